@@ -43,3 +43,30 @@ inline constexpr long long kGraphShortestSplitMs = 4000;
 bool CanSplitGraphSegment(long long lengthMs);
 bool CanMergeGraphSegment(int points);
 long long GraphSegmentMiddle(long long start, long long end);
+
+// The points of a tolerance band trace, each a time (ms) and a value in
+// Celsius. Segment k of a band runs from point k to point k + 1; a band
+// written back keeps one segment a point, each reaching the next point.
+class CProbeResult;
+struct SGraphBandPoint
+{
+    long long time = 0;
+    double value = 0.0;
+};
+std::vector<SGraphBandPoint> ReadGraphBandPoints(const CProbeResult& trace);
+void WriteGraphBandPoints(CProbeResult& trace, const std::vector<SGraphBandPoint>& points);
+// The two points of segment k; false when the trace has no such segment.
+bool GetGraphBandSegment(const CProbeResult& trace, int segment, SGraphBandPoint& start, SGraphBandPoint& end);
+// The value half way along segment k, linear between its points; false
+// when the segment is missing or one of its values is not set.
+bool InterpolateGraphSegmentMiddle(const CProbeResult& trace, int segment, long long& middle, double& value);
+// Splits segment k at the middle time with the value; false (nothing
+// changed) when the segment is missing or not longer than 4000 ms.
+bool SplitGraphBandSegment(CProbeResult& trace, int segment, long long middle, double value);
+// Removes the point where segment k starts (the second point for the
+// first segment), the previous segment reaching on to the following point;
+// the segment now selected, -1 when nothing changed (2 points or fewer).
+int MergeGraphBandSegment(CProbeResult& trace, int segment);
+// Moves point k to the time, kept 1000 ms clear of its neighbours; the
+// time it got, -1 when there is no such point.
+long long MoveGraphBandPoint(CProbeResult& trace, int point, long long time);

@@ -30,3 +30,23 @@ void EnableReflowSurveyAlarms(CAnalysisParameters* surveyParameters, int bandCou
             alarm->SetEnabled(bandCount == 2 ? 1 : 0);
     }
 }
+
+SReflowTrafficLights ReflowTrafficLights(int verdict, bool threeLights)
+{
+    SReflowTrafficLights lights;
+    if (verdict == 0) {
+        lights.red = lights.failText = true;
+    } else if (verdict == 2) {
+        lights.green = lights.passText = true;
+    } else if (verdict == 1 && threeLights) {
+        lights.amber = lights.warningText = true;
+    }
+    return lights;
+}
+
+bool ShouldPrepareReflowRun(bool hasRun, bool runNamed, bool prepared, bool correctionPrompt)
+{
+    if (hasRun && !runNamed)
+        return true;
+    return !prepared || correctionPrompt;
+}

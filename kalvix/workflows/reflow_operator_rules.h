@@ -19,3 +19,20 @@ CString ReflowOperatorRunPath(const CString& surveyPath, const COleDateTime& sta
 // Alarms of type 1 are on; those of type 2 (the inner band) only for a
 // survey of two bands.
 void EnableReflowSurveyAlarms(CAnalysisParameters* surveyParameters, int bandCount);
+
+// The lamps and texts a verdict (0 fail, 1 warning, 2 pass) lights. Three
+// lamps when the survey's curve has two bands: red, amber or green with its
+// text; two lamps otherwise: red or green, and a warning lights nothing.
+struct SReflowTrafficLights
+{
+    bool red = false;
+    bool amber = false;
+    bool green = false;
+    bool failText = false;
+    bool warningText = false;
+    bool passText = false;
+};
+SReflowTrafficLights ReflowTrafficLights(int verdict, bool threeLights);
+// A forward visit prepares the run again when it has lost its file name,
+// the first time, or every time the correction factors are asked for first.
+bool ShouldPrepareReflowRun(bool hasRun, bool runNamed, bool prepared, bool correctionPrompt);

@@ -47,3 +47,12 @@ bool CDocumentOperatorRuns::IsAnalysisShown(int kind, int category, int type) co
     CCustomizeableFeatures* features = m_features ? m_features() : nullptr;
     return features == nullptr || features->IsAnalysisShown(kind, category, static_cast<unsigned>(type)) != 0;
 }
+
+int CDocumentOperatorRuns::RecalculateOperatorRun(CVekfile* run, const SRunRecalculation& how)
+{
+    CKalvixDoc* document = m_document ? m_document() : nullptr;
+    if (document == nullptr || run == nullptr)
+        return 0;
+    document->RecalculateVekfile(run, how);
+    return 1;
+}

@@ -22,6 +22,7 @@ public:
     int PrintOperatorRun(CVekfile* run, const CString& pdfPath, QWidget* parent) override;
     bool IsFeatureShown(int feature) const override;
     bool IsAnalysisShown(int kind, int category, int type) const override;
+    int RecalculateOperatorRun(CVekfile* run, const SRunRecalculation& how) override;
 
 private:
     std::function<CKalvixDoc*()> m_document;

@@ -52,5 +52,37 @@ TEST(ReflowOperatorRun, TheInnerBandsAlarmsNeedTwoBands)
     }
 }
 
+TEST(ReflowOperatorRun, TheVerdictLightsOneLampAndAWarningOnlyWithThreeLamps)
+{
+    struct SLightsCase
+    {
+        int verdict;
+        bool threeLights;
+        bool red, amber, green;
+    };
+    for (const SLightsCase& c : {SLightsCase{0, true, true, false, false}, SLightsCase{1, true, false, true, false},
+                                 SLightsCase{2, true, false, false, true}, SLightsCase{0, false, true, false, false},
+                                 SLightsCase{1, false, false, false, false}, SLightsCase{2, false, false, false, true},
+                                 SLightsCase{7, true, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.verdict << (c.threeLights ? " three" : " two"));
+        const SReflowTrafficLights lights = ReflowTrafficLights(c.verdict, c.threeLights);
+        EXPECT_EQ(lights.red, c.red);
+        EXPECT_EQ(lights.amber, c.amber);
+        EXPECT_EQ(lights.green, c.green);
+        EXPECT_EQ(lights.failText, c.red);
+        EXPECT_EQ(lights.warningText, c.amber);
+        EXPECT_EQ(lights.passText, c.green);
+    }
+}
+
+TEST(ReflowOperatorRun, ARunIsPreparedOnceUnlessItLostItsNameOrCorrectionsComeFirst)
+{
+    EXPECT_TRUE(ShouldPrepareReflowRun(true, true, false, false)) << "the first visit";
+    EXPECT_FALSE(ShouldPrepareReflowRun(true, true, true, false)) << "a second visit keeps the lights";
+    EXPECT_TRUE(ShouldPrepareReflowRun(true, true, true, true)) << "the correction page lies before";
+    EXPECT_TRUE(ShouldPrepareReflowRun(true, false, true, false)) << "a run without a file name";
+    EXPECT_FALSE(ShouldPrepareReflowRun(false, false, true, false)) << "no run to rename";
+}
+
 } // namespace
 } // namespace reflow_operator_rules_test

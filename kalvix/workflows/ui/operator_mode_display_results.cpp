@@ -1,66 +1,123 @@
 #include "kalvix/workflows/ui/operator_mode_display_results.h"
 
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/storage/ui/path_window.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/operator_results_layout.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_mode_results_grid.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
+
+#include <QPushButton>
 
 #include <algorithm>
 
 namespace operator_mode_display_results {
 namespace {
 constexpr UINT kOperatorResultsPageTitle = 41220;
+constexpr UINT kOperatorMoveOvenStartText = 41390;
 constexpr int kOperatorGridMargin = 4;
+constexpr int kOperatorTimeAboveLevelType = 3;
 } // namespace
 } // namespace operator_mode_display_results
 
 COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(COperatorModeWizard* wizard)
-    : CWizardDlgBase(IDD_OPERATOR_MODE_DISPLAY_RESULTS, wizard), m_pOwner(wizard)
+    : COperatorWizardGraphResultsDlg(IDD_OPERATOR_MODE_DISPLAY_RESULTS, wizard, nullptr,
+                                     wizard != nullptr ? &wizard->m_bSavePending : nullptr),
+      m_pOwner(wizard)
 {
+    using namespace operator_mode_display_results;
+    m_namePrefix = "OperatorModeWizardDisplayResults";
+    m_bCreateOvenZones = 1;
+    m_bCurveEditable = 0;
+    m_bShowLevelLines = 1;
+    m_bStoreZoomInRun = 1;
     m_pGrid = new COperatorModeWizardResultsGrid(this);
     AddControl(m_pGrid, IDC_OPERATOR_RESULTS_GRID);
-    m_pChart = new CSimpleGraphView();
-    m_pChart->SetNamePrefix("OperatorModeWizardDisplayResults");
-    m_pChart->SetTitleVisible(FALSE);
-    m_pChart->SetLegendVisible(FALSE);
-    m_pChart->SetToleranceCurveShown(TRUE);
-    m_pChart->SetZoneDisplay(TRUE);
+    // Switching probes in the grid redraws the run without them.
+    m_pGrid->SetProbesChangedHandler([this] { RedrawRun(); });
+    auto* button = new QPushButton(OperatorModeText(kOperatorMoveOvenStartText, "Move Oven Start").GetString());
+    m_pOvenStartButton = AddControl(button, IDC_OPERATOR_RESULTS_OVEN_START);
+    connect(button, &QPushButton::clicked, this, [this] { OnAdjustOvenStart(); });
 }
 
-COperatorModeWizardDisplayResults::~COperatorModeWizardDisplayResults()
+COperatorModeWizardDisplayResults::~COperatorModeWizardDisplayResults() = default;
+
+bool COperatorModeWizardDisplayResults::IsRunNamedAutomatically() const
 {
-    delete m_pChart;
+    const COperatorModeWizardOptions* settings = m_pOwner != nullptr ? m_pOwner->GetOperatorOptions() : nullptr;
+    return settings != nullptr && settings->m_promptResultsFile == 0;
 }
 
 CString COperatorModeWizardDisplayResults::GetPageTitle()
 {
-    return OperatorModeText(operator_mode_display_results::kOperatorResultsPageTitle, "Results");
+    CString title = OperatorModeText(operator_mode_display_results::kOperatorResultsPageTitle, "Results");
+    // A run named automatically shows where it went.
+    const CVekfile* run = m_pOwner != nullptr ? m_pOwner->GetDownloadedRun() : nullptr;
+    if (IsRunNamedAutomatically() && run != nullptr && !run->GetFilename().IsEmpty()) {
+        const CString prefix = title + " - ";
+        title = prefix + FitPathToWindow(run->GetFilename(), m_pOwner);
+    }
+    return title;
+}
+
+int COperatorModeWizardDisplayResults::OnLeavePage(BOOL forward)
+{
+    // An accepted oven-start move is saved at once when the run was named
+    // automatically.
+    CVekfile* run = m_pOwner != nullptr ? m_pOwner->GetDownloadedRun() : nullptr;
+    if (forward && run != nullptr && IsRunNamedAutomatically() && m_pOwner->m_bSavePending) {
+        SaveVekfileVerified(run, 0, 1, 0, this, 1);
+        m_pOwner->m_bSavePending = 0;
+    }
+    return 0;
+}
+
+void COperatorModeWizardDisplayResults::OnAdjustOvenStart()
+{
+    if (!IsOvenStartAdjustActive())
+        StartOvenStartAdjust();
 }
 
 BOOL COperatorModeWizardDisplayResults::OnInitDialog()
 {
-    CWizardDlgBase::OnInitDialog();
     m_pGrid->InitGrid();
-    m_pChart->Create(this, IDC_OPERATOR_RESULTS_CHART);
+    COperatorWizardGraphResultsDlg::OnInitDialog();
     return TRUE;
 }
 
 void COperatorModeWizardDisplayResults::OnActivatePage(BOOL activate, BOOL forward)
 {
-    if (!activate || m_pOwner == nullptr)
+    if (m_pOwner == nullptr)
         return;
-    if (forward) {
+    using namespace operator_mode_display_results;
+    if (activate && forward) {
         IAppServices* services = GetAppServices();
-        m_pGrid->SetRun(m_pOwner->GetDownloadedRun());
+        CVekfile* run = m_pOwner->GetDownloadedRun();
+        SetRun(run);
+        SetToleranceCurve(run != nullptr ? FirstToleranceCurveOf(run->GetProcessFile()) : nullptr);
+        // No level lines when the user's customisation hides the analysis
+        // they come from.
+        const IOperatorRunServices* runs = GetOperatorRunServices();
+        m_bShowLevelLines = runs == nullptr || runs->IsAnalysisShown(0, 0, kOperatorTimeAboveLevelType) ? 1 : 0;
+        m_pGrid->SetRun(run);
         m_pGrid->SetOptions(m_pOwner->GetOptions());
         m_pGrid->SetFormatter(services != nullptr ? services->GetUnitsFormatter() : nullptr);
-        m_pGrid->FillResults(true);
-        m_pChart->SetVekfile(m_pOwner->GetDownloadedRun());
     }
-    LayOutGrid();
+    COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
+    if (activate)
+        LayOutGrid();
+}
+
+int COperatorModeWizardDisplayResults::RefreshResultsGrid(int mode)
+{
+    m_pGrid->FillResults(mode != 0);
+    return 1;
 }
 
 void COperatorModeWizardDisplayResults::LayOutGrid()
@@ -80,7 +137,15 @@ void COperatorModeWizardDisplayResults::LayOutGrid()
     m_pGrid->setGeometry(0, top, width(), height);
     const bool gridShown = m_pGrid->GetColCount() >= 1;
     m_pGrid->setVisible(gridShown);
-    // The chart takes the rest, down to 4 pixels above the grid.
-    const int chartBottom = gridShown ? top - kOperatorGridMargin : this->height();
-    m_pChart->setGeometry(0, 0, width(), std::max(1, chartBottom));
+    // The oven-start button sits 4 pixels above the grid, the chart takes
+    // the rest down to 4 pixels above the button (or the grid).
+    int chartBottom = gridShown ? top - kOperatorGridMargin : this->height();
+    m_pOvenStartButton->setVisible(m_bShowOvenStartControls != 0);
+    if (m_bShowOvenStartControls) {
+        const QSize button = m_pOvenStartButton->sizeHint();
+        const int buttonTop = std::max(0, chartBottom - button.height());
+        m_pOvenStartButton->setGeometry(0, buttonTop, button.width(), button.height());
+        chartBottom = buttonTop - kOperatorGridMargin;
+    }
+    GetChart()->setGeometry(0, 0, width(), std::max(1, chartBottom));
 }

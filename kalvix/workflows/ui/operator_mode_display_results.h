@@ -3,17 +3,17 @@
 // tolerance curve and oven zones, and under it its results, one row per
 // probe with the result sets the operator-mode settings choose.
 
-#include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
 class COperatorModeWizard;
 class COperatorModeWizardResultsGrid;
-class CSimpleGraphView;
 
 inline constexpr UINT IDD_OPERATOR_MODE_DISPLAY_RESULTS = 3152;
-inline constexpr int IDC_OPERATOR_RESULTS_GRID = 4892;
-inline constexpr int IDC_OPERATOR_RESULTS_CHART = 4891;
+inline constexpr int IDC_OPERATOR_RESULTS_GRID = IDC_GRAPH_RESULTS_GRID;
+inline constexpr int IDC_OPERATOR_RESULTS_CHART = IDC_GRAPH_RESULTS_CHART;
+inline constexpr int IDC_OPERATOR_RESULTS_OVEN_START = 4938;
 
-class COperatorModeWizardDisplayResults : public CWizardDlgBase
+class COperatorModeWizardDisplayResults : public COperatorWizardGraphResultsDlg
 {
     Q_OBJECT
 
@@ -26,7 +26,13 @@ public:
     int HasNoPicture() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
     COperatorModeWizardResultsGrid* GetGrid() const { return m_pGrid; }
-    CSimpleGraphView* GetChart() const { return m_pChart; }
+    int RefreshResultsGrid(int mode) override;
+    int OnLeavePage(BOOL forward) override;
+    // The oven-start button: one adjustment at a time.
+    void OnAdjustOvenStart();
+    QWidget* GetOvenStartButton() const { return m_pOvenStartButton; }
+    // The oven-start button and its companions are shown (1 by default).
+    int m_bShowOvenStartControls = 1;
     // The rows the grid shows without scrolling, the header counted as one.
     int GetGridVisibleRows() const { return m_nGridVisibleRows; }
 
@@ -37,7 +43,9 @@ private:
     void LayOutGrid();
 
     COperatorModeWizard* m_pOwner;
+    bool IsRunNamedAutomatically() const;
+
     COperatorModeWizardResultsGrid* m_pGrid = nullptr;
-    CSimpleGraphView* m_pChart = nullptr;
+    QWidget* m_pOvenStartButton = nullptr;
     int m_nGridVisibleRows = 0;
 };

@@ -153,6 +153,44 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
             SetStyleRange(CGXRange(row, static_cast<ROWCOL>(column)), CGXStyle().SetHorizontalAlignment(GX_RIGHT));
 }
 
+int COperatorModeWizardResultsGrid::OnProbeButtonClick(ROWCOL row, ROWCOL column, bool right)
+{
+    const int index = static_cast<int>(row) - kHeaderRows;
+    CProbeResult* clicked = m_pRun != nullptr && column == 0 && index >= 0 ? m_pRun->GetProbeResult(index) : nullptr;
+    if (clicked == nullptr)
+        return 0;
+    if (!right) {
+        clicked->SetEnabled(clicked->IsEnabled() ? 0 : 1);
+    } else {
+        bool onlyThis = clicked->IsEnabled() != 0;
+        for (int p = 0; p < m_pRun->GetProbeCount() && onlyThis; ++p)
+            if (const CProbeResult* probe = m_pRun->GetProbeResult(p); probe != nullptr && probe != clicked)
+                onlyThis = probe->IsEnabled() == 0;
+        for (int p = 0; p < m_pRun->GetProbeCount(); ++p)
+            if (CProbeResult* probe = m_pRun->GetProbeResult(p))
+                probe->SetEnabled(onlyThis || probe == clicked ? 1 : 0);
+    }
+    if (m_probesChanged)
+        m_probesChanged();
+    else
+        FillResults(false);
+    return 1;
+}
+
+BOOL COperatorModeWizardResultsGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
+{
+    if (OnProbeButtonClick(row, col, false))
+        return TRUE;
+    return CGXGrid::OnLButtonClickedRowCol(row, col, flags, pt);
+}
+
+BOOL COperatorModeWizardResultsGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
+{
+    if (OnProbeButtonClick(row, col, true))
+        return TRUE;
+    return CGXGrid::OnRButtonClickedRowCol(row, col, flags, pt);
+}
+
 void COperatorModeWizardResultsGrid::FillProbeColumn()
 {
     using namespace operator_mode_results_grid;

@@ -9,6 +9,8 @@
 #include "grid/grid.h"
 #include "kalvix/workflows/operator_results_layout.h"
 
+#include <functional>
+
 class CGlobalOptions;
 class CUnitsFormatter;
 class CVekfile;
@@ -35,6 +37,14 @@ public:
     // invalid text with the limit in its tooltip. 1 when the time was shown.
     int SetF0TimeCell(int row, int column, double minutes, bool alarm);
     static constexpr int kHeaderRows = 2;
+    // A click on a probe's name: the left button switches the probe on or
+    // off, the right one shows only that probe, or every probe again when
+    // it is already the only one shown. 1 when a probe changed.
+    int OnProbeButtonClick(ROWCOL row, ROWCOL column, bool right);
+    // Hears every change a probe click made (the page redraws the run).
+    void SetProbesChangedHandler(std::function<void()> handler) { m_probesChanged = std::move(handler); }
+    BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+    BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
 
 private:
     void FillProbeColumn();
@@ -49,4 +59,5 @@ private:
     const CUnitsFormatter* m_pFormatter = nullptr;
     SOperatorResultsLayout m_layout;
     int m_nVariant = 0;
+    std::function<void()> m_probesChanged;
 };

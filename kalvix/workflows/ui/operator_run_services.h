@@ -9,6 +9,7 @@
 class CProcessFile;
 class CVekfile;
 class QWidget;
+struct SRunRecalculation;
 
 class IOperatorRunServices
 {
@@ -26,6 +27,9 @@ public:
     // analysis (kind, category, type).
     virtual bool IsFeatureShown(int feature) const = 0;
     virtual bool IsAnalysisShown(int kind, int category, int type) const = 0;
+    // Applies the document's settings to the run again and recalculates it
+    // (after its oven start moved); 1 when done.
+    virtual int RecalculateOperatorRun(CVekfile* /*run*/, const SRunRecalculation& /*how*/) { return 0; }
 };
 
 // Null removes them; the caller keeps ownership.

@@ -7,13 +7,17 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/dialogs/ui/profile/adjust_oven_start_simple_dlg.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
@@ -30,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -246,6 +252,121 @@ TEST_F(OperatorResultsGridTest, ThePageShowsAtMostTenProbesUnscrolled)
         EXPECT_EQ(page->GetChart()->GetVekfile(), wizard.GetDownloadedRun()) << "the run is on the chart";
         EXPECT_LE(page->GetChart()->geometry().bottom(), page->GetGrid()->geometry().top()) << "above the grid";
     }
+}
+
+TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(3);
+    UseAnalyses(options, 2, {2});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    int changes = 0;
+    grid.SetProbesChangedHandler([&] { ++changes; });
+    auto enabled = [&] {
+        std::vector<int> on;
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            on.push_back(run->GetProbeResult(p)->IsEnabled() ? 1 : 0);
+        return on;
+    };
+    struct SClick
+    {
+        ROWCOL row, column;
+        bool right;
+        int changed;
+        std::vector<int> after;
+    };
+    for (const SClick& c : {SClick{3, 0, false, 1, {1, 0, 1}}, SClick{3, 0, false, 1, {1, 1, 1}},
+                            SClick{4, 1, false, 0, {1, 1, 1}}, SClick{1, 0, false, 0, {1, 1, 1}},
+                            SClick{2, 0, true, 1, {1, 0, 0}}, SClick{2, 0, true, 1, {1, 1, 1}},
+                            SClick{9, 0, true, 0, {1, 1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column << (c.right ? " right" : " left"));
+        const int before = changes;
+        if (c.right)
+            grid.OnRButtonClickedRowCol(c.row, c.column, 0, CPoint());
+        else
+            grid.OnLButtonClickedRowCol(c.row, c.column, 0, CPoint());
+        EXPECT_EQ(changes - before, c.changed);
+        EXPECT_EQ(enabled(), c.after);
+    }
+}
+
+TEST_F(OperatorResultsGridTest, ThePageDrawsTheRecipeLevelsUnlessTheCustomisationHidesTheirAnalysis)
+{
+    UseAnalyses(options, 2, {2});
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    for (int hidden : {-1, 3}) {
+        SCOPED_TRACE(hidden);
+        runs.hiddenType = hidden;
+        COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        std::unique_ptr<CVekfile> run = MaxMinRun(3);
+        auto* levels = new CTimeAtMeasurementAnalysisParameters;
+        levels->AddLevel(150.0, 1, 0);
+        levels->AddLevel(180.0, 1, 0);
+        run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(levels);
+        wizard.SetDownloadedRun(std::move(run));
+        auto* page = dynamic_cast<COperatorModeWizardDisplayResults*>(wizard.GetPage(21 - 1));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->resize(600, 400);
+        page->OnActivatePage(TRUE, TRUE);
+        ASSERT_NE(page->GetColouredLine(), nullptr);
+        BOOL last = FALSE;
+        page->GetColouredLine()->GetActive(19, last);
+        EXPECT_EQ(last != FALSE, hidden < 0) << "the last level on the last line";
+    }
+    runs.hiddenType = -1;
+}
+
+TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAutomaticRunOnLeaving)
+{
+    UseAnalyses(options, 2, {2});
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    QTemporaryDir folder;
+    SetVekfileSaveOptions(&options);
+    for (int prompted : {1, 0}) {
+        SCOPED_TRACE(prompted);
+        options.GetOperatorModeWizardOptions()->m_promptResultsFile = prompted;
+        COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        wizard.SetDownloadedRun(MaxMinRun(3));
+        const CString path = kalvix::ui::ToCString(folder.filePath(QStringLiteral("line 4.vek")));
+        wizard.GetDownloadedRun()->SetFilename(path);
+        auto* page = dynamic_cast<COperatorModeWizardDisplayResults*>(wizard.GetPage(21 - 1));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->resize(600, 400);
+        page->OnActivatePage(TRUE, TRUE);
+        const QRect button = page->GetOvenStartButton()->geometry();
+        EXPECT_FALSE(page->GetOvenStartButton()->isHidden());
+        EXPECT_EQ(button.bottom() + 1 + 4, page->GetGrid()->geometry().top()) << "4 pixels above the grid";
+        EXPECT_LE(page->GetChart()->geometry().bottom(), button.top()) << "the chart above the button";
+        EXPECT_EQ(page->GetPageTitle().Find("line 4") >= 0, prompted == 0) << "the path only for an automatic name";
+
+        page->OnAdjustOvenStart();
+        CAdjustOvenStartSimpleDlg* dialog = page->GetOvenStartDialog();
+        ASSERT_NE(dialog, nullptr);
+        page->OnAdjustOvenStart();
+        EXPECT_EQ(page->GetOvenStartDialog(), dialog) << "one adjustment only";
+        dialog->OnOK();
+        QApplication::processEvents();
+        EXPECT_EQ(wizard.m_bSavePending, 1);
+        page->OnLeavePage(TRUE);
+        EXPECT_EQ(QFileInfo::exists(folder.filePath(QStringLiteral("line 4.vek"))), prompted == 0);
+        EXPECT_EQ(wizard.m_bSavePending, prompted) << "a prompted run is saved later";
+    }
+    SetVekfileSaveOptions(nullptr);
 }
 
 } // namespace
