@@ -130,8 +130,7 @@ FEATURE_USES = {
     "kalvix/analysisui/ui": ["kalvix/setup/ui"],
     # The product pages show a board product in the board window.
     "kalvix/setup/ui": ["kalvix/prediction/ui"],
-    # The board set-up wizard picks its oven and recipe from the set-up
-    # file lists and hosts pages of the set-up wizards.
+    # The board set-up wizard hosts pages of the set-up wizards.
     "kalvix/prediction/ui": ["kalvix/setup/ui"],
     # The options pages ask for and set passwords with the set-up's
     # password prompts.
