@@ -385,8 +385,9 @@ void CSpecifyOvenProductRecipeDlg::SetListToolTip(CFileListBox* list)
 
 bool CSpecifyOvenProductRecipeDlg::IsChosen(const CFileListBox* list) const
 {
-    // A list without a selection keeps the part its handler left.
-    return list->currentRow() != 0;
+    // A list without a selection keeps the part its handler left; a list
+    // that was never filled names no file.
+    return list->count() > 0 && list->currentRow() != 0;
 }
 
 void CSpecifyOvenProductRecipeDlg::OnSelChangeOvenList()
