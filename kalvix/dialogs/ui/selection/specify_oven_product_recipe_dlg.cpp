@@ -11,6 +11,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/industry_text.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
