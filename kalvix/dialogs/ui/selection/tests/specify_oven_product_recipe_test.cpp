@@ -357,4 +357,34 @@ TEST_F(SpecifySetUpTest, OnlyTheProfileOpenersOfferFinishOnAFinishCapablePage)
     }
 }
 
+TEST_F(SpecifySetUpTest, AnAcceptedSetUpGoesToTheTargetAndToTheRunOnlyWhenAsked)
+{
+    WriteRecipe("r.rcx", 0, 2);
+    struct Case {
+        bool applyToRun;
+        bool recipeWithoutOven;
+        bool accepted;
+        int applied;
+    };
+    for (const Case& c : {Case{true, false, true, 1}, Case{false, false, true, 0}, Case{true, true, false, 0}}) {
+        auto page = MakePage();
+        CProcessFile target;
+        int applied = 0;
+        page->SetTargetProcessFile(&target);
+        page->SetApplyToCurrentRun(c.applyToRun);
+        page->SetApplyToRun([&applied](const CProcessFile&) { ++applied; });
+        page->FillFileLists();
+        if (c.recipeWithoutOven)
+            page->GetRecipeList()->setCurrentRow(RowOf(page->GetRecipeList(), "r"));
+
+        EXPECT_EQ(page->UpdateData(TRUE) != 0, c.accepted);
+        EXPECT_EQ(applied, c.applied);
+        EXPECT_EQ(target.GetOven() != nullptr, c.accepted);
+        if (c.accepted) {
+            EXPECT_NE(target.GetOven(), page->GetProcessFile()->GetOven());
+            EXPECT_EQ(target.GetOven()->GetZoneCount(), 2);
+        }
+    }
+}
+
 }  // namespace specify_setup_test
