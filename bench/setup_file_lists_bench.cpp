@@ -7,7 +7,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "platform/afx/collections.h"
 #include "bench/bench_timing.h"
 

@@ -108,12 +108,13 @@ WINDOW_LAYERS = [
     ("window kit", ["platform/ui", "platform/gridkit", "platform/chart", "platform/scene3d", "grid",
                     "kalvix/foundation/ui", "kalvix/controls/ui", "kalvix/storage/ui"]),
     # The wizard frame and its pages, the logger pages and retry panel the
-    # logger wizards share (comms/ui), the run-file open, save and prompts
-    # (dialogs/ui), the graph's plug-ins, views and tools; the alarm and
-    # limit grids with the probe list dialog they open (settings pages,
-    # process-file pages, wizards and SPC embed them); the result grids when
-    # they come; the texts of trended values and the probe choice lists that
-    # the analysis view shares with the graph views.
+    # logger wizards share (comms/ui), the run-file open, save and prompts,
+    # the set-up file lists and the set-up selection page (dialogs/ui), the
+    # graph's plug-ins, views and tools; the alarm and limit grids with the
+    # probe list dialog they open (settings pages, process-file pages,
+    # wizards and SPC embed them); the result grids when they come; the
+    # texts of trended values and the probe choice lists that the analysis
+    # view shares with the graph views.
     ("shared window pieces", ["kalvix/graph/ui", "kalvix/wizard/ui", "kalvix/comms/ui", "kalvix/dialogs/ui",
                               "kalvix/analysisui/ui/alarm_grids", "kalvix/analysisui/ui/texts"]),
     ("feature windows", ["kalvix/analysisui/ui", "kalvix/setup/ui", "kalvix/logger/ui", "kalvix/prediction/ui",
@@ -130,8 +131,7 @@ FEATURE_USES = {
     "kalvix/analysisui/ui": ["kalvix/setup/ui"],
     # The product pages show a board product in the board window.
     "kalvix/setup/ui": ["kalvix/prediction/ui"],
-    # The board set-up wizard picks its oven and recipe from the set-up
-    # file lists and hosts pages of the set-up wizards.
+    # The board set-up wizard hosts pages of the set-up wizards.
     "kalvix/prediction/ui": ["kalvix/setup/ui"],
     # The options pages ask for and set passwords with the set-up's
     # password prompts.

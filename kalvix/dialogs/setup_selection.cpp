@@ -125,6 +125,8 @@ int CommitSetUpChoice(CProcessFile& file, const SSetUpChoice& choice, const SSet
         if (kind <= 2)
             product->SetProbeAlignmentParameter(0);
     }
+    if (services.applyAnalysisParameters)
+        services.applyAnalysisParameters(file);
     if (services.setUpDefaults)
         services.setUpDefaults(file);
     if (!file.GetRecipe()->IsCompatibleWithOven(file.GetOven(), 0)) {

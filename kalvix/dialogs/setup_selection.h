@@ -46,6 +46,9 @@ struct SSetUpCommitServices
     std::function<CProduct*()> makeDefaultProduct;
     // Fills the process file with the document's defaults.
     std::function<void(CProcessFile&)> setUpDefaults;
+    // Takes a chosen analysis-parameters file into the recipe, before the
+    // last round of defaults; empty without one.
+    std::function<void(CProcessFile&)> applyAnalysisParameters;
 };
 
 // Which lists name a file (false: the list is on its none entry).

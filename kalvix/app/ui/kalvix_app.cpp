@@ -39,6 +39,7 @@
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
 #include "kalvix/dialogs/ui/large_preview_3d_content.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -654,6 +655,24 @@ void CKalvixApp::CreateDocument()
         if (dialog.DoModal() != IDOK)
             return IDCANCEL;
         choice.path = dialog.GetSelectedPath();
+        return IDOK;
+    };
+    // The run's set-up built from oven, recipe and product files chosen apart.
+    m_document->GetSetUpHooks().specifyOvenProductRecipe = [this](SProcessChoice& choice) {
+        CSpecifyOvenProductRecipeDlg dialog(m_frame ? m_frame->GetWindow() : nullptr, 0);
+        CKalvixDoc* document = m_document.get();
+        SSetUpCommitServices services;
+        services.makeDefaultRecipe = [document] { return document->CreateDefaultRecipe(); };
+        services.makeDefaultProduct = [document] { return document->CreateDefaultProduct(); };
+        services.setUpDefaults = [document](CProcessFile& file) { document->SetUpProcessFileDefaults(nullptr, &file, false); };
+        dialog.SetCommitServices(std::move(services));
+        dialog.SetOpenerKind(16);
+        dialog.SetApplyToCurrentRun(false);
+        dialog.SetCaptionSuffix(choice.loggerName);
+        dialog.SetShowAnalysisParameters(choice.zoneAlarms);
+        if (dialog.DoModal() != IDOK)
+            return IDCANCEL;
+        choice.built = dialog.DetachProcessFile();
         return IDOK;
     };
     m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed) {

@@ -17,7 +17,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "platform/ui/gdi_objects.h"
 
 #include <QPixmap>

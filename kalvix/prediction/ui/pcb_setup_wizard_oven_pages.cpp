@@ -11,7 +11,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"

@@ -4,7 +4,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 
 namespace {
 constexpr int kDividedMapOvenType = 6;

@@ -11,7 +11,7 @@
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/gdi_objects.h"

@@ -1,6 +1,6 @@
 #include "kalvix/setup/ui/probe_window_dlg.h"
 
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"

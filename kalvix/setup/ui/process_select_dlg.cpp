@@ -11,7 +11,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/foundation/ui/industry_text.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/qt_convert.h"
 

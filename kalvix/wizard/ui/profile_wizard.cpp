@@ -9,6 +9,7 @@
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/comms/ui/reset/trigger_mode_page.h"
 #include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
@@ -218,12 +219,12 @@ void CProfileWizard::AddProcessPage(const SProcessPage& settings)
 {
     if (m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading() != 0) {
         auto* setup = new CSpecifyOvenProductRecipeDlg(this, settings.editFlag ? 1 : 0);
-        setup->m_nModes[0] = settings.ovenKind != 0 ? settings.ovenKind : settings.kind;
-        setup->m_nModes[1] = settings.ovenProductMode ? 1 : 0;
-        setup->m_nModes[2] = settings.processFileMode ? 1 : 0;
-        setup->m_bShowFlag = settings.first ? 1 : 0;
-        setup->m_pProcessFile = m_pProcessFile;
-        setup->m_bAlarmsByZoneExport = m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport();
+        setup->SetOpenerKind(settings.ovenKind != 0 ? settings.ovenKind : settings.kind);
+        setup->SetBackAllowed(settings.ovenProductMode);
+        setup->SetFinishCapable(settings.processFileMode);
+        setup->SetApplyToCurrentRun(settings.first);
+        setup->SetTargetProcessFile(m_pProcessFile);
+        setup->SetShowAnalysisParameters(m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport());
         AddPage(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE);
         return;
     }

@@ -4,6 +4,7 @@
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_types.h"
@@ -129,8 +130,10 @@ void CWaveSolderWizardDlg::SetWaveType(int flag)
     const int type = flag == 1 ? kWaveProcessType3 : kWaveProcessType5;
     if (m_pSelectProcessFile)
         m_pSelectProcessFile->m_processTypes = {type};
-    if (m_pSpecifyOvenProductRecipe)
-        m_pSpecifyOvenProductRecipe->m_processTypes = {type};
+    if (m_pSpecifyOvenProductRecipe) {
+        m_pSpecifyOvenProductRecipe->ClearAllowedTypes();
+        m_pSpecifyOvenProductRecipe->AddAllowedOvenType(type);
+    }
 }
 
 int CWaveSolderWizardDlg::CreatePages()
@@ -168,13 +171,15 @@ int CWaveSolderWizardDlg::CreatePages()
     add(download, IDD_DOWNLOAD_PROGRESS, 5494);
     if (GetFamily().choosesSetupAtDownload && m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading()) {
         auto* setup = new CSpecifyOvenProductRecipeDlg(this, 1);
-        setup->m_bShowFlag = 0;
-        setup->m_nModes[0] = 6;
-        setup->m_nModes[1] = 1;
-        setup->m_nModes[2] = 0;
-        setup->m_pProcessFile = m_pProcessFile;
-        setup->m_processTypes = {kWaveProcessType3, kWaveProcessType5};
-        setup->m_bAlarmsByZoneExport = m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport();
+        setup->SetApplyToCurrentRun(false);
+        setup->SetOpenerKind(6);
+        setup->SetBackAllowed(true);
+        setup->SetFinishCapable(false);
+        setup->SetTargetProcessFile(m_pProcessFile);
+        setup->AddAllowedOvenType(kWaveProcessType3);
+        setup->AddAllowedOvenType(kWaveProcessType5);
+        setup->SetHelpId(5495);
+        setup->SetShowAnalysisParameters(m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport());
         m_pSpecifyOvenProductRecipe = setup;
         add(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE, 5495);
     } else {

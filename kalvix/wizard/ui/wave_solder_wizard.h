@@ -16,6 +16,7 @@ class CGlobalDebugOptions;
 class CGlobalOptions;
 class CProcessFile;
 class CResetParameters;
+class CSpecifyOvenProductRecipeDlg;
 class CWaveSolderAnalysisParameters;
 class ICommsLink;
 

@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/reset/logger_setup_pages.h"
 #include "kalvix/comms/ui/reset/probe_selection_pages.h"
 #include "kalvix/comms/ui/reset/trigger_mode_page.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/process_file.h"
@@ -152,9 +153,10 @@ int COperatorModeWizard::CreatePages()
     if (m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading()) {
         m_pOvenProductRecipe = std::make_unique<CProcessFile>();
         auto* setup = new CSpecifyOvenProductRecipeDlg(this, 0);
-        setup->m_nModes[0] = kOperatorModeWizardKind;
-        setup->m_pProcessFile = m_pOvenProductRecipe.get();
-        setup->m_bAlarmsByZoneExport = m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport();
+        setup->SetOpenerKind(kOperatorModeWizardKind);
+        setup->SetApplyToCurrentRun(false);
+        setup->SetTargetProcessFile(m_pOvenProductRecipe.get());
+        setup->SetShowAnalysisParameters(m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport());
         add(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE, IDD_SPECIFY_OVEN_PRODUCT_RECIPE);
     } else {
         add(new CProfileWizardSelectProcessFile(this, 0, &m_strChosenProcessFile, 0, 0, kOperatorModeWizardKind),

@@ -6,7 +6,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 
 #include <QResizeEvent>
 #include <QWidget>

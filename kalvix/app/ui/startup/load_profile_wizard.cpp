@@ -10,6 +10,7 @@
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/run_start_pages.h"
 #include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
@@ -87,11 +88,9 @@ int CLoadProfileWizard::CreatePages()
     const SLoadProfileWizardState state = GetState();
     if (LoadProfileProcessPageId(state) == static_cast<int>(IDD_SPECIFY_OVEN_PRODUCT_RECIPE)) {
         auto* setup = new CSpecifyOvenProductRecipeDlg(this, 1);
-        setup->m_nModes[0] = 4;
-        setup->m_nModes[1] = 0;
-        setup->m_nModes[2] = 0;
-        setup->m_bShowFlag = 1;
-        setup->m_bAlarmsByZoneExport = m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport();
+        setup->SetOpenerKind(4);
+        setup->SetApplyToCurrentRun(true);
+        setup->SetShowAnalysisParameters(m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport());
         AddPage(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE);
     } else {
         AddPage(new CProfileWizardSelectProcessFile(this, 1, &m_strProcessFileName, 0, 0, 16),

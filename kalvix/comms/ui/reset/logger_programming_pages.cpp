@@ -1055,7 +1055,3 @@ void CProfileWizardSelectProcessFile::DoDataExchange(CDataExchange* pDX)
         *m_pProcessFileName = chosen;
 }
 
-CSpecifyOvenProductRecipeDlg::CSpecifyOvenProductRecipeDlg(CWizard* wizard, int flag)
-    : CWizardDlgBase(IDD_SPECIFY_OVEN_PRODUCT_RECIPE, wizard), m_bFlag(flag)
-{
-}

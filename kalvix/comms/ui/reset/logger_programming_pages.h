@@ -325,17 +325,3 @@ private:
     void UpdateListState();
     void Browse();
 };
-
-class CSpecifyOvenProductRecipeDlg : public CWizardDlgBase
-{
-    Q_OBJECT
-
-public:
-    CSpecifyOvenProductRecipeDlg(CWizard* wizard, int flag);
-    std::vector<int> m_processTypes;
-    CProcessFile* m_pProcessFile = nullptr;
-    int m_bFlag;
-    int m_bShowFlag = 1;
-    int m_nModes[3] = {0, 0, 0};
-    int m_bAlarmsByZoneExport = 0;
-};

@@ -27,7 +27,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/process/oven_settings.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/probes/probe_result.h"

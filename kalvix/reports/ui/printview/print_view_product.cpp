@@ -15,7 +15,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/printview/report_types.h"
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 

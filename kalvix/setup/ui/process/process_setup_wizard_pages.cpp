@@ -18,7 +18,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/process/process_setup_wizard.h"
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/collections.h"
 #include "platform/ui/data_exchange.h"

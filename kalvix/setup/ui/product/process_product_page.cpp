@@ -22,7 +22,7 @@
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "kalvix/setup/ui/probe_standard_pictures_dlg.h"
 #include "kalvix/setup/ui/product/product_views.h"
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/storage/path_functions.h"

@@ -23,7 +23,7 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/product/product_views.h"
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/data_exchange.h"

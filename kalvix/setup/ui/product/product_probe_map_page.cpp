@@ -16,7 +16,7 @@
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "kalvix/setup/ui/product/product_views.h"
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"

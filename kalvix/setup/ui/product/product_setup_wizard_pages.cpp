@@ -8,7 +8,7 @@
 #include "kalvix/model/probes/zone_time_window.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "platform/afx/system_path.h"

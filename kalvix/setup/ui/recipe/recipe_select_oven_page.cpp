@@ -11,7 +11,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "platform/afx/collections.h"
 #include "platform/ui/data_exchange.h"
 

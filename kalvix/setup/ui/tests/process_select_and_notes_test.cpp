@@ -10,7 +10,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_notes_dlg.h"
 #include "kalvix/setup/ui/process_select_dlg.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 

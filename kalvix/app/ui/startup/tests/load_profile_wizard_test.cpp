@@ -10,6 +10,7 @@
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/run_start_pages.h"
 #include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"

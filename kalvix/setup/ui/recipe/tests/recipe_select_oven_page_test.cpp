@@ -13,7 +13,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"

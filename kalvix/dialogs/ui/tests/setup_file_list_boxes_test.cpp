@@ -8,7 +8,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/product/noded_pcb.h"
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "platform/afx/collections.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"

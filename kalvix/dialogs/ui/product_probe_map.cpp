@@ -1,4 +1,4 @@
-#include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/probes/probe_result.h"

@@ -1,4 +1,4 @@
-#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
