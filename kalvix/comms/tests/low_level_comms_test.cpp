@@ -275,6 +275,32 @@ TEST(SerialTermios, BuildsTheTerminalSettingsOfAPort)
     }
 }
 
+// Devices named in KALVIX_SERIAL_DEVICES follow the usual ones as further
+// port numbers: only those that exist, each once, in the order given.
+TEST(SerialDevices, NamedDevicesFollowTheUsualOnesInTheirOrder)
+{
+    int usual = 0;
+    while (!SerialDevicePath(usual + 1).empty())
+        ++usual;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    const std::string list = "/nonexistent/tty::" + slave + ":/dev/null:" + slave + ":";
+    ASSERT_EQ(setenv("KALVIX_SERIAL_DEVICES", list.c_str(), 1), 0);
+    EXPECT_EQ(SerialDevicePath(usual + 1), slave);
+    EXPECT_EQ(SerialDevicePath(usual + 2), "/dev/null");
+    EXPECT_EQ(SerialDevicePath(usual + 3), "");
+    // A mapping still wins over the list.
+    SetSerialDevicePath(usual + 1, "/dev/zero");
+    EXPECT_EQ(SerialDevicePath(usual + 1), "/dev/zero");
+    SetSerialDevicePath(usual + 1, "");
+    unsetenv("KALVIX_SERIAL_DEVICES");
+    EXPECT_EQ(SerialDevicePath(usual + 1), "");
+    close(master);
+}
+
 TEST_F(PtyTransport, AFailedConnectRecordsTheErrorAndLeavesNothingOpen)
 {
     const int connected = CLowLevelComms::TransportsConnected();

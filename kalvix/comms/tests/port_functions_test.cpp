@@ -72,6 +72,30 @@ TEST(PortRecords, PortListsFindAMappedTerminal)
     ListComPortsByClass(ports);
 }
 
+// A pseudo-terminal named in KALVIX_SERIAL_DEVICES is in every list of
+// ports the set-up can offer, though no device class holds it.
+TEST(PortRecords, NamedDevicesAreInEveryPortList)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    ASSERT_EQ(setenv("KALVIX_SERIAL_DEVICES", slave.c_str(), 1), 0);
+    const std::vector<int> named = NamedSerialPorts();
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(SerialDevicePath(named[0]), slave);
+    const auto port = static_cast<unsigned>(named[0]);
+    for (auto* list : {&ListComPortsByOpening, &ListComPortsByInterface, &ListComPortsByClass}) {
+        std::vector<unsigned> ports;
+        list(ports);
+        EXPECT_EQ(std::count(ports.begin(), ports.end(), port), 1);
+    }
+    unsetenv("KALVIX_SERIAL_DEVICES");
+    EXPECT_TRUE(NamedSerialPorts().empty());
+    close(master);
+}
+
 TEST(BluetoothDeviceList, ServerEntriesAndLoggerNames)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/transport/serial_port.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -58,6 +59,10 @@ void ListComPortsOf(const std::vector<std::string>& nodes, std::vector<unsigned>
         if (ReadComPortNumber(DeviceRecordOfTty(node), &number))
             ports.push_back(static_cast<unsigned>(number));
     }
+    // Devices named in the settings are no device class's members.
+    for (const int port : NamedSerialPorts())
+        if (std::find(ports.begin(), ports.end(), static_cast<unsigned>(port)) == ports.end())
+            ports.push_back(static_cast<unsigned>(port));
 }
 
 }  // namespace

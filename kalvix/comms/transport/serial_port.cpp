@@ -1,6 +1,7 @@
 #include "kalvix/comms/transport/serial_port.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -20,13 +21,13 @@ std::map<int, std::string>& SerialMappings()
     return mappings;
 }
 
-std::vector<std::string> PresentSerialDevices()
+std::vector<std::string> UsualSerialDevices()
 {
     std::vector<std::string> devices;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev", ec)) {
         const std::string name = entry.path().filename().string();
-        for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM"}) {
+        for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM", "rfcomm"}) {
             if (name.rfind(prefix, 0) == 0 && name.size() > std::char_traits<char>::length(prefix)) {
                 devices.push_back(entry.path().string());
                 break;
@@ -34,6 +35,39 @@ std::vector<std::string> PresentSerialDevices()
         }
     }
     std::sort(devices.begin(), devices.end());
+    return devices;
+}
+
+// Devices the system names otherwise (a Bluetooth serial link, a
+// pseudo-terminal, a link under /dev/serial): the existing paths
+// KALVIX_SERIAL_DEVICES lists (separated by ':'), in its order, each once.
+std::vector<std::string> NamedSerialDevices(const std::vector<std::string>& usual)
+{
+    std::vector<std::string> named;
+    const char* extra = std::getenv("KALVIX_SERIAL_DEVICES");
+    if (extra == nullptr)
+        return named;
+    const std::string list = extra;
+    std::error_code ec;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        const std::string path = list.substr(start, end - start);
+        start = end + 1;
+        if (path.empty() || std::find(usual.begin(), usual.end(), path) != usual.end() ||
+            std::find(named.begin(), named.end(), path) != named.end())
+            continue;
+        if (std::filesystem::exists(path, ec))
+            named.push_back(path);
+    }
+    return named;
+}
+
+std::vector<std::string> PresentSerialDevices()
+{
+    std::vector<std::string> devices = UsualSerialDevices();
+    const std::vector<std::string> named = NamedSerialDevices(devices);
+    devices.insert(devices.end(), named.begin(), named.end());
     return devices;
 }
 
@@ -62,6 +96,16 @@ std::string SerialDevicePath(int port)
         return {};
     const std::vector<std::string> devices = PresentSerialDevices();
     return static_cast<size_t>(port) <= devices.size() ? devices[static_cast<size_t>(port - 1)] : std::string();
+}
+
+std::vector<int> NamedSerialPorts()
+{
+    const std::vector<std::string> usual = UsualSerialDevices();
+    const size_t count = NamedSerialDevices(usual).size();
+    std::vector<int> ports;
+    for (size_t i = 0; i < count; ++i)
+        ports.push_back(static_cast<int>(usual.size() + i + 1));
+    return ports;
 }
 
 void SetSerialDevicePath(int port, const std::string& path)

@@ -5,6 +5,7 @@
 #include "kalvix/comms/transport/port_information.h"
 
 #include <string>
+#include <vector>
 #include <termios.h>
 
 // Parity codes the transport's parity byte carries.
@@ -17,9 +18,14 @@ enum SerialParity : BYTE {
 };
 
 // The device path of a COM port number: ports numbered 1, 2, ... are the
-// tty devices present (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*) in sorted
-// order, unless a mapping set below says otherwise. Empty when unknown.
+// tty devices present (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, /dev/rfcomm*)
+// in sorted order, then the existing paths of KALVIX_SERIAL_DEVICES
+// (separated by ':'), unless a mapping set below says otherwise. Empty when
+// unknown.
 std::string SerialDevicePath(int port);
+// The port numbers of the devices KALVIX_SERIAL_DEVICES names (the system's
+// device lists do not show them), ascending.
+std::vector<int> NamedSerialPorts();
 // Maps a port number to a device (a test's pseudo-terminal); an empty path
 // removes the mapping. Process-wide.
 void SetSerialDevicePath(int port, const std::string& path);

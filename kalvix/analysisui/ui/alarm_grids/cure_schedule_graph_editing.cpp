@@ -107,6 +107,15 @@ bool CCureScheduleGraphEditing::Create(QWidget* placeholder, COLORREF background
         m_editor->SetTimeAxisTitle(InsertText(kTextCureTimeAxis, m_pUnits->GetTimeUnitText()));
         m_editor->SetValueAxisTitle(LoadStringText(kTextCureTemperatureAxis) + " " +
                                     m_pUnits->GetTemperatureUnitText());
+        // The time axis counts milliseconds: its labels read in the time
+        // format its title names.
+        const CUnitsFormatter* units = m_pUnits;
+        m_editor->SetBottomAxisLabelHandler([units](const SPreviewAxisLabelRequest& r) {
+            if (r.axis != atBottom || r.text == nullptr)
+                return 0;
+            *r.text = units->FormatTime(static_cast<std::int64_t>(r.value));
+            return 2;
+        });
     }
     m_editor->SetHeader(std::string());
     m_editor->SetTitle(std::string());

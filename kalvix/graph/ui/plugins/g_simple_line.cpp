@@ -281,13 +281,15 @@ int CGEditableLine::DoOnMouseMove(CGraph* chart, long shift, long x, long y)
 
 int CGEditableLine::DoOnMouseUp(CGraph* chart, long, long, long, long)
 {
-    if (m_dragging) {
-        if (chart)
-            chart->ChartStopMouse();
-        PiReleaseMouseEvents();
-        if (m_callback)
-            m_callback(SLineEditEvent{this, -2, nullptr, nullptr});
-    }
+    // Only the end of a drag is the line's: any other release (a right click
+    // for the chart's menu) goes on to the chart.
+    if (!m_dragging)
+        return 1;
+    if (chart)
+        chart->ChartStopMouse();
+    PiReleaseMouseEvents();
+    if (m_callback)
+        m_callback(SLineEditEvent{this, -2, nullptr, nullptr});
     m_dragging = FALSE;
     return 2;
 }

@@ -17,6 +17,7 @@
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "platform/chart/chart_values.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
@@ -229,6 +230,14 @@ TEST_F(VantrelValueWizardTest, TheGraphsAxesReachTwelvePercentPastTheCurveAndThe
     // Limits 160 and 220 degrees.
     EXPECT_NEAR(bottom, 160.0 - 0.12 * 60.0, 1e-6);
     EXPECT_NEAR(top, 220.0 + 0.12 * 60.0, 1e-6);
+    // The time axis counts milliseconds and labels them in the time format
+    // (here seconds).
+    units.SetTimeUnit(1);
+    std::string label = "600000";
+    EXPECT_EQ(graph->GetEditor()->DoOnGetAxisLabel(atBottom, 0, -1, &label), 2);
+    EXPECT_EQ(label, units.FormatTime(600000));
+    EXPECT_EQ(label.rfind("600", 0), 0u) << label;
+    EXPECT_NE(label, "600000");
 }
 
 TEST_F(VantrelValueWizardTest, NoAlarmsSkipsTheAlarmPage)
@@ -296,6 +305,23 @@ TEST_F(VantrelValueWizardTest, TheSavePageChecksItsEntriesAndTheFileReadsBackEqu
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("secret"));
+}
+
+// Finish on the save page, as the user presses it, writes the named file.
+TEST_F(VantrelValueWizardTest, FinishOnTheSavePageWritesTheNamedFile)
+{
+    NextTo(CVantrelValueWizardDlg::kPageAlarmChoice);
+    Shown<CVantrelValueWizardSelectAlarmsDlg>()->GetNoAlarmsButton()->setChecked(true);
+    NextTo(CVantrelValueWizardDlg::kPageSave);
+    auto* page = Shown<CVantrelValueWizardSaveDlg>();
+    page->GetDlgItemAs<QLineEdit>(CVantrelValueWizardSaveDlg::IDC_TITLE)->setText("oven cure");
+    wizard->OnFinish();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const QString path = folder.path() + "/oven cure.vnv";
+    ASSERT_TRUE(QFile::exists(path));
+    CVantrelValueAnalysisParameters loaded;
+    ASSERT_TRUE(LoadValueAnalysisParameters(&loaded, CString(path.toLocal8Bit().constData()), 0));
+    EXPECT_TRUE(loaded.IsEqual(wizard->GetParameters()));
 }
 
 } // namespace vantrel_value_wizard_test

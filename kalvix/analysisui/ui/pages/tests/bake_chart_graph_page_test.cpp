@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,29 @@ TEST_F(BakeChartPageTest, ALiveRunOrALockedFileGreysTheEditingEntries)
     EXPECT_EQ(EnabledEntries(*item->BuildContextMenu()),
               (std::set<UINT>{ID_BAKE_CHART_OVERLAY_SETTINGS, ID_BAKE_CHART_COPY, ID_BAKE_CHART_MEMOS,
                               ID_BAKE_CHART_NEW_CURE_TOLERANCE}));
+}
+
+// A right click on the chart, as the mouse gives it, opens the chart's menu.
+TEST_F(BakeChartPageTest, ARightClickOnTheChartOpensItsMenu)
+{
+    BuildBakeChart();
+    ASSERT_NE(BakePage(), nullptr);
+    CAnalysisBakeChartGraphPageItem* item = BakePage()->GetBakeChartItem();
+    ASSERT_NE(item, nullptr);
+    std::vector<std::set<UINT>> menus;
+    item->SetMenuRunner([&](QMenu* menu, const QPoint&) { menus.push_back(EnabledEntries(*menu)); });
+    QWidget* chart = item->GetBakeChart()->GetChart();
+    ASSERT_NE(chart, nullptr);
+    const QRect plot = kalvix::ui::ToQRect(static_cast<CGraph*>(chart)->GetChartRect());
+    const QPoint at = plot.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, chart->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, chart->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &release);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(menus[0].count(ID_BAKE_CHART_COPY));
 }
 
 TEST_F(BakeChartPageTest, CopyAndNewToleranceGoToTheMainView)
