@@ -3,6 +3,7 @@
 #include "kalvix/reports/import/csv_import.h"
 
 #include "kalvix/app/ui/background_run_calculation.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -673,6 +674,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_EDIT_PROCESS_FILE, [this] { OnEditProcessFile(); });
     OnCommand(ID_DOWNLOAD_LOGGER, [this] { DownloadLogger(); });
     OnCommand(ID_RESET_LOGGER, [this] { ResetLogger(); });
+    OnCommand(ID_STOP_MONITORING, [this] { StopRealTime(6); });
     OnCommand(ID_RESET_WIZARD, [this] { RunProfileWizard(); });
     OnCommand(ID_DOWNLOAD_PLUS, [this] { OnDownloadPlusManager(); });
     OnCommand(ID_COMMUNICATIONS_SETUP, [this] {

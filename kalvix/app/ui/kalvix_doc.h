@@ -52,6 +52,7 @@ class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
 class CLogger;
+class CTelemetryAutoSaveFile;
 class ICommsLink;
 class CLoggerAttributes;
 class CLoggerCapabilities;
@@ -938,6 +939,22 @@ public:
     // IDOK when the logger was programmed; by default the progress dialogs
     // and the screen.
     std::function<int(CCommsManager* manager, CLogger* logger)> m_programConnectedLogger;
+
+    // --- the live session (document/kalvix_doc_realtime.cpp)
+    // A direct live session over the connection a reset left in place (the
+    // logger was programmed to send while it records): a live run in a tab
+    // of its own grows with every packet until the session stops. Takes
+    // the process file (may be null). 1 when a session ran.
+    int StartDirectLiveSession(CProcessFile* file, const CString& setUpName);
+    // Command "Stop Monitoring": ends the session; the live run stays open
+    // as a tab (closed without a question when it received nothing).
+    void StopRealTime(int code);
+    // The run the session fills; null outside a session.
+    CVekfile* GetLiveRun() const;
+    // The live-data loop on the logger, returning when the session ends (by
+    // default the logger's transfer loop in telemetry mode); replaceable for
+    // tests.
+    std::function<int(CLogger* logger)> m_runLiveLoop;
     int ProgramConnectedLogger(CCommsManager* manager, CLogger* logger);
     // Download-plus: one run of the logger (the run index in: the one to
     // read, 0 the first; out: the next, -1 when none follows; the run count
@@ -1339,6 +1356,15 @@ private:
 
     // --- logger events and downloads
     int OnCommsEvent(int handler, const SCommsManagerEvent& event);
+    // A data packet of the live session: into the live run, the auto-save
+    // file and the views.
+    int OnTelemetryData(const SCommsManagerEvent& event);
+    // The end of a live session: the live run finished and kept (or closed
+    // when it received nothing), the flags and live windows cleared.
+    void FinishLiveSession();
+    std::unique_ptr<CTelemetryAutoSaveFile> m_pTelemetryAutoSave;
+    int m_liveRunIndex = -1;
+    int m_livePackets = 0;
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;

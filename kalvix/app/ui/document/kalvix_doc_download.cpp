@@ -152,15 +152,18 @@ CVekfile* CKalvixDoc::FindTelemetryRun(WORD transmitter, int* runIndex, int* rec
 
 int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
 {
-    // Outside a live session the events fill the current run; a live
-    // session's runs are filled by the session.
-    CVekfile* run = IsRealTimeModeActive() ? nullptr : FindTelemetryRun(m_wDownloadLogger, nullptr, nullptr);
+    // Outside a live session the events fill the current run; in a live
+    // session the session's run.
+    const bool live = IsRealTimeModeActive();
+    CVekfile* run = live ? GetLiveRun() : FindTelemetryRun(m_wDownloadLogger, nullptr, nullptr);
     switch (kalvix_doc_download::kHandlerMasks[handler]) {
     case kCommsEventDataRecord: {
         if (event.count != 5)
             return -1;
         if (run == nullptr || event.first == nullptr)
             return -1;
+        if (live)
+            return OnTelemetryData(event);
         return AddRunDataRecord(run, event, kalvix_doc_download::CelsiusShown());
     }
     case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);

@@ -311,9 +311,18 @@ void CKalvixDoc::RunProfileWizard()
     // A set-up without its oven is none.
     if (file && file->GetOven() == nullptr)
         file.reset();
-    if (m_startLiveSessionAfterReset)
+    if (m_startLiveSessionAfterReset) {
         m_startLiveSessionAfterReset(request.multipleLoggers, file.release(), request.setupName,
                                      request.correctionFile);
+        return;
+    }
+    // A single logger programmed to send over its connection is followed
+    // live with the set-up the wizard chose.
+    CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    const int mode =
+        logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
+    if (!request.multipleLoggers && (mode == 1 || mode == 3))
+        StartDirectLiveSession(file.release(), request.setupName);
 }
 
 void CKalvixDoc::ResetLogger()
@@ -323,11 +332,18 @@ void CKalvixDoc::ResetLogger()
     if (m_frame == nullptr || manager == nullptr || m_bBusy)
         return;
     m_bBusy = true;
-    if (CLogger* logger = ReachLoggerForDownload(manager, true, true)) {
-        if (m_programConnectedLogger)
-            m_programConnectedLogger(manager, logger);
-        else
-            ProgramConnectedLogger(manager, logger);
+    int programmed = IDCANCEL;
+    if (CLogger* logger = ReachLoggerForDownload(manager, true, true))
+        programmed = m_programConnectedLogger ? m_programConnectedLogger(manager, logger)
+                                              : ProgramConnectedLogger(manager, logger);
+    // A logger programmed to send over this connection while it records
+    // (sampling modes 1 and 3) is followed live at once.
+    CLogger* logger = manager->GetLogger();
+    const int mode =
+        logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
+    if (programmed == IDOK && (mode == 1 || mode == 3)) {
+        m_bBusy = false;
+        StartDirectLiveSession(nullptr, CString());
     }
     // Cancelled or done, the logger is let go.
     manager->DisconnectLogger();

@@ -4,6 +4,8 @@
 // which reset screen serves which logger type.
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/command_rules.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -13,6 +15,11 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/probe.h"
+#include "kalvix/logger/packet_data.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
@@ -265,6 +272,108 @@ TEST_F(DocumentReset, TheProfileWizardStartsTheLiveSessionOnlyAfterOk)
             EXPECT_EQ(started[0].correction, "offsets.cal");
         }
     }
+    doc.SetOptions(nullptr);
+}
+
+// A reset that programmed the logger to send over its connection starts a
+// live session at once: a live run in a tab of its own grows with every
+// packet, the commands see real-time mode, "Stop Monitoring" ends the loop
+// and the run stays open with what it received (later packets ignored). A
+// session that received nothing closes its run without a question; a reset
+// without telemetry starts nothing.
+TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
+{
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return IDNO;
+    }};
+    waitAnswer = 1;
+    int samplingMode = 1;
+    doc.m_programConnectedLogger = [&](CCommsManager*, CLogger* logger) {
+        CResetParameters* parameters = logger->GetResetParameters();
+        parameters->GetSampleProfile()->SetSamplingMode(samplingMode);
+        CProbeProfile* probes = parameters->GetProbeProfile();
+        probes->RemoveAllProbes();
+        for (int p = 1; p <= 3; ++p)
+            probes->AddProbe(CProbe());
+        return IDOK;
+    };
+    const auto sendPacket = [this](std::initializer_list<double> values) {
+        CLoggerDataPacket packet;
+        packet.m_Readings.SetPacketKind(CPacketData::kindTelemetry);
+        packet.m_Readings.SetFormat(CPacketData::formatSeveralProbes);
+        for (const double v : values)
+            packet.m_Readings.AddReading(v);
+        SCommsManagerEvent event;
+        event.manager = &manager;
+        event.mask = kCommsEventDataRecord;
+        event.count = 5;
+        event.logger = manager.GetLogger();
+        event.first = &packet;
+        event.value = 1;
+        manager.Dispatch(event);
+    };
+    const struct
+    {
+        const char* name;
+        int mode;
+        int packets;
+        bool loopRuns;
+        std::size_t tabsAfter;
+        int samplesAfter;
+    } cases[] = {
+        {"no telemetry", 0, 0, false, 0, 0},
+        {"three packets, then stopped", 1, 3, true, 1, 3},
+        {"stopped before any packet", 3, 0, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();   // the earlier case's live run, unsaved
+        frame.tabs.clear();
+        boxes.clear();
+        samplingMode = c.mode;
+        bool looped = false;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            looped = true;
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+            EXPECT_FALSE(doc.IsBusy());
+            CVekfile* run = doc.GetLiveRun();
+            EXPECT_NE(run, nullptr);
+            EXPECT_EQ(frame.tabs.size(), 1u);
+            const SCommandState state = doc.GetCommandState();
+            EXPECT_EQ(EvaluateCommandRule(ID_STOP_MONITORING, state).enable, ECommandEnable::Enabled);
+            EXPECT_EQ(EvaluateCommandRule(ID_START_MONITORING, state).enable, ECommandEnable::Disabled);
+            for (int i = 0; i < c.packets; ++i) {
+                sendPacket({20.0 + i, 21.0 + i, 22.0 + i});
+                EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), i + 1);
+            }
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            sendPacket({99.0, 99.0, 99.0});
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_EQ(looped, c.loopRuns);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_FALSE(doc.IsBusy());
+        EXPECT_EQ(doc.GetLiveRun(), nullptr);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        ASSERT_EQ(frame.tabs.size(), c.tabsAfter);
+        if (c.tabsAfter == 1) {
+            CVekfile* run = doc.GetVekfile();
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->GetProbeCount(), 3);
+            EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), c.samplesAfter);
+            EXPECT_DOUBLE_EQ(run->GetProbeResult(2)->GetValue(2u), 24.0);
+            EXPECT_FALSE(run->IsRealTime());
+        }
+    }
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
 }
 
