@@ -209,6 +209,7 @@ CProbeWindowDlg* CKalvixView::MakeProbeWindow(int window)
     CProbeWindowDlg* made = held;
     made->m_syncOthers = [this, made](const CMilliseconds& time) { SyncOtherProbeWindows(made, time); };
     made->m_stopOthers = [this, made] { StopOtherProbeWindowTimers(made); };
+    made->m_otherPlaying = [this, made] { return IsOtherProbeWindowPlaying(made); };
     // The graph may outlive the view.
     if (CGraphView* graph = GetGraphView()) {
         m_probeCursorGraph = graph;
@@ -368,6 +369,14 @@ void CKalvixView::StopOtherProbeWindowTimers(const CProbeWindowDlg* caller)
     for (CProbeWindowDlg* other : m_pProbeWindow)
         if (other != nullptr && other != caller)
             other->StopPlayTimer();
+}
+
+bool CKalvixView::IsOtherProbeWindowPlaying(const CProbeWindowDlg* caller) const
+{
+    for (const CProbeWindowDlg* other : m_pProbeWindow)
+        if (other != nullptr && other != caller && other->IsPlaying())
+            return true;
+    return false;
 }
 
 LRESULT CKalvixView::NotifyOtherProbeWindows(const CProbeWindowDlg* caller, WPARAM wParam, LPARAM lParam)

@@ -149,6 +149,23 @@ TEST_F(CompletedDlgTest, TheCoolBarrierWarningNeverComesForTypeTwentyTwo)
                       shown);
         }
     }
+    // The panel's heading, warning and reason share the bold warning font;
+    // only the warning is red.
+    NewLogger(21, 1);
+    CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1);
+    dialog.EnsureInitialised();
+    for (int id : {CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_HEADING,
+                   CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_TEXT,
+                   CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_REASON}) {
+        auto* line = dialog.GetDlgItemAs<QLabel>(id);
+        ASSERT_NE(line, nullptr) << id;
+        EXPECT_TRUE(line->isVisibleTo(&dialog)) << id;
+        EXPECT_EQ(line->font().weight(), QFont::Bold) << id;
+        EXPECT_EQ(line->font().pointSize(), CLoggerResetOrDownloadCompletedDlg::WarningFontHeight()) << id;
+        EXPECT_EQ(line->styleSheet().contains(QStringLiteral("255, 0, 0")),
+                  id == CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_TEXT)
+            << id;
+    }
 }
 
 TEST_F(CompletedDlgTest, EveryRunOfAMultiRunLoggerGetsARow)
