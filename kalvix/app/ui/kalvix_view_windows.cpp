@@ -210,6 +210,12 @@ CProbeWindowDlg* CKalvixView::MakeProbeWindow(int window)
     made->m_syncOthers = [this, made](const CMilliseconds& time) { SyncOtherProbeWindows(made, time); };
     made->m_stopOthers = [this, made] { StopOtherProbeWindowTimers(made); };
     made->m_otherPlaying = [this, made] { return IsOtherProbeWindowPlaying(made); };
+    made->m_otherWindowRect = [this, made] {
+        for (const CProbeWindowDlg* other : m_pProbeWindow)
+            if (other != nullptr && other != made && other->isVisible())
+                return other->frameGeometry();
+        return QRect();
+    };
     // The graph may outlive the view.
     if (CGraphView* graph = GetGraphView()) {
         m_probeCursorGraph = graph;

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopWidget>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -215,6 +217,8 @@ void CProbeWindowDlg::SetProduct(CProduct* product)
 void CProbeWindowDlg::SetRun(CVekfile* run)
 {
     m_run = run;
+    if (run == nullptr)
+        m_highlightProbe1 = m_highlightProbe2 = -1;
     StopPlayTimer();
     RefreshTimeRange();
     if (!IsUpdating())
@@ -435,7 +439,8 @@ void CProbeWindowDlg::RebuildPicture()
     // Both editors let go of the old map before it goes.
     std::unique_ptr<CProductProbeMap> map =
         m_product != nullptr ? std::make_unique<CProductProbeMap>(m_product) : nullptr;
-    const int probes = map ? map->GetProbeMapEntryCount() : 0;
+    // A reflow product of type 1 shows its first three probes.
+    const int probes = map ? ShownProbeCount(m_product, GetProductFamily()) : 0;
     m_probeMap->SetProduct(map.get(), probes, nullptr);
     m_contourMap->SetProduct(map.get(), probes, nullptr);
     m_productMap = std::move(map);
@@ -443,6 +448,17 @@ void CProbeWindowDlg::RebuildPicture()
     std::unique_ptr<CRunProbeMap> runMap = m_run != nullptr ? std::make_unique<CRunProbeMap>(m_run) : nullptr;
     m_probeMap->SetRunFile(runMap.get());
     m_runMap = std::move(runMap);
+    // A furnace survey singles out two probes (looked up while none are).
+    m_runFile = m_run;
+    if (m_run != nullptr) {
+        FindHighlightProbes();
+        for (int slot = 0; slot < 2; ++slot) {
+            int probe = -1;
+            COLORREF colour = 0;
+            if (GetHighlight(slot, probe, colour))
+                m_probeMap->SetProbeColours(probe, colour, RGB(0, 0, 0));
+        }
+    }
     switch (m_display) {
     case kBoardView:
         m_boardView->setText(m_product != nullptr ? QStringLiteral("Board: %1 probes").arg(probes) : QString());
@@ -562,6 +578,7 @@ void CProbeWindowDlg::ShowChildProbe(int probeNumber, CProbeWindowDlg* child)
     } else {
         child = new CProbeWindowDlg(m_view, m_variant);
         child->m_parentWindow = this;
+        child->m_saveRectangle = FALSE;
         child->Create(this);
         const QRect screen = QApplication::desktop()->availableGeometry(this);
         child->setGeometry(ChildRectBeside(frameGeometry(), screen));
@@ -623,4 +640,95 @@ void CProbeWindowDlg::CloseChild(CProbeWindowDlg* child)
     m_children.erase(at);
     // Closing from inside its own button's handler.
     child->deleteLater();
+}
+
+QRect CProbeWindowDlg::PlaceWindow(const QRect& stored, const QSize& size, const QRect& mainWindow,
+                                   const QRect& other, const QRect& screen)
+{
+    QRect placed = stored;
+    if (placed.isEmpty())
+        placed = QRect(QPoint(mainWindow.right() + 1 - 15 - size.width(), mainWindow.bottom() + 1 - 40 - size.height()),
+                       size);
+    if (other.isValid() && placed.intersects(other)) {
+        const int below = screen.bottom() - other.bottom();
+        const int above = other.top() - screen.top();
+        if (below < above)
+            placed.moveBottom(other.top() - 1 - 10);
+        else
+            placed.moveTop(other.bottom() + 1 + 10);
+    }
+    placed.setWidth(std::min(placed.width(), screen.width()));
+    placed.setHeight(std::min(placed.height(), screen.height()));
+    if (placed.right() > screen.right())
+        placed.moveRight(screen.right());
+    if (placed.left() < screen.left())
+        placed.moveLeft(screen.left());
+    if (placed.bottom() > screen.bottom())
+        placed.moveBottom(screen.bottom());
+    if (placed.top() < screen.top())
+        placed.moveTop(screen.top());
+    return placed;
+}
+
+QRect CProbeWindowDlg::GetStoredRect() const
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr)
+        return QRect();
+    const int left = m_variant == 0 ? options->GetProbeWindowLeft() : options->GetContourPlotWindowLeft();
+    const int top = m_variant == 0 ? options->GetProbeWindowTop() : options->GetContourPlotWindowTop();
+    const int right = m_variant == 0 ? options->GetProbeWindowRight() : options->GetContourPlotWindowRight();
+    const int bottom = m_variant == 0 ? options->GetProbeWindowBottom() : options->GetContourPlotWindowBottom();
+    if (right <= left || bottom <= top)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void CProbeWindowDlg::StoreRect() const
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr || !m_saveRectangle)
+        return;
+    const QRect frame = frameGeometry();
+    if (m_variant == 0) {
+        options->SetProbeWindowLeft(frame.left());
+        options->SetProbeWindowTop(frame.top());
+        options->SetProbeWindowRight(frame.right() + 1);
+        options->SetProbeWindowBottom(frame.bottom() + 1);
+    } else {
+        options->SetContourPlotWindowLeft(frame.left());
+        options->SetContourPlotWindowTop(frame.top());
+        options->SetContourPlotWindowRight(frame.right() + 1);
+        options->SetContourPlotWindowBottom(frame.bottom() + 1);
+    }
+}
+
+void CProbeWindowDlg::showEvent(QShowEvent* event)
+{
+    CLargePreviewerDlg::showEvent(event);
+    // A child stays where its parent put it.
+    if (event->spontaneous() || m_parentWindow != nullptr)
+        return;
+    const QRect screen = QApplication::desktop()->availableGeometry(this);
+    const QRect stored = GetStoredRect();
+    const QWidget* mainWindow = m_view != nullptr ? m_view->window() : nullptr;
+    if (stored.isEmpty() && mainWindow == nullptr)
+        return;
+    const QRect other = m_otherWindowRect ? m_otherWindowRect() : QRect();
+    const QRect placed = PlaceWindow(stored, frameGeometry().size(),
+                                     mainWindow != nullptr ? mainWindow->frameGeometry() : screen, other, screen);
+    // The frame is placed; the client area follows it.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    setGeometry(placed.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                client.right() - frame.right(), client.bottom() - frame.bottom()));
+}
+
+void CProbeWindowDlg::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        StoreRect();
+    CLargePreviewerDlg::hideEvent(event);
 }

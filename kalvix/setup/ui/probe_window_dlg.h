@@ -186,6 +186,22 @@ public:
     // parent's top, 20 pixels right of it, or 20 pixels left of it when
     // fewer than 371 pixels remain to the screen's right edge.
     static QRect ChildRectBeside(const QRect& parentFrame, const QRect& screen);
+    // Where a window opens: the stored rectangle, else at its size with its
+    // right edge 15 pixels left of the main window's and its bottom 40
+    // pixels above the main window's; moved 10 pixels above or below the
+    // other probe window (where there is more room) when they meet; at
+    // most the screen's size and shifted back onto the screen.
+    static QRect PlaceWindow(const QRect& stored, const QSize& size, const QRect& mainWindow, const QRect& other,
+                             const QRect& screen);
+    // The rectangle kept in the options for the window's variant (the
+    // options' left, top, right and bottom; empty when none is kept), and
+    // keeping the window's own there (when it keeps one).
+    QRect GetStoredRect() const;
+    void StoreRect() const;
+    // Children keep no rectangle.
+    BOOL m_saveRectangle = TRUE;
+    // The other probe window's frame (an invalid rectangle when none).
+    std::function<QRect()> m_otherWindowRect;
     static constexpr int kChildSize = 350;
     static constexpr int kChildGap = 20;
     // The message one probe window sends the other: the wParam/lParam pair
@@ -210,6 +226,8 @@ public:
 
 protected:
     void CreateContent() override {}
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 public:
 

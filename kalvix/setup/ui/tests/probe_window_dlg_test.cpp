@@ -6,6 +6,7 @@
 
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/graph/calculated_palette.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -14,6 +15,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QPointer>
@@ -233,6 +235,59 @@ TEST_F(ProbeWindowTest, AProbeWithItsOwnPictureOpensOneChild)
     first->GetChildren().front()->OnCancel();
     EXPECT_TRUE(first->GetChildren().empty());
     first->SetProduct(nullptr);
+}
+
+TEST(ProbeWindowPlacement, TheStoredRectangleOrBesideTheMainWindowAwayFromTheOther)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect mainWindow(0, 0, 1600, 1000);
+    const QSize size(400, 300);
+    struct Case
+    {
+        const char* what;
+        QRect stored, other, placed;
+    };
+    const Case cases[] = {
+        {"stored", QRect(100, 80, 400, 300), QRect(), QRect(100, 80, 400, 300)},
+        {"beside the main window", QRect(), QRect(), QRect(1185, 660, 400, 300)},
+        // The other window low on the screen: more room above it.
+        {"above the other", QRect(100, 600, 400, 300), QRect(0, 700, 800, 300), QRect(100, 390, 400, 300)},
+        // High on the screen: below it.
+        {"below the other", QRect(100, 80, 400, 300), QRect(0, 50, 800, 300), QRect(100, 360, 400, 300)},
+        {"back onto the screen", QRect(1800, -50, 400, 300), QRect(), QRect(1520, 0, 400, 300)},
+        {"at most the screen", QRect(0, 0, 2500, 1200), QRect(), QRect(0, 0, 1920, 1080)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CProbeWindowDlg::PlaceWindow(c.stored, size, mainWindow, c.other, screen), c.placed) << c.what;
+}
+
+TEST(ProbeWindowPlacement, HidingKeepsTheRectangleOfTheWindowsVariant)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    CProbeWindowDlg contour(nullptr, 1);
+    ASSERT_TRUE(contour.Create(nullptr));
+    options.SetContourPlotWindowLeft(0);
+    options.SetContourPlotWindowRight(0);
+    EXPECT_TRUE(contour.GetStoredRect().isEmpty());
+    contour.show();
+    contour.setGeometry(QRect(200, 150, 300, 250));
+    const QRect frame = contour.frameGeometry();
+    contour.hide();
+    EXPECT_EQ(contour.GetStoredRect(), frame);
+    EXPECT_EQ(options.GetContourPlotWindowRight(), frame.right() + 1);
+    // The probe window's own rectangle is untouched.
+    const CGlobalOptions defaults;
+    EXPECT_EQ(options.GetProbeWindowLeft(), defaults.GetProbeWindowLeft());
+
+    // A child keeps none.
+    contour.m_saveRectangle = FALSE;
+    options.SetContourPlotWindowLeft(7);
+    contour.show();
+    contour.hide();
+    EXPECT_EQ(options.GetContourPlotWindowLeft(), 7);
 }
 
 }  // namespace probe_window_dlg_test
