@@ -281,6 +281,8 @@ void CKalvixView::OpenFirstProbeWindow()
     }
     for (int i = 0; i < CProbeWindowDlg::kSwitchCount; ++i)
         window->SetDisplaySwitch(i, switches[i]);
+    // With the player the markers follow the readings at its time.
+    window->SetColourByTemperature(switches[3]);
     window->EndUpdate();
     window->ApplyDisplaySwitches();
     window->SetCloseCallback([this](const SProbeWindowClosedEvent& e) { return OnProbeWindowClosed(e); });

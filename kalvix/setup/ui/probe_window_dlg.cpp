@@ -165,6 +165,13 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
 
     auto* last = new QCheckBox(QStringLiteral("Scale to the run's range"), this);
     AddControl(last, IDC_PROBE_WINDOW_LAST_SWITCH);
+    // The colour scale over the run's own temperatures, or the palette's.
+    connect(last, &QCheckBox::toggled, this, [this](bool on) {
+        m_ownRange = on ? TRUE : FALSE;
+        RefreshTimeRange();
+        if (!IsUpdating())
+            RebuildPicture();
+    });
 
     m_switchControls[0] = first;
     m_switchControls[1] = second;
@@ -264,8 +271,10 @@ void CProbeWindowDlg::RefreshTimeRange()
             low = lowest, high = highest;
     }
     m_palette->SetRange(low, high);
-    m_contourMap->m_scaleMinimum = low;
-    m_contourMap->m_scaleMaximum = high;
+    if (m_contourMap != nullptr) {
+        m_contourMap->m_scaleMinimum = low;
+        m_contourMap->m_scaleMaximum = high;
+    }
 }
 
 void CProbeWindowDlg::SetDisplay(int display)

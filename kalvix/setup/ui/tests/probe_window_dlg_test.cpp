@@ -18,6 +18,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QCheckBox>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -146,9 +147,13 @@ TEST_F(ProbeWindowTest, MarkersTakeThePalettesColourOfTheReadingAtTheTime)
     // Probe 3 measures something else: it stays grey.
     run->FindProbeByNumber(3)->SetMeasurementType(kHumidityMeasurement);
     std::unique_ptr<CProduct> product = MakeProbeWindowProduct(false);
-    first->m_ownRange = TRUE;
-    first->SetRun(run.get());
     first->SetProduct(product.get());
+    // Without services the scale is the palette's default; the switch
+    // spans the run's own readings (0 to 100).
+    EXPECT_EQ(first->GetPalette().GetStop(4), 256.0);
+    auto* ownRange = first->GetDlgItemAs<QCheckBox>(CProbeWindowDlg::IDC_PROBE_WINDOW_LAST_SWITCH);
+    ASSERT_NE(ownRange, nullptr);
+    ownRange->setChecked(true);
     ASSERT_EQ(first->GetPalette().GetStop(0), 0.0);
     ASSERT_EQ(first->GetPalette().GetStop(4), 100.0);
     const CProbeMapEditor* map = first->GetProbeMap();
