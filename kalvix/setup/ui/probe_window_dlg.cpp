@@ -5,6 +5,7 @@
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/calculated_palette.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/model/documents/model_storage.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr std::uint32_t kProbeWindowCaptionId = 170;
 constexpr std::uint32_t kContourWindowCaptionId = 1838;
 constexpr std::uint32_t kProbeWindowChildCaptionId = 1689;
+constexpr std::uint32_t kProbeWindowValueLabelId = 150;
 }  // namespace
 
 CProbeWindowDlg::CProbeWindowDlg(QWidget* view, int variant)
@@ -107,10 +109,18 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
     m_contourMap = new CProbeMapEditor(this, 0);
     m_contourMap->SetDisplayFlag(1);
     m_contourMap->m_contourMode = 1;
+    m_contourMap->SetMoveCallback([this](int event, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (event == 3)
+            OnMapHover(data);
+    });
     m_pages->addWidget(m_probeMap);
     m_pages->addWidget(m_boardView);
     m_pages->addWidget(m_contourMap);
     layout->addWidget(m_pages, 1);
+    m_valueLabel = new QLabel(this);
+    AddControl(m_valueLabel, IDC_PROBE_WINDOW_VALUE);
+    layout->addWidget(m_valueLabel);
+    m_valueLabel->setVisible(m_variant == 1);
 
     auto* first = new QPushButton(QStringLiteral("Options..."), this);
     AddControl(first, IDC_PROBE_WINDOW_FIRST_BUTTON);
@@ -473,6 +483,11 @@ void CProbeWindowDlg::RebuildPicture()
         m_boardView->setText(m_product != nullptr ? QStringLiteral("Board: %1 probes").arg(probes) : QString());
         break;
     case kSecondPicture: {
+        IAppServices* services = GetAppServices();
+        if (const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr) {
+            m_contourMap->m_gridColumns = ContourSteps(options->GetContourPlotStepsX());
+            m_contourMap->m_gridRows = ContourSteps(options->GetContourPlotStepsY());
+        }
         m_contourMap->ResetProbeValues(probes);
         for (int i = 0; m_run != nullptr && i < probes; ++i) {
             const CProbeMapEntry* entry = m_product->GetProbeMapEntry(i);
@@ -542,6 +557,24 @@ void CProbeWindowDlg::RecolourProbes()
         }
     }
     m_probeMap->update();
+}
+
+void CProbeWindowDlg::OnMapHover(const SProbeMapEvent& hover)
+{
+    if (m_valueLabel == nullptr)
+        return;
+    QString text;
+    IAppServices* services = GetAppServices();
+    if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+        units != nullptr && hover.valid) {
+        CString label;
+        label.Format(CString(LoadStringText(kProbeWindowValueLabelId).c_str()), units->GetTemperatureUnitText().c_str());
+        text = kalvix::ui::ToQString(label) + QStringLiteral(" ") +
+               kalvix::ui::ToQString(std::string_view(units->FormatTemperature(hover.value)));
+    }
+    // Rewritten only when it changes.
+    if (m_valueLabel->text() != text)
+        m_valueLabel->setText(text);
 }
 
 void CProbeWindowDlg::SuspendMapPainting(BOOL on)

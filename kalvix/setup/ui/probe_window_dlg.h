@@ -43,6 +43,7 @@ class QSlider;
 class QTimer;
 
 class CProbeWindowDlg;
+struct SProbeMapEvent;
 
 // The window was closed (hidden); its owner may destroy it.
 struct SProbeWindowClosedEvent {
@@ -64,6 +65,8 @@ public:
         IDC_PROBE_WINDOW_CLOSE = 1858,
         IDC_PROBE_WINDOW_TIME = 1859,
         IDC_PROBE_WINDOW_SLIDER = 2862,
+        // The contour window's temperature under the mouse.
+        IDC_PROBE_WINDOW_VALUE = 2088,
         // The seven playback controls: first, back, play, pause, stop,
         // forward, last.
         IDC_PROBE_WINDOW_PLAY_FIRST = 1860,
@@ -166,6 +169,12 @@ public:
     static constexpr COLORREF kNoValueFill = 0xC0C0C0;
     static constexpr COLORREF kNoValueBorder = 0x808080;
     const CCalculatedPalette& GetPalette() const { return *m_palette; }
+    // The contour map reports the temperature under the mouse (none when
+    // not valid): the value label shows it in the user's unit.
+    void OnMapHover(const SProbeMapEvent& hover);
+    // The contour map's steps across and down: the options' steps within
+    // 1..500 (100 without options).
+    static int ContourSteps(int stored) { return stored < 1 ? 1 : stored > 500 ? 500 : stored; }
     // While set, the product pictures do not paint (around updates).
     void SuspendMapPainting(BOOL on);
 
@@ -265,6 +274,7 @@ private:
     CProbeMapEditor* m_contourMap = nullptr;
     QWidget* m_switchControls[kSwitchCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     QLabel* m_timeLabel = nullptr;
+    QLabel* m_valueLabel = nullptr;
     QSlider* m_slider = nullptr;
     QTimer* m_playTimer = nullptr;
     long long m_rangeStart = 0;

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/calculated_palette.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/probe_bitmap.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -293,6 +295,35 @@ TEST(ProbeWindowPlacement, HidingKeepsTheRectangleOfTheWindowsVariant)
     contour.show();
     contour.hide();
     EXPECT_EQ(options.GetContourPlotWindowLeft(), 7);
+}
+
+// The contour window shows the temperature under the mouse in the user's
+// unit, and nothing off the map; the probe window has no such label.
+TEST(ProbeWindowContour, TheValueUnderTheMouseIsShownInTheUsersUnit)
+{
+    kalvix::ui::test::App();
+    const CScopedStringTable texts({{150, "Temperature (%s)"}});
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CProbeWindowDlg contour(nullptr, 1);
+    ASSERT_TRUE(contour.Create(nullptr));
+    auto* label = contour.GetDlgItemAs<QLabel>(CProbeWindowDlg::IDC_PROBE_WINDOW_VALUE);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isHidden());
+    SProbeMapEvent hover;
+    hover.value = 123.4;
+    hover.valid = 1;
+    contour.OnMapHover(hover);
+    EXPECT_EQ(label->text().toStdString(),
+              "Temperature (" + units.GetTemperatureUnitText() + ") " + units.FormatTemperature(123.4));
+    hover.valid = 0;
+    contour.OnMapHover(hover);
+    EXPECT_TRUE(label->text().isEmpty());
+
+    CProbeWindowDlg probes(nullptr, 0);
+    ASSERT_TRUE(probes.Create(nullptr));
+    EXPECT_TRUE(probes.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_VALUE)->isHidden());
 }
 
 }  // namespace probe_window_dlg_test
