@@ -332,8 +332,11 @@ void CLoggerResetOrDownloadCompletedDlg::FillRunGrid()
         number.Format("%d", run + 1);
         m_pGrid->SetStyleRange(CGXRange(row, 1), CGXStyle().SetValue(number).SetHorizontalAlignment(DT_CENTER));
         const CProbeSampleIntervals* intervals = samples->GetProbeSampleIntervals(run);
+        // In the logger's own time format, which the header's unit names
+        // (hours and minutes would show a 1 s interval as 00:00).
         if (const CSampleInterval* first = intervals != nullptr ? intervals->GetInterval(0) : nullptr)
-            interval = m_pUnits->FormatDuration(first->GetInterval().GetMilliseconds(), 0, false, false, 2).c_str();
+            interval = m_pUnits->FormatDuration(first->GetInterval().GetMilliseconds(), 0, false, false, m_nTimeFormat)
+                           .c_str();
         if (const CTriggerQuantity* condition = definitions != nullptr ? definitions->GetTriggerQuantity(run) : nullptr)
             trigger = DescribeTrigger(*condition, m_nLoggerType, m_bType19Trigger != 0, true, *m_pUnits);
         m_pGrid->SetValueRange(CGXRange(row, 2), interval);
