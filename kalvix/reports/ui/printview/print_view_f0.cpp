@@ -64,6 +64,7 @@ void CPrintView::LayOutF0ParameterGrids(CDC& dc)
     source.globalOptions = m_globalOptions;
     source.text = m_textFont.get();
     source.bold = m_largeBoldFont.get();
+    source.lethalitySet = m_f0LethalitySet;
     const bool details = !m_runDetailsRect.IsRectEmpty();
     const int left = m_pageRect.left;
     const int right = details ? m_runDetailsRect.right : m_pageRect.left + PercentOfPageWidth(kF0BlockWidthPercent);
@@ -179,10 +180,13 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         for (int o = 0; o < m_run->GetOverlayCount(); ++o)
             if (m_run->IsOverlayVisible(o) && m_run->GetOverlay(o) != nullptr)
                 shown.push_back(m_run->GetOverlay(o));
-    int lethality = 0;
-    if (const CRecipe* recipe = m_run->GetRecipe())
-        if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
-            lethality = std::max(0, f0->GetSelectedSet());
+    // The set the analysis pane's F0 data page shows, else the one the F0
+    // parameters have chosen.
+    int lethality = std::max(0, m_f0LethalitySet);
+    if (m_f0LethalitySet < 0)
+        if (const CRecipe* recipe = m_run->GetRecipe())
+            if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
+                lethality = std::max(0, f0->GetSelectedSet());
     for (CVekfile* displayed : shown) {
         if (CF0DataReportGrid::FindF0Results(displayed) == nullptr)
             continue;
@@ -199,6 +203,7 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         grid->SetPageMode(m_f0DataPageMode);
         grid->SetLethalityIndex(lethality);
         grid->AttachRun(displayed, perRun ? 0 : 1);
+        grid->SetOnlyRowsWithSamples(m_options != nullptr && m_options->ViewDataHideBlankLines != 0);
         grid->SetupRows(m_options != nullptr ? std::max(m_options->ViewDataEveryN, 1) : 1);
         if (grid->GetDataRowCount() <= 0)
             continue;
