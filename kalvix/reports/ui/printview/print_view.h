@@ -279,21 +279,12 @@ public:
         int firstPage = 0;   // 0: none
         int lastPage = 0;
     };
-    struct SSurveyPictureRows
-    {
-        int firstIndex = 0;
-        int top = 0;
-        int rowHeight = 0;
-        int rows = 0;
-    };
     struct SSurveyPicturePlan
     {
         SSurveyPictureRun pictures;
         SSurveyPictureRun cells;
         int productPage = 0;   // 0: no survey product block
     };
-    // The rows of page p: from which picture, where, how high, how many.
-    static SSurveyPictureRows GetSurveyPictureRows(const SSurveyPictureRun& run, int page);
     const SSurveyPicturePlan& GetSurveyPicturePlan() const { return m_surveyPictures; }
     // The cells of the run's own pictures drawn on the last page printed.
     const std::vector<CRect>& GetSurveyPictureCells() const { return m_surveyPictureCells; }

@@ -11,6 +11,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/printview/survey_pictures.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -26,39 +27,29 @@ constexpr int kSurveyPictureRowsPerPage = 3;
 
 } // namespace
 
-CPrintView::SSurveyPictureRows CPrintView::GetSurveyPictureRows(const SSurveyPictureRun& run, int page)
+namespace {
+
+// The rows of page p of a run of pictures: from which picture, where, how
+// high, how many (none before the run's first page).
+SSurveyPictureRows SurveyPictureRowsOfPage(const CPrintView::SSurveyPictureRun& run, int page)
 {
-    SSurveyPictureRows rows;
-    int height = run.rowHeight;
-    // A block that was never placed has no height: no rows, no division.
-    if (height <= 0 || run.count <= 0 || run.firstPage <= 0 || page < run.firstPage)
-        return rows;
-    const int free = run.contentBottom - run.blockBottom;
-    const int fitting = run.firstPage == run.blockPage && free > 0 ? free / height : 0;
-    int top = run.surveyTop;
-    int first = 0;
-    if (page == run.firstPage) {
-        if (page == run.blockPage) {
-            top = run.blockBottom;
-            // Two rows below the block share its free height.
-            if (fitting == 2 && run.count > 2)
-                height = free / 2;
-        }
-    } else {
-        first = fitting > 0 ? 2 * fitting + 6 * (page - run.firstPage) - 6 : 6 * (page - run.firstPage);
-    }
-    if (height <= 0)
-        return rows;
-    int count = std::min((run.contentBottom - top) / height, kSurveyPictureRowsPerPage);
-    // Three rows with more than four pictures left share the free height.
-    if (count == kSurveyPictureRowsPerPage && first + 4 < run.count)
-        height = (run.contentBottom - top) / kSurveyPictureRowsPerPage;
-    rows.firstIndex = first;
-    rows.top = top;
-    rows.rowHeight = height;
-    rows.rows = std::max(count, 0);
+    if (run.count <= 0 || run.firstPage <= 0 || page < run.firstPage)
+        return SSurveyPictureRows{};
+    SSurveyPictureSpace space;
+    space.page = page;
+    space.firstPage = run.firstPage;
+    space.blockOnFirstPage = run.firstPage == run.blockPage;
+    space.blockBottom = run.blockBottom;
+    space.rowHeight = run.rowHeight;
+    space.contentBottom = run.contentBottom;
+    space.surveyTop = run.surveyTop;
+    space.pictureCount = run.count;
+    SSurveyPictureRows rows = LayOutSurveyPictureRows(space);
+    rows.rows = std::min(rows.rows, kSurveyPictureRowsPerPage);
     return rows;
 }
+
+} // namespace
 
 void CPrintView::PlanSurveyPictureRun(SSurveyPictureRun& run, int& page, int& y)
 {
@@ -69,7 +60,7 @@ void CPrintView::PlanSurveyPictureRun(SSurveyPictureRun& run, int& page, int& y)
     run.firstPage = free >= run.rowHeight ? run.blockPage : run.blockPage + 1;
     int index = 0;
     for (int p = run.firstPage; index < run.count; ++p) {
-        const SSurveyPictureRows rows = GetSurveyPictureRows(run, p);
+        const SSurveyPictureRows rows = SurveyPictureRowsOfPage(run, p);
         if (rows.rows <= 0)
             break;
         const int used = std::min(rows.rows, (run.count - rows.firstIndex + 1) / 2);
@@ -153,7 +144,7 @@ void CPrintView::DrawPicturePage(CDC& dc, int page)
         m_surveyPicturesDone = true;
         return;
     }
-    const SSurveyPictureRows rows = GetSurveyPictureRows(run, page);
+    const SSurveyPictureRows rows = SurveyPictureRowsOfPage(run, page);
     const int half = m_contentRect.Width() / 2;
     int index = rows.firstIndex;
     int y = rows.top;
@@ -207,7 +198,7 @@ void CPrintView::DrawSurveyProbeMapPage(CDC& dc, int page)
         m_surveyCellsDone = true;
         return;
     }
-    const SSurveyPictureRows rows = GetSurveyPictureRows(run, page);
+    const SSurveyPictureRows rows = SurveyPictureRowsOfPage(run, page);
     const int half = m_contentRect.Width() / 2;
     int index = rows.firstIndex;
     int y = rows.top;

@@ -24,6 +24,37 @@ namespace print_view_furnace_survey_test {
 using print_fixture::PrintFixture;
 using print_fixture::SPlannedJob;
 
+// Gives the run a recipe with set points at 600 and 800 degrees and a
+// furnace survey results set sized for its probes; the set's results.
+CFurnaceSurveyAnalysisResults* AddFurnaceSurvey(CVekfile& run, CFurnaceSurveyAnalysis& survey)
+{
+    if (run.GetProcessFile() == nullptr)
+        run.SetProcessFile(new CProcessFile);
+    if (run.GetRecipe() == nullptr)
+        run.GetProcessFile()->SetRecipe(new COvenRecipe, 0);
+    auto* parameters = new CFurnaceSurveyAnalysisParameters;
+    for (double temperature : {600.0, 800.0}) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(temperature, kUnitCelsius));
+        parameters->AddSetPoint(point);
+    }
+    run.GetRecipe()->AddAnalysisParameters(parameters);
+    CResultsSet set;
+    set.SetKind(0);
+    set.SetCategory(2);
+    set.SetName("Survey");
+    set.AddAnalysis(&survey);
+    run.AddResultsSet(set);
+    CAnalysis* analysis = run.GetResultsSet(run.GetResultsSetCount() - 1)->GetAnalysis(0);
+    if (analysis == nullptr)
+        return nullptr;
+    analysis->CreateResults();
+    auto* results = dynamic_cast<CFurnaceSurveyAnalysisResults*>(analysis->GetResults());
+    if (results != nullptr)
+        results->SetSize(run.GetProbeCount(), 2);
+    return results;
+}
+
 TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
 {
     CFurnaceSurveyAnalysis survey;
@@ -34,31 +65,9 @@ TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
         SPlannedJob planned(job);
         EXPECT_NE(planned.view.GetReportType(), 6) << "a run without survey parameters has no survey report";
     }
-    if (run->GetProcessFile() == nullptr)
-        run->SetProcessFile(new CProcessFile);
-    if (run->GetRecipe() == nullptr)
-        run->GetProcessFile()->SetRecipe(new COvenRecipe, 0);
-    auto* parameters = new CFurnaceSurveyAnalysisParameters;
-    for (double temperature : {600.0, 800.0})
-    {
-        CFurnaceSurveyAnalysisSetPoint point;
-        point.SetSetPointTemperature(CDegreesC(temperature, kUnitCelsius));
-        parameters->AddSetPoint(point);
-    }
-    run->GetRecipe()->AddAnalysisParameters(parameters);
+    CFurnaceSurveyAnalysisResults* results = AddFurnaceSurvey(*run, survey);
     ASSERT_TRUE(HasSurveyProbes(run.get()));
-    CResultsSet set;
-    set.SetKind(0);
-    set.SetCategory(2);
-    set.SetName("Survey");
-    set.AddAnalysis(&survey);
-    run->AddResultsSet(set);
-    CAnalysis* analysis = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
-    ASSERT_NE(analysis, nullptr);
-    analysis->CreateResults();
-    auto* results = dynamic_cast<CFurnaceSurveyAnalysisResults*>(analysis->GetResults());
     ASSERT_NE(results, nullptr);
-    results->SetSize(run->GetProbeCount(), 2);
 
     SPlannedJob planned(job);
     EXPECT_EQ(planned.view.GetReportType(), 6);
@@ -71,61 +80,6 @@ TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find("Set point 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Set point 2"), std::string::npos);
-}
-
-// The rows of picture pages: how many fit below the block, how high, and
-// the first picture of every page from its number alone.
-TEST(SurveyPictureRows, RowsBelowTheBlockThenThreeAPage)
-{
-    CPrintView::SSurveyPictureRun run;
-    run.rowHeight = 300;
-    run.blockPage = 1;
-    run.surveyTop = 100;
-    run.contentBottom = 1000;
-    run.firstPage = 1;
-    struct SRowsCase
-    {
-        const char* what;
-        int count;
-        int blockBottom;
-        int rowHeight;
-        int page;
-        CPrintView::SSurveyPictureRows expected;
-    };
-    const SRowsCase cases[] = {
-        {"a block never placed has no height: no rows", 5, 400, 0, 1, {0, 0, 0, 0}},
-        {"two rows below the block share its free height", 5, 380, 300, 1, {0, 380, 310, 2}},
-        {"two rows and two pictures keep their height", 2, 380, 300, 1, {0, 380, 300, 2}},
-        {"one row below the block", 5, 650, 300, 1, {0, 650, 300, 1}},
-        {"after one row the next page starts at the third picture", 5, 650, 300, 2, {2, 100, 300, 3}},
-        {"three rows and more than four left share the free height", 11, 650, 280, 2, {2, 100, 300, 3}},
-        {"three rows and four left keep their height", 6, 650, 280, 2, {2, 100, 280, 3}},
-        {"the page after that six pictures on", 20, 650, 300, 3, {8, 100, 300, 3}},
-    };
-    for (const SRowsCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        run.count = c.count;
-        run.blockBottom = c.blockBottom;
-        run.rowHeight = c.rowHeight;
-        const CPrintView::SSurveyPictureRows rows = CPrintView::GetSurveyPictureRows(run, c.page);
-        EXPECT_EQ(rows.rows, c.expected.rows);
-        if (c.expected.rows == 0)
-            continue;
-        EXPECT_EQ(rows.firstIndex, c.expected.firstIndex);
-        EXPECT_EQ(rows.top, c.expected.top);
-        EXPECT_EQ(rows.rowHeight, c.expected.rowHeight);
-    }
-
-    // No room below the block: the rows start on the next page, from the
-    // first picture, six a page after it.
-    run.count = 9;
-    run.blockBottom = 900;
-    run.rowHeight = 300;
-    run.firstPage = 2;
-    EXPECT_EQ(CPrintView::GetSurveyPictureRows(run, 1).rows, 0);
-    EXPECT_EQ(CPrintView::GetSurveyPictureRows(run, 2).firstIndex, 0);
-    EXPECT_EQ(CPrintView::GetSurveyPictureRows(run, 2).top, 100);
-    EXPECT_EQ(CPrintView::GetSurveyPictureRows(run, 3).firstIndex, 6);
 }
 
 struct FurnaceSurveyPicturesFixture : PrintFixture
@@ -142,26 +96,7 @@ struct FurnaceSurveyPicturesFixture : PrintFixture
         job.installation.probePicturePages = true;
         options.GetPrintOptions().SetReportType(6);
         options.GetPrintOptions().ItemsToInclude = ITEM_PROBE_MAP;
-        if (run->GetProcessFile() == nullptr)
-            run->SetProcessFile(new CProcessFile);
-        if (run->GetRecipe() == nullptr)
-            run->GetProcessFile()->SetRecipe(new COvenRecipe, 0);
-        auto* parameters = new CFurnaceSurveyAnalysisParameters;
-        for (double temperature : {600.0, 800.0}) {
-            CFurnaceSurveyAnalysisSetPoint point;
-            point.SetSetPointTemperature(CDegreesC(temperature, kUnitCelsius));
-            parameters->AddSetPoint(point);
-        }
-        run->GetRecipe()->AddAnalysisParameters(parameters);
-        CResultsSet set;
-        set.SetKind(0);
-        set.SetCategory(2);
-        set.SetName("Survey");
-        set.AddAnalysis(&survey);
-        run->AddResultsSet(set);
-        CAnalysis* analysis = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
-        analysis->CreateResults();
-        dynamic_cast<CFurnaceSurveyAnalysisResults*>(analysis->GetResults())->SetSize(run->GetProbeCount(), 2);
+        AddFurnaceSurvey(*run, survey);
 
         QImage picture(60, 30, QImage::Format_RGB32);
         picture.fill(Qt::green);
