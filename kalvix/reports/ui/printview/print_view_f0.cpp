@@ -7,6 +7,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -202,6 +203,10 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         grid->SetF0SourceRun(m_run);
         grid->SetPageMode(m_f0DataPageMode);
         grid->SetLethalityIndex(lethality);
+        // The window the user zoomed the runs to, as the F0 data page shows
+        // it; runs that keep no shared zoom print their whole extent.
+        if (m_run->GetZoomMode() != 0)
+            grid->SetWindow(&m_run->GetUserZoom());
         grid->AttachRun(displayed, perRun ? 0 : 1);
         grid->SetOnlyRowsWithSamples(m_options != nullptr && m_options->ViewDataHideBlankLines != 0);
         grid->SetupRows(m_options != nullptr ? std::max(m_options->ViewDataEveryN, 1) : 1);

@@ -317,6 +317,18 @@ TEST_F(F0DataPagesFixture, TheTablesShowThePanesLethalitySetAndEveryNthOrEverySa
     ASSERT_NE(table(planned.view), nullptr);
     EXPECT_EQ(table(planned.view)->GetLethalityIndex(), 2) << "the set the F0 data page shows";
     EXPECT_EQ(table(planned.view)->GetDataRowCount(), 600) << "every sampled time, every-n left aside";
+
+    // The runs zoomed to 100 s to 200 s: the table covers that window.
+    print.ViewDataHideBlankLines = 0;
+    print.ViewDataEveryN = 1;
+    run->SetUserZoom(CZoom(CMilliseconds(100000), CMilliseconds(200000), -1000.0, 1000.0));
+    print_fixture::SPlannedJob zoomed(job);
+    ASSERT_NE(table(zoomed.view), nullptr);
+    CMilliseconds first, last;
+    ASSERT_TRUE(table(zoomed.view)->GetDataRowTime(0, first));
+    ASSERT_TRUE(table(zoomed.view)->GetDataRowTime(table(zoomed.view)->GetDataRowCount() - 1, last));
+    EXPECT_EQ(first.GetMilliseconds(), 100000);
+    EXPECT_EQ(last.GetMilliseconds(), 200000);
 }
 
 TEST_F(F0DataPagesFixture, AWideTableInColumnBlocksANarrowOneInColumnsSideBySide)
