@@ -101,10 +101,8 @@ void CKalvixDoc::PrintCurrentEntry(int output)
     CloseEditTools();
     // A one-off report of what a window handed to the print settings prints
     // without an open run.
-    IAppServices* services = GetAppServices();
-    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
     if (GetCurrentObject() == nullptr &&
-        (options == nullptr || !IsPrintOptionsPayloadReport(options->GetPrintOptions().JobReportType)))
+        (m_options == nullptr || !IsPrintOptionsPayloadReport(m_options->GetPrintOptions().JobReportType)))
         return;
     SPrintRequest request;
     request.output = static_cast<SPrintRequest::EOutput>(output);
