@@ -55,6 +55,7 @@ constexpr unsigned kTextStatisticsCaption = 41557;
 constexpr unsigned kTextResetStatistics = 41558;
 constexpr unsigned kTextHide = 41559;
 constexpr unsigned kTextBeepBox = 41560;
+constexpr unsigned kTextHelp = 41563;
 constexpr double kNotSet = std::numeric_limits<double>::max();
 constexpr int kGraphWidth = 420;
 constexpr int kGraphHeight = 90;
@@ -170,7 +171,14 @@ CRealTimeToolDlg::CRealTimeToolDlg(const CUnitsFormatter* units, QWidget* parent
     auto* hideButton = new QPushButton(QText(kTextHide), this);
     AddControl(hideButton, IDC_HIDE);
     buttons->addWidget(hideButton);
+    auto* help = new QPushButton(QText(kTextHelp), this);
+    AddControl(help, IDC_HELP);
+    buttons->addWidget(help);
     layout->addLayout(buttons);
+    connect(help, &QPushButton::clicked, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD);
+    });
     connect(m_pPause, &QPushButton::clicked, this, [this] { TogglePause(); });
     connect(m_pReset, &QPushButton::clicked, this, [this] { RequestStatisticsReset(); });
     connect(m_pLayout, &QPushButton::clicked, this, [this] { ToggleLayout(); });
