@@ -709,7 +709,8 @@ int CRealTimeToolDlg::UpdateTelemetryStatus(const CVekfile* run, CTelemetryStatu
     const bool hasReadings = status->GetDisplayBit1() != 0;
     const int state = status->GetPacketState();
     const int type = status->Track().loggerType;
-    const int variant = type == 15 ? 15 : 0;
+    // The statuses carry no variant: every logger counts as variant 0.
+    const int variant = 0;
     if (m_pGraph && !m_pGraph->IsRunning() && interval > 0)
         m_pGraph->Start();
     ShowTypeLabels(type == 9 || type == 2 || variant == 15);

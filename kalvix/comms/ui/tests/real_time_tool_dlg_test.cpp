@@ -316,7 +316,7 @@ TEST_F(RealTimeToolTest, TypeLabelsAndTheStatisticsResetAtTheNextStatus)
 {
     tool.SetSingleLogger(2, 1000);
     CTelemetryStatus status;
-    for (const auto& [type, shown] : std::vector<std::pair<int, bool>>{{9, true}, {2, true}, {15, true}, {10, false}}) {
+    for (const auto& [type, shown] : std::vector<std::pair<int, bool>>{{9, true}, {2, true}, {15, false}, {10, false}}) {
         status.Track().loggerType = type;
         Good(status, 1);
         EXPECT_EQ(Shown(tool, CRealTimeToolDlg::IDC_TYPE1), shown) << type;
