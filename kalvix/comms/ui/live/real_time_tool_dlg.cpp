@@ -10,6 +10,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/graph/ui/editors/g_real_time_bar_graph.h"
@@ -56,6 +57,7 @@ constexpr unsigned kTextResetStatistics = 41558;
 constexpr unsigned kTextHide = 41559;
 constexpr unsigned kTextBeepBox = 41560;
 constexpr unsigned kTextHelp = 41563;
+constexpr unsigned kTextColumnWidths = 2461;
 constexpr double kNotSet = std::numeric_limits<double>::max();
 constexpr int kGraphWidth = 420;
 constexpr int kGraphHeight = 90;
@@ -215,6 +217,12 @@ BOOL CRealTimeToolDlg::OnInitDialog()
     m_pPacketList->Initialize();
     m_pPacketList->SetRowCount(kPacketRows);
     m_pPacketList->SetColCount(6);
+    for (int c = 0; c < 6; ++c) {
+        int width = 0;
+        if (GetResourceListInt(c, real_time_tool::kTextColumnWidths, &width) && width > 0)
+            m_pPacketList->SetColWidth(c + 1, width);
+    }
+    m_pPacketList->SetReadOnly(TRUE);
     ResetPacketList();
     m_pSequence->SetFrameStyle(m_pSequence->GetFrameStyle() & ~CRealTimeLedControl::kFrameDoubleLine);
     m_pSequence->SetVerticalAlignment(1);
@@ -571,6 +579,18 @@ void CRealTimeToolDlg::showEvent(QShowEvent* event)
         m_pGraph->Resume();
         m_pGraph->Restart();
     }
+}
+
+void CRealTimeToolDlg::paintEvent(QPaintEvent* event)
+{
+    if (m_bRebuildPending) {
+        IAppServices* services = GetAppServices();
+        if (const CVekfile* run = services != nullptr ? services->GetCurrentVekfile() : nullptr) {
+            m_bRebuildPending = 0;
+            RebuildLoggerList(run);
+        }
+    }
+    CDialog::paintEvent(event);
 }
 
 void CRealTimeToolDlg::hideEvent(QHideEvent* event)

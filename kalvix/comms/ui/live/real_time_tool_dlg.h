@@ -77,6 +77,9 @@ public:
     bool IsPauseButtonVisible() const;
     // The multi-logger table from a run and the members of its set.
     void RebuildLoggerList(const CVekfile* run);
+    // The next paint rebuilds the table from the program's current run.
+    void RequestLoggerListRebuild() { m_bRebuildPending = 1; update(); }
+    bool IsLoggerListRebuildPending() const { return m_bRebuildPending != 0; }
     // The combo box's logger becomes the one shown.
     void OnLoggerSelected();
     // The buttons: pause or resume the list, reset the statistics at the
@@ -127,6 +130,7 @@ private:
     void ApplyLayout();
     void SetGraphMode(bool newPacket, int type, long long intervalMs);
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void AddPacketRow(long sequence, double celsius, unsigned statusWord, int run, long readings, int state);
@@ -163,6 +167,7 @@ private:
     int m_bResetRequested = 0;
     int m_bStatusInvalid = 0;
     int m_bCompactLayout = 0;
+    int m_bRebuildPending = 0;
     long m_nGraphPoints = 0;
     int m_nGraphMode = 1;
     std::uint16_t m_nSelectedLogger = 0;

@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/real_time_control_bank.h"
 #include "kalvix/controls/ui/real_time_led_control.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_real_time_bar_graph.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -277,6 +278,15 @@ TEST_F(RealTimeToolTest, TheLoggerComboPicksTheShownLoggerOfAMultiLoggerRun)
     EXPECT_EQ(tool.GetSelectedLogger(), 2);
     EXPECT_TRUE(tool.IsIntervalPending(member));
     EXPECT_EQ(tool.GetCorrectionFlag(member), 1);
+
+    // Asked to, the next paint rebuilds the table from the current run.
+    CFakeAppServices services;
+    services.currentRun = run.get();
+    tool.SetSingleLogger(3, 1000);
+    tool.RequestLoggerListRebuild();
+    tool.grab();
+    EXPECT_FALSE(tool.IsLoggerListRebuildPending());
+    EXPECT_EQ(tool.GetLoggerCount(), 2);
 }
 
 // The reception graph runs at the logger's interval and receives a point
