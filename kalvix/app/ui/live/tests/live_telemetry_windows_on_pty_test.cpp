@@ -6,6 +6,7 @@
 // recovery brings back an equal run from the auto-save file.
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/tests/live_telemetry_harness.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
