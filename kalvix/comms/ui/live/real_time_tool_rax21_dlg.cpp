@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/logger/rax21.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -520,6 +521,7 @@ void CRealTimeToolRax21Dlg::ShowReceiverState(CRadioReceiver* receiver, int inde
         mimic->SetTextLine(0, CString(line));
         std::snprintf(line, sizeof line, "%dHz (%.1f)", hertz, ppm);
         mimic->SetTextLine(1, CString(line));
+        mimic->m_bAlarm = receiver->GetModule().IsTrimWithinLimit(ppm) ? 0 : 1;
     }
     mimic->SetStatusLevel(receiver->GetSignalPercent());
     if (redraw)
@@ -577,8 +579,11 @@ void CRealTimeToolRax21Dlg::AddReceiverMimic(const CRadioReceiver& receiver)
     m_pNetworkMimic->AddMimic(mimic);
     mimic->SetStatusLevel(receiver.GetSignalPercent());
     double frequency = 0;
-    if (receiver.GetFrequency(&frequency))
+    if (receiver.GetFrequency(&frequency)) {
         m_dReceiverFrequency = frequency;
+        // A channel offset with tenths of a kHz needs a fourth decimal.
+        m_nFrequencyDecimals = receiver.GetModule().HasFractionalSpacing() ? 4 : 3;
+    }
     SetNetworkMimicMode(count + 1);
     m_pNetworkMimic->UpdateVisibleCount();
     RecalcLayout();

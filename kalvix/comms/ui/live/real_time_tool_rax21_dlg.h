@@ -111,6 +111,7 @@ public:
 
     CLoggerInfoMimic* GetPanel(int index) const;
     CReceiverNetworkMimic* GetNetworkMimic() const { return m_pNetworkMimic; }
+    int GetFrequencyDecimals() const { return m_nFrequencyDecimals; }
     // The panels' texts: the battery level and the received share.
     static CString BatteryText(int level, int variant);
     static int ReceivedPercent(long received, long missed);

@@ -271,3 +271,37 @@ TEST_F(Rax21ToolTest, TheClockChangesWithTheMinuteAndCloseHidesTheTool)
 }
 
 }  // namespace real_time_tool_rax21_dlg_test
+
+namespace real_time_tool_rax21_dlg_test {
+
+// With diagnostics the receiver's picture shows its signal and frequency
+// correction and turns red outside the band's tolerance; a channel offset
+// with tenths of a kHz shows the frequency with a fourth decimal.
+TEST_F(Rax21ToolTest, DiagnosticsLinesAndTheFrequencyDecimals)
+{
+    auto* receiver = new CRadioReceiver(1, 50);
+    receiver->m_bMaster = 1;
+    receiver->m_bOnline = 1;
+    receiver->SetBand(30);
+    receiver->SetBaseFrequency(434.0);
+    receiver->SetFrequencyOffset(0.0125);
+    network.AddReceiver(receiver);
+    tool.m_bDiagnostics = 1;
+    tool.RebuildReceiverMimics();
+    EXPECT_EQ(tool.GetFrequencyDecimals(), 4);
+    const struct { unsigned char afc; const char* line; int alarm; } corrections[] = {
+        {0x01, "rssi:0 afc:1", 0}, {0x10, "rssi:0 afc:10", 1}};
+    for (const auto& c : corrections) {
+        receiver->m_byAfc = c.afc;
+        tool.UpdateReceiver(receiver, 0, false);
+        const CReceiverMimic* mimic = tool.GetNetworkMimic()->GetMimic(0);
+        ASSERT_GE(mimic->m_textLines.size(), 2u);
+        EXPECT_EQ(mimic->m_textLines[0].str(), c.line);
+        EXPECT_EQ(mimic->m_bAlarm, c.alarm) << int(c.afc);
+    }
+    receiver->SetFrequencyOffset(0.025);
+    tool.RebuildReceiverMimics();
+    EXPECT_EQ(tool.GetFrequencyDecimals(), 3) << "whole kHz";
+}
+
+}  // namespace real_time_tool_rax21_dlg_test
