@@ -192,7 +192,7 @@ void CRunAlarmAlertsGrid::FitColumns(int descriptionWidth, int bitmapHeight)
         if (GetRowHeight(static_cast<int>(row)) < bitmapHeight + 1)
             SetRowHeight(static_cast<int>(row), bitmapHeight + 1);
     for (ROWCOL column : {ROWCOL(0), ROWCOL(3), ROWCOL(4)})
-        SetStyleRange(CGXRange(0, column, rows, column), CGXStyle().SetVerticalAlignment(DT_VCENTER));
+        SetStyleRange(CGXRange(0, column, rows, column), CGXStyle().SetVerticalAlignment(GX_VCENTER));
     // The window shows at most twelve rows and every column.
     int width = 0;
     for (int column = 0; column <= 5; ++column)
