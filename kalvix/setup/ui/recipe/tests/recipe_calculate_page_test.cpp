@@ -2,6 +2,8 @@
 // the page is left forward, the visit reported to the calculations page, and
 // a locked recipe shown read-only with nothing written into it.
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -559,6 +561,12 @@ TEST(RecipeCalculatePage, RiseFallAlarmsNeedARangeAndRangesStopAtTwoHundred)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->GetRangeRowCount(), RiseFall::kMostRanges);
         EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_ADD_RANGE)->isEnabled());
+        // Every kind of rise/fall alarm is offered, so the set's alarms show.
+        auto* alarms = dynamic_cast<CRiseFallAlarmGrid*>(page->GetDlgItem(RiseFall::IDC_GRID));
+        ASSERT_NE(alarms, nullptr);
+        EXPECT_EQ(alarms->m_nAlarmTypeMask, 4095u);
+        ASSERT_GT(alarms->GetRowCount(), 0u);
+        EXPECT_FALSE(alarms->IsRowHidden(1));
     }
 }
 
@@ -603,6 +611,13 @@ TEST(RecipeCalculatePage, TheChillPageEditsTheFoodRecipesOwnSet)
     QApplication::processEvents();
     auto* page = qobject_cast<Chill*>(run.wizard->page);
     ASSERT_NE(page, nullptr);
+    // Falling ranges, second temperature first; only the chill alarm kind.
+    auto* ranges = dynamic_cast<CRangeGrid*>(page->GetDlgItem(Chill::IDC_RANGES));
+    auto* alarms = dynamic_cast<CRiseFallAlarmGrid*>(page->GetDlgItem(Chill::IDC_GRID));
+    ASSERT_TRUE(ranges != nullptr && alarms != nullptr);
+    EXPECT_EQ(ranges->m_bUpperFirst, 1);
+    EXPECT_EQ(alarms->m_nAlarmTypeMask, 64u);
+    EXPECT_EQ(alarms->m_bChill, 1);
     page->OnAddRange();
     EXPECT_EQ(page->GetRangeRowCount(), 1);
     ASSERT_TRUE(page->UpdateData(TRUE));
