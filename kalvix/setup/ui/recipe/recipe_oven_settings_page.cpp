@@ -22,6 +22,8 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_axis_zoom_dlg.h"
+#include "kalvix/wizard/ui/recipe_checking_wizard.h"
+#include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -125,6 +127,10 @@ CRecipeSetupWizardOvenSettingsDlg::CRecipeSetupWizardOvenSettingsDlg(CWizard* wi
     : CWizardDlgBase(IDD, wizard), m_pRecipe(recipe), m_nMode(mode), m_bReflow(reflow), m_pProcessFile(processFile)
 {
     m_nHelpId = IDD;
+    // Inside the board set-up and characterisation wizards the owner checks
+    // the recipe before the page is left.
+    if (auto* checker = dynamic_cast<IRecipeCheckingWizard*>(wizard); checker != nullptr && (mode == 1 || mode == 2))
+        m_checkRecipe = [checker](CRecipe& recipe) { return checker->CheckRecipe(recipe); };
     auto* layout = new QGridLayout(this);
     layout->addWidget(AddControl(new QLabel, IDC_SPEED_UNIT), 0, 0);
     layout->addWidget(AddControl(new QLineEdit, IDC_SPEED), 0, 1);
