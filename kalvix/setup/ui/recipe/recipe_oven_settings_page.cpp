@@ -231,6 +231,8 @@ BOOL CRecipeSetupWizardOvenSettingsDlg::OnInitDialog()
         ApplyOptionsGridFont(m_zoneGrid, IDS_GRID_FACE_NAME, TRUE);
         m_segmentGrid->Initialize();
         ApplyOptionsGridFont(m_segmentGrid, IDS_GRID_FACE_NAME, TRUE);
+        // Typed car ranges are checked as they are stored.
+        m_segmentGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
     } else {
         GetDlgItem(IDC_PER_ZONE)->setVisible(false);
     }

@@ -388,6 +388,8 @@ BOOL CRecipeSetupWizardProfileZonesDlg::OnInitDialog()
     SetDlgItemText(IDC_INSERT_BEFORE, LoadWizardString(IDS_PROFILE_INSERT_BEFORE));
     SetDlgItemText(IDC_DELETE, LoadWizardString(IDS_PROFILE_DELETE));
     m_grid->Initialize();
+    // Typed names and zones reach the recipe as they are stored.
+    m_grid->EnableNotification(GXNB_STYLECHANGED, TRUE);
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     m_bFilling = true;
     m_grid->SetColCount(3);

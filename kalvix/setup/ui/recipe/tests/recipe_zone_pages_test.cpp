@@ -113,23 +113,21 @@ TEST(RecipeZoneTemperaturesPage, TypedTemperaturesReachTheRecipeAndTheAxisFollow
     EXPECT_DOUBLE_EQ(lowest, 0.0);
     EXPECT_DOUBLE_EQ(highest, 105.0);
 
-    // A first temperature gives the second the same value; the second
-    // alone leaves the first.
+    // A stored cell reaches the recipe by itself (as typing stores it); a
+    // first temperature gives the second the same value; the second alone
+    // leaves the first.
     grid->SetValueRange(CGXRange(2, 2), CString("180"));
-    grid->OnCellChanged(2, 2);
     CDegreesC first;
     CDegreesC second;
     ASSERT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(2, first, second));
     EXPECT_DOUBLE_EQ(first.GetCelsius(), 180.0);
     EXPECT_DOUBLE_EQ(second.GetCelsius(), 180.0);
     grid->SetValueRange(CGXRange(2, 3), CString("190"));
-    grid->OnCellChanged(2, 3);
     ASSERT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(2, first, second));
     EXPECT_DOUBLE_EQ(first.GetCelsius(), 180.0);
     EXPECT_DOUBLE_EQ(second.GetCelsius(), 190.0);
 
     grid->SetValueRange(CGXRange(1, 2), CString("-50"));
-    grid->OnCellChanged(1, 2);
     page.GetAxisRange(lowest, highest);
     EXPECT_DOUBLE_EQ(lowest, -60.0);
     EXPECT_DOUBLE_EQ(highest, 199.5);
@@ -137,7 +135,6 @@ TEST(RecipeZoneTemperaturesPage, TypedTemperaturesReachTheRecipeAndTheAxisFollow
     // The names are shown, not edited here.
     const CString name = run.file.GetOven()->GetZone(1)->GetName();
     grid->SetValueRange(CGXRange(1, 1), CString("Renamed"));
-    grid->OnCellChanged(1, 1);
     EXPECT_EQ(run.file.GetOven()->GetZone(1)->GetName(), name);
 }
 
