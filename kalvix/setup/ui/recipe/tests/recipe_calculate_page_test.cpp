@@ -1,9 +1,11 @@
 // The recipe wizard's analysis pages: a working copy written back only when
 // the page is left forward, the visit reported to the calculations page, and
 // a locked recipe shown read-only with nothing written into it.
+#include "grid/probe_button_bank.h"
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -459,6 +461,40 @@ TEST(RecipeCalculatePage, LeavingPerRowMaximumMinimumAlarmsRestoresTheKindsDefau
         EXPECT_EQ(stored->GetAlarmParametersCount(), static_cast<int>(c.kinds.size()));
         EXPECT_EQ(stored->m_bAlarmsPerZone, 0);
     }
+}
+
+TEST(RecipeCalculatePage, CheckingATimeAtAlarmGivesItsOwnRowTheProbes)
+{
+    using TimeAt = CRecipeSetupWizardCalculateTimeAtTempDlg;
+    SAnalysisPageRun run;
+    TimeAt* page = run.Start<TimeAt>();
+    ASSERT_NE(page, nullptr);
+    auto* alarms = dynamic_cast<CTimeAtAlarmGrid*>(page->GetDlgItem(TimeAt::IDC_GRID));
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_GT(alarms->GetRowCount(), 0u);
+    const ROWCOL check = static_cast<ROWCOL>(alarms->m_nCheckCol);
+    const ROWCOL probes = static_cast<ROWCOL>(alarms->m_nProbeCol);
+    // The user ticks the first alarm: the grid stores the tick and tells the
+    // page, which gives the alarm's own probe cell every probe.
+    ASSERT_FALSE(alarms->IsChecked(1, check));
+    auto bankOff = [alarms, probes] {
+        DWORD bits = 0;
+        return alarms->GetProbeButtonBankProperties(1, probes, bits) && (bits & GX_BANK_DISABLED) != 0;
+    };
+    EXPECT_TRUE(bankOff());
+    alarms->SetValueRange(CGXRange(1, check), CString("1"));
+    GX_BUTTON click;
+    click.nRow = 1;
+    click.nCol = check;
+    alarms->SendNotificationMessage(GXN_BUTTONCLICKED, TimeAt::IDC_GRID, &click);
+    EXPECT_FALSE(bankOff()) << "probe column " << probes;
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const auto* stored = static_cast<const CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 0));
+    ASSERT_GT(stored->GetAlarmParametersCount(), 0);
+    const CAlarmParameters* first = stored->GetAlarmParameters(0);
+    EXPECT_TRUE(first->IsEnabled());
+    ASSERT_NE(first->GetProbes(), nullptr);
+    EXPECT_FALSE(first->GetProbes()->GetProbes().empty()) << "probe column " << probes;
 }
 
 TEST(RecipeCalculatePage, TimeAtTemperatureLevelsAreAddedUpToTwoHundred)
