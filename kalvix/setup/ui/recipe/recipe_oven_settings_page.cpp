@@ -47,6 +47,8 @@ constexpr UINT IDS_FIRST_CAR = 516;
 constexpr UINT IDS_LAST_CAR = 518;
 constexpr UINT IDS_CAR_MINUTES = 520;
 constexpr UINT IDS_CAR_WIDTHS = 522;
+constexpr UINT IDS_CUSTOM_ZOOM = 41510;
+constexpr UINT IDS_ZOOM_BUTTON = 41511;
 constexpr int kProcessTimeRecipe = 8;
 constexpr int kKilnCarRecipe = 10;
 constexpr int kKilnCarOven = 4;
@@ -221,6 +223,8 @@ BOOL CRecipeSetupWizardOvenSettingsDlg::OnInitDialog()
 {
     using namespace recipe_oven_settings_page;
     CWizardDlgBase::OnInitDialog();
+    SetDlgItemText(IDC_CUSTOM_ZOOM, LoadWizardString(IDS_CUSTOM_ZOOM));
+    SetDlgItemText(IDC_ZOOM, LoadWizardString(IDS_ZOOM_BUTTON));
     const CUnitsFormatter* formatter = OvenSettingsUnits();
     m_zoneGrid->SetUnitsFormatter(formatter);
     if (!m_bReflow) {
