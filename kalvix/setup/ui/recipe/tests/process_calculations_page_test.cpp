@@ -3,6 +3,8 @@
 // saving of analysis-parameters files; and the maximum/minimum page's
 // alarms, zone ranges and locked state.
 #include "grid/grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
