@@ -67,9 +67,6 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard_pages.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/analysisui/ui/analysis_page_requests.h"
-#include "kalvix/app/ui/kalvix_view.h"
-#include "kalvix/app/ui/main_frame.h"
 #include "kalvix/spc/ui/test_graph_dlg.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/reset_and_download_wizard.h"
@@ -98,16 +95,8 @@ SRecipeWizardServices MakeRecipeWizardServices()
     // The analysis pages' set files go through the main view, as those of
     // the analysis settings do.
     services.analysisParametersFile = [](int open, CAnalysisParameters* set, CString* fileName) {
-        CKalvixApp* current = CKalvixApp::GetApp();
-        const CMainFrame* frame = current != nullptr ? current->GetMainFrame() : nullptr;
-        CKalvixView* view = frame != nullptr ? frame->GetKalvixView() : nullptr;
-        if (view == nullptr)
-            return 0;
-        SAnalysisParametersFileRequest request;
-        request.open = open;
-        request.parameters = set;
-        request.fileName = fileName;
-        return view->OnAnalysisParametersFile(kAnalysisParametersFileCode, &request) ? 1 : 0;
+        IAppServices* services = GetAppServices();
+        return services != nullptr ? services->LoadOrSaveAnalysisParameters(open, set, fileName) : 0;
     };
     return services;
 }

@@ -1,9 +1,12 @@
 #include "kalvix/app/ui/kalvix_app_services.h"
 
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/app/comms/logger_calibration_records.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/qt_convert.h"
@@ -74,4 +77,25 @@ BOOL CKalvixAppServices::SetStatusPaneText(int pane, const CString& text)
     if (frame == nullptr)
         return FALSE;
     return frame->SetStatusPaneText(pane, kalvix::ui::ToQString(text)) ? TRUE : FALSE;
+}
+
+bool CKalvixAppServices::IsFeatureShown(int feature) const
+{
+    CCustomizeableFeatures* features = m_app.GetCustomizeableFeatures();
+    return features == nullptr || features->IsFeatureShown(feature) != 0;
+}
+
+int CKalvixAppServices::LoadOrSaveAnalysisParameters(int open, CAnalysisParameters* parameters, CString* fileName)
+{
+    // The main view asks for the file and reads or writes it, as it does for
+    // the analysis settings.
+    const CMainFrame* frame = m_app.GetMainFrame();
+    CKalvixView* view = frame != nullptr ? frame->GetKalvixView() : nullptr;
+    if (view == nullptr || parameters == nullptr)
+        return 0;
+    SAnalysisParametersFileRequest request;
+    request.open = open;
+    request.parameters = parameters;
+    request.fileName = fileName;
+    return view->OnAnalysisParametersFile(kAnalysisParametersFileCode, &request) ? 1 : 0;
 }

@@ -23,6 +23,8 @@ public:
     int ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     int WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     BOOL SetStatusPaneText(int pane, const CString& text) override;
+    bool IsFeatureShown(int feature) const override;
+    int LoadOrSaveAnalysisParameters(int open, CAnalysisParameters* parameters, CString* fileName) override;
 
 private:
     CKalvixApp& m_app;

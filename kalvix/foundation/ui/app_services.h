@@ -10,6 +10,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
+class CAnalysisParameters;
 class CCommsManager;
 class CGlobalDebugOptions;
 class CGlobalOptions;
@@ -55,6 +56,21 @@ public:
         return 0;
     }
     virtual int WriteLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* /*parameters*/)
+    {
+        return 0;
+    }
+
+    // --- the user's customisation: whether a feature (its label id) is
+    // shown; true when it is not listed or there is no customisation.
+    virtual bool IsFeatureShown(int /*feature*/) const { return true; }
+
+    // --- analysis-parameter files of the kinds kept in files of their own
+    // (product value, F0, furnace survey): reads (open 1) the file the user
+    // chooses into the set, or writes the set (open 0) to the file chosen;
+    // fileName: in the proposed name, out the file. 1 when done, 0 when
+    // cancelled, failed (the reason was shown) or not possible here.
+    virtual int LoadOrSaveAnalysisParameters(int /*open*/, CAnalysisParameters* /*parameters*/,
+                                             CString* /*fileName*/)
     {
         return 0;
     }

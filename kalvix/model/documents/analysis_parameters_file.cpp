@@ -21,6 +21,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
@@ -171,6 +172,31 @@ int ApplyAnalysisParameters(const std::vector<CAnalysisParameters*>* source, std
         t->SetUnlocked(unlocked);
     }
     return result;
+}
+
+int ApplyAnalysisParametersFile(const CAnalysisParametersFile& file, CRecipe& recipe, bool chill)
+{
+    const int applied = ApplyAnalysisParameters(&file.GetParameters(), &recipe.m_aAnalysisParameters, 1, 1);
+    auto* food = dynamic_cast<CFoodRecipe*>(&recipe);
+    CAnalysisParameters* chilling = food != nullptr ? food->GetRiseFallParameters() : nullptr;
+    if (!chill || chilling == nullptr)
+        return applied;
+    for (const CAnalysisParameters* source : file.GetSecondaryParameters())
+        if (source != nullptr && source->GetType() == chilling->GetType() &&
+            source->GetInstance() == chilling->GetInstance()) {
+            chilling->CopyFrom(source);
+            break;
+        }
+    return applied;
+}
+
+void FillAnalysisParametersFile(CAnalysisParametersFile& file, const CRecipe& recipe, bool chill)
+{
+    ApplyAnalysisParameters(&recipe.m_aAnalysisParameters, &file.GetParameters(), 0, 0);
+    DeleteAll(file.GetSecondaryParameters());
+    const auto* food = dynamic_cast<const CFoodRecipe*>(&recipe);
+    if (chill && food != nullptr && food->GetRiseFallParameters() != nullptr)
+        file.GetSecondaryParameters().push_back(food->GetRiseFallParameters()->Clone());
 }
 
 int WriteAnalysisParametersList(CArchive& ar, const std::vector<CAnalysisParameters*>& list, const char* storageName)

@@ -9,6 +9,8 @@
 #include <vector>
 
 class CAnalysisParameters;
+class CAnalysisParametersFile;
+class CRecipe;
 
 // A new object for the analysis type code, null for a code this program does
 // not know. The caller owns it.
@@ -25,6 +27,15 @@ void ClearWaveSolderTimeSetting(CAnalysisParameters* waveSolder);
 // source. 0 when a list is missing.
 int ApplyAnalysisParameters(const std::vector<CAnalysisParameters*>* source, std::vector<CAnalysisParameters*>* target,
                             int update, int respectLocks);
+
+// A loaded file applied to a recipe: each of the recipe's sets takes the
+// file's set of its type and instance (a set locked by its own password keeps
+// its values), and with chill a food recipe's chill rise/fall set takes the
+// file's chill set. 0 when a locked set kept its values.
+int ApplyAnalysisParametersFile(const CAnalysisParametersFile& file, CRecipe& recipe, bool chill);
+// The file about to be saved takes clones of the recipe's sets and, with
+// chill, of a food recipe's chill rise/fall set.
+void FillAnalysisParametersFile(CAnalysisParametersFile& file, const CRecipe& recipe, bool chill);
 
 class CAnalysisParametersFile : public CObject
 {

@@ -9,6 +9,7 @@
 // board model it made, and the library of known components.
 #pragma once
 
+#include "kalvix/wizard/ui/recipe_checking_wizard.h"
 #include "kalvix/wizard/ui/wizard.h"
 
 #include <memory>
@@ -49,7 +50,7 @@ inline constexpr UINT IDB_PCB_WIZARD_PICTURE = 1583;
 // option gives: 1 to 4 give 4, 5 to 8 give 8; below 1 mm counts as 4 mm.
 int PcbNodePitchFromOption(double option);
 
-class CPcbSetupWizardDlg : public CWizard
+class CPcbSetupWizardDlg : public CWizard, public IRecipeCheckingWizard
 {
     Q_OBJECT
 
@@ -112,6 +113,8 @@ public:
     int LoadOvenFile(const CString& path);
     // 1 when the oven takes the recipe; else the oven's reason is shown.
     int CheckRecipeForOven(CRecipe* recipe);
+    // A reused recipe page's recipe: the oven must take it.
+    bool CheckRecipe(CRecipe& recipe) override { return CheckRecipeForOven(&recipe) != 0; }
     void NewRecipe();
     void NewProcessFile();
     // The process file refers to the wizard's oven (the wizard or the

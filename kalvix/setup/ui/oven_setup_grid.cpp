@@ -56,6 +56,8 @@ void COvenSetupGrid::Setup()
         return;
     SetRowCount(1);
     SetColCount(3);
+    // A stored cell reaches the recipe (OnCellChanged) through this.
+    EnableNotification(GXNB_STYLECHANGED, TRUE);
     const CString unit = m_formatter->GetTemperatureUnitText().c_str();
     CString first;
     CString second;

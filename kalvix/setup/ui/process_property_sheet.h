@@ -41,7 +41,7 @@ struct SProcessSheetDocument
     std::function<bool(int, int, unsigned)> isAnalysisShown;
     // Reads (open 1) an analysis-parameters file into the set given, or
     // writes the set (open 0); path in the proposed name, out the file.
-    // 0 when nothing was done; empty: such files cannot be used.
+    // 0 when nothing was done; empty: the application's file service.
     std::function<int(CAnalysisParameters& parameters, int open, CString& path)> analysisParametersFile;
     // The current run (run mode), null without one; its kind, -1 without one.
     CVekfile* run = nullptr;

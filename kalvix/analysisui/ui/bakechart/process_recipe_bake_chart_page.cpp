@@ -35,7 +35,6 @@ namespace process_recipe_bake_chart_page {
 
 constexpr short kRecipeBakeChartType = 11;
 constexpr UINT kRecipeBakeChartCaption = 605;
-constexpr UINT kRecipeBakeChartCloseText = 1161;
 constexpr UINT kCureWindowPageLabel = 33942;
 constexpr UINT kCalculationPageLabel = 33944;
 constexpr UINT kCureWindowPageBitmap = 24106;
@@ -145,9 +144,8 @@ BOOL CPPageProcessRecipeBakeChartDlg::OnInitDialog()
                     *result = 1;
             });
     if (m_pSheet != nullptr && m_pSheet->GetEditMode() == CPSheetProcess::kModeBakeChart) {
+        // The sheet's Close button, as for every file edited on its own.
         m_pSheet->PresentStandalone();
-        if (QPushButton* cancel = m_pSheet->GetCancelButton())
-            cancel->setText(QString::fromStdString(LoadStringText(kRecipeBakeChartCloseText)));
         if (FindParameters()) {
             m_pSheet->SetBaselineBakeChartParameters(new CBakeChartAnalysisParameters(*m_pParameters));
             m_pSheet->SetModified(0);

@@ -5,6 +5,8 @@
 
 #include "kalvix/foundation/ui/app_services.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 class CFakeAppServices : public IAppServices
@@ -28,6 +30,14 @@ public:
     const CProcessFile* GetCurrentProcessFile() const override { return processFile; }
     const CVekfile* GetCurrentVekfile() const override { return currentRun; }
     CString GetCurrentVekfilePath() const override { return currentRunPath; }
+    bool IsFeatureShown(int feature) const override
+    {
+        return std::find(hiddenFeatures.begin(), hiddenFeatures.end(), feature) == hiddenFeatures.end();
+    }
+    int LoadOrSaveAnalysisParameters(int open, CAnalysisParameters* parameters, CString* fileName) override
+    {
+        return analysisParametersFile ? analysisParametersFile(open, parameters, fileName) : 0;
+    }
 
     CGlobalOptions* options = nullptr;
     CGlobalDebugOptions* debugOptions = nullptr;
@@ -37,6 +47,9 @@ public:
     const CProcessFile* processFile = nullptr;
     const CVekfile* currentRun = nullptr;
     CString currentRunPath;
+    std::vector<int> hiddenFeatures;   // features the user's customisation hides
+    // The file service of analysis-parameter sets (empty: nothing done).
+    std::function<int(int open, CAnalysisParameters* parameters, CString* fileName)> analysisParametersFile;
     BOOL helpFound = TRUE;
     std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
 

@@ -56,6 +56,12 @@ CPPageProcessAnalysisDefinitionsDlg::CPPageProcessAnalysisDefinitionsDlg(UINT te
     : CPPageProcessAnalysisDlg(templateId, parent), m_pParameters(parameters), m_ids(ids)
 {
     m_layout = new QGridLayout(this);
+    // The set's own file goes through the application, as the analysis
+    // settings' files do.
+    m_fileRequest = [](CAnalysisParameters& set, int open, CString& path) {
+        IAppServices* app = GetAppServices();
+        return app != nullptr ? app->LoadOrSaveAnalysisParameters(open, &set, &path) : 0;
+    };
     m_askPassword = [this](CAnalysisParameters& protectedSet) {
         AskObjectPassword(protectedSet,
                           PasswordDialogs(process_analysis_definition_pages::kDefinitionsPasswordPrompt, this));

@@ -49,7 +49,7 @@ public:
 
     // Reads (open 1) a parameters file into the given set of the kind, or
     // writes the set (open 0); path: in the proposed name, out the file.
-    // 0 when nothing was done.
+    // 0 when nothing was done. By default the application's file service.
     std::function<int(CAnalysisParameters& parameters, int open, CString& path)> m_fileRequest;
     // How the password command asks; by default the password dialogs.
     std::function<void(CAnalysisParameters& parameters)> m_askPassword;

@@ -16,6 +16,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/recipe/process_analysis_zone_block.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -108,7 +109,7 @@ BOOL CPPageProcessAnalysisMaxMinDlg::OnInitDialog()
         },
         [this] { return m_grid->m_bCustomAlarms != 0; });
     SetDlgItemText(IDC_TEMPERATURE_UNIT, CString(m_formatter->GetTemperatureUnitText().c_str()));
-    m_bZonesAvailable = m_nHeatedZones > 0 && !(m_pRun && m_pRun->IsRealTimeRun());
+    m_bZonesAvailable = IsZoneCalculationOffered(m_nHeatedZones, m_pRun);
     const int type = m_pParameters ? m_pParameters->GetZoneCalculation().GetCalculationType() : kMaxMinWholeOven;
     const int checked = !m_bZonesAvailable || type == kMaxMinWholeOven ? IDC_WHOLE_OVEN
                         : type == kMaxMinEachZone                     ? IDC_EACH_ZONE

@@ -17,12 +17,21 @@
 namespace process_analysis_rise_fall_page {
 // Every kind of rise/fall alarm is offered.
 constexpr UINT kRiseFallEveryAlarmKind = 4095;
+// The chill page offers the chill time alarm only.
+constexpr UINT kRiseFallChillAlarmKind = 64;
 } // namespace process_analysis_rise_fall_page
 
 CPPageProcessAnalysisRiseFallDlg::CPPageProcessAnalysisRiseFallDlg(QWidget* parent,
                                                                    CRiseFallAnalysisParameters* parameters,
                                                                    CVekfile* run, CProduct* product, int probeCount)
-    : CPPageProcessAnalysisDlg(IDD, parent), m_pParameters(parameters), m_pRun(run), m_pProduct(product),
+    : CPPageProcessAnalysisRiseFallDlg(IDD, parent, parameters, run, product, probeCount)
+{
+}
+
+CPPageProcessAnalysisRiseFallDlg::CPPageProcessAnalysisRiseFallDlg(UINT templateId, QWidget* parent,
+                                                                   CRiseFallAnalysisParameters* parameters,
+                                                                   CVekfile* run, CProduct* product, int probeCount)
+    : CPPageProcessAnalysisDlg(templateId, parent), m_pParameters(parameters), m_pRun(run), m_pProduct(product),
       m_nProbeCount(probeCount)
 {
     auto* layout = new QGridLayout(this);
@@ -69,6 +78,11 @@ int CPPageProcessAnalysisRiseFallDlg::RangeRows() const
     return m_ranges->m_bPlaceholderShown ? 0 : m_ranges->GetRowCount();
 }
 
+bool CPPageProcessAnalysisRiseFallDlg::MayAddRange() const
+{
+    return m_bEditable && (IsChillPage() || RangeRows() < kMostRanges);
+}
+
 void CPPageProcessAnalysisRiseFallDlg::SetEditable(BOOL editable)
 {
     CPPageProcessAnalysisDlg::SetEditable(editable);
@@ -84,7 +98,9 @@ void CPPageProcessAnalysisRiseFallDlg::OnShowPage()
     if (m_pParameters == nullptr || !ConfigureAlarmGrid(m_grid, m_pParameters, m_pRun, m_pProduct, m_nProbeCount))
         return;
     m_grid->m_bCustomAlarms = m_pParameters->GetPerRangeAlarms();
-    m_grid->m_nAlarmTypeMask = process_analysis_rise_fall_page::kRiseFallEveryAlarmKind;
+    m_grid->m_bChill = IsChillPage() ? 1 : 0;
+    m_grid->m_nAlarmTypeMask = IsChillPage() ? process_analysis_rise_fall_page::kRiseFallChillAlarmKind
+                                             : process_analysis_rise_fall_page::kRiseFallEveryAlarmKind;
     m_grid->m_nMaxVisibleRows = 0;
     m_grid->FillGrid();
     m_ranges->m_pUnitsFormatter = m_grid->m_pUnitsFormatter;
@@ -92,6 +108,7 @@ void CPPageProcessAnalysisRiseFallDlg::OnShowPage()
     m_ranges->m_pDisplayOptions = nullptr;
     m_ranges->m_bEditable = m_bEditable ? 1 : 0;
     m_ranges->m_bShowNameColumn = 1;
+    m_ranges->m_bUpperFirst = IsChillPage() ? 1 : 0;
     m_ranges->FillGrid();
     FillRangeCombo();
     auto* combo = GetDlgItemAs<QComboBox>(IDC_RANGE);
@@ -118,7 +135,7 @@ void CPPageProcessAnalysisRiseFallDlg::UpdateAlarmButtons()
     // Alarms need a range to watch.
     EnableDlgItem(IDC_RANGE, m_bEditable && ranges && !conditional);
     EnableDlgItem(IDC_DELETE_RANGE, m_bEditable && ranges);
-    EnableDlgItem(IDC_ADD_RANGE, m_bEditable && RangeRows() < kMostRanges);
+    EnableDlgItem(IDC_ADD_RANGE, MayAddRange());
     if (!ranges) {
         EnableDlgItem(IDC_ADD_ALARM_BUTTON, FALSE);
         EnableDlgItem(IDC_DELETE_ALARM_BUTTON, FALSE);
@@ -129,7 +146,7 @@ void CPPageProcessAnalysisRiseFallDlg::UpdateAlarmButtons()
 
 void CPPageProcessAnalysisRiseFallDlg::OnAddRange()
 {
-    if (m_pParameters == nullptr || !m_bEditable || RangeRows() >= kMostRanges)
+    if (m_pParameters == nullptr || !MayAddRange())
         return;
     m_ranges->AddRangeRow();
     m_ranges->StoreRanges();
@@ -187,4 +204,15 @@ void CPPageProcessAnalysisRiseFallDlg::DoDataExchange(CDataExchange* pDX)
     const int selected = GetDlgItemAs<QComboBox>(IDC_RANGE)->currentIndex();
     m_pParameters->SetAlarmRange(m_grid->m_bCustomAlarms ? -1 : std::max(0, selected));
     m_pParameters->SetPerRangeAlarms(m_grid->m_bCustomAlarms);
+}
+
+// ---------------------------------------------------------------------------
+// CPPageProcessAnalysisRiseFallChillDlg
+
+CPPageProcessAnalysisRiseFallChillDlg::CPPageProcessAnalysisRiseFallChillDlg(QWidget* parent,
+                                                                             CRiseFallAnalysisParameters* parameters,
+                                                                             CVekfile* run, CProduct* product,
+                                                                             int probeCount)
+    : CPPageProcessAnalysisRiseFallDlg(IDD, parent, parameters, run, product, probeCount)
+{
 }

@@ -1,6 +1,7 @@
 // The rise/fall parameters on the process sheet's calculations page: the
 // named temperature ranges, the range the fixed alarm list watches and the
-// alarms (a fixed list, or a conditional list whose rows choose a range).
+// alarms (a fixed list, or a conditional list whose rows choose a range);
+// the chill page edits a food recipe's own chill rise/fall set the same way.
 #pragma once
 
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
@@ -40,6 +41,13 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    // A page of another template.
+    CPPageProcessAnalysisRiseFallDlg(UINT templateId, QWidget* parent, CRiseFallAnalysisParameters* parameters,
+                                     CVekfile* run, CProduct* product, int probeCount);
+    // The chill page: falling ranges (second temperature first), only the
+    // chill time alarm offered, no limit on the ranges.
+    virtual bool IsChillPage() const { return false; }
+
     void DoDataExchange(CDataExchange* pDX) override;
     CAlarmGrid* ButtonGrid() const override;
     bool IsConditionalLayout() const override;
@@ -50,6 +58,7 @@ protected:
 
 private:
     int RangeRows() const;
+    bool MayAddRange() const;
     void FillRangeCombo();
     void UpdateAlarmButtons();
 
@@ -59,4 +68,18 @@ private:
     int m_nProbeCount;
     CRangeGrid* m_ranges = nullptr;
     CRiseFallAlarmGrid* m_grid = nullptr;
+};
+
+class CPPageProcessAnalysisRiseFallChillDlg : public CPPageProcessAnalysisRiseFallDlg
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 3053 };
+
+    CPPageProcessAnalysisRiseFallChillDlg(QWidget* parent, CRiseFallAnalysisParameters* parameters, CVekfile* run,
+                                          CProduct* product, int probeCount);
+
+protected:
+    bool IsChillPage() const override { return true; }
 };

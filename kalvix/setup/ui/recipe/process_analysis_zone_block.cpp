@@ -22,6 +22,8 @@ namespace process_analysis_zone_block {
 constexpr UINT kZoneBlockRangesRadioText = 24207;
 constexpr UINT kZoneBlockRangesLabelText = 24206;
 constexpr const char* kZoneBlockAllZonesName = "full";
+// The customisation's feature of the oven zones.
+constexpr int kZoneBlockOvenZonesFeature = 368;
 
 const CGlobalOptions* ZoneBlockOptions()
 {
@@ -30,6 +32,14 @@ const CGlobalOptions* ZoneBlockOptions()
 }
 
 } // namespace process_analysis_zone_block
+
+bool IsZoneCalculationOffered(int heatedZones, const CVekfile* run)
+{
+    if (heatedZones < 1 || (run != nullptr && run->IsRealTimeRun()))
+        return false;
+    const IAppServices* app = GetAppServices();
+    return app == nullptr || app->IsFeatureShown(process_analysis_zone_block::kZoneBlockOvenZonesFeature);
+}
 
 CProcessZoneBlock::CProcessZoneBlock() = default;
 CProcessZoneBlock::~CProcessZoneBlock() = default;
@@ -98,7 +108,7 @@ void CProcessZoneBlock::Initialise(const COven* oven, const CVekfile* run, const
             if (QWidget* control = m_page->GetDlgItem(id))
                 control->hide();
     int type = record.GetCalculationType();
-    m_bZoneOptions = !(m_nZones < 1 || (run && run->IsRealTimeRun()));
+    m_bZoneOptions = IsZoneCalculationOffered(m_nZones, run);
     if (!m_bZoneOptions) {
         type = kTypeWholeOven;
         m_page->EnableDlgItem(IDC_EACH_ZONE, FALSE);

@@ -18,6 +18,11 @@ class CVekfile;
 class CZoneCalculation;
 class QGridLayout;
 
+// Whether an analysis may be calculated per zone: the oven has heated zones,
+// the run (if any) is not a real-time run, and the user's customisation
+// shows the oven zones feature.
+bool IsZoneCalculationOffered(int heatedZones, const CVekfile* run);
+
 class CProcessZoneBlock
 {
 public:

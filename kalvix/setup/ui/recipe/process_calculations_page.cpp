@@ -24,6 +24,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
@@ -41,6 +42,7 @@
 #include "kalvix/setup/ui/recipe/process_analysis_zone_pages.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
@@ -64,6 +66,15 @@ constexpr int kCalculationsMinimumRows = 3;
 constexpr int kCalculationsMinimumItemHeight = 13;
 constexpr int kHumidityEntryType = 19;
 constexpr int kF0EntryType = 10;
+constexpr int kChillEntryType = 4;
+constexpr UINT kChillEntryTitle = 148;
+
+// A food recipe's own chill rise/fall set, null for other recipes.
+CRiseFallAnalysisParameters* ChillSetOf(const CRecipe& recipe)
+{
+    const auto* food = dynamic_cast<const CFoodRecipe*>(&recipe);
+    return food != nullptr ? dynamic_cast<CRiseFallAnalysisParameters*>(food->GetRiseFallParameters()) : nullptr;
+}
 
 // The list title of an analysis type of instance 0; 0 for types without a
 // page of their own.
@@ -97,6 +108,11 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
                                                             CVekfile* run, COven* oven, CProduct* product,
                                                             int probes, QWidget* parent)
 {
+    if (entry.type == kChillEntryType && entry.instance == CFoodRecipe::kRiseFallInstance) {
+        if (CRiseFallAnalysisParameters* chill = ChillSetOf(recipe))
+            return std::make_unique<CPPageProcessAnalysisRiseFallChillDlg>(parent, chill, run, product, probes);
+        return nullptr;
+    }
     CAnalysisParameters* parameters = recipe.FindAnalysisParameters(entry.type, entry.instance);
     switch (entry.type) {
     case kHumidityEntryType: {
@@ -253,6 +269,14 @@ std::vector<SAnalysisEntry> OfferedAnalysisEntries(const CRecipe& recipe, const 
         if (const UINT title = TitleOfType(type, offer.puForF0))
             entries.push_back({type, 0, 0, title});
     }
+    // A food recipe's chill set follows the F0, cook and humidity entries.
+    if (!offer.lockedRun && family == kFamilyFood && shown(1, 3, kChillEntryType) && ChillSetOf(recipe) != nullptr) {
+        const auto before = std::count_if(entries.begin(), entries.end(), [](const SAnalysisEntry& e) {
+            return e.type == kF0EntryType || e.type == 24 || e.type == kHumidityEntryType;
+        });
+        entries.insert(entries.begin() + before,
+                       SAnalysisEntry{kChillEntryType, CFoodRecipe::kRiseFallInstance, 0, kChillEntryTitle});
+    }
     return entries;
 }
 
@@ -371,7 +395,8 @@ void CPPageProcessRecipeCalculationsDlg::BuildAnalysisList(BOOL editable)
             MakeAnalysisPage(entry, *recipe, m_pRun, file->GetOven(), product, m_nProbeCount, place);
         if (!page)
             continue;
-        if (auto* definitions = dynamic_cast<CPPageProcessAnalysisDefinitionsDlg*>(page.get()))
+        if (auto* definitions = dynamic_cast<CPPageProcessAnalysisDefinitionsDlg*>(page.get());
+            definitions != nullptr && m_pSheet->GetDocument().analysisParametersFile)
             definitions->m_fileRequest = m_pSheet->GetDocument().analysisParametersFile;
         page->EnsureInitialised();
         page->SetEditable(editable);
@@ -466,6 +491,13 @@ void FillAnalysisParametersFileRequest(SFilePromptRequest& request, CString& pat
     request.parent = parent;
 }
 
+bool CPPageProcessRecipeCalculationsDlg::IsFoodLine() const
+{
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    return options != nullptr && options->GetProductFamily() == kFamilyFood;
+}
+
 bool CPPageProcessRecipeCalculationsDlg::PromptForPath(CString& path, int open, const CString& proposed)
 {
     if (m_promptPath)
@@ -491,8 +523,9 @@ void CPPageProcessRecipeCalculationsDlg::OnLoadParameters()
         return;
     loaded.SetPath(path);
     // Each set of the recipe takes the file's set of the same kind; a set the
-    // file lacks keeps its values.
-    ApplyAnalysisParameters(&loaded.GetParameters(), &recipe->m_aAnalysisParameters, 1, 0);
+    // file lacks, or one locked by its own password, keeps its values.
+    if (!ApplyAnalysisParametersFile(loaded, *recipe, IsFoodLine()))
+        AfxMessageBox(CString(LoadStringText(IDS_SOME_SETS_LOCKED).c_str()), MB_ICONEXCLAMATION);
     m_current->hide();
     ShowAnalysisPage(m_current);
 }
@@ -510,7 +543,7 @@ void CPPageProcessRecipeCalculationsDlg::OnSaveParameters()
     m_strLastPath = path;
     CAnalysisParametersFile saved;
     saved.SetPath(path);
-    ApplyAnalysisParameters(&recipe->m_aAnalysisParameters, &saved.GetParameters(), 0, 0);
+    FillAnalysisParametersFile(saved, *recipe, IsFoodLine());
     CString extension(LoadStringText(kCalculationsExtension).c_str());
     extension.Remove('*');
     SaveStoredObject(&saved, path, extension, kCalculationsRoot);

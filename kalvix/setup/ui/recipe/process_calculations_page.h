@@ -91,6 +91,9 @@ private:
     bool LeaveAnalysisPage(CPPageProcessAnalysisDlg* page);
     void ShowAnalysisPage(CPPageProcessAnalysisDlg* page);
     bool PromptForPath(CString& path, int open, const CString& proposed);
+    // The installation serves the food industry (whose recipes keep a chill
+    // rise/fall set of their own).
+    bool IsFoodLine() const;
 
     BOOL m_bValid = TRUE;
     BOOL m_bRecipePassword;

@@ -20,6 +20,8 @@ constexpr UINT IDS_ADD_RANGE = 40567;
 constexpr UINT IDS_DELETE_RANGE = 40568;
 constexpr UINT IDS_CHILL_TITLE = 148;
 constexpr int kChillInstance = 3;
+constexpr UINT kChillAlarmKind = 64;
+constexpr UINT kEveryRiseFallAlarmKind = 4095;
 
 CRiseFallAnalysisParameters* RiseFallOf(CAnalysisParameters* parameters)
 {
@@ -75,6 +77,10 @@ void CRecipeSetupWizardCalculateRiseFallDlg::BeforeGridFill()
 {
     // The grid lays its rows out by the stored mode.
     *PerRowFlag() = recipe_calculate_rise_fall_page::RiseFallOf(m_working.get())->GetPerRangeAlarms();
+    auto* grid = static_cast<CRiseFallAlarmGrid*>(m_grid);
+    grid->m_bChill = IsChillPage() ? 1 : 0;
+    grid->m_nAlarmTypeMask = IsChillPage() ? recipe_calculate_rise_fall_page::kChillAlarmKind
+                                           : recipe_calculate_rise_fall_page::kEveryRiseFallAlarmKind;
 }
 
 void CRecipeSetupWizardCalculateRiseFallDlg::ResetDefaultAlarms()
@@ -110,6 +116,7 @@ void CRecipeSetupWizardCalculateRiseFallDlg::LoadOwnControls(CDataExchange* /*pD
     m_ranges->m_pUnitsFormatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
     m_ranges->m_pRiseFallParameters = riseFall;
     m_ranges->m_bEditable = m_bEditable ? 1 : 0;
+    m_ranges->m_bUpperFirst = IsChillPage() ? 1 : 0;
     m_ranges->FillGrid();
     FillRangeBox();
     auto* box = GetDlgItemAs<QComboBox>(IDC_ALARM_RANGE);
@@ -133,7 +140,7 @@ void CRecipeSetupWizardCalculateRiseFallDlg::RefreshControls()
     CRecipeSetupWizardCalculateDlg::RefreshControls();
     const bool editable = m_bEditable && m_bLoaded;
     const int count = GetRangeRowCount();
-    EnableDlgItem(IDC_ADD_RANGE, editable && count < kMostRanges ? TRUE : FALSE);
+    EnableDlgItem(IDC_ADD_RANGE, editable && (IsChillPage() || count < kMostRanges) ? TRUE : FALSE);
     EnableDlgItem(IDC_DELETE_RANGE, editable && count > 0 ? TRUE : FALSE);
     EnableDlgItem(IDC_ALARM_RANGE, editable && count > 0 && !IsPerRowMode() ? TRUE : FALSE);
     if (count == 0) {
@@ -144,7 +151,7 @@ void CRecipeSetupWizardCalculateRiseFallDlg::RefreshControls()
 
 void CRecipeSetupWizardCalculateRiseFallDlg::OnAddRange()
 {
-    if (!m_bEditable || !m_bLoaded || GetRangeRowCount() >= kMostRanges)
+    if (!m_bEditable || !m_bLoaded || (!IsChillPage() && GetRangeRowCount() >= kMostRanges))
         return;
     m_ranges->AddRangeRow();
     FillRangeBox();

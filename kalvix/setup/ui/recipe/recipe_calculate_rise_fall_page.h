@@ -38,6 +38,9 @@ protected:
     void ResetDefaultAlarms() override;
     void BeforeGridFill() override;
     void OnModeSwitched() override { FillRangeBox(); }
+    // The chill page: falling ranges (second temperature first), only the
+    // chill time alarm offered, no limit on the ranges.
+    virtual bool IsChillPage() const { return false; }
 
 private:
     void FillRangeBox();
@@ -57,4 +60,5 @@ public:
 
 protected:
     CAnalysisParameters* FindStored() const override;
+    bool IsChillPage() const override { return true; }
 };

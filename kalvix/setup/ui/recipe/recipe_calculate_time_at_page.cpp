@@ -116,6 +116,13 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::StoreOwnControls(CDataExchange* p
     timeAt->SetSelectedLevel(perRow ? -1 : GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL)->currentIndex());
 }
 
+int CRecipeSetupWizardCalculateTimeAtTempDlg::ProbeColumn() const
+{
+    if (const auto* timeAt = dynamic_cast<const CTimeAtAlarmGrid*>(m_grid))
+        return timeAt->m_nProbeCol;
+    return CRecipeSetupWizardCalculateDlg::ProbeColumn();
+}
+
 void CRecipeSetupWizardCalculateTimeAtTempDlg::RefreshControls()
 {
     CRecipeSetupWizardCalculateDlg::RefreshControls();

@@ -42,6 +42,8 @@ protected:
     void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
     void RefreshControls() override;
+    // The time-at grid places its columns by its layout.
+    int ProbeColumn() const override;
     // The alarm grid's one-row-per-alarm flag and its level count.
     virtual int& LevelAlarmsFlag() const;
     virtual void GiveGridLevelCount(int count);

@@ -10,7 +10,6 @@
 #include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
-#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
@@ -402,17 +401,8 @@ void CRecipeSetupWizardCalculationsDlg::OnLoadParameters()
         return;
     // Only the kinds the recipe holds change; a set locked by its own
     // password keeps its settings.
-    const int allApplied = ApplyAnalysisParameters(&loaded.GetParameters(), &m_pRecipe->m_aAnalysisParameters, 1, 1);
-    if (auto* food = dynamic_cast<CFoodRecipe*>(m_pRecipe); food != nullptr && food->GetRiseFallParameters() &&
-                                                             app->GetGlobalOptions()->GetProductFamily() == kFamilyFood) {
-        CAnalysisParameters* chill = food->GetRiseFallParameters();
-        for (const CAnalysisParameters* source : loaded.GetSecondaryParameters())
-            if (source != nullptr && source->GetType() == chill->GetType() &&
-                source->GetInstance() == chill->GetInstance()) {
-                chill->CopyFrom(source);
-                break;
-            }
-    }
+    const int allApplied = ApplyAnalysisParametersFile(
+        loaded, *m_pRecipe, app->GetGlobalOptions()->GetProductFamily() == kFamilyFood);
     if (!allApplied)
         ShowMessageBoxText(HubText(IDS_SOME_SETS_LOCKED), MB_ICONEXCLAMATION, FALSE, 0, 0, this);
 }
@@ -431,9 +421,6 @@ void CRecipeSetupWizardCalculationsDlg::OnSaveParameters()
     m_strLastPath = path;
     CAnalysisParametersFile saved;
     saved.SetPath(path);
-    ApplyAnalysisParameters(&m_pRecipe->m_aAnalysisParameters, &saved.GetParameters(), 0, 0);
-    if (auto* food = dynamic_cast<CFoodRecipe*>(m_pRecipe); food != nullptr && food->GetRiseFallParameters() &&
-                                                             app->GetGlobalOptions()->GetProductFamily() == kFamilyFood)
-        saved.GetSecondaryParameters().push_back(food->GetRiseFallParameters()->Clone());
+    FillAnalysisParametersFile(saved, *m_pRecipe, app->GetGlobalOptions()->GetProductFamily() == kFamilyFood);
     SaveStoredObject(&saved, path, HubFileExtension(), kHubRoot);
 }

@@ -22,6 +22,8 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_axis_zoom_dlg.h"
+#include "kalvix/wizard/ui/recipe_checking_wizard.h"
+#include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -45,6 +47,8 @@ constexpr UINT IDS_FIRST_CAR = 516;
 constexpr UINT IDS_LAST_CAR = 518;
 constexpr UINT IDS_CAR_MINUTES = 520;
 constexpr UINT IDS_CAR_WIDTHS = 522;
+constexpr UINT IDS_CUSTOM_ZOOM = 41510;
+constexpr UINT IDS_ZOOM_BUTTON = 41511;
 constexpr int kProcessTimeRecipe = 8;
 constexpr int kKilnCarRecipe = 10;
 constexpr int kKilnCarOven = 4;
@@ -125,6 +129,10 @@ CRecipeSetupWizardOvenSettingsDlg::CRecipeSetupWizardOvenSettingsDlg(CWizard* wi
     : CWizardDlgBase(IDD, wizard), m_pRecipe(recipe), m_nMode(mode), m_bReflow(reflow), m_pProcessFile(processFile)
 {
     m_nHelpId = IDD;
+    // Inside the board set-up and characterisation wizards the owner checks
+    // the recipe before the page is left.
+    if (auto* checker = dynamic_cast<IRecipeCheckingWizard*>(wizard); checker != nullptr && (mode == 1 || mode == 2))
+        m_checkRecipe = [checker](CRecipe& recipe) { return checker->CheckRecipe(recipe); };
     auto* layout = new QGridLayout(this);
     layout->addWidget(AddControl(new QLabel, IDC_SPEED_UNIT), 0, 0);
     layout->addWidget(AddControl(new QLineEdit, IDC_SPEED), 0, 1);
@@ -215,6 +223,8 @@ BOOL CRecipeSetupWizardOvenSettingsDlg::OnInitDialog()
 {
     using namespace recipe_oven_settings_page;
     CWizardDlgBase::OnInitDialog();
+    SetDlgItemText(IDC_CUSTOM_ZOOM, LoadWizardString(IDS_CUSTOM_ZOOM));
+    SetDlgItemText(IDC_ZOOM, LoadWizardString(IDS_ZOOM_BUTTON));
     const CUnitsFormatter* formatter = OvenSettingsUnits();
     m_zoneGrid->SetUnitsFormatter(formatter);
     if (!m_bReflow) {
@@ -225,6 +235,8 @@ BOOL CRecipeSetupWizardOvenSettingsDlg::OnInitDialog()
         ApplyOptionsGridFont(m_zoneGrid, IDS_GRID_FACE_NAME, TRUE);
         m_segmentGrid->Initialize();
         ApplyOptionsGridFont(m_segmentGrid, IDS_GRID_FACE_NAME, TRUE);
+        // Typed car ranges are checked as they are stored.
+        m_segmentGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
     } else {
         GetDlgItem(IDC_PER_ZONE)->setVisible(false);
     }

@@ -24,6 +24,8 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
+#include "kalvix/wizard/ui/recipe_checking_wizard.h"
+#include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QGridLayout>
@@ -110,6 +112,16 @@ std::unique_ptr<CGOvenEditor> MakeZoneTemperatureEditor(CGraph* chart, CProcessF
     editor->SetName(name);
     editor->SetUnitsFormatter(formatter);
     editor->SetLimitMovedHandler(std::move(moved));
+    // The set temperatures are drawn on the axis of the user's unit, and the
+    // oven's positions labelled as lengths (or times) in the user's units.
+    if (formatter != nullptr && formatter->GetTemperatureUnit() != 0)
+        editor->SetTemperatureConverter([formatter](const SValueConversion& conversion) {
+            if (conversion.value == nullptr)
+                return 0;
+            *conversion.value = formatter->ConvertTemperatureForDisplay(*conversion.value);
+            return 1;
+        });
+    editor->SetTopAxisLabelHandler(OvenAxisLabelsInUnits(formatter, oven != nullptr && !oven->HasZoneLengths()));
     editor->SetXAxisMode(oven == nullptr || oven->HasZoneLengths() ? 1 : 0,
                          formatter != nullptr ? formatter->GetLengthUnit() : 0);
     editor->SetProcessFile(file);
@@ -133,6 +145,10 @@ CRecipeSetupWizardZoneTemperaturesDlg::CRecipeSetupWizardZoneTemperaturesDlg(CWi
       m_grid(new COvenSetupGrid)
 {
     m_nHelpId = IDD;
+    // Inside the board set-up and characterisation wizards the owner checks
+    // the recipe before the page is left.
+    if (auto* checker = dynamic_cast<IRecipeCheckingWizard*>(wizard); checker != nullptr && (mode == 1 || mode == 2))
+        m_checkRecipe = [checker](CRecipe& recipe) { return checker->CheckRecipe(recipe); };
     auto* layout = new QGridLayout(this);
     m_grid->setMinimumSize(360, 160);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 0, 0);
@@ -372,6 +388,8 @@ BOOL CRecipeSetupWizardProfileZonesDlg::OnInitDialog()
     SetDlgItemText(IDC_INSERT_BEFORE, LoadWizardString(IDS_PROFILE_INSERT_BEFORE));
     SetDlgItemText(IDC_DELETE, LoadWizardString(IDS_PROFILE_DELETE));
     m_grid->Initialize();
+    // Typed names and zones reach the recipe as they are stored.
+    m_grid->EnableNotification(GXNB_STYLECHANGED, TRUE);
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     m_bFilling = true;
     m_grid->SetColCount(3);

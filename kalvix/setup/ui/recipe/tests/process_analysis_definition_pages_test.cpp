@@ -43,11 +43,14 @@ protected:
         f0->SetDefaultLethalityParameters(1, 10);
         recipe->AddAnalysisParameters(f0);
         UseRecipe(std::move(oven), std::move(recipe));
-        sheet.GetDocument().analysisParametersFile = [this](CAnalysisParameters& parameters, int open, CString& path) {
+        // The pages reach the set files through the application's service
+        // when the sheet gives no hook of its own.
+        app.analysisParametersFile = [this](int open, CAnalysisParameters* parameters, CString* path) {
             requests.push_back(open);
+            proposals.push_back(*path);
             if (open && fileContent)
-                parameters.CopyFrom(fileContent.get());
-            path = Path("chosen.apf");
+                parameters->CopyFrom(fileContent.get());
+            *path = Path("chosen.apf");
             return fileContent || !open ? 1 : 0;
         };
     }
@@ -63,7 +66,26 @@ protected:
 
     std::unique_ptr<CAnalysisParameters> fileContent;
     std::vector<int> requests;
+    std::vector<CString> proposals;
 };
+
+TEST_F(DefinitionPagesTest, SavingProposesTheSetsFileNameAndShowsTheFileChosen)
+{
+    auto* f0 = Open<CPPageProcessAnalysisF0Dlg>("F0");
+    ASSERT_NE(f0, nullptr);
+    f0->OnSave();
+    f0->OnSave();
+    EXPECT_EQ(requests, (std::vector<int>{0, 0}));
+    ASSERT_EQ(proposals.size(), 2u);
+    EXPECT_TRUE(proposals[0].IsEmpty());
+    EXPECT_EQ(proposals[1], CString("chosen"));
+    EXPECT_EQ(f0->GetDlgItemText(f0->Ids().name), CString("chosen"));
+    // A load the user cancels changes nothing.
+    const int sets = F0()->GetLethalityParametersCount();
+    f0->OnLoad();
+    EXPECT_EQ(F0()->GetLethalityParametersCount(), sets);
+    EXPECT_TRUE(messages.empty());
+}
 
 TEST_F(DefinitionPagesTest, AProductValueSetWithoutSchedulesGetsOneThatCannotBeDeleted)
 {

@@ -141,17 +141,33 @@ TEST_F(ZonePagesTest, StoredRangesAreShownAgainAndTheChosenTypeIsKept)
     EXPECT_EQ(Slopes()->GetZoneCalculation().GetCalculationType(), 0);
 }
 
-TEST_F(ZonePagesTest, AnOvenWithoutHeatedZonesOffersAndStoresTheWholeOvenOnly)
+TEST_F(ZonePagesTest, WithoutHeatedZonesOrWithTheOvenZonesHiddenOnlyTheWholeOvenIsOfferedAndStored)
 {
-    Build(0);
-    Peak()->GetZoneCalculation().SetCalculationType(0);
-    auto* peak = Open<CPPageProcessAnalysisPeakDiffDlg>("Peak difference");
-    ASSERT_NE(peak, nullptr);
-    EXPECT_TRUE(peak->IsDlgButtonChecked(CProcessZoneBlock::IDC_WHOLE_OVEN));
-    EXPECT_FALSE(peak->GetDlgItem(CProcessZoneBlock::IDC_EACH_ZONE)->isEnabled());
-    EXPECT_FALSE(peak->GetDlgItem(CProcessZoneBlock::IDC_ZONE_RANGES)->isEnabled());
-    ASSERT_TRUE(page->UpdateData(TRUE));
-    EXPECT_EQ(Peak()->GetZoneCalculation().GetCalculationType(), 1);
+    struct SWholeOvenCase
+    {
+        const char* name;
+        int heatedZones;
+        bool zonesFeatureHidden;
+        bool wholeOvenOnly;
+    };
+    const SWholeOvenCase cases[] = {
+        {"no heated zone", 0, false, true},
+        {"oven zones hidden by the customisation", 5, true, true},
+        {"heated zones shown", 5, false, false},
+    };
+    for (const SWholeOvenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(c.heatedZones);
+        app.hiddenFeatures = c.zonesFeatureHidden ? std::vector<int>{368} : std::vector<int>{};
+        Peak()->GetZoneCalculation().SetCalculationType(0);
+        auto* peak = Open<CPPageProcessAnalysisPeakDiffDlg>("Peak difference");
+        ASSERT_NE(peak, nullptr);
+        EXPECT_EQ(peak->IsDlgButtonChecked(CProcessZoneBlock::IDC_WHOLE_OVEN) != 0, c.wholeOvenOnly);
+        EXPECT_EQ(peak->GetDlgItem(CProcessZoneBlock::IDC_EACH_ZONE)->isEnabled(), !c.wholeOvenOnly);
+        EXPECT_EQ(peak->GetDlgItem(CProcessZoneBlock::IDC_ZONE_RANGES)->isEnabled(), !c.wholeOvenOnly);
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(Peak()->GetZoneCalculation().GetCalculationType(), c.wholeOvenOnly ? 1 : 0);
+    }
 }
 
 TEST_F(ZonePagesTest, ThePeakDifferenceOptionGoesWithTheWholeOvenAndIsStored)

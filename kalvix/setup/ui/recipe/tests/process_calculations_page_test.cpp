@@ -3,6 +3,8 @@
 // saving of analysis-parameters files; and the maximum/minimum page's
 // alarms, zone ranges and locked state.
 #include "grid/grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -13,11 +15,15 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_rise_fall_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_solar_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
@@ -126,10 +132,58 @@ TEST(OfferedAnalysesTest, TheCustomisationHidesAnalyses)
     EXPECT_EQ(TypesAndVariants(OfferedAnalysisEntries(*recipe, offer)), (std::vector<std::pair<int, int>>{{2, 0}}));
 }
 
+TEST(OfferedAnalysesTest, AFoodRecipesChillSetFollowsItsF0CookAndHumidityEntries)
+{
+    kalvix::ui::test::App();
+    struct SChillCase
+    {
+        const char* name;
+        int family;
+        bool lockedRun;
+        bool chillShown;
+        bool expectChill;
+    };
+    const SChillCase cases[] = {
+        {"food line", kFamilyFood, false, true, true},
+        {"locked food run", kFamilyFood, true, true, false},
+        {"hidden by the customisation", kFamilyFood, false, false, false},
+        {"oven line", kFamilyOven, false, true, false},
+    };
+    for (const SChillCase& c : cases) {
+        CFoodRecipe recipe;
+        for (auto [type, instance] : {std::pair{10, 0}, std::pair{24, 0}, std::pair{2, 0}, std::pair{2, 3},
+                                      std::pair{3, 3}, std::pair{19, 3}}) {
+            CAnalysisParameters* set = new CAnalysisParameters;
+            set->SetType(static_cast<short>(type));
+            set->SetInstance(instance);
+            recipe.AddAnalysisParameters(set);
+        }
+        SAnalysisOffer offer;
+        offer.productFamily = c.family;
+        offer.lockedRun = c.lockedRun;
+        offer.showCook = true;
+        const bool chillShown = c.chillShown;
+        offer.isShown = [chillShown](int kind, int category, unsigned type) {
+            return chillShown || !(kind == 1 && category == 3 && type == 4);
+        };
+        std::vector<std::pair<int, int>> kinds;
+        for (const SAnalysisEntry& e : OfferedAnalysisEntries(recipe, offer))
+            kinds.emplace_back(e.type, e.instance);
+        const auto chill = std::find(kinds.begin(), kinds.end(), std::pair{4, 3});
+        EXPECT_EQ(chill != kinds.end(), c.expectChill) << c.name;
+        if (c.expectChill) {
+            // A list that begins with F0 and cook: F0, cook, humidity, chill.
+            EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{10, 0}, {24, 0}, {19, 3}, {4, 3}, {2, 0}})) << c.name;
+        }
+    }
+}
+
 class CalculationsPageTest : public CSheetPageTest
 {
 protected:
-    CalculationsPageTest() : CSheetPageTest({{423, "Maximum/minimum"}, {1826, "*.apf"}, {24452, ","}})
+    CalculationsPageTest()
+        : CSheetPageTest({{423, "Maximum/minimum"}, {148, "Chill rise/fall"}, {1826, "*.apf"}, {24452, ","},
+                          {1882, "Some analysis settings are locked by a password and were not loaded."}})
     {
         // An oven of five heated zones, its recipe and a product.
         std::unique_ptr<COven> oven = HeatedZoneOven(5);
@@ -313,6 +367,90 @@ TEST_F(CalculationsPageTest, SavedParametersLoadBackAndTheNameIsProposedAgain)
     EXPECT_TRUE(proposals[0].IsEmpty());
     EXPECT_EQ(proposals[2], CString("line"));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CalculationsPageTest, AFoodRecipesChillSetTravelsInTheFileAndALockedSetKeepsItsValues)
+{
+    UseFamily(kFamilyFood);
+    auto food = std::make_unique<CFoodRecipe>();
+    auto* maxMin = new CMaximumMinimumAnalysisParameters;
+    maxMin->m_dNominal = 120;
+    food->AddAnalysisParameters(maxMin);
+    food->AdaptToOven(*file.GetOven());
+    auto* chill = dynamic_cast<CRiseFallAnalysisParameters*>(food->GetRiseFallParameters());
+    ASSERT_NE(chill, nullptr);
+    CRiseFallRange range;
+    range.SetLow(5);
+    range.SetHigh(60);
+    chill->AddRange(range);
+    file.SetRecipe(food.release(), 1);
+    auto page = Page();
+    // Without F0, cook and humidity entries the chill entry leads.
+    ASSERT_EQ(page->GetList()->count(), 2);
+    EXPECT_EQ(page->GetList()->item(0)->text(), QStringLiteral("Chill rise/fall"));
+    const CString path = CString(dir.path().toUtf8().constData()) + "/food.apf";
+    page->m_promptPath = [&](CString& chosen, int, const CString&) {
+        chosen = path;
+        return true;
+    };
+    page->OnSaveParameters();
+
+    // The chill set and the maximum/minimum set change; the latter is then
+    // locked by its own password.
+    chill->ClearRanges();
+    MaxMin()->m_dNominal = 60;
+    MaxMin()->SetPassword("secret");
+    MaxMin()->SetUnlocked(0);
+    page->OnLoadParameters();
+    EXPECT_EQ(chill->GetRangeCount(), 1);
+    EXPECT_DOUBLE_EQ(MaxMin()->m_dNominal, 60);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Some analysis settings are locked by a password and were not loaded.");
+
+    // Unlocked, it takes the file's values without a word.
+    messages.clear();
+    MaxMin()->SetUnlocked(1);
+    page->OnLoadParameters();
+    EXPECT_DOUBLE_EQ(MaxMin()->m_dNominal, 120);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CalculationsPageTest, TheChillPageEditsTheFoodRecipesOwnSet)
+{
+    UseFamily(kFamilyFood);
+    auto food = std::make_unique<CFoodRecipe>();
+    food->AdaptToOven(*file.GetOven());
+    file.SetRecipe(food.release(), 1);
+    auto* chill = dynamic_cast<CRiseFallAnalysisParameters*>(
+        dynamic_cast<CFoodRecipe*>(file.GetRecipe())->GetRiseFallParameters());
+    ASSERT_NE(chill, nullptr);
+    chill->ClearRanges();
+    for (int i = 0; i < CPPageProcessAnalysisRiseFallDlg::kMostRanges; ++i) {
+        CRiseFallRange range;
+        range.SetLow(5);
+        range.SetHigh(60 + i);
+        chill->AddRange(range);
+    }
+    auto page = Page();
+    ASSERT_EQ(page->GetList()->count(), 1);
+    auto* chillPage = dynamic_cast<CPPageProcessAnalysisRiseFallChillDlg*>(page->GetCurrentPage());
+    ASSERT_NE(chillPage, nullptr);
+    // Falling ranges: the second temperature comes first; no limit on them.
+    EXPECT_EQ(chillPage->GetRangeGrid()->m_bUpperFirst, 1);
+    const std::string first(chillPage->GetRangeGrid()->GetValueRowCol(1, 2).GetString());
+    EXPECT_EQ(first.rfind("60", 0), 0u) << first;
+    EXPECT_TRUE(chillPage->GetDlgItem(CPPageProcessAnalysisRiseFallDlg::IDC_ADD_RANGE)->isEnabled());
+    chillPage->OnAddRange();
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(chill->GetRangeCount(), CPPageProcessAnalysisRiseFallDlg::kMostRanges + 1);
+    // Only the chill time alarm is offered; leaving the conditional layout
+    // gives the twelve rise/fall defaults all the same.
+    EXPECT_EQ(chillPage->GetGrid()->m_nAlarmTypeMask, 64u);
+    chillPage->OnConditionalAlarms();
+    chillPage->OnConditionalAlarms();
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(chill->GetAlarmParametersCount(), 12);
+    EXPECT_EQ(file.GetRecipe()->FindAnalysisParameters(4, 0), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // The recipe wizard's analysis pages: a working copy written back only when
 // the page is left forward, the visit reported to the calculations page, and
 // a locked recipe shown read-only with nothing written into it.
+#include "grid/probe_button_bank.h"
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -459,6 +463,40 @@ TEST(RecipeCalculatePage, LeavingPerRowMaximumMinimumAlarmsRestoresTheKindsDefau
     }
 }
 
+TEST(RecipeCalculatePage, CheckingATimeAtAlarmGivesItsOwnRowTheProbes)
+{
+    using TimeAt = CRecipeSetupWizardCalculateTimeAtTempDlg;
+    SAnalysisPageRun run;
+    TimeAt* page = run.Start<TimeAt>();
+    ASSERT_NE(page, nullptr);
+    auto* alarms = dynamic_cast<CTimeAtAlarmGrid*>(page->GetDlgItem(TimeAt::IDC_GRID));
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_GT(alarms->GetRowCount(), 0u);
+    const ROWCOL check = static_cast<ROWCOL>(alarms->m_nCheckCol);
+    const ROWCOL probes = static_cast<ROWCOL>(alarms->m_nProbeCol);
+    // The user ticks the first alarm: the grid stores the tick and tells the
+    // page, which gives the alarm's own probe cell every probe.
+    ASSERT_FALSE(alarms->IsChecked(1, check));
+    auto bankOff = [alarms, probes] {
+        DWORD bits = 0;
+        return alarms->GetProbeButtonBankProperties(1, probes, bits) && (bits & GX_BANK_DISABLED) != 0;
+    };
+    EXPECT_TRUE(bankOff());
+    alarms->SetValueRange(CGXRange(1, check), CString("1"));
+    GX_BUTTON click;
+    click.nRow = 1;
+    click.nCol = check;
+    alarms->SendNotificationMessage(GXN_BUTTONCLICKED, TimeAt::IDC_GRID, &click);
+    EXPECT_FALSE(bankOff()) << "probe column " << probes;
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const auto* stored = static_cast<const CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 0));
+    ASSERT_GT(stored->GetAlarmParametersCount(), 0);
+    const CAlarmParameters* first = stored->GetAlarmParameters(0);
+    EXPECT_TRUE(first->IsEnabled());
+    ASSERT_NE(first->GetProbes(), nullptr);
+    EXPECT_FALSE(first->GetProbes()->GetProbes().empty()) << "probe column " << probes;
+}
+
 TEST(RecipeCalculatePage, TimeAtTemperatureLevelsAreAddedUpToTwoHundred)
 {
     using TimeAt = CRecipeSetupWizardCalculateTimeAtTempDlg;
@@ -559,6 +597,12 @@ TEST(RecipeCalculatePage, RiseFallAlarmsNeedARangeAndRangesStopAtTwoHundred)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->GetRangeRowCount(), RiseFall::kMostRanges);
         EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_ADD_RANGE)->isEnabled());
+        // Every kind of rise/fall alarm is offered, so the set's alarms show.
+        auto* alarms = dynamic_cast<CRiseFallAlarmGrid*>(page->GetDlgItem(RiseFall::IDC_GRID));
+        ASSERT_NE(alarms, nullptr);
+        EXPECT_EQ(alarms->m_nAlarmTypeMask, 4095u);
+        ASSERT_GT(alarms->GetRowCount(), 0u);
+        EXPECT_FALSE(alarms->IsRowHidden(1));
     }
 }
 
@@ -603,6 +647,13 @@ TEST(RecipeCalculatePage, TheChillPageEditsTheFoodRecipesOwnSet)
     QApplication::processEvents();
     auto* page = qobject_cast<Chill*>(run.wizard->page);
     ASSERT_NE(page, nullptr);
+    // Falling ranges, second temperature first; only the chill alarm kind.
+    auto* ranges = dynamic_cast<CRangeGrid*>(page->GetDlgItem(Chill::IDC_RANGES));
+    auto* alarms = dynamic_cast<CRiseFallAlarmGrid*>(page->GetDlgItem(Chill::IDC_GRID));
+    ASSERT_TRUE(ranges != nullptr && alarms != nullptr);
+    EXPECT_EQ(ranges->m_bUpperFirst, 1);
+    EXPECT_EQ(alarms->m_nAlarmTypeMask, 64u);
+    EXPECT_EQ(alarms->m_bChill, 1);
     page->OnAddRange();
     EXPECT_EQ(page->GetRangeRowCount(), 1);
     ASSERT_TRUE(page->UpdateData(TRUE));

@@ -3,7 +3,9 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/plugins/g_profile_zones.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
@@ -15,6 +17,7 @@
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "kalvix/setup/ui/recipe/tests/one_page_wizard.h"
+#include "kalvix/wizard/ui/recipe_checking_wizard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -110,23 +113,21 @@ TEST(RecipeZoneTemperaturesPage, TypedTemperaturesReachTheRecipeAndTheAxisFollow
     EXPECT_DOUBLE_EQ(lowest, 0.0);
     EXPECT_DOUBLE_EQ(highest, 105.0);
 
-    // A first temperature gives the second the same value; the second
-    // alone leaves the first.
+    // A stored cell reaches the recipe by itself (as typing stores it); a
+    // first temperature gives the second the same value; the second alone
+    // leaves the first.
     grid->SetValueRange(CGXRange(2, 2), CString("180"));
-    grid->OnCellChanged(2, 2);
     CDegreesC first;
     CDegreesC second;
     ASSERT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(2, first, second));
     EXPECT_DOUBLE_EQ(first.GetCelsius(), 180.0);
     EXPECT_DOUBLE_EQ(second.GetCelsius(), 180.0);
     grid->SetValueRange(CGXRange(2, 3), CString("190"));
-    grid->OnCellChanged(2, 3);
     ASSERT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(2, first, second));
     EXPECT_DOUBLE_EQ(first.GetCelsius(), 180.0);
     EXPECT_DOUBLE_EQ(second.GetCelsius(), 190.0);
 
     grid->SetValueRange(CGXRange(1, 2), CString("-50"));
-    grid->OnCellChanged(1, 2);
     page.GetAxisRange(lowest, highest);
     EXPECT_DOUBLE_EQ(lowest, -60.0);
     EXPECT_DOUBLE_EQ(highest, 199.5);
@@ -134,7 +135,6 @@ TEST(RecipeZoneTemperaturesPage, TypedTemperaturesReachTheRecipeAndTheAxisFollow
     // The names are shown, not edited here.
     const CString name = run.file.GetOven()->GetZone(1)->GetName();
     grid->SetValueRange(CGXRange(1, 1), CString("Renamed"));
-    grid->OnCellChanged(1, 1);
     EXPECT_EQ(run.file.GetOven()->GetZone(1)->GetName(), name);
 }
 
@@ -159,6 +159,73 @@ TEST(RecipeZoneTemperaturesPage, ADraggedMarkMovesOnlyItsOwnTemperature)
     double highest = 0.0;
     page.GetAxisRange(lowest, highest);
     EXPECT_DOUBLE_EQ(highest, 262.5);
+}
+
+TEST(RecipeZoneTemperaturesPage, TheChartDrawsSetTemperaturesInTheUsersUnitAndLabelsLengthsInItsLengthUnit)
+{
+    struct SUnitCase
+    {
+        int temperatureUnit;
+        double drawnFor100;
+    };
+    for (const SUnitCase c : {SUnitCase{0, 100.0}, SUnitCase{1, 212.0}}) {
+        SCOPED_TRACE(c.temperatureUnit);
+        SZonePageRun run;
+        run.formatter.SetTemperatureUnit(c.temperatureUnit);
+        Temperatures& page = run.StartTemperatures();
+        ASSERT_NE(page.GetEditor(), nullptr);
+        double value = 100.0;
+        ConvertValue(&page.GetEditor()->GetTemperatureConverter(), {.channel = -1, .value = &value});
+        EXPECT_DOUBLE_EQ(value, c.drawnFor100);
+        const AxisLabelHandler& label = page.GetEditor()->GetTopAxisLabelHandler();
+        ASSERT_TRUE(label);
+        std::string text;
+        SAxisLabelRequest request;
+        request.value = 1500.0;
+        request.text = &text;
+        EXPECT_EQ(label(request), 1);
+        EXPECT_EQ(text, run.formatter.FormatLength(1500.0));
+    }
+}
+
+// A wizard that reuses the page and checks its recipe before it is left.
+class CRecipeCheckingTestWizard : public COnePageTestWizard, public IRecipeCheckingWizard
+{
+public:
+    using COnePageTestWizard::COnePageTestWizard;
+    bool CheckRecipe(CRecipe& recipe) override
+    {
+        checked = &recipe;
+        return accept;
+    }
+    bool accept = false;
+    const CRecipe* checked = nullptr;
+};
+
+TEST(RecipeZoneTemperaturesPage, InsideTheBoardAndCharacterisationWizardsTheOwnerChecksTheRecipe)
+{
+    struct SCheckCase
+    {
+        int mode;
+        bool accept;
+        bool asked;
+        bool leaves;
+    };
+    const SCheckCase cases[] = {{1, false, true, false}, {2, true, true, true}, {0, false, false, true}};
+    for (const SCheckCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SZonePageRun run;
+        CRecipeCheckingTestWizard wizard(
+            [&run, &c](CWizard* w) { return new Temperatures(w, &run.recipe, &run.file, c.mode); });
+        wizard.accept = c.accept;
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        auto* page = qobject_cast<Temperatures*>(wizard.page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->UpdateData(TRUE) != FALSE, c.leaves);
+        EXPECT_EQ(wizard.checked == &run.recipe, c.asked);
+    }
 }
 
 TEST(RecipeZoneTemperaturesPage, AnOvenWithOneHeaterPerZoneShowsOneTemperature)
