@@ -336,7 +336,7 @@ BOOL CMeasurementCorrectionGrid::OnClickedButtonRowCol(ROWCOL row, ROWCOL col)
 int CMeasurementCorrectionGrid::GetRowsHeight() const
 {
     int height = 0;
-    for (ROWCOL row = 1; row <= GetRowCount(); ++row)
+    for (ROWCOL row = 1; row <= static_cast<ROWCOL>(GetRowCount()); ++row)
         if (!IsRowHidden(row))
             height += GetRowHeight(row);
     return height;
@@ -345,7 +345,7 @@ int CMeasurementCorrectionGrid::GetRowsHeight() const
 int CMeasurementCorrectionGrid::GetColumnsWidth() const
 {
     int width = 0;
-    for (ROWCOL col = 1; col <= GetColCount(); ++col)
+    for (ROWCOL col = 1; col <= static_cast<ROWCOL>(GetColCount()); ++col)
         width += GetColWidth(col);
     return width;
 }

@@ -5,6 +5,7 @@
 // choices and belong to the caller afterwards.
 
 #include "platform/afx/afxstring.h"
+#include "platform/afx/geometry.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>

@@ -31,6 +31,7 @@
 #include "platform/ui/modal_loop.h"
 
 #include <QDialog>
+#include <QPushButton>
 
 #include <fstream>
 

@@ -184,7 +184,7 @@ TEST_F(CorrectionFileDialogs, CertificatesGiveBlocksPerBoardWithTypeColours)
     ASSERT_EQ(grid.GetLoggerRows().size(), 2u) << "calibration and file rows per certificate";
     std::vector<std::string> blocks;
     std::vector<std::string> ranges;
-    for (ROWCOL row = 1; row <= grid.GetRowCount(); ++row)
+    for (ROWCOL row = 1; row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row)
         if (GridCell(grid, row, 1).rfind("cert", 0) == 0) {
             blocks.push_back(GridCell(grid, row, 1));
             ranges.push_back(GridCell(grid, row, 4));
