@@ -508,6 +508,18 @@ struct SSelectLoggerCorrectionRequest
     const CVekfile* run = nullptr;
     CString path{};   // output
 };
+// The correction files of every logger of a run: grids 0 both (shown
+// only), 1 the thermocouple corrections, 2 the logger corrections; action 0
+// shows, 1 chooses, 2 clears. The lists hold one correction per logger
+// (entries may be null) and receive the choices; they stay the caller's.
+struct SCorrectionFactorsDialogRequest
+{
+    CVekfile* run = nullptr;
+    int grids = 0;
+    int action = 0;
+    std::vector<CMeasurementCorrection*>* thermocouple = nullptr;
+    std::vector<CMeasurementCorrection*>* logger = nullptr;
+};
 struct SLoggerOffsetWizardRequest
 {
     CMeasurementCorrection* correction = nullptr;

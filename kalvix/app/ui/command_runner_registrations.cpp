@@ -20,6 +20,7 @@
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/app/ui/fetch_logger_calibrations.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/ui/multiple_logger_correction_factors_dlg.h"
 #include "kalvix/logger/ui/select_calibration_file_dlg.h"
 #include "kalvix/logger/ui/select_logger_correction_factor_dlg.h"
 #include "kalvix/app/ui/export_import_runners.h"
@@ -72,6 +73,7 @@
 #include "kalvix/wizard/ui/reset_and_download_wizard.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/logger/ui/apply_correction_factors_dlg.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
@@ -100,11 +102,30 @@ SRecipeWizardServices MakeRecipeWizardServices()
     };
     return services;
 }
+
+// The correction files offered after a download: the thermocouple file and
+// one logger file per logger the dialog knows (at most two).
+int RunApplyCorrectionFactors(SApplyCorrectionFactorsRequest& request, QWidget* mainWindow)
+{
+    CApplyCorrectionFactorsDlg dialog(request.mode, request.loggerNames, COleDateTime(request.runStart), false,
+                                      mainWindow);
+    dialog.SetCaptionSuffix(request.presetLogger);
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result != IDOK)
+        return result;
+    request.measurementCorrectionFile = dialog.GetThermocoupleCorrectionFile();
+    request.loggerCorrectionFiles.clear();
+    CString path;
+    for (int i = 0; dialog.GetLoggerCorrectionFile(i, path); ++i)
+        request.loggerCorrectionFiles.push_back(path);
+    return result;
+}
 } // namespace command_runner_registrations
 
 void RegisterCommandRunners(QWidget* mainWindow)
 {
     using command_runner_registrations::MakeRecipeWizardServices;
+    using command_runner_registrations::RunApplyCorrectionFactors;
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
     CWizardBriskoSetupDlg::SetSetupDialogRunner(RunPassFailSetupDialog);
@@ -200,6 +221,16 @@ void RegisterCommandRunners(QWidget* mainWindow)
         request.path = dialog.GetSelectedPath();
         return result;
     });
+    CCommandRunners::Register<SCorrectionFactorsDialogRequest>([mainWindow](SCorrectionFactorsDialogRequest& request) {
+        IAppServices* services = GetAppServices();
+        CMultipleLoggerCorrectionFactorsDlg dialog(request.run, request.grids, request.action, request.thermocouple,
+                                                   request.logger,
+                                                   services != nullptr ? services->GetUnitsFormatter() : nullptr,
+                                                   false, mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
+    CCommandRunners::Register<SApplyCorrectionFactorsRequest>(
+        [mainWindow](SApplyCorrectionFactorsRequest& request) { return RunApplyCorrectionFactors(request, mainWindow); });
     CCommandRunners::Register<SLoggerOffsetWizardRequest>([mainWindow](SLoggerOffsetWizardRequest& request) {
         CLoggerMeasurementOffsetWizard wizard(mainWindow, request.correction, request.path, 0);
         request.correction = nullptr;
@@ -448,6 +479,8 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SLoggerOffsetWizardRequest>();
     CCommandRunners::Unregister<SSelectCalibrationFileRequest>();
     CCommandRunners::Unregister<SSelectLoggerCorrectionRequest>();
+    CCommandRunners::Unregister<SCorrectionFactorsDialogRequest>();
+    CCommandRunners::Unregister<SApplyCorrectionFactorsRequest>();
     CCommandRunners::Unregister<STestMeasurementCorrectionRequest>();
     CCommandRunners::Unregister<SDataImportRequest>();
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();

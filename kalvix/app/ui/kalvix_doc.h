@@ -1250,6 +1250,9 @@ private:
     bool m_realTimeToolShown = false;
     bool m_liveMeasurementsShown = false;
     void RegisterSetupWizardCommands();
+    // The thermocouple (or logger) corrections of every run of a
+    // multi-logger set in one dialog: action 1 chooses, 2 clears.
+    void EditMultiLoggerCorrections(bool logger, int action);
     void RegisterStartupCommands();
     void RegisterSpcCommands();
     void RegisterSurveyCommands();

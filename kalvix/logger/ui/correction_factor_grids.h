@@ -38,7 +38,18 @@ public:
         ROWCOL expiry = 0;
         ROWCOL firstUse = 0;
         ROWCOL usage = 0;
+        // Usage per probe group: a header and one row per probe.
+        ROWCOL usageHeader = 0;
+        ROWCOL usageLast = 0;
+        // Blocks per certificate: the certificate's first and last probe.
+        int firstProbe = 0;
+        int lastProbe = 0;
+        int part = 0;
     };
+
+    // Action 0 shows only; 1 adds a choose button to every file row, 2 a
+    // clear button.
+    enum { ShowOnly = 0, ChooseFiles = 1, ClearFiles = 2 };
 
     CMeasurementCorrectionGrid(CVekfile* run, const CUnitsFormatter* units, int layout, QWidget* parent = nullptr);
 
@@ -50,20 +61,46 @@ public:
     // Two files of the same name (without folder and extension, any case).
     bool HasDuplicateCorrectionFiles() const;
 
+    void SetAction(int action) { m_nAction = action; }
+    int GetAction() const { return m_nAction; }
+
     void InitialUpdate();
     void Refresh();
+    // After the file of one logger was chosen or cleared.
+    void UpdateLoggerRows(int logger);
     const std::vector<SLoggerRows>& GetLoggerRows() const { return m_rows; }
     bool ShowsUsage() const { return m_bUsageOption; }
+    bool IsUsagePerProbeLayout() const { return m_bUsagePerProbe; }
+    ROWCOL GetMarkerColumn() const { return m_bUsagePerProbe ? 4 : 3; }
+    ROWCOL GetButtonColumn() const { return m_bUsagePerProbe ? 5 : 4; }
+    // The logger whose file row holds the push button at (row, col); -1 when
+    // the cell is not such a button.
+    int GetButtonLogger(ROWCOL row, ROWCOL col) const;
+    // The height the rows need, for the dialog to size itself.
+    int GetRowsHeight() const;
+    // The width of the visible columns.
+    int GetColumnsWidth() const;
+
+    BOOL OnClickedButtonRowCol(ROWCOL row, ROWCOL col) override;
+
+Q_SIGNALS:
+    // The choose or clear button of a logger's file row.
+    void FileButtonClicked(int logger);
 
 protected:
     // The rows of one logger from its correction.
     void FillLoggerRows(int logger, const CMeasurementCorrection* correction);
+    void ShowClearedRows(int logger);
+    void FillUsageRows(const SLoggerRows& rows, const CMeasurementCorrection* correction, const CVekfile* run);
+    CVekfile* GetRunPart(int part) const;
 
     CVekfile* m_run;
     const CUnitsFormatter* m_units;
     int m_nLayout;
     std::vector<CMeasurementCorrection*>* m_corrections = nullptr;
     bool m_bUsageOption = true;
+    bool m_bUsagePerProbe = false;
+    int m_nAction = ShowOnly;
     std::vector<SLoggerRows> m_rows;
 };
 

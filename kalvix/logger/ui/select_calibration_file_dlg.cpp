@@ -47,6 +47,25 @@ CGlobalOptions* CalibrationFileOptions()
 
 }  // namespace select_calibration_file_dlg
 
+std::vector<CString> GetCorrectionProbeSetLines(const CMeasurementCorrection& correction)
+{
+    using namespace select_calibration_file_dlg;
+    std::vector<CString> lines;
+    const CString separator = CalibrationText(kGroupSeparatorText);
+    for (int i = 0; i < correction.GetCorrectionProbesCount(); ++i) {
+        const CMeasurementCorrectionProbes* group = correction.GetCorrectionProbes(i);
+        const CString identifier =
+            group->m_strProbeIdentifier.IsEmpty() ? CalibrationText(kUnnamedGroupText) : group->m_strProbeIdentifier;
+        const CString probes =
+            CVekfile::GetCorrectionProbeListText(&correction, 0, nullptr, false, true, i, -1, -1);
+        if (correction.m_nUsagePerGroup == 1)
+            lines.push_back(probes + separator + " " + identifier);
+        else
+            lines.push_back(probes.IsEmpty() ? identifier : identifier + separator + " " + probes);
+    }
+    return lines;
+}
+
 CSelectCalibrationFileDlg::CSelectCalibrationFileDlg(QWidget* parent) : CDialog(IDD, parent)
 {
     using namespace select_calibration_file_dlg;
@@ -114,20 +133,8 @@ void CSelectCalibrationFileDlg::OnSelectionChanged()
                                                               : m_strDefaultCaption;
     m_caption->setText(kalvix::ui::ToQString(caption));
     m_groups->clear();
-    const CString separator = CalibrationText(kGroupSeparatorText);
-    for (int i = 0; i < correction.GetCorrectionProbesCount(); ++i) {
-        const CMeasurementCorrectionProbes* group = correction.GetCorrectionProbes(i);
-        const CString identifier =
-            group->m_strProbeIdentifier.IsEmpty() ? CalibrationText(kUnnamedGroupText) : group->m_strProbeIdentifier;
-        const CString probes =
-            CVekfile::GetCorrectionProbeListText(&correction, 0, nullptr, false, true, i, -1, -1);
-        CString line;
-        if (correction.m_nUsagePerGroup == 1)
-            line = probes + separator + " " + identifier;
-        else
-            line = probes.IsEmpty() ? identifier : identifier + separator + " " + probes;
+    for (const CString& line : GetCorrectionProbeSetLines(correction))
         m_groups->addItem(kalvix::ui::ToQString(line));
-    }
 }
 
 void CSelectCalibrationFileDlg::OnBrowse()

@@ -7,10 +7,18 @@
 #include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
+#include <vector>
+
 class CFileListBox;
+class CMeasurementCorrection;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+// One line per probe set of a calibration offset file: its identifier (or
+// "unnamed") and the probes it covers, the probes first for a correction
+// per probe group.
+std::vector<CString> GetCorrectionProbeSetLines(const CMeasurementCorrection& correction);
 
 class CSelectCalibrationFileDlg : public CDialog
 {

@@ -1,6 +1,7 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 
@@ -47,6 +48,49 @@ int CTempUniformitySurveyWizardDlg::DefineSequence()
 void CTempUniformitySurveyWizardDlg::SetExistingVekfile(CVekfile* run)
 {
     m_pExistingRun.reset(run);
+}
+
+const CVekfile* CTempUniformitySurveyWizardDlg::GetSurveyRun() const
+{
+    return m_bUseExistingRun ? m_pExistingRun.get() : nullptr;
+}
+
+void CTempUniformitySurveyWizardDlg::GrowCorrectionLists(int logger)
+{
+    if (logger < static_cast<int>(m_correctionSources.size()))
+        return;
+    m_correctionSources.resize(static_cast<size_t>(logger) + 1, -1);
+    m_corrections.resize(static_cast<size_t>(logger) + 1);
+}
+
+void CTempUniformitySurveyWizardDlg::SetCorrectionSource(int kind, int logger)
+{
+    if (logger < 0)
+        return;
+    GrowCorrectionLists(logger);
+    m_correctionSources[static_cast<size_t>(logger)] = kind;
+}
+
+void CTempUniformitySurveyWizardDlg::SetCorrection(CMeasurementCorrection* correction, int logger)
+{
+    std::unique_ptr<CMeasurementCorrection> taken(correction);
+    if (logger < 0)
+        return;
+    GrowCorrectionLists(logger);
+    m_corrections[static_cast<size_t>(logger)] = std::move(taken);
+}
+
+int CTempUniformitySurveyWizardDlg::GetCorrectionSource(int logger) const
+{
+    return logger >= 0 && logger < static_cast<int>(m_correctionSources.size())
+               ? m_correctionSources[static_cast<size_t>(logger)]
+               : -1;
+}
+
+const CMeasurementCorrection* CTempUniformitySurveyWizardDlg::GetCorrection(int logger) const
+{
+    return logger >= 0 && logger < static_cast<int>(m_corrections.size()) ? m_corrections[static_cast<size_t>(logger)].get()
+                                                                          : nullptr;
 }
 
 CMeasureFurnaceOrUseExistingVekfileDlg::CMeasureFurnaceOrUseExistingVekfileDlg(CTempUniformitySurveyWizardDlg* wizard)

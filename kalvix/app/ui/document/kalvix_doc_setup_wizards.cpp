@@ -5,6 +5,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/correction_file_prompt.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -21,11 +22,15 @@
 #include "platform/ui/kit_text.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/ui/message_box.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace kalvix_doc_setup_wizards {
 constexpr UINT kOvenFilter = 361;
@@ -78,22 +83,139 @@ bool ChooseLoggerCorrection(CGlobalOptions* options, CMeasurementCorrection& cor
 }
 
 constexpr UINT kReplaceCorrectionQuestion = 2597;
+constexpr UINT kUnloadableCalibrationMessage = 2480;
+constexpr UINT kUncoveredSetPointsQuestion = 2503;
+constexpr int kFurnaceSurveyAnalysisType = 18;
+constexpr UINT kLoggerCorrectionFeature = 2422;
+constexpr UINT kMeasurementCorrectionFeature = 962;
+
+// A furnace survey's set points that the calibration offsets do not cover:
+// the user may take the file all the same.
+bool ConfirmSurveyCoverage(CVekfile& run, const CMeasurementCorrection& correction)
+{
+    if (!run.IsFurnaceSurveyRun())
+        return true;
+    const CRecipe* recipe = run.GetRecipe();
+    const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                 recipe->FindAnalysisParameters(kFurnaceSurveyAnalysisType, 0))
+                                           : nullptr;
+    if (survey == nullptr)
+        return true;
+    CDegreesC lowest;
+    CDegreesC highest;
+    double low = 0.0;
+    double high = 0.0;
+    if (survey->GetSetPointTemperatureRange(lowest, highest)) {
+        low = lowest.GetCelsius();
+        high = highest.GetCelsius();
+    }
+    return correction.CoversRange(low, high) ||
+           AfxMessageBox(kUncoveredSetPointsQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The runs of a multi-logger set: the base run and its overlays.
+CVekfile* CorrectionRunPart(CVekfile* run, int i)
+{
+    return i == 0 ? run : run->GetOverlay(i - 1);
+}
+
+int CorrectionRunCount(const CVekfile* run)
+{
+    return run->IsMultiLoggerRun() ? std::max(1, run->CountMultiLoggerRuns(false)) : 1;
+}
+
+// Copies of the runs' logger corrections (logger) or measurement
+// corrections; null for a run without one.
+std::vector<CMeasurementCorrection*> CollectRunCorrections(CVekfile* run, int count, bool logger)
+{
+    std::vector<CMeasurementCorrection*> list;
+    for (int i = 0; i < count; ++i) {
+        const CVekfile* part = CorrectionRunPart(run, i);
+        const CMeasurementCorrection* correction =
+            part == nullptr ? nullptr
+                            : (logger ? part->GetLoggerMeasurementOffsets() : part->GetProbeCalibrationOffsets());
+        list.push_back(correction != nullptr ? new CMeasurementCorrection(*correction) : nullptr);
+    }
+    return list;
+}
+
+void FreeCorrections(std::vector<CMeasurementCorrection*>& list)
+{
+    for (CMeasurementCorrection* correction : list)
+        delete correction;
+    list.clear();
+}
+
+// The edited list back into the runs, their corrections applied again; the
+// list is emptied (the runs own what it held).
+void ApplyRunCorrections(CVekfile* run, std::vector<CMeasurementCorrection*>& list, bool logger, int celsius)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        CVekfile* part = CorrectionRunPart(run, static_cast<int>(i));
+        std::unique_ptr<CMeasurementCorrection> correction(list[i]);
+        list[i] = nullptr;
+        if (part == nullptr)
+            continue;
+        if (logger) {
+            if (correction != nullptr) {
+                const int lowest = static_cast<int>(correction->GetLowestProbe());
+                const int target = part->GetSmallestProbeNumber(false);
+                if (lowest > 0 && target > 0 && lowest != target)
+                    for (int g = 0; g < correction->GetCorrectionProbesCount(); ++g)
+                        correction->GetCorrectionProbes(g)->OffsetProbeNumbers(target - lowest);
+            }
+            part->SetLoggerMeasurementCorrection(correction.release(), true);
+        } else {
+            part->SetMeasurementCorrection(correction.release(), true);
+        }
+        part->ApplyMeasurementCorrections(celsius);
+    }
+    list.clear();
+}
 
 }  // namespace kalvix_doc_logger_offsets
+
+void CKalvixDoc::EditMultiLoggerCorrections(bool logger, int action)
+{
+    using namespace kalvix_doc_logger_offsets;
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    std::vector<CMeasurementCorrection*> list = CollectRunCorrections(run, CorrectionRunCount(run), logger);
+    SCorrectionFactorsDialogRequest request;
+    request.run = run;
+    request.grids = logger ? 2 : 1;
+    request.action = action;
+    (logger ? request.logger : request.thermocouple) = &list;
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK) {
+        ApplyRunCorrections(run, list, logger, GetTemperatureUnit() == 0 ? 1 : 0);
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        UpdateAllViews(kHintRedraw);
+    }
+    FreeCorrections(list);
+}
 
 void CKalvixDoc::RegisterSetupWizardCommands()
 {
     OnCommand(ID_ATTACH_PROBE_CALIBRATION, [this] {
         using namespace kalvix_doc_logger_offsets;
         CVekfile* run = GetVekfile();
+        if (run != nullptr && run->IsMultiLoggerRun()) {
+            EditMultiLoggerCorrections(false, 1);
+            return;
+        }
         SSelectCalibrationFileRequest request;
         if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
             return;
         auto correction = std::make_unique<CMeasurementCorrection>();
-        if (LoadMeasurementCorrection(correction.get(), request.path, 1) != 1)
+        if (LoadMeasurementCorrection(correction.get(), request.path, 1) != 1) {
+            AfxMessageBox(kUnloadableCalibrationMessage, MB_ICONEXCLAMATION);
             return;
+        }
         if (run->GetProbeCalibrationOffsets() != nullptr &&
             AfxMessageBox(kReplaceCorrectionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        if (!ConfirmSurveyCoverage(*run, *correction))
             return;
         run->SetMeasurementCorrection(correction.release(), true);
         run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
@@ -103,6 +225,10 @@ void CKalvixDoc::RegisterSetupWizardCommands()
     OnCommand(ID_ATTACH_LOGGER_CORRECTION, [this] {
         using namespace kalvix_doc_logger_offsets;
         CVekfile* run = GetVekfile();
+        if (run != nullptr && run->IsMultiLoggerRun()) {
+            EditMultiLoggerCorrections(true, 1);
+            return;
+        }
         SSelectLoggerCorrectionRequest request{run};
         if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
             return;
@@ -113,6 +239,50 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
         UpdateEntryTitle(TRUE, m_nCurrent);
         UpdateAllViews(kHintRedraw);
+    });
+    for (const UINT id : {ID_REMOVE_PROBE_CALIBRATION, ID_REMOVE_LOGGER_CORRECTION})
+        OnCommand(id, [this, id] {
+            CVekfile* run = GetVekfile();
+            if (run == nullptr)
+                return;
+            const bool logger = id == ID_REMOVE_LOGGER_CORRECTION;
+            if (run->IsMultiLoggerRun()) {
+                EditMultiLoggerCorrections(logger, 2);
+                return;
+            }
+            if (logger)
+                run->SetLoggerMeasurementCorrection(nullptr, true);
+            else
+                run->SetMeasurementCorrection(nullptr, true);
+            run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+            UpdateEntryTitle(TRUE, m_nCurrent);
+            UpdateAllViews(kHintRedraw);
+        });
+    OnCommand(ID_SHOW_CORRECTIONS, [this] {
+        using namespace kalvix_doc_logger_offsets;
+        CVekfile* run = GetVekfile();
+        if (run == nullptr)
+            return;
+        // Without a customisation every feature counts as shown.
+        const bool logger = m_features == nullptr || m_features->IsFeatureShown(kLoggerCorrectionFeature) != 0;
+        const bool measurement =
+            m_features == nullptr || m_features->IsFeatureShown(kMeasurementCorrectionFeature) != 0;
+        if (!logger && !measurement)
+            return;
+        const int count = CorrectionRunCount(run);
+        std::vector<CMeasurementCorrection*> loggerList =
+            logger ? CollectRunCorrections(run, count, true) : std::vector<CMeasurementCorrection*>();
+        std::vector<CMeasurementCorrection*> measurementList =
+            measurement ? CollectRunCorrections(run, count, false) : std::vector<CMeasurementCorrection*>();
+        SCorrectionFactorsDialogRequest request;
+        request.run = run;
+        request.grids = logger && measurement ? 0 : (logger ? 2 : 1);
+        request.action = 0;
+        request.thermocouple = &measurementList;
+        request.logger = &loggerList;
+        CCommandRunners::Run(request);
+        FreeCorrections(loggerList);
+        FreeCorrections(measurementList);
     });
     for (const UINT id : {ID_LOGGER_OFFSET_WIZARD, ID_LOGGER_OFFSET_WIZARD_FROM_FILE})
         OnCommand(id, [this, id] {

@@ -625,14 +625,16 @@ TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
         std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << c.family
                                                        << "\nStartupMode=0\n";
         std::vector<SApplyCorrectionFactorsRequest> offers;
-        CScopedCommandRunner<SApplyCorrectionFactorsRequest> offer([&](SApplyCorrectionFactorsRequest& request) {
-            offers.push_back(request);
-            request.measurementCorrectionFile = correctionPath.c_str();
-            return IDOK;
-        });
         dialogs = 0;
         DownloadApp app(folder.Folder());
         Download(app, {"--persona", "cm"}, 0, [&](CGlobalOptions& options) {
+            // The program's own offer dialog is registered with the app; the
+            // test answers in its place.
+            CCommandRunners::Register<SApplyCorrectionFactorsRequest>([&](SApplyCorrectionFactorsRequest& request) {
+                offers.push_back(request);
+                request.measurementCorrectionFile = correctionPath.c_str();
+                return IDOK;
+            });
             options.SetPromptForCorrectionFactorsWhenDownloading(1);
             app.GetCustomizeableFeatures()->SetFeatureShown(2422, c.loggerShown ? 1 : 0);
             app.GetCustomizeableFeatures()->SetFeatureShown(962, c.measurementShown ? 1 : 0);

@@ -14,7 +14,26 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/app/ui/command_runner_registrations.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/ui/apply_correction_factors_dlg.h"
+#include "kalvix/logger/ui/correction_factor_grids.h"
+#include "kalvix/logger/ui/multiple_logger_correction_factors_dlg.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/controls/ui/file_list_box.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <fstream>
 
 namespace logger_correction_commands_test {
 
@@ -141,6 +160,149 @@ TEST_F(LoggerCorrectionCommands, ACalibrationFileReplacesTheRunsOnlyWhenAsked)
     Run(ID_ATTACH_PROBE_CALIBRATION);
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(run->GetProbeCalibrationOffsets(), first) << "No keeps the run's file";
+}
+
+// A furnace survey whose set points reach beyond the calibration offsets
+// asks before the file is taken.
+TEST_F(LoggerCorrectionCommands, ACalibrationFileMustCoverTheSurveysSetPoints)
+{
+    const std::string path = folder.Path("narrow.tcf");
+    std::unique_ptr<CMeasurementCorrection> offsets(LoggerCorrection("", 2, 99.0));   // 100 to 200
+    offsets->m_nLoggerCorrection = 0;
+    ASSERT_EQ(SaveMeasurementCorrection(offsets.get(), CString(path.c_str())), 1);
+    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
+        request.path = CString(path.c_str());
+        return IDOK;
+    });
+    struct Case {
+        const char* name;
+        double highest;
+        int answer;
+        int questions;
+        bool taken;
+    };
+    for (const Case& c : {Case{"inside the range", 180.0, IDNO, 0, true}, Case{"above it, No", 300.0, IDNO, 1, false},
+                          Case{"above it, Yes", 300.0, IDYES, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 150.0; }, false).release();
+        doc.AppendEntry("", run);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        doc.SetUpProcessFileDefaults(run);
+        run->SetRunType(1);
+        ASSERT_NE(run->GetRecipe(), nullptr);
+        auto* survey = new CFurnaceSurveyAnalysisParameters;
+        for (const double t : {120.0, c.highest}) {
+            CFurnaceSurveyAnalysisSetPoint point;
+            point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+            survey->AddSetPoint(point);
+        }
+        run->GetRecipe()->AddAnalysisParameters(survey);
+        std::vector<std::string> asked;
+        CScopedStringTable texts({{2503, "uncovered"}});
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            asked.push_back(request.text);
+            return c.answer;
+        });
+        Run(ID_ATTACH_PROBE_CALIBRATION);
+        EXPECT_EQ(static_cast<int>(asked.size()), c.questions);
+        if (!asked.empty())
+            EXPECT_EQ(asked[0], "uncovered");
+        EXPECT_EQ(run->GetProbeCalibrationOffsets() != nullptr, c.taken);
+    }
+}
+
+TEST_F(LoggerCorrectionCommands, AnUnloadableCalibrationFileIsReported)
+{
+    const std::string path = folder.Path("broken.tcf");
+    { std::ofstream(path) << "not a correction"; }
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
+        request.path = CString(path.c_str());
+        return IDOK;
+    });
+    std::vector<std::string> shown;
+    CScopedStringTable texts({{2480, "unloadable"}});
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        shown.push_back(request.text);
+        return IDOK;
+    });
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "unloadable");
+}
+
+// The registered runners open the correction dialogs themselves.
+class CorrectionDialogRunners : public LoggerCorrectionCommands
+{
+protected:
+    CorrectionDialogRunners()
+    {
+        options.SetVekfileDir(CString(folder.Path("").c_str()));
+        services.options = &options;
+        services.unitsFormatter = &units;
+        RegisterCommandRunners(&frame.window);
+    }
+    ~CorrectionDialogRunners() override { UnregisterCommandRunners(); }
+    CUnitsFormatter units;
+    CFakeAppServices services;
+};
+
+TEST_F(CorrectionDialogRunners, TheCorrectionOfferAfterADownloadOpensItsDialog)
+{
+    const std::string path = folder.Path("board.lcf");
+    std::unique_ptr<CMeasurementCorrection> correction(LoggerCorrection("123", 2, 98.0));
+    ASSERT_EQ(SaveLoggerCorrectionFactors(correction.get(), CString(path.c_str())), 1);
+    SApplyCorrectionFactorsRequest request;
+    request.mode = 2;
+    request.loggerNames = {"123", "456"};
+    request.probeCounts = {2, 2};
+    request.presetLogger = "123";
+    int seenMode = -1;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        auto* offer = qobject_cast<CApplyCorrectionFactorsDlg*>(&dialog);
+        if (offer == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        offer->EnsureInitialised();
+        seenMode = offer->GetThermocoupleList()->parentWidget()->isHidden() ? 2 : 0;
+        CFileListBox* first = offer->GetLoggerList(0);
+        first->setCurrentRow(first->FindFile(path.c_str()));
+        offer->OnOK();
+        return offer->GetEndCode();
+    });
+    EXPECT_EQ(CCommandRunners::Run(request).value_or(IDCANCEL), IDOK);
+    EXPECT_EQ(seenMode, 2);
+    ASSERT_EQ(request.loggerCorrectionFiles.size(), 2u);
+    EXPECT_EQ(std::string(request.loggerCorrectionFiles[0].GetString()), path);
+    EXPECT_TRUE(request.loggerCorrectionFiles[1].IsEmpty()) << "the second logger's none";
+}
+
+TEST_F(CorrectionDialogRunners, ShowCorrectionsNamesTheRunsLoggerFile)
+{
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false).release();
+    CMeasurementCorrection* attached = LoggerCorrection("12345", 2, 98.0);
+    attached->SetFilePath(CString(folder.Path("mine.lcf").c_str()));
+    run->SetLoggerMeasurementCorrection(attached, false);
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    std::string named;
+    bool okShown = true;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        auto* shown = qobject_cast<CMultipleLoggerCorrectionFactorsDlg*>(&dialog);
+        if (shown == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        shown->EnsureInitialised();
+        okShown = !shown->GetOkButton()->isHidden();
+        const CLoggerCorrectionFactorGrid* grid = shown->GetLoggerGrid();
+        if (grid != nullptr)
+            named = grid->GetValueRowCol(grid->GetLoggerRows()[0].file, 2).GetString();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Run(ID_SHOW_CORRECTIONS);
+    EXPECT_EQ(named.substr(0, 4), "mine");
+    EXPECT_FALSE(okShown) << "both grids only show";
 }
 
 }  // namespace logger_correction_commands_test

@@ -9,7 +9,9 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -61,6 +63,17 @@ int ResourceItem(UINT id, int item, int fallback)
 }
 
 // The table's columns for a group of probes: each probe's own group.
+// A probe's header in the probe's colour of the options.
+void ColourProbeHeader(CGXGrid* grid, ROWCOL col, unsigned probe)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr || probe == 0)
+        return;
+    const COLORREF colour = options->GetProbeColors()->GetProbeColourOnWhite(static_cast<int>(probe) - 1, -1);
+    grid->SetStyleRange(CGXRange(0, col), CGXStyle().SetTextColor(colour));
+}
+
 SOffsetTableColumns OffsetColumnsOf(const CMeasurementCorrectionProbes& group)
 {
     SOffsetTableColumns columns;
@@ -292,6 +305,7 @@ void CLoggerMeasurementOffsetWizardSelectProbeType::LoadGroups()
             header.Format(LoadWizardString(kProbeColumnHeader).GetString(), static_cast<long>(m_free[i]));
             m_probes->SetColWidth(col, col, 30);
             m_probes->SetValueRange(CGXRange(0, col), header);
+            offset_wizard_probe_pages::ColourProbeHeader(m_probes, col, m_free[i]);
             const bool ticked = last->ContainsProbe(m_free[i]) || m_free.size() == 1;
             m_probes->SetStyleRange(CGXRange(1, col),
                                     CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetValue(ticked ? "1" : "0"));
@@ -491,7 +505,10 @@ void CLoggerMeasurementOffsetWizardSelectOffsets::FillTable()
     GetDlgItem(IDC_TYPE_NOTE)->setVisible(shown);
     GetDlgItem(IDC_TYPE)->setEnabled(enabled);
 
-    FillOffsetReadingsTable(m_table, *correction, *pattern, offset_wizard_probe_pages::OffsetColumnsOf(*group), m_nDecimals);
+    const SOffsetTableColumns columns = offset_wizard_probe_pages::OffsetColumnsOf(*group);
+    FillOffsetReadingsTable(m_table, *correction, *pattern, columns, m_nDecimals);
+    for (size_t i = 0; i < columns.numbers.size(); ++i)
+        offset_wizard_probe_pages::ColourProbeHeader(m_table, static_cast<ROWCOL>(i + 2), columns.numbers[i]);
     UpdateDeleteButton();
 }
 

@@ -2,14 +2,23 @@
 // file chosen before, using an existing one keeps it.
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
 
 namespace temp_uniformity_survey_wizard_test {
 namespace {
@@ -63,3 +72,72 @@ TEST(MeasureFurnaceOrUseExistingRun, ATelemetrySurveyStartsWithoutThePage)
 
 } // namespace
 } // namespace temp_uniformity_survey_wizard_test
+
+namespace temp_uniformity_survey_wizard_test {
+namespace {
+
+// The logger offsets page hands the survey its choice per logger: none, or
+// a checked file whose correction the survey then owns.
+TEST(UniformitySurveyLoggerOffsets, ThePageHandsItsChoiceToTheSurvey)
+{
+    kalvix::ui::test::App();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    CScopedStringTable texts({{1344, "other logger"}, {2006, "expired %1"}, {1160, "choose a file"}});
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDNO;
+    });
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* run = new CVekfile;
+    run->SetLoggerName("0012345");
+    run->SetStartDateTime(COleDateTime(45000.5));
+    wizard.SetExistingVekfile(run);
+    EXPECT_EQ(wizard.GetSurveyRun(), nullptr) << "the survey measures now";
+    wizard.SetUseExistingVekfile(1);
+    EXPECT_EQ(wizard.GetSurveyRun(), run);
+
+    CMeasurementCorrection correction;
+    correction.m_nLoggerCorrection = 1;
+    CMeasurementCorrectionProbes group;
+    group.AddProbe(1);
+    group.m_strLoggerName = "12345";
+    group.AddSetPoint(CMeasurementCorrectionSetPoint(100, 98, 98));
+    correction.AddCorrectionProbes(&group);
+    const std::string path = folder.path().toStdString() + "/offsets.lcf";
+    ASSERT_EQ(SaveLoggerCorrectionFactors(&correction, CString(path.c_str())), 1);
+
+    CSelectLoggerMeasurementOffsetsDlg page(&wizard, &wizard);
+    page.m_pSeveralLoggers = wizard.GetSeveralLoggersFlag();
+    page.m_pLoggerNames = wizard.GetLoggerNames();
+    page.EnsureInitialised();
+    page.OnPrepareLayout(TRUE);
+    EXPECT_TRUE(page.GetDlgItem(CSelectLoggerMeasurementOffsetsDlg::IDC_RUN_CORRECTION)->isHidden())
+        << "the run carries no logger correction";
+    EXPECT_EQ(page.IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE), 1);
+    EXPECT_EQ(wizard.GetCorrectionSource(0), -1);
+
+    EXPECT_FALSE(page.UpdateData(TRUE)) << "a file is asked for";
+    EXPECT_EQ(messages, std::vector<std::string>{"choose a file"});
+    page.m_strChosenFile = CString(path.c_str());
+    messages.clear();
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_TRUE(messages.empty()) << "12345 is the run's logger 0012345";
+    EXPECT_EQ(wizard.GetCorrectionSource(0), 1);
+    ASSERT_NE(wizard.GetCorrection(0), nullptr);
+    EXPECT_EQ(wizard.GetCorrection(0)->GetCorrectionProbesCount(), 1);
+
+    page.CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE, 0);
+    page.CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_NONE, 1);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(wizard.GetCorrectionSource(0), 0);
+    EXPECT_EQ(wizard.GetCorrection(0), nullptr) << "none drops the file's correction";
+    EXPECT_EQ(wizard.GetCorrectionSource(3), -1);
+}
+
+}  // namespace
+}  // namespace temp_uniformity_survey_wizard_test
