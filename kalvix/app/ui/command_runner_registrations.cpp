@@ -76,6 +76,7 @@
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "kalvix/workflows/ui/operator_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
 namespace command_runner_registrations {
@@ -326,13 +327,44 @@ void RegisterCommandRunners(QWidget* mainWindow)
     // document's current entry and hands the download settings back.
     // The operator-mode wizard of the oven and food families, over the
     // desktop; the other modes' wizards lead back to their screens.
+    // The baseline-survey family's operator wizard judges each run
+    // against a stored survey.
     CCommandRunners::Register<SStartupWizardRequest>([](SStartupWizardRequest& request) {
         CKalvixApp* app = CKalvixApp::GetApp();
+        if (app != nullptr && request.loop == kLoopZavSurvey) {
+            COperatorWizard wizard(nullptr, app->GetCommsManager(), 0, 0, app->GetGlobalOptions(),
+                                   app->GetUsersManager());
+            const int result = static_cast<int>(wizard.DoModal());
+            request.showAgain = wizard.m_bRunAgain != 0;
+            return result;
+        }
         if (app == nullptr || (request.loop != kLoopOvenOperatorMode && request.loop != kLoopFoodOperatorMode))
             return static_cast<int>(IDCANCEL);
         COperatorModeWizard wizard(nullptr, app->GetCommsManager(), app->GetGlobalOptions(), app->GetUsersManager());
         const int result = static_cast<int>(wizard.DoModal());
         request.showAgain = wizard.m_bRunAgain != 0;
+        return result;
+    });
+    // The operator wizard of the survey commands: from the main window it
+    // ends at the verdict and hands the run over; for a run of its own
+    // without a file (the operator procedure again) only its save page.
+    CCommandRunners::Register<SSurveyWizardRequest>([mainWindow](SSurveyWizardRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        if (app == nullptr || request.kind != SSurveyWizardRequest::Operator)
+            return static_cast<int>(IDCANCEL);
+        if (request.rerun != nullptr) {
+            COperatorWizard wizard(mainWindow, nullptr, 1, 1, app->GetGlobalOptions(), app->GetUsersManager());
+            wizard.SetDownloadedRun(std::unique_ptr<CVekfile>(request.rerun));
+            const int result = static_cast<int>(wizard.DoModal());
+            // The document keeps its run.
+            static_cast<void>(wizard.TakeDownloadedRun().release());
+            return result;
+        }
+        COperatorWizard wizard(mainWindow, app->GetCommsManager(), 0, 1, app->GetGlobalOptions(),
+                               app->GetUsersManager());
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result == IDOK)
+            request.result = wizard.TakeDownloadedRun();
         return result;
     });
     CCommandRunners::Register<SLoadProfileWizardRequest>([mainWindow](SLoadProfileWizardRequest& request) {
@@ -466,6 +498,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SStartupWizardRequest>();
+    CCommandRunners::Unregister<SSurveyWizardRequest>();
     CCommandRunners::Unregister<SLoadProfileWizardRequest>();
     CCommandRunners::Unregister<SProfileWizardRequest>();
     CCommandRunners::Unregister<SResetAndDownloadWizardRequest>();

@@ -98,7 +98,7 @@ CString OperatorModeText(UINT id, const char* fallback)
 
 // --- operator name ---
 
-COperatorWizardSelectOperatorName::COperatorWizardSelectOperatorName(COperatorModeWizard* wizard,
+COperatorWizardSelectOperatorName::COperatorWizardSelectOperatorName(CCommsWizard* wizard,
                                                                      CUsersManager* users)
     : CWizardDlgBase(IDD_OPERATOR_SELECT_NAME, wizard), m_pOwner(wizard), m_pUsers(users)
 {
@@ -153,8 +153,9 @@ int COperatorWizardSelectOperatorName::GetNextChoice()
 
 // --- password ---
 
-COperatorModeWizardPassword::COperatorModeWizardPassword(COperatorModeWizard* wizard)
-    : CWizardDlgBase(IDD_OPERATOR_MODE_PASSWORD, wizard), m_pOwner(wizard)
+COperatorModeWizardPassword::COperatorModeWizardPassword(CCommsWizard* wizard, CUsersManager* users,
+                                                         const CGlobalOptions* options)
+    : CWizardDlgBase(IDD_OPERATOR_MODE_PASSWORD, wizard), m_pOwner(wizard), m_pUsers(users), m_pOptions(options)
 {
     auto* layout = new QVBoxLayout(this);
     m_pEdit = new QLineEdit(this);
@@ -186,10 +187,9 @@ int COperatorModeWizardPassword::IsPageComplete(BOOL /*isCurrent*/)
     }
     // Only the stored hashes are compared: the operator's own and the
     // installation's master password.
-    CUsersManager* users = m_pOwner != nullptr ? m_pOwner->GetUsers() : nullptr;
-    const CGlobalOptions* options = m_pOwner != nullptr ? m_pOwner->GetOptions() : nullptr;
-    const bool own = users != nullptr && users->CheckPassword(m_pOwner->m_strOperatorName, typed) != 0;
-    const bool master = options != nullptr && options->CheckMasterPassword(typed);
+    const bool own = m_pUsers != nullptr && m_pOwner != nullptr
+                     && m_pUsers->CheckPassword(m_pOwner->m_strOperatorName, typed) != 0;
+    const bool master = m_pOptions != nullptr && m_pOptions->CheckMasterPassword(typed);
     if (own || master)
         return 1;
     OperatorModeMessage(kOperatorWrongPassword, MB_ICONEXCLAMATION);

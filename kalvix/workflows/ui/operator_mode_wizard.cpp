@@ -110,7 +110,7 @@ int COperatorModeWizard::CreatePages()
     };
     // 1-2: who runs it.
     add(new COperatorWizardSelectOperatorName(this, m_pUsers), IDD_OPERATOR_SELECT_NAME, 108);
-    add(new COperatorModeWizardPassword(this), IDD_OPERATOR_MODE_PASSWORD, IDD_OPERATOR_MODE_PASSWORD);
+    add(new COperatorModeWizardPassword(this, m_pUsers, m_pOptions), IDD_OPERATOR_MODE_PASSWORD, IDD_OPERATOR_MODE_PASSWORD);
     // 3-5: the logger connected, identified and its battery.
     add(new CProfileWizardConnectCommunicationsLead(this, -1, picture, 0, IDD_CONNECT_LEAD, comms), IDD_CONNECT_LEAD,
         3285);
@@ -278,10 +278,5 @@ bool COperatorModeWizard::IsAutoPrint() const
 
 int COperatorModeWizard::PrepareDownloadRun()
 {
-    CVekfile* run = StartDownloadRun();
-    if (run == nullptr)
-        return 0;
-    if (auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(m_pDownloadPage))
-        download->SetOutputRun(run);
-    return 1;
+    return PrepareWizardDownloadRun(this);
 }
