@@ -51,6 +51,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
+#include "kalvix/prediction/ui/reflow_operator_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/pass_fail_setup_dlg.h"
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
@@ -331,6 +332,14 @@ void RegisterCommandRunners(QWidget* mainWindow)
     // against a stored survey.
     CCommandRunners::Register<SStartupWizardRequest>([](SStartupWizardRequest& request) {
         CKalvixApp* app = CKalvixApp::GetApp();
+        if (app != nullptr && request.loop == kLoopReflowSurvey) {
+            CReflowMarquonOperatorModeWizard wizard(nullptr, app->GetCommsManager(), 0, 0, app->GetGlobalOptions(),
+                                                    app->GetUsersManager());
+            const int result = static_cast<int>(wizard.DoModal());
+            request.showAgain = wizard.m_bRunAgain != 0;
+            request.completed = wizard.m_bRunComplete != 0;
+            return result;
+        }
         if (app != nullptr && request.loop == kLoopZavSurvey) {
             COperatorWizard wizard(nullptr, app->GetCommsManager(), 0, 0, app->GetGlobalOptions(),
                                    app->GetUsersManager());
@@ -350,8 +359,26 @@ void RegisterCommandRunners(QWidget* mainWindow)
     // without a file (the operator procedure again) only its save page.
     CCommandRunners::Register<SSurveyWizardRequest>([mainWindow](SSurveyWizardRequest& request) {
         CKalvixApp* app = CKalvixApp::GetApp();
-        if (app == nullptr || request.kind != SSurveyWizardRequest::Operator)
+        if (app == nullptr || request.kind == SSurveyWizardRequest::BaselineSurvey)
             return static_cast<int>(IDCANCEL);
+        CGlobalOptions* options = app->GetGlobalOptions();
+        // The reflow-survey family judges its runs against reflow surveys.
+        const bool reflow = request.kind == SSurveyWizardRequest::ReflowSurveyOperator
+                            || (request.rerun == nullptr && options != nullptr && options->GetProductFamily() == 3);
+        if (reflow) {
+            CReflowMarquonOperatorModeWizard wizard(mainWindow, request.rerun != nullptr ? nullptr
+                                                                                          : app->GetCommsManager(),
+                                                    request.rerun != nullptr ? 1 : 0, 1, options,
+                                                    app->GetUsersManager());
+            if (request.rerun != nullptr)
+                wizard.SetDownloadedRun(std::unique_ptr<CVekfile>(request.rerun));
+            const int result = static_cast<int>(wizard.DoModal());
+            if (request.rerun != nullptr)
+                static_cast<void>(wizard.TakeDownloadedRun().release());
+            else if (result == IDOK && wizard.m_bRunComplete)
+                request.result = wizard.TakeDownloadedRun();
+            return result;
+        }
         if (request.rerun != nullptr) {
             COperatorWizard wizard(mainWindow, nullptr, 1, 1, app->GetGlobalOptions(), app->GetUsersManager());
             wizard.SetDownloadedRun(std::unique_ptr<CVekfile>(request.rerun));
