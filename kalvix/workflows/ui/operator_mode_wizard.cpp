@@ -233,6 +233,9 @@ void COperatorModeWizard::FinishDownloadedRun()
         const CProcessFile* choice = settings->m_promptProcessFile == 0 ? m_pOvenProductRecipe.get() : nullptr;
         services->PrepareOperatorRun(run, processFile, choice);
     }
+    // A downloaded run comes without its extent: the results page draws the
+    // run over it.
+    run->UpdateFullZoom();
     m_bNoProcessFile = processFile.IsEmpty() ? 1 : 0;
     m_bSavePending = 0;
 }

@@ -8,6 +8,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -179,11 +180,14 @@ TEST_F(OperatorModeWizardTest, AutomaticNamesNeverReplaceAnEarlierRun)
         COleDateTime invalid;
         invalid.SetStatus(COleDateTime::invalid);
         run->SetStartDateTime(invalid);
+        run->SetFullZoom(CZoom());
         wizard->SetDownloadedRun(std::move(run));
         wizard->m_strOperatorName = "Anna";
         const COleDateTime before = COleDateTime::GetCurrentTime();
         wizard->FinishDownloadedRun();
         CVekfile* named = wizard->GetDownloadedRun();
+        EXPECT_EQ(named->GetFullZoom().GetEndTime().GetMilliseconds(), 49000) << "the results page's extent";
+        EXPECT_GT(named->GetFullZoom().GetHighValue(), named->GetFullZoom().GetLowValue());
         EXPECT_EQ(named->GetOperatorName(), CString("Anna"));
         const CString path = named->GetFilename();
         const CString expected = Folder() + "Line 2/Line 2 " + before.Format("%y-%m-%d %H-%M");
