@@ -42,7 +42,6 @@ namespace {
 constexpr UINT kReflowOperatorCaption = 797;
 constexpr UINT kReflowSaveCaption = 821;
 constexpr UINT kReflowRunExtension = 761;
-constexpr UINT kReflowPdfSuffix = 1647;
 constexpr int kReflowOperatorPicture = 3278;
 constexpr int kReflowSurveyRunType = 7;
 constexpr short kReflowSurveyAnalysisType = 17;
@@ -377,24 +376,14 @@ void CReflowMarquonOperatorModeWizard::PrepareDownloadedRun()
 
 CString CReflowMarquonOperatorModeWizard::GetPdfFileName() const
 {
-    const CVekfile* run = GetDownloadedRun();
-    if (m_pOptions == nullptr)
-        return CString();
-    const CString reports = m_pOptions->GetReportsDir();
-    return OperatorPdfFilePath(run != nullptr ? run->GetFilename() : CString(), reports,
-                               !reports.IsEmpty() && kalvix::afx::IsFolderPath(reports.GetString()),
-                               m_pOptions->GetVekfileDir(), COleDateTime::GetCurrentTime(),
-                               OperatorModeText(reflow_operator_wizard::kReflowPdfSuffix, ".pdf"));
+    return OperatorWizardPdfFileName(GetDownloadedRun(), m_pOptions);
 }
 
 void CReflowMarquonOperatorModeWizard::PrintResults()
 {
-    CVekfile* run = GetDownloadedRun();
     const COperatorWizardSettings* settings = GetSettings();
-    IOperatorRunServices* services = GetOperatorRunServices();
-    if (run == nullptr || settings == nullptr || services == nullptr)
-        return;
-    services->PrintOperatorRun(run, settings->GetPrintToPDF() ? GetPdfFileName() : CString(), this);
+    if (settings != nullptr)
+        PrintOperatorWizardRun(GetDownloadedRun(), settings->GetPrintToPDF() != 0, m_pOptions, this);
 }
 
 int CReflowMarquonOperatorModeWizard::IsAutoPrint() const

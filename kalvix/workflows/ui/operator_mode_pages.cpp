@@ -12,6 +12,8 @@
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/operator_mode_rules.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
+#include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -47,6 +49,7 @@ constexpr UINT kOperatorBlankName = 2533;
 constexpr UINT kOperatorBadName = 1182;
 constexpr UINT kOperatorReplaceFile = 2532;
 constexpr UINT kOperatorRunExtension = 761;
+constexpr UINT kOperatorPdfSuffix = 1647;
 constexpr UINT kOperatorPassText = 41221;
 constexpr UINT kOperatorFailText = 41222;
 constexpr UINT kOperatorViewAlarmsText = 41223;
@@ -84,6 +87,24 @@ CString OperatorRunExtension()
 
 } // namespace
 } // namespace operator_mode_pages
+
+CString OperatorWizardPdfFileName(const CVekfile* run, const CGlobalOptions* options)
+{
+    if (options == nullptr)
+        return CString();
+    const CString reports = options->GetReportsDir();
+    return OperatorPdfFilePath(run != nullptr ? run->GetFilename() : CString(), reports,
+                               !reports.IsEmpty() && kalvix::afx::IsFolderPath(reports.GetString()),
+                               options->GetVekfileDir(), COleDateTime::GetCurrentTime(),
+                               OperatorModeText(operator_mode_pages::kOperatorPdfSuffix, ".pdf"));
+}
+
+void PrintOperatorWizardRun(CVekfile* run, bool toPdf, const CGlobalOptions* options, QWidget* parent)
+{
+    IOperatorRunServices* services = GetOperatorRunServices();
+    if (run != nullptr && services != nullptr)
+        services->PrintOperatorRun(run, toPdf ? OperatorWizardPdfFileName(run, options) : CString(), parent);
+}
 
 int OperatorModeMessage(UINT id, UINT type)
 {

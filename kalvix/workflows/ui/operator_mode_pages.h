@@ -225,6 +225,12 @@ private:
     COperatorModeWizard* m_pOwner;
 };
 
+// The PDF file an operator wizard prints its run to (beside the run, or in
+// the reports folder for a run without a name).
+CString OperatorWizardPdfFileName(const CVekfile* run, const CGlobalOptions* options);
+// Prints the run through the run services, to its PDF file when asked.
+void PrintOperatorWizardRun(CVekfile* run, bool toPdf, const CGlobalOptions* options, QWidget* parent);
+
 // A message box showing the text of a string id.
 int OperatorModeMessage(UINT id, UINT type);
 // A wizard text: the string of the id, else the fallback.

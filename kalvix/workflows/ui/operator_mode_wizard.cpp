@@ -32,7 +32,6 @@ namespace {
 constexpr UINT kOperatorCaptionPrefix = 797;
 constexpr UINT kOperatorDefaultRunName = 2583;
 constexpr UINT kOperatorRunFileExtension = 761;
-constexpr UINT kOperatorPdfSuffix = 1647;
 constexpr int kOperatorOvenFamily = 2;
 constexpr int kOperatorFoodFamily = 6;
 constexpr int kOperatorFoodCommsPicture = 3154;
@@ -253,24 +252,14 @@ int COperatorModeWizard::SaveAutomatically(QWidget* parent)
 
 CString COperatorModeWizard::GetPdfFileName() const
 {
-    const CVekfile* run = GetDownloadedRun();
-    if (m_pOptions == nullptr)
-        return CString();
-    const CString reports = m_pOptions->GetReportsDir();
-    return OperatorPdfFilePath(run != nullptr ? run->GetFilename() : CString(), reports,
-                               !reports.IsEmpty() && kalvix::afx::IsFolderPath(reports.GetString()),
-                               m_pOptions->GetVekfileDir(), COleDateTime::GetCurrentTime(),
-                               OperatorModeText(operator_mode_wizard::kOperatorPdfSuffix, ".pdf"));
+    return OperatorWizardPdfFileName(GetDownloadedRun(), m_pOptions);
 }
 
 void COperatorModeWizard::PrintResults()
 {
-    CVekfile* run = GetDownloadedRun();
     const COperatorModeWizardOptions* settings = GetOperatorOptions();
-    IOperatorRunServices* services = GetOperatorRunServices();
-    if (run == nullptr || settings == nullptr || services == nullptr)
-        return;
-    services->PrintOperatorRun(run, settings->m_printToPdf ? GetPdfFileName() : CString(), this);
+    if (settings != nullptr)
+        PrintOperatorWizardRun(GetDownloadedRun(), settings->m_printToPdf != 0, m_pOptions, this);
 }
 
 bool COperatorModeWizard::IsAutoPrint() const

@@ -46,7 +46,6 @@ constexpr UINT kSurveyMainWindowCaption = 1329;
 constexpr UINT kSurveySaveCaption = 821;
 constexpr UINT kSurveyUntitledRun = 149;
 constexpr UINT kSurveyRunExtension = 761;
-constexpr UINT kSurveyPdfSuffix = 1647;
 constexpr UINT kSurveyVerdictAlarmText = 840;
 constexpr int kSurveyOperatorRunType = 5;
 constexpr int kSurveyDefaultPicture = 3118;
@@ -291,25 +290,14 @@ int COperatorWizard::EvaluateTrafficLight()
 
 CString COperatorWizard::GetPdfFileName() const
 {
-    const CVekfile* run = GetDownloadedRun();
-    if (m_pOptions == nullptr)
-        return CString();
-    const CString reports = m_pOptions->GetReportsDir();
-    // A run saved by this wizard has its name without the has-name flag.
-    const CString runPath = run != nullptr ? run->GetFilename() : CString();
-    return OperatorPdfFilePath(runPath, reports, !reports.IsEmpty() && kalvix::afx::IsFolderPath(reports.GetString()),
-                               m_pOptions->GetVekfileDir(), COleDateTime::GetCurrentTime(),
-                               OperatorModeText(operator_wizard::kSurveyPdfSuffix, ".pdf"));
+    return OperatorWizardPdfFileName(GetDownloadedRun(), m_pOptions);
 }
 
 void COperatorWizard::PrintResults()
 {
-    CVekfile* run = GetDownloadedRun();
     const COperatorWizardSettings* settings = GetSettings();
-    IOperatorRunServices* services = GetOperatorRunServices();
-    if (!IsOperatorMode() || run == nullptr || settings == nullptr || services == nullptr)
-        return;
-    services->PrintOperatorRun(run, settings->GetPrintToPDF() ? GetPdfFileName() : CString(), this);
+    if (IsOperatorMode() && settings != nullptr)
+        PrintOperatorWizardRun(GetDownloadedRun(), settings->GetPrintToPDF() != 0, m_pOptions, this);
 }
 
 int COperatorWizard::IsAutoPrint() const

@@ -22,7 +22,7 @@
 #include "kalvix/options/users_manager.h"
 #include "kalvix/prediction/ui/reflow_check_sensors_page.h"
 #include "kalvix/testing/scoped_string_loader.h"
-#include "kalvix/workflows/ui/operator_run_services.h"
+#include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -42,32 +42,6 @@ namespace {
 
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
-
-// The document's side: the wizard's set-up is taken as it is handed over.
-class CFakeReflowRuns : public IOperatorRunServices
-{
-public:
-    CFakeReflowRuns() : m_previous(GetOperatorRunServices()) { SetOperatorRunServices(this); }
-    ~CFakeReflowRuns() override { SetOperatorRunServices(m_previous); }
-
-    int PrepareOperatorRun(CVekfile* run, const CString&, const CProcessFile* choice) override
-    {
-        if (choice != nullptr) {
-            run->SetProcessFile(new CProcessFile(*choice));
-            run->SetProcessFileOwned(true);
-        }
-        return 1;
-    }
-    int PrintOperatorRun(CVekfile*, const CString&, QWidget*) override { return 1; }
-    bool IsFeatureShown(int) const override { return true; }
-    bool IsAnalysisShown(int, int, int) const override { return true; }
-    int RecalculateOperatorRun(CVekfile*, const SRunRecalculation&) override { return ++recalculations; }
-
-    int recalculations = 0;
-
-private:
-    IOperatorRunServices* m_previous;
-};
 
 // A trace of count one-second samples: from + the seconds.
 CProbeResult* SurveyTrace(double from, int count)
@@ -92,6 +66,7 @@ protected:
         options.SetVekfileDir(Folder());
         CStringTable::Instance().Set(1471, "Go on?");
         CStringTable::Instance().Set(761, ".vek");
+        runs.adoptChoice = true;
     }
     ~ReflowOperatorWizardTest() override { SetVekfileSaveOptions(nullptr); }
 
@@ -136,7 +111,7 @@ protected:
     CFakeAppServices services;
     CFakeCommsHost host;
     CCommsManager manager;
-    CFakeReflowRuns runs;
+    CFakeOperatorRuns runs;
 };
 
 TEST_F(ReflowOperatorWizardTest, ItStartsOnTheSurveyAndFromTheMainWindowEndsAtTheVerdict)

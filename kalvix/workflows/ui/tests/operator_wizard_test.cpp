@@ -23,6 +23,7 @@
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/operator_wizard_pages.h"
+#include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
@@ -43,42 +44,6 @@
 
 namespace operator_wizard_test {
 namespace {
-
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SMessageBoxRequest;
-
-class CFakeSurveyRuns : public IOperatorRunServices
-{
-public:
-    CFakeSurveyRuns() : m_previous(GetOperatorRunServices()) { SetOperatorRunServices(this); }
-    ~CFakeSurveyRuns() override { SetOperatorRunServices(m_previous); }
-
-    int PrepareOperatorRun(CVekfile*, const CString&, const CProcessFile*) override { return 1; }
-    int PrintOperatorRun(CVekfile* run, const CString& pdfPath, QWidget*) override
-    {
-        printed.push_back(run);
-        pdfPaths.push_back(pdfPath);
-        return 1;
-    }
-    bool IsFeatureShown(int) const override { return true; }
-    bool IsAnalysisShown(int, int, int) const override { return true; }
-
-    std::vector<CVekfile*> printed;
-    std::vector<CString> pdfPaths;
-
-private:
-    IOperatorRunServices* m_previous;
-};
-
-struct SSurveyBoxes
-{
-    int answer = IDOK;
-    std::vector<std::string> texts;
-    CScopedMessageBoxHandler handler{[this](const SMessageBoxRequest& box) {
-        texts.push_back(box.text);
-        return answer;
-    }};
-};
 
 // Peak limits (red-low, amber-low, amber-high, red-high) and time limits in
 // seconds of the survey; the survey level is 0 unless given.
@@ -160,7 +125,7 @@ protected:
     CFakeAppServices services;
     CFakeCommsHost host;
     CCommsManager manager;
-    CFakeSurveyRuns runs;
+    CFakeOperatorRuns runs;
 };
 
 TEST_F(OperatorWizardTest, OperatorAccountsLeadInThroughTheNamePageAndAPasswordOnlyWhenThereIsOne)
@@ -332,7 +297,7 @@ TEST_F(OperatorWizardTest, TheSavePageRefusesUnusableTitlesAndKeepsAnExistingFil
     } refused[] = {{"   ", "Blank title"}, {"Batch: 7", "Bad title"}, {"Batch.7", "Bad title"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.title);
-        SSurveyBoxes boxes;
+        SOperatorBoxes boxes;
         page->GetTitleEdit()->setText(QString::fromLatin1(c.title));
         EXPECT_EQ(page->IsPageComplete(TRUE), 0);
         EXPECT_EQ(boxes.texts, std::vector<std::string>{c.message});
@@ -343,7 +308,7 @@ TEST_F(OperatorWizardTest, TheSavePageRefusesUnusableTitlesAndKeepsAnExistingFil
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("kept");
     }
-    SSurveyBoxes no;
+    SOperatorBoxes no;
     no.answer = IDNO;
     page->GetTitleEdit()->setText(QStringLiteral("Batch 7.vek"));
     EXPECT_EQ(page->IsPageComplete(TRUE), 0);
@@ -352,7 +317,7 @@ TEST_F(OperatorWizardTest, TheSavePageRefusesUnusableTitlesAndKeepsAnExistingFil
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));
 
-    SSurveyBoxes none;
+    SOperatorBoxes none;
     page->GetTitleEdit()->setText(QStringLiteral("Batch 8"));
     page->GetNotesEdit()->setPlainText(QStringLiteral("second shift"));
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
