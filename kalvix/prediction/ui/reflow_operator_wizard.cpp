@@ -182,6 +182,9 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     add(new COperatorWizardDisplayResults(this, &m_nFullZoom), IDD_OPERATOR_WIZARD_DISPLAY_RESULTS, 3148);
     add(new COperatorWizardPrintResults(this, this), IDD_OPERATOR_MODE_PRINT, IDD_OPERATOR_MODE_PRINT);
     add(new COperatorWizardRunAgain(this, this), IDD_OPERATOR_MODE_RUN_AGAIN, IDD_OPERATOR_MODE_RUN_AGAIN);
+    // 19: a new run or the download of one made already.
+    add(new COperatorWizardNewOrDownload(this), IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD,
+        IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD);
     return 1;
 }
 
@@ -198,8 +201,9 @@ int CReflowMarquonOperatorModeWizard::DefineSequence()
         SetNextPages2(kReflowPageName, kReflowPageSurvey, kReflowPagePassword);
         SetNextPage(kReflowPagePassword, kReflowPageSurvey);
     }
-    SetNextPage(kReflowPageSurvey, kReflowPageOvenSetup);
-    SetNextPage(kReflowPageOvenSetup, kReflowPageStabilise);
+    SetNextPage(kReflowPageSurvey, kReflowPageNewOrDownload);
+    SetNextPages3(kReflowPageNewOrDownload, kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload);
+    SetNextPage(kReflowPageOvenSetup, kReflowPageConnect);
     SetNextPage(kReflowPageStabilise, kReflowPageConnect);
     SetNextPage(kReflowPageConnect, kReflowPageIdentify);
     SetNextPage(kReflowPageIdentify, kReflowPageBattery);

@@ -40,6 +40,7 @@ enum EReflowOperatorPage {
     kReflowPageResults = 16,
     kReflowPagePrint = 17,
     kReflowPageRunAgain = 18,
+    kReflowPageNewOrDownload = 19,
 };
 
 class CReflowMarquonOperatorModeWizard : public CCommsWizard,

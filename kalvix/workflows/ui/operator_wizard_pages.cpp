@@ -4,6 +4,8 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +52,7 @@ constexpr int kSurveyTitleLength = 254;
 constexpr int kSurveyNotesLength = 1024;
 constexpr int kSurveyBaselineRunType = 4;
 constexpr int kSurveyReflowBaselineRunType = 6;
+constexpr int kSurveyReflowOperatorKind = 9;
 
 QLabel* AddSurveyLabel(CDialog* page, QVBoxLayout* layout, int id, const CString& text, const char* style)
 {
@@ -304,6 +308,48 @@ void COperatorWizardRunAgain::Choose(bool again)
         m_pHost->SetRunFinished();
     }
     PostClose(1);
+}
+
+// --- new run or download ---
+
+COperatorWizardNewOrDownload::COperatorWizardNewOrDownload(CCommsWizard* wizard)
+    : CWizardDlgBase(IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD, wizard), m_pOwner(wizard)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* fresh = new QRadioButton(QStringLiteral("Send the logger through the oven for a new run"), this);
+    auto* now = new QRadioButton(QStringLiteral("Download a logger that has been through the oven"), this);
+    AddControl(fresh, IDC_NEW_OR_DOWNLOAD_NEW);
+    AddControl(now, IDC_NEW_OR_DOWNLOAD_NOW);
+    layout->addWidget(fresh);
+    layout->addWidget(now);
+    layout->addStretch();
+    fresh->setChecked(true);
+}
+
+void COperatorWizardNewOrDownload::Choose(bool downloadNow)
+{
+    if (auto* button = qobject_cast<QRadioButton*>(
+            GetDlgItem(downloadNow ? IDC_NEW_OR_DOWNLOAD_NOW : IDC_NEW_OR_DOWNLOAD_NEW)))
+        button->setChecked(true);
+}
+
+int COperatorWizardNewOrDownload::GetNextChoice()
+{
+    if (m_pOwner == nullptr || m_pOwner->m_nWizardKind != operator_wizard_pages::kSurveyReflowOperatorKind)
+        return 0;
+    const auto* now = qobject_cast<QRadioButton*>(GetDlgItem(IDC_NEW_OR_DOWNLOAD_NOW));
+    if (now != nullptr && now->isChecked())
+        return 2;
+    const CVekfile* survey = m_pOwner->GetReferenceRun();
+    const CProcessFile* process = survey != nullptr ? survey->GetProcessFile() : nullptr;
+    if (process == nullptr)
+        return 0;
+    const CRecipe* recipe = process->GetRecipe();
+    const COven* oven = process->GetOven();
+    // Without a recipe file or oven zones there is nothing to set up.
+    const bool setUp = recipe != nullptr && !recipe->GetFilePath().IsEmpty() && oven != nullptr
+                       && oven->GetZoneCount(0, 1) > 0;
+    return setUp ? 0 : 1;
 }
 
 // --- save ---

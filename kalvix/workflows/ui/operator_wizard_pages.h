@@ -18,6 +18,9 @@ class QPlainTextEdit;
 inline constexpr UINT IDD_OPERATOR_WIZARD_TRAFFIC_LIGHTS = 3125;
 inline constexpr UINT IDD_OPERATOR_WIZARD_DISPLAY_RESULTS = 3118;
 inline constexpr UINT IDD_OPERATOR_WIZARD_SAVE = 3130;
+inline constexpr UINT IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD = 5249;
+inline constexpr int IDC_NEW_OR_DOWNLOAD_NEW = 2016;
+inline constexpr int IDC_NEW_OR_DOWNLOAD_NOW = 4882;
 
 inline constexpr int IDC_SURVEY_RED_LAMP = 4926;
 inline constexpr int IDC_SURVEY_AMBER_LAMP = 4927;
@@ -154,6 +157,26 @@ public:
 private:
     CCommsWizard* m_pOwner;
     IOperatorWizardHost* m_pHost;
+};
+
+// A new run through the oven, or the download of a logger that has been
+// through it already. For the reflow operator wizard a new run starts at
+// the oven set-up when the survey's recipe is a file and its oven has
+// zones, else at the stabilise page.
+class COperatorWizardNewOrDownload : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit COperatorWizardNewOrDownload(CCommsWizard* wizard);
+
+    int HideFinish() override { return 1; }
+    // Kind 9: 0 the oven set-up, 1 the stabilise page, 2 the download.
+    int GetNextChoice() override;
+    void Choose(bool downloadNow);
+
+private:
+    CCommsWizard* m_pOwner;
 };
 
 // The run's title, folder and notes; saving over a file asks first.

@@ -134,6 +134,36 @@ TEST_F(ReflowOperatorWizardTest, ItStartsOnTheSurveyAndFromTheMainWindowEndsAtTh
     }
 }
 
+// A new run sets the oven up from the survey's recipe file when its oven
+// has zones, else only waits for the oven; a logger that has been through
+// the oven already goes straight to the download.
+TEST_F(ReflowOperatorWizardTest, ANewRunStartsAtTheOvenAndADownloadAtTheLogger)
+{
+    const struct {
+        const char* name;
+        const char* recipeFile;
+        bool downloadNow;
+        int next;
+    } cases[] = {{"recipe file and zones", "/runs/Line 4.rcx", false, kReflowPageOvenSetup},
+                 {"no recipe file", "", false, kReflowPageStabilise},
+                 {"download now", "/runs/Line 4.rcx", true, kReflowPageInformDownload}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard();
+        CVekfile* survey = Survey(1, 5);
+        survey->GetProcessFile()->GetRecipe()->SetFilePath(c.recipeFile);
+        wizard->SetReferenceRun(survey);
+        auto* page = dynamic_cast<COperatorWizardNewOrDownload*>(wizard->GetPage(kReflowPageNewOrDownload - 1));
+        ASSERT_NE(page, nullptr);
+        page->Choose(c.downloadNow);
+        const int choice = page->GetNextChoice();
+        ASSERT_GE(choice, 0);
+        const std::vector<int> next{kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload};
+        ASSERT_LT(static_cast<size_t>(choice), next.size());
+        EXPECT_EQ(next[static_cast<size_t>(choice)], c.next);
+    }
+}
+
 // One set of live readings against the survey's start: every reading set
 // and no warmer than the curve's start, none more than the rise limit above
 // the survey's own probe; a check that compared nothing has not passed.
