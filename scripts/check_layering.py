@@ -131,8 +131,9 @@ FEATURE_USES = {
     "kalvix/analysisui/ui": ["kalvix/setup/ui"],
     # The product pages show a board product in the board window.
     "kalvix/setup/ui": ["kalvix/prediction/ui"],
-    # The board set-up wizard hosts pages of the set-up wizards.
-    "kalvix/prediction/ui": ["kalvix/setup/ui"],
+    # The board set-up wizard hosts pages of the set-up wizards; the reflow
+    # operator wizard is built of the operator wizards' pages.
+    "kalvix/prediction/ui": ["kalvix/setup/ui", "kalvix/workflows/ui"],
     # The options pages ask for and set passwords with the set-up's
     # password prompts.
     "kalvix/options/ui": ["kalvix/setup/ui"],

@@ -67,6 +67,44 @@ std::vector<int> SOperatorModeSequence::SuccessorsOf(int page) const
     return {};
 }
 
+SOperatorModeSequence SurveyOperatorWizardSequence(int mode, bool operatorAccounts, bool disableViewing,
+                                                   bool disablePrinting)
+{
+    SOperatorModeSequence sequence;
+    auto& next = sequence.next;
+    if (mode == kSurveySaveMode) {
+        sequence.firstPage = 1;
+        next.push_back({1, {}});
+        return sequence;
+    }
+    sequence.firstPage = kSurveyPageSurvey;
+    sequence.programmingPage = 7;
+    const bool operatorMode = mode == kSurveyOperatorMode;
+    if (operatorAccounts && operatorMode) {
+        sequence.firstPage = kSurveyPageName;
+        next.push_back({kSurveyPageName, {kSurveyPageSurvey, kSurveyPagePassword}});
+        next.push_back({kSurveyPagePassword, {kSurveyPageSurvey}});
+    }
+    for (int page = kSurveyPageSurvey; page < kSurveyPageVerdict; ++page)
+        next.push_back({page, {page + 1}});
+    if (!operatorMode) {
+        next.push_back({kSurveyPageVerdict, {}});
+        return sequence;
+    }
+    next.push_back({kSurveyPageVerdict, {kSurveyPageViewResults}});
+    const int afterResults = disablePrinting ? kSurveyPageRunAgain : kSurveyPagePrint;
+    if (disableViewing) {
+        next.push_back({kSurveyPageViewResults, {afterResults}});
+    } else {
+        next.push_back({kSurveyPageViewResults, {kSurveyPageResults, afterResults}});
+        next.push_back({kSurveyPageResults, {afterResults}});
+    }
+    if (!disablePrinting)
+        next.push_back({kSurveyPagePrint, {kSurveyPageRunAgain}});
+    next.push_back({kSurveyPageRunAgain, {}});
+    return sequence;
+}
+
 SOperatorModeSequence OperatorModeWizardSequence(const SOperatorModeSequenceOptions& options)
 {
     SOperatorModeSequence sequence;

@@ -69,6 +69,27 @@ struct SOperatorModeSequence
 };
 SOperatorModeSequence OperatorModeWizardSequence(const SOperatorModeSequenceOptions& options);
 
+// The baseline-survey operator wizard: run by the operator start-up
+// screen, started from the main window (the verdict is its last page), or
+// only its save page for a run that has no file yet.
+enum ESurveyOperatorMode { kSurveyOperatorMode = 0, kSurveyFromMainWindow = 1, kSurveySaveMode = 2 };
+enum ESurveyOperatorPage {
+    kSurveyPageName = 1,
+    kSurveyPagePassword = 2,
+    kSurveyPageSurvey = 3,
+    kSurveyPageConnect = 4,
+    kSurveyPageVerdict = 11,
+    kSurveyPageViewResults = 12,
+    kSurveyPageResults = 13,
+    kSurveyPagePrint = 14,
+    kSurveyPageRunAgain = 15,
+    kSurveyPageCount = 15,
+};
+// Operator accounts lead in through the name page (operator mode only);
+// viewing and printing disabled take their pages out.
+SOperatorModeSequence SurveyOperatorWizardSequence(int mode, bool operatorAccounts, bool disableViewing,
+                                                   bool disablePrinting);
+
 // --- run names
 
 // The base of an automatic run name: the results prefix when the operator

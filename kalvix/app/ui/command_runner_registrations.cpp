@@ -52,6 +52,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
+#include "kalvix/prediction/ui/reflow_operator_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/pass_fail_setup_dlg.h"
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
@@ -75,6 +76,7 @@
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "kalvix/workflows/ui/operator_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
 namespace command_runner_registrations {
@@ -351,13 +353,70 @@ void RegisterCommandRunners(QWidget* mainWindow)
     // document's current entry and hands the download settings back.
     // The operator-mode wizard of the oven and food families, over the
     // desktop; the other modes' wizards lead back to their screens.
+    // The baseline-survey family's operator wizard judges each run
+    // against a stored survey.
     CCommandRunners::Register<SStartupWizardRequest>([](SStartupWizardRequest& request) {
         CKalvixApp* app = CKalvixApp::GetApp();
+        if (app != nullptr && request.loop == kLoopReflowSurvey) {
+            CReflowMarquonOperatorModeWizard wizard(nullptr, app->GetCommsManager(), 0, 0, app->GetGlobalOptions(),
+                                                    app->GetUsersManager());
+            const int result = static_cast<int>(wizard.DoModal());
+            request.showAgain = wizard.m_bRunAgain != 0;
+            request.completed = wizard.m_bRunComplete != 0;
+            return result;
+        }
+        if (app != nullptr && request.loop == kLoopZavSurvey) {
+            COperatorWizard wizard(nullptr, app->GetCommsManager(), 0, 0, app->GetGlobalOptions(),
+                                   app->GetUsersManager());
+            const int result = static_cast<int>(wizard.DoModal());
+            request.showAgain = wizard.m_bRunAgain != 0;
+            return result;
+        }
         if (app == nullptr || (request.loop != kLoopOvenOperatorMode && request.loop != kLoopFoodOperatorMode))
             return static_cast<int>(IDCANCEL);
         COperatorModeWizard wizard(nullptr, app->GetCommsManager(), app->GetGlobalOptions(), app->GetUsersManager());
         const int result = static_cast<int>(wizard.DoModal());
         request.showAgain = wizard.m_bRunAgain != 0;
+        return result;
+    });
+    // The operator wizard of the survey commands: from the main window it
+    // ends at the verdict and hands the run over; for a run of its own
+    // without a file (the operator procedure again) only its save page.
+    CCommandRunners::Register<SSurveyWizardRequest>([mainWindow](SSurveyWizardRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        if (app == nullptr || request.kind == SSurveyWizardRequest::BaselineSurvey)
+            return static_cast<int>(IDCANCEL);
+        CGlobalOptions* options = app->GetGlobalOptions();
+        // The reflow-survey family judges its runs against reflow surveys.
+        const bool reflow = request.kind == SSurveyWizardRequest::ReflowSurveyOperator
+                            || (request.rerun == nullptr && options != nullptr && options->GetProductFamily() == 3);
+        if (reflow) {
+            CReflowMarquonOperatorModeWizard wizard(mainWindow, request.rerun != nullptr ? nullptr
+                                                                                          : app->GetCommsManager(),
+                                                    request.rerun != nullptr ? 1 : 0, 1, options,
+                                                    app->GetUsersManager());
+            if (request.rerun != nullptr)
+                wizard.SetDownloadedRun(std::unique_ptr<CVekfile>(request.rerun));
+            const int result = static_cast<int>(wizard.DoModal());
+            if (request.rerun != nullptr)
+                static_cast<void>(wizard.TakeDownloadedRun().release());
+            else if (result == IDOK && wizard.m_bRunComplete)
+                request.result = wizard.TakeDownloadedRun();
+            return result;
+        }
+        if (request.rerun != nullptr) {
+            COperatorWizard wizard(mainWindow, nullptr, 1, 1, app->GetGlobalOptions(), app->GetUsersManager());
+            wizard.SetDownloadedRun(std::unique_ptr<CVekfile>(request.rerun));
+            const int result = static_cast<int>(wizard.DoModal());
+            // The document keeps its run.
+            static_cast<void>(wizard.TakeDownloadedRun().release());
+            return result;
+        }
+        COperatorWizard wizard(mainWindow, app->GetCommsManager(), 0, 1, app->GetGlobalOptions(),
+                               app->GetUsersManager());
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result == IDOK)
+            request.result = wizard.TakeDownloadedRun();
         return result;
     });
     CCommandRunners::Register<SLoadProfileWizardRequest>([mainWindow](SLoadProfileWizardRequest& request) {
@@ -493,6 +552,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SStartupWizardRequest>();
+    CCommandRunners::Unregister<SSurveyWizardRequest>();
     CCommandRunners::Unregister<SLoadProfileWizardRequest>();
     CCommandRunners::Unregister<SProfileWizardRequest>();
     CCommandRunners::Unregister<SResetAndDownloadWizardRequest>();

@@ -48,6 +48,8 @@ public:
     // deletes the one held.
     CVekfile* GetDownloadedRun() const { return m_pDownloadedRun.get(); }
     void SetDownloadedRun(std::unique_ptr<CVekfile> run);
+    // Hands the run over to the caller; the wizard holds none afterwards.
+    std::unique_ptr<CVekfile> TakeDownloadedRun();
     // A new downloaded run (not saved yet), with the handlers that fill it
     // from the logger's download events registered where missing; null
     // without a communications manager.

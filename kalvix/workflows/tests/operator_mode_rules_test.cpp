@@ -101,6 +101,45 @@ TEST(OperatorModeSequence, ViewingPrintingAndNamingChooseThePagesAfterTheVerdict
     }
 }
 
+TEST(SurveyOperatorSequence, ModesAccountsViewingAndPrintingChooseThePages)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool accounts, view, print;  // operator accounts, viewing disabled, printing disabled
+        int first;
+        std::vector<int> viewing;   // from the verdict, choice 0 everywhere
+        std::vector<int> skipping;  // from the verdict, choice 1 where there is a choice
+    };
+    const Case cases[] = {
+        {"operator mode", kSurveyOperatorMode, false, false, false, 3, {11, 12, 13, 14, 15}, {11, 12, 14, 15}},
+        {"with accounts", kSurveyOperatorMode, true, false, false, 1, {11, 12, 13, 14, 15}, {11, 12, 14, 15}},
+        {"no printing", kSurveyOperatorMode, false, false, true, 3, {11, 12, 13, 15}, {11, 12, 15}},
+        {"no viewing", kSurveyOperatorMode, false, true, false, 3, {11, 12, 14, 15}, {11, 12, 14, 15}},
+        {"neither", kSurveyOperatorMode, true, true, true, 1, {11, 12, 15}, {11, 12, 15}},
+        // From the main window the settings and the accounts do not count.
+        {"main window", kSurveyFromMainWindow, true, true, true, 3, {11}, {11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SOperatorModeSequence sequence = SurveyOperatorWizardSequence(c.mode, c.accounts, c.view, c.print);
+        EXPECT_EQ(sequence.firstPage, c.first);
+        EXPECT_EQ(WalkFrom(sequence, 11, 0), c.viewing);
+        EXPECT_EQ(WalkFrom(sequence, 11, 1), c.skipping);
+        EXPECT_EQ(WalkFrom(sequence, 3, 0).size(), 9u + c.viewing.size() - 1) << "survey to download in order";
+        if (c.first == 1) {
+            EXPECT_EQ(sequence.SuccessorsOf(1), (std::vector<int>{3, 2}));
+            EXPECT_EQ(sequence.SuccessorsOf(2), (std::vector<int>{3}));
+        } else {
+            EXPECT_TRUE(sequence.SuccessorsOf(1).empty());
+        }
+    }
+    const SOperatorModeSequence save = SurveyOperatorWizardSequence(kSurveySaveMode, true, false, false);
+    EXPECT_EQ(save.firstPage, 1);
+    ASSERT_EQ(save.next.size(), 1u) << "only the save page";
+    EXPECT_TRUE(save.next.front().second.empty());
+}
+
 TEST(OperatorRunNames, TheBaseFolderAndTimeOfAnAutomaticName)
 {
     const CString def = "Run";

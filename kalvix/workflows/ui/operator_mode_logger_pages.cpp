@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -82,7 +83,17 @@ CString COperatorModeWizardInformLoggerReset::GetPageTitle()
     return OperatorModeText(operator_mode_logger_pages::kOperatorInformResetTitle, "Logger Ready");
 }
 
-COperatorModeWizardInformDownloadLogger::COperatorModeWizardInformDownloadLogger(COperatorModeWizard* wizard,
+int PrepareWizardDownloadRun(CCommsWizard* wizard)
+{
+    CVekfile* run = wizard != nullptr ? wizard->StartDownloadRun() : nullptr;
+    if (run == nullptr)
+        return 0;
+    if (auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard->m_pDownloadPage))
+        download->SetOutputRun(run);
+    return 1;
+}
+
+COperatorModeWizardInformDownloadLogger::COperatorModeWizardInformDownloadLogger(CCommsWizard* wizard,
                                                                                  ICommsLink* comms, int pictureId)
     : CWizardInformDownloadLogger(wizard, comms, pictureId), m_pOwner(wizard)
 {
@@ -91,6 +102,6 @@ COperatorModeWizardInformDownloadLogger::COperatorModeWizardInformDownloadLogger
 void COperatorModeWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
 {
     CWizardInformDownloadLogger::OnActivatePage(activate, forward);
-    if (!activate && forward && m_pOwner != nullptr && !m_pOwner->PrepareDownloadRun())
+    if (!activate && forward && m_pOwner != nullptr && !PrepareWizardDownloadRun(m_pOwner))
         PostCancel();
 }

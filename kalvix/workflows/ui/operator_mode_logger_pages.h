@@ -8,7 +8,11 @@
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 
+class CCommsWizard;
 class COperatorModeWizard;
+
+// A new run for the wizard's download page to fill; 0 without one.
+int PrepareWizardDownloadRun(CCommsWizard* wizard);
 
 class COperatorModeWizardResetLoggerProgressDlg : public CResetLoggerProgressDlg
 {
@@ -41,11 +45,11 @@ class COperatorModeWizardInformDownloadLogger : public CWizardInformDownloadLogg
     Q_OBJECT
 
 public:
-    COperatorModeWizardInformDownloadLogger(COperatorModeWizard* wizard, ICommsLink* comms, int pictureId);
+    COperatorModeWizardInformDownloadLogger(CCommsWizard* wizard, ICommsLink* comms, int pictureId);
     // Leaving forward, a new run is made for the download; without one the
     // wizard is cancelled.
     void OnActivatePage(BOOL activate, BOOL forward) override;
 
 private:
-    COperatorModeWizard* m_pOwner;
+    CCommsWizard* m_pOwner;
 };

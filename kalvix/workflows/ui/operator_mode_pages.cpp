@@ -12,6 +12,8 @@
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/operator_mode_rules.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
+#include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -47,6 +49,7 @@ constexpr UINT kOperatorBlankName = 2533;
 constexpr UINT kOperatorBadName = 1182;
 constexpr UINT kOperatorReplaceFile = 2532;
 constexpr UINT kOperatorRunExtension = 761;
+constexpr UINT kOperatorPdfSuffix = 1647;
 constexpr UINT kOperatorPassText = 41221;
 constexpr UINT kOperatorFailText = 41222;
 constexpr UINT kOperatorViewAlarmsText = 41223;
@@ -85,6 +88,24 @@ CString OperatorRunExtension()
 } // namespace
 } // namespace operator_mode_pages
 
+CString OperatorWizardPdfFileName(const CVekfile* run, const CGlobalOptions* options)
+{
+    if (options == nullptr)
+        return CString();
+    const CString reports = options->GetReportsDir();
+    return OperatorPdfFilePath(run != nullptr ? run->GetFilename() : CString(), reports,
+                               !reports.IsEmpty() && kalvix::afx::IsFolderPath(reports.GetString()),
+                               options->GetVekfileDir(), COleDateTime::GetCurrentTime(),
+                               OperatorModeText(operator_mode_pages::kOperatorPdfSuffix, ".pdf"));
+}
+
+void PrintOperatorWizardRun(CVekfile* run, bool toPdf, const CGlobalOptions* options, QWidget* parent)
+{
+    IOperatorRunServices* services = GetOperatorRunServices();
+    if (run != nullptr && services != nullptr)
+        services->PrintOperatorRun(run, toPdf ? OperatorWizardPdfFileName(run, options) : CString(), parent);
+}
+
 int OperatorModeMessage(UINT id, UINT type)
 {
     return AfxMessageBox(LoadWizardString(id), type, id);
@@ -98,7 +119,7 @@ CString OperatorModeText(UINT id, const char* fallback)
 
 // --- operator name ---
 
-COperatorWizardSelectOperatorName::COperatorWizardSelectOperatorName(COperatorModeWizard* wizard,
+COperatorWizardSelectOperatorName::COperatorWizardSelectOperatorName(CCommsWizard* wizard,
                                                                      CUsersManager* users)
     : CWizardDlgBase(IDD_OPERATOR_SELECT_NAME, wizard), m_pOwner(wizard), m_pUsers(users)
 {
@@ -153,8 +174,9 @@ int COperatorWizardSelectOperatorName::GetNextChoice()
 
 // --- password ---
 
-COperatorModeWizardPassword::COperatorModeWizardPassword(COperatorModeWizard* wizard)
-    : CWizardDlgBase(IDD_OPERATOR_MODE_PASSWORD, wizard), m_pOwner(wizard)
+COperatorModeWizardPassword::COperatorModeWizardPassword(CCommsWizard* wizard, CUsersManager* users,
+                                                         const CGlobalOptions* options)
+    : CWizardDlgBase(IDD_OPERATOR_MODE_PASSWORD, wizard), m_pOwner(wizard), m_pUsers(users), m_pOptions(options)
 {
     auto* layout = new QVBoxLayout(this);
     m_pEdit = new QLineEdit(this);
@@ -186,10 +208,9 @@ int COperatorModeWizardPassword::IsPageComplete(BOOL /*isCurrent*/)
     }
     // Only the stored hashes are compared: the operator's own and the
     // installation's master password.
-    CUsersManager* users = m_pOwner != nullptr ? m_pOwner->GetUsers() : nullptr;
-    const CGlobalOptions* options = m_pOwner != nullptr ? m_pOwner->GetOptions() : nullptr;
-    const bool own = users != nullptr && users->CheckPassword(m_pOwner->m_strOperatorName, typed) != 0;
-    const bool master = options != nullptr && options->CheckMasterPassword(typed);
+    const bool own = m_pUsers != nullptr && m_pOwner != nullptr
+                     && m_pUsers->CheckPassword(m_pOwner->m_strOperatorName, typed) != 0;
+    const bool master = m_pOptions != nullptr && m_pOptions->CheckMasterPassword(typed);
     if (own || master)
         return 1;
     OperatorModeMessage(kOperatorWrongPassword, MB_ICONEXCLAMATION);

@@ -7,7 +7,9 @@
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+class CCommsWizard;
 class CGXGrid;
+class CGlobalOptions;
 class COperatorModeWizard;
 class CUsersManager;
 class CVekfile;
@@ -41,13 +43,13 @@ inline constexpr int IDC_OPERATOR_SAVE_FOLDER = 4941;
 inline constexpr int IDC_OPERATOR_ALARM_GRID = 33955;
 
 // The operator's name from the operator accounts; the password page follows
-// when his account has a password.
+// when his account has a password. Shared by the operator wizards.
 class COperatorWizardSelectOperatorName : public CWizardDlgBase
 {
     Q_OBJECT
 
 public:
-    COperatorWizardSelectOperatorName(COperatorModeWizard* wizard, CUsersManager* users);
+    COperatorWizardSelectOperatorName(CCommsWizard* wizard, CUsersManager* users);
 
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
@@ -60,19 +62,20 @@ public:
     QListWidget* GetList() const { return m_pList; }
 
 private:
-    COperatorModeWizard* m_pOwner;
+    CCommsWizard* m_pOwner;
     CUsersManager* m_pUsers;
     QListWidget* m_pList = nullptr;
     CString m_strName;
 };
 
 // The chosen operator's password, or the installation's master password.
+// Shared by the operator wizards.
 class COperatorModeWizardPassword : public CWizardDlgBase
 {
     Q_OBJECT
 
 public:
-    explicit COperatorModeWizardPassword(COperatorModeWizard* wizard);
+    COperatorModeWizardPassword(CCommsWizard* wizard, CUsersManager* users, const CGlobalOptions* options);
 
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
@@ -82,7 +85,9 @@ public:
     QLineEdit* GetEdit() const { return m_pEdit; }
 
 private:
-    COperatorModeWizard* m_pOwner;
+    CCommsWizard* m_pOwner;
+    CUsersManager* m_pUsers;
+    const CGlobalOptions* m_pOptions;
     QLineEdit* m_pEdit = nullptr;
 };
 
@@ -219,6 +224,12 @@ public:
 private:
     COperatorModeWizard* m_pOwner;
 };
+
+// The PDF file an operator wizard prints its run to (beside the run, or in
+// the reports folder for a run without a name).
+CString OperatorWizardPdfFileName(const CVekfile* run, const CGlobalOptions* options);
+// Prints the run through the run services, to its PDF file when asked.
+void PrintOperatorWizardRun(CVekfile* run, bool toPdf, const CGlobalOptions* options, QWidget* parent);
 
 // A message box showing the text of a string id.
 int OperatorModeMessage(UINT id, UINT type);

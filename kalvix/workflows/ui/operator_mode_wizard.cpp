@@ -32,7 +32,6 @@ namespace {
 constexpr UINT kOperatorCaptionPrefix = 797;
 constexpr UINT kOperatorDefaultRunName = 2583;
 constexpr UINT kOperatorRunFileExtension = 761;
-constexpr UINT kOperatorPdfSuffix = 1647;
 constexpr int kOperatorOvenFamily = 2;
 constexpr int kOperatorFoodFamily = 6;
 constexpr int kOperatorFoodCommsPicture = 3154;
@@ -110,7 +109,7 @@ int COperatorModeWizard::CreatePages()
     };
     // 1-2: who runs it.
     add(new COperatorWizardSelectOperatorName(this, m_pUsers), IDD_OPERATOR_SELECT_NAME, 108);
-    add(new COperatorModeWizardPassword(this), IDD_OPERATOR_MODE_PASSWORD, IDD_OPERATOR_MODE_PASSWORD);
+    add(new COperatorModeWizardPassword(this, m_pUsers, m_pOptions), IDD_OPERATOR_MODE_PASSWORD, IDD_OPERATOR_MODE_PASSWORD);
     // 3-5: the logger connected, identified and its battery.
     add(new CProfileWizardConnectCommunicationsLead(this, -1, picture, 0, IDD_CONNECT_LEAD, comms), IDD_CONNECT_LEAD,
         3285);
@@ -233,6 +232,9 @@ void COperatorModeWizard::FinishDownloadedRun()
         const CProcessFile* choice = settings->m_promptProcessFile == 0 ? m_pOvenProductRecipe.get() : nullptr;
         services->PrepareOperatorRun(run, processFile, choice);
     }
+    // A downloaded run comes without its extent: the results page draws the
+    // run over it.
+    run->UpdateFullZoom();
     m_bNoProcessFile = processFile.IsEmpty() ? 1 : 0;
     m_bSavePending = 0;
 }
@@ -250,24 +252,14 @@ int COperatorModeWizard::SaveAutomatically(QWidget* parent)
 
 CString COperatorModeWizard::GetPdfFileName() const
 {
-    const CVekfile* run = GetDownloadedRun();
-    if (m_pOptions == nullptr)
-        return CString();
-    const CString reports = m_pOptions->GetReportsDir();
-    return OperatorPdfFilePath(run != nullptr ? run->GetFilename() : CString(), reports,
-                               !reports.IsEmpty() && kalvix::afx::IsFolderPath(reports.GetString()),
-                               m_pOptions->GetVekfileDir(), COleDateTime::GetCurrentTime(),
-                               OperatorModeText(operator_mode_wizard::kOperatorPdfSuffix, ".pdf"));
+    return OperatorWizardPdfFileName(GetDownloadedRun(), m_pOptions);
 }
 
 void COperatorModeWizard::PrintResults()
 {
-    CVekfile* run = GetDownloadedRun();
     const COperatorModeWizardOptions* settings = GetOperatorOptions();
-    IOperatorRunServices* services = GetOperatorRunServices();
-    if (run == nullptr || settings == nullptr || services == nullptr)
-        return;
-    services->PrintOperatorRun(run, settings->m_printToPdf ? GetPdfFileName() : CString(), this);
+    if (settings != nullptr)
+        PrintOperatorWizardRun(GetDownloadedRun(), settings->m_printToPdf != 0, m_pOptions, this);
 }
 
 bool COperatorModeWizard::IsAutoPrint() const
@@ -278,10 +270,5 @@ bool COperatorModeWizard::IsAutoPrint() const
 
 int COperatorModeWizard::PrepareDownloadRun()
 {
-    CVekfile* run = StartDownloadRun();
-    if (run == nullptr)
-        return 0;
-    if (auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(m_pDownloadPage))
-        download->SetOutputRun(run);
-    return 1;
+    return PrepareWizardDownloadRun(this);
 }

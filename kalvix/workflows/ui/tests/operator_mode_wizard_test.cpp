@@ -8,6 +8,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -16,6 +17,7 @@
 #include "kalvix/workflows/operator_mode_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
+#include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/afx/datetime.h"
@@ -38,51 +40,6 @@
 
 namespace operator_mode_wizard_test {
 namespace {
-
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SMessageBoxRequest;
-
-// The document's side: counts what the wizard asks of it.
-class CFakeOperatorRuns : public IOperatorRunServices
-{
-public:
-    CFakeOperatorRuns() : m_previous(GetOperatorRunServices()) { SetOperatorRunServices(this); }
-    ~CFakeOperatorRuns() override { SetOperatorRunServices(m_previous); }
-
-    int PrepareOperatorRun(CVekfile* run, const CString& path, const CProcessFile*) override
-    {
-        prepared.push_back(run);
-        processFiles.push_back(path);
-        return 1;
-    }
-    int PrintOperatorRun(CVekfile* run, const CString& pdfPath, QWidget*) override
-    {
-        printed.push_back(run);
-        pdfPaths.push_back(pdfPath);
-        return 1;
-    }
-    bool IsFeatureShown(int) const override { return true; }
-    bool IsAnalysisShown(int, int, int) const override { return true; }
-
-    std::vector<CVekfile*> prepared;
-    std::vector<CString> processFiles;
-    std::vector<CVekfile*> printed;
-    std::vector<CString> pdfPaths;
-
-private:
-    IOperatorRunServices* m_previous;
-};
-
-// Answers every message box, remembering its text.
-struct SBoxes
-{
-    int answer = IDOK;
-    std::vector<std::string> texts;
-    CScopedMessageBoxHandler handler{[this](const SMessageBoxRequest& box) {
-        texts.push_back(box.text);
-        return answer;
-    }};
-};
 
 class OperatorModeWizardTest : public ::testing::Test
 {
@@ -179,11 +136,14 @@ TEST_F(OperatorModeWizardTest, AutomaticNamesNeverReplaceAnEarlierRun)
         COleDateTime invalid;
         invalid.SetStatus(COleDateTime::invalid);
         run->SetStartDateTime(invalid);
+        run->SetFullZoom(CZoom());
         wizard->SetDownloadedRun(std::move(run));
         wizard->m_strOperatorName = "Anna";
         const COleDateTime before = COleDateTime::GetCurrentTime();
         wizard->FinishDownloadedRun();
         CVekfile* named = wizard->GetDownloadedRun();
+        EXPECT_EQ(named->GetFullZoom().GetEndTime().GetMilliseconds(), 49000) << "the results page's extent";
+        EXPECT_GT(named->GetFullZoom().GetHighValue(), named->GetFullZoom().GetLowValue());
         EXPECT_EQ(named->GetOperatorName(), CString("Anna"));
         const CString path = named->GetFilename();
         const CString expected = Folder() + "Line 2/Line 2 " + before.Format("%y-%m-%d %H-%M");
@@ -283,7 +243,7 @@ TEST_F(OperatorModeWizardTest, ThePasswordPageChecksTheOperatorsOrTheMasterPassw
     ASSERT_NE(page, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        SBoxes boxes;
+        SOperatorBoxes boxes;
         page->GetEdit()->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(page->IsPageComplete(TRUE), c.complete);
         EXPECT_EQ(boxes.texts, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
@@ -316,7 +276,7 @@ TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExisting
     } refused[] = {{"   ", "Blank name"}, {"Batch: 7", "Bad name"}, {"Batch.7", "Bad name"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        SBoxes boxes;
+        SOperatorBoxes boxes;
         page->GetNameEdit()->setText(QString::fromLatin1(c.name));
         EXPECT_EQ(page->IsPageComplete(TRUE), 0);
         EXPECT_EQ(boxes.texts, std::vector<std::string>{c.message});
@@ -328,7 +288,7 @@ TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExisting
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("kept");
     }
-    SBoxes no;
+    SOperatorBoxes no;
     no.answer = IDNO;
     page->GetNameEdit()->setText(QStringLiteral("Batch 7"));
     EXPECT_EQ(page->IsPageComplete(TRUE), 0);
@@ -338,7 +298,7 @@ TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExisting
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));
     EXPECT_EQ(wizard->m_bRunSaved, 0);
     // A new name is saved.
-    SBoxes none;
+    SOperatorBoxes none;
     page->GetNameEdit()->setText(QStringLiteral("Batch 8"));
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard->m_bRunSaved, 1);
@@ -389,7 +349,7 @@ TEST_F(OperatorModeWizardTest, CancelAsksBeforeAnUnsavedRunIsLost)
         auto wizard = MakeWizard();
         wizard->SetDownloadedRun(Run(0));
         wizard->m_bRunSaved = c.saved ? 1 : 0;
-        SBoxes boxes;
+        SOperatorBoxes boxes;
         boxes.answer = c.answer;
         wizard->OnCommand(IDCANCEL);
         EXPECT_EQ(boxes.texts.size(), c.questions);

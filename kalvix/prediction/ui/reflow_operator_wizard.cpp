@@ -1,0 +1,399 @@
+#include "kalvix/prediction/ui/reflow_operator_wizard.h"
+
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/run_recalculation.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
+#include "kalvix/prediction/ui/reflow_check_sensors_page.h"
+#include "kalvix/workflows/operator_mode_options.h"
+#include "kalvix/workflows/operator_mode_rules.h"
+#include "kalvix/workflows/reflow_operator_rules.h"
+#include "kalvix/workflows/ui/operator_mode_logger_pages.h"
+#include "kalvix/workflows/ui/operator_mode_pages.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
+#include "kalvix/workflows/ui/select_baseline_survey_page.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_inform_download_page.h"
+#include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
+#include "platform/afx/datetime.h"
+#include "platform/afx/system_path.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace reflow_operator_wizard {
+namespace {
+
+constexpr UINT kReflowOperatorCaption = 797;
+constexpr UINT kReflowSaveCaption = 821;
+constexpr UINT kReflowRunExtension = 761;
+constexpr int kReflowOperatorPicture = 3278;
+constexpr int kReflowSurveyRunType = 7;
+constexpr short kReflowSurveyAnalysisType = 17;
+constexpr int kReflowLiveDataEvent = 5;
+// The logger types the reset pages accept; 18 and 24 only with the Ambrel
+// access option.
+constexpr int kReflowLoggerTypes[] = {16, 17, 20, 14, 15, 8, 12, 21, 22, 19, 23, 26, 25};
+
+CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
+{
+    if (given != nullptr)
+        return given;
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetGlobalOptions() : nullptr;
+}
+
+void AcceptReflowLoggerTypes(CResetLoggerProgressDlg* page, const CGlobalOptions* options)
+{
+    for (int type : kReflowLoggerTypes)
+        page->AddSupportedLoggerType(type);
+    if (options != nullptr && options->GetAmbrelAccess() > 0) {
+        page->AddSupportedLoggerType(18);
+        page->AddSupportedLoggerType(24);
+    }
+}
+
+// The oven set-up page shows the survey's recipe and oven.
+class CReflowSurveyOvenSetupPage : public CWizardPromptOvenSetupDlg
+{
+public:
+    explicit CReflowSurveyOvenSetupPage(CCommsWizard* wizard) : CWizardPromptOvenSetupDlg(wizard), m_pOwner(wizard) {}
+
+    void OnActivatePage(BOOL activate, BOOL forward) override
+    {
+        const CVekfile* survey = m_pOwner->GetReferenceRun();
+        const CProcessFile* process = survey != nullptr ? survey->GetProcessFile() : nullptr;
+        if (activate && forward && process != nullptr) {
+            m_pRecipe = process->GetRecipe();
+            m_pOven = process->GetOven();
+        }
+        CWizardPromptOvenSetupDlg::OnActivatePage(activate, forward);
+    }
+
+private:
+    CCommsWizard* m_pOwner;
+};
+
+} // namespace
+} // namespace reflow_operator_wizard
+
+CReflowMarquonOperatorModeWizard::CReflowMarquonOperatorModeWizard(QWidget* parent, CCommsManager* manager,
+                                                                   int saveOnly, int fromDocument,
+                                                                   CGlobalOptions* options, CUsersManager* users)
+    : CCommsWizard(IDD_REFLOW_OPERATOR_WIZARD, parent, manager, 20), m_bSaveOnly(saveOnly),
+      m_bFromDocument(fromDocument), m_pOptions(reflow_operator_wizard::ReflowWizardOptions(options)), m_pUsers(users)
+{
+    using namespace reflow_operator_wizard;
+    SetReferenceRun(new CVekfile(0));
+    if (m_bSaveOnly) {
+        SetTitlePrefix(OperatorModeText(kReflowSaveCaption, "Save Operator Run"));
+        m_bFinishReplacesNext = 1;
+    } else {
+        SetTitlePrefix(OperatorModeText(kReflowOperatorCaption, "Operator Mode"));
+    }
+    m_nWizardKind = kReflowOperatorWizardKind;
+    SetShowSequenceNumber(0);
+    SetDefaultPicture(kReflowOperatorPicture);
+    m_bShowSubHeader = 1;
+}
+
+CReflowMarquonOperatorModeWizard::~CReflowMarquonOperatorModeWizard()
+{
+    if (CCommsManager* manager = GetCommsManager(); manager != nullptr && m_nHandlerIndex != -1)
+        manager->RemoveEventHandler(m_nHandlerIndex);
+}
+
+COperatorWizardSettings* CReflowMarquonOperatorModeWizard::GetSettings() const
+{
+    return m_pOptions != nullptr ? m_pOptions->GetOperatorWizardSettings() : nullptr;
+}
+
+int CReflowMarquonOperatorModeWizard::CreatePages()
+{
+    using namespace reflow_operator_wizard;
+    CCommsManager* manager = GetCommsManager();
+    auto add = [this](CWizardDlgBase* page, UINT templateId, UINT helpId) {
+        page->m_nHelpId = helpId;
+        page->m_nPageId = helpId;
+        AddPage(page, templateId);
+    };
+    if (m_bSaveOnly) {
+        add(new COperatorWizardSave(this, this), IDD_OPERATOR_WIZARD_SAVE, IDD_OPERATOR_WIZARD_SAVE);
+        return 1;
+    }
+    if (manager == nullptr || m_pOptions == nullptr)
+        return 0;
+    ICommsLink* comms = manager->GetCommsLink();
+    if (comms != nullptr)
+        comms->ChooseTransport(0, 0);
+    // 1-5: who runs it, against which survey, and the oven made ready.
+    add(new COperatorWizardSelectOperatorName(this, m_pUsers), IDD_OPERATOR_SELECT_NAME, 5204);
+    add(new COperatorModeWizardPassword(this, m_pUsers, m_pOptions), IDD_OPERATOR_MODE_PASSWORD, 5205);
+    add(new COperatorWizardSelectBaseLineSurvey(this, m_pOptions), IDD_SELECT_BASELINE_SURVEY,
+        IDD_SELECT_BASELINE_SURVEY);
+    add(new CReflowSurveyOvenSetupPage(this), 3259, 3291);
+    add(new CWizardPromptOvenStabilizeDlg(this), 3291, 3291);
+    // 6-9: the logger connected, its battery and its sensors.
+    add(new CProfileWizardConnectCommunicationsLead(this, -1, kReflowOperatorPicture, 0, IDD_CONNECT_LEAD, comms),
+        IDD_CONNECT_LEAD, 3284);
+    auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .checkLoggerType = true,
+                                                               .pictureId = kReflowOperatorPicture});
+    identify->m_iWizardKind = kReflowOperatorWizardKind;
+    AcceptReflowLoggerTypes(identify, m_pOptions);
+    add(identify, IDD_RESET_PROGRESS, 3284);
+    auto* battery = new CWizardDisplayBatteryCharge(this, comms, kReflowOperatorWizardKind, 1, kReflowOperatorPicture);
+    battery->m_pOperatorModeFlag = &m_bLoggerAttributes;
+    battery->m_checkLogger = [this] { return CheckSensors(); };
+    add(battery, IDD_WIZARD_BATTERY, 3276);
+    add(new CReflowMarquonOperatorModeWizardCheckSensorsDlg(this), IDD_REFLOW_CHECK_SENSORS,
+        IDD_REFLOW_CHECK_SENSORS);
+    // 10-13: reset, the run through the oven and the download.
+    auto* program = new CResetLoggerProgressDlg(this, comms, {.checkLoggerType = true,
+                                                              .pictureId = kReflowOperatorPicture});
+    program->m_iWizardKind = kReflowOperatorWizardKind;
+    AcceptReflowLoggerTypes(program, m_pOptions);
+    add(program, IDD_RESET_PROGRESS, 3289);
+    add(new CWizardInformLoggerReset(this, comms, 0, kReflowOperatorPicture), IDD_WIZARD_RESET_SUMMARY, 3289);
+    add(new COperatorModeWizardInformDownloadLogger(this, comms, kReflowOperatorPicture), IDD_WIZARD_INFORM_DOWNLOAD,
+        3292);
+    auto* download = new CDownloadLoggerProgressDlg(this, comms, 1, 0, nullptr, 0, kReflowOperatorPicture, nullptr);
+    m_pDownloadPage = download;
+    add(download, IDD_DOWNLOAD_PROGRESS, 5171);
+    // 14-18: the verdict and what follows it.
+    add(new CReflowMarquonOperatorModeWizardTrafficLights(this, this), IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS,
+        IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS);
+    add(new COperatorWizardPromptViewResults(this, this), IDD_OPERATOR_MODE_VIEW_OR_SAVE,
+        IDD_OPERATOR_MODE_VIEW_OR_SAVE);
+    add(new COperatorWizardDisplayResults(this, &m_nFullZoom), IDD_OPERATOR_WIZARD_DISPLAY_RESULTS, 3148);
+    add(new COperatorWizardPrintResults(this, this), IDD_OPERATOR_MODE_PRINT, IDD_OPERATOR_MODE_PRINT);
+    add(new COperatorWizardRunAgain(this, this), IDD_OPERATOR_MODE_RUN_AGAIN, IDD_OPERATOR_MODE_RUN_AGAIN);
+    // 19: a new run or the download of one made already.
+    add(new COperatorWizardNewOrDownload(this), IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD,
+        IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD);
+    return 1;
+}
+
+int CReflowMarquonOperatorModeWizard::DefineSequence()
+{
+    if (m_bSaveOnly) {
+        SetNextPage(1, -1);
+        return 1;
+    }
+    const COperatorWizardSettings* settings = GetSettings();
+    if (m_pOptions == nullptr || settings == nullptr)
+        return 0;
+    if (!m_bFromDocument && m_pUsers != nullptr && m_pUsers->CountUsersOfRole(CUser::kOperator) > 0) {
+        SetNextPages2(kReflowPageName, kReflowPageSurvey, kReflowPagePassword);
+        SetNextPage(kReflowPagePassword, kReflowPageSurvey);
+    }
+    SetNextPage(kReflowPageSurvey, kReflowPageNewOrDownload);
+    SetNextPages3(kReflowPageNewOrDownload, kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload);
+    SetNextPage(kReflowPageOvenSetup, kReflowPageConnect);
+    SetNextPage(kReflowPageStabilise, kReflowPageConnect);
+    SetNextPage(kReflowPageConnect, kReflowPageIdentify);
+    SetNextPage(kReflowPageIdentify, kReflowPageBattery);
+    // The battery page runs the sensor check: a check that passed goes
+    // straight to the reset.
+    SetNextPages2(kReflowPageBattery, kReflowPageProgram, kReflowPageCheckSensors);
+    for (int page = kReflowPageCheckSensors; page < kReflowPageVerdict; ++page)
+        SetNextPage(page, page + 1);
+    if (m_bFromDocument) {
+        SetNextPage(kReflowPageVerdict, -1);
+        return 1;
+    }
+    SetNextPage(kReflowPageVerdict, kReflowPageViewResults);
+    const bool noViewing = settings->GetDisableViewingOfResults() != 0;
+    const bool noPrinting = settings->GetDisablePrinting() != 0;
+    const int afterResults = noPrinting ? kReflowPageRunAgain : kReflowPagePrint;
+    if (noViewing) {
+        SetNextPage(kReflowPageViewResults, afterResults);
+    } else {
+        SetNextPages2(kReflowPageViewResults, kReflowPageResults, afterResults);
+        SetNextPage(kReflowPageResults, afterResults);
+    }
+    if (!noPrinting)
+        SetNextPage(kReflowPagePrint, kReflowPageRunAgain);
+    SetNextPage(kReflowPageRunAgain, -1);
+    return 1;
+}
+
+// --- the sensor check ---
+
+ESensorCheckResult CReflowMarquonOperatorModeWizard::JudgeSensors(const std::vector<double>& readings) const
+{
+    CVekfile* survey = GetReferenceRun();
+    const CRecipe* recipe = survey != nullptr ? survey->GetRecipe() : nullptr;
+    const CToleranceCurve* curve = survey != nullptr ? FirstToleranceCurveOf(survey->GetProcessFile()) : nullptr;
+    const CAnalysisParameters* parameters =
+        recipe != nullptr ? recipe->FindAnalysisParameters(reflow_operator_wizard::kReflowSurveyAnalysisType, 0)
+                          : nullptr;
+    if (curve == nullptr || parameters == nullptr)
+        return kSensorCheckNotChecked;
+    // The survey starts where the limit trace (the inner upper band of a
+    // two-band curve) first has a value.
+    const CProbeResult* limit = curve->GetTrace(curve->GetBandCount() == 2 ? 1 : 0);
+    int first = -1;
+    double startTemperature = 0.0;
+    CMilliseconds startTime;
+    CMilliseconds interval;
+    if (limit == nullptr || !limit->GetFirstValidValue(startTemperature, &first) || first < 0
+        || !limit->GetSample(first, startTemperature, startTime, interval))
+        return kSensorCheckNotChecked;
+    SSensorCheckInput input;
+    input.readings = readings;
+    input.startTemperature = startTemperature;
+    input.riseLimit = ReflowSensorRiseLimit(parameters);
+    input.baselineAt = [survey, startTime](int probe, double& baseline) {
+        if (probe >= survey->GetProbeCount())
+            return false;
+        const CProbeResult* trace = survey->GetProbeResult(probe);
+        CMilliseconds offset;
+        if (trace == nullptr || !survey->GetProbeTimeOffset(probe, offset, true))
+            return false;
+        int isSample = 0;
+        int index = 0;
+        return trace->LookupValueNearTime(startTime + offset, baseline, isSample, index, 0, 0, 0) != 0;
+    };
+    return JudgeSensorReadings(input);
+}
+
+int CReflowMarquonOperatorModeWizard::OnLoggerEvent(int event, const void* data)
+{
+    const CVekfile* survey = GetReferenceRun();
+    if (event != reflow_operator_wizard::kReflowLiveDataEvent || data == nullptr || survey == nullptr)
+        return -1;
+    const auto* packet = static_cast<const CLoggerDataPacket*>(data);
+    int measured = 0;
+    for (int i = 0; i < survey->GetProbeCount(); ++i)
+        if (const CProbeResult* probe = survey->GetProbeResult(i); probe != nullptr && !probe->IsDerived())
+            ++measured;
+    std::vector<double> values(static_cast<size_t>(packet->m_Readings.GetReadingCount()), 0.0);
+    for (size_t i = 0; i < values.size(); ++i)
+        packet->m_Readings.GetReading(static_cast<int>(i), &values[i]);
+    for (double reading : TakeSensorReadings(values, measured))
+        m_readings.push_back(reading);
+    return -1;
+}
+
+int CReflowMarquonOperatorModeWizard::CheckSensors()
+{
+    // A check already running, or one that has nothing to compare, has not
+    // passed: the operator is shown the sensor page and asked.
+    CCommsManager* manager = GetCommsManager();
+    if (m_bSensorCheckBusy || manager == nullptr || GetReferenceRun() == nullptr)
+        return 0;
+    m_lastSensorCheck = kSensorCheckNotChecked;
+    const CVekfile* survey = GetReferenceRun();
+    const CRecipe* recipe = survey->GetRecipe();
+    if (FirstToleranceCurveOf(survey->GetProcessFile()) == nullptr || recipe == nullptr
+        || recipe->FindAnalysisParameters(reflow_operator_wizard::kReflowSurveyAnalysisType, 0) == nullptr)
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_bSensorCheckBusy = 1;
+    if (m_nHandlerIndex == -1)
+        m_nHandlerIndex = manager->RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent& e) {
+            return OnLoggerEvent(e.count, e.first);
+        });
+    manager->ChooseTransport(0, 0);
+    ICommsLink* link = manager->GetCommsLink();
+    CLogger* logger = link != nullptr ? link->GetLoggerObject() : nullptr;
+    if (logger != nullptr) {
+        m_readings.clear();
+        if (logger->ReadStatus(logger->GetCapabilities(), logger->GetVolatileState(), 1, 0, logger->GetDeviceName()))
+            m_lastSensorCheck = JudgeSensors(m_readings);
+        else
+            m_lastSensorCheck = kSensorCheckFailed;
+    }
+    manager->RemoveEventHandler(m_nHandlerIndex);
+    m_nHandlerIndex = -1;
+    m_bSensorCheckBusy = 0;
+    QApplication::restoreOverrideCursor();
+    return IsSensorCheckPassed(m_lastSensorCheck) ? 1 : 0;
+}
+
+// --- the downloaded run ---
+
+void CReflowMarquonOperatorModeWizard::PrepareDownloadedRun()
+{
+    using namespace reflow_operator_wizard;
+    CVekfile* run = GetDownloadedRun();
+    CVekfile* survey = GetReferenceRun();
+    IOperatorRunServices* services = GetOperatorRunServices();
+    if (run == nullptr || survey == nullptr || m_pOptions == nullptr)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    run->SetRunType(kReflowSurveyRunType);
+    // Names have minute resolution: a second run of the same minute is kept
+    // beside the first.
+    run->SetFilename(ReflowOperatorRunPath(
+        survey->GetFilename(), run->GetStartDateTime(), OperatorModeText(kReflowRunExtension, ".vek"),
+        [](const CString& path) { return kalvix::afx::PathExists(path.GetString()); }));
+    run->SetKeepFilenameOnLoad(0);
+    run->SetHasFilename(0);
+    if (!m_bFromDocument && !m_strOperatorName.IsEmpty())
+        run->SetOperatorName(m_strOperatorName);
+    run->DeleteOverlays(0);
+    survey->DeleteOverlays(0);
+    // The survey's set-up, its alarms on for its bands, with the document's
+    // defaults and analyses.
+    std::unique_ptr<CProcessFile> setup;
+    if (const CProcessFile* surveySetup = survey->GetProcessFile()) {
+        setup = std::make_unique<CProcessFile>(*surveySetup);
+        const CToleranceCurve* curve = FirstToleranceCurveOf(setup.get());
+        if (CRecipe* recipe = setup->GetRecipe(); recipe != nullptr && curve != nullptr)
+            EnableReflowSurveyAlarms(recipe->FindAnalysisParameters(kReflowSurveyAnalysisType, 0),
+                                     curve->GetBandCount());
+    }
+    if (services != nullptr)
+        services->PrepareOperatorRun(run, CString(), setup.get());
+    // The survey rides along as the hidden baseline.
+    auto baseline = std::make_unique<CVekfile>(0);
+    *baseline = *survey;
+    baseline->DeleteOverlays(0);
+    if (CRecipe* recipe = baseline->GetRecipe())
+        recipe->RemoveAllToleranceCurves();
+    if (run->AddOverlay(baseline.get()) >= 0) {
+        baseline.release();
+        run->SetOverlayVisible(0, 0);
+        run->SyncOverlays();
+    }
+    run->UpdateFullZoom();
+    if (services != nullptr)
+        services->RecalculateOperatorRun(run, {.renewZooms = true, .calculateResults = true});
+    QApplication::restoreOverrideCursor();
+}
+
+CString CReflowMarquonOperatorModeWizard::GetPdfFileName() const
+{
+    return OperatorWizardPdfFileName(GetDownloadedRun(), m_pOptions);
+}
+
+void CReflowMarquonOperatorModeWizard::PrintResults()
+{
+    const COperatorWizardSettings* settings = GetSettings();
+    if (settings != nullptr)
+        PrintOperatorWizardRun(GetDownloadedRun(), settings->GetPrintToPDF() != 0, m_pOptions, this);
+}
+
+int CReflowMarquonOperatorModeWizard::IsAutoPrint() const
+{
+    const COperatorWizardSettings* settings = GetSettings();
+    return settings != nullptr && !m_bFromDocument && settings->GetDisablePrinting() && settings->GetAlwaysPrint()
+               ? 1
+               : 0;
+}

@@ -1,0 +1,289 @@
+// The reflow operator wizard offscreen: where it starts and ends, the sensor
+// check against the survey's start, the sensor page, and how a downloaded
+// run is named and set up from its survey.
+#include "kalvix/prediction/ui/reflow_operator_wizard.h"
+
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
+#include "kalvix/prediction/ui/reflow_check_sensors_page.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reflow_operator_wizard_test {
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+// A trace of count one-second samples: from + the seconds.
+CProbeResult* SurveyTrace(double from, int count)
+{
+    auto* probe = new CProbeResult(0);
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i)
+        values.push_back(from + i);
+    probe->SetData(values.data(), count, CMilliseconds(1000), 0);
+    return probe;
+}
+
+class ReflowOperatorWizardTest : public ::testing::Test
+{
+protected:
+    ReflowOperatorWizardTest() : manager(0, &host)
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.commsManager = &manager;
+        SetVekfileSaveOptions(&options);
+        options.SetVekfileDir(Folder());
+        CStringTable::Instance().Set(1471, "Go on?");
+        CStringTable::Instance().Set(761, ".vek");
+        runs.adoptChoice = true;
+    }
+    ~ReflowOperatorWizardTest() override { SetVekfileSaveOptions(nullptr); }
+
+    std::unique_ptr<CReflowMarquonOperatorModeWizard> MakeWizard(int fromDocument = 0)
+    {
+        auto wizard = std::make_unique<CReflowMarquonOperatorModeWizard>(nullptr, &manager, 0, fromDocument,
+                                                                         &options, &users);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        return wizard;
+    }
+    // Three probes starting at 20, 21 and 22 degrees; the survey's curve
+    // starts at 30 degrees; riseLimit < 0: no rise alarm at all.
+    static CVekfile* Survey(int bands, double riseLimit, bool withCurve = true)
+    {
+        std::unique_ptr<CVekfile> survey =
+            MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, true);
+        survey->SetRunType(6);
+        CRecipe* recipe = survey->GetProcessFile()->GetRecipe();
+        if (withCurve) {
+            auto* curve = new CToleranceCurve;
+            curve->SetBandCount(bands);
+            curve->SetTrace(SurveyTrace(bands == 2 ? 40.0 : 30.0, 50), CToleranceCurve::traceOuterUpper);
+            curve->SetTrace(SurveyTrace(30.0, 50), CToleranceCurve::traceInnerUpper);
+            recipe->AddToleranceCurve(curve);
+        }
+        auto* parameters = new CReflowMarquonAnalysisParameters(0);
+        parameters->ClearAlarmParameters();
+        if (riseLimit >= 0)
+            parameters->AddAlarmParameters(new CAlarmParametersDouble(1, riseLimit, 1));
+        parameters->AddAlarmParameters(new CAlarmParametersDouble(2, 3.0, 1));
+        recipe->AddAnalysisParameters(parameters);
+        return survey.release();
+    }
+    CString Folder() const { return CString(folder.path().toUtf8().constData()) + "/"; }
+
+    kalvix::testing::ScopedStringLoader strings;
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    CUsersManager users;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CCommsManager manager;
+    CFakeOperatorRuns runs;
+};
+
+TEST_F(ReflowOperatorWizardTest, ItStartsOnTheSurveyAndFromTheMainWindowEndsAtTheVerdict)
+{
+    users.AddUser("Anna", "", CUser::kOperator);
+    const struct {
+        const char* name;
+        int fromDocument;
+        int first;
+        bool verdictLast;
+    } cases[] = {{"operator mode", 0, kReflowPageName, false}, {"from the main window", 1, kReflowPageSurvey, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard(c.fromDocument);
+        ASSERT_NE(wizard->GetShownPage(), nullptr);
+        EXPECT_EQ(wizard->GetPageNumber(wizard->GetShownPage()), c.first);
+        EXPECT_EQ(wizard->m_nWizardKind, kReflowOperatorWizardKind);
+        EXPECT_EQ(wizard->HasSuccessors(wizard->GetPage(kReflowPageVerdict - 1)) == FALSE, c.verdictLast);
+        EXPECT_TRUE(wizard->HasSuccessors(wizard->GetPage(kReflowPageBattery - 1)));
+    }
+}
+
+// A new run sets the oven up from the survey's recipe file when its oven
+// has zones, else only waits for the oven; a logger that has been through
+// the oven already goes straight to the download.
+TEST_F(ReflowOperatorWizardTest, ANewRunStartsAtTheOvenAndADownloadAtTheLogger)
+{
+    const struct {
+        const char* name;
+        const char* recipeFile;
+        bool downloadNow;
+        int next;
+    } cases[] = {{"recipe file and zones", "/runs/Line 4.rcx", false, kReflowPageOvenSetup},
+                 {"no recipe file", "", false, kReflowPageStabilise},
+                 {"download now", "/runs/Line 4.rcx", true, kReflowPageInformDownload}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard();
+        CVekfile* survey = Survey(1, 5);
+        survey->GetProcessFile()->GetRecipe()->SetFilePath(c.recipeFile);
+        wizard->SetReferenceRun(survey);
+        auto* page = dynamic_cast<COperatorWizardNewOrDownload*>(wizard->GetPage(kReflowPageNewOrDownload - 1));
+        ASSERT_NE(page, nullptr);
+        page->Choose(c.downloadNow);
+        const int choice = page->GetNextChoice();
+        ASSERT_GE(choice, 0);
+        const std::vector<int> next{kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload};
+        ASSERT_LT(static_cast<size_t>(choice), next.size());
+        EXPECT_EQ(next[static_cast<size_t>(choice)], c.next);
+    }
+}
+
+// One set of live readings against the survey's start: every reading set
+// and no warmer than the curve's start, none more than the rise limit above
+// the survey's own probe; a check that compared nothing has not passed.
+TEST_F(ReflowOperatorWizardTest, TheSensorCheckComparesTheReadingsWithTheSurveysStart)
+{
+    struct Case {
+        const char* name;
+        int bands;
+        double rise;  // < 0: no rise alarm
+        std::vector<double> readings;
+        ESensorCheckResult expected;
+    };
+    const Case cases[] = {
+        {"like the survey", 1, 5, {20, 21, 22}, kSensorCheckPassed},
+        {"a reading not set", 1, 5, {20, kUnsetValue, 22}, kSensorCheckFailed},
+        {"exactly the rise limit above", 1, 5, {25, 21, 22}, kSensorCheckPassed},
+        {"above the rise limit", 1, 5, {25.5, 21, 22}, kSensorCheckFailed},
+        {"exactly the start temperature", 1, 20, {30, 21, 22}, kSensorCheckPassed},
+        {"warmer than the start", 1, 20, {30.5, 21, 22}, kSensorCheckFailed},
+        {"two bands start on the inner band", 2, 20, {35, 21, 22}, kSensorCheckFailed},
+        {"no rise alarm: limit 0", 1, -1, {20.5, 21, 22}, kSensorCheckFailed},
+        {"no rise alarm, no rise", 1, -1, {20, 21, 22}, kSensorCheckPassed},
+        {"no readings", 1, 5, {}, kSensorCheckNotChecked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard();
+        wizard->SetReferenceRun(Survey(c.bands, c.rise));
+        EXPECT_EQ(wizard->JudgeSensors(c.readings), c.expected);
+    }
+    auto wizard = MakeWizard();
+    wizard->SetReferenceRun(Survey(1, 5, false));
+    EXPECT_EQ(wizard->JudgeSensors({20, 21, 22}), kSensorCheckNotChecked) << "no tolerance curve";
+    // No logger to ask: the check does not pass.
+    EXPECT_EQ(wizard->CheckSensors(), 0);
+    EXPECT_EQ(wizard->GetLastSensorCheck(), kSensorCheckNotChecked);
+}
+
+TEST_F(ReflowOperatorWizardTest, ALivePacketFillsOneProbeFewerThanItsReadingsAtMostTheSurveysProbes)
+{
+    const struct {
+        std::vector<double> packet;
+        size_t filled;
+    } cases[] = {{{20, 21, 99}, 2}, {{20, 21, 22, 23, 99}, 3}, {{99}, 0}};
+    for (const auto& c : cases) {
+        auto wizard = MakeWizard();
+        wizard->SetReferenceRun(Survey(1, 5));
+        CLoggerDataPacket packet;
+        for (double value : c.packet)
+            packet.m_Readings.AddReading(value);
+        EXPECT_EQ(wizard->OnLoggerEvent(5, &packet), -1);
+        EXPECT_EQ(wizard->OnLoggerEvent(4, &packet), -1);
+        EXPECT_EQ(wizard->GetReadings().size(), c.filled) << c.packet.size();
+    }
+}
+
+TEST_F(ReflowOperatorWizardTest, LeavingTheSensorPageWithFailedSensorsAsksFirst)
+{
+    auto wizard = MakeWizard();
+    auto* page = dynamic_cast<CReflowMarquonOperatorModeWizardCheckSensorsDlg*>(
+        wizard->GetPage(kReflowPageCheckSensors - 1));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(page->IsWarningShown()) << "the page opens failed";
+    for (int answer : {IDNO, IDYES}) {
+        std::vector<std::string> asked;
+        CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& box) {
+            asked.push_back(box.text);
+            return answer;
+        });
+        EXPECT_EQ(page->IsPageComplete(TRUE), answer == IDYES ? 1 : 0);
+        EXPECT_EQ(asked, std::vector<std::string>{"Go on?"});
+    }
+    // Checked again without a logger: still failed.
+    page->OnCheckAgain();
+    EXPECT_TRUE(page->IsWarningShown());
+    page->ShowSensorState(false);
+    CScopedMessageBoxHandler none([](const SMessageBoxRequest&) {
+        ADD_FAILURE() << "no question after a passed check";
+        return IDNO;
+    });
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+}
+
+// The run is named after the survey and its start minute; a second run of
+// the same minute goes beside the first. Its alarms follow the survey's
+// bands, and the survey rides along hidden.
+TEST_F(ReflowOperatorWizardTest, ThePreparedRunIsNamedAfterItsSurveyAndSetUpFromIt)
+{
+    const QString first = folder.filePath(QStringLiteral("Line 4 2026-12-20 09-41.vek"));
+    for (int bands : {1, 2}) {
+        SCOPED_TRACE(bands);
+        auto wizard = MakeWizard();
+        CVekfile* survey = Survey(bands, 5);
+        survey->SetFilename(Folder() + "Line 4.vek");
+        wizard->SetReferenceRun(survey);
+        std::unique_ptr<CVekfile> run =
+            MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, true);
+        run->SetStartDateTime(COleDateTime(2026, 12, 20, 9, 41, 30));
+        wizard->SetDownloadedRun(std::move(run));
+        wizard->PrepareDownloadedRun();
+        CVekfile* prepared = wizard->GetDownloadedRun();
+        EXPECT_EQ(prepared->GetRunType(), 7);
+        EXPECT_EQ(prepared->GetFilename(),
+                  bands == 1 ? Folder() + "Line 4 2026-12-20 09-41.vek" : Folder() + "Line 4 2026-12-20 09-41 (2).vek");
+        ASSERT_EQ(prepared->GetOverlayCount(), 1);
+        EXPECT_EQ(prepared->IsOverlayVisible(0), 0);
+        const CAnalysisParameters* parameters = prepared->GetRecipe()->FindAnalysisParameters(17, 0);
+        ASSERT_NE(parameters, nullptr);
+        for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+            const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
+            EXPECT_EQ(alarm->IsEnabled() != 0, alarm->GetAlarmType() == 1 || bands == 2) << alarm->GetAlarmType();
+        }
+        if (bands == 1) {
+            QFile file(first);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    EXPECT_EQ(runs.recalculations, 2);
+}
+
+} // namespace
+} // namespace reflow_operator_wizard_test

@@ -1,0 +1,375 @@
+// The baseline-survey operator wizard offscreen: where it starts, how a
+// downloaded run is set up from its survey, named and judged, and what its
+// save and run-again pages do.
+#include "kalvix/workflows/ui/operator_wizard.h"
+
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "kalvix/workflows/operator_mode_options.h"
+#include "kalvix/workflows/operator_mode_rules.h"
+#include "kalvix/workflows/ui/operator_mode_pages.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
+#include "kalvix/workflows/ui/operator_wizard_pages.h"
+#include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
+#include "platform/afx/datetime.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace operator_wizard_test {
+namespace {
+
+// Peak limits (red-low, amber-low, amber-high, red-high) and time limits in
+// seconds of the survey; the survey level is 0 unless given.
+struct SSurveyLimits
+{
+    double peak[4] = {0, 10, 80, 90};
+    long long seconds[4] = {1, 2, 1000, 2000};
+    double level = 0.0;
+};
+
+class OperatorWizardTest : public ::testing::Test
+{
+protected:
+    OperatorWizardTest() : manager(0, &host)
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.commsManager = &manager;
+        SetVekfileSaveOptions(&options);
+        options.SetVekfileDir(Folder());
+        for (const auto& [id, text] : std::vector<std::pair<UINT, const char*>>{
+                 {2727, "Blank title"}, {1182, "Bad title"}, {2728, "Replace?"}, {761, ".vek"}, {1647, ".pdf"},
+                 {149, "Untitled"}})
+            CStringTable::Instance().Set(id, text);
+    }
+    ~OperatorWizardTest() override { SetVekfileSaveOptions(nullptr); }
+
+    COperatorWizardSettings& Settings() { return *options.GetOperatorWizardSettings(); }
+    std::unique_ptr<COperatorWizard> MakeWizard(int saveMode = 0, int fromMainWindow = 0)
+    {
+        auto wizard =
+            std::make_unique<COperatorWizard>(nullptr, saveMode ? nullptr : &manager, saveMode, fromMainWindow,
+                                              &options, &users);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        return wizard;
+    }
+    // Three probes rising one degree a second from 20, 21 and 22: peaks 69,
+    // 70 and 71 after 49 s.
+    static std::unique_ptr<CVekfile> Run()
+    {
+        return MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, false);
+    }
+    // A survey in the temporary folder whose recipe carries the limits.
+    CVekfile* Survey(const SSurveyLimits& limits)
+    {
+        std::unique_ptr<CVekfile> survey = Run();
+        survey->SetRunType(4);
+        survey->SetFilename(Folder() + "Furnace 3.vek");
+        auto* recipe = new CFurnaceRecipe;
+        CTemperatureLimits* peak = recipe->GetTemperatureLimits();
+        peak->SetLowerFail(limits.peak[0]);
+        peak->SetLowerWarning(limits.peak[1]);
+        peak->SetUpperWarning(limits.peak[2]);
+        peak->SetUpperFail(limits.peak[3]);
+        CTimeLimits* time = recipe->GetTimeLimits();
+        time->SetLowerFail(CMilliseconds(limits.seconds[0] * 1000));
+        time->SetLowerWarning(CMilliseconds(limits.seconds[1] * 1000));
+        time->SetUpperWarning(CMilliseconds(limits.seconds[2] * 1000));
+        time->SetUpperFail(CMilliseconds(limits.seconds[3] * 1000));
+        if (auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->GetTimeAtLevelParameters())) {
+            levels->ClearLevels();
+            levels->AddLevel(limits.level, 1, -1);
+        }
+        auto* process = new CProcessFile;
+        process->SetOven(MakeSampleOven(49000, 4), 1);
+        process->SetRecipe(recipe, 1);
+        survey->SetProcessFile(process);
+        survey->SetProcessFileOwned(true);
+        return survey.release();
+    }
+    CString Folder() const { return CString(folder.path().toUtf8().constData()) + "/"; }
+
+    kalvix::testing::ScopedStringLoader strings;
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    CUsersManager users;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CCommsManager manager;
+    CFakeOperatorRuns runs;
+};
+
+TEST_F(OperatorWizardTest, OperatorAccountsLeadInThroughTheNamePageAndAPasswordOnlyWhenThereIsOne)
+{
+    {
+        auto wizard = MakeWizard();
+        ASSERT_NE(wizard->GetShownPage(), nullptr);
+        EXPECT_EQ(wizard->GetPageNumber(wizard->GetShownPage()), kSurveyPageSurvey) << "no accounts: the survey";
+        EXPECT_EQ(wizard->m_nWizardKind, kSurveyOperatorWizardKind);
+    }
+    users.AddUser("Anna", "", CUser::kOperator);
+    users.AddUser("Ben", "Secret", CUser::kOperator);
+    auto wizard = MakeWizard();
+    ASSERT_NE(wizard->GetShownPage(), nullptr);
+    EXPECT_EQ(wizard->GetPageNumber(wizard->GetShownPage()), kSurveyPageName);
+    auto* names = dynamic_cast<COperatorWizardSelectOperatorName*>(wizard->GetPage(kSurveyPageName - 1));
+    ASSERT_NE(names, nullptr);
+    const struct {
+        const char* name;
+        int choice;  // 0 the survey page, 1 the password page
+    } picks[] = {{"Anna", 0}, {"Ben", 1}};
+    ASSERT_EQ(names->GetList()->count(), 2);
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        const QList<QListWidgetItem*> found = names->GetList()->findItems(QString::fromLatin1(pick.name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        names->GetList()->setCurrentItem(found.front());
+        EXPECT_EQ(names->IsPageComplete(TRUE), 1);
+        EXPECT_EQ(wizard->m_strOperatorName, CString(pick.name));
+        EXPECT_EQ(names->GetNextChoice(), pick.choice);
+    }
+    // From the main window the accounts are not asked for, and the verdict
+    // is the last page.
+    auto main = MakeWizard(0, 1);
+    EXPECT_EQ(main->GetPageNumber(main->GetShownPage()), kSurveyPageSurvey);
+    EXPECT_FALSE(main->HasSuccessors(main->GetPage(kSurveyPageVerdict - 1)));
+    auto* lights = dynamic_cast<COperatorWizardTrafficLights*>(main->GetPage(kSurveyPageVerdict - 1));
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(lights->HideFinish(), 0);
+}
+
+// Every shown temperature probe's peak and time above the survey level are
+// graded by the survey's limits; the lowest grade wins, and an amber or red
+// run holds one alarm saying so.
+TEST_F(OperatorWizardTest, TheRunIsGradedByItsSurveysPeakAndTimeLimits)
+{
+    struct Case {
+        const char* name;
+        SSurveyLimits limits;
+        int verdict;
+    };
+    SSurveyLimits green;
+    SSurveyLimits redHigh;  // the hottest probe exactly at red-high
+    redHigh.peak[2] = 200;
+    redHigh.peak[3] = 71;
+    SSurveyLimits amber;
+    amber.peak[2] = 70.5;
+    SSurveyLimits shortTime;  // about 20 s above 50 degrees
+    shortTime.level = 50;
+    shortTime.seconds[1] = 25;
+    SSurveyLimits coldTime;
+    coldTime.level = 50;
+    coldTime.seconds[0] = 25;
+    coldTime.seconds[1] = 26;
+    const Case cases[] = {{"inside the amber limits", green, 2},
+                          {"one probe at red-high", redHigh, 0},
+                          {"one probe above amber-high", amber, 1},
+                          {"a short time above the level", shortTime, 1},
+                          {"a time at red-low", coldTime, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard();
+        wizard->SetReferenceRun(Survey(c.limits));
+        std::unique_ptr<CVekfile> run = Run();
+        CAlarm old;
+        old.SetTextCode(3);
+        run->AddAlarm(old);
+        wizard->SetDownloadedRun(std::move(run));
+        wizard->PrepareRun();
+        CVekfile* prepared = wizard->GetDownloadedRun();
+        EXPECT_EQ(prepared->GetRunType(), 5);
+        ASSERT_NE(dynamic_cast<CFurnaceRecipe*>(prepared->GetRecipe()), nullptr) << "the survey's process file";
+        ASSERT_EQ(prepared->GetOverlayCount(), 1) << "the survey as the reference";
+        EXPECT_EQ(prepared->IsOverlayVisible(0), 0);
+        EXPECT_EQ(wizard->EvaluateTrafficLight(), c.verdict);
+        if (c.verdict == 2) {
+            EXPECT_EQ(prepared->GetAlarmCount(), 1) << "green leaves the alarms alone";
+        } else {
+            ASSERT_EQ(prepared->GetAlarmCount(), 1);
+            EXPECT_EQ(prepared->GetAlarm(0)->GetTextCode(), 840);
+            EXPECT_EQ(prepared->GetAlarm(0)->GetWarning(), c.verdict == 1 ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(OperatorWizardTest, TheTrafficLightsPageJudgesOnceAndLightsOneLamp)
+{
+    SSurveyLimits amber;
+    amber.peak[2] = 70.5;
+    auto wizard = MakeWizard();
+    wizard->SetReferenceRun(Survey(amber));
+    wizard->SetDownloadedRun(Run());
+    auto* page = dynamic_cast<COperatorWizardTrafficLights*>(wizard->GetPage(kSurveyPageVerdict - 1));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->HideFinish(), 1);
+    page->OnActivatePage(TRUE, TRUE);
+    page->OnActivatePage(FALSE, TRUE);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetVerdict(), 1);
+    EXPECT_EQ(wizard->GetDownloadedRun()->GetOverlayCount(), 1) << "prepared once";
+    for (int id : {IDC_SURVEY_AMBER_LAMP, IDC_SURVEY_AMBER_TEXT})
+        EXPECT_TRUE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
+    for (int id : {IDC_SURVEY_RED_LAMP, IDC_SURVEY_RED_TEXT, IDC_SURVEY_GREEN_LAMP, IDC_SURVEY_GREEN_TEXT})
+        EXPECT_FALSE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
+}
+
+// The run goes beside its survey under the survey's title and its start
+// minute; a second run of the same minute is kept beside the first.
+TEST_F(OperatorWizardTest, AutomaticNamesFollowTheSurveyAndNeverReplaceAnEarlierRun)
+{
+    std::vector<CString> paths;
+    for (int pass = 0; pass < 2; ++pass) {
+        auto wizard = MakeWizard();
+        wizard->SetReferenceRun(Survey(SSurveyLimits{}));
+        std::unique_ptr<CVekfile> run = Run();
+        run->SetStartDateTime(COleDateTime(2026, 12, 20, 9, 41, 5));
+        wizard->SetDownloadedRun(std::move(run));
+        wizard->m_strOperatorName = "Anna";
+        wizard->PrepareRun();
+        CVekfile* named = wizard->GetDownloadedRun();
+        EXPECT_EQ(named->GetOperatorName(), CString("Anna"));
+        auto* prompt = dynamic_cast<COperatorWizardPromptViewResults*>(wizard->GetPage(kSurveyPageViewResults - 1));
+        ASSERT_NE(prompt, nullptr);
+        prompt->OnActivatePage(TRUE, TRUE);
+        prompt->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(wizard->m_bRunSaved, 1);
+        paths.push_back(named->GetFilename());
+    }
+    EXPECT_EQ(paths[0], Folder() + "Furnace 3 2026-12-20 09-41.vek");
+    EXPECT_EQ(paths[1], Folder() + "Furnace 3 2026-12-20 09-41 (2).vek");
+    for (const CString& path : paths)
+        EXPECT_TRUE(kalvix::afx::IsFilePath(path.GetString())) << path.GetString();
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Furnace 3 2026-12-20 09-41 (3).vek"))))
+        << "each page saves its run once";
+
+    // From the main window the run stays untitled for the document.
+    auto main = MakeWizard(0, 1);
+    main->SetReferenceRun(Survey(SSurveyLimits{}));
+    main->SetDownloadedRun(Run());
+    main->PrepareRun();
+    EXPECT_EQ(main->GetDownloadedRun()->GetFilename(), CString("Untitled"));
+}
+
+TEST_F(OperatorWizardTest, TheSavePageRefusesUnusableTitlesAndKeepsAnExistingFileOnNo)
+{
+    auto wizard = MakeWizard(1, 1);
+    ASSERT_EQ(wizard->GetPageCount(), 1);
+    std::unique_ptr<CVekfile> run = Run();
+    run->SetNotes("first shift");
+    wizard->SetDownloadedRun(std::move(run));
+    auto* page = dynamic_cast<COperatorWizardSave*>(wizard->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetFolder(), Folder()) << "no folder of its own: the run-file folder";
+    EXPECT_EQ(page->GetNotesEdit()->toPlainText(), QStringLiteral("first shift"));
+    const struct {
+        const char* title;
+        const char* message;
+    } refused[] = {{"   ", "Blank title"}, {"Batch: 7", "Bad title"}, {"Batch.7", "Bad title"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.title);
+        SOperatorBoxes boxes;
+        page->GetTitleEdit()->setText(QString::fromLatin1(c.title));
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.message});
+    }
+    const QString existing = folder.filePath(QStringLiteral("Batch 7.vek"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    SOperatorBoxes no;
+    no.answer = IDNO;
+    page->GetTitleEdit()->setText(QStringLiteral("Batch 7.vek"));
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(no.texts, std::vector<std::string>{"Replace?"});
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+
+    SOperatorBoxes none;
+    page->GetTitleEdit()->setText(QStringLiteral("Batch 8"));
+    page->GetNotesEdit()->setPlainText(QStringLiteral("second shift"));
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(none.texts.empty());
+    EXPECT_EQ(wizard->GetDownloadedRun()->GetFilename(), Folder() + "Batch 8.vek");
+    EXPECT_EQ(wizard->GetDownloadedRun()->GetNotes(), CString("second shift"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Batch 8.vek"))));
+}
+
+TEST_F(OperatorWizardTest, RunAgainPrintsOnlyWhenAlwaysPrintStandsInForThePrintPage)
+{
+    struct Case {
+        const char* name;
+        int disablePrinting, alwaysPrint, fromMainWindow;
+        bool again;
+        size_t prints;
+    };
+    const Case cases[] = {{"always print with printing off", 1, 1, 0, true, 1},
+                          {"printing off", 1, 0, 0, false, 0},
+                          {"print page in use", 0, 1, 0, true, 0},
+                          {"from the main window", 1, 1, 1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runs.printed.clear();
+        Settings().SetDisablePrinting(c.disablePrinting);
+        Settings().SetAlwaysPrint(c.alwaysPrint);
+        auto wizard = MakeWizard(0, c.fromMainWindow);
+        wizard->SetDownloadedRun(Run());
+        EXPECT_EQ(wizard->IsAutoPrint(), c.prints > 0 ? 1 : 0);
+        COperatorWizardRunAgain page(wizard.get(), wizard.get());
+        page.Choose(c.again);
+        EXPECT_EQ(wizard->m_bRunAgain, c.again ? 1 : 0);
+        EXPECT_EQ(wizard->m_bFinished, 1);
+        EXPECT_EQ(runs.printed.size(), c.prints);
+    }
+}
+
+TEST_F(OperatorWizardTest, PdfReportsOfUnnamedRunsGoToTheReportsFolder)
+{
+    auto wizard = MakeWizard();
+    wizard->SetDownloadedRun(Run());
+    Settings().SetPrintToPDF(1);
+    const CString reports = Folder() + "reports";
+    ASSERT_TRUE(kalvix::afx::MakeFolders(reports.GetString()));
+    options.SetReportsDir(reports);
+    wizard->PrintResults();
+    ASSERT_EQ(runs.pdfPaths.size(), 1u);
+    EXPECT_EQ(runs.pdfPaths[0].Left(reports.GetLength() + 5), reports + "/PDF ");
+    wizard->GetDownloadedRun()->SetFilename(Folder() + "Furnace 3 2026-12-20 09-41.vek");
+    wizard->PrintResults();
+    EXPECT_EQ(runs.pdfPaths.back(), Folder() + "Furnace 3 2026-12-20 09-41.pdf");
+}
+
+} // namespace
+} // namespace operator_wizard_test
