@@ -19,6 +19,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -67,13 +68,8 @@ constexpr UINT kDetailsAlignText = 41535;
 constexpr UINT kDetailsAlignParameterText = 41536;
 constexpr UINT kDetailsProbeOptionText = 41537;
 
-// The oven types offered and the names they show.
-struct SDetailsOvenType
-{
-    int code;
-    UINT name;
-};
-constexpr SDetailsOvenType kDetailsOvenTypes[] = {{0, 244}, {1, 246}, {2, 248}, {3, 1362}, {4, 398}, {5, 187}};
+// The oven types offered.
+constexpr int kDetailsOvenTypes[] = {0, 1, 2, 3, 4, 5};
 
 CString DetailsText(UINT id)
 {
@@ -203,10 +199,12 @@ BOOL CSimplifiedProcessDetailsDlg::OnInitDialog()
     m_title->setText(kalvix::ui::ToQString(DetailsMapped(kDetailsTitleText)));
     m_bFilling = true;
     m_ovenType->clear();
-    for (const SDetailsOvenType& type : kDetailsOvenTypes) {
-        if (m_bConvertedRun && IsWaveSolderType(type.code))
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    const int family = options != nullptr ? options->GetProductFamily() : 0;
+    for (int code : kDetailsOvenTypes) {
+        if (m_bConvertedRun && IsWaveSolderType(code))
             continue;
-        m_ovenType->addItem(kalvix::ui::ToQString(DetailsText(type.name)), type.code);
+        m_ovenType->addItem(kalvix::ui::ToQString(DetailsText(OvenTypeNameId(code, family))), code);
     }
     m_bFilling = false;
     m_grid->Initialize();
@@ -329,7 +327,6 @@ void CSimplifiedProcessDetailsDlg::FillZoneGrid()
     const std::string temperatureUnit = m_units->GetTemperatureUnitText();
     grid->SetRowCount(0);
     grid->SetColCount(kZoneSecondColumn);
-    grid->SetValueRange(CGXRange(0, kZoneNumberColumn), DetailsText(kDetailsZoneHeader));
     grid->SetValueRange(CGXRange(0, kZoneNameColumn), DetailsText(kDetailsZoneHeader));
     grid->SetValueRange(CGXRange(0, kZoneSizeColumn),
                         DetailsFormat(kDetailsSizeHeader,
