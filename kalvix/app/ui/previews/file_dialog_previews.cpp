@@ -92,6 +92,23 @@ QWidget* ShowFileDialogProbes3D(QWidget* frame, CProduct* product, QWidget* prev
     return window;
 }
 
+// A board for looking at: seen from below, with its components and probes.
+void ShowBoardFromBelow(CGNodedPcbWindow* window)
+{
+    window->SetShowArrow(1);
+    window->SetShowBoard(1);
+    window->SetBoardOutlineOnly(0);
+    window->SetShowComponentLabels(0);
+    window->SetShowComponents(1);
+    window->SetShowGrid(0);
+    window->SetShowHoles(0);
+    window->SetViewSetting(1);
+    window->SetShowProbes(1);
+    window->SetColourCellsByValue(0);
+    window->SetViewFromAbove(0);
+    window->SetViewSettingAndRebuild(0);
+}
+
 // A board in 3-D seen from below, its components and probes shown; a
 // board without its board data shows an empty scene.
 QWidget* ShowFileDialogBoard(QWidget* frame, CProduct* product, int probes, QWidget* previous)
@@ -110,18 +127,7 @@ QWidget* ShowFileDialogBoard(QWidget* frame, CProduct* product, int probes, QWid
         window->Create(QStringLiteral("PCBWindow"), CRect(0, 0, frame->width(), frame->height()), frame,
                        kFileDialogBoardId);
     }
-    window->SetShowArrow(1);
-    window->SetShowBoard(1);
-    window->SetBoardOutlineOnly(0);
-    window->SetShowComponentLabels(0);
-    window->SetShowComponents(1);
-    window->SetShowGrid(0);
-    window->SetShowHoles(0);
-    window->SetViewSetting(1);
-    window->SetShowProbes(1);
-    window->SetColourCellsByValue(0);
-    window->SetViewFromAbove(0);
-    window->SetViewSettingAndRebuild(0);
+    ShowBoardFromBelow(window);
     if (pcb->GetPcb() != nullptr && pcb->GetNodeHolder() != nullptr && pcb->IsModelReady()) {
         window->SetProduct(pcb, 1, probes);
     } else {
@@ -166,18 +172,7 @@ QWidget* MakeSetUpBoardPreview(QWidget* page, bool useOpenGLBuffer, std::functio
                    CSpecifyOvenProductRecipeDlg::IDC_PRODUCT_BOARD);
     window->SetLButtonUpCallback(new CSetUpBoardClick(std::move(onClick)));
     window->SetDisplayOption(0);
-    window->SetShowArrow(1);
-    window->SetShowBoard(1);
-    window->SetBoardOutlineOnly(0);
-    window->SetShowComponentLabels(0);
-    window->SetShowComponents(1);
-    window->SetShowGrid(0);
-    window->SetShowHoles(0);
-    window->SetViewSetting(1);
-    window->SetShowProbes(1);
-    window->SetColourCellsByValue(0);
-    window->SetViewFromAbove(0);
-    window->SetViewSettingAndRebuild(0);
+    ShowBoardFromBelow(window);
     window->SetProduct(nullptr, 1, 0);
     window->SetBackgroundColour(CSpecifyOvenProductRecipeDlg::kEmptyBoardColour);
     window->RebuildScene();

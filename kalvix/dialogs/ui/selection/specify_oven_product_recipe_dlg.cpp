@@ -922,15 +922,7 @@ void CSpecifyOvenProductRecipeDlg::ShowProductPreview()
             boardMaker.show(m_boardWindow, board, count);
         else
             boardMaker.show(m_boardWindow, nullptr, 0);
-        if (m_nProductPreview != kPreviewBoard) {
-            m_noProduct->hide();
-            m_productFrame->hide();
-            if (m_probeMap != nullptr)
-                m_probeMap->SetProduct(nullptr, 0, nullptr);
-            m_probeMapSource.reset();
-            if (m_3DWindow != nullptr)
-                m_3DWindow->hide();
-        }
+        SwitchProductPreview(kPreviewBoard);
         m_boardWindow->show();
         m_nProductPreview = kPreviewBoard;
         return;
@@ -940,15 +932,7 @@ void CSpecifyOvenProductRecipeDlg::ShowProductPreview()
         m_3DWindow->SetAlternateView(product->Get3DAlternateView());
         m_3DWindow->SetModel(product, 1, 0);
         m_3DWindow->BuildScene(0);
-        if (m_nProductPreview != kPreview3D) {
-            m_noProduct->hide();
-            m_productFrame->hide();
-            if (m_probeMap != nullptr)
-                m_probeMap->SetProduct(nullptr, 0, nullptr);
-            m_probeMapSource.reset();
-            if (m_boardWindow != nullptr)
-                m_boardWindow->hide();
-        }
+        SwitchProductPreview(kPreview3D);
         m_3DWindow->show();
         m_3DWindow->update();
         m_nProductPreview = kPreview3D;
@@ -961,30 +945,34 @@ void CSpecifyOvenProductRecipeDlg::ShowProductPreview()
     auto source = std::make_unique<CProductProbeMap>(product);
     m_probeMap->SetProduct(source.get(), count, source->GetImage());
     m_probeMapSource = std::move(source);
-    if (m_nProductPreview != kPreviewProbeMap) {
-        m_noProduct->hide();
-        if (m_3DWindow != nullptr)
-            m_3DWindow->hide();
-        if (m_boardWindow != nullptr)
-            m_boardWindow->hide();
-    }
+    SwitchProductPreview(kPreviewProbeMap);
     m_productFrame->show();
     m_probeMap->update();
     m_nProductPreview = kPreviewProbeMap;
 }
 
-void CSpecifyOvenProductRecipeDlg::ShowNoProductPreview()
+void CSpecifyOvenProductRecipeDlg::SwitchProductPreview(int next)
 {
-    if (m_nProductPreview != kPreviewPlaceholder) {
+    // Windows are hidden and shown only when the kind of preview changes.
+    if (m_nProductPreview == next)
+        return;
+    if (next != kPreviewPlaceholder && m_noProduct != nullptr)
+        m_noProduct->hide();
+    if (next != kPreviewProbeMap) {
         m_productFrame->hide();
         if (m_probeMap != nullptr)
             m_probeMap->SetProduct(nullptr, 0, nullptr);
         m_probeMapSource.reset();
-        if (m_3DWindow != nullptr)
-            m_3DWindow->hide();
-        if (m_boardWindow != nullptr)
-            m_boardWindow->hide();
     }
+    if (next != kPreview3D && m_3DWindow != nullptr)
+        m_3DWindow->hide();
+    if (next != kPreviewBoard && m_boardWindow != nullptr)
+        m_boardWindow->hide();
+}
+
+void CSpecifyOvenProductRecipeDlg::ShowNoProductPreview()
+{
+    SwitchProductPreview(kPreviewPlaceholder);
     if (m_noProduct != nullptr) {
         m_noProduct->show();
         m_noProduct->update();

@@ -171,6 +171,7 @@ private:
     void Browse(int kind);
     bool IsChosen(const CFileListBox* list) const;
     void SetListToolTip(CFileListBox* list);
+    void SwitchProductPreview(int next);
 
     int m_bPageMode = 0;
     int m_nOpenerKind = 16;
