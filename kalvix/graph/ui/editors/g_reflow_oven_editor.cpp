@@ -7,6 +7,7 @@
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
 
 #include <algorithm>
 

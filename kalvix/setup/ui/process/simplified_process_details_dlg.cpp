@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
 
 #include "grid/grid.h"
+#include "grid/number_edit_control.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/dialogs/process_details_rules.h"
 #include "kalvix/foundation/industry_customizer.h"
