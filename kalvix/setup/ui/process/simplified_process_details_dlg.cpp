@@ -295,9 +295,9 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     const SOvenTypeProbeOptions options = ProbeOptionsOfOvenType(type, IsTimedOvenType(type), m_bConvertedRun);
     if (options.forceAlignmentMode)
         product->SetProbeAlignmentMode(1);
+    product->m_bProbeMapOption = options.probeOptionFlag;
     m_align->setVisible(options.boxesShown);
     m_alignParameter->setVisible(options.boxesShown);
-    m_probeOption->setChecked(options.probeOptionFlag != 0);
     UpdateData(FALSE);
     OnProbeOptionChanged();
     m_ovenType->setFocus(Qt::OtherFocusReason);
@@ -521,11 +521,6 @@ void CSimplifiedProcessDetailsDlg::OnProbeOptionChanged()
     m_probeOption->setEnabled(boxes.optionEnabled);
 }
 
-bool CSimplifiedProcessDetailsDlg::IsProbeOptionChecked() const
-{
-    return m_probeOption->isChecked();
-}
-
 void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
@@ -598,11 +593,16 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
     // The product's probe alignment.
     int align = product->GetProbeAlignmentMode() != 0 || product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
     int parameter = product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
+    int option = product->m_bProbeMapOption != 0 ? 1 : 0;
     DDX_Check(pDX, IDC_ALIGN_PROBES, align);
     DDX_Check(pDX, IDC_ALIGN_PARAMETER, parameter);
-    if (saving && !IsWaveSolderType(oven->GetOvenTypeCode())) {
-        product->SetProbeAlignmentMode(parameter ? 1 : align);
-        product->SetProbeAlignmentParameter(parameter);
+    DDX_Check(pDX, IDC_PROBE_OPTION, option);
+    if (saving) {
+        if (!IsWaveSolderType(oven->GetOvenTypeCode())) {
+            product->SetProbeAlignmentMode(parameter ? 1 : align);
+            product->SetProbeAlignmentParameter(parameter);
+        }
+        product->m_bProbeMapOption = option;
     }
 }
 

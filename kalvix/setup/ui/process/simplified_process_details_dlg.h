@@ -74,8 +74,6 @@ public:
     // The grid shows the one row of an oven without inner zones.
     bool ShowsNoZonesRow() const { return m_bNoZonesRow; }
     CGXGrid* GetZoneGrid() const { return m_grid; }
-    // Whether the probe option box is on; the product keeps no flag of its own.
-    bool IsProbeOptionChecked() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

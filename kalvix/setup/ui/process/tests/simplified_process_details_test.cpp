@@ -141,8 +141,9 @@ TEST(SimplifiedProcessDetailsTest, WaveSolderOvensForceProbeAlignmentAndHideItsB
         int ovenType;
         bool boxesShown;
         int alignment;
+        int probeOption;
     };
-    for (const Case& c : {Case{3, false, 1}, Case{5, false, 1}, Case{0, true, 0}}) {
+    for (const Case& c : {Case{3, false, 1, 0}, Case{5, false, 1, 0}, Case{0, true, 0, 1}, Case{1, true, 0, 0}}) {
         auto file = ProcessWithZones(2, c.ovenType);
         CVekfile run;
         Dlg dialog(nullptr, &run, file.get());
@@ -151,7 +152,14 @@ TEST(SimplifiedProcessDetailsTest, WaveSolderOvensForceProbeAlignmentAndHideItsB
         EXPECT_EQ(Shown(dialog, Dlg::IDC_ALIGN_PARAMETER), c.boxesShown) << c.ovenType;
         EXPECT_TRUE(Shown(dialog, Dlg::IDC_PROBE_OPTION));
         EXPECT_EQ(file->GetProduct()->GetProbeAlignmentMode(), c.alignment) << c.ovenType;
-        EXPECT_EQ(file->IsWaveSolder() != 0, c.ovenType != 0) << c.ovenType;
+        EXPECT_EQ(file->IsWaveSolder() != 0, c.ovenType == 3 || c.ovenType == 5) << c.ovenType;
+        // The probe option follows the oven type: off for wave soldering and
+        // timed ovens; the box shows it and OK keeps what it says.
+        EXPECT_EQ(file->GetProduct()->m_bProbeMapOption, c.probeOption) << c.ovenType;
+        EXPECT_EQ(Box(dialog, Dlg::IDC_PROBE_OPTION)->isChecked(), c.probeOption != 0) << c.ovenType;
+        Box(dialog, Dlg::IDC_PROBE_OPTION)->setChecked(c.probeOption == 0);
+        dialog.OnOK();
+        EXPECT_EQ(file->GetProduct()->m_bProbeMapOption, c.probeOption == 0 ? 1 : 0) << c.ovenType;
     }
 }
 
