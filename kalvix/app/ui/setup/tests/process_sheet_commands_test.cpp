@@ -34,6 +34,20 @@ namespace process_sheet_commands_test {
 
 using namespace app_ui_fixture;
 
+// A run of two probes with the document's default set-up, the current entry.
+CVekfile* AddCurrentRun(CKalvixDoc& doc, FakeFrame& frame, ScratchFolder& folder)
+{
+    std::unique_ptr<CVekfile> made = MakeRun(2, 100);
+    CVekfile* run = made.get();
+    doc.SetUpProcessFileDefaults(run);
+    const std::string path = folder.Path("run.vek");
+    run->SetFilename(path.c_str());
+    doc.AppendEntry(path.c_str(), made.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    return run;
+}
+
 TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
 {
     ScratchFolder folder;
@@ -56,14 +70,7 @@ TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
     CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
     RegisterProcessSheet(doc, {});
 
-    std::unique_ptr<CVekfile> made = MakeRun(2, 100);
-    CVekfile* run = made.get();
-    doc.SetUpProcessFileDefaults(run);
-    const std::string path = folder.Path("run.vek");
-    run->SetFilename(path.c_str());
-    doc.AppendEntry(path.c_str(), made.release());
-    frame.AddRunTab("x", "", TRUE, FALSE, -1);
-    doc.SetCurrentEntry(0);
+    CVekfile* run = AddCurrentRun(doc, frame, folder);
     ASSERT_NE(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(2, 0), nullptr);
 
     bool added = false;
@@ -175,14 +182,7 @@ TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
         [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
     RegisterProcessSheet(doc, {});
 
-    std::unique_ptr<CVekfile> made = MakeRun(2, 100);
-    CVekfile* run = made.get();
-    doc.SetUpProcessFileDefaults(run);
-    const std::string path = folder.Path("run.vek");
-    run->SetFilename(path.c_str());
-    doc.AppendEntry(path.c_str(), made.release());
-    frame.AddRunTab("x", "", TRUE, FALSE, -1);
-    doc.SetCurrentEntry(0);
+    CVekfile* run = AddCurrentRun(doc, frame, folder);
     const int zones = run->GetProcessFile()->GetOven()->GetZoneCount(0, 1);
 
     std::vector<bool> processFileModes;
