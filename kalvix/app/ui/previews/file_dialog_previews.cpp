@@ -2,6 +2,8 @@
 
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
+#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -90,6 +92,23 @@ QWidget* ShowFileDialogProbes3D(QWidget* frame, CProduct* product, QWidget* prev
     return window;
 }
 
+// A board for looking at: seen from below, with its components and probes.
+void ShowBoardFromBelow(CGNodedPcbWindow* window)
+{
+    window->SetShowArrow(1);
+    window->SetShowBoard(1);
+    window->SetBoardOutlineOnly(0);
+    window->SetShowComponentLabels(0);
+    window->SetShowComponents(1);
+    window->SetShowGrid(0);
+    window->SetShowHoles(0);
+    window->SetViewSetting(1);
+    window->SetShowProbes(1);
+    window->SetColourCellsByValue(0);
+    window->SetViewFromAbove(0);
+    window->SetViewSettingAndRebuild(0);
+}
+
 // A board in 3-D seen from below, its components and probes shown; a
 // board without its board data shows an empty scene.
 QWidget* ShowFileDialogBoard(QWidget* frame, CProduct* product, int probes, QWidget* previous)
@@ -108,18 +127,7 @@ QWidget* ShowFileDialogBoard(QWidget* frame, CProduct* product, int probes, QWid
         window->Create(QStringLiteral("PCBWindow"), CRect(0, 0, frame->width(), frame->height()), frame,
                        kFileDialogBoardId);
     }
-    window->SetShowArrow(1);
-    window->SetShowBoard(1);
-    window->SetBoardOutlineOnly(0);
-    window->SetShowComponentLabels(0);
-    window->SetShowComponents(1);
-    window->SetShowGrid(0);
-    window->SetShowHoles(0);
-    window->SetViewSetting(1);
-    window->SetShowProbes(1);
-    window->SetColourCellsByValue(0);
-    window->SetViewFromAbove(0);
-    window->SetViewSettingAndRebuild(0);
+    ShowBoardFromBelow(window);
     if (pcb->GetPcb() != nullptr && pcb->GetNodeHolder() != nullptr && pcb->IsModelReady()) {
         window->SetProduct(pcb, 1, probes);
     } else {
@@ -144,10 +152,60 @@ QWidget* ShowFileDialogProbeMap(QWidget* frame, CProduct* product, int probes, Q
     return preview;
 }
 
+// A click on the set-up page's board preview, handed to the page.
+class CSetUpBoardClick : public CMemberPtrBase
+{
+public:
+    explicit CSetUpBoardClick(std::function<int()> onClick) : m_onClick(std::move(onClick)) {}
+    int InvokeV(int, va_list) override { return m_onClick ? m_onClick() : 0; }
+
+private:
+    std::function<int()> m_onClick;
+};
+
+// The set-up page's board: seen from below with its components and probes,
+// for looking only (a click opens the enlarged view instead of picking).
+QWidget* MakeSetUpBoardPreview(QWidget* page, bool useOpenGLBuffer, std::function<int()> onClick)
+{
+    auto* window = new CGNodedPcbWindow(useOpenGLBuffer ? TRUE : FALSE);
+    window->Create(QStringLiteral("SpecifyOvenProductRecipeDlgPCB"), CRect(0, 0, 240, 120), page,
+                   CSpecifyOvenProductRecipeDlg::IDC_PRODUCT_BOARD);
+    window->SetLButtonUpCallback(new CSetUpBoardClick(std::move(onClick)));
+    window->SetDisplayOption(0);
+    ShowBoardFromBelow(window);
+    window->SetProduct(nullptr, 1, 0);
+    window->SetBackgroundColour(CSpecifyOvenProductRecipeDlg::kEmptyBoardColour);
+    window->RebuildScene();
+    return window;
+}
+
+void ShowSetUpBoardPreview(QWidget* shown, CNodedPcb* board, int probes)
+{
+    auto* window = dynamic_cast<CGNodedPcbWindow*>(shown);
+    if (window == nullptr)
+        return;
+    window->Redraw();
+    if (board != nullptr) {
+        window->SetProduct(board, 1, probes);
+    } else {
+        window->SetProduct(nullptr, 1, 0);
+        window->SetBackgroundColour(CSpecifyOvenProductRecipeDlg::kEmptyBoardColour);
+    }
+    window->UpdateScene(0);
+}
+
+void RedrawSetUpBoardPreview(QWidget* shown)
+{
+    if (auto* window = dynamic_cast<CGNodedPcbWindow*>(shown))
+        window->UpdateScene(0);
+}
+
 } // namespace
 
 void RegisterFileDialogPreviews()
 {
+    CSpecifyOvenProductRecipeDlg::SetBoardPreviewMaker(
+        {MakeSetUpBoardPreview, ShowSetUpBoardPreview, RedrawSetUpBoardPreview});
     using EKind = CEnhancedFileDialog::EProductPreview;
     CEnhancedFileDialog::SetProductPreviewMaker(
         [](QWidget* frame, CProduct* product, int probes, EKind kind, QWidget* previous) -> QWidget* {
@@ -162,5 +220,6 @@ void RegisterFileDialogPreviews()
 
 void UnregisterFileDialogPreviews()
 {
+    CSpecifyOvenProductRecipeDlg::SetBoardPreviewMaker({});
     CEnhancedFileDialog::SetProductPreviewMaker(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
 #include "kalvix/setup/ui/process_sheet_runner.h"
 
 namespace process_sheet_commands {
@@ -53,6 +54,11 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
 {
     using process_sheet_commands::DocumentHooksOf;
     document.GetSetUpHooks().editProcessFile = [&document, parent](CProcessFile& copy, int runKind) {
+        // Simplified process editing edits the whole process on one page.
+        if (document.IsSimplifiedProcessEditing()) {
+            CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, document.GetVekfile(), &copy);
+            return details.DoModal() == IDOK;
+        }
         SProcessSheetRun run;
         run.processFile = &copy;
         run.editMode = CPSheetProcess::kModeRun;
@@ -65,6 +71,11 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         return RunProcessSheet(run) == IDOK;
     };
     CCommandRunners::Register<SSetUpFileSheetRequest>([&document, parent](SSetUpFileSheetRequest& request) {
+        if (document.IsSimplifiedProcessEditing() && request.fileKind == CPSheetProcess::kModeProcessFile &&
+            request.processFile != nullptr) {
+            CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, nullptr, request.processFile);
+            return static_cast<int>(details.DoModal());
+        }
         SProcessSheetRun run;
         run.processFile = request.processFile;
         // The request's file kinds are the sheet's edit modes.

@@ -24,6 +24,11 @@
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
@@ -395,6 +400,54 @@ TEST_F(DownloadCommand, A21SeriesRunComesWithItsExtrasAndCorrections)
     ExpectResultsOfTheTrace(doc, reopened);
     ASSERT_NE(reopened->GetCalCertInfo(0), nullptr);
     EXPECT_EQ(reopened->GetConfigBytes().m_bytes.size(), 244u);
+    app.ExitInstance();
+}
+
+TEST_F(DownloadCommand, ASetUpChosenFromOvenAndProductFilesGoesWithTheDownloadedRun)
+{
+    const std::string ovens = folder.Path("ovens");
+    const std::string products = folder.Path("products");
+    std::filesystem::create_directories(ovens);
+    std::filesystem::create_directories(products);
+    COven oven;
+    oven.SetManufacturer("Line 7");
+    ASSERT_TRUE(SaveOven(&oven, (ovens + "/line7.ovn").c_str()));
+    CProduct product;
+    product.SetProductName("Board A");
+    ASSERT_TRUE(SaveProduct(&product, (products + "/boardA.prd").c_str()));
+    int pages = 0;
+    otherDialogs = [&pages](QDialog& shown) {
+        auto* page = dynamic_cast<CSpecifyOvenProductRecipeDlg*>(&shown);
+        if (page == nullptr)
+            return IDCANCEL;
+        ++pages;
+        page->EnsureInitialised();
+        page->FillFileLists();
+        // The previews follow the lists: the chosen product shows.
+        if (page->GetOvenList()->count() < 2 || page->GetProductList()->count() < 2)
+            return IDCANCEL;
+        page->GetOvenList()->setCurrentRow(1);
+        page->GetProductList()->setCurrentRow(1);
+        EXPECT_EQ(page->GetProductPreviewMode(), CSpecifyOvenProductRecipeDlg::kPreviewProbeMap);
+        page->OnOK();
+        return page->GetEndCode();
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "1"}, 1,
+             [&ovens, &products](CGlobalOptions& options) {
+                 options.SetUseProcessFile(0);
+                 options.SetSpecifyOvenProductAndRecipeWhenDownloading(1);
+                 options.SetOvenDir(ovens.c_str());
+                 options.SetProductDir(products.c_str());
+             });
+    EXPECT_EQ(pages, 1);
+    CVekfile* run = app.GetDocument()->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->GetProcessFile(), nullptr);
+    ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
+    EXPECT_EQ(std::string(run->GetProcessFile()->GetOven()->GetManufacturer().GetString()), "Line 7");
+    ASSERT_NE(run->GetProcessFile()->GetProduct(), nullptr);
+    EXPECT_EQ(std::string(run->GetProcessFile()->GetProduct()->GetProductName().GetString()), "Board A");
     app.ExitInstance();
 }
 

@@ -4,7 +4,13 @@
 #include "kalvix/app/ui/previews/file_dialog_previews.h"
 
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
+#include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -18,6 +24,7 @@
 #include "kalvix/testing/model_a_fixture.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QDir>
 #include <QFrame>
 
 #include <gtest/gtest.h>
@@ -130,6 +137,111 @@ TEST(FileDialogPreviewsTest, RacksShowTheirProbesIn3DAndBoardsTheirBoard)
     dialog.PreviewFile(runPath.c_str());
     EXPECT_EQ(probes3D->GetModel(), nullptr);
     EXPECT_EQ(boardWindow->GetProduct(), nullptr);
+    UnregisterFileDialogPreviews();
+}
+
+// The row of a file in a set-up list, by its shown name.
+int SetUpListRow(const QListWidget* list, const char* name)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().toStdString() == name)
+            return i;
+    return -1;
+}
+
+TEST(FileDialogPreviewsTest, TheSetUpPageShowsABoardInOneBoardWindowKeptAcrossOtherProducts)
+{
+    kalvix::ui::test::App();
+    model_a::ScratchDir dir;
+    const std::string products = dir.File("products");
+    QDir().mkpath(QString::fromStdString(products));
+    auto save = [&products](const char* name, CProduct& product, int probes) {
+        for (int i = 0; i < probes; ++i) {
+            CProbeMapEntry entry;
+            entry.SetProbeNumber(i + 1);
+            product.AddProbeMapEntry(entry);
+        }
+        ASSERT_TRUE(SaveProduct(&product, (products + "/" + name).c_str()));
+    };
+    std::unique_ptr<CNodedPcb> imported(oven_fixture::ImportSampleBoard(
+        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
+    ASSERT_TRUE(imported);
+    imported->SetNodeModelEnabled(1);
+    save("fitted.prd", *imported, 0);
+    CNodedPcb bare;
+    bare.SetNodeModelEnabled(1);
+    save("bare.prd", bare, 2);
+    CNodedPcb flat;
+    save("flat.prd", flat, 2);
+    CNodedPcb rack;
+    rack.m_bLayered = 1;
+    rack.Set3DObjectKind(2);
+    save("rack.prd", rack, 2);
+
+    CGlobalOptions options;
+    options.SetProductDir(products.c_str());
+    CFakeAppServices app;
+    app.options = &options;
+    RegisterFileDialogPreviews();
+    CSpecifyOvenProductRecipeDlg page(static_cast<QWidget*>(nullptr), 0);
+    SSetUpCommitServices services;
+    services.makeDefaultProduct = [] { return new CNodedPcb; };
+    page.SetCommitServices(std::move(services));
+    page.OnInitDialog();
+    page.FillFileLists();
+    CProductFileListBox* list = page.GetProductList();
+    auto choose = [&](const char* name) {
+        const int row = SetUpListRow(list, name);
+        ASSERT_GT(row, 0) << name;
+        list->setCurrentRow(row);
+    };
+    using Dlg = CSpecifyOvenProductRecipeDlg;
+
+    // A fitted board shows in the board window with its probes; looking
+    // only: its clicks go to the page.
+    choose("fitted");
+    auto* board = dynamic_cast<CGNodedPcbWindow*>(page.GetBoardWindow());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(page.GetProductPreviewMode(), Dlg::kPreviewBoard);
+    EXPECT_EQ(board->parentWidget(), &page);
+    EXPECT_EQ(board->objectName(), QStringLiteral("SpecifyOvenProductRecipeDlgPCB"));
+    EXPECT_FALSE(board->isHidden());
+    EXPECT_TRUE(page.GetProductFrame()->isHidden());
+    EXPECT_TRUE(page.GetNoProductPlaceholder()->isHidden());
+    EXPECT_EQ(board->GetProduct(), page.GetProcessFile()->GetProduct());
+    EXPECT_EQ(board->GetShownProbeCount(), 3);
+
+    // A board without board data: the same window, an empty scene.
+    choose("bare");
+    EXPECT_EQ(page.GetBoardWindow(), board);
+    EXPECT_EQ(board->GetProduct(), nullptr);
+    EXPECT_FALSE(board->isHidden());
+
+    // Another kind of product hides the board window; coming back shows the
+    // same window again.
+    choose("flat");
+    EXPECT_EQ(page.GetProductPreviewMode(), Dlg::kPreviewProbeMap);
+    EXPECT_TRUE(board->isHidden());
+    EXPECT_FALSE(page.GetProductFrame()->isHidden());
+    choose("fitted");
+    EXPECT_EQ(page.GetBoardWindow(), board);
+    EXPECT_FALSE(board->isHidden());
+    EXPECT_TRUE(page.GetProductFrame()->isHidden());
+
+    // A rack on a board product without its node model: the 3-D window
+    // alone shows.
+    choose("rack");
+    EXPECT_EQ(page.GetProductPreviewMode(), Dlg::kPreview3D);
+    ASSERT_NE(page.Get3DWindow(), nullptr);
+    EXPECT_FALSE(page.Get3DWindow()->isHidden());
+    EXPECT_TRUE(board->isHidden());
+
+    // None: the placeholder alone.
+    list->setCurrentRow(0);
+    EXPECT_EQ(page.GetProductPreviewMode(), Dlg::kPreviewPlaceholder);
+    EXPECT_TRUE(board->isHidden());
+    EXPECT_TRUE(page.Get3DWindow()->isHidden());
+    EXPECT_FALSE(page.GetNoProductPlaceholder()->isHidden());
     UnregisterFileDialogPreviews();
 }
 

@@ -131,6 +131,19 @@ bool Has3DLoadModel(const CProduct* product)
     return product != nullptr && product->IsLayered() && product->Get3DObjectKind() != 3;
 }
 
+// A board that can be drawn: its board, its node grid and its board data.
+bool HasDrawableBoard(const CNodedPcb* board)
+{
+    return board != nullptr && board->GetPcb() != nullptr && board->GetNodeHolder() != nullptr &&
+           board->IsModelReady();
+}
+
+CSpecifyOvenProductRecipeDlg::SBoardPreviewMaker& SetUpBoardPreviewMakerSlot()
+{
+    static CSpecifyOvenProductRecipeDlg::SBoardPreviewMaker maker;
+    return maker;
+}
+
 }  // namespace specify_setup_local
 
 using namespace specify_setup_local;
@@ -210,7 +223,18 @@ void CSpecifyOvenProductRecipeDlg::BuildControls()
     connect(m_analysisList, &QListWidget::currentRowChanged, this, [this] { OnSelChangeAnalysisParametersList(); });
 }
 
-CSpecifyOvenProductRecipeDlg::~CSpecifyOvenProductRecipeDlg() = default;
+CSpecifyOvenProductRecipeDlg::~CSpecifyOvenProductRecipeDlg()
+{
+    // The preview windows read the working product: they go first.
+    delete m_boardWindow;
+    delete m_3DWindow;
+    delete m_probeMap;
+}
+
+void CSpecifyOvenProductRecipeDlg::SetBoardPreviewMaker(SBoardPreviewMaker maker)
+{
+    SetUpBoardPreviewMakerSlot() = std::move(maker);
+}
 
 void CSpecifyOvenProductRecipeDlg::SetCommitServices(SSetUpCommitServices services)
 {
@@ -840,8 +864,22 @@ void CSpecifyOvenProductRecipeDlg::CreateProductPreviews()
     if (product == nullptr)
         return;
     if (IsBoardProduct(product)) {
-        // The board window belongs to the board windows above this page;
-        // a board product is previewed on its probe map meanwhile.
+        const SBoardPreviewMaker& maker = SetUpBoardPreviewMakerSlot();
+        if (m_boardWindow == nullptr && maker.create) {
+            IAppServices* app = GetAppServices();
+            CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+            m_boardWindow = maker.create(this, options != nullptr && options->GetUseOpenGLBuffer(),
+                                         [this] { return OnProductPreviewClick(); });
+            if (m_boardWindow != nullptr) {
+                m_boardWindow->setObjectName(QStringLiteral("SpecifyOvenProductRecipeDlgPCB"));
+                m_boardWindow->setProperty("controlId", IDC_PRODUCT_BOARD);
+                m_boardWindow->hide();
+                static_cast<QGridLayout*>(layout())->addWidget(m_boardWindow, 5, 2);
+            }
+        }
+        // Without a board window (no maker) the board shows on its probe map.
+        if (m_boardWindow != nullptr)
+            return;
     } else if (Has3DLoadModel(product)) {
         if (m_3DWindow == nullptr) {
             IAppServices* app = GetAppServices();
@@ -877,17 +915,24 @@ void CSpecifyOvenProductRecipeDlg::ShowProductPreview()
     if (product == nullptr)
         return;
     const int count = product->GetProbeMapEntryCount();
+    const SBoardPreviewMaker& boardMaker = SetUpBoardPreviewMakerSlot();
+    if (IsBoardProduct(product) && m_boardWindow != nullptr && boardMaker.show) {
+        auto* board = static_cast<CNodedPcb*>(product);
+        if (HasDrawableBoard(board))
+            boardMaker.show(m_boardWindow, board, count);
+        else
+            boardMaker.show(m_boardWindow, nullptr, 0);
+        SwitchProductPreview(kPreviewBoard);
+        m_boardWindow->show();
+        m_nProductPreview = kPreviewBoard;
+        return;
+    }
     if (Has3DLoadModel(product) && !IsBoardProduct(product) && m_3DWindow != nullptr) {
         m_3DWindow->Redraw();
         m_3DWindow->SetAlternateView(product->Get3DAlternateView());
         m_3DWindow->SetModel(product, 1, 0);
         m_3DWindow->BuildScene(0);
-        if (m_nProductPreview != kPreview3D) {
-            m_noProduct->hide();
-            m_productFrame->hide();
-            if (m_probeMap != nullptr)
-                m_probeMap->SetProduct(nullptr, 0, nullptr);
-        }
+        SwitchProductPreview(kPreview3D);
         m_3DWindow->show();
         m_3DWindow->update();
         m_nProductPreview = kPreview3D;
@@ -900,26 +945,34 @@ void CSpecifyOvenProductRecipeDlg::ShowProductPreview()
     auto source = std::make_unique<CProductProbeMap>(product);
     m_probeMap->SetProduct(source.get(), count, source->GetImage());
     m_probeMapSource = std::move(source);
-    if (m_nProductPreview != kPreviewProbeMap) {
-        m_noProduct->hide();
-        if (m_3DWindow != nullptr)
-            m_3DWindow->hide();
-    }
+    SwitchProductPreview(kPreviewProbeMap);
     m_productFrame->show();
     m_probeMap->update();
     m_nProductPreview = kPreviewProbeMap;
 }
 
-void CSpecifyOvenProductRecipeDlg::ShowNoProductPreview()
+void CSpecifyOvenProductRecipeDlg::SwitchProductPreview(int next)
 {
-    if (m_nProductPreview != kPreviewPlaceholder) {
+    // Windows are hidden and shown only when the kind of preview changes.
+    if (m_nProductPreview == next)
+        return;
+    if (next != kPreviewPlaceholder && m_noProduct != nullptr)
+        m_noProduct->hide();
+    if (next != kPreviewProbeMap) {
         m_productFrame->hide();
         if (m_probeMap != nullptr)
             m_probeMap->SetProduct(nullptr, 0, nullptr);
         m_probeMapSource.reset();
-        if (m_3DWindow != nullptr)
-            m_3DWindow->hide();
     }
+    if (next != kPreview3D && m_3DWindow != nullptr)
+        m_3DWindow->hide();
+    if (next != kPreviewBoard && m_boardWindow != nullptr)
+        m_boardWindow->hide();
+}
+
+void CSpecifyOvenProductRecipeDlg::ShowNoProductPreview()
+{
+    SwitchProductPreview(kPreviewPlaceholder);
     if (m_noProduct != nullptr) {
         m_noProduct->show();
         m_noProduct->update();
@@ -947,7 +1000,15 @@ int CSpecifyOvenProductRecipeDlg::OnProductPreviewClick()
         return 0;
     CLargePreviewerDlg previewer(this, 1);
     previewer.SetProcessFile(m_pProcessFile.get());
-    if (m_nProductPreview == kPreview3D && m_3DWindow != nullptr) {
+    if (m_nProductPreview == kPreviewBoard && m_boardWindow != nullptr) {
+        // A board without its board data has nothing to enlarge.
+        if (!HasDrawableBoard(dynamic_cast<CNodedPcb*>(product)))
+            return 1;
+        previewer.ShowPcbWindow(0, nullptr);
+        previewer.DoModal();
+        if (SetUpBoardPreviewMakerSlot().redraw)
+            SetUpBoardPreviewMakerSlot().redraw(m_boardWindow);
+    } else if (m_nProductPreview == kPreview3D && m_3DWindow != nullptr) {
         previewer.Show3DProbeWindow(0, nullptr);
         previewer.DoModal();
         m_3DWindow->Redraw();

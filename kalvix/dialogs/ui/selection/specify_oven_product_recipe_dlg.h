@@ -14,6 +14,7 @@
 
 class CFileListBox;
 class CG3DProbeWindow;
+class CNodedPcb;
 class CGOvenPreview;
 class CGXGrid;
 class COvenFileListBox;
@@ -53,6 +54,7 @@ public:
         IDC_OVEN_PREVIEW = 1883,
         IDC_RECIPE_GRID = 1894,
         IDC_PRODUCT_3D = 1973,
+        IDC_PRODUCT_BOARD = 1658,
         IDC_NO_OVEN = 9997,
         IDC_NO_RECIPE = 9998,
         IDC_NO_PRODUCT = 9999,
@@ -61,6 +63,21 @@ public:
     enum EProductPreview : int { kPreviewNone = 0, kPreviewPlaceholder = 1, kPreviewProbeMap = 2, kPreviewBoard = 3,
                                  kPreview3D = 4 };
     static constexpr int kNoOvenType = 11;
+    // The scene behind a board that has no board data to show.
+    static constexpr COLORREF kEmptyBoardColour = 0x646464;
+
+    // The board window lives with the board model, above this page: the
+    // application gives the page its maker. create makes the page's hidden
+    // child for looking only (its scene style from "UseOpenGLBuffer", its
+    // clicks calling back); show redraws it on the board given (null: the
+    // empty scene in kEmptyBoardColour) with that many probes and updates
+    // its scene; redraw updates its scene only.
+    struct SBoardPreviewMaker {
+        std::function<QWidget*(QWidget* page, bool useOpenGLBuffer, std::function<int()> onClick)> create;
+        std::function<void(QWidget* window, CNodedPcb* board, int probes)> show;
+        std::function<void(QWidget* window)> redraw;
+    };
+    static void SetBoardPreviewMaker(SBoardPreviewMaker maker);
 
     CSpecifyOvenProductRecipeDlg(QWidget* parent, int pageMode);
     // A page of the wizard; the wizard's own flag is kept for it.
@@ -135,6 +152,9 @@ public:
     CGOvenPreview* GetOvenPreview() const { return m_ovenPreview.get(); }
     CGXGrid* GetRecipeGrid() const { return m_recipeGrid; }
     CG3DProbeWindow* Get3DWindow() const { return m_3DWindow; }
+    QWidget* GetBoardWindow() const { return m_boardWindow; }
+    QFrame* GetProductFrame() const { return m_productFrame; }
+    CSimpleControlStatic* GetNoProductPlaceholder() const { return m_noProduct; }
     CProbeMapEditor* GetProbeMap() const { return m_probeMap; }
     int GetProductPreviewMode() const { return m_nProductPreview; }
     // The list's tooltip: the chosen file.
@@ -151,6 +171,7 @@ private:
     void Browse(int kind);
     bool IsChosen(const CFileListBox* list) const;
     void SetListToolTip(CFileListBox* list);
+    void SwitchProductPreview(int next);
 
     int m_bPageMode = 0;
     int m_nOpenerKind = 16;
@@ -181,6 +202,7 @@ private:
     CSimpleControlStatic* m_noRecipe = nullptr;
     CSimpleControlStatic* m_noProduct = nullptr;
     CG3DProbeWindow* m_3DWindow = nullptr;
+    QWidget* m_boardWindow = nullptr;
     CProbeMapEditor* m_probeMap = nullptr;
     std::unique_ptr<CProductProbeMap> m_probeMapSource;
     int m_nProductPreview = kPreviewNone;

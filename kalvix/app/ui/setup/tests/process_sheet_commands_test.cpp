@@ -11,14 +11,17 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
@@ -30,6 +33,20 @@
 namespace process_sheet_commands_test {
 
 using namespace app_ui_fixture;
+
+// A run of two probes with the document's default set-up, the current entry.
+CVekfile* AddCurrentRun(CKalvixDoc& doc, FakeFrame& frame, ScratchFolder& folder)
+{
+    std::unique_ptr<CVekfile> made = MakeRun(2, 100);
+    CVekfile* run = made.get();
+    doc.SetUpProcessFileDefaults(run);
+    const std::string path = folder.Path("run.vek");
+    run->SetFilename(path.c_str());
+    doc.AppendEntry(path.c_str(), made.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    return run;
+}
 
 TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
 {
@@ -53,14 +70,7 @@ TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
     CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
     RegisterProcessSheet(doc, {});
 
-    std::unique_ptr<CVekfile> made = MakeRun(2, 100);
-    CVekfile* run = made.get();
-    doc.SetUpProcessFileDefaults(run);
-    const std::string path = folder.Path("run.vek");
-    run->SetFilename(path.c_str());
-    doc.AppendEntry(path.c_str(), made.release());
-    frame.AddRunTab("x", "", TRUE, FALSE, -1);
-    doc.SetCurrentEntry(0);
+    CVekfile* run = AddCurrentRun(doc, frame, folder);
     ASSERT_NE(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(2, 0), nullptr);
 
     bool added = false;
@@ -148,6 +158,60 @@ TEST(ProcessSheetCommandsTest, ABakeChartDefinitionOpensInTheBakeChartPageAlone)
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, IDCANCEL);
     EXPECT_EQ(pages, std::vector<std::string>{"bake chart"});
+}
+
+// With simplified process editing the run's process details open on one
+// page, on a copy that only OK hands back; a process file edited by itself
+// opens there too, without OK.
+TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
+{
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CCustomizeableFeatures features{kProductOven};
+    features.BuildDefaults();
+    FakeFrame frame;
+    CKalvixDoc doc;
+    doc.SetFrame(&frame);
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    doc.SetSimplifiedProcessEditing(true);
+    CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
+    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> keep{
+        [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
+    RegisterProcessSheet(doc, {});
+
+    CVekfile* run = AddCurrentRun(doc, frame, folder);
+    const int zones = run->GetProcessFile()->GetOven()->GetZoneCount(0, 1);
+
+    std::vector<bool> processFileModes;
+    int answer = IDCANCEL;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+        auto* details = dynamic_cast<CSimplifiedProcessDetailsDlg*>(&shown);
+        if (details == nullptr)
+            return IDCANCEL;
+        details->EnsureInitialised();
+        processFileModes.push_back(details->IsProcessFileMode());
+        details->OnAppendZone();
+        if (answer == IDOK)
+            details->OnOK();
+        else
+            details->EndDialog(IDCANCEL);
+        return details->GetEndCode();
+    });
+    doc.OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr);
+    EXPECT_EQ(run->GetProcessFile()->GetOven()->GetZoneCount(0, 1), zones);
+    answer = IDOK;
+    doc.OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr);
+    EXPECT_EQ(run->GetProcessFile()->GetOven()->GetZoneCount(0, 1), zones + 1);
+
+    CProcessFile alone(*run->GetProcessFile());
+    SSetUpFileSheetRequest request;
+    request.processFile = &alone;
+    request.fileKind = 1;
+    CCommandRunners::Run(request);
+    EXPECT_EQ(processFileModes, (std::vector<bool>{false, false, true}));
 }
 
 } // namespace process_sheet_commands_test

@@ -1,0 +1,644 @@
+#include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
+
+#include "grid/grid.h"
+#include "grid/number_edit_control.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/dialogs/process_details_rules.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace simplified_details_local {
+
+constexpr UINT kDetailsTitleText = 2101;
+constexpr UINT kDetailsCaptionText = 368;
+constexpr UINT kDetailsUnnamedCaption = 1286;
+constexpr UINT kDetailsCloseText = 1161;
+constexpr UINT kDetailsUnsavedChanges = 1351;
+constexpr UINT kDetailsZoneHeader = 354;
+constexpr UINT kDetailsSizeHeader = 356;
+constexpr UINT kDetailsFirstHeader = 382;
+constexpr UINT kDetailsSecondHeader = 381;
+constexpr UINT kDetailsNewZoneName = 364;
+constexpr double kDetailsZoneLengthMm = 1000;
+constexpr long long kDetailsZoneDurationMs = 60000;
+constexpr double kDetailsShortestZoneMm = 5;
+constexpr double kDetailsLongestZoneMm = 500000;
+constexpr long long kDetailsShortestZoneMs = 1000;
+constexpr long long kDetailsShortestRecipeTimeMs = 1000;
+constexpr long long kDetailsLongestRecipeTimeMs = 86400000;
+constexpr double kDetailsScaleLowest = 1;
+constexpr double kDetailsScaleHighest = 500;
+constexpr int kDetailsCountLowest = 1;
+constexpr int kDetailsCountHighest = 20;
+constexpr int kDetailsKilnOvenType = 4;
+constexpr UINT kDetailsScaleText = 41530;
+constexpr UINT kDetailsCountText = 41531;
+constexpr UINT kDetailsAppendText = 41532;
+constexpr UINT kDetailsInsertText = 41533;
+constexpr UINT kDetailsDeleteText = 41534;
+constexpr UINT kDetailsAlignText = 41535;
+constexpr UINT kDetailsAlignParameterText = 41536;
+constexpr UINT kDetailsProbeOptionText = 41537;
+
+// The oven types offered.
+constexpr int kDetailsOvenTypes[] = {0, 1, 2, 3, 4, 5};
+
+CString DetailsText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+CString DetailsMapped(UINT id)
+{
+    return DetailsText(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)));
+}
+
+CString DetailsFormat(UINT id, const std::string& argument)
+{
+    CString text;
+    text.Format(DetailsText(id), argument.c_str());
+    return text;
+}
+
+bool IsWaveSolderType(int ovenType)
+{
+    return ovenType == 3 || ovenType == 5;
+}
+
+// The values the other kind of recipe had, kept while the program runs so
+// that switching the oven type back restores them.
+std::optional<double>& RememberedType10Value()
+{
+    static std::optional<double> value;
+    return value;
+}
+std::optional<double>& RememberedSpeed()
+{
+    static std::optional<double> value;
+    return value;
+}
+
+} // namespace simplified_details_local
+
+using namespace simplified_details_local;
+
+CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVekfile* run, CProcessFile* processFile,
+                                                           int templateId)
+    : CDialog(templateId == IDD_SIZED ? IDD_SIZED : IDD_COMPACT, parent), m_run(run), m_file(processFile),
+      m_nTemplate(templateId == IDD_SIZED ? IDD_SIZED : IDD_COMPACT), m_bProcessFileMode(run == nullptr)
+{
+    if (m_run != nullptr) {
+        const int kind = m_run->GetRunType();
+        m_bBaselineRun = kind == 4 || kind == 5;
+        m_bConvertedRun = kind == 6 || kind == 7;
+    }
+    auto* layout = new QGridLayout(this);
+    m_title = new QLabel;
+    layout->addWidget(AddControl(m_title, IDC_TITLE), 0, 0, 1, 4);
+    AddControl(new QLabel(this), IDC_TITLE_BESIDE)->hide();
+    m_ovenType = new QComboBox;
+    layout->addWidget(AddControl(m_ovenType, IDC_OVEN_TYPE), 1, 0, 1, 2);
+    m_speedLabel = new QLabel;
+    m_speed = new QLineEdit;
+    layout->addWidget(AddControl(m_speedLabel, IDC_SPEED_LABEL), 1, 2);
+    layout->addWidget(AddControl(m_speed, IDC_SPEED), 1, 3);
+    m_scaleLabel = new QLabel(kalvix::ui::ToQString(DetailsText(kDetailsScaleText)));
+    m_scale = new QLineEdit;
+    m_countLabel = new QLabel(kalvix::ui::ToQString(DetailsText(kDetailsCountText)));
+    m_count = new QLineEdit;
+    layout->addWidget(AddControl(m_scaleLabel, IDC_SCALE_LABEL), 2, 0);
+    layout->addWidget(AddControl(m_scale, IDC_SCALE), 2, 1);
+    layout->addWidget(AddControl(m_countLabel, IDC_COUNT_LABEL), 2, 2);
+    layout->addWidget(AddControl(m_count, IDC_COUNT), 2, 3);
+    m_grid = new CGXGrid(this);
+    m_grid->setMinimumSize(420, 160);
+    layout->addWidget(AddControl(m_grid, IDC_ZONE_GRID), 3, 0, 1, 4);
+    auto* zoneButtons = new QHBoxLayout;
+    m_append = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsAppendText)));
+    m_insert = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsInsertText)));
+    m_delete = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsDeleteText)));
+    for (auto [button, id] : {std::pair{m_append, IDC_APPEND_ZONE}, std::pair{m_insert, IDC_INSERT_ZONE},
+                              std::pair{m_delete, IDC_DELETE_ZONE}})
+        zoneButtons->addWidget(AddControl(button, id));
+    zoneButtons->addStretch(1);
+    layout->addLayout(zoneButtons, 4, 0, 1, 4);
+    m_align = new QCheckBox(kalvix::ui::ToQString(DetailsText(kDetailsAlignText)));
+    m_alignParameter = new QCheckBox(kalvix::ui::ToQString(DetailsText(kDetailsAlignParameterText)));
+    m_probeOption = new QCheckBox(kalvix::ui::ToQString(DetailsText(kDetailsProbeOptionText)));
+    layout->addWidget(AddControl(m_align, IDC_ALIGN_PROBES), 5, 0, 1, 2);
+    layout->addWidget(AddControl(m_alignParameter, IDC_ALIGN_PARAMETER), 5, 2);
+    layout->addWidget(AddControl(m_probeOption, IDC_PROBE_OPTION), 5, 3);
+    auto* buttons = new QHBoxLayout;
+    m_ok = new QPushButton(QStringLiteral("OK"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* help = new QPushButton(QStringLiteral("&Help"));
+    buttons->addStretch(1);
+    for (auto [button, id] : {std::pair{m_ok, static_cast<int>(IDOK)}, std::pair{m_cancel, static_cast<int>(IDCANCEL)},
+                              std::pair{help, static_cast<int>(IDC_HELP_BUTTON)}})
+        buttons->addWidget(AddControl(button, id));
+    layout->addLayout(buttons, 6, 0, 1, 4);
+
+    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (IAppServices* app = GetAppServices())
+            app->ShowDialogHelp(m_nTemplate);
+    });
+    connect(m_ovenType, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        if (!m_bFilling)
+            OnOvenTypeChanged(true);
+    });
+    connect(m_append, &QPushButton::clicked, this, [this] { OnAppendZone(); });
+    connect(m_insert, &QPushButton::clicked, this, [this] { OnInsertZone(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { OnDeleteZone(); });
+    for (QCheckBox* box : {m_align, m_alignParameter, m_probeOption})
+        connect(box, &QCheckBox::toggled, this, [this] { OnProbeOptionChanged(); });
+    connect(m_grid, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
+        if (change != nullptr && change->nRow > 0 && !m_bFilling)
+            OnZoneCellChanged(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
+    });
+}
+
+CSimplifiedProcessDetailsDlg::~CSimplifiedProcessDetailsDlg() = default;
+
+BOOL CSimplifiedProcessDetailsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    IAppServices* app = GetAppServices();
+    m_units = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    if (m_units == nullptr)
+        m_units = &CUnitsExchange::Formatter();
+    m_title->setText(kalvix::ui::ToQString(DetailsMapped(kDetailsTitleText)));
+    m_bFilling = true;
+    m_ovenType->clear();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    const int family = options != nullptr ? options->GetProductFamily() : 0;
+    for (int code : kDetailsOvenTypes) {
+        if (m_bConvertedRun && IsWaveSolderType(code))
+            continue;
+        m_ovenType->addItem(kalvix::ui::ToQString(DetailsText(OvenTypeNameId(code, family))), code);
+    }
+    m_bFilling = false;
+    m_grid->Initialize();
+    m_grid->SetRowCount(0);
+    m_grid->SetColCount(kZoneSecondColumn);
+    m_grid->EnableCellSelection(FALSE);
+    ApplyOptionsGridFont(m_grid, 510, FALSE);
+    m_grid->EnableAllNotifications(TRUE);
+    LoadFromProcessFile();
+    if (m_bProcessFileMode) {
+        m_ok->hide();
+        m_cancel->setText(kalvix::ui::ToQString(DetailsText(kDetailsCloseText)));
+        // The snapshot holds the file as the controls give it back (the
+        // oven's length from its zones, one speed per zone), so that only
+        // the user's edits count as changes.
+        if (m_file != nullptr) {
+            UpdateData(TRUE);
+            m_snapshot = std::make_unique<CProcessFile>(*m_file);
+        }
+    }
+    return TRUE;
+}
+
+void CSimplifiedProcessDetailsDlg::LoadFromProcessFile()
+{
+    if (m_file == nullptr || m_file->GetOven() == nullptr || m_file->GetRecipe() == nullptr ||
+        m_file->GetProduct() == nullptr)
+        return;
+    const int index = m_ovenType->findData(m_file->GetOven()->GetOvenTypeCode());
+    m_bFilling = true;
+    m_ovenType->setCurrentIndex(index >= 0 ? index : 0);
+    m_bFilling = false;
+    OnOvenTypeChanged(true);
+    UpdateCaption();
+}
+
+void CSimplifiedProcessDetailsDlg::UpdateCaption()
+{
+    CString name = m_file != nullptr ? m_file->GetProcessName() : CString();
+    if (!name.IsEmpty()) {
+        if (m_bProcessFileMode) {
+            if (name.GetLength() > 50)
+                name = "..." + name.Right(47);
+        } else {
+            name = CString(QFileInfo(kalvix::ui::ToQString(name)).completeBaseName().toStdString().c_str());
+        }
+    }
+    const CString caption = name.IsEmpty() ? DetailsText(kDetailsUnnamedCaption)
+                                           : DetailsText(kDetailsCaptionText) + ": " + name;
+    setWindowTitle(kalvix::ui::ToQString(caption));
+}
+
+void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
+{
+    (void)rebuildPages;
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (oven == nullptr || recipe == nullptr || product == nullptr || m_ovenType->currentIndex() < 0)
+        return;
+    const int type = m_ovenType->currentData().toInt();
+    const int before = recipe->GetRecipeType();
+    CLineSpeed& speed = recipe->GetLineSpeed();
+    if (before == 10 && type != kDetailsKilnOvenType)
+        RememberedType10Value() = speed.GetSpeed(0);
+    else if (before != 10 && type == kDetailsKilnOvenType)
+        RememberedSpeed() = speed.GetSpeed(0);
+    oven->SetOvenTypeCode(type);
+    if (!recipe->IsCompatibleWithOven(oven, 1))
+        recipe->AdaptToOven(*oven);
+    m_file->ApplyOvenType();
+    const int after = recipe->GetRecipeType();
+    if (before == 10 && after != 10 && RememberedSpeed())
+        recipe->GetLineSpeed().SetFirstSpeed(*RememberedSpeed());
+    else if (before != 10 && after == 10 && RememberedType10Value())
+        recipe->GetLineSpeed().SetFirstSpeed(*RememberedType10Value());
+    if (IsWaveSolderType(type))
+        m_file->SetUpWaveSolder();
+    if (m_nTemplate == IDD_COMPACT)
+        for (QWidget* control : {static_cast<QWidget*>(m_scaleLabel), static_cast<QWidget*>(m_scale),
+                                 static_cast<QWidget*>(m_countLabel), static_cast<QWidget*>(m_count)})
+            control->setVisible(type == kDetailsKilnOvenType);
+    oven->RecalculateZonePositions();
+    FillZoneGrid();
+    UpdateSpeedLabel();
+
+    const SOvenTypeProbeOptions options = ProbeOptionsOfOvenType(type, IsTimedOvenType(type), m_bConvertedRun);
+    if (options.forceAlignmentMode)
+        product->SetProbeAlignmentMode(1);
+    product->m_bProbeMapOption = options.probeOptionFlag;
+    m_align->setVisible(options.boxesShown);
+    m_alignParameter->setVisible(options.boxesShown);
+    UpdateData(FALSE);
+    OnProbeOptionChanged();
+    m_ovenType->setFocus(Qt::OtherFocusReason);
+}
+
+void CSimplifiedProcessDetailsDlg::UpdateSpeedLabel()
+{
+    const CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (recipe == nullptr || m_units == nullptr)
+        return;
+    const int type = recipe->GetRecipeType();
+    const UINT id = SpeedLabelIdOfRecipeType(type);
+    const std::string unit = type == 8    ? m_units->GetTimeUnitText()
+                             : type == 10 ? m_units->GetTimeUnitName(false, 0, false)
+                                          : m_units->GetSpeedUnitText();
+    m_speedLabel->setText(kalvix::ui::ToQString(DetailsFormat(id, unit)));
+}
+
+void CSimplifiedProcessDetailsDlg::FillZoneGrid()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    const CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (oven == nullptr || recipe == nullptr || m_units == nullptr)
+        return;
+    m_bFilling = true;
+    CGXGrid* grid = m_grid;
+    const bool timed = IsTimedOvenType(oven->GetOvenTypeCode());
+    const std::string temperatureUnit = m_units->GetTemperatureUnitText();
+    grid->SetRowCount(0);
+    grid->SetColCount(kZoneSecondColumn);
+    grid->SetValueRange(CGXRange(0, kZoneNameColumn), DetailsText(kDetailsZoneHeader));
+    grid->SetValueRange(CGXRange(0, kZoneSizeColumn),
+                        DetailsFormat(kDetailsSizeHeader,
+                                      timed ? m_units->GetTimeUnitText() : m_units->GetLengthUnitText()));
+    grid->SetValueRange(CGXRange(0, kZoneFirstColumn), DetailsFormat(kDetailsFirstHeader, temperatureUnit));
+    grid->SetValueRange(CGXRange(0, kZoneSecondColumn), DetailsFormat(kDetailsSecondHeader, temperatureUnit));
+    const int inner = oven->GetZoneCount(0, 1);
+    m_bNoZonesRow = inner == 0;
+    if (m_bNoZonesRow) {
+        grid->SetRowCount(static_cast<ROWCOL>(ZoneGridRowCount(0)));
+        grid->SetCoveredCellsRowCol(1, 0, 1, kZoneSecondColumn);
+        grid->SetStyleRange(CGXRange(1, 0, 1, kZoneSecondColumn),
+                            CGXStyle().SetInterior(kNoInnerZonesRowColour).SetEnabled(FALSE).SetReadOnly(TRUE));
+        grid->SetValueRange(CGXRange(1, 0), DetailsText(IDS_NO_INNER_ZONES));
+        oven->SetLength(CMillimeters(0, kLengthMillimeters));
+        m_bFilling = false;
+        UpdateZoneButtons();
+        return;
+    }
+    grid->SetRowCount(static_cast<ROWCOL>(inner));
+    const int lengthUnit = m_units->GetLengthUnit();
+    const WORD lengthDecimals = static_cast<WORD>(std::max(0, m_units->GetLengthDecimals(false, 0, false)));
+    const WORD temperatureDecimals = static_cast<WORD>(std::max(0, m_units->GetTemperatureDecimals()));
+    const CProductLimits* limits = m_units->GetProductLimits();
+    const long long longestMs = limits != nullptr ? limits->GetMaximumTime() : kDetailsLongestRecipeTimeMs;
+    const double coolest = limits != nullptr ? m_units->ConvertTemperatureForDisplay(limits->GetMinimumTemperature())
+                                             : -1000.0;
+    const double hottest = limits != nullptr ? m_units->ConvertTemperatureForDisplay(limits->GetMaximumTemperature())
+                                             : 10000.0;
+    const int timeType = TimeFormatToGridTimeType(m_units->GetTimeUnit());
+    const COvenSettings& settings = recipe->GetOvenSettings();
+    for (int r = 1; r <= inner; ++r) {
+        const CZone* zone = oven->GetZone(r);
+        if (zone == nullptr)
+            continue;
+        const DWORD row = static_cast<DWORD>(r);
+        grid->MakeCellAHeader(row, kZoneNumberColumn, std::to_string(r).c_str());
+        grid->SetValueRange(CGXRange(row, kZoneNameColumn), zone->GetName());
+        if (timed) {
+            grid->MakeCellATime(row, kZoneSizeColumn, 1, timeType);
+            grid->SetTimeEditRange(row, kZoneSizeColumn, kDetailsShortestZoneMs, longestMs);
+            grid->SetCellValue(row, kZoneSizeColumn, zone->GetDuration().GetMilliseconds(), kDetailsShortestZoneMs,
+                               longestMs);
+        } else {
+            grid->MakeCellANumberEdit(row, kZoneSizeColumn, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES,
+                                      GX_NUMBER_DOUBLE);
+            grid->SetCellValue(row, kZoneSizeColumn, MillimetersToLengthUnit(zone->GetLength().GetMillimeters(), lengthUnit),
+                               lengthDecimals, MillimetersToLengthUnit(kDetailsShortestZoneMm, lengthUnit),
+                               MillimetersToLengthUnit(kDetailsLongestZoneMm, lengthUnit));
+        }
+        CDegreesC first, second;
+        int timedZone = 0;
+        const bool known = settings.GetZoneSettings(r, first, second, timedZone);
+        for (auto [column, value] : {std::pair{kZoneFirstColumn, first}, std::pair{kZoneSecondColumn, second}}) {
+            grid->MakeCellANumberEdit(row, static_cast<DWORD>(column), GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES,
+                                      GX_NUMBER_DOUBLE);
+            grid->SetCellValue(row, static_cast<DWORD>(column),
+                               known ? m_units->ConvertTemperatureForDisplay(value) : 0.0, temperatureDecimals,
+                               coolest, hottest);
+        }
+    }
+    grid->EnableCellSelection(FALSE);
+    m_bFilling = false;
+    UpdateZoneButtons();
+}
+
+void CSimplifiedProcessDetailsDlg::UpdateZoneButtons()
+{
+    const COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    const int inner = oven != nullptr ? oven->GetZoneCount(0, 1) : 0;
+    m_append->setEnabled(CanAddInnerZone(inner));
+    m_insert->setEnabled(CanAddInnerZone(inner));
+    m_delete->setEnabled(!m_bNoZonesRow);
+    m_speed->setEnabled(inner > 0 && oven != nullptr && !IsTimedOvenType(oven->GetOvenTypeCode()));
+    m_scale->setEnabled(inner > 0);
+    m_count->setEnabled(inner > 0);
+}
+
+void CSimplifiedProcessDetailsDlg::OnZoneCellChanged(int row, int column)
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (oven == nullptr || recipe == nullptr || m_bNoZonesRow || row < 1 || row > oven->GetZoneCount(0, 1))
+        return;
+    CZone* zone = oven->GetZone(row);
+    const DWORD r = static_cast<DWORD>(row);
+    int error = 0;
+    if (column == kZoneNameColumn) {
+        zone->SetName(m_grid->GetCellCStringValue(r, kZoneNameColumn));
+    } else if (column == kZoneSizeColumn) {
+        if (IsTimedOvenType(oven->GetOvenTypeCode())) {
+            long long ms = 0;
+            if (m_grid->GetCellTimeValue(r, kZoneSizeColumn, ms))
+                zone->SetDuration(CMilliseconds(ms));
+        } else {
+            const double value = m_grid->GetCellDoubleValue(r, kZoneSizeColumn, error);
+            if (!error)
+                zone->SetLength(
+                    CMillimeters(LengthUnitToMillimeters(value, m_units->GetLengthUnit()), kLengthMillimeters));
+        }
+        oven->RecalculateZonePositions();
+    } else if (column == kZoneFirstColumn || column == kZoneSecondColumn) {
+        // A first temperature is also taken as the second one.
+        if (column == kZoneFirstColumn) {
+            const CString typed = m_grid->GetCellCStringValue(r, kZoneFirstColumn);
+            m_bFilling = true;
+            m_grid->SetValueRange(CGXRange(r, kZoneSecondColumn), typed);
+            m_bFilling = false;
+        }
+        CDegreesC first, second;
+        const double firstValue = m_grid->GetCellDoubleValue(r, kZoneFirstColumn, error);
+        if (error)
+            return;
+        const double secondValue = m_grid->GetCellDoubleValue(r, kZoneSecondColumn, error);
+        if (error)
+            return;
+        m_units->ConvertTemperatureFromDisplay(firstValue, first);
+        m_units->ConvertTemperatureFromDisplay(secondValue, second);
+        COvenSettings& settings = recipe->GetOvenSettings();
+        if (settings.GetZoneCount() <= row)
+            settings.SetZoneCount(oven->GetZoneCount());
+        settings.SetZoneTemperatures(row, first, second);
+    }
+}
+
+void CSimplifiedProcessDetailsDlg::OnAppendZone()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (oven == nullptr || recipe == nullptr || !CanAddInnerZone(oven->GetZoneCount(0, 1)))
+        return;
+    oven->InsertNewZone(-1, kDetailsNewZoneName, kDetailsZoneLengthMm, kDetailsZoneDurationMs);
+    recipe->AdaptToOven(*oven);
+    oven->RecalculateZonePositions();
+    FillZoneGrid();
+    m_grid->SetCurrentCell(static_cast<ROWCOL>(oven->GetZoneCount(0, 1)), kZoneSizeColumn);
+}
+
+void CSimplifiedProcessDetailsDlg::OnInsertZone()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (oven == nullptr || recipe == nullptr || !CanAddInnerZone(oven->GetZoneCount(0, 1)))
+        return;
+    ROWCOL row = 0, column = 0;
+    if (m_bNoZonesRow || !m_grid->GetCurrentCell(row, column) || row < 1 ||
+        static_cast<int>(row) > oven->GetZoneCount(0, 1)) {
+        OnAppendZone();
+        return;
+    }
+    CZone zone;
+    zone.SetLength(CMillimeters(kDetailsZoneLengthMm, kLengthMillimeters));
+    zone.SetDuration(CMilliseconds(kDetailsZoneDurationMs));
+    oven->InsertZone(static_cast<int>(row), zone);
+    COvenSettings& settings = recipe->GetOvenSettings();
+    if (settings.GetZoneCount() > 0)
+        settings.InsertZone(static_cast<int>(row), CDegreesC(0, 0), CDegreesC(0, 0), 0);
+    recipe->AdaptToOven(*oven);
+    oven->RecalculateZonePositions();
+    FillZoneGrid();
+    m_grid->SetCurrentCell(row, column);
+}
+
+void CSimplifiedProcessDetailsDlg::OnDeleteZone()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (oven == nullptr || recipe == nullptr || m_bNoZonesRow)
+        return;
+    const int inner = oven->GetZoneCount(0, 1);
+    ROWCOL row = 0, column = 0;
+    int index = inner;
+    if (m_grid->GetCurrentCell(row, column) && row >= 1 && static_cast<int>(row) <= inner)
+        index = static_cast<int>(row);
+    oven->RemoveZone(index);
+    oven->RecalculateZonePositions();
+    recipe->GetOvenSettings().RemoveZone(index);
+    FillZoneGrid();
+    const int left = oven->GetZoneCount(0, 1);
+    if (left > 0)
+        m_grid->SetCurrentCell(static_cast<ROWCOL>(std::min(index, left)), kZoneSizeColumn);
+}
+
+void CSimplifiedProcessDetailsDlg::OnProbeOptionChanged()
+{
+    const SProbeAlignmentBoxes boxes =
+        ProbeAlignmentBoxesOf(m_align->isChecked(), m_alignParameter->isChecked(), m_probeOption->isChecked());
+    const QSignalBlocker blockParameter(m_alignParameter);
+    m_alignParameter->setChecked(boxes.parameterChecked);
+    m_alignParameter->setEnabled(boxes.parameterEnabled);
+    m_probeOption->setEnabled(boxes.optionEnabled);
+}
+
+void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (oven == nullptr || recipe == nullptr || product == nullptr || m_units == nullptr)
+        return;
+    const bool saving = pDX->m_bSaveAndValidate != FALSE;
+    const int type = recipe->GetRecipeType();
+
+    // The oven: a kiln's scale and count.
+    if (oven->GetOvenTypeCode() == kDetailsKilnOvenType) {
+        double scale = oven->GetScale();
+        int count = oven->GetCount();
+        CUnitsExchange::DDX_Double(pDX, IDC_SCALE, scale, 2);
+        CUnitsExchange::DDV_Double(pDX, scale, kDetailsScaleLowest, kDetailsScaleHighest);
+        DDX_Text(pDX, IDC_COUNT, count);
+        DDV_MinMaxInt(pDX, count, kDetailsCountLowest, kDetailsCountHighest);
+        if (saving) {
+            oven->SetScale(scale);
+            oven->SetCount(count);
+        }
+    }
+    if (saving) {
+        m_grid->TransferCurrentCell();
+        oven->SetLength(oven->GetZonesLength(1, 1));
+    }
+
+    // The recipe: its time, type-10 value or line speed.
+    const CProductLimits* limits = m_units->GetProductLimits();
+    if (type == 8) {
+        std::int64_t ms = recipe->GetLegacyTime().GetMilliseconds();
+        CUnitsExchange::DDX_Time(pDX, IDC_SPEED, ms);
+        if (saving && m_speed->isEnabled()) {
+            CUnitsExchange::DDV_Time(pDX, ms, CMilliseconds(kDetailsShortestRecipeTimeMs),
+                                     CMilliseconds(kDetailsLongestRecipeTimeMs));
+            recipe->SetLegacyTime(CMilliseconds(ms));
+        }
+    } else if (type == 10) {
+        double minutes = recipe->GetLineSpeed().GetSpeed(0);
+        if (!saving && !IsType10MinutesAccepted(minutes))
+            minutes = 500.0;
+        CUnitsExchange::DDX_Double(pDX, IDC_SPEED, minutes, 2);
+        if (saving && m_speed->isEnabled()) {
+            if (!IsType10MinutesAccepted(minutes)) {
+                CUnitsExchange::DDV_Double(pDX, minutes, 0.1667, 1000.0, true, 2);
+                if (!IsType10MinutesAccepted(minutes)) {
+                    pDX->PrepareEditCtrl(IDC_SPEED);
+                    pDX->Fail();
+                }
+            }
+            recipe->GetLineSpeed().SetFirstSpeed(minutes);
+        }
+    } else {
+        double speed = recipe->GetLineSpeed().GetSpeed(0);
+        CUnitsExchange::DDX_LineSpeed(pDX, IDC_SPEED, speed);
+        if (saving && m_speed->isEnabled()) {
+            if (limits != nullptr)
+                CUnitsExchange::DDV_LineSpeed(pDX, speed, limits->GetMinimumLineSpeed(),
+                                              limits->GetMaximumLineSpeed());
+            CLineSpeed& line = recipe->GetLineSpeed();
+            const int zones = std::max(1, oven->GetZoneCount(0, 1));
+            line.Initialise(line.GetMode(), zones);
+            for (int i = 0; i < zones; ++i)
+                line.SetSpeed(i, speed);
+        }
+    }
+
+    // The product's probe alignment.
+    int align = product->GetProbeAlignmentMode() != 0 || product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
+    int parameter = product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
+    int option = product->m_bProbeMapOption != 0 ? 1 : 0;
+    DDX_Check(pDX, IDC_ALIGN_PROBES, align);
+    DDX_Check(pDX, IDC_ALIGN_PARAMETER, parameter);
+    DDX_Check(pDX, IDC_PROBE_OPTION, option);
+    if (saving) {
+        if (!IsWaveSolderType(oven->GetOvenTypeCode())) {
+            product->SetProbeAlignmentMode(parameter ? 1 : align);
+            product->SetProbeAlignmentParameter(parameter);
+        }
+        product->m_bProbeMapOption = option;
+    }
+}
+
+void CSimplifiedProcessDetailsDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (oven != nullptr && recipe != nullptr && !recipe->IsCompatibleWithOven(oven, 1))
+        recipe->AdaptToOven(*oven);
+    EndDialog(IDOK);
+}
+
+bool CSimplifiedProcessDetailsDlg::HasChanges() const
+{
+    return m_snapshot != nullptr && m_file != nullptr && !m_file->IsEqual(*m_snapshot);
+}
+
+void CSimplifiedProcessDetailsDlg::OnCancel()
+{
+    if (m_bProcessFileMode) {
+        if (!UpdateData(TRUE))
+            return;
+        if (HasChanges()) {
+            const int answer = ShowMessageBox(kDetailsUnsavedChanges, MB_YESNOCANCEL | MB_ICONEXCLAMATION, FALSE, 0, 0,
+                                              this);
+            if (answer == IDCANCEL)
+                return;
+            if (answer == IDYES) {
+                const CString path = m_file->GetProcessName();
+                if (path.IsEmpty() || !SaveProcessFile(m_file, path))
+                    return;
+                m_snapshot = std::make_unique<CProcessFile>(*m_file);
+            }
+        }
+    }
+    EndDialog(IDCANCEL);
+}

@@ -1,0 +1,117 @@
+// A whole process file on one dialog, for installations set to simplified
+// process editing: the oven's type and zones with the recipe's zone
+// temperatures, the recipe's line speed, time or type-10 value, and the
+// product's probe-alignment options. The dialog edits the process file it
+// is given in place; without a run it edits a process file by itself
+// (process-file mode: no OK, and closing asks about unsaved changes).
+#pragma once
+
+#include "platform/ui/dialog.h"
+
+#include <memory>
+
+class CGXGrid;
+class COven;
+class CProcessFile;
+class CProduct;
+class CRecipe;
+class CUnitsFormatter;
+class CVekfile;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CSimplifiedProcessDetailsDlg : public CDialog
+{
+    Q_OBJECT
+
+public:
+    enum {
+        IDD_COMPACT = 5196,
+        IDD_SIZED = 5267,
+        IDC_TITLE = 1935,
+        IDC_TITLE_BESIDE = 1936,
+        IDC_OVEN_TYPE = 1773,
+        IDC_SPEED_LABEL = 1835,
+        IDC_SPEED = 1661,
+        IDC_SCALE_LABEL = 4779,
+        IDC_SCALE = 4780,
+        IDC_COUNT_LABEL = 4781,
+        IDC_COUNT = 4778,
+        IDC_ZONE_GRID = 1707,
+        IDC_APPEND_ZONE = 1733,
+        IDC_INSERT_ZONE = 33515,
+        IDC_DELETE_ZONE = 1710,
+        IDC_ALIGN_PROBES = 1793,
+        IDC_ALIGN_PARAMETER = 1823,
+        IDC_PROBE_OPTION = 5114,
+        IDC_HELP_BUTTON = 9,
+    };
+    // The zone grid's columns.
+    enum { kZoneNumberColumn = 1, kZoneNameColumn = 2, kZoneSizeColumn = 3, kZoneFirstColumn = 4,
+           kZoneSecondColumn = 5 };
+
+    CSimplifiedProcessDetailsDlg(QWidget* parent, CVekfile* run, CProcessFile* processFile,
+                                 int templateId = IDD_COMPACT);
+    ~CSimplifiedProcessDetailsDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    // The oven type from the combo box; the recipe and product follow it.
+    void OnOvenTypeChanged(bool rebuildPages);
+    void FillZoneGrid();
+    void OnZoneCellChanged(int row, int column);
+    void OnAppendZone();
+    void OnInsertZone();
+    void OnDeleteZone();
+    void OnProbeOptionChanged();
+
+    bool IsProcessFileMode() const { return m_bProcessFileMode; }
+    // The grid shows the one row of an oven without inner zones.
+    bool ShowsNoZonesRow() const { return m_bNoZonesRow; }
+    CGXGrid* GetZoneGrid() const { return m_grid; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void LoadFromProcessFile();
+    void UpdateCaption();
+    void UpdateSpeedLabel();
+    void UpdateZoneButtons();
+    bool HasChanges() const;
+
+    CVekfile* m_run;
+    CProcessFile* m_file;
+    int m_nTemplate;
+    bool m_bProcessFileMode;
+    // Runs measured against a baseline, and wave-solder conversions.
+    bool m_bBaselineRun = false;
+    bool m_bConvertedRun = false;
+    bool m_bNoZonesRow = false;
+    bool m_bFilling = false;
+    const CUnitsFormatter* m_units = nullptr;
+    std::unique_ptr<CProcessFile> m_snapshot;
+
+    QLabel* m_title = nullptr;
+    QComboBox* m_ovenType = nullptr;
+    QLabel* m_speedLabel = nullptr;
+    QLineEdit* m_speed = nullptr;
+    QLabel* m_scaleLabel = nullptr;
+    QLineEdit* m_scale = nullptr;
+    QLabel* m_countLabel = nullptr;
+    QLineEdit* m_count = nullptr;
+    CGXGrid* m_grid = nullptr;
+    QPushButton* m_append = nullptr;
+    QPushButton* m_insert = nullptr;
+    QPushButton* m_delete = nullptr;
+    QCheckBox* m_align = nullptr;
+    QCheckBox* m_alignParameter = nullptr;
+    QCheckBox* m_probeOption = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,219 @@
+// The one-page process details: the zone grid and its limits, the oven
+// type's hold on the probe options, the probe boxes and the type-10 value.
+#include "grid/grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace simplified_process_details_test {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+using Dlg = CSimplifiedProcessDetailsDlg;
+
+// A process file whose oven has its entry and exit and that many zones
+// between them.
+std::unique_ptr<CProcessFile> ProcessWithZones(int innerZones, int ovenType = 0)
+{
+    auto file = std::make_unique<CProcessFile>();
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(ovenType);
+    for (int i = 0; i < 2; ++i) {
+        CZone outside;
+        outside.SetInsideOven(0);
+        oven->AddZone(outside);
+    }
+    for (int i = 0; i < innerZones; ++i)
+        oven->InsertNewZone(-1, 364, 1000, 60000);
+    file->SetOven(oven, 1);
+    file->SetRecipe(new CRecipe, 1);
+    file->SetProduct(new CProduct);
+    return file;
+}
+
+bool Enabled(const Dlg& dialog, int id)
+{
+    return dialog.GetDlgItem(id)->isEnabled();
+}
+
+bool Shown(const Dlg& dialog, int id)
+{
+    return !dialog.GetDlgItem(id)->isHidden();
+}
+
+QCheckBox* Box(const Dlg& dialog, int id)
+{
+    return static_cast<QCheckBox*>(dialog.GetDlgItem(id));
+}
+
+TEST(SimplifiedProcessDetailsTest, AnOvenWithoutInnerZonesShowsOneGreyRowThatAppendReplaces)
+{
+    kalvix::ui::test::App();
+    CStringTable::Instance().Set(506, "no zones inside the oven");
+    auto file = ProcessWithZones(0);
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    ASSERT_TRUE(dialog.ShowsNoZonesRow());
+    CGXGrid* grid = dialog.GetZoneGrid();
+    EXPECT_EQ(grid->GetRowCount(), 1u);
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(1, 0).GetString()), "no zones inside the oven");
+    EXPECT_FALSE(Enabled(dialog, Dlg::IDC_DELETE_ZONE));
+    EXPECT_FALSE(Enabled(dialog, Dlg::IDC_SPEED));
+
+    dialog.OnAppendZone();
+    EXPECT_FALSE(dialog.ShowsNoZonesRow());
+    EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), 1);
+    EXPECT_EQ(grid->GetRowCount(), 1u);
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(1, Dlg::kZoneNumberColumn).GetString()), "1");
+    EXPECT_TRUE(Enabled(dialog, Dlg::IDC_DELETE_ZONE));
+    // Deleting the last zone brings the row back.
+    dialog.OnDeleteZone();
+    EXPECT_TRUE(dialog.ShowsNoZonesRow());
+    EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), 0);
+}
+
+TEST(SimplifiedProcessDetailsTest, ZonesCanBeAddedUpTo200)
+{
+    kalvix::ui::test::App();
+    struct Case {
+        int zones;
+        bool canAdd;
+    };
+    for (const Case& c : {Case{199, true}, Case{200, false}}) {
+        auto file = ProcessWithZones(c.zones);
+        CVekfile run;
+        Dlg dialog(nullptr, &run, file.get());
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.GetZoneGrid()->GetRowCount(), static_cast<ROWCOL>(c.zones));
+        EXPECT_EQ(Enabled(dialog, Dlg::IDC_APPEND_ZONE), c.canAdd) << c.zones;
+        EXPECT_EQ(Enabled(dialog, Dlg::IDC_INSERT_ZONE), c.canAdd) << c.zones;
+        dialog.OnAppendZone();
+        dialog.OnInsertZone();
+        EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), std::min(c.zones + 2, 200)) << c.zones;
+        EXPECT_FALSE(Enabled(dialog, Dlg::IDC_APPEND_ZONE));
+    }
+}
+
+TEST(SimplifiedProcessDetailsTest, UncheckingAlignmentClearsAndDisablesItsOptions)
+{
+    kalvix::ui::test::App();
+    auto file = ProcessWithZones(3);
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(true);
+    Box(dialog, Dlg::IDC_ALIGN_PARAMETER)->setChecked(true);
+    EXPECT_TRUE(Enabled(dialog, Dlg::IDC_ALIGN_PARAMETER));
+    EXPECT_TRUE(Enabled(dialog, Dlg::IDC_PROBE_OPTION));
+
+    Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(false);
+    EXPECT_FALSE(Box(dialog, Dlg::IDC_ALIGN_PARAMETER)->isChecked());
+    EXPECT_FALSE(Enabled(dialog, Dlg::IDC_ALIGN_PARAMETER));
+    EXPECT_FALSE(Enabled(dialog, Dlg::IDC_PROBE_OPTION));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(file->GetProduct()->GetProbeAlignmentMode(), 0);
+    EXPECT_EQ(file->GetProduct()->GetProbeAlignmentParameter(), 0);
+}
+
+TEST(SimplifiedProcessDetailsTest, WaveSolderOvensForceProbeAlignmentAndHideItsBoxes)
+{
+    kalvix::ui::test::App();
+    struct Case {
+        int ovenType;
+        bool boxesShown;
+        int alignment;
+        int probeOption;
+    };
+    for (const Case& c : {Case{3, false, 1, 0}, Case{5, false, 1, 0}, Case{0, true, 0, 1}, Case{1, true, 0, 0}}) {
+        auto file = ProcessWithZones(2, c.ovenType);
+        CVekfile run;
+        Dlg dialog(nullptr, &run, file.get());
+        dialog.OnInitDialog();
+        EXPECT_EQ(Shown(dialog, Dlg::IDC_ALIGN_PROBES), c.boxesShown) << c.ovenType;
+        EXPECT_EQ(Shown(dialog, Dlg::IDC_ALIGN_PARAMETER), c.boxesShown) << c.ovenType;
+        EXPECT_TRUE(Shown(dialog, Dlg::IDC_PROBE_OPTION));
+        EXPECT_EQ(file->GetProduct()->GetProbeAlignmentMode(), c.alignment) << c.ovenType;
+        EXPECT_EQ(file->IsWaveSolder() != 0, c.ovenType == 3 || c.ovenType == 5) << c.ovenType;
+        // The probe option follows the oven type: off for wave soldering and
+        // timed ovens; the box shows it and OK keeps what it says.
+        EXPECT_EQ(file->GetProduct()->m_bProbeMapOption, c.probeOption) << c.ovenType;
+        EXPECT_EQ(Box(dialog, Dlg::IDC_PROBE_OPTION)->isChecked(), c.probeOption != 0) << c.ovenType;
+        Box(dialog, Dlg::IDC_PROBE_OPTION)->setChecked(c.probeOption == 0);
+        dialog.OnOK();
+        EXPECT_EQ(file->GetProduct()->m_bProbeMapOption, c.probeOption == 0 ? 1 : 0) << c.ovenType;
+    }
+}
+
+TEST(SimplifiedProcessDetailsTest, AType10ValueBelowTenSecondsIsRefused)
+{
+    kalvix::ui::test::App();
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes([&messages](const SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    auto file = ProcessWithZones(2, 4);
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    ASSERT_EQ(file->GetRecipe()->GetRecipeType(), 10);
+    ASSERT_TRUE(Enabled(dialog, Dlg::IDC_SPEED));
+    auto* value = static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_SPEED));
+
+    value->setText(QStringLiteral("0.1"));
+    EXPECT_FALSE(dialog.UpdateData(TRUE));
+    EXPECT_FALSE(messages.empty());
+    value->setText(QStringLiteral("0.2"));
+    messages.clear();
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_DOUBLE_EQ(file->GetRecipe()->GetLineSpeed().GetSpeed(0), 0.2);
+}
+
+TEST(SimplifiedProcessDetailsTest, AProcessFileOnItsOwnHasNoOkAndAsksBeforeLosingChanges)
+{
+    kalvix::ui::test::App();
+    int asked = 0;
+    CScopedMessageBoxHandler boxes([&asked](const SMessageBoxRequest&) {
+        ++asked;
+        return IDCANCEL;
+    });
+    auto file = ProcessWithZones(1);
+    Dlg dialog(nullptr, nullptr, file.get());
+    dialog.OnInitDialog();
+    EXPECT_TRUE(dialog.IsProcessFileMode());
+    EXPECT_FALSE(Shown(dialog, IDOK));
+    // Unchanged: closes without asking.
+    dialog.OnCancel();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+
+    Dlg changed(nullptr, nullptr, file.get());
+    changed.OnInitDialog();
+    changed.OnAppendZone();
+    changed.OnCancel();
+    EXPECT_EQ(asked, 1);
+    // Cancel in the question keeps the dialog.
+    EXPECT_EQ(changed.GetEndCode(), 0);
+}
+
+} // namespace simplified_process_details_test
