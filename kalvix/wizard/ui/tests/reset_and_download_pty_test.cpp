@@ -23,15 +23,14 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/reset_and_download_wizard.h"
+#include "kalvix/wizard/ui/tests/wizard_run_through.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,41 +80,6 @@ protected:
         return false;
     }
 
-    // Next on every page until the wizard ends (Finish where Next gives
-    // way to it), waiting on the pages that talk to the logger; before
-    // leaving a page, onPage runs with its number. The numbers of the pages
-    // shown, in order.
-    std::vector<int> RunThrough(CResetAndDownloadWizard& wizard, const std::function<void(int)>& onPage)
-    {
-        std::vector<int> shown;
-        for (int step = 0; step < 40 && wizard.GetEndCode() == 0; ++step) {
-            CWizardDlgBase* page = wizard.GetShownPage();
-            if (page == nullptr)
-                break;
-            const int number = wizard.GetPageNumber(page);
-            shown.push_back(number);
-            if (auto* operation = dynamic_cast<CLoggerOperationPage*>(page)) {
-                QElapsedTimer waited;
-                waited.start();
-                while (operation->m_nResult != 1 && waited.elapsed() < 10000)
-                    QApplication::processEvents(QEventLoop::AllEvents, 20);
-                if (operation->m_nResult != 1)
-                    break;  // the retry panel is up
-            }
-            QApplication::processEvents();
-            onPage(number);
-            const bool next = wizard.IsButtonShown(CWizard::NextButton) && wizard.IsButtonEnabled(CWizard::NextButton);
-            if (!next && wizard.IsButtonShown(CWizard::FinishButton) && wizard.IsButtonEnabled(CWizard::FinishButton)) {
-                wizard.OnFinish();
-                break;
-            }
-            wizard.OnNext();
-            if (wizard.GetShownPage() == page && wizard.GetEndCode() == 0)
-                break;  // the page refused to move on
-        }
-        return shown;
-    }
-
     CGlobalOptions options;
     CScopedProgramOptions scope;
     CFakeAppServices services;
@@ -148,7 +112,7 @@ TEST_F(ResetAndDownloadOnPty, OneLoggerIsProgrammedThenDownloadedInOnePass)
     bool readBack = false;
     SSimulatorLog recordedLog;
     std::unique_ptr<SimulatorProcess> recorded;
-    const std::vector<int> shown = RunThrough(wizard, [&](int page) {
+    const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, [&](int page) {
         if (page != 17)
             return;
         // Programmed: a fresh logger object reads back what the pages chose.
