@@ -212,6 +212,11 @@ int CDownloadLoggerProgressDlg::RunOperation()
     // alone reads it; otherwise the logger's last run.
     const bool selectedRun = IsWizardMode() && m_nRunCount > 1;
     int loggerRun = 0;
+    // A failed attempt leaves its abort behind: Retry starts afresh.
+    if (CCommsLayer* layer = logger->GetCommsLayer())
+        if (CProtocolSupervisor* supervisor = layer->GetSupervisor())
+            supervisor->SetAbortFlag(0);
+    logger->ClearCancel();
     if (selectedRun)
         m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
     const int runToRead = selectedRun ? SelectRunToRead(logger, &loggerRun) : 1;

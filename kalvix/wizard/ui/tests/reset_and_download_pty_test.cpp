@@ -11,6 +11,7 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/tests/fake_download_run_files.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <memory>
 #include <string>
@@ -90,9 +92,8 @@ protected:
 };
 
 // The user's road with nothing offered after the download: the logger is
-// identified, programmed, then (back from its run through the oven: a
-// simulator that holds a recorded run) downloaded into the run file the
-// download page makes, and Finish ends the wizard.
+// identified, programmed, then downloaded into the run file the download
+// page makes (once it is back from the oven), and Finish ends the wizard.
 TEST_F(ResetAndDownloadOnPty, OneLoggerIsProgrammedThenDownloadedInOnePass)
 {
     StartSimulator({"--persona", "vek21-16"});
@@ -110,9 +111,7 @@ TEST_F(ResetAndDownloadOnPty, OneLoggerIsProgrammedThenDownloadedInOnePass)
     QApplication::processEvents();
 
     bool readBack = false;
-    SSimulatorLog recordedLog;
-    std::unique_ptr<SimulatorProcess> recorded;
-    const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, [&](int page) {
+    std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, [&](int page) {
         if (page != 17)
             return;
         // Programmed: a fresh logger object reads back what the pages chose.
@@ -131,13 +130,27 @@ TEST_F(ResetAndDownloadOnPty, OneLoggerIsProgrammedThenDownloadedInOnePass)
         EXPECT_EQ(back->GetProbeProfile()->GetEnabledMask(), programmed->GetProbeProfile()->GetEnabledMask());
         fresh.GetLogger()->Disconnect();
         readBack = true;
-        // The logger comes back from its run.
-        recorded = std::make_unique<SimulatorProcess>(
-            std::vector<std::string>{"--persona", "vek21-16", "--log", recordedLog.path});
-        ASSERT_FALSE(recorded->SlavePath().empty());
-        SetSerialDevicePath(kResetAndDownloadPort, recorded->SlavePath());
     });
+    // Downloaded before its run: the logger has nothing yet, the page offers
+    // Retry. Back from the oven (a simulator that holds a recorded run),
+    // Retry reads it on the same logger object.
     ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.back(), 18);
+    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetShownPage());
+    ASSERT_NE(download, nullptr);
+    ASSERT_NE(download->GetRetryPanel(), nullptr);
+    SSimulatorLog recordedLog;
+    SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
+    ASSERT_FALSE(recorded.SlavePath().empty());
+    SetSerialDevicePath(kResetAndDownloadPort, recorded.SlavePath());
+    download->GetRetryPanel()->GetRetryButton()->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (download->m_nResult != 1 && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const std::vector<int> rest = kalvix::wizard::test::RunWizardThrough(wizard, nullptr);
+    shown.insert(shown.end(), rest.begin(), rest.end());
+    EXPECT_FALSE(recordedLog.Lines().empty()) << "Retry talked to the logger";
     EXPECT_TRUE(readBack);
     const auto at = [&shown](int number) {
         for (std::size_t i = 0; i < shown.size(); ++i)
@@ -156,7 +169,7 @@ TEST_F(ResetAndDownloadOnPty, OneLoggerIsProgrammedThenDownloadedInOnePass)
     for (const std::string& text : asked)
         ADD_FAILURE() << "asked: " << text;
     EXPECT_EQ(wizard.m_bRunFileCreated, 1);
-    ASSERT_EQ(files.runs.size(), 1u);
+    ASSERT_EQ(files.runs.size(), 1u) << "Retry reads into the same run file";
     CVekfile* run = files.runs[0].get();
     ASSERT_GT(run->GetProbeCount(), 0);
     EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0);

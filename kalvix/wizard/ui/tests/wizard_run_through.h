@@ -29,7 +29,7 @@ inline std::vector<int> RunWizardThrough(CWizard& wizard, const std::function<vo
         if (auto* operation = dynamic_cast<CLoggerOperationPage*>(page)) {
             QElapsedTimer waited;
             waited.start();
-            while (operation->m_nResult != 1 && waited.elapsed() < 10000)
+            while (operation->m_nResult == -1 && waited.elapsed() < 10000)
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
             if (operation->m_nResult != 1)
                 break;
