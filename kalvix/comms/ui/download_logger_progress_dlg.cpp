@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/controls/ui/status_displays.h"
@@ -211,6 +212,11 @@ int CDownloadLoggerProgressDlg::RunOperation()
     // alone reads it; otherwise the logger's last run.
     const bool selectedRun = IsWizardMode() && m_nRunCount > 1;
     int loggerRun = 0;
+    // A failed attempt leaves its abort behind: Retry starts afresh.
+    if (CCommsLayer* layer = logger->GetCommsLayer())
+        if (CProtocolSupervisor* supervisor = layer->GetSupervisor())
+            supervisor->SetAbortFlag(0);
+    logger->ClearCancel();
     if (selectedRun)
         m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
     const int runToRead = selectedRun ? SelectRunToRead(logger, &loggerRun) : 1;
@@ -251,6 +257,7 @@ int CDownloadLoggerProgressDlg::RunOperation()
         SetDlgItemText(IDC_DOWNLOAD_STATUS, warning);
     if (m_pCurrentLogger != nullptr && IsMultiLoggerSet())
         ++*m_pCurrentLogger;
+    UpdateFinishButton();
     // The set is complete: one run of every logger.
     if (m_bRunFileMade && IsMultiLoggerSet() && m_pMergeArgument != nullptr && m_pOutputRun == nullptr &&
         AreAllLoggersDone())
@@ -977,6 +984,17 @@ void CDownloadLoggerProgressDlg::ShowRunOfRunsHeader()
 CString CDownloadLoggerProgressDlg::GetRunHeaderText() const
 {
     return m_bStandAlone ? kalvix::ui::ToCString(windowTitle()) : GetHeaderText();
+}
+
+void CDownloadLoggerProgressDlg::UpdateFinishButton()
+{
+    CWizard* wizard = GetWizard();
+    if (wizard == nullptr || m_nHostKind != kResetAndDownloadHost || !m_bFinishControl)
+        return;
+    const bool more = !AreAllLoggersDone();
+    wizard->ShowFinish(more ? FALSE : TRUE);
+    wizard->EnableFinish(more ? FALSE : TRUE);
+    wizard->ShowNext(more ? TRUE : FALSE);
 }
 
 int CDownloadLoggerProgressDlg::GetNextChoice()

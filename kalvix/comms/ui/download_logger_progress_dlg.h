@@ -129,6 +129,9 @@ public:
     bool IsMultiLoggerSet() const;
     // All loggers of an active set downloaded (or no set at all).
     bool AreAllLoggersDone() const;
+    // With the Finish-control flag in the reset-and-download wizard: Next
+    // while loggers of the set remain, then Finish in its place.
+    void UpdateFinishButton();
     // The current logger's header: its number (1-based), string 1501 with
     // its name (prefixed with string 433 where it lacks it) beneath, in the
     // options' colour of that logger.

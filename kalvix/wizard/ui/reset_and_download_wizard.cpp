@@ -15,6 +15,8 @@
 namespace reset_and_download_wizard {
 constexpr int kDocumentKind = 15;
 constexpr int kResetAndDownloadPages = 24;
+// How the download page knows this wizard (its Next or Finish, its choice).
+constexpr int kDownloadPageHost = 15;
 constexpr UINT kIntroductionTitle = 2617;
 constexpr UINT kIntroductionPicture = 3403;
 constexpr UINT kInstructionsTitle = 1716;
@@ -175,7 +177,8 @@ int CResetAndDownloadWizard::CreatePages()
     download->m_pMultiLogger = &m_bMultipleLoggers;
     download->m_pLoggerNames = &m_loggerNames;
     download->m_pCurrentLogger = &m_nCurrentLoggerIndex;
-    download->m_nHostKind = kind;
+    // The page's reset-and-download host, whichever kind opened the wizard.
+    download->m_nHostKind = kDownloadPageHost;
     if (!m_bluetoothDevices.empty())
         download->m_pDeviceAddresses = &m_programmedLoggers;
     download->m_bFinishControl = !m_bOfferProcessFile && !m_bCorrectionFactors ? 1 : 0;

@@ -374,6 +374,11 @@ int CWizardInformLoggerReset::GetNextChoice()
     case 3:
         return !multiple || AreAllProbesAllocated() ? 1 : 0;
     case 15:
+    case 16:
+        // The reset-and-download wizards: back to the next logger until the
+        // probes add up, then on to the download (the wizard opened from
+        // elsewhere than the document would otherwise program loggers in
+        // a loop and never download one).
         if (multiple && !AreAllProbesAllocated())
             return 0;
         if (multiple || !m_nContinuation)

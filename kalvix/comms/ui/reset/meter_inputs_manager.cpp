@@ -110,7 +110,7 @@ bool CMeterInputsManager::Poll()
             internal(2, this, *state);
         }
     }
-    if (m_bRunning && goOn && m_bWantProbeReadings && (m_probes || m_readings))
+    if (m_bRunning && goOn && m_bWantProbeReadings && m_probes)
         logger->ReadLiveData(0);
     m_bBusy = false;
     if (m_pTimer != nullptr && m_bRunning) {
@@ -118,12 +118,6 @@ bool CMeterInputsManager::Poll()
         m_pTimer->Enable(TRUE);
     }
     return goOn;
-}
-
-void CMeterInputsManager::OnReadings(const CPacketData& readings)
-{
-    if (m_readings && m_bRunning)
-        m_readings(readings);
 }
 
 int CMeterInputsManager::OnProbeReadings(const SCommsManagerEvent& event)
@@ -153,11 +147,6 @@ int CMeterInputsManager::OnEndEvent(const SCommsManagerEvent& event)
 
 void CMeterInputsManager::Stop(bool cancel)
 {
-    if (m_recordHandler != -1) {
-        if (CCommsManager* manager = m_pLink != nullptr ? m_pLink->GetCommsManager() : nullptr)
-            manager->RemoveEventHandler(m_recordHandler);
-        m_recordHandler = -1;
-    }
     if (!m_bRunning)
         return;
     m_bRunning = false;
@@ -181,43 +170,5 @@ void CMeterInputsManager::Stop(bool cancel)
         m_pTimer->Enable(TRUE);
     } else {
         m_pTimer->Enable(FALSE);
-    }
-}
-
-void CMeterInputsManager::Start(ICommsLink* comms, StatusCallback status, int intervalMs)
-{
-    // The status alone: the screen's events stay with their listeners.
-    m_pLink = comms;
-    m_bWantProbeReadings = m_readings != nullptr;
-    m_bWantInternalReadings = status != nullptr;
-    if (m_readings && m_recordHandler == -1)
-        if (CCommsManager* manager = comms != nullptr ? comms->GetCommsManager() : nullptr)
-            m_recordHandler = manager->RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent& event) {
-                if (event.first != nullptr)
-                    OnReadings(static_cast<const CLoggerDataPacket*>(event.first)->m_Readings);
-                return 1;
-            });
-    if (status)
-        SetInternalReadingsCallback(
-            [status](int, CMeterInputsManager*, const CVolatile& readings) { status(readings); });
-    Start();
-    StartPolling();
-    if (m_pTimer)
-        m_pTimer->SetInterval(static_cast<unsigned>(intervalMs > 0 ? intervalMs : 0));
-}
-
-void CMeterInputsManager::Stop(bool cancel, std::function<void()> closed)
-{
-    const bool wasRunning = m_bRunning;
-    SetStoppedCallback([closed](int, CMeterInputsManager*) {
-        if (closed)
-            closed();
-    });
-    Stop(cancel);
-    // Nothing to wait for: the screen may go now.
-    if (!m_bBusy || !wasRunning) {
-        m_stopped = nullptr;
-        if (closed)
-            closed();
     }
 }

@@ -18,7 +18,6 @@
 class CCommsManager;
 class CLogger;
 class CLoggerDataPacket;
-class CPacketData;
 class CTimer;
 class CVolatile;
 class ICommsLink;
@@ -38,15 +37,14 @@ public:
     using ProbeReadingsCallback = std::function<void(int, CMeterInputsManager*, const CLoggerDataPacket&)>;
     // Called with (1, the manager) once a stop that had to wait is done.
     using StoppedCallback = std::function<void(int, CMeterInputsManager*)>;
-    using StatusCallback = std::function<void(const CVolatile& status)>;
-    using ReadingsCallback = std::function<void(const CPacketData& readings)>;
 
     // The timer's hidden window lives under parent when it is a window.
     explicit CMeterInputsManager(QObject* parent = nullptr);
     ~CMeterInputsManager() override;
 
     void SetCommsManager(CCommsManager* manager) { m_pManager = manager; }
-    // Where the logger comes from when there is no communications manager.
+    // Where the logger comes from when there is no communications manager
+    // (the events are then not borrowed).
     void SetCommsLink(ICommsLink* link) { m_pLink = link; }
     void SetWantProbeReadings(bool want) { m_bWantProbeReadings = want; }
     void SetWantInternalReadings(bool want) { m_bWantInternalReadings = want; }
@@ -66,17 +64,6 @@ public:
     // The handlers registered with the communications manager.
     int OnProbeReadings(const SCommsManagerEvent& event);
     int OnEndEvent(const SCommsManagerEvent& event);
-
-    // The reset screen's short forms: the internal readings to status (the
-    // events are not borrowed), the first poll after intervalMs; closed
-    // runs when the screen may go (at once when no poll is busy).
-    void Start(ICommsLink* comms, StatusCallback status, int intervalMs = static_cast<int>(kPollIntervalMs));
-    void Stop(bool cancel, std::function<void()> closed);
-    // Before the short Start: the channels' live readings go to readings
-    // (each poll asks for them; they come back as a data record, listened
-    // to beside the screen's own listeners).
-    void SetReadingsCallback(ReadingsCallback readings) { m_readings = std::move(readings); }
-    void OnReadings(const CPacketData& readings);
 
     bool IsBusy() const { return m_bBusy; }
     bool IsRunning() const { return m_bRunning; }
@@ -99,6 +86,4 @@ private:
     InternalReadingsCallback m_internal;
     ProbeReadingsCallback m_probes;
     StoppedCallback m_stopped;
-    ReadingsCallback m_readings;
-    int m_recordHandler = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/logger_details_grids.h"
 #include "grid/grid.h"
@@ -9,7 +10,9 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -66,6 +69,9 @@ constexpr UINT kResetScreenBatteryPercent = 144;
 constexpr UINT kResetScreenChargeBattery = 1991;
 constexpr UINT kResetScreenReadingLogger = 2825;
 constexpr UINT kResetScreenBatteryStates = 302; // 302 to 305: charge codes -2 to -5
+constexpr UINT kResetScreenBatteryPicture = 3438;
+constexpr int kResetScreenBatteryBarWidth = 80;
+constexpr int kResetScreenBatteryBarHeight = 16;
 constexpr UINT kResetScreenDurationText = 307;
 constexpr UINT kResetScreenDurationUnit = 1099;
 constexpr UINT kResetScreenProbeCaption = 433;
@@ -129,15 +135,23 @@ void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout)
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    auto* help = new QPushButton(QStringLiteral("Help"), &dialog);
     dialog.AddControl(ok, IDOK);
     dialog.AddControl(cancel, IDCANCEL);
+    dialog.AddControl(help, IDC_RESET_HELP);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     layout->addLayout(buttons);
     CDialog* target = &dialog;
     QObject::connect(ok, &QPushButton::clicked, &dialog, [target] { target->OnOK(); });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, [target] { target->OnCancel(); });
+    // The topic of the screen's own template.
+    QObject::connect(help, &QPushButton::clicked, &dialog, [target] {
+        if (IAppServices* app = GetAppServices())
+            app->ShowDialogHelp(target->GetTemplateId());
+    });
 }
 
 CString FormatResetInterval(long long milliseconds)
@@ -286,11 +300,24 @@ void CResetScreenDlg::BuildControls()
     layout->addLayout(durationRow);
 
     auto* batteryRow = new QHBoxLayout;
+    // The progress control keeps the charge and its colour, hidden; the
+    // level bar in its place shows them, or a state's text and picture.
     auto* bar = new QProgressBar(this);
     bar->setRange(0, 100);
     bar->setTextVisible(false);
     add(bar, IDC_RESET_BATTERY_BAR);
+    bar->hide();
+    m_pBatteryBar = new CHorzStatus(this);
+    add(m_pBatteryBar, IDC_RESET_BATTERY_LEVEL_BAR);
+    m_pBatteryBar->m_nFlags = HORZSTATUS_LEVELS | HORZSTATUS_TEXT;
+    m_pBatteryBar->m_clrBackground = RGB(255, 255, 255);
+    m_pBatteryBar->SetValue(0);
+    m_pBatteryBar->setMinimumSize(kResetScreenBatteryBarWidth, kResetScreenBatteryBarHeight);
+    m_pBatteryBarBitmap = std::make_unique<CBitmap>();
+    if (!LoadBitmapWithColourMap(m_pBatteryBarBitmap.get(), kResetScreenBatteryPicture, nullptr, 0))
+        m_pBatteryBarBitmap.reset();
     batteryRow->addWidget(bar);
+    batteryRow->addWidget(m_pBatteryBar);
     batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_TEXT));
     batteryRow->addWidget(add(new QLabel(this), IDC_RESET_LOGGER_TEMPERATURE));
     layout->addLayout(batteryRow);
@@ -348,15 +375,33 @@ BOOL CResetScreenDlg::OnInitDialog()
     if (m_bMeterGrid && m_pComms && m_pComms->GetLoggerObject())
         CreateMeterGrid();
     if ((m_bStatusDisplay || m_pMeterGrid) && m_pComms && m_pComms->GetLoggerObject()) {
+        // The readings borrow the communications manager's data and status
+        // events while the screen is open; polling starts once it is shown.
         m_pMeterInputs = new CMeterInputsManager(this);
+        m_pMeterInputs->SetCommsManager(m_pComms->GetCommsManager());
+        m_pMeterInputs->SetCommsLink(m_pComms);
+        m_pMeterInputs->SetWantInternalReadings(m_bStatusDisplay != 0);
+        m_pMeterInputs->SetWantProbeReadings(m_pMeterGrid != nullptr);
+        if (m_bStatusDisplay)
+            m_pMeterInputs->SetInternalReadingsCallback([this](int, CMeterInputsManager*, const CVolatile& status) {
+                OnLoggerTemperature(status.GetInternalTemperature()->GetCelsius());
+                OnStatusReport(status);
+            });
         if (m_pMeterGrid)
-            m_pMeterInputs->SetReadingsCallback([this](const CPacketData& readings) { OnMeterReadings(readings); });
-        m_pMeterInputs->Start(m_pComms, [this](const CVolatile& status) {
-            OnLoggerTemperature(status.GetInternalTemperature()->GetCelsius());
-            OnStatusReport(status);
-        });
+            m_pMeterInputs->SetProbeReadingsCallback(
+                [this](int, CMeterInputsManager*, const CLoggerDataPacket& packet) { OnMeterReadings(packet.m_Readings); });
+        m_pMeterInputs->Start();
     }
     return TRUE;
+}
+
+void CResetScreenDlg::showEvent(QShowEvent* event)
+{
+    CDialog::showEvent(event);
+    if (m_pMeterInputs && m_pMeterInputs->IsRunning() && !m_bPollingStarted) {
+        m_bPollingStarted = true;
+        m_pMeterInputs->StartPolling();
+    }
 }
 
 // ---- the live readings
@@ -1121,10 +1166,31 @@ void CResetScreenDlg::BeginClose(bool cancel)
     }
     SetControlEnabled(IDOK, false);
     SetControlEnabled(IDCANCEL, false);
-    m_pMeterInputs->Stop(cancel, [this, cancel] { EndDialog(cancel ? IDCANCEL : IDOK); });
+    const int code = cancel ? IDCANCEL : IDOK;
+    m_pMeterInputs->SetStoppedCallback([this, code](int, CMeterInputsManager*) { EndDialog(code); });
+    m_pMeterInputs->Stop(cancel);
+    // A poll still talking to the logger: the screen goes once it ends.
+    if (m_pMeterInputs->IsBusy())
+        return;
+    m_pMeterInputs->SetStoppedCallback(nullptr);
+    EndDialog(code);
 }
 
 // ---- the logger's status
+
+void CResetScreenDlg::ShowBatteryBar(int level, const CString& stateText)
+{
+    if (!m_pBatteryBar)
+        return;
+    const SBatteryThresholds thresholds = GetBatteryThresholds(m_nLoggerType);
+    m_pBatteryBar->m_nCriticalLevel = static_cast<BYTE>(thresholds.low);
+    m_pBatteryBar->m_nWarningLevel = static_cast<BYTE>(thresholds.warn);
+    m_pBatteryBar->m_clrBackground = RGB(255, 255, 255);
+    m_pBatteryBar->m_strText = level < 0 ? stateText : CString();
+    m_pBatteryBar->m_pPicture = level >= -4 && level <= -2 ? m_pBatteryBarBitmap.get() : nullptr;
+    m_pBatteryBar->SetValue(static_cast<BYTE>(std::clamp(level, 0, 100)));
+    m_pBatteryBar->update();
+}
 
 void CResetScreenDlg::OnStatusReport(const CVolatile& status)
 {
@@ -1134,7 +1200,7 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
     const bool textDue = m_nBatteryLevel != 0 || m_nStatusReports >= 4;
     const SBatteryThresholds thresholds = GetBatteryThresholds(m_nLoggerType);
     const bool hidden = m_nBatteryType == 15 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25);
-    ShowControl(IDC_RESET_BATTERY_BAR, !hidden);
+    ShowControl(IDC_RESET_BATTERY_LEVEL_BAR, !hidden);
     ShowControl(IDC_RESET_BATTERY_TEXT, !hidden);
     if (hidden)
         return;
@@ -1160,6 +1226,12 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
     }
     if (!textDue)
         text = LoadCommsUiText(kResetScreenReadingLogger);
+    // A state code's text is the bar's own; the text beside it is hidden.
+    const bool stateOnBar = textDue && !IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
+                            !IsBatteryMissingText(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
+                            m_nBatteryLevel <= -2 && m_nBatteryLevel >= -5;
+    ShowBatteryBar(m_nBatteryLevel, stateOnBar ? text : CString());
+    ShowControl(IDC_RESET_BATTERY_TEXT, !stateOnBar);
     // A charge at or under the low threshold flashes.
     m_bBatteryFlashing = m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
                          IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType);
@@ -1211,11 +1283,22 @@ void CResetScreenDlg::UpdateOverTemperatureWarning()
         if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_OVER_TEMPERATURE))
             label->setText(kalvix::ui::ToQString(text));
         ShowControl(IDC_RESET_OVER_TEMPERATURE, true);
+        FitToShownControls();
     } else if (!hot && m_bOverTempShown) {
         m_bOverTempShown = 0;
         ShowControl(IDC_RESET_OVER_TEMPERATURE, false);
         SetControlEnabled(IDOK, true);
+        FitToShownControls();
     }
+}
+
+void CResetScreenDlg::FitToShownControls()
+{
+    // The buttons under a warning move down with it and back up when it
+    // goes; the screen keeps its buttons' bottom in view.
+    if (QLayout* box = layout())
+        box->activate();
+    adjustSize();
 }
 
 bool CResetScreenDlg::ShowHotDataWarning()

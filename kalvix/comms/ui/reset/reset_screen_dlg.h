@@ -17,9 +17,12 @@
 #include "platform/ui/dialog.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CBitmap;
 class CDigitalLedStatic;
+class CHorzStatus;
 class CGXGrid;
 class CPacketData;
 class CMeterInputsManager;
@@ -67,6 +70,8 @@ inline constexpr int IDC_RESET_PROBES = 1453;
 inline constexpr int IDC_RESET_HELP = 1465;
 inline constexpr int IDC_RESET_BATTERY_BAR = 1437;
 inline constexpr int IDC_RESET_BATTERY_TEXT = 1385;
+// The level bar that stands in the progress control's place.
+inline constexpr int IDC_RESET_BATTERY_LEVEL_BAR = 9999;
 inline constexpr int IDC_RESET_LOGGER_TEMPERATURE = 5175;
 inline constexpr int IDC_RESET_OVER_TEMPERATURE = 4;
 inline constexpr int IDC_RESET_HOT_DATA_ICON = 4735;
@@ -164,6 +169,8 @@ public:
     // The logger's own temperature (degrees C) from a report.
     virtual void OnLoggerTemperature(double celsius);
     void UpdateOverTemperatureWarning();
+    // The screen's size after a warning was shown or hidden.
+    void FitToShownControls();
     // A record of live readings into the grid; false without one.
     bool OnMeterReadings(const CPacketData& readings);
     CGXGrid* GetMeterGrid() const { return m_pMeterGrid; }
@@ -173,6 +180,10 @@ public:
     CMeterInputsManager* GetMeterInputs() const { return m_pMeterInputs; }
     void OnCancel() override;
     EBatteryColour GetBatteryBarColour() const { return m_batteryColour; }
+    // The level bar: the charge (0 for a state code), the state's text for
+    // codes -2 to -5 and, for -4 to -2, the battery picture.
+    void ShowBatteryBar(int level, const CString& stateText);
+    CHorzStatus* GetBatteryBar() const { return m_pBatteryBar; }
     bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
     bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }
     // The warning row of a logger that reports hot data (always with the
@@ -306,6 +317,8 @@ private:
     int m_bLoggerTemperatureKnown = 0;
     int m_bOverTempShown = 0;
     CMeterInputsManager* m_pMeterInputs = nullptr;
+    CHorzStatus* m_pBatteryBar = nullptr;
+    std::unique_ptr<CBitmap> m_pBatteryBarBitmap;
     CGXGrid* m_pMeterGrid = nullptr;
     bool m_bVek21Readings = false;
     void CreateMeterGrid();
@@ -313,6 +326,9 @@ private:
 protected:
     // Closing waits for the status reads to end.
     void BeginClose(bool cancel);
+    // The live readings' first poll comes when the screen is first shown.
+    void showEvent(QShowEvent* event) override;
+    bool m_bPollingStarted = false;
 };
 
 class QBoxLayout;

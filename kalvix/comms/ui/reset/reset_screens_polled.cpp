@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -20,6 +21,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
@@ -27,6 +29,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +52,7 @@ constexpr UINT kTvekGridProbeHeader = 1564;
 constexpr UINT kTvekGridWidths = 1565;
 constexpr UINT kTvekFaceName = 510;
 constexpr int kTvekRows = 10;
+constexpr UINT kTvekPicture = 1579;
 constexpr WORD kTvekLabelChars = 35;
 constexpr int kSimulatedBattery = 73;
 constexpr double kSimulatedTemperature = 25.0;
@@ -202,10 +206,8 @@ void CPolledResetScreenDlg::ShowBatteryLevel(int level)
     m_nShownBattery = level;
     auto* bar = GetDlgItemAs<QProgressBar>(IDC_RESET_BATTERY_BAR);
     auto* label = GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
-    if (bar) {
+    if (bar)
         bar->setValue(std::clamp(level, 0, 100));
-        bar->setStyleSheet(QStringLiteral("QProgressBar { background: white }"));
-    }
     if (level >= 0) {
         CString text = LoadCommsUiText(kPolledScreenBatteryPercent);
         text.Replace("%d", CString(std::to_string(level).c_str()));
@@ -214,19 +216,15 @@ void CPolledResetScreenDlg::ShowBatteryLevel(int level)
             label->setText(kalvix::ui::ToQString(text));
             label->show();
         }
-        if (bar)
-            bar->setTextVisible(false);
+        ShowBatteryBar(level, CString());
         return;
     }
-    const CString text = level <= -2 && level >= -5
-                             ? LoadCommsUiText(kPolledScreenBatteryCodes + static_cast<UINT>(-2 - level))
-                             : CString();
+    // A state code: its text is shown on the bar.
     if (label)
         label->hide();
-    if (bar) {
-        bar->setFormat(kalvix::ui::ToQString(text));
-        bar->setTextVisible(true);
-    }
+    ShowBatteryBar(level, level <= -2 && level >= -5
+                              ? LoadCommsUiText(kPolledScreenBatteryCodes + static_cast<UINT>(-2 - level))
+                              : CString());
 }
 
 void CPolledResetScreenDlg::ShowDurationFor(int selected, long long duration)
@@ -253,8 +251,18 @@ BOOL CResetScreenTVEK::OnInitDialog()
     // The grid of probes stands where the buttons of the other screens do.
     m_pGrid = new CGXGrid(this);
     AddControl(m_pGrid, IDC_RESET_TVEK_GRID);
-    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
-        box->insertWidget(1, m_pGrid);
+    // The logger's picture, its colours mapped to the system's, beside it.
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_RESET_TVEK_PICTURE);
+    CBitmap mapped;
+    if (LoadMappedBitmap(&mapped, kTvekPicture))
+        picture->setPixmap(QPixmap::fromImage(mapped.Image()));
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_pGrid, 1);
+        row->addWidget(picture, 0, Qt::AlignTop);
+        box->insertLayout(1, row);
+    }
     CGXGrid* grid = m_pGrid;
     grid->Initialize();
     grid->SetRowCount(kTvekRows);

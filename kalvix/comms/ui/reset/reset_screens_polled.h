@@ -16,6 +16,7 @@ class CGXGrid;
 inline constexpr UINT IDD_RESET_SCREEN_TVEK = 2479;
 inline constexpr UINT IDD_RESET_SCREEN_MEMVEK_XL = 3017;
 inline constexpr int IDC_RESET_TVEK_GRID = 2220;
+inline constexpr int IDC_RESET_TVEK_PICTURE = 2126;
 
 // What the twins share: the range check on OK, the status shown as battery
 // text and bar, the start of one condition, one interval for all probes.

@@ -13,6 +13,7 @@
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/comms/ui/tests/fake_download_run_files.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -31,41 +32,6 @@ namespace download_page_pty_test {
 namespace {
 
 constexpr int kPort = 62;
-
-// The document's side: the run files made, the logger the events fill, and
-// what was asked of it.
-class CFakeRunFiles : public IDownloadRunFiles
-{
-public:
-    CVekfile* CreateDownloadRun(int multiRun) override
-    {
-        runs.push_back(std::make_unique<CVekfile>(0));
-        multiRuns.push_back(multiRun);
-        return runs.back().get();
-    }
-    CVekfile* GetCurrentRun() override { return runs.empty() ? nullptr : runs.back().get(); }
-    void BeginLoggerDownload(int loggerNumber) override { logger = loggerNumber; }
-    void AddDefaultAnalyses(CVekfile*) override { ++analyses; }
-    void RecalculateMergedRun(CVekfile* run) override { recalculated.push_back(run); }
-
-    // The run the logger's events fill, as the document finds it.
-    CVekfile* Target()
-    {
-        CVekfile* run = GetCurrentRun();
-        if (run == nullptr || logger == 0 || run->GetLoggerNumber() == logger)
-            return run;
-        for (int i = 0; i < run->GetOverlayCount(); ++i)
-            if (run->GetOverlay(i) != nullptr && run->GetOverlay(i)->GetLoggerNumber() == logger)
-                return run->GetOverlay(i);
-        return nullptr;
-    }
-
-    std::vector<std::unique_ptr<CVekfile>> runs;
-    std::vector<int> multiRuns;
-    int logger = -1;
-    int analyses = 0;
-    std::vector<CVekfile*> recalculated;
-};
 
 // A simulated type-16 logger answering on the tests' port.
 struct SLoggerOnPort {
@@ -105,19 +71,7 @@ protected:
     void Connect(CCommsManager& manager)
     {
         manager.ConfigurePort();
-        FillRunsFromEvents(manager);
-    }
-
-    // The document's handlers: the probes and readings into the run the
-    // events concern.
-    void FillRunsFromEvents(CCommsManager& manager)
-    {
-        manager.RegisterEventHandler(kCommsEventProfiles, [this](const SCommsManagerEvent& event) {
-            return ApplyRunProfiles(files.Target(), event);
-        });
-        manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent& event) {
-            return AddRunDataRecord(files.Target(), event, 1);
-        });
+        files.FillFromEvents(manager);
     }
 
     CGlobalOptions options;

@@ -3,6 +3,7 @@
 // refuses types outside its list, programs the values it was entered with
 // (also when Retry runs it again after a logger that did not answer) and
 // shapes a type-25 logger's triggers and interval sets.
+#include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -375,8 +377,30 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
     }
 }
 
-// While the Vantrel 21 screen is open each status poll also asks for the
-// channels' live readings, which fill its grid.
+// A Vantrel 21 screen that presses OK from inside its first status report,
+// while that poll still talks to the logger.
+class CResetScreenClosedWhilePolling : public CResetScreenVantrel21Dlg
+{
+public:
+    using CResetScreenVantrel21Dlg::CResetScreenVantrel21Dlg;
+    void OnStatusReport(const CVolatile& status) override
+    {
+        CResetScreenVantrel21Dlg::OnStatusReport(status);
+        if (closeOnReport && GetStatusReports() == 1) {
+            busyWhenClosed = GetMeterInputs()->IsBusy();
+            OnOK();
+            endCodeRightAfter = GetEndCode();
+        }
+    }
+    bool closeOnReport = false;
+    bool busyWhenClosed = false;
+    int endCodeRightAfter = -1;
+};
+
+// While a reset screen is open its status and the channels' live readings
+// come every five seconds, the first once it is shown; the communications
+// manager's data and status listeners are suspended meanwhile and given
+// back when it closes; OK during a poll closes it once that poll ends.
 TEST_F(ResetPageOnPty, TheResetScreenShowsTheLoggersLiveReadings)
 {
     StartSimulator({"--persona", "vek21-16"});
@@ -388,27 +412,61 @@ TEST_F(ResetPageOnPty, TheResetScreenShowsTheLoggersLiveReadings)
         identify.RunReset();
         ASSERT_EQ(identify.HasFinished(), 1);
     }
-    std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager.GetCommsLink());
-    ASSERT_NE(screen, nullptr);
-    screen->EnsureInitialised();
-    CGXGrid* grid = screen->GetMeterGrid();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_NE(screen->GetMeterInputs(), nullptr);
-    const auto filled = [grid] {
-        const auto rows = static_cast<ROWCOL>(grid->GetRowCount());
-        const auto cols = static_cast<ROWCOL>(grid->GetColCount());
-        int cells = 0;
-        for (ROWCOL row = 1; row <= rows; ++row)
-            for (ROWCOL col = 0; col <= cols; ++col)
-                cells += grid->GetValueRowCol(row, col).IsEmpty() ? 0 : 1;
-        return cells;
+    int heard = 0;
+    const auto listen = [&heard](const SCommsManagerEvent&) {
+        ++heard;
+        return 1;
     };
-    const int before = filled();
-    EXPECT_TRUE(screen->GetMeterInputs()->Poll());
-    for (int i = 0; i < 50 && filled() == before; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_GT(filled(), before);
-    screen->OnCancel();
+    const int records = manager.RegisterEventHandler(kCommsEventDataRecord, listen);
+    const int statuses = manager.RegisterEventHandler(kCommsEventStatusCode, listen);
+
+    for (const bool closeWhilePolling : {false, true}) {
+        SCOPED_TRACE(closeWhilePolling);
+        CResetScreenClosedWhilePolling screen(nullptr, manager.GetCommsLink(), IDD_RESET_SCREEN_VANTREL21);
+        screen.closeOnReport = closeWhilePolling;
+        screen.EnsureInitialised();
+        CGXGrid* grid = screen.GetMeterGrid();
+        ASSERT_NE(grid, nullptr);
+        CMeterInputsManager* inputs = screen.GetMeterInputs();
+        ASSERT_NE(inputs, nullptr);
+        EXPECT_TRUE(manager.GetHandlerMask(records) & kCommsSlotSuspended);
+        EXPECT_TRUE(manager.GetHandlerMask(statuses) & kCommsSlotSuspended);
+        EXPECT_EQ(screen.GetStatusReports(), 0) << "nothing is read before the screen shows";
+        const auto filled = [grid] {
+            const auto rows = static_cast<ROWCOL>(grid->GetRowCount());
+            const auto cols = static_cast<ROWCOL>(grid->GetColCount());
+            int cells = 0;
+            for (ROWCOL row = 1; row <= rows; ++row)
+                for (ROWCOL col = 0; col <= cols; ++col)
+                    cells += grid->GetValueRowCol(row, col).IsEmpty() ? 0 : 1;
+            return cells;
+        };
+        const int before = filled();
+        screen.show();
+        QElapsedTimer waited;
+        waited.start();
+        if (closeWhilePolling) {
+            while (screen.GetEndCode() == 0 && waited.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_TRUE(screen.busyWhenClosed);
+            EXPECT_EQ(screen.endCodeRightAfter, 0) << "not while the poll still talks to the logger";
+            EXPECT_EQ(screen.GetEndCode(), IDOK);
+            EXPECT_FALSE(inputs->IsRunning());
+        } else {
+            while ((screen.GetStatusReports() == 0 || filled() == before) && waited.elapsed() < 3000)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(screen.GetStatusReports(), 1) << "the first poll comes at once, the next five seconds later";
+            EXPECT_GT(filled(), before);
+            EXPECT_EQ(heard, 0) << "the readings were the screen's";
+            screen.OnOK();
+            EXPECT_EQ(screen.GetEndCode(), IDOK) << "no poll was busy";
+        }
+        EXPECT_FALSE(manager.GetHandlerMask(records) & kCommsSlotSuspended) << "given back";
+        EXPECT_FALSE(manager.GetHandlerMask(statuses) & kCommsSlotSuspended);
+        EXPECT_EQ(manager.GetLogger()->GetCancel(), 0) << "OK leaves the logger's exchange";
+    }
+    manager.RemoveEventHandler(records);
+    manager.RemoveEventHandler(statuses);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -40,6 +41,8 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QImage>
@@ -82,6 +85,10 @@ protected:
     // a plan holding one start condition of the type given.
     CLogger* Logger(int type, int probes, int startType = 4, std::vector<int> kinds = {})
     {
+        // A screen made for the previous logger may still be open: its
+        // readings hold that logger's manager until the screen goes.
+        if (manager)
+            earlierManagers.push_back(std::move(manager));
         manager = std::make_unique<CCommsManager>(0, &host);
         CLogger* logger = manager->GetLogger();
         logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
@@ -144,11 +151,13 @@ protected:
     CScopedProgramOptions scope;
     CFakeAppServices services;
     CFakeCommsHost host;
+    std::vector<std::unique_ptr<CCommsManager>> earlierManagers;
     std::unique_ptr<CCommsManager> manager;
     kalvix::testing::ScopedStringLoader loader;
     CScopedStringTable texts{{{kPastStartText, "start in the past"},
                                {2005, "no battery pack"},
                                {303, "state three"},
+                               {305, "state five"},
                                {144, "%d%%"},
                                {717, "too hot"}}};
     std::vector<std::string> shown;
@@ -407,13 +416,20 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
         EBatteryColour colour;
         bool flashing;
         const char* text;
+        int low;            // the level bar's red and yellow limits
+        const char* onBar;  // a state's text, drawn on the bar with its picture
     };
     const Case cases[] = {
-        {24, 20, 3, EBatteryColour::kRed, true, "20%"},
-        {24, 25, 3, EBatteryColour::kYellow, false, "25%"},
-        {16, 80, 3, EBatteryColour::kGreen, false, "80%"},
-        {8, -3, 0, EBatteryColour::kUnchanged, false, "state three"},
+        {24, 20, 3, EBatteryColour::kRed, true, "20%", 20, ""},
+        {24, 25, 3, EBatteryColour::kYellow, false, "25%", 20, ""},
+        {16, 80, 3, EBatteryColour::kGreen, false, "80%", 15, ""},
+        {8, -3, 0, EBatteryColour::kUnchanged, false, "state three", 15, "state three"},
+        {8, -5, 0, EBatteryColour::kUnchanged, false, "state five", 15, "state five"},
     };
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        image = QImage(2, 2, QImage::Format_RGB32);
+        return id == 3438;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
         Logger(c.type, 4);
@@ -421,7 +437,18 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
         screen->OnStatusReport(Report(c.level, c.battery));
         EXPECT_EQ(screen->GetBatteryBarColour(), c.colour);
         EXPECT_EQ(screen->IsBatteryTextFlashing(), c.flashing);
-        EXPECT_EQ(kalvix::ui::ToCString(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT)->text()).str(), c.text);
+        const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
+        EXPECT_EQ(kalvix::ui::ToCString(label->text()).str(), c.text);
+        const CHorzStatus* bar = screen->GetBatteryBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->isHidden());
+        EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_BATTERY_BAR)->isHidden()) << "the level bar stands in its place";
+        EXPECT_EQ(bar->GetValue(), std::max(0, c.level));
+        EXPECT_EQ(bar->m_nCriticalLevel, c.low);
+        EXPECT_EQ(bar->m_nWarningLevel, c.low + 10);
+        EXPECT_EQ(bar->m_strText.str(), c.onBar);
+        EXPECT_EQ(bar->m_pPicture != nullptr, c.level >= -4 && c.level <= -2) << "the state picture";
+        EXPECT_EQ(label->isHidden(), *c.onBar != 0) << "a state's text is the bar's";
     }
 }
 
@@ -431,7 +458,14 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
     options.SetMaxLoggerTempDisableLoggerReset(1);
     Logger(16, 4);
     auto screen = Screen();
+    screen->GetMeterInputs()->Stop(false);  // no logger to poll here: the temperatures are the test's
+    screen->show();
+    screen->OnLoggerTemperature(30);
+    screen->FitToShownControls();
+    QApplication::processEvents();
     QWidget* ok = screen->GetDlgItem(IDOK);
+    const int okTop = ok->y();
+    const int height = screen->height();
     const struct {
         double temperature;
         bool okEnabled;
@@ -439,8 +473,19 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.temperature);
         screen->OnLoggerTemperature(step.temperature);
+        QApplication::processEvents();
         EXPECT_EQ(ok->isEnabled(), step.okEnabled);
         EXPECT_EQ(screen->IsOverTemperatureShown(), !step.okEnabled);
+        // The warning pushes the buttons down and the screen grows; they
+        // come back when it goes.
+        const int warning = screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE)->height();
+        if (step.okEnabled) {
+            EXPECT_EQ(ok->y(), okTop);
+            EXPECT_EQ(screen->height(), height);
+        } else {
+            EXPECT_GE(ok->y(), okTop + warning);
+            EXPECT_GE(screen->height(), height + warning);
+        }
     }
 }
 

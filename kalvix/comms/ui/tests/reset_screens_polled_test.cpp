@@ -12,7 +12,9 @@
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -29,14 +31,18 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -67,6 +73,10 @@ protected:
     // and a start of the type given (a rise at 200 degrees).
     CLogger* Logger(int type, int probes, int startType = 4, long long interval = 5000)
     {
+        // A screen made for the previous logger may still be open: its
+        // readings hold that logger's manager until the screen goes.
+        if (manager)
+            earlierManagers.push_back(std::move(manager));
         manager = std::make_unique<CCommsManager>(0, &host);
         CLogger* logger = manager->GetLogger();
         logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
@@ -134,6 +144,7 @@ protected:
     CScopedProgramOptions scope;
     CFakeAppServices services;
     CFakeCommsHost host;
+    std::vector<std::unique_ptr<CCommsManager>> earlierManagers;
     std::unique_ptr<CCommsManager> manager;
     kalvix::testing::ScopedStringLoader loader;
     CScopedStringTable texts{{{1089, "start in the past"},
@@ -314,6 +325,43 @@ TEST_F(PolledResetScreen, TheTvekGridChoosesProbesAndNamesThem)
     EXPECT_EQ(tvek.m_bApplyMainsRejection, 1);
 }
 
+// The TVEK shows the logger's picture with its face in the system's
+// button colour; Help on either screen opens the topic of its own template.
+TEST_F(PolledResetScreen, TheTvekShowsItsPictureAndHelpOpensEachScreensTopic)
+{
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != 1579)
+            return false;
+        image = QImage(4, 4, QImage::Format_RGB32);
+        image.fill(QColor(0, 255, 255));
+        return true;
+    });
+    const struct {
+        int type;
+        UINT topic;
+        bool picture;
+    } cases[] = {{2, IDD_RESET_SCREEN_TVEK, true}, {7, IDD_RESET_SCREEN_MEMVEK_XL, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Logger(c.type, 8);
+        auto screen = Screen();
+        const auto* picture = screen->GetDlgItemAs<QLabel>(IDC_RESET_TVEK_PICTURE);
+        EXPECT_EQ(picture != nullptr, c.picture);
+        if (picture != nullptr) {
+            const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage();
+            ASSERT_EQ(shown.size(), QSize(4, 4));
+            const COLORREF face = GetSysColor(COLOR_BTNFACE);
+            EXPECT_EQ(shown.pixelColor(1, 1), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+        }
+        auto* help = screen->GetDlgItemAs<QPushButton>(IDC_RESET_HELP);
+        ASSERT_NE(help, nullptr);
+        services.helpTopics.clear();
+        help->click();
+        EXPECT_EQ(services.helpTopics, std::vector<UINT>{c.topic});
+        EXPECT_EQ(screen->GetEndCode(), 0) << "Help leaves the screen open";
+    }
+}
+
 // The channel radios set the number of buttons, keeping the first ones;
 // the DIB set-up chooses up to 16; OK stores the buttons and the options.
 TEST_F(PolledResetScreen, TheMemvekXlChannelsFollowTheRadiosAndTheDibSetUp)
@@ -393,6 +441,10 @@ TEST_F(PolledResetScreen, TheBatteryShowsItsChargeOrItsState)
         {7, 0, -7, nullptr, -7, ""}, {2, 1, 0, "73%", 73, ""},   {7, 1, 0, "73%", 73, ""},
         {7, 1, 40, "40%", 40, ""},
     };
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        image = QImage(2, 2, QImage::Format_RGB32);
+        return id == 3438;
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " mode " << c.mode << " level " << c.level);
         Logger(c.type, 4);
@@ -404,10 +456,12 @@ TEST_F(PolledResetScreen, TheBatteryShowsItsChargeOrItsState)
         EXPECT_EQ(label->isHidden(), c.text == nullptr);
         if (c.text)
             EXPECT_EQ(Text(*screen, IDC_RESET_BATTERY_TEXT), c.text);
-        const auto* bar = screen->GetDlgItemAs<QProgressBar>(IDC_RESET_BATTERY_BAR);
-        EXPECT_EQ(bar->value(), std::max(0, c.shownLevel));
-        if (c.text == nullptr)
-            EXPECT_EQ(kalvix::ui::ToCString(bar->format()).str(), c.barText);
+        const CHorzStatus* bar = screen->GetBatteryBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetValue(), std::max(0, c.shownLevel));
+        EXPECT_EQ(bar->m_strText.str(), c.barText);
+        EXPECT_EQ(bar->m_pPicture != nullptr, c.shownLevel >= -4 && c.shownLevel <= -2) << "the state picture";
+        EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_BATTERY_BAR)->isHidden()) << "the bar stands in its place";
     }
 
     options.SetMaxLoggerTemp(20.0);

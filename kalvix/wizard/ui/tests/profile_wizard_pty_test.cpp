@@ -1,0 +1,124 @@
+// The profile wizard against the simulator program on a pseudo-terminal,
+// driven page by page as the user presses Next: a CM logger and a 21-series
+// logger are each identified and programmed with what the pages chose, the
+// summary ends the wizard, and a fresh logger object reads back the same
+// interval, probes and start.
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/wizard/ui/profile_wizard.h"
+#include "kalvix/wizard/ui/tests/wizard_run_through.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+namespace profile_wizard_pty_test {
+namespace {
+
+constexpr int kProfileWizardPort = 65;
+
+class ProfileWizardOnPty : public ::testing::Test
+{
+protected:
+    ProfileWizardOnPty() : scope(&options)
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        host.settings.port = kProfileWizardPort;
+        host.settings.binary = 0;
+        // Nothing offered after the reset: the summary ends the wizard.
+        options.SetUseProcessFile(1);
+        options.SetPromptForCorrectionFactorsWhenDownloading(0);
+    }
+    ~ProfileWizardOnPty() override { SetSerialDevicePath(kProfileWizardPort, ""); }
+
+    CGlobalOptions options;
+    CScopedProgramOptions scope;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+};
+
+TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheSame)
+{
+    struct Case {
+        const char* persona;
+        int type;
+        const char* programmedCommand;  // as the simulator's log names it
+    };
+    const Case cases[] = {{"vek21-16", 16, "MODE"}, {"cm", 8, "CM:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.persona);
+        SSimulatorLog log;
+        SimulatorProcess simulator({"--persona", c.persona, "--log", log.path});
+        ASSERT_FALSE(simulator.SlavePath().empty());
+        SetSerialDevicePath(kProfileWizardPort, simulator.SlavePath());
+        host.settings.lookForVek21First = std::string(c.persona) != "cm" ? 1 : 0;
+        std::vector<std::string> asked;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            asked.emplace_back(request.text);
+            return (request.type & MB_YESNO) ? IDYES : IDOK;
+        });
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        {
+            CProfileWizard wizard(nullptr, manager.GetCommsLink(), &options, false, false);
+            wizard.EnsureInitialised();
+            wizard.show();
+            QApplication::processEvents();
+            const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, nullptr);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.front(), 1);
+            EXPECT_EQ(wizard.GetEndCode(), IDOK) << "ended on page " << shown.back();
+            EXPECT_EQ(shown.back(), 13) << "the summary ends the wizard";
+        }
+        for (const std::string& text : asked)
+            ADD_FAILURE() << "asked: " << text;
+        EXPECT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetLoggerType(), c.type);
+        bool programmed = false;
+        for (const std::string& line : log.Lines())
+            programmed = programmed || line.find(c.programmedCommand) != std::string::npos;
+        EXPECT_TRUE(programmed);
+
+        const CResetParameters* sent = manager.GetLogger()->GetResetParameters();
+        CCommsManager fresh(0, &host);
+        fresh.ConfigurePort();
+        ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+        const CResetParameters* back = fresh.GetLogger()->GetResetParameters();
+        const CProbeSampleIntervals* want = sent->GetSampleProfile()->GetProbeSampleIntervals(0);
+        const CProbeSampleIntervals* got = back->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->GetInterval(0)->GetInterval().GetMilliseconds(),
+                  want->GetInterval(0)->GetInterval().GetMilliseconds());
+        EXPECT_EQ(back->GetProbeProfile()->GetEnabledMask(), sent->GetProbeProfile()->GetEnabledMask());
+        const CTriggerDefinitions* wantStart = sent->GetTriggerProfile()->GetTriggerDefinitions(0);
+        const CTriggerDefinitions* gotStart = back->GetTriggerProfile()->GetTriggerDefinitions(0);
+        ASSERT_NE(wantStart, nullptr);
+        ASSERT_NE(gotStart, nullptr);
+        ASSERT_GT(wantStart->GetCount(), 0);
+        ASSERT_GT(gotStart->GetCount(), 0);
+        EXPECT_EQ(gotStart->GetTriggerQuantity(0)->GetTriggerType(), wantStart->GetTriggerQuantity(0)->GetTriggerType());
+        fresh.GetLogger()->Disconnect();
+    }
+}
+
+} // namespace
+} // namespace profile_wizard_pty_test

@@ -1,0 +1,179 @@
+// The reset-and-download wizard against the simulator program on a
+// pseudo-terminal, driven page by page as the user presses Next: the logger
+// is identified, programmed with what the pages chose, and its run
+// downloaded into the run file the download page makes; a fresh logger
+// object reads back what was programmed.
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/download_run_services.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/comms/ui/tests/fake_download_run_files.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/wizard/ui/reset_and_download_wizard.h"
+#include "kalvix/wizard/ui/tests/wizard_run_through.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reset_and_download_pty_test {
+namespace {
+
+constexpr int kResetAndDownloadPort = 64;
+
+class ResetAndDownloadOnPty : public ::testing::Test
+{
+protected:
+    ResetAndDownloadOnPty() : scope(&options)
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        host.settings.port = kResetAndDownloadPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetDownloadRunFiles(&files);
+        SetDownloadExtrasCopier([](const SDownloadedRun&) { return CString(); });
+        // Neither the process file nor the corrections are offered: the
+        // download page ends the wizard.
+        options.SetUseProcessFile(1);
+        options.SetPromptForCorrectionFactorsWhenDownloading(0);
+    }
+    ~ResetAndDownloadOnPty() override
+    {
+        SetDownloadExtrasCopier(nullptr);
+        SetDownloadRunFiles(nullptr);
+        SetSerialDevicePath(kResetAndDownloadPort, "");
+    }
+
+    void StartSimulator(const std::vector<std::string>& persona)
+    {
+        std::vector<std::string> args = persona;
+        args.insert(args.end(), {"--log", log.path});
+        simulator = std::make_unique<SimulatorProcess>(args);
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kResetAndDownloadPort, simulator->SlavePath());
+    }
+    bool Received(const std::string& command) const
+    {
+        for (const std::string& line : log.Lines())
+            if (line.find(command) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    CGlobalOptions options;
+    CScopedProgramOptions scope;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CFakeRunFiles files;
+    SSimulatorLog log;
+    std::unique_ptr<SimulatorProcess> simulator;
+};
+
+// The user's road with nothing offered after the download: the logger is
+// identified, programmed, then downloaded into the run file the download
+// page makes (once it is back from the oven), and Finish ends the wizard.
+TEST_F(ResetAndDownloadOnPty, OneLoggerIsProgrammedThenDownloadedInOnePass)
+{
+    StartSimulator({"--persona", "vek21-16"});
+    std::vector<std::string> asked;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        asked.emplace_back(request.text);
+        return (request.type & MB_YESNO) ? IDYES : IDOK;
+    });
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    files.FillFromEvents(manager);
+    CResetAndDownloadWizard wizard(nullptr, manager.GetCommsLink(), &options, false, false);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+
+    bool readBack = false;
+    std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, [&](int page) {
+        if (page != 17)
+            return;
+        // Programmed: a fresh logger object reads back what the pages chose.
+        EXPECT_TRUE(Received("MODE"));
+        const CResetParameters* programmed = manager.GetLogger()->GetResetParameters();
+        CCommsManager fresh(0, &host);
+        fresh.ConfigurePort();
+        ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+        const CResetParameters* back = fresh.GetLogger()->GetResetParameters();
+        const CProbeSampleIntervals* want = programmed->GetSampleProfile()->GetProbeSampleIntervals(0);
+        const CProbeSampleIntervals* got = back->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->GetInterval(0)->GetInterval().GetMilliseconds(),
+                  want->GetInterval(0)->GetInterval().GetMilliseconds());
+        EXPECT_EQ(back->GetProbeProfile()->GetEnabledMask(), programmed->GetProbeProfile()->GetEnabledMask());
+        fresh.GetLogger()->Disconnect();
+        readBack = true;
+    });
+    // Downloaded before its run: the logger has nothing yet, the page offers
+    // Retry. Back from the oven (a simulator that holds a recorded run),
+    // Retry reads it on the same logger object.
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.back(), 18);
+    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetShownPage());
+    ASSERT_NE(download, nullptr);
+    ASSERT_NE(download->GetRetryPanel(), nullptr);
+    SSimulatorLog recordedLog;
+    SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
+    ASSERT_FALSE(recorded.SlavePath().empty());
+    SetSerialDevicePath(kResetAndDownloadPort, recorded.SlavePath());
+    download->GetRetryPanel()->GetRetryButton()->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (download->m_nResult != 1 && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const std::vector<int> rest = kalvix::wizard::test::RunWizardThrough(wizard, nullptr);
+    shown.insert(shown.end(), rest.begin(), rest.end());
+    EXPECT_FALSE(recordedLog.Lines().empty()) << "Retry talked to the logger";
+    EXPECT_TRUE(readBack);
+    const auto at = [&shown](int number) {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] == number)
+                return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(shown.front(), 1);
+    EXPECT_NE(at(2), -1) << "identified";
+    EXPECT_LT(at(2), at(9)) << "then programmed";
+    EXPECT_LT(at(9), at(17));
+    EXPECT_EQ(at(16), -1) << "the instructions are the document's wizard's";
+    EXPECT_EQ(at(1), 0) << "one logger: the wizard does not come back to connect another";
+    EXPECT_EQ(shown.back(), 18) << "the download ends the pass";
+    EXPECT_EQ(wizard.GetEndCode(), IDOK);
+    for (const std::string& text : asked)
+        ADD_FAILURE() << "asked: " << text;
+    EXPECT_EQ(wizard.m_bRunFileCreated, 1);
+    ASSERT_EQ(files.runs.size(), 1u) << "Retry reads into the same run file";
+    CVekfile* run = files.runs[0].get();
+    ASSERT_GT(run->GetProbeCount(), 0);
+    EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0);
+}
+
+} // namespace
+} // namespace reset_and_download_pty_test
