@@ -12,6 +12,7 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/sys_colors.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -942,6 +943,13 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
         if (m_rcPlaceholder.Height() >= pageHeight)
             y += (m_rcPlaceholder.Height() - pageHeight) / 2;
     }
+    // A page narrower than the button row widens the window: Help, Cancel,
+    // Back, Next and Finish never cover each other.
+    if (m_nButtonMode != 1 && m_nButtonMode != 2) {
+        const int buttonWidth = m_bButtonBar ? m_nBarButtonWidth : kTemplateButtonWidth;
+        const int buttonGap = m_bButtonBar ? 10 : 4;
+        contentRight = std::max(contentRight, l + 5 * buttonWidth + 5 * buttonGap);
+    }
     m_nButtonRowTop = rowTop;
     m_nContentRight = contentRight;
 
@@ -1027,6 +1035,12 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
         } else {
             backLeft = l + (contentRight - l - pair) / 2;
         }
+        // Back and Next stay clear of Cancel on their left and Finish on
+        // their right.
+        const int cancelRight = (m_nShow[HelpButton] == 5 ? l + widthOf(HelpButton) + gap : l) + widthOf(CancelButton);
+        if (!m_bFinishReplacesNext)
+            backLeft = std::min(backLeft, contentRight - widthOf(FinishButton) - gap - pair);
+        backLeft = std::max(backLeft, cancelRight + gap);
         place(BackButton, backLeft);
         place(NextButton, backLeft + widthOf(BackButton) + gap);
         place(FinishButton, contentRight - widthOf(FinishButton));

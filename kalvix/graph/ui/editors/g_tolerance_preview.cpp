@@ -8,6 +8,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/units/units_formatter.h"
 
 #include <algorithm>
 
@@ -26,6 +27,15 @@ CGTolerancePreview::CGTolerancePreview(QWidget* parent) : CGPreviewWindow(parent
     m_valueLabels.smallestStep = 0.1;
     m_valueLabels.fewestLabels = 3;
     m_valueLabels.mostLabels = 16;
+    // A time axis counts milliseconds: its labels read in the user's time
+    // format once a units formatter is given (a length axis keeps its own).
+    SetBottomAxisLabelHandler([this](const SPreviewAxisLabelRequest& r) {
+        const CUnitsFormatter* units = GetUnitsFormatter();
+        if (r.axis != atBottom || r.text == nullptr || units == nullptr || m_timeLabels.lengthAxis)
+            return 0;
+        *r.text = units->FormatTime(static_cast<std::int64_t>(r.value));
+        return 2;
+    });
 }
 
 CGTolerancePreview::CGTolerancePreview(CVekfile* run) : CGTolerancePreview(static_cast<QWidget*>(nullptr))

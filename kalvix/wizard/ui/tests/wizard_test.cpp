@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -382,6 +384,9 @@ TEST_F(WizardEnding, EnterPressesTheDefaultButtonOnly)
 
 class WizardLayout : public CWizardFixture
 {
+protected:
+    // Help, Cancel, Back, Next and Finish of the template's width side by side.
+    static constexpr int kButtonRowWidth = 5 * 75 + 5 * 4;
 };
 
 TEST_F(WizardLayout, LayoutStringsUseTheirLowEightBitsWithinRange)
@@ -419,13 +424,31 @@ TEST_F(WizardLayout, ButtonsOfEachModeSitOnTheRow)
         EXPECT_EQ(help.left(), 7);
         EXPECT_EQ(cancel.left(), help.right() + 1 + gap);
         EXPECT_EQ(next.left(), back.right() + 1 + gap);
-        // The pair is centred in the content.
-        EXPECT_LE(std::abs((back.left() - 7) - (right - next.right() - 1)), 1);
+        // The pair is centred in the content unless that would cover Cancel.
+        const int centred = 7 + (right - 7 - (next.right() + 1 - back.left())) / 2;
+        EXPECT_EQ(back.left(), std::max(centred, cancel.right() + 1 + gap));
+        EXPECT_GT(finish.left(), next.right());
         EXPECT_EQ(finish.right() + 1, right);
         if (bar) {
             EXPECT_EQ(finish.width(), w.m_nBarButtonWidth);
             EXPECT_EQ(finish.height(), w.m_nBarHeight - 16);
         }
+    }
+    // A page narrower than the buttons widens the window: no button covers
+    // another (Back used to lie over Cancel).
+    for (int bar : mode0) {
+        SCOPED_TRACE(bar);
+        CListWizard w({40, 40}, [](CListWizard& wiz) { wiz.SetNextPage(1, 2); });
+        w.m_bButtonBar = bar;
+        w.Start();
+        std::vector<QRect> row;
+        for (CWizard::Button b : {CWizard::HelpButton, CWizard::CancelButton, CWizard::BackButton,
+                                  CWizard::NextButton, CWizard::FinishButton})
+            row.push_back(w.GetButton(b)->geometry());
+        for (std::size_t i = 1; i < row.size(); ++i)
+            EXPECT_GT(row[i].left(), row[i - 1].right()) << i;
+        EXPECT_EQ(row.back().right() + 1, w.GetContentRight());
+        EXPECT_LE(w.GetContentRight(), w.width());
     }
     {
         CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
@@ -501,8 +524,9 @@ TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
     // No picture: the page sits at the left margin below both bands.
     EXPECT_EQ(page->pos(), QPoint(7, 7 + 65 + 35));
     EXPECT_EQ(w.GetButtonRowTop(), 7 + 65 + 35 + 200 + 7);
-    EXPECT_EQ(w.GetContentRight(), 7 + kWizardPageWidth);
-    EXPECT_EQ(w.width(), 7 + kWizardPageWidth + 7);
+    // The frame is as wide as the page, or as the five buttons in a row.
+    EXPECT_EQ(w.GetContentRight(), 7 + std::max(kWizardPageWidth, kButtonRowWidth));
+    EXPECT_EQ(w.width(), w.GetContentRight() + 7);
     EXPECT_EQ(w.height(), w.GetButtonRowTop() + 23 + 14);
 
     // A page without the sub-header moves up.
@@ -760,7 +784,7 @@ TEST_F(WizardLayout, LaidOutPagesTakeTheLargestPagesSizeAndTheFrameFitsThem)
     // A page placed by hand keeps its template size.
     w.OnNext();
     EXPECT_EQ(w.Page(3)->size(), QSize(kWizardPageWidth, 200));
-    EXPECT_EQ(w.width(), 7 + kWizardPageWidth + 7);
+    EXPECT_EQ(w.width(), 7 + std::max(kWizardPageWidth, kButtonRowWidth) + 7);
 }
 
 } // namespace wizard_test
