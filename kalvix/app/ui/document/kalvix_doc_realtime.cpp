@@ -150,8 +150,15 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     }
     if (!hadData)
         UpdateEntryTitle(TRUE, m_liveRunIndex);
-    if (m_liveRunIndex == m_nCurrent)
-        UpdateAllViews(kHintLiveDataFlushed);
+    if (m_liveRunIndex == m_nCurrent) {
+        if (!hadData) {
+            // The first readings: the waiting page gives way to the live graph.
+            CHintFlag flag{kHintFlagSessionReset};
+            UpdateAllViews(kHintDownloaded, &flag);
+        } else {
+            UpdateAllViews(kHintLiveDataFlushed);
+        }
+    }
     return 0;
 }
 
@@ -192,5 +199,8 @@ void CKalvixDoc::FinishLiveSession()
     }
     RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
     UpdateEntryTitle(TRUE, index);
+    // The finished run is shown as a recorded one, with its results.
+    if (index == m_nCurrent)
+        UpdateAllViews(kHintDownloaded);
     UpdateAllViews(kHintRunRecalculated);
 }
