@@ -37,6 +37,7 @@ public:
     void SetSaveDiagnosticInformation(BOOL on) { m_bSaveDiagnosticInformation = on; }
     // FALSE (file unchanged) when no file is named.
     BOOL GetAlarmBeepFile(CString& file) const;
+    void SetAlarmBeepFile(const CString& file) { m_strAlarmBeepFile = file; }
     BOOL GetExportConvectionCoeffs() const { return m_bExportConvectionCoeffs; }
     BOOL GetAllPCBDrilledHoles() const { return m_bAllPCBDrilledHoles; }
     BOOL GetDisableDownloadPlusPrinting() const { return m_bDisableDownloadPlusPrinting; }

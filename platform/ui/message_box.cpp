@@ -7,8 +7,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include <utility>
 #include <vector>
@@ -72,6 +75,17 @@ ToneHandler SetToneHandler(ToneHandler handler)
     ToneHandler previous = std::move(Toner());
     Toner() = std::move(handler);
     return previous;
+}
+
+SoundFileHandler& SoundPlayer()
+{
+    static SoundFileHandler handler;
+    return handler;
+}
+
+SoundFileHandler SetSoundFileHandler(SoundFileHandler handler)
+{
+    return std::exchange(SoundPlayer(), std::move(handler));
 }
 
 BeepHandler SetBeepHandler(BeepHandler handler)
@@ -218,4 +232,20 @@ BOOL Beep(UINT frequency, UINT duration)
     }
     QApplication::beep();
     return TRUE;
+}
+
+BOOL PlaySoundFile(const CString& path)
+{
+    if (kalvix::ui::SoundPlayer())
+        return kalvix::ui::SoundPlayer()(path) ? TRUE : FALSE;
+    const QString file = kalvix::ui::ToQString(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return FALSE;
+    // The path goes to the player as one argument, never through a shell.
+    for (const char* player : {"paplay", "pw-play", "aplay"}) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(player));
+        if (!program.isEmpty())
+            return QProcess::startDetached(program, {file}) ? TRUE : FALSE;
+    }
+    return FALSE;
 }

@@ -71,12 +71,16 @@ using MessageBoxHandler = std::function<int(const SMessageBoxRequest&)>;
 using BeepHandler = std::function<void(UINT type)>;
 // A tone of a frequency (Hz) and a length (ms).
 using ToneHandler = std::function<void(UINT frequency, UINT duration)>;
+// Starts playing a sound file without waiting for it; false when it cannot
+// be played.
+using SoundFileHandler = std::function<bool(const CString& path)>;
 
 // Replace the handler; an empty function puts the standard box back.
 // Returns the handler that was installed before.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 BeepHandler SetBeepHandler(BeepHandler handler);
 ToneHandler SetToneHandler(ToneHandler handler);
+SoundFileHandler SetSoundFileHandler(SoundFileHandler handler);
 
 // Shows a box through the installed handler. An empty caption becomes the
 // program's name.
@@ -114,6 +118,19 @@ private:
     ToneHandler m_previous;
 };
 
+class CScopedSoundFileHandler
+{
+public:
+    explicit CScopedSoundFileHandler(SoundFileHandler handler)
+        : m_previous(SetSoundFileHandler(std::move(handler))) {}
+    ~CScopedSoundFileHandler() { SetSoundFileHandler(std::move(m_previous)); }
+    CScopedSoundFileHandler(const CScopedSoundFileHandler&) = delete;
+    CScopedSoundFileHandler& operator=(const CScopedSoundFileHandler&) = delete;
+
+private:
+    SoundFileHandler m_previous;
+};
+
 class CScopedBeepHandler
 {
 public:
@@ -136,3 +153,7 @@ int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = static_cast<UI
 BOOL MessageBeep(UINT type);
 // A tone through the installed handler; without one the system's beep.
 BOOL Beep(UINT frequency, UINT duration);
+// Plays a sound file asynchronously through the installed handler; without
+// one through the desktop's sound player. FALSE when the file is missing or
+// nothing can play it.
+BOOL PlaySoundFile(const CString& path);

@@ -7,6 +7,7 @@
 #include "kalvix/app/telemetry_auto_save_file.h"
 
 #include "kalvix/app/tests/app_test_folder.h"
+#include "kalvix/app/tests/live_telemetry_harness.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
@@ -37,96 +38,6 @@ namespace live_telemetry_on_pty_test {
 
 constexpr int kLiveTelemetryPort = 1;
 
-// One probe's samples: (milliseconds, value).
-using SProbeTrace = std::vector<std::pair<long long, double>>;
-
-std::vector<SProbeTrace> TracesOf(const CVekfile& run)
-{
-    std::vector<SProbeTrace> traces;
-    for (int p = 0; p < run.GetProbeCount(); ++p) {
-        const CProbeResult* probe = const_cast<CVekfile&>(run).GetProbeResult(p);
-        SProbeTrace trace;
-        for (int s = 0; s < probe->GetSampleCount(); ++s) {
-            CMilliseconds time;
-            probe->GetSampleTime(s, time);
-            trace.emplace_back(time.GetMilliseconds(), probe->GetValue(static_cast<unsigned>(s)));
-        }
-        traces.push_back(trace);
-    }
-    return traces;
-}
-
-// What the document's live handlers will do, reduced to the run and the
-// auto-save file: every data packet the manager relays grows the live run
-// and is queued for the file; the session is stopped once it reaches a
-// given sequence (a CM burst ends by itself).
-class CLiveTelemetryHarness
-{
-public:
-    CLiveTelemetryHarness(CCommsManager& manager, CUnitsFormatter& units, CGlobalOptions& options, int probes,
-                          long stopAt)
-        : m_manager(manager), m_autoSave(&units, &options, SAutoSaveDocumentSettings()), m_stopAt(stopAt)
-    {
-        run = MakeSampleRun(probes, 0, [](int, int) { return 0.0; }, false);
-        run->SetLoggerNumber(1);
-        run->SetRealTime(1, false);
-        m_statusId = manager.RegisterEventHandler(kCommsEventTelemetryStatus, [this](const SCommsManagerEvent& e) {
-            lastSequence = static_cast<CTelemetryStatus*>(e.first)->GetSequenceId();
-            return 1;
-        });
-        m_dataId = manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent& e) {
-            return OnData(e);
-        });
-    }
-    ~CLiveTelemetryHarness()
-    {
-        m_manager.RemoveEventHandler(m_statusId);
-        m_manager.RemoveEventHandler(m_dataId);
-    }
-    bool Flush() { return m_autoSave.Flush(); }
-
-    std::unique_ptr<CVekfile> run;
-    std::vector<std::vector<double>> received;
-    std::vector<int> samplesAfterPacket;
-    std::vector<long> sequences;
-    long lastSequence = -1;
-
-private:
-    int OnData(const SCommsManagerEvent& e)
-    {
-        auto* packet = static_cast<CLoggerDataPacket*>(e.first);
-        // The end of a CM burst comes as a packet without readings.
-        if (packet->m_Readings.GetReadingCount() == 0)
-            return 1;
-        if (received.empty()) {
-            CLoggerAttributes attributes(*m_manager.GetLogger()->GetCapabilities()->GetAttributes());
-            m_autoSave.AddLoggerInfo(attributes, COleDateTime(2026, 12, 19, 10, 0, 0), 1);
-            m_autoSave.AddSampleInterval(1000, 1);
-            m_autoSave.AddRealTimeSampleInterval(run.get(), 0);
-        }
-        std::vector<double> readings;
-        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
-            double value = 0;
-            packet->m_Readings.GetReading(i, &value);
-            readings.push_back(value);
-        }
-        received.push_back(readings);
-        sequences.push_back(lastSequence);
-        run->AppendLivePacket(&packet->m_Readings, 0);
-        m_autoSave.AddData(packet, 1, run.get());
-        samplesAfterPacket.push_back(run->GetProbeResult(0)->GetSampleCount());
-        if (lastSequence >= m_stopAt)
-            m_manager.GetLogger()->StopTelemetry();
-        return 1;
-    }
-
-    CCommsManager& m_manager;
-    CTelemetryAutoSaveFile m_autoSave;
-    long m_stopAt;
-    int m_statusId = 0;
-    int m_dataId = 0;
-};
-
 class LiveTelemetryOnPty : public ::testing::Test
 {
 protected:
@@ -139,18 +50,8 @@ protected:
     }
     void Start(const std::vector<std::string>& settings, bool vek21)
     {
-        simulator = std::make_unique<SimulatorProcess>(settings);
-        ASSERT_FALSE(simulator->SlavePath().empty());
-        SetSerialDevicePath(kLiveTelemetryPort, simulator->SlavePath());
-        CLogger* logger = manager.GetLogger();
-        logger->SetPortSettings(kLiveTelemetryPort, 9600, 0, 0, 0, 8, 2);
-        logger->SetLookForVek21First(vek21 ? 1 : 0);
-        // CM telemetry comes over the cable; 21-series radio frames through
-        // the receiver.
-        if (vek21)
-            logger->SetRealTimeReceiverMode(1);
-        else
-            logger->SetTelemetryMode(1);
+        simulator = StartTelemetrySimulator(manager, kLiveTelemetryPort, settings, vek21);
+        ASSERT_NE(simulator, nullptr);
     }
 
     CScopedStringTable texts{{{134, "Logger #%s"}}};

@@ -120,6 +120,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
     CWizardBriskoSetupDlg::SetSetupDialogRunner(RunPassFailSetupDialog);
+    CPassFailSetupDlg::SetFeatureQuery([](int feature) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;
+        return features == nullptr || features->IsFeatureShown(feature) != 0;
+    });
     CCommandRunners::Register<SPasswordRequest>([mainWindow](SPasswordRequest& request) {
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);

@@ -121,6 +121,7 @@ public:
     void* GetOtherProbeWindowData(const CProbeWindowDlg* caller) const;
     void SyncOtherProbeWindows(const CProbeWindowDlg* caller, const CMilliseconds& time);
     void StopOtherProbeWindowTimers(const CProbeWindowDlg* caller);
+    bool IsOtherProbeWindowPlaying(const CProbeWindowDlg* caller) const;
     LRESULT NotifyOtherProbeWindows(const CProbeWindowDlg* caller, WPARAM wParam, LPARAM lParam);
     void RedrawProbeWindows();
     void UpdateScannerDataWindow();

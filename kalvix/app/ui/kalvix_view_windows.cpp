@@ -209,6 +209,13 @@ CProbeWindowDlg* CKalvixView::MakeProbeWindow(int window)
     CProbeWindowDlg* made = held;
     made->m_syncOthers = [this, made](const CMilliseconds& time) { SyncOtherProbeWindows(made, time); };
     made->m_stopOthers = [this, made] { StopOtherProbeWindowTimers(made); };
+    made->m_otherPlaying = [this, made] { return IsOtherProbeWindowPlaying(made); };
+    made->m_otherWindowRect = [this, made] {
+        for (const CProbeWindowDlg* other : m_pProbeWindow)
+            if (other != nullptr && other != made && other->isVisible())
+                return other->frameGeometry();
+        return QRect();
+    };
     // The graph may outlive the view.
     if (CGraphView* graph = GetGraphView()) {
         m_probeCursorGraph = graph;
@@ -274,6 +281,8 @@ void CKalvixView::OpenFirstProbeWindow()
     }
     for (int i = 0; i < CProbeWindowDlg::kSwitchCount; ++i)
         window->SetDisplaySwitch(i, switches[i]);
+    // With the player the markers follow the readings at its time.
+    window->SetColourByTemperature(switches[3]);
     window->EndUpdate();
     window->ApplyDisplaySwitches();
     window->SetCloseCallback([this](const SProbeWindowClosedEvent& e) { return OnProbeWindowClosed(e); });
@@ -368,6 +377,14 @@ void CKalvixView::StopOtherProbeWindowTimers(const CProbeWindowDlg* caller)
     for (CProbeWindowDlg* other : m_pProbeWindow)
         if (other != nullptr && other != caller)
             other->StopPlayTimer();
+}
+
+bool CKalvixView::IsOtherProbeWindowPlaying(const CProbeWindowDlg* caller) const
+{
+    for (const CProbeWindowDlg* other : m_pProbeWindow)
+        if (other != nullptr && other != caller && other->IsPlaying())
+            return true;
+    return false;
 }
 
 LRESULT CKalvixView::NotifyOtherProbeWindows(const CProbeWindowDlg* caller, WPARAM wParam, LPARAM lParam)

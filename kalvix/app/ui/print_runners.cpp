@@ -1,6 +1,13 @@
 #include "kalvix/app/ui/print_runners.h"
 
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
+#include "kalvix/analysisui/ui/pages/data_page_items.h"
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/fetch_logger_calibrations.h"
 #include "kalvix/app/ui/main_frame.h"
@@ -12,6 +19,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
@@ -29,7 +37,32 @@
 
 #include <QDialog>
 
+#include <algorithm>
+
 namespace {
+
+// What the analysis pane shows of the printed run: its F0 data page's page
+// mode and lethality set, and its bake chart.
+void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& job)
+{
+    CKalvixView* main = frame.GetKalvixView();
+    CAnalysisView* pane = main != nullptr ? main->GetAnalysisView() : nullptr;
+    if (pane == nullptr || run == nullptr)
+        return;
+    if (CAnalysisViewPage* page = pane->GetF0DataPage())
+        if (auto* item = dynamic_cast<CAnalysisF0DataPageItem*>(page->GetItem(0))) {
+            // A page not shown yet has not read its display options.
+            if (item->GetDataGrid() == nullptr)
+                item->CreateContents();
+            job.f0DataPageMode = item->IsTimeSeries() != 0 ? 1 : 0;
+            if (const CAnalysisViewOptions* options = pane->GetViewOptions())
+                job.f0LethalitySet = std::max(0, options->m_nDataPageComboIndex);
+        }
+    if (auto* page = dynamic_cast<CAnalysisBakeChartGraphPage*>(pane->GetBakeChartGraphPage()))
+        if (CAnalysisBakeChartGraphPageItem* item = page->GetBakeChartItem())
+            if (CBakeChartGraph* chart = item->GetBakeChart(); chart != nullptr && chart->GetRun() == run)
+                job.bakeChartGraph = chart->GetChart();
+}
 
 SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
 {
@@ -51,6 +84,7 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
                 job.installation.bakeChartDataShown = entry->m_bShown != 0;
         if (CGraphView* view = frame->GetGraphView())
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
+        ReadAnalysisPaneSource(*frame, request.run, job);
     }
     return job;
 }
@@ -77,7 +111,8 @@ CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT f
 int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow)
 {
     const SPrintJob job = MakePrintJob(request, mainWindow);
-    if (job.options == nullptr || (job.run == nullptr && job.trend == nullptr))
+    if (job.options == nullptr ||
+        (job.run == nullptr && job.trend == nullptr && !IsPrintOptionsPayloadReport(job.options->JobReportType)))
         return IDCANCEL;
     switch (request.output) {
     case SPrintRequest::Pdf:

@@ -23,11 +23,13 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace logger_completed_dlg {
 
@@ -45,6 +47,8 @@ constexpr UINT kGridTriggerHeader = 1453;
 constexpr UINT kGridWidths = 1463;
 constexpr UINT kWarningText = 40625;
 constexpr UINT kBelowWarningText = 40626;
+constexpr UINT kWarningHeadingText = 41470;
+constexpr UINT kWarningReasonText = 41471;
 constexpr UINT kGridFace = 510;
 constexpr UINT kWarningHeight = 1375;
 constexpr int kWarningHeightDefault = 10;
@@ -183,15 +187,26 @@ void CLoggerResetOrDownloadCompletedDlg::BuildControls()
     auto* panel = new QWidget(this);
     AddControl(panel, IDC_WARNING_PANEL);
     auto* panelLayout = new QVBoxLayout(panel);
-    auto* warning = new QLabel(kalvix::ui::ToQString(CompletedText(kWarningText)), panel);
-    warning->setWordWrap(true);
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
     QFont warningFont(kalvix::ui::ToQString(CompletedText(kGridFace)));
     warningFont.setPointSize(WarningFontHeight());
     warningFont.setWeight(QFont::Bold);
-    warning->setFont(warningFont);
-    warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    AddControl(warning, IDC_WARNING_TEXT);
-    panelLayout->addWidget(warning);
+    // The heading and the reason in the warning font, the warning itself
+    // also in red.
+    for (const auto& [id, text] : {std::pair{int(IDC_WARNING_HEADING), kWarningHeadingText},
+                                   std::pair{int(IDC_WARNING_TEXT), kWarningText},
+                                   std::pair{int(IDC_WARNING_REASON), kWarningReasonText}}) {
+        auto* line = new QLabel(kalvix::ui::ToQString(CompletedText(text)), panel);
+        line->setWordWrap(true);
+        line->setFont(warningFont);
+        if (id == IDC_WARNING_TEXT)
+            line->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        AddControl(line, id);
+        panelLayout->addWidget(line);
+    }
     layout->addWidget(panel);
     label(IDC_BELOW_WARNING)->setText(kalvix::ui::ToQString(CompletedText(kBelowWarningText)));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -317,8 +332,11 @@ void CLoggerResetOrDownloadCompletedDlg::FillRunGrid()
         number.Format("%d", run + 1);
         m_pGrid->SetStyleRange(CGXRange(row, 1), CGXStyle().SetValue(number).SetHorizontalAlignment(DT_CENTER));
         const CProbeSampleIntervals* intervals = samples->GetProbeSampleIntervals(run);
+        // In the logger's own time format, which the header's unit names
+        // (hours and minutes would show a 1 s interval as 00:00).
         if (const CSampleInterval* first = intervals != nullptr ? intervals->GetInterval(0) : nullptr)
-            interval = m_pUnits->FormatDuration(first->GetInterval().GetMilliseconds(), 0, false, false, 2).c_str();
+            interval = m_pUnits->FormatDuration(first->GetInterval().GetMilliseconds(), 0, false, false, m_nTimeFormat)
+                           .c_str();
         if (const CTriggerQuantity* condition = definitions != nullptr ? definitions->GetTriggerQuantity(run) : nullptr)
             trigger = DescribeTrigger(*condition, m_nLoggerType, m_bType19Trigger != 0, true, *m_pUnits);
         m_pGrid->SetValueRange(CGXRange(row, 2), interval);

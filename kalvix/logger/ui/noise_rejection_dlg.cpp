@@ -13,11 +13,15 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <algorithm>
@@ -178,16 +182,21 @@ BOOL CNoiseRejectionDlg::OnInitDialog()
         if (check.id == IDC_USE_DEFAULT_INTERVAL) {
             m_pInterval = new QLineEdit(this);
             AddControl(m_pInterval, IDC_INTERVAL);
-            auto* up = new QToolButton(this);
-            up->setText(QStringLiteral("+"));
-            auto* down = new QToolButton(this);
+            // The spin: its two arrows, enabled together.
+            auto* spin = new QWidget(this);
+            auto* arrows = new QHBoxLayout(spin);
+            arrows->setContentsMargins(0, 0, 0, 0);
+            auto* down = new QToolButton(spin);
             down->setText(QStringLiteral("-"));
-            AddControl(up, IDC_INTERVAL_UP);
+            auto* up = new QToolButton(spin);
+            up->setText(QStringLiteral("+"));
+            arrows->addWidget(down);
+            arrows->addWidget(up);
+            AddControl(spin, IDC_INTERVAL_SPIN);
             QString unit = NoiseText(kIntervalUnitText);
             unit.replace(QStringLiteral("%1"), QString::fromStdString(m_pUnits->GetSpeedTimeUnitText(2)));
             layout->addWidget(m_pInterval, row, 0);
-            layout->addWidget(down, row, 1);
-            layout->addWidget(up, row, 2);
+            layout->addWidget(spin, row, 1, 1, 2);
             layout->addWidget(AddControl(new QLabel(unit, this), IDC_INTERVAL_UNIT), row++, 3);
             connect(m_pInterval, &QLineEdit::editingFinished, this, [this] { NormaliseSampleInterval(); });
             connect(up, &QToolButton::clicked, this, [this] { StepSampleInterval(1); });
@@ -204,12 +213,13 @@ BOOL CNoiseRejectionDlg::OnInitDialog()
         connect(block, &QCheckBox::clicked, this, [this] { OnBlockResetClicked(); });
     if (auto* use = GetDlgItemAs<QCheckBox>(IDC_USE_DEFAULT_INTERVAL))
         connect(use, &QCheckBox::clicked, this, [this] { OnUseDefaultIntervalClicked(); });
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    layout->addWidget(ok, row, 1);
-    layout->addWidget(cancel, row, 2);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    layout->addWidget(buttons, row, 0, 1, 4);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OnHelp(); });
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
     CDialog::OnInitDialog();
     if (IsAmbrelLayout())
         m_pAmbrelPicture = SetDlgItemBitmap(this, IDC_AMBREL_PICTURE, kAmbrelPicture, TRUE);
@@ -263,9 +273,15 @@ void CNoiseRejectionDlg::OnBlockResetClicked()
 void CNoiseRejectionDlg::OnUseDefaultIntervalClicked()
 {
     const bool on = IsDlgButtonChecked(IDC_USE_DEFAULT_INTERVAL) == 1;
-    for (int id : {IDC_INTERVAL, IDC_INTERVAL_UP})
+    for (int id : {IDC_INTERVAL, IDC_INTERVAL_SPIN})
         if (QWidget* control = GetDlgItem(id))
             control->setEnabled(on);
+}
+
+void CNoiseRejectionDlg::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(kHelpTopic);
 }
 
 void CNoiseRejectionDlg::ShowInterval()

@@ -29,7 +29,7 @@ public:
         IDC_PRE_TRIGGER = 5126,
         IDC_USE_DEFAULT_INTERVAL = 5494,
         IDC_INTERVAL = 1318,
-        IDC_INTERVAL_UP = 1407,
+        IDC_INTERVAL_SPIN = 1407,
         IDC_EVENT_MARK = 5486,
         IDC_BUTTONS_DISABLED = 5537,
         IDC_BUTTONS_HEADING = 5538,
@@ -57,6 +57,9 @@ public:
     BOOL OnInitDialog() override;
     bool IsAmbrelLayout() const { return GetTemplateId() == IDD_AMBREL; }
 
+    // The dialog's help topic.
+    static constexpr UINT kHelpTopic = 805;
+    void OnHelp();
     void OnBlockResetClicked();
     void OnUseDefaultIntervalClicked();
     // The edit's text read (unreadable: 50 ms), put on the ladder, shown.

@@ -25,6 +25,15 @@ enum EReportType {
     REPORT_RESULTS_BAKE_CHART = 19,
 };
 
+// The one-off reports that print what their caller handed to the print
+// options (a measurement correction, the import format, a list of runs or
+// loggers): they need neither a run nor a trend analysis.
+inline constexpr bool IsPrintOptionsPayloadReport(int type)
+{
+    return type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_SPC_FILE_LIST ||
+           type == REPORT_CORRECTION_DETAILS || type == REPORT_LMO;
+}
+
 inline constexpr unsigned ITEM_RUN_DETAILS = 0x1;
 inline constexpr unsigned ITEM_NOTES = 0x2;
 inline constexpr unsigned ITEM_PROBE_MAP = 0x4;

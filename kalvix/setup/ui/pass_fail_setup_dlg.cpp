@@ -8,6 +8,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -20,6 +21,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
@@ -58,6 +60,23 @@ constexpr UINT kProcessFileFilter = 485;
 constexpr UINT kProcessFilePattern = 33407;
 constexpr UINT kProcessFileTitle = 368;
 constexpr int kProcessFilePreview = 4;
+// The import group is offered only while the customisation shows the
+// process set-up.
+constexpr int kProcessSetUpFeature = 368;
+// Pictures: the dialog's own (compact or full), a folded section's, the
+// import group's two.
+constexpr UINT kCompactHeaderBitmap = 3456;
+constexpr UINT kFullHeaderBitmap = 3363;
+constexpr UINT kSectionBitmap = 2458;
+constexpr UINT kImportBitmap = 3191;
+constexpr int kHeaderPictureId = 5617;
+constexpr int kImportGroupId = 5323;
+constexpr int kImportPictureId = 3515;
+constexpr int kImportSecondPictureId = 5154;
+constexpr int kHelpButtonId = 1465;
+constexpr int kSectionPictureIds[] = {3516, 3517, 3518};
+constexpr int kSectionNoteIds[] = {2662, 2663, 2664};
+constexpr UINT kSectionOffTexts[] = {41472, 41473, 41474};
 constexpr int kGridIds[] = {10000, 10002, 10004};
 constexpr int kBankIds[] = {10001, 10003, 10005};
 constexpr int kSectionBoxIds[] = {CPassFailSetupDlg::IDC_VALUE_ON, CPassFailSetupDlg::IDC_LEVELS_ON,
@@ -115,6 +134,29 @@ CPassFailSetupDlg::CPassFailSetupDlg(QWidget* parent, COvenPassFailParameters* p
 
 CPassFailSetupDlg::~CPassFailSetupDlg() = default;
 
+std::function<bool(int)>& CPassFailSetupDlg::FeatureQuery()
+{
+    static std::function<bool(int)> query;
+    return query;
+}
+
+void CPassFailSetupDlg::SetFeatureQuery(std::function<bool(int)> query)
+{
+    FeatureQuery() = std::move(query);
+}
+
+bool CPassFailSetupDlg::ShowsImportGroup() const
+{
+    const std::function<bool(int)>& query = FeatureQuery();
+    return !IsCompact() && (!query || query(kProcessSetUpFeature));
+}
+
+void CPassFailSetupDlg::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(IDD_PASS_FAIL_SETUP);
+}
+
 void CPassFailSetupDlg::BuildControls()
 {
     setWindowTitle(PassFailText(kDialogTitleText));
@@ -134,15 +176,14 @@ void CPassFailSetupDlg::BuildControls()
     fileRow->addWidget(m_pDescription, 1);
     fileRow->addWidget(load);
     fileRow->addWidget(save);
-    auto* import = new QPushButton(PassFailText(kImportText), this);
-    AddControl(import, IDC_IMPORT);
-    fileRow->addWidget(import);
+    auto* header = new QLabel(this);
+    AddControl(header, kHeaderPictureId);
+    layout->addWidget(header);
+    m_pictures.push_back(
+        SetDlgItemBitmap(this, kHeaderPictureId, IsCompact() ? kCompactHeaderBitmap : kFullHeaderBitmap, FALSE));
     layout->addLayout(fileRow);
     connect(load, &QPushButton::clicked, this, [this] { OnLoad(); });
     connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
-    connect(import, &QPushButton::clicked, this, [this] { OnImport(); });
-    if (IsCompact())
-        import->hide();
     if (IsCompact()) {
         // The compact layout has no file group: the description stays for
         // the data, out of sight.
@@ -155,7 +196,10 @@ void CPassFailSetupDlg::BuildControls()
     m_pThresholdGrid = std::make_unique<CPassFailLimitsThresholdGrid>();
     m_pMaximumGrid = std::make_unique<CMaximumTemperatureGrid>();
     CGXGrid* grids[] = {m_pCureGrid.get(), m_pThresholdGrid.get(), m_pMaximumGrid.get()};
-    for (int section = 0; section < kSectionCount; ++section) {
+    // The compact layout lists the product value below the other two.
+    const int fullOrder[] = {sectionValue, sectionLevels, sectionMaximum};
+    const int compactOrder[] = {sectionLevels, sectionMaximum, sectionValue};
+    for (int section : IsCompact() ? compactOrder : fullOrder) {
         auto* box = new QCheckBox(PassFailText(sectionTexts[section]), this);
         AddControl(box, kSectionBoxIds[section]);
         layout->addWidget(box);
@@ -210,7 +254,39 @@ void CPassFailSetupDlg::BuildControls()
             removeProbe->hide();
         }
         layout->addWidget(body);
+        // What a folded section shows instead (the compact layout only).
+        auto* folded = new QHBoxLayout;
+        auto* picture = new QLabel(this);
+        auto* note = new QLabel(PassFailText(kSectionOffTexts[section]), this);
+        AddControl(picture, kSectionPictureIds[section]);
+        AddControl(note, kSectionNoteIds[section]);
+        m_pictures.push_back(SetDlgItemBitmap(this, kSectionPictureIds[section], kSectionBitmap, TRUE));
+        folded->addWidget(picture);
+        folded->addWidget(note, 1);
+        layout->addLayout(folded);
+        picture->hide();
+        note->hide();
     }
+
+    auto* importGroup = new QWidget(this);
+    AddControl(importGroup, kImportGroupId);
+    auto* importRow = new QHBoxLayout(importGroup);
+    importRow->setContentsMargins(0, 0, 0, 0);
+    auto* importPicture = new QLabel(importGroup);
+    auto* importSecond = new QLabel(importGroup);
+    auto* import = new QPushButton(PassFailText(kImportText), importGroup);
+    AddControl(importPicture, kImportPictureId);
+    AddControl(importSecond, kImportSecondPictureId);
+    AddControl(import, IDC_IMPORT);
+    m_pictures.push_back(SetDlgItemBitmap(this, kImportPictureId, kSectionBitmap, TRUE));
+    m_pictures.push_back(SetDlgItemBitmap(this, kImportSecondPictureId, kImportBitmap, TRUE));
+    importRow->addWidget(importPicture);
+    importRow->addWidget(importSecond);
+    importRow->addWidget(import);
+    importRow->addStretch(1);
+    layout->addWidget(importGroup);
+    connect(import, &QPushButton::clicked, this, [this] { OnImport(); });
+    importGroup->setVisible(ShowsImportGroup());
 
     auto* fourth = new QCheckBox(PassFailText(kFourthOptionText), this);
     AddControl(fourth, IDC_FOURTH_OPTION);
@@ -220,14 +296,18 @@ void CPassFailSetupDlg::BuildControls()
     buttons->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
     ok->setDefault(true);
     AddControl(ok, IDOK);
     AddControl(cancel, IDCANCEL);
+    AddControl(help, kHelpButtonId);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
 }
 
 BOOL CPassFailSetupDlg::OnInitDialog()
@@ -370,9 +450,14 @@ void CPassFailSetupDlg::OnSectionToggled(int section)
     const bool on = IsSectionOn(section) != 0;
     if (QWidget* body = m_sectionBodies[section]) {
         body->setEnabled(on);
-        // The compact layout folds a section that is off.
-        if (IsCompact())
+        // The compact layout folds a section that is off: its picture and
+        // note stand in its place.
+        if (IsCompact()) {
             body->setVisible(on);
+            for (int id : {kSectionPictureIds[section], kSectionNoteIds[section]})
+                if (QWidget* control = GetDlgItem(id))
+                    control->setVisible(!on);
+        }
     }
     if (section == sectionLevels)
         UpdateLevelButtons();

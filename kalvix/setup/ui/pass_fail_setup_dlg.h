@@ -8,9 +8,12 @@
 
 #include "platform/ui/dialog.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CAnalysisParameters;
+class CBitmap;
 class CMaximumMinimumAnalysisParameters;
 class CMaximumTemperatureGrid;
 class CRecipe;
@@ -78,6 +81,13 @@ public:
     CMaximumTemperatureGrid* GetMaximumGrid() const { return m_pMaximumGrid.get(); }
     const CTimeAtMeasurementAnalysisParameters& GetLevels() const { return *m_pLevels; }
     int IsCompact() const { return m_nLoggerType == 24; }
+    // Whether the customisation shows a feature; the application installs
+    // it (none: every feature is shown).
+    static void SetFeatureQuery(std::function<bool(int feature)> query);
+    // The import from a process file: not in the compact layout, nor while
+    // the customisation hides the process set-up.
+    bool ShowsImportGroup() const;
+    void OnHelp();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -105,6 +115,8 @@ private:
     CProbeButtonBank* m_banks[kSectionCount] = {nullptr, nullptr, nullptr};
     QWidget* m_sectionBodies[kSectionCount] = {nullptr, nullptr, nullptr};
     QLineEdit* m_pDescription = nullptr;
+    std::vector<std::unique_ptr<CBitmap>> m_pictures;
+    static std::function<bool(int)>& FeatureQuery();
 };
 
 // The dialog on the parameters for a logger type: IDOK when accepted.

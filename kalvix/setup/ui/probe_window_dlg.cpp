@@ -3,12 +3,25 @@
 #include "kalvix/dialogs/ui/product_probe_map.h"
 
 #include "kalvix/foundation/probe_map_source.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/calculated_palette.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/qt_convert.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDesktopWidget>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +37,16 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+constexpr std::uint32_t kProbeWindowCaptionId = 170;
+constexpr std::uint32_t kContourWindowCaptionId = 1838;
+constexpr std::uint32_t kProbeWindowChildCaptionId = 1689;
+constexpr std::uint32_t kProbeWindowValueLabelId = 150;
+}  // namespace
+
 CProbeWindowDlg::CProbeWindowDlg(QWidget* view, int variant)
-    : CLargePreviewerDlg(nullptr, 0), m_view(view), m_variant(variant)
+    : CLargePreviewerDlg(nullptr, 0), m_view(view), m_variant(variant),
+      m_palette(std::make_unique<CCalculatedPalette>())
 {
 }
 
@@ -53,7 +74,13 @@ void CProbeWindowDlg::RotateBoard()
 CProbeWindowDlg::~CProbeWindowDlg()
 {
     StopPlayTimer();
+    // The children go with their parent.
+    std::vector<CProbeWindowDlg*> children;
+    children.swap(m_children);
+    for (CProbeWindowDlg* child : children)
+        delete child;
     if (m_pages != nullptr) {
+        m_probeMap->SetRunFile(nullptr);
         m_probeMap->SetProduct(nullptr, 0, nullptr);
         m_contourMap->SetProduct(nullptr, 0, nullptr);
     }
@@ -65,22 +92,35 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
         return FALSE;
     if (parent != nullptr)
         setParent(parent, Qt::Tool);
-    setWindowTitle(m_variant == 0 ? QStringLiteral("Probes") : QStringLiteral("Probe Map"));
+    setWindowTitle(kalvix::ui::ToQString(
+        std::string_view(LoadStringText(m_variant == 0 ? kProbeWindowCaptionId : kContourWindowCaptionId))));
     setModal(false);
 
     auto* layout = new QVBoxLayout(this);
     m_pages = new QStackedWidget(this);
     m_probeMap = new CProbeMapEditor(this, 0);
     m_probeMap->SetDisplayFlag(1);
+    m_probeMap->SetProbeClickCallback([this](int event, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (event == 2)
+            OnProbeClicked(data.index);
+    });
     m_boardView = new QLabel(this);
     m_boardView->setAlignment(Qt::AlignCenter);
     m_contourMap = new CProbeMapEditor(this, 0);
     m_contourMap->SetDisplayFlag(1);
     m_contourMap->m_contourMode = 1;
+    m_contourMap->SetMoveCallback([this](int event, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (event == 3)
+            OnMapHover(data);
+    });
     m_pages->addWidget(m_probeMap);
     m_pages->addWidget(m_boardView);
     m_pages->addWidget(m_contourMap);
     layout->addWidget(m_pages, 1);
+    m_valueLabel = new QLabel(this);
+    AddControl(m_valueLabel, IDC_PROBE_WINDOW_VALUE);
+    layout->addWidget(m_valueLabel);
+    m_valueLabel->setVisible(m_variant == 1);
 
     auto* first = new QPushButton(QStringLiteral("Options..."), this);
     AddControl(first, IDC_PROBE_WINDOW_FIRST_BUTTON);
@@ -112,31 +152,36 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
         playLayout->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, i] {
             switch (i) {
-            case 0: StopPlayTimer(); SetTime(CMilliseconds(0LL)); break;
-            case 1: Step(-kPlayStepMs); break;
+            case 0: PlayerToStart(); break;
+            case 1: PlayerStepBack(); break;
             case 2: StartPlayTimer(); break;
-            case 3: StopPlayTimer(); break;
-            case 4: StopPlayTimer(); SetTime(CMilliseconds(0LL)); break;
-            case 5: Step(kPlayStepMs); break;
-            default: StopPlayTimer(); SetTime(CMilliseconds(RunEndMs())); break;
+            case 5: PlayerStepForward(); break;
+            case 6: PlayerToEnd(); break;
+            default:
+                // Pause and stop only stop.
+                StopPlayTimer();
+                if (m_stopOthers)
+                    m_stopOthers();
+                break;
             }
-            if (i != 2 && i != 3 && m_syncOthers)
-                m_syncOthers(m_time);
         });
     }
     m_slider = new QSlider(Qt::Horizontal, playback);
     m_slider->setRange(0, kSliderLast);
     kalvix::ui::SetControlId(m_slider, IDC_PROBE_WINDOW_SLIDER);
     playLayout->insertWidget(kPlaybackControls - 1, m_slider, 1);
-    connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
-        SetTime(CMilliseconds(TimeAtSliderPosition(0, RunEndMs(), position)));
-        if (m_syncOthers)
-            m_syncOthers(m_time);
-    });
+    connect(m_slider, &QSlider::valueChanged, this, [this](int) { PushSliderTime(); });
     AddControl(playback, IDC_PROBE_WINDOW_PLAYBACK);
 
     auto* last = new QCheckBox(QStringLiteral("Scale to the run's range"), this);
     AddControl(last, IDC_PROBE_WINDOW_LAST_SWITCH);
+    // The colour scale over the run's own temperatures, or the palette's.
+    connect(last, &QCheckBox::toggled, this, [this](bool on) {
+        m_ownRange = on ? TRUE : FALSE;
+        RefreshTimeRange();
+        if (!IsUpdating())
+            RebuildPicture();
+    });
 
     m_switchControls[0] = first;
     m_switchControls[1] = second;
@@ -181,6 +226,7 @@ void CProbeWindowDlg::EndUpdate()
 void CProbeWindowDlg::SetProduct(CProduct* product)
 {
     m_product = product;
+    RefreshChildren();
     if (!IsUpdating())
         RebuildPicture();
 }
@@ -188,8 +234,57 @@ void CProbeWindowDlg::SetProduct(CProduct* product)
 void CProbeWindowDlg::SetRun(CVekfile* run)
 {
     m_run = run;
+    if (run == nullptr)
+        m_highlightProbe1 = m_highlightProbe2 = -1;
+    StopPlayTimer();
+    RefreshTimeRange();
     if (!IsUpdating())
         RebuildPicture();
+}
+
+void CProbeWindowDlg::RefreshTimeRange()
+{
+    m_rangeStart = m_rangeEnd = 0;
+    if (m_run == nullptr)
+        return;
+    const bool aligned = m_product != nullptr && m_product->GetProbeAlignmentMode() != 0;
+    CMilliseconds start, end;
+    if (m_run->GetCombinedTimeRange(start, end, {.relative = true, .aligned = aligned})) {
+        m_rangeStart = start.GetMilliseconds();
+        m_rangeEnd = end.GetMilliseconds();
+    }
+    // The colour scale: the run's own temperatures when asked (ordinary
+    // temperature probes only), else the graph options' palette range.
+    double low = 0.0, high = 256.0;
+    IAppServices* services = GetAppServices();
+    if (CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr) {
+        low = options->GetGraphOptions().PaletteBottomValue3D;
+        high = options->GetGraphOptions().PaletteTopValue3D;
+    }
+    if (m_ownRange) {
+        bool found = false;
+        double lowest = 0.0, highest = 0.0;
+        for (int i = 0; i < m_run->GetProbeCount(); ++i) {
+            const CProbeResult* probe = m_run->GetProbeResult(i);
+            if (probe == nullptr || !probe->IsTemperatureChannel() || !probe->IsEnabled())
+                continue;
+            double maximum = 0.0, minimum = 0.0;
+            int index = 0;
+            CMilliseconds at;
+            if (!probe->GetMaximum(maximum, index, at, 0) || !probe->GetMinimum(minimum, index, at))
+                continue;
+            lowest = found ? std::min(lowest, minimum) : minimum;
+            highest = found ? std::max(highest, maximum) : maximum;
+            found = true;
+        }
+        if (found && highest > lowest)
+            low = lowest, high = highest;
+    }
+    m_palette->SetRange(low, high);
+    if (m_contourMap != nullptr) {
+        m_contourMap->m_scaleMinimum = low;
+        m_contourMap->m_scaleMaximum = high;
+    }
 }
 
 void CProbeWindowDlg::SetDisplay(int display)
@@ -257,7 +352,7 @@ void CProbeWindowDlg::SetTime(const CMilliseconds& time)
 {
     m_time = time;
     if (m_slider != nullptr) {
-        const int position = SliderPositionOfTime(0, RunEndMs(), time.GetMilliseconds());
+        const int position = SliderPositionOfTime(m_rangeStart, m_rangeEnd, time.GetMilliseconds());
         if (position >= 0) {
             const QSignalBlocker quiet(m_slider);
             m_slider->setValue(position);
@@ -268,15 +363,38 @@ void CProbeWindowDlg::SetTime(const CMilliseconds& time)
                              QStringLiteral(" s"));
     if (m_display == kSecondPicture && !IsUpdating())
         RebuildPicture();
+    else if (m_display == kProductPicture && !IsUpdating())
+        RecolourProbes();
+}
+
+void CProbeWindowDlg::PushSliderTime()
+{
+    SetTime(CMilliseconds(TimeAtSliderPosition(m_rangeStart, m_rangeEnd, GetSliderPosition())));
+    if (m_syncOthers)
+        m_syncOthers(m_time);
+}
+
+void CProbeWindowDlg::PlayerMove(int position, bool relative)
+{
+    StopPlayTimer();
+    if (m_stopOthers)
+        m_stopOthers();
+    if (m_slider == nullptr)
+        return;
+    const int target = std::max(0, std::min(relative ? GetSliderPosition() + position : position, kSliderLast));
+    {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(target);
+    }
+    PushSliderTime();
 }
 
 void CProbeWindowDlg::StartPlayTimer()
 {
-    if (m_playTimer != nullptr) {
-        if (m_stopOthers)
-            m_stopOthers();
-        m_playTimer->start();
-    }
+    // Of two probe windows only one plays.
+    if (m_playTimer == nullptr || m_playTimer->isActive() || (m_otherPlaying && m_otherPlaying()))
+        return;
+    m_playTimer->start();
 }
 
 void CProbeWindowDlg::StopPlayTimer()
@@ -290,35 +408,17 @@ bool CProbeWindowDlg::IsPlaying() const
     return m_playTimer != nullptr && m_playTimer->isActive();
 }
 
-long long CProbeWindowDlg::RunEndMs() const
-{
-    long long end = 0;
-    if (m_run == nullptr)
-        return end;
-    for (int i = 0; i < m_run->GetProbeCount(); ++i) {
-        CMilliseconds time;
-        if (const CProbeResult* probe = m_run->GetProbeResult(i); probe && probe->GetEndTime(time))
-            end = std::max(end, static_cast<long long>(time.GetMilliseconds()));
-    }
-    return end;
-}
-
-void CProbeWindowDlg::Step(long long deltaMs)
-{
-    long long next = m_time.GetMilliseconds() + deltaMs;
-    const long long end = RunEndMs();
-    if (next > end)
-        next = deltaMs > 0 ? 0 : end;
-    if (next < 0)
-        next = 0;
-    SetTime(CMilliseconds(next));
-}
-
 void CProbeWindowDlg::OnPlayTimer()
 {
-    Step(kPlayStepMs);
-    if (m_syncOthers)
-        m_syncOthers(m_time);
+    if (m_slider == nullptr)
+        return;
+    if (GetSliderPosition() >= kSliderLast) {
+        StopPlayTimer();
+    } else {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(GetSliderPosition() + 1);
+    }
+    PushSliderTime();
 }
 
 LRESULT CProbeWindowDlg::OnUserMessage(WPARAM wParam, LPARAM)
@@ -358,15 +458,36 @@ void CProbeWindowDlg::RebuildPicture()
     // Both editors let go of the old map before it goes.
     std::unique_ptr<CProductProbeMap> map =
         m_product != nullptr ? std::make_unique<CProductProbeMap>(m_product) : nullptr;
-    const int probes = map ? map->GetProbeMapEntryCount() : 0;
+    // A reflow product of type 1 shows its first three probes.
+    const int probes = map ? ShownProbeCount(m_product, GetProductFamily()) : 0;
     m_probeMap->SetProduct(map.get(), probes, nullptr);
     m_contourMap->SetProduct(map.get(), probes, nullptr);
     m_productMap = std::move(map);
+    // The picture's markers follow the run's probes.
+    std::unique_ptr<CRunProbeMap> runMap = m_run != nullptr ? std::make_unique<CRunProbeMap>(m_run) : nullptr;
+    m_probeMap->SetRunFile(runMap.get());
+    m_runMap = std::move(runMap);
+    // A furnace survey singles out two probes (looked up while none are).
+    m_runFile = m_run;
+    if (m_run != nullptr) {
+        FindHighlightProbes();
+        for (int slot = 0; slot < 2; ++slot) {
+            int probe = -1;
+            COLORREF colour = 0;
+            if (GetHighlight(slot, probe, colour))
+                m_probeMap->SetProbeColours(probe, colour, RGB(0, 0, 0));
+        }
+    }
     switch (m_display) {
     case kBoardView:
         m_boardView->setText(m_product != nullptr ? QStringLiteral("Board: %1 probes").arg(probes) : QString());
         break;
     case kSecondPicture: {
+        IAppServices* services = GetAppServices();
+        if (const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr) {
+            m_contourMap->m_gridColumns = ContourSteps(options->GetContourPlotStepsX());
+            m_contourMap->m_gridRows = ContourSteps(options->GetContourPlotStepsY());
+        }
         m_contourMap->ResetProbeValues(probes);
         for (int i = 0; m_run != nullptr && i < probes; ++i) {
             const CProbeMapEntry* entry = m_product->GetProbeMapEntry(i);
@@ -385,7 +506,271 @@ void CProbeWindowDlg::RebuildPicture()
     }
     default:
         m_probeMap->RebuildPicture();
-        m_probeMap->update();
+        RecolourProbes();
         break;
     }
+}
+
+void CProbeWindowDlg::ShowPlayer(BOOL on)
+{
+    SetDisplaySwitch(3, on);
+    ApplyDisplaySwitches();
+}
+
+void CProbeWindowDlg::SetColourByTemperature(BOOL on)
+{
+    m_colourByTemperature = on ? TRUE : FALSE;
+    if (!IsUpdating())
+        RebuildPicture();
+}
+
+COLORREF CProbeWindowDlg::MarkerBorderOfBand(int band)
+{
+    return band >= 0 && band <= 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
+void CProbeWindowDlg::RecolourProbes()
+{
+    if (m_pages == nullptr)
+        return;
+    if (m_colourByTemperature && m_run != nullptr && m_product != nullptr) {
+        const int count = std::min(m_probeMap->GetProbeCount(), m_product->GetProbeMapEntryCount());
+        const bool aligned = m_product->GetProbeAlignmentMode() != 0;
+        const long long shown = m_time.GetMilliseconds() + m_run->GetFirstStartTime().GetMilliseconds();
+        for (int i = 0; i < count; ++i) {
+            const CProbeMapEntry* entry = m_product->GetProbeMapEntry(i);
+            const CProbeResult* probe = entry != nullptr ? m_run->FindProbeByNumber(entry->GetProbeNumber()) : nullptr;
+            COLORREF fill = kNoValueFill, border = kNoValueBorder;
+            // Other measurements and difference probes stay grey.
+            if (probe != nullptr && probe->GetMeasurementType() == kTemperatureMeasurement &&
+                probe->GetProbeType() != kDifferenceProbeType && probe->HasData(1)) {
+                const long long at = shown - (aligned ? probe->GetAlignmentOffset().GetMilliseconds() : 0);
+                double value = 0.0;
+                int index = 0;
+                if (probe->GetValueAtTime(CMilliseconds(at), value, index)) {
+                    int band = 0;
+                    fill = m_palette->GetColour(value, &band);
+                    border = MarkerBorderOfBand(band);
+                }
+            }
+            m_probeMap->SetProbeColours(i, fill, border);
+        }
+    }
+    m_probeMap->update();
+}
+
+void CProbeWindowDlg::OnMapHover(const SProbeMapEvent& hover)
+{
+    if (m_valueLabel == nullptr)
+        return;
+    QString text;
+    IAppServices* services = GetAppServices();
+    if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+        units != nullptr && hover.valid) {
+        CString label;
+        label.Format(CString(LoadStringText(kProbeWindowValueLabelId).c_str()), units->GetTemperatureUnitText().c_str());
+        text = kalvix::ui::ToQString(label) + QStringLiteral(" ") +
+               kalvix::ui::ToQString(std::string_view(units->FormatTemperature(hover.value)));
+    }
+    // Rewritten only when it changes.
+    if (m_valueLabel->text() != text)
+        m_valueLabel->setText(text);
+}
+
+void CProbeWindowDlg::SuspendMapPainting(BOOL on)
+{
+    if (m_pages == nullptr)
+        return;
+    m_probeMap->m_paintingSuspended = on ? 1 : 0;
+    m_contourMap->m_paintingSuspended = on ? 1 : 0;
+    if (!on) {
+        m_probeMap->update();
+        m_contourMap->update();
+    }
+}
+
+QRect CProbeWindowDlg::ChildRectBeside(const QRect& parentFrame, const QRect& screen)
+{
+    int left = parentFrame.right() + 1 + kChildGap;
+    if (screen.right() + 1 - (parentFrame.right() + 1) < kChildSize + kChildGap + 1)
+        left = parentFrame.left() - kChildGap - kChildSize;
+    return QRect(left, parentFrame.top(), kChildSize, kChildSize);
+}
+
+void CProbeWindowDlg::OnProbeClicked(int entry)
+{
+    if (m_product == nullptr || entry < 0 || entry >= m_product->GetProbeMapEntryCount())
+        return;
+    const int probeNumber = m_product->GetProbeMapEntry(entry)->GetProbeNumber();
+    if (m_product->FindProbeBitmapOfProbe(probeNumber) == nullptr)
+        return;
+    for (const CProbeWindowDlg* child : m_children)
+        if (child->m_childProbe == probeNumber)
+            return;
+    ShowChildProbe(probeNumber, nullptr);
+}
+
+void CProbeWindowDlg::ShowChildProbe(int probeNumber, CProbeWindowDlg* child)
+{
+    CProbeBitmap* picture = m_product->FindProbeBitmapOfProbe(probeNumber);
+    if (child != nullptr) {
+        // Refreshed in place.
+    } else if (m_singleChild && !m_children.empty()) {
+        child = m_children.front();
+    } else {
+        child = new CProbeWindowDlg(m_view, m_variant);
+        child->m_parentWindow = this;
+        child->m_saveRectangle = FALSE;
+        child->Create(this);
+        const QRect screen = QApplication::desktop()->availableGeometry(this);
+        child->setGeometry(ChildRectBeside(frameGeometry(), screen));
+        child->SetCloseCallback([this](const SProbeWindowClosedEvent& closed) {
+            CloseChild(closed.window);
+            return 1;
+        });
+        m_children.push_back(child);
+    }
+    // The child's product: the probe's picture and its first entry.
+    auto product = std::make_unique<CProduct>();
+    product->SetImage(CModelStorage::CopyPicture(picture->GetPicture()));
+    product->SetLength(m_product->GetLength());
+    product->SetWidth(m_product->GetWidth());
+    if (picture->GetEntryCount() > 0)
+        product->AddProbeMapEntry(*picture->GetEntry(0));
+    CString label;
+    if (m_run != nullptr)
+        if (const CProbeResult* probe = m_run->FindProbeByNumber(probeNumber))
+            label = probe->GetLabel();
+    if (label.IsEmpty())
+        label = picture->GetText();
+    CString caption;
+    caption.Format(CString(LoadStringText(kProbeWindowChildCaptionId).c_str()), probeNumber);
+    if (!label.IsEmpty())
+        caption += CString(" - ") + label;
+    child->setWindowTitle(kalvix::ui::ToQString(caption));
+    child->m_childProbe = probeNumber;
+    child->SetRun(m_run);
+    child->SetProduct(product.get());
+    child->m_childProduct = std::move(product);
+    child->SetTime(m_time);
+    child->show();
+}
+
+void CProbeWindowDlg::RefreshChildren()
+{
+    // A child stays while the new product still maps its probe and has its
+    // picture; the others close.
+    for (int i = static_cast<int>(m_children.size()) - 1; i >= 0; --i) {
+        CProbeWindowDlg* child = m_children[static_cast<std::size_t>(i)];
+        const int probe = child->m_childProbe;
+        const bool kept = m_product != nullptr && m_product->FindProbeMapEntry(probe) != nullptr &&
+                          m_product->FindProbeBitmapOfProbe(probe) != nullptr;
+        if (kept) {
+            ShowChildProbe(probe, child);
+            continue;
+        }
+        m_children.erase(m_children.begin() + i);
+        delete child;
+    }
+}
+
+void CProbeWindowDlg::CloseChild(CProbeWindowDlg* child)
+{
+    const auto at = std::find(m_children.begin(), m_children.end(), child);
+    if (at == m_children.end())
+        return;
+    m_children.erase(at);
+    // Closing from inside its own button's handler.
+    child->deleteLater();
+}
+
+QRect CProbeWindowDlg::PlaceWindow(const QRect& stored, const QSize& size, const QRect& mainWindow,
+                                   const QRect& other, const QRect& screen)
+{
+    QRect placed = stored;
+    if (placed.isEmpty())
+        placed = QRect(QPoint(mainWindow.right() + 1 - 15 - size.width(), mainWindow.bottom() + 1 - 40 - size.height()),
+                       size);
+    if (other.isValid() && placed.intersects(other)) {
+        const int below = screen.bottom() - other.bottom();
+        const int above = other.top() - screen.top();
+        if (below < above)
+            placed.moveBottom(other.top() - 1 - 10);
+        else
+            placed.moveTop(other.bottom() + 1 + 10);
+    }
+    placed.setWidth(std::min(placed.width(), screen.width()));
+    placed.setHeight(std::min(placed.height(), screen.height()));
+    if (placed.right() > screen.right())
+        placed.moveRight(screen.right());
+    if (placed.left() < screen.left())
+        placed.moveLeft(screen.left());
+    if (placed.bottom() > screen.bottom())
+        placed.moveBottom(screen.bottom());
+    if (placed.top() < screen.top())
+        placed.moveTop(screen.top());
+    return placed;
+}
+
+QRect CProbeWindowDlg::GetStoredRect() const
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr)
+        return QRect();
+    const int left = m_variant == 0 ? options->GetProbeWindowLeft() : options->GetContourPlotWindowLeft();
+    const int top = m_variant == 0 ? options->GetProbeWindowTop() : options->GetContourPlotWindowTop();
+    const int right = m_variant == 0 ? options->GetProbeWindowRight() : options->GetContourPlotWindowRight();
+    const int bottom = m_variant == 0 ? options->GetProbeWindowBottom() : options->GetContourPlotWindowBottom();
+    if (right <= left || bottom <= top)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void CProbeWindowDlg::StoreRect() const
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr || !m_saveRectangle)
+        return;
+    const QRect frame = frameGeometry();
+    if (m_variant == 0) {
+        options->SetProbeWindowLeft(frame.left());
+        options->SetProbeWindowTop(frame.top());
+        options->SetProbeWindowRight(frame.right() + 1);
+        options->SetProbeWindowBottom(frame.bottom() + 1);
+    } else {
+        options->SetContourPlotWindowLeft(frame.left());
+        options->SetContourPlotWindowTop(frame.top());
+        options->SetContourPlotWindowRight(frame.right() + 1);
+        options->SetContourPlotWindowBottom(frame.bottom() + 1);
+    }
+}
+
+void CProbeWindowDlg::showEvent(QShowEvent* event)
+{
+    CLargePreviewerDlg::showEvent(event);
+    // A child stays where its parent put it.
+    if (event->spontaneous() || m_parentWindow != nullptr)
+        return;
+    const QRect screen = QApplication::desktop()->availableGeometry(this);
+    const QRect stored = GetStoredRect();
+    const QWidget* mainWindow = m_view != nullptr ? m_view->window() : nullptr;
+    if (stored.isEmpty() && mainWindow == nullptr)
+        return;
+    const QRect other = m_otherWindowRect ? m_otherWindowRect() : QRect();
+    const QRect placed = PlaceWindow(stored, frameGeometry().size(),
+                                     mainWindow != nullptr ? mainWindow->frameGeometry() : screen, other, screen);
+    // The frame is placed; the client area follows it.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    setGeometry(placed.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                client.right() - frame.right(), client.bottom() - frame.bottom()));
+}
+
+void CProbeWindowDlg::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        StoreRect();
+    CLargePreviewerDlg::hideEvent(event);
 }

@@ -14,17 +14,28 @@
 // It is a large previewer that lays out its own controls: the previewer's
 // contents are replaced by its pages, its picture turn turns the product
 // picture.
+//
+// With colouring by temperature on, each probe marker of the product
+// picture takes the palette's colour of the probe's reading at the shown
+// time. A click on a probe that has a picture of its own opens a child
+// window with that picture (one child, reused, unless asked otherwise);
+// the children follow the displayed product and go with their parent.
 #pragma once
 
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 
+#include <QRect>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CCalculatedPalette;
 class CProbeMapEditor;
 class CProduct;
 class CProductProbeMap;
+class CRunProbeMap;
 class CVekfile;
 class QLabel;
 class QStackedWidget;
@@ -32,6 +43,7 @@ class QSlider;
 class QTimer;
 
 class CProbeWindowDlg;
+struct SProbeMapEvent;
 
 // The window was closed (hidden); its owner may destroy it.
 struct SProbeWindowClosedEvent {
@@ -53,6 +65,8 @@ public:
         IDC_PROBE_WINDOW_CLOSE = 1858,
         IDC_PROBE_WINDOW_TIME = 1859,
         IDC_PROBE_WINDOW_SLIDER = 2862,
+        // The contour window's temperature under the mouse.
+        IDC_PROBE_WINDOW_VALUE = 2088,
         // The seven playback controls: first, back, play, pause, stop,
         // forward, last.
         IDC_PROBE_WINDOW_PLAY_FIRST = 1860,
@@ -63,8 +77,6 @@ public:
     // the third group, S4 the row of playback controls, S5 the last switch.
     static constexpr int kSwitchCount = 5;
     static constexpr int kPlaybackControls = 7;
-    // The step of one playback tick and of the back and forward buttons.
-    static constexpr long long kPlayStepMs = 1000;
     // The time slider's last position: 0 is the run's start, this its end.
     static constexpr int kSliderLast = 499;
     // The time of a slider position over the range, and the position of a
@@ -115,12 +127,92 @@ public:
     // The time shown (the graph's cursor, or the playback).
     void SetTime(const CMilliseconds& time);
     const CMilliseconds& GetTime() const { return m_time; }
+    // The graph's cursor moved: the slider follows and the markers are
+    // coloured for the time.
+    void SetCursorTime(const CMilliseconds& time) { SetTime(time); }
+    // Play starts only while neither this window nor the other plays.
     void StartPlayTimer();
     void StopPlayTimer();
+    void StopTimer() { StopPlayTimer(); }
     bool IsPlaying() const;
-    // One playback step: the time moves on by a step (back to the start
-    // after the run's end) and the other probe windows follow.
+    // One playback tick: the slider moves one position on and the other
+    // probe windows follow; at the last position playing stops.
     void OnPlayTimer();
+    // The player's commands: to the start, one position back, one
+    // position on, to the end. Each stops playing here and in the other
+    // window, and the other window follows.
+    void PlayerToStart() { PlayerMove(0, false); }
+    void PlayerStepBack() { PlayerMove(-1, true); }
+    void PlayerStepForward() { PlayerMove(1, true); }
+    void PlayerToEnd() { PlayerMove(kSliderLast, false); }
+    // The run's time range the slider spans (relative to the run's start,
+    // probes aligned as the product asks); 0..0 without a run.
+    long long GetRangeStart() const { return m_rangeStart; }
+    long long GetRangeEnd() const { return m_rangeEnd; }
+
+    // The time player (the playback row) shown or hidden.
+    void ShowPlayer(BOOL on);
+    BOOL IsPlayerShown() const { return GetDisplaySwitch(3); }
+    // Markers coloured by the probes' readings at the shown time.
+    void SetColourByTemperature(BOOL on);
+    BOOL GetColourByTemperature() const { return m_colourByTemperature; }
+    // The colour scale spans the run's own temperatures instead of the
+    // graph options' palette range.
+    BOOL m_ownRange = FALSE;
+    // The colours of the probe picture's markers for the shown time (grey
+    // for a probe without a usable reading, of another measurement or of
+    // the difference type).
+    void RecolourProbes();
+    // The border of a coloured marker: white on the palette's three lowest
+    // bands, else black.
+    static COLORREF MarkerBorderOfBand(int band);
+    static constexpr COLORREF kNoValueFill = 0xC0C0C0;
+    static constexpr COLORREF kNoValueBorder = 0x808080;
+    const CCalculatedPalette& GetPalette() const { return *m_palette; }
+    // The contour map reports the temperature under the mouse (none when
+    // not valid): the value label shows it in the user's unit.
+    void OnMapHover(const SProbeMapEvent& hover);
+    // The contour map's steps across and down: the options' steps within
+    // 1..500 (100 without options).
+    static int ContourSteps(int stored) { return stored < 1 ? 1 : stored > 500 ? 500 : stored; }
+    // While set, the product pictures do not paint (around updates).
+    void SuspendMapPainting(BOOL on);
+
+    // The three views: the product picture, the board.
+    void UseProbeMapView() { SetDisplay(kProductPicture); }
+    void UsePcbView() { SetDisplay(kBoardView); }
+
+    // Child windows: a click on a probe of the product picture (by its
+    // probe-map entry) opens its own picture in a child; nothing when the
+    // probe has no picture of its own or a child shows it already.
+    void OnProbeClicked(int entry);
+    const std::vector<CProbeWindowDlg*>& GetChildren() const { return m_children; }
+    // The probe a child window shows (-1 for a window that is no child).
+    int GetChildProbe() const { return m_childProbe; }
+    // A further probe reuses the first child instead of opening another.
+    BOOL m_singleChild = TRUE;
+    // A child's frame beside its parent's: 350 square, level with the
+    // parent's top, 20 pixels right of it, or 20 pixels left of it when
+    // fewer than 371 pixels remain to the screen's right edge.
+    static QRect ChildRectBeside(const QRect& parentFrame, const QRect& screen);
+    // Where a window opens: the stored rectangle, else at its size with its
+    // right edge 15 pixels left of the main window's and its bottom 40
+    // pixels above the main window's; moved 10 pixels above or below the
+    // other probe window (where there is more room) when they meet; at
+    // most the screen's size and shifted back onto the screen.
+    static QRect PlaceWindow(const QRect& stored, const QSize& size, const QRect& mainWindow, const QRect& other,
+                             const QRect& screen);
+    // The rectangle kept in the options for the window's variant (the
+    // options' left, top, right and bottom; empty when none is kept), and
+    // keeping the window's own there (when it keeps one).
+    QRect GetStoredRect() const;
+    void StoreRect() const;
+    // Children keep no rectangle.
+    BOOL m_saveRectangle = TRUE;
+    // The other probe window's frame (an invalid rectangle when none).
+    std::function<QRect()> m_otherWindowRect;
+    static constexpr int kChildSize = 350;
+    static constexpr int kChildGap = 20;
     // The message one probe window sends the other: the wParam/lParam pair
     // is kept and the picture redrawn; 1.
     LRESULT OnUserMessage(WPARAM wParam, LPARAM lParam);
@@ -137,11 +229,14 @@ public:
     // these.
     std::function<void(const CMilliseconds&)> m_syncOthers;
     std::function<void()> m_stopOthers;
+    std::function<bool()> m_otherPlaying;
 
     void OnCancel() override;
 
 protected:
     void CreateContent() override {}
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 public:
 
@@ -151,8 +246,13 @@ public:
 private:
     void SetDisplay(int display);
     void RebuildPicture();
-    void Step(long long deltaMs);
-    long long RunEndMs() const;
+    void RefreshTimeRange();
+    void PlayerMove(int position, bool relative);
+    void PushSliderTime();
+    void RefreshChildren();
+    void CloseChild(CProbeWindowDlg* child);
+    // Into the given child, else the reused or a new one.
+    void ShowChildProbe(int probeNumber, CProbeWindowDlg* child);
 
     QWidget* m_view;
     int m_variant;
@@ -167,12 +267,23 @@ private:
     std::function<int(const SProbeWindowClosedEvent&)> m_closeCallback;
     // The product as the probe map editor reads it.
     std::unique_ptr<CProductProbeMap> m_productMap;
+    std::unique_ptr<CRunProbeMap> m_runMap;
     QStackedWidget* m_pages = nullptr;
     CProbeMapEditor* m_probeMap = nullptr;
     QLabel* m_boardView = nullptr;
     CProbeMapEditor* m_contourMap = nullptr;
     QWidget* m_switchControls[kSwitchCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     QLabel* m_timeLabel = nullptr;
+    QLabel* m_valueLabel = nullptr;
     QSlider* m_slider = nullptr;
     QTimer* m_playTimer = nullptr;
+    long long m_rangeStart = 0;
+    long long m_rangeEnd = 0;
+    BOOL m_colourByTemperature = FALSE;
+    std::unique_ptr<CCalculatedPalette> m_palette;
+    std::vector<CProbeWindowDlg*> m_children;
+    CProbeWindowDlg* m_parentWindow = nullptr;
+    int m_childProbe = -1;
+    // A child's product: the probe's picture with its first entry.
+    std::unique_ptr<CProduct> m_childProduct;
 };

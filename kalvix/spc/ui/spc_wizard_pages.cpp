@@ -1,6 +1,7 @@
 #include "kalvix/spc/ui/spc_wizard_pages.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
@@ -9,12 +10,15 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/spc_limit_proposal.h"
 #include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/storage/file_list.h"
+#include "platform/ui/command.h"
 #include "platform/ui/message_box.h"
 
 #include <QCheckBox>
@@ -167,6 +171,12 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     buttons->addWidget(removeAll);
     buttons->addWidget(undo);
     buttons->addStretch();
+    if (wizard->GetMode() == 9) {
+        auto* print = new QPushButton(QStringLiteral("Print List"), this);
+        AddControl(print, IDC_SPC_PRINT_LIST);
+        buttons->addWidget(print);
+        connect(print, &QPushButton::clicked, this, [this] { PrintList(); });
+    }
     layout->addLayout(buttons);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
     connect(remove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
@@ -344,6 +354,24 @@ void CSPCWizFileSelectionDlg::Undo()
     ShowRuns();
     if (!runs.empty() && m_list->currentRow() < 0)
         m_list->setCurrentRow(0);
+}
+
+void CSPCWizFileSelectionDlg::PrintList()
+{
+    CGlobalOptions* options = m_pSpc->GetOptions();
+    if (options == nullptr)
+        return;
+    m_printedRuns.clear();
+    for (SFileObject& run : m_pSpc->GetRuns())
+        m_printedRuns.push_back(&run);
+    CPrintOptions& print = options->GetPrintOptions();
+    print.JobReportType = REPORT_SPC_FILE_LIST;
+    print.SetSPCFileList(&m_printedRuns);
+    CCommandRouter::Instance().Execute(ID_PRINT_FROM_TOOLBAR);
+    // The list is the page's: the settings do not keep it past the print.
+    print.SetSPCFileList(nullptr);
+    print.JobReportType = print.ReportType;
+    m_printedRuns.clear();
 }
 
 void CSPCWizFileSelectionDlg::ShowRuns()

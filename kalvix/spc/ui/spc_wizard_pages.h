@@ -33,6 +33,7 @@ inline constexpr int IDC_SPC_TO_DATE = 4835;
 inline constexpr int IDC_SPC_REMOVE = 97;
 inline constexpr int IDC_SPC_REMOVE_ALL = 1654;
 inline constexpr int IDC_SPC_UNDO = 1651;
+inline constexpr int IDC_SPC_PRINT_LIST = 3562;
 inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
 inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
@@ -84,6 +85,9 @@ public:
     // Takes back the last search, removal or removal of all.
     void Undo();
     bool CanUndo() const { return m_nUndoState != kNothingToUndo && !m_undo.empty(); }
+    // Browsing runs (wizard mode 9): prints the listed runs as the SPC file
+    // list report through the main window's print command.
+    void PrintList();
 
 private:
     enum EUndo { kAdded = 0, kRemoved = 1, kNothingToUndo = 2 };
@@ -100,6 +104,8 @@ private:
     QListWidget* m_list;
     std::vector<SFileObject> m_undo;
     int m_nUndoState = kNothingToUndo;
+    // The runs handed to the print settings while they print.
+    std::vector<SFileObject*> m_printedRuns;
 };
 
 // The choice between ordinary SPC and the survey family's SPC.

@@ -31,6 +31,7 @@ public:
     void SetTitle(const CString& title) { m_title = title; }
     void SetShowZoneNumbers(bool on) { m_bZoneNumbers = on; }
     void SetOnlyRowsWithSamples(bool on) { m_bOnlyRowsWithSamples = on; }
+    bool GetOnlyRowsWithSamples() const { return m_bOnlyRowsWithSamples; }
 
     // Range, step and rows, then the headers, column widths and cells.
     virtual int SetupRows(int everyN);

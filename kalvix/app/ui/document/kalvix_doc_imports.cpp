@@ -48,7 +48,7 @@ void CKalvixDoc::RegisterImportCommands()
         SDataImportRequest request;
         const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
         if (m_options != nullptr)
-            m_options->GetPrintOptions().ReportType = printKind;
+            m_options->GetPrintOptions().SetReportType(printKind);
         std::unique_ptr<CVekfile> run(request.run);
         if (result == IDOK && run)
             AddImportedRun(run.release());

@@ -11,6 +11,8 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
@@ -97,7 +99,10 @@ void CKalvixDoc::RegisterReportCommands()
 void CKalvixDoc::PrintCurrentEntry(int output)
 {
     CloseEditTools();
-    if (GetCurrentObject() == nullptr)
+    // A one-off report of what a window handed to the print settings prints
+    // without an open run.
+    if (GetCurrentObject() == nullptr &&
+        (m_options == nullptr || !IsPrintOptionsPayloadReport(m_options->GetPrintOptions().JobReportType)))
         return;
     SPrintRequest request;
     request.output = static_cast<SPrintRequest::EOutput>(output);

@@ -17,6 +17,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -331,6 +332,37 @@ TEST_F(RunEditingTest, MailAndPdf)
     answer = IDCANCEL;
     Run(ID_PRINT_TO_PDF);
     EXPECT_EQ(prints.size(), 2u);
+}
+
+// The one-off reports of what a window handed to the print settings print
+// with no run open; the data import's format page prints as the job's kind
+// and the program's kind comes back after the dialog.
+TEST_F(RunEditingTest, OneOffReportsPrintWithoutAnOpenRun)
+{
+    CPrintOptions& print = options.GetPrintOptions();
+    std::vector<int> printed;
+    CScopedCommandRunner<SPrintRequest> engine([&printed, &print](SPrintRequest& request) {
+        EXPECT_EQ(request.run, nullptr);
+        printed.push_back(print.JobReportType);
+        return IDOK;
+    });
+    print.SetReportType(REPORT_STANDARD);
+    Run(ID_PRINT_FROM_TOOLBAR);
+    EXPECT_TRUE(printed.empty()) << "nothing open: a run report has nothing to print";
+    print.JobReportType = REPORT_SPC_FILE_LIST;
+    Run(ID_PRINT_FROM_TOOLBAR);
+    EXPECT_EQ(printed, (std::vector<int>{REPORT_SPC_FILE_LIST}));
+
+    print.SetReportType(REPORT_STANDARD);
+    CScopedCommandRunner<SDataImportRequest> dialog([this, &print](SDataImportRequest&) {
+        print.SetReportType(REPORT_EXPORT_SETTINGS);   // the dialog's print button
+        Run(ID_PRINT_FROM_TOOLBAR);
+        return IDCANCEL;
+    });
+    Run(ID_IMPORT_DATA_FILE);
+    EXPECT_EQ(printed.back(), REPORT_EXPORT_SETTINGS);
+    EXPECT_EQ(print.ReportType, REPORT_STANDARD);
+    EXPECT_EQ(print.JobReportType, REPORT_STANDARD) << "the next print is the program's own kind again";
 }
 
 // A run opened from a bare file name is sent with the full path the recent

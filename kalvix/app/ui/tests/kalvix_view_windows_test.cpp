@@ -423,35 +423,48 @@ TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)
     EXPECT_EQ(first->GetTime().GetMilliseconds(), 5000);
     EXPECT_EQ(second->GetTime().GetMilliseconds(), 7000);
 
-    // A playback step of one window moves the other.
+    // A playback tick moves the slider one position on and the other window
+    // follows; at the run's end (20 samples at 1 s) playing stops there.
+    const long long end = first->GetRangeEnd();
+    ASSERT_EQ(end, 19000);
+    const int before = first->GetSliderPosition();
     first->OnPlayTimer();
-    EXPECT_EQ(first->GetTime().GetMilliseconds(), 6000);
-    EXPECT_EQ(second->GetTime().GetMilliseconds(), 6000);
-    // Past the run's end (20 samples at 1 s) playback starts again.
-    first->SetTime(CMilliseconds(19000LL));
+    EXPECT_EQ(first->GetSliderPosition(), before + 1);
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), CProbeWindowDlg::TimeAtSliderPosition(0, end, before + 1));
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), first->GetTime().GetMilliseconds());
+    first->SetTime(CMilliseconds(end));
+    first->StartPlayTimer();
     first->OnPlayTimer();
-    EXPECT_EQ(first->GetTime().GetMilliseconds(), 0);
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), end);
 
-    // The playback row: forward one step, to the end, back to the start;
-    // the other window follows each.
+    // The playback row: forward one position, to the end, back to the
+    // start; the other window follows each.
     auto control = [first](int i) {
         return qobject_cast<QToolButton*>(first->GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_PLAY_FIRST + i));
     };
     ASSERT_NE(control(6), nullptr);
+    control(0)->click();
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 0);
     control(5)->click();
-    EXPECT_EQ(first->GetTime().GetMilliseconds(), 1000);
-    EXPECT_EQ(second->GetTime().GetMilliseconds(), 1000);
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), CProbeWindowDlg::TimeAtSliderPosition(0, end, 1));
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), first->GetTime().GetMilliseconds());
     control(6)->click();
-    EXPECT_EQ(second->GetTime().GetMilliseconds(), 19000);
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), end);
     control(0)->click();
     EXPECT_EQ(second->GetTime().GetMilliseconds(), 0);
 
-    // Playing one window stops the other.
+    // One window plays at a time: the other's play waits, any other player
+    // command stops the other.
     first->StartPlayTimer();
     EXPECT_TRUE(first->IsPlaying());
     second->StartPlayTimer();
-    EXPECT_TRUE(second->IsPlaying());
+    EXPECT_FALSE(second->IsPlaying());
+    EXPECT_TRUE(first->IsPlaying());
+    second->PlayerStepForward();
     EXPECT_FALSE(first->IsPlaying());
+    second->StartPlayTimer();
+    EXPECT_TRUE(second->IsPlaying());
     view->StopOtherProbeWindowTimers(first);
     EXPECT_FALSE(second->IsPlaying());
 

@@ -2,9 +2,13 @@
 
 #include "grid/grid.h"
 #include "kalvix/analysis/alarm_description.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/alarm_text_displays.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -16,13 +20,19 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/win/clock.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace real_time_alarm_windows {
 
 constexpr unsigned kTextAlertTitle = 2506;
+constexpr unsigned kTextAlertColumnWidths = 1726;
+constexpr int kAlertDefaultWidths[] = {20, 115, 250};
 
 CString Text(unsigned id)
 {
@@ -37,7 +47,10 @@ void SoundAlarm()
     const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
     if (options == nullptr || !options->GetAlarmBeep())
         return;
-    // Sound files are not played yet: the warning beep stands for them.
+    const CGlobalDebugOptions* debug = services->GetDebugOptions();
+    CString file;
+    if (debug != nullptr && debug->GetAlarmBeepFile(file) && PlaySoundFile(file))
+        return;
     MessageBeep(MB_ICONWARNING);
 }
 
@@ -152,11 +165,54 @@ BOOL CRealTimeAlertDlg::OnInitDialog()
         m_pGrid->Initialize();
         m_pGrid->SetRowCount(0);
         m_pGrid->SetColCount(2);
+        AddControl(m_pGrid, IDC_GRID);
+        ApplyOptionsGridFont(m_pGrid, -1, FALSE);
+        IAppServices* services = GetAppServices();
+        const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        const CLoggerColors fallback;
+        const CLoggerColors* colours =
+            options != nullptr && options->GetLoggerColors() != nullptr ? options->GetLoggerColors() : &fallback;
+        m_pGrid->SetSpecialStaticColorMode(1);
+        for (int i = 0; i < 10; ++i)
+            m_pGrid->AddSpecialStaticNumberBkColor(colours->GetLoggerColour(i));
+        int widths[3];
+        for (int i = 0; i < 3; ++i)
+            if (!GetResourceListInt(i, real_time_alarm_windows::kTextAlertColumnWidths, &widths[i]) || widths[i] <= 0)
+                widths[i] = real_time_alarm_windows::kAlertDefaultWidths[i];
+        if (!m_bDateColumn) {
+            widths[2] += widths[1];
+            widths[1] = 0;
+        } else {
+            // The date column takes the width of the date and time it shows.
+            const COleDateTime now = COleDateTime::GetCurrentTime();
+            m_pGrid->SetRowCount(1);
+            m_pGrid->SetValueRange(CGXRange(1, 1),
+                                   CString((m_pUnits->FormatDate(now) + " " +
+                                            m_pUnits->FormatClockTime(now, false)).c_str()));
+            widths[1] = CalcGridCellTextWidth(m_pGrid, 1, 1, FALSE) + 30;
+            m_pGrid->SetValueRange(CGXRange(1, 1), CString());
+            m_pGrid->SetRowCount(0);
+        }
+        if (m_bCountdownMode) {
+            // The count-down text stands above the text column: it must fit.
+            const int countdown =
+                QFontMetrics(m_pTitle->font())
+                    .horizontalAdvance(QString::fromStdString(m_pUnits->FormatTime(m_nCountdownMs, false, true,
+                                                                                   m_nCountdownFormat)));
+            widths[2] = std::max(widths[2], countdown);
+        }
+        for (int c = 0; c < 3; ++c)
+            m_pGrid->SetColWidth(c, widths[c]);
         if (!m_bDateColumn)
             m_pGrid->HideCols(1, 1);
-        AddControl(m_pGrid, IDC_GRID);
+        m_nRowHeight = m_pGrid->GetRowHeight(0);
+        m_nGridWidth = widths[0] + widths[1] + widths[2];
+        m_pGrid->setMinimumWidth(m_nGridWidth + m_pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+        m_pGrid->setMinimumHeight(4 * m_nRowHeight);
+        m_pGrid->SetReadOnly(TRUE);
         if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
             box->insertWidget(1, m_pGrid);
+        adjustSize();
     }
     if (m_bCountdownMode) {
         m_pCountdown = new QLabel(this);
@@ -189,6 +245,12 @@ void CRealTimeAlertDlg::AddAlert(const CString& heading, const CString& text)
         m_pGrid->SetRowCount(row);
         m_pGrid->SetValueRange(CGXRange(row, 1), heading);
         m_pGrid->SetValueRange(CGXRange(row, 2), text);
+        // The row takes the lines of its texts.
+        const std::string headingText = heading.str(), bodyText = text.str();
+        const int lines = 1 + static_cast<int>(std::max(std::count(headingText.begin(), headingText.end(), '\n'),
+                                                        std::count(bodyText.begin(), bodyText.end(), '\n')));
+        m_pGrid->SetRowHeight(static_cast<int>(row), lines * m_nRowHeight);
+        adjustSize();
         return;
     }
     m_pMessage->SetHeading(m_headings.front());

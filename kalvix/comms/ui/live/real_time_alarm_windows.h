@@ -81,6 +81,9 @@ public:
     void AddAlert(const CString& heading, const CString& text);
     int GetAlertCount() const { return static_cast<int>(m_texts.size()); }
     CGXGrid* GetGrid() const { return m_pGrid; }
+    // The width the grid's columns take and the height of one row.
+    int GetGridWidth() const { return m_nGridWidth; }
+    int GetRowHeight() const { return m_nRowHeight; }
     QLabel* GetCountdownLabel() const { return m_pCountdown; }
     // The time left (0 when over), shown in the count-down text.
     long long UpdateCountdown();
@@ -111,6 +114,8 @@ private:
     std::vector<CString> m_headings;
     std::vector<CString> m_texts;
     CGXGrid* m_pGrid = nullptr;
+    int m_nRowHeight = 16;
+    int m_nGridWidth = 0;
     QLabel* m_pCountdown = nullptr;
     std::unique_ptr<CTimer> m_pTimer;
     unsigned long long m_endTick = 0;

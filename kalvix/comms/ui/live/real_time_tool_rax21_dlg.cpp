@@ -6,14 +6,22 @@
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/logger/rax21.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +41,29 @@ constexpr unsigned kTextFooter = 890;
 constexpr unsigned kTextBatteryVariant15 = 39308;
 constexpr unsigned kTextBatteryError = 2454;
 constexpr unsigned kPanelIds[] = {4987, 4990, 4991, 4992, 4993, 4994, 4995, 4996};
-constexpr int kPanelWidth = 200;
+constexpr unsigned kTextMore = 334;
+constexpr unsigned kTextLess = 335;
+constexpr unsigned kTextRemove = 892;
+constexpr unsigned kTextNetworkCaption = 41561;
+constexpr unsigned kTextLoggersCaption = 41562;
+constexpr unsigned kTextHelp = 41563;
+constexpr unsigned kTextClose = 41564;
+constexpr unsigned kTextBeepBox = 41560;
 constexpr int kPanelGap = 8;
-constexpr int kNetworkHeight = 100;
+// The dialog's own layout: where its controls stand before the placement
+// rules move them.
+constexpr int kLeft = 10;
+const CRect kNetworkCaptionRect(10, 8, 210, 24);
+const CRect kNetworkLineRect(10, 26, 210, 28);
+const CRect kNetworkRect(10, 30, 210, 130);
+const CRect kLoggersCaptionRect(10, 138, 210, 154);
+const CRect kLoggersLineRect(10, 156, 210, 158);
+const CRect kPanelRect(10, 162, 210, 362);
+const CRect kBeepRect(10, 0, 170, 20);
+const CRect kButtonRect(0, 0, 75, 24);
+const CRect kToggleRect(0, 0, 90, 24);
+const CRect kClockPictureRect(10, 0, 26, 16);
+const CRect kClockTextRect(30, 0, 110, 16);
 
 CString Text(unsigned id)
 {
@@ -61,10 +89,38 @@ CRealTimeToolRax21Dlg::CRealTimeToolRax21Dlg(const CUnitsFormatter* units, CRadi
                                              QWidget* parent)
     : CDialog(IDD, parent), m_pUnits(units), m_pNetwork(network)
 {
+    using namespace rax21_tool;
+    auto* networkCaption = new QLabel(kalvix::ui::ToQString(Text(kTextNetworkCaption)), this);
+    AddControl(networkCaption, IDC_NETWORK_CAPTION);
+    auto* loggersCaption = new QLabel(kalvix::ui::ToQString(Text(kTextLoggersCaption)), this);
+    AddControl(loggersCaption, IDC_LOGGERS_CAPTION);
+    for (int id : {IDC_NETWORK_LINE, IDC_LOGGERS_LINE, IDC_SEPARATOR}) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        AddControl(line, id);
+    }
     m_pNetworkMimic = new CReceiverNetworkMimic(this);
     AddControl(m_pNetworkMimic, IDC_NETWORK);
-    auto* beep = new QCheckBox(QStringLiteral("Beep"), this);
+    auto* beep = new QCheckBox(kalvix::ui::ToQString(Text(kTextBeepBox)), this);
     AddControl(beep, IDC_BEEP);
+    auto* help = new QPushButton(kalvix::ui::ToQString(Text(kTextHelp)), this);
+    AddControl(help, IDC_HELP);
+    auto* close = new QPushButton(kalvix::ui::ToQString(Text(kTextClose)), this);
+    AddControl(close, IDC_CLOSE);
+    m_pToggleNetwork = new QPushButton(kalvix::ui::ToQString(Text(kTextLess)), this);
+    AddControl(m_pToggleNetwork, IDC_TOGGLE_NETWORK);
+    m_pClockPicture = new QLabel(this);
+    m_pClockPicture->setFrameShape(QFrame::Box);
+    AddControl(m_pClockPicture, IDC_CLOCK_PICTURE);
+    m_pClock = new QLabel(this);
+    AddControl(m_pClock, IDC_CLOCK);
+    connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
+    connect(help, &QPushButton::clicked, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD);
+    });
+    connect(m_pToggleNetwork, &QPushButton::clicked, this, [this] { OnToggleNetwork(); });
     for (unsigned id : rax21_tool::kPanelIds) {
         auto* panel = new CLoggerInfoMimic(this, static_cast<int>(id));
         AddControl(panel, static_cast<int>(id));
@@ -75,6 +131,12 @@ CRealTimeToolRax21Dlg::CRealTimeToolRax21Dlg(const CUnitsFormatter* units, CRadi
     });
     kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kNetworkOrderChangedMessage), [this](CWindowMessageEvent& e) {
         OnMimicOrderChanged(static_cast<int>(e.m_wParam), static_cast<int>(e.m_lParam));
+        return static_cast<LRESULT>(0);
+    });
+    kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kNetworkRightMouseMessage), [this](CWindowMessageEvent& e) {
+        const auto point = static_cast<unsigned long>(e.m_wParam);
+        OnReceiverRightClick(QPoint(static_cast<short>(point & 0xFFFF), static_cast<short>((point >> 16) & 0xFFFF)),
+                             static_cast<int>(e.m_lParam));
         return static_cast<LRESULT>(0);
     });
     kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kLoggerMimicDataButtonMessage),
@@ -124,14 +186,107 @@ BOOL CRealTimeToolRax21Dlg::OnInitDialog()
     m_pTimer = std::make_unique<CTimer>();
     m_pTimer->CreateTimerWindow(this);
     m_pTimer->SetCallback([this](const STimerTick&) {
-        if (isVisible())
+        if (isVisible()) {
             UpdateCountdowns();
+            UpdateClock();
+        }
         return 1;
     });
     m_pTimer->SetInterval(1000);
     m_pTimer->Start();
+    UpdateClock();
     RecalcLayout();
     return TRUE;
+}
+
+void CRealTimeToolRax21Dlg::UpdateClock()
+{
+    if (!m_pClock || !m_pUnits)
+        return;
+    const COleDateTime now = Now();
+    const int shown = m_clockTime.GetStatus() == COleDateTime::valid && static_cast<DATE>(m_clockTime) > 0
+                          ? m_clockTime.GetMinute()
+                          : -1;
+    if (shown == now.GetMinute() && static_cast<DATE>(m_clockTime) > 0)
+        return;
+    m_clockTime = now;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", now.GetHour(), now.GetMinute());
+    m_pClock->setText(QString::fromLatin1(text));
+}
+
+void CRealTimeToolRax21Dlg::OnToggleNetwork()
+{
+    m_pToggleNetwork->setText(kalvix::ui::ToQString(
+        rax21_tool::Text(m_bNetworkExpanded ? rax21_tool::kTextMore : rax21_tool::kTextLess)));
+    m_bNetworkExpanded = !m_bNetworkExpanded;
+    RecalcLayout();
+}
+
+void CRealTimeToolRax21Dlg::OnClose()
+{
+    hide();
+    if (m_onClosed)
+        m_onClosed();
+}
+
+void CRealTimeToolRax21Dlg::reject()
+{
+    OnClose();
+}
+
+void CRealTimeToolRax21Dlg::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_pNetworkMimic->geometry().contains(event->pos()))
+        m_pNetworkMimic->DeselectAll();
+    CDialog::mousePressEvent(event);
+}
+
+void CRealTimeToolRax21Dlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A service gesture: Shift and a double click in the bottom left corner
+    // opens the raw telemetry window.
+    const QPoint at = event->pos();
+    if ((event->modifiers() & Qt::ShiftModifier) && at.x() >= 1 && at.x() <= 79 && at.y() >= height() - 50 &&
+        at.y() < height()) {
+        Beep(1000, 100);
+        if (m_showRawTelemetry)
+            m_showRawTelemetry();
+        return;
+    }
+    CDialog::mouseDoubleClickEvent(event);
+}
+
+void CRealTimeToolRax21Dlg::OnReceiverRightClick(const QPoint& screen, int index)
+{
+    m_nReceiverToRemove = index;
+    QMenu menu(this);
+    CString text = rax21_tool::Text(rax21_tool::kTextRemove);
+    if (text.IsEmpty())
+        text = "Remove";
+    QAction* remove = menu.addAction(kalvix::ui::ToQString(text).remove(QLatin1Char('&')));
+    remove->setEnabled(m_pNetworkMimic->GetMimicCount() >= 2);
+    if (menu.exec(screen) == remove && m_nReceiverToRemove >= 0)
+        RemoveReceiverAt(m_nReceiverToRemove);
+}
+
+void CRealTimeToolRax21Dlg::RemoveReceiverAt(int index)
+{
+    const int count = m_pNetworkMimic->GetMimicCount();
+    if (count <= 1 || index < 0 || index >= count)
+        return;
+    m_pNetworkMimic->RemoveMimic(index);
+    if (m_pNetwork && index < m_pNetwork->GetReceiverCount())
+        m_pNetwork->RemoveReceiver(index);
+    if (m_pNetworkMimic->GetMimicCount() == 1) {
+        m_pNetworkMimic->GetMimic(0)->m_bChainLines = 0;
+        m_pNetworkMimic->GetMimic(0)->m_bSelectable = 0;
+    }
+    SetNetworkMimicMode(m_pNetworkMimic->GetMimicCount());
+    m_pNetworkMimic->UpdateVisibleCount();
+    m_pNetworkMimic->RenumberMimics();
+    m_pNetworkMimic->update();
+    RecalcLayout();
 }
 
 void CRealTimeToolRax21Dlg::ResetLoggers()
@@ -357,6 +512,17 @@ void CRealTimeToolRax21Dlg::ShowReceiverState(CRadioReceiver* receiver, int inde
     if (!mimic)
         return;
     mimic->m_bOffline = receiver->m_bOnline ? 0 : 1;
+    unsigned char afc = 0;
+    int hertz = 0;
+    double ppm = 0;
+    if (m_bDiagnostics && receiver->GetFrequencyError(&afc, &hertz, &ppm)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "rssi:%d afc:%X", receiver->m_byRssi, afc);
+        mimic->SetTextLine(0, CString(line));
+        std::snprintf(line, sizeof line, "%dHz (%.1f)", hertz, ppm);
+        mimic->SetTextLine(1, CString(line));
+        mimic->m_bAlarm = receiver->GetModule().IsTrimWithinLimit(ppm) ? 0 : 1;
+    }
     mimic->SetStatusLevel(receiver->GetSignalPercent());
     if (redraw)
         mimic->repaint();
@@ -413,8 +579,11 @@ void CRealTimeToolRax21Dlg::AddReceiverMimic(const CRadioReceiver& receiver)
     m_pNetworkMimic->AddMimic(mimic);
     mimic->SetStatusLevel(receiver.GetSignalPercent());
     double frequency = 0;
-    if (receiver.GetFrequency(&frequency))
+    if (receiver.GetFrequency(&frequency)) {
         m_dReceiverFrequency = frequency;
+        // A channel offset with tenths of a kHz needs a fourth decimal.
+        m_nFrequencyDecimals = receiver.GetModule().HasFractionalSpacing() ? 4 : 3;
+    }
     SetNetworkMimicMode(count + 1);
     m_pNetworkMimic->UpdateVisibleCount();
     RecalcLayout();
@@ -465,29 +634,85 @@ void CRealTimeToolRax21Dlg::RecalcLayout()
 {
     using namespace rax21_tool;
     const int count = GetLoggerCount();
-    const bool networkOpen = m_bNetworkMode && m_bNetworkExpanded;
+    const int w = kPanelRect.Width();
+    const int n = m_pNetworkMimic->GetMimicCount();
+    const bool open = m_bNetworkMode && m_bNetworkExpanded;
+    auto required = [this](int k, bool buttons) { return m_pNetworkMimic->GetRequiredWidth(k, buttons) + 3; };
+    int area = w;
+    int panelWidth = w;
+    int rowLeft = kLeft;
+    if (count <= 1) {
+        int r = 0;
+        if (open && n >= 2 && n <= 4)
+            r = required(n, false);
+        else if (open && n >= 5)
+            r = required(4, true);
+        if (r > w) {
+            area = r;
+            panelWidth = std::max(w, static_cast<int>(r * 0.55));
+        }
+        if (open && n >= 2)
+            rowLeft = kLeft + (area - panelWidth) / 2;
+    } else {
+        const int t = count * (w + kPanelGap) - kPanelGap;
+        area = t;
+        const int r = n > 0 ? required(n, false) : 0;
+        if (open && r > t && r - t < static_cast<int>(r * 0.18)) {
+            area = r;
+            rowLeft = kLeft + (r - t) / 2;
+        }
+    }
+    const int right = kLeft + area;
     if (!m_bNetworkMode)
         m_bNetworkExpanded = 0;
-    const int area = std::max(count * (kPanelWidth + kPanelGap) - kPanelGap, kPanelWidth);
-    int top = 10;
-    m_pNetworkMimic->setVisible(networkOpen);
-    if (networkOpen) {
-        m_pNetworkMimic->setGeometry(10, top, area, kNetworkHeight);
-        top += kNetworkHeight + 10;
-    }
+    for (int id : {IDC_NETWORK_CAPTION, IDC_NETWORK_LINE, IDC_NETWORK})
+        if (QWidget* control = GetDlgItem(id))
+            control->setVisible(open);
+    m_pNetworkMimic->setGeometry(kNetworkRect.left, kNetworkRect.top, area, kNetworkRect.Height());
+    GetDlgItem(IDC_NETWORK_CAPTION)->setGeometry(kNetworkCaptionRect.left, kNetworkCaptionRect.top,
+                                                 kNetworkCaptionRect.Width(), kNetworkCaptionRect.Height());
+    GetDlgItem(IDC_NETWORK_LINE)->setGeometry(kNetworkLineRect.left, kNetworkLineRect.top,
+                                              right - kNetworkLineRect.left, kNetworkLineRect.Height());
+    const CRect& captionAt = open ? kLoggersCaptionRect : kNetworkCaptionRect;
+    const CRect& lineAt = open ? kLoggersLineRect : kNetworkLineRect;
+    GetDlgItem(IDC_LOGGERS_CAPTION)->setGeometry(kLoggersCaptionRect.left, captionAt.top,
+                                                 kLoggersCaptionRect.Width(), kLoggersCaptionRect.Height());
+    GetDlgItem(IDC_LOGGERS_LINE)->setGeometry(kLoggersLineRect.left, lineAt.top, right - kLoggersLineRect.left,
+                                              kLoggersLineRect.Height());
+    const int panelTop = open ? kPanelRect.top : kPanelRect.top - (kLoggersCaptionRect.top - kNetworkCaptionRect.top);
     int height = 0;
     for (int i = 0; i < static_cast<int>(m_panels.size()); ++i) {
         CLoggerInfoMimic* panel = m_panels[static_cast<std::size_t>(i)];
-        panel->m_bFullForm = !m_bNetworkMode || networkOpen ? 1 : 0;
+        panel->m_bFullForm = !m_bNetworkMode || open ? 1 : 0;
         panel->m_bRow3Enabled = m_bNetworkMode ? 1 : 0;
         if (i == 0)
             height = panel->GetPreferredHeight();
-        panel->setGeometry(10 + i * (kPanelWidth + kPanelGap), top, kPanelWidth, height);
-        panel->setVisible(i < count);
+        panel->setGeometry(rowLeft + i * (panelWidth + kPanelGap), panelTop, panelWidth, height);
+        panel->setVisible(i < std::max(count, 1));
     }
+    int y = panelTop + height + 10;
+    GetDlgItem(IDC_SEPARATOR)->setGeometry(kLeft, y, right - kLeft, 2);
+    y += 2;
     if (QWidget* beep = GetDlgItem(IDC_BEEP)) {
-        beep->setVisible(networkOpen);
-        beep->setGeometry(10, top + height + 10, 120, 20);
+        beep->setVisible(open);
+        beep->setGeometry(kBeepRect.left, y + 5, kBeepRect.Width(), kBeepRect.Height());
+        if (open)
+            y += 5 + kBeepRect.Height();
     }
-    resize(area + 20, top + height + 50);
+    const int buttonsTop = y + 6;
+    int x = right - kButtonRect.Width();
+    GetDlgItem(IDC_HELP)->setGeometry(x, buttonsTop, kButtonRect.Width(), kButtonRect.Height());
+    x -= 3 + kButtonRect.Width();
+    GetDlgItem(IDC_CLOSE)->setGeometry(x, buttonsTop, kButtonRect.Width(), kButtonRect.Height());
+    x -= 3 + kToggleRect.Width();
+    m_pToggleNetwork->setGeometry(x, buttonsTop, kToggleRect.Width(), kToggleRect.Height());
+    m_pToggleNetwork->setVisible(m_bNetworkMode != 0);
+    const bool clock = count >= 2;
+    m_pClockPicture->setGeometry(kClockPictureRect.left, buttonsTop, kClockPictureRect.Width(),
+                                 kClockPictureRect.Height());
+    m_pClock->setGeometry(kClockTextRect.left, buttonsTop + 3, kClockTextRect.Width(), kClockTextRect.Height() + 3);
+    m_pClockPicture->setVisible(clock);
+    m_pClock->setVisible(clock);
+    resize(right + kLeft, buttonsTop + kButtonRect.Height() + 10);
+    update();
 }

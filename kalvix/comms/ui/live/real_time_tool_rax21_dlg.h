@@ -12,6 +12,7 @@
 #include "platform/ui/dialog.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ class CTelemetryStatus;
 class CTimer;
 class CUnitsFormatter;
 class CFont;
+class QLabel;
+class QPushButton;
 
 // One shown logger.
 class CRealTimeToolRax21Logger
@@ -48,7 +51,10 @@ class CRealTimeToolRax21Dlg : public CDialog
 {
     Q_OBJECT
 public:
-    enum { IDD = 3182, IDC_NETWORK = 4986, IDC_BEEP = 1813 };
+    enum { IDD = 3182, IDC_NETWORK = 4986, IDC_BEEP = 1813, IDC_NETWORK_CAPTION = 4998, IDC_NETWORK_LINE = 4984,
+           IDC_LOGGERS_CAPTION = 1336, IDC_LOGGERS_LINE = 4985, IDC_SEPARATOR = 4752, IDC_HELP = 1465,
+           IDC_CLOSE = 1, IDC_TOGGLE_NETWORK = 4997, IDC_CLOCK_PICTURE = 4988, IDC_CLOCK = 4989,
+           ID_REMOVE_RECEIVER = 9999 };
     static constexpr int kMaxLoggers = 8;
 
     CRealTimeToolRax21Dlg(const CUnitsFormatter* units, CRadioReceiverNetwork* network, QWidget* parent = nullptr);
@@ -77,6 +83,21 @@ public:
     void RecalcLayout();
     // One tick of the one-second timer.
     void UpdateCountdowns();
+    // The clock shows the time of day; it changes with the minute.
+    void UpdateClock();
+    // Opens or closes the receiver network area.
+    void OnToggleNetwork();
+    // Removes a receiver from the pictures and the network; the only one
+    // stays.
+    void RemoveReceiverAt(int index);
+    // The dialog's close buttons hide it.
+    void OnClose();
+    // Called when the dialog hides itself (the document clears its
+    // toolbar check) and for the service gesture that opens the raw
+    // telemetry window.
+    std::function<void()> m_onClosed;
+    std::function<void()> m_showRawTelemetry;
+    int m_bDiagnostics = 0;
     // The receiver time-out in seconds: twice the largest interval, at
     // least one second.
     int GetReceiverTimeoutSeconds() const;
@@ -90,6 +111,7 @@ public:
 
     CLoggerInfoMimic* GetPanel(int index) const;
     CReceiverNetworkMimic* GetNetworkMimic() const { return m_pNetworkMimic; }
+    int GetFrequencyDecimals() const { return m_nFrequencyDecimals; }
     // The panels' texts: the battery level and the received share.
     static CString BatteryText(int level, int variant);
     static int ReceivedPercent(long received, long missed);
@@ -104,6 +126,10 @@ private:
     int FindLogger(std::uint16_t id) const;
     void ShowReceiverState(CRadioReceiver* receiver, int index, bool redraw);
     void SetNetworkMimicMode(int count);
+    void OnReceiverRightClick(const QPoint& screen, int index);
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void reject() override;
 
     const CUnitsFormatter* m_pUnits;
     CRadioReceiverNetwork* m_pNetwork;
@@ -119,4 +145,9 @@ private:
     int m_nFrequencyDecimals = 3;
     // When each receiver (by id) last relayed a packet.
     std::map<int, COleDateTime> m_receiverHeard;
+    COleDateTime m_clockTime{0.0};
+    int m_nReceiverToRemove = -1;
+    QLabel* m_pClock = nullptr;
+    QLabel* m_pClockPicture = nullptr;
+    QPushButton* m_pToggleNetwork = nullptr;
 };

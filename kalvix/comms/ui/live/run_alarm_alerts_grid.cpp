@@ -2,6 +2,7 @@
 
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -125,8 +126,11 @@ void CRunAlarmAlertsGrid::FillGrid()
     if (multiLogger)
         for (int i = 0; i <= m_pRun->GetOverlayCount(); ++i)
             AddSpecialStaticNumberBkColor(m_pColours->GetLoggerColour(i));
-    AddBitmapForBitmapCells(LoadGridBitmap(kAlertBitmap));
-    AddBitmapForBitmapCells(LoadGridBitmap(kAlarmBitmap));
+    CBitmap* alertBitmap = LoadGridBitmap(kAlertBitmap);
+    CBitmap* alarmBitmap = LoadGridBitmap(kAlarmBitmap);
+    const int bitmapHeight = std::max(alertBitmap->GetSize().cy, alarmBitmap->GetSize().cy);
+    AddBitmapForBitmapCells(alertBitmap);
+    AddBitmapForBitmapCells(alarmBitmap);
     SetRowCount(static_cast<ROWCOL>(std::max(n, 1)));
     SetColCount(5);
     SetValueRange(CGXRange(0, 3), CString(LoadStringText(kTextDateTime).c_str()));
@@ -161,4 +165,41 @@ void CRunAlarmAlertsGrid::FillGrid()
         SetStyleRange(CGXRange(row, 1), CGXStyle().SetInterior(RGB(255, 255, 255)));
     }
     LockUpdate(FALSE);
+    FitColumns(widths[5], bitmapHeight);
+}
+
+void CRunAlarmAlertsGrid::FitColumns(int descriptionWidth, int bitmapHeight)
+{
+    const ROWCOL rows = GetRowCount();
+    // The time and the operator take their widest text; the description
+    // its own when that is narrower than its column, else the column stays
+    // and the rows grow to the wrapped text.
+    SetColWidth(3, CalcGridColumnTextWidth(this, 3) + 20);
+    SetColWidth(4, CalcGridColumnTextWidth(this, 4) + 20);
+    const int widest = CalcGridColumnTextWidth(this, 5) + 30;
+    if (widest < descriptionWidth) {
+        SetColWidth(5, widest);
+    } else {
+        SetStyleRange(CGXRange(1, 5, rows, 5), CGXStyle().SetWrapText(TRUE));
+        const int room = std::max(descriptionWidth - 10, 1);
+        for (ROWCOL row = 1; row <= rows; ++row) {
+            const int lines = (CalcGridCellTextWidth(this, row, 5, FALSE) + room - 1) / room;
+            if (lines > 1)
+                SetRowHeight(static_cast<int>(row), lines * GetRowHeight(static_cast<int>(row)));
+        }
+    }
+    for (ROWCOL row = 1; row <= rows; ++row)
+        if (GetRowHeight(static_cast<int>(row)) < bitmapHeight + 1)
+            SetRowHeight(static_cast<int>(row), bitmapHeight + 1);
+    for (ROWCOL column : {ROWCOL(0), ROWCOL(3), ROWCOL(4)})
+        SetStyleRange(CGXRange(0, column, rows, column), CGXStyle().SetVerticalAlignment(GX_VCENTER));
+    // The window shows at most twelve rows and every column.
+    int width = 0;
+    for (int column = 0; column <= 5; ++column)
+        width += IsColHidden(static_cast<ROWCOL>(column)) ? 0 : GetColWidth(column);
+    int height = GetRowHeight(0);
+    for (ROWCOL row = 1; row <= std::min<ROWCOL>(rows, kMaxVisibleRows); ++row)
+        height += GetRowHeight(static_cast<int>(row));
+    const int frame = 2 * frameWidth();
+    resize(width + frame, height + frame);
 }

@@ -45,6 +45,8 @@ public:
     static void InsertByTime(std::vector<SRunAlarmAlertItem>& items, const SRunAlarmAlertItem& item);
 
 private:
+    void FitColumns(int descriptionWidth, int bitmapHeight);
+
     CVekfile* m_pRun;
     const CLoggerColors* m_pColours = nullptr;
     const CUnitsFormatter* m_pUnits = nullptr;

@@ -10,6 +10,7 @@
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -148,6 +149,68 @@ TEST_F(RealTimeAlarmWindowsTest, ACountDownAlertClosesOnTheFirstTickWithNoTimeLe
     plain.m_bDateColumn = 0;
     ASSERT_TRUE(plain.OnInitDialog());
     EXPECT_TRUE(plain.GetGrid()->IsColHidden(1));
+}
+
+}  // namespace real_time_alarm_windows_test
+
+namespace real_time_alarm_windows_test {
+
+// The alarm sound: the developer's sound file when it plays, the warning
+// beep when no file is set or it cannot be played.
+TEST_F(RealTimeAlarmWindowsTest, TheAlarmPlaysItsSoundFileOrFallsBackToTheWarningBeep)
+{
+    CGlobalDebugOptions debug;
+    services.debugOptions = &debug;
+    std::vector<std::string> played;
+    bool plays = true;
+    kalvix::ui::CScopedSoundFileHandler player([&](const CString& path) {
+        played.push_back(path.str());
+        return plays;
+    });
+    const struct { const char* file; bool plays; std::size_t played; std::size_t beeps; } cases[] = {
+        {"/tmp/alarm.wav", true, 1, 0}, {"/tmp/alarm.wav", false, 1, 1}, {"", true, 0, 1}};
+    for (const auto& c : cases) {
+        debug.SetAlarmBeepFile(c.file);
+        plays = c.plays;
+        played.clear();
+        sounds.clear();
+        CRealTimeAlarmDlg alarm(SRealTimeAlarmHost{});
+        alarm.OnInitDialog();
+        EXPECT_EQ(played.size(), c.played) << c.file << " " << c.plays;
+        EXPECT_EQ(sounds.size(), c.beeps) << c.file << " " << c.plays;
+        if (!played.empty())
+            EXPECT_EQ(played.front(), c.file);
+    }
+    // Without a player, a file that is not there cannot play.
+    kalvix::ui::CScopedSoundFileHandler none(nullptr);
+    EXPECT_FALSE(PlaySoundFile("/nonexistent/alarm.wav"));
+    EXPECT_FALSE(PlaySoundFile(""));
+}
+
+// The alert grid's columns: the date column fits the date and time it
+// shows; without it the text column takes its width.
+TEST_F(RealTimeAlarmWindowsTest, TheAlertGridColumnsFitTheDateAndTheText)
+{
+    for (const int dateColumn : {1, 0}) {
+        SCOPED_TRACE(dateColumn);
+        CRealTimeAlertDlg alert(SRealTimeAlarmHost{}, &units);
+        alert.m_bGridMode = 1;
+        alert.m_bDateColumn = dateColumn;
+        ASSERT_TRUE(alert.OnInitDialog());
+        CGXGrid* grid = alert.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), 0u) << "the measuring row is gone";
+        if (dateColumn) {
+            EXPECT_GT(grid->GetColWidth(1), 30);
+            EXPECT_EQ(grid->GetColWidth(2), 250);
+        } else {
+            EXPECT_TRUE(grid->IsColHidden(1));
+            EXPECT_EQ(grid->GetColWidth(2), 115 + 250);
+        }
+        alert.AddAlert("10:00", "first line\nsecond line");
+        EXPECT_EQ(grid->GetRowHeight(1), 2 * alert.GetRowHeight()) << "the row takes both lines";
+        EXPECT_GE(grid->minimumWidth(), alert.GetGridWidth());
+    }
 }
 
 }  // namespace real_time_alarm_windows_test

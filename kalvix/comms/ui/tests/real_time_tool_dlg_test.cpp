@@ -5,10 +5,13 @@
 #include "grid/grid.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/real_time_control_bank.h"
 #include "kalvix/controls/ui/real_time_led_control.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_real_time_bar_graph.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 
 namespace real_time_tool_dlg_test {
 
@@ -100,6 +104,7 @@ TEST_F(RealTimeToolTest, TheBeepFollowsTheInterval)
 
 TEST_F(RealTimeToolTest, TheListKeepsTheTenNewestPacketsAndStopsWhilePaused)
 {
+    tool.ToggleLayout();   // the list shows in the full layout
     tool.SetSingleLogger(2, 1000);
     CTelemetryStatus status;
     for (int s = 1; s <= 11; ++s)
@@ -183,6 +188,156 @@ TEST_F(RealTimeToolTest, HumidityIsComputedFromTheReferenceReadingsOfTheSamePack
     double value = 0;
     tool.GetBank()->GetControl(2)->GetValue(text, value);
     EXPECT_EQ(text.str(), units.FormatHumidity(50.0, 25.0, false, 0, 18.0, false, 0));
+}
+
+}  // namespace real_time_tool_dlg_test
+
+namespace real_time_tool_dlg_test {
+
+bool Shown(const CRealTimeToolDlg& tool, int id)
+{
+    const QWidget* control = tool.GetDlgItem(id);
+    return control != nullptr && control->isVisible();
+}
+
+// The tool opens compact: the bars show digits only, the list is hidden and
+// collects nothing; the full layout shows the rows of before.
+TEST_F(RealTimeToolTest, TheCompactLayoutHidesTheListAndTheFullOneBringsItBack)
+{
+    ASSERT_TRUE(tool.IsCompactLayout());
+    EXPECT_FALSE(tool.GetPacketList()->isVisible());
+    EXPECT_EQ(tool.GetBatteryBar()->m_bShowBar, 0);
+    EXPECT_TRUE(Shown(tool, 4756));
+    EXPECT_FALSE(Shown(tool, 4753));
+    EXPECT_FALSE(Shown(tool, CRealTimeToolDlg::IDC_STATISTICS_CAPTION));
+    tool.SetSingleLogger(2, 1000);
+    CTelemetryStatus status;
+    Good(status, 1);
+    EXPECT_EQ(tool.GetPacketRows(), 0) << "no rows while compact";
+
+    tool.ToggleLayout();
+    EXPECT_TRUE(tool.GetPacketList()->isVisible());
+    EXPECT_EQ(tool.GetBatteryBar()->m_bShowBar, 1);
+    EXPECT_TRUE(Shown(tool, 4753));
+    EXPECT_FALSE(Shown(tool, 4756));
+    Good(status, 2);
+    Good(status, 3);
+    ASSERT_EQ(tool.GetPacketRows(), 2);
+    tool.ToggleLayout();
+    Good(status, 4);
+    tool.ToggleLayout();
+    EXPECT_EQ(tool.GetPacketRows(), 2);
+    EXPECT_EQ(tool.GetPacketList()->GetCellCStringValue(2, 1).str(), "3");
+}
+
+// Several loggers live: the combo lists the run and the members of its set
+// (another overlay is left out), the selection decides which logger's
+// packets are shown, and the correction marks follow the shown logger.
+TEST_F(RealTimeToolTest, TheLoggerComboPicksTheShownLoggerOfAMultiLoggerRun)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 4, [](int, int) { return 20.0; }, false);
+    run->SetLoggerNumber(1);
+    CVekfile* member = MakeSampleRun(5, 4, [](int, int) { return 30.0; }, false).release();
+    member->m_bMultiLogger = 1;
+    member->SetLoggerNumber(2);
+    CVekfile* other = MakeSampleRun(1, 4, [](int, int) { return 40.0; }, false).release();
+    run->AddOverlay(other);
+    run->AddOverlay(member);
+
+    tool.SetSingleLogger(3, 1000);
+    EXPECT_FALSE(tool.GetLoggerCombo()->isVisible()) << "one logger, no choice";
+    tool.RebuildLoggerList(run.get());
+    ASSERT_EQ(tool.GetLoggerCount(), 2);
+    EXPECT_TRUE(tool.GetLoggerCombo()->isVisible());
+    EXPECT_EQ(tool.GetLoggerCombo()->count(), 2);
+    EXPECT_EQ(tool.GetBank()->GetControlCount(), 3);
+
+    tool.GetLoggerCombo()->setCurrentIndex(1);
+    EXPECT_EQ(tool.GetSelectedLogger(), 2);
+    EXPECT_EQ(tool.GetBank()->GetControlCount(), 5);
+    CTelemetryStatus status;
+    status.SetPacketState(0);
+    status.SetDisplayFlags(0x3);
+    status.SetSequenceId(8);
+    EXPECT_EQ(tool.UpdateTelemetryStatus(run.get(), &status), 0) << "not the shown logger";
+    EXPECT_EQ(tool.UpdateTelemetryStatus(member, &status), 1);
+    EXPECT_EQ(tool.GetSequenceDisplay()->GetText().str(), "8");
+
+    tool.SetCorrectionFlag(run.get(), 1);
+    EXPECT_FALSE(Shown(tool, CRealTimeToolDlg::IDC_CORRECTION1)) << "the other logger's correction";
+    EXPECT_EQ(tool.GetCorrectionFlag(run.get()), 1);
+    tool.SetCorrectionFlag(member, 1);
+    EXPECT_TRUE(Shown(tool, CRealTimeToolDlg::IDC_CORRECTION1));
+    tool.GetLoggerCombo()->setCurrentIndex(0);
+    EXPECT_TRUE(Shown(tool, CRealTimeToolDlg::IDC_CORRECTION2)) << "the first logger is corrected too";
+
+    // A rebuild keeps what the table learned and the selection.
+    tool.SetIntervalPending(member, true);
+    tool.GetLoggerCombo()->setCurrentIndex(1);
+    tool.RebuildLoggerList(member);
+    EXPECT_EQ(tool.GetSelectedLogger(), 2);
+    EXPECT_TRUE(tool.IsIntervalPending(member));
+    EXPECT_EQ(tool.GetCorrectionFlag(member), 1);
+
+    // Asked to, the next paint rebuilds the table from the current run.
+    CFakeAppServices services;
+    services.currentRun = run.get();
+    tool.SetSingleLogger(3, 1000);
+    tool.RequestLoggerListRebuild();
+    tool.grab();
+    EXPECT_FALSE(tool.IsLoggerListRebuildPending());
+    EXPECT_EQ(tool.GetLoggerCount(), 2);
+}
+
+// The reception graph runs at the logger's interval and receives a point
+// per status with readings; repeats and slow loggers change its mode.
+TEST_F(RealTimeToolTest, TheReceptionGraphFollowsTheIntervalAndTheStatuses)
+{
+    tool.SetSingleLogger(2, 0);
+    ASSERT_NE(tool.GetGraph(), nullptr);
+    EXPECT_FALSE(tool.GetGraph()->IsRunning()) << "no interval, no graph";
+    tool.SetSampleInterval(nullptr, 1000, false);
+    EXPECT_TRUE(tool.GetGraph()->IsRunning());
+    EXPECT_EQ(tool.GetGraph()->GetPeriod().GetMilliseconds(), 1000);
+    EXPECT_TRUE(tool.HasSampleInterval(nullptr));
+    CTelemetryStatus status;
+    Good(status, 1);
+    status.SetDisplayFlags(0x1);
+    tool.UpdateTelemetryStatus(nullptr, &status);
+    EXPECT_EQ(tool.GetGraphPoints(), 1) << "only statuses with readings";
+
+    tool.hide();
+    EXPECT_TRUE(tool.GetGraph()->IsPaused());
+    tool.show();
+    EXPECT_FALSE(tool.GetGraph()->IsPaused());
+    tool.EndRealTimeMode();
+    EXPECT_FALSE(tool.GetGraph()->IsRunning());
+
+    const struct { bool fresh; int type; long long interval; int mode; } modes[] = {
+        {true, 9, 20000, 1}, {false, 8, 750, 3}, {false, 12, 500, 2}, {false, 14, 499, 1}, {false, 9, 10000, 3},
+        {false, 9, 1000, 2}, {false, 15, 3000, 2}, {false, 10, 2999, 1}, {false, 10, 0, 5}, {false, 3, 9000, 5},
+    };
+    for (const auto& m : modes)
+        EXPECT_EQ(CRealTimeToolDlg::GraphModeFor(m.fresh, m.type, m.interval, 5), m.mode)
+            << m.type << " at " << m.interval;
+}
+
+TEST_F(RealTimeToolTest, TypeLabelsAndTheStatisticsResetAtTheNextStatus)
+{
+    tool.SetSingleLogger(2, 1000);
+    CTelemetryStatus status;
+    for (const auto& [type, shown] : std::vector<std::pair<int, bool>>{{9, true}, {2, true}, {15, false}, {10, false}}) {
+        status.Track().loggerType = type;
+        Good(status, 1);
+        EXPECT_EQ(Shown(tool, CRealTimeToolDlg::IDC_TYPE1), shown) << type;
+    }
+    status.AddExpectedPackets(200);
+    status.AddMissedPackets(3);
+    Good(status, 2);
+    EXPECT_EQ(status.GetMissedPackets(), 3);
+    tool.RequestStatisticsReset();
+    Good(status, 3);
+    EXPECT_EQ(status.GetMissedPackets(), 0) << "reset by the status after the request";
 }
 
 }  // namespace real_time_tool_dlg_test

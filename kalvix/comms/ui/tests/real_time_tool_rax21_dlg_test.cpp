@@ -6,6 +6,7 @@
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
+#include "kalvix/comms/ui/receiver_mimic.h"
 #include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+
+#include <cstdlib>
 
 namespace real_time_tool_rax21_dlg_test {
 
@@ -164,6 +168,140 @@ TEST_F(Rax21ToolTest, ReceiversFallSilentAfterTwiceTheLargestIntervalAndTheOnlin
     EXPECT_EQ(tool.OnRequestMimicOrder(1, 2), 1);
     master->m_bOnline = 0;
     EXPECT_EQ(tool.OnRequestMimicOrder(0, 2), 1);
+}
+
+}  // namespace real_time_tool_rax21_dlg_test
+
+namespace real_time_tool_rax21_dlg_test {
+
+void AddReceivers(CRadioReceiverNetwork& network, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        auto* receiver = new CRadioReceiver(i + 1, 50);
+        receiver->m_bMaster = i == 0 ? 1 : 0;
+        receiver->m_bOnline = 1;
+        network.AddReceiver(receiver);
+    }
+}
+
+bool Shown(const CRealTimeToolRax21Dlg& tool, int id)
+{
+    const QWidget* control = tool.GetDlgItem(id);
+    return control != nullptr && control->isVisible();
+}
+
+// One logger under three receivers: the network area is as wide as the
+// receivers need and the panel keeps its width, centred in it. Closing the
+// area lifts the panels and gives them their short form.
+TEST_F(Rax21ToolTest, TheLayoutFitsTheReceiversAndTheLoggers)
+{
+    const int panelWidth = tool.GetPanel(0)->width();
+    AddReceivers(network, 3);
+    tool.RebuildReceiverMimics();
+    const int required = tool.GetNetworkMimic()->GetRequiredWidth(3, false) + 3;
+    const int area = std::max(required, panelWidth);
+    EXPECT_EQ(tool.GetNetworkMimic()->width(), area);
+    EXPECT_EQ(tool.GetPanel(0)->width(), std::max(panelWidth, static_cast<int>(required * 0.55)));
+    const QRect panel = tool.GetPanel(0)->geometry();
+    const QRect strip = tool.GetNetworkMimic()->geometry();
+    EXPECT_LE(std::abs((panel.left() - strip.left()) - (strip.right() - panel.right())), 1) << "centred";
+    EXPECT_TRUE(Shown(tool, CRealTimeToolRax21Dlg::IDC_BEEP));
+    EXPECT_FALSE(Shown(tool, CRealTimeToolRax21Dlg::IDC_CLOCK)) << "the clock only with several loggers";
+    EXPECT_GE(tool.width(), strip.right());
+
+    const int top = panel.top();
+    tool.OnToggleNetwork();
+    EXPECT_FALSE(tool.GetNetworkMimic()->isVisible());
+    EXPECT_FALSE(Shown(tool, CRealTimeToolRax21Dlg::IDC_BEEP));
+    EXPECT_LT(tool.GetPanel(0)->y(), top);
+    EXPECT_EQ(tool.GetPanel(0)->m_bFullForm, 0);
+    EXPECT_EQ(tool.GetPanel(0)->m_bRow3Enabled, 1);
+    tool.OnToggleNetwork();
+    EXPECT_EQ(tool.GetPanel(0)->y(), top);
+
+    // Three loggers stand side by side and bring the clock; without the
+    // receivers the network button goes and row 3 is off.
+    tool.AddLogger(22);
+    tool.AddLogger(23);
+    EXPECT_TRUE(tool.GetPanel(2)->isVisible());
+    EXPECT_EQ(tool.GetPanel(2)->x() - tool.GetPanel(1)->x(), tool.GetPanel(1)->x() - tool.GetPanel(0)->x());
+    EXPECT_GE(tool.width(), tool.GetPanel(2)->geometry().right());
+    EXPECT_TRUE(Shown(tool, CRealTimeToolRax21Dlg::IDC_CLOCK));
+    tool.m_bNetworkMode = 0;
+    tool.RecalcLayout();
+    EXPECT_FALSE(Shown(tool, CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK));
+    EXPECT_EQ(tool.GetPanel(0)->m_bRow3Enabled, 0);
+    EXPECT_EQ(tool.GetPanel(0)->m_bFullForm, 1);
+    EXPECT_EQ(tool.m_bNetworkExpanded, 0);
+}
+
+TEST_F(Rax21ToolTest, TheOnlyReceiverCannotBeRemoved)
+{
+    AddReceivers(network, 2);
+    tool.RebuildReceiverMimics();
+    tool.RemoveReceiverAt(5);
+    EXPECT_EQ(network.GetReceiverCount(), 2);
+    tool.RemoveReceiverAt(1);
+    EXPECT_EQ(network.GetReceiverCount(), 1);
+    ASSERT_EQ(tool.GetNetworkMimic()->GetMimicCount(), 1);
+    EXPECT_EQ(tool.GetNetworkMimic()->GetMimic(0)->m_bSelectable, 0);
+    tool.RemoveReceiverAt(0);
+    EXPECT_EQ(network.GetReceiverCount(), 1);
+    EXPECT_EQ(tool.GetNetworkMimic()->GetMimicCount(), 1);
+}
+
+TEST_F(Rax21ToolTest, TheClockChangesWithTheMinuteAndCloseHidesTheTool)
+{
+    ASSERT_NE(tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOCK), nullptr);
+    const auto text = [this] { return static_cast<QLabel*>(tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOCK))->text(); };
+    tool.UpdateClock();
+    EXPECT_EQ(text(), QStringLiteral("10:00"));
+    g_now = COleDateTime(2026, 12, 19, 10, 0, 59);
+    tool.UpdateClock();
+    EXPECT_EQ(text(), QStringLiteral("10:00"));
+    g_now = COleDateTime(2026, 12, 19, 10, 1, 0);
+    tool.UpdateClock();
+    EXPECT_EQ(text(), QStringLiteral("10:01"));
+
+    int closed = 0;
+    tool.m_onClosed = [&closed] { ++closed; };
+    tool.OnClose();
+    EXPECT_FALSE(tool.isVisible());
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace real_time_tool_rax21_dlg_test
+
+namespace real_time_tool_rax21_dlg_test {
+
+// With diagnostics the receiver's picture shows its signal and frequency
+// correction and turns red outside the band's tolerance; a channel offset
+// with tenths of a kHz shows the frequency with a fourth decimal.
+TEST_F(Rax21ToolTest, DiagnosticsLinesAndTheFrequencyDecimals)
+{
+    auto* receiver = new CRadioReceiver(1, 50);
+    receiver->m_bMaster = 1;
+    receiver->m_bOnline = 1;
+    receiver->SetBand(30);
+    receiver->SetBaseFrequency(434.0);
+    receiver->SetFrequencyOffset(0.0125);
+    network.AddReceiver(receiver);
+    tool.m_bDiagnostics = 1;
+    tool.RebuildReceiverMimics();
+    EXPECT_EQ(tool.GetFrequencyDecimals(), 4);
+    const struct { unsigned char afc; const char* line; int alarm; } corrections[] = {
+        {0x01, "rssi:0 afc:1", 0}, {0x10, "rssi:0 afc:10", 1}};
+    for (const auto& c : corrections) {
+        receiver->m_byAfc = c.afc;
+        tool.UpdateReceiver(receiver, 0, false);
+        const CReceiverMimic* mimic = tool.GetNetworkMimic()->GetMimic(0);
+        ASSERT_GE(mimic->m_textLines.size(), 2u);
+        EXPECT_EQ(mimic->m_textLines[0].str(), c.line);
+        EXPECT_EQ(mimic->m_bAlarm, c.alarm) << int(c.afc);
+    }
+    receiver->SetFrequencyOffset(0.025);
+    tool.RebuildReceiverMimics();
+    EXPECT_EQ(tool.GetFrequencyDecimals(), 3) << "whole kHz";
 }
 
 }  // namespace real_time_tool_rax21_dlg_test

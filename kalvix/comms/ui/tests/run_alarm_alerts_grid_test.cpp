@@ -2,6 +2,7 @@
 #include "kalvix/comms/ui/live/run_alarm_alerts_grid.h"
 
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/sample_run.h"
@@ -76,6 +77,51 @@ TEST(RunAlarmAlertsGridTest, TheRunsAlertsAndRunCheckAlarmsAreCollectedAndARunWi
     grid.FillGrid();
     EXPECT_EQ(grid.GetRowCount(), 2u);
     EXPECT_EQ(grid.GetCellCStringValue(2, 0).str(), "2");
+}
+
+}  // namespace run_alarm_alerts_grid_test
+
+namespace run_alarm_alerts_grid_test {
+
+// The time and operator columns fit their texts; a short description
+// narrows its column, a long one keeps the column and raises its row; the
+// window shows at most twelve rows.
+TEST(RunAlarmAlertsGridTest, TheColumnsFitTheirTextsAndTheWindowTwelveRows)
+{
+    kalvix::ui::test::App();
+    CLoggerColors colours;
+    CUnitsFormatter units;
+    const std::string longText(200, 'w');
+    const struct { std::string text; int alarms; bool narrowed; } cases[] = {
+        {"short", 1, true}, {longText, 1, false}, {"short", 14, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        CScopedStringTable texts({{1729, "20,20,20,100,80,250"}, {777, c.text}});
+        std::unique_ptr<CVekfile> run = MakeSampleRun(1, 5, [](int, int s) { return 20.0 + s; }, false);
+        for (int a = 0; a < c.alarms; ++a) {
+            CAlarm alert = At(a, "");
+            alert.SetTextCode(777);
+            run->AddAlert(alert);
+        }
+        CRunAlarmAlertsGrid grid(run.get());
+        grid.Initialize();
+        grid.SetLoggerColors(&colours);
+        grid.SetUnitsFormatter(&units);
+        grid.FillGrid();
+        EXPECT_EQ(grid.GetColWidth(3), CalcGridColumnTextWidth(&grid, 3) + 20);
+        EXPECT_EQ(grid.GetColWidth(4), CalcGridColumnTextWidth(&grid, 4) + 20);
+        if (c.narrowed) {
+            EXPECT_LT(grid.GetColWidth(5), 250);
+            EXPECT_EQ(grid.GetColWidth(5), CalcGridColumnTextWidth(&grid, 5) + 30);
+        } else {
+            EXPECT_EQ(grid.GetColWidth(5), 250);
+            EXPECT_GT(grid.GetRowHeight(1), 2 * grid.GetRowHeight(0)) << "the row takes the wrapped lines";
+        }
+        int rows = grid.GetRowHeight(0);
+        for (int r = 1; r <= std::min(c.alarms, 12); ++r)
+            rows += grid.GetRowHeight(r);
+        EXPECT_EQ(grid.height(), rows + 2 * grid.frameWidth());
+    }
 }
 
 }  // namespace run_alarm_alerts_grid_test

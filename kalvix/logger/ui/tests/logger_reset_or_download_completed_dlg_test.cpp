@@ -149,6 +149,23 @@ TEST_F(CompletedDlgTest, TheCoolBarrierWarningNeverComesForTypeTwentyTwo)
                       shown);
         }
     }
+    // The panel's heading, warning and reason share the bold warning font;
+    // only the warning is red.
+    NewLogger(21, 1);
+    CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1);
+    dialog.EnsureInitialised();
+    for (int id : {CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_HEADING,
+                   CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_TEXT,
+                   CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_REASON}) {
+        auto* line = dialog.GetDlgItemAs<QLabel>(id);
+        ASSERT_NE(line, nullptr) << id;
+        EXPECT_TRUE(line->isVisibleTo(&dialog)) << id;
+        EXPECT_EQ(line->font().weight(), QFont::Bold) << id;
+        EXPECT_EQ(line->font().pointSize(), CLoggerResetOrDownloadCompletedDlg::WarningFontHeight()) << id;
+        EXPECT_EQ(line->styleSheet().contains(QStringLiteral("255, 0, 0")),
+                  id == CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_TEXT)
+            << id;
+    }
 }
 
 TEST_F(CompletedDlgTest, EveryRunOfAMultiRunLoggerGetsARow)
@@ -163,7 +180,16 @@ TEST_F(CompletedDlgTest, EveryRunOfAMultiRunLoggerGetsARow)
     EXPECT_EQ(std::string(grid->GetValueRowCol(4, 1).GetString()), "4");
     EXPECT_EQ(std::string(grid->GetValueRowCol(4, 3).GetString()),
               "up " + units.FormatDegreesC(103.0) + units.GetTemperatureUnitText());
-    EXPECT_EQ(std::string(grid->GetValueRowCol(2, 2).GetString()), units.FormatDuration(2000, 0, false, false, 2));
+    // The interval in the logger's time format (minutes and seconds for
+    // type 15), as its header's unit says: 2 s is not 00:00.
+    EXPECT_EQ(std::string(grid->GetValueRowCol(2, 2).GetString()), units.FormatDuration(2000, 0, false, false, 1));
+    EXPECT_NE(std::string(grid->GetValueRowCol(2, 2).GetString()), units.FormatDuration(0, 0, false, false, 1));
+    // Type 16 counts in hours and minutes.
+    NewLogger(16, 3);
+    CLoggerResetOrDownloadCompletedDlg hours(nullptr, manager.get(), 1);
+    hours.EnsureInitialised();
+    EXPECT_EQ(std::string(hours.GetRunGrid()->GetValueRowCol(2, 2).GetString()),
+              units.FormatDuration(2000, 0, false, false, 2));
 
     // One run: the interval text, no grid.
     NewLogger(15, 1);

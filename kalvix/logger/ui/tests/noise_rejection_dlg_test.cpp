@@ -14,7 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <vector>
 
 namespace noise_rejection_dlg_test {
 
@@ -85,7 +90,21 @@ TEST_F(NoiseRejectionDlgTest, BlockingTheResetTicksTheWarningAndAnUntickedInterv
     dialog.m_values.defaultSampleInterval = 3000;
     dialog.m_values.useDefaultSampleInterval = 0;
     dialog.EnsureInitialised();
+    // Unticked, the edit and both arrows of its spin are off; ticking turns
+    // them on together.
+    auto arrowsEnabled = [&dialog](bool enabled) {
+        const auto arrows = dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL_SPIN)->findChildren<QToolButton*>();
+        ASSERT_EQ(arrows.size(), 2);
+        for (const QToolButton* arrow : arrows)
+            EXPECT_EQ(arrow->isEnabled(), enabled);
+    };
     EXPECT_FALSE(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL)->isEnabled());
+    arrowsEnabled(false);
+    dialog.GetDlgItemAs<QCheckBox>(CNoiseRejectionDlg::IDC_USE_DEFAULT_INTERVAL)->click();
+    EXPECT_TRUE(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL)->isEnabled());
+    arrowsEnabled(true);
+    dialog.GetDlgItemAs<QCheckBox>(CNoiseRejectionDlg::IDC_USE_DEFAULT_INTERVAL)->click();
+    arrowsEnabled(false);
     dialog.GetDlgItemAs<QCheckBox>(CNoiseRejectionDlg::IDC_BLOCK_RESET)->click();
     EXPECT_EQ(dialog.IsDlgButtonChecked(CNoiseRejectionDlg::IDC_WARN), 1u);
     dialog.GetDlgItemAs<QCheckBox>(CNoiseRejectionDlg::IDC_BLOCK_RESET)->click();
@@ -164,6 +183,16 @@ TEST_F(NoiseRejectionDlgTest, AMaximumOutsideTheTemperatureLimitsIsRefused)
     EXPECT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_DOUBLE_EQ(dialog.m_values.maxLoggerTemp, 250.0);
     CUnitsExchange::SetFormatter(nullptr);
+}
+
+TEST_F(NoiseRejectionDlgTest, HelpShowsItsTopic)
+{
+    CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_STANDARD);
+    dialog.EnsureInitialised();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{805}));
 }
 
 }  // namespace noise_rejection_dlg_test

@@ -152,7 +152,9 @@ void CDataImportDlg::OnPrintFormat()
 {
     if (!m_options)
         return;
-    m_options->GetPrintOptions().ReportType = data_import_dlg::kReportTypeImportFormat;
+    // The job prints this kind too; the document gives the program its own
+    // kind back when the dialog ends.
+    m_options->GetPrintOptions().SetReportType(data_import_dlg::kReportTypeImportFormat);
     CCommandRouter::Instance().Execute(ID_PRINT_FROM_TOOLBAR);
 }
 

@@ -103,7 +103,8 @@ int CF0DataReportGrid::SetupRows(int everyN)
     CVekfile* run = GetRun();
     if (m_pF0SourceRun == nullptr || run == nullptr)
         return everyN;
-    const int every = std::max(everyN, 1);
+    // Only the times at which a probe has a sample: every one of them.
+    const int every = GetOnlyRowsWithSamples() ? 1 : std::max(everyN, 1);
     const bool window = m_windowEnd > m_windowStart;
     std::int64_t start = 0, end = 0;
     if (window) {

@@ -34,7 +34,8 @@ public:
     // The rows: over the displayed run's time range (or the window), a step
     // that meets every sample of the source run and of its shown overlays
     // (their smallest intervals' greatest common divisor), widened to the
-    // shown overlays' ranges, every n-th kept. Returns everyN unchanged
+    // shown overlays' ranges, every n-th kept (every one when only the times
+    // with a sample are kept). Returns everyN unchanged
     // (nothing laid out) without the source run or the displayed run; 0
     // when laid out.
     int SetupRows(int everyN) override;

@@ -73,6 +73,8 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetExtendedHeader(job.extendedHeader);
     view.SetAuditTrailUserColumn(job.auditTrailUserColumn);
     view.SetF0DataPageMode(job.f0DataPageMode);
+    view.SetF0LethalitySet(job.f0LethalitySet);
+    view.SetBakeChartGraph(job.bakeChartGraph);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

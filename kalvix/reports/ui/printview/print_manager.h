@@ -34,6 +34,11 @@ struct SPrintJob
     // What the analysis pane's F0 data page shows (1: F0 minutes, 0: log
     // reductions); the F0 report's data pages follow it.
     int f0DataPageMode = 1;
+    // The lethality set that page shows; negative: the one the F0
+    // parameters have chosen.
+    int f0LethalitySet = -1;
+    // The chart of the analysis pane's bake chart page (null: none).
+    CGraph* bakeChartGraph = nullptr;
 };
 
 class CPrintManager

@@ -645,6 +645,7 @@ void CPrintView::PlanPages(CDC& dc)
 {
     const int type = m_report.reportType;
     m_pageCount = type >= 0 && type <= 19 ? 1 : 0;
+    m_bakeChartGraphPage = 0;
     PreparePagination(dc);
     auto planResults = [this]() {
         int first = -1;
@@ -691,9 +692,21 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
     case REPORT_SURVEY:
-    case REPORT_FURNACE_SURVEY:
         planResults();
         break;
+    case REPORT_FURNACE_SURVEY: {
+        // The picture rows and the survey product block, then the result
+        // grids below where they end.
+        int page = 1;
+        int y = GetSurveyTop();
+        PlanSurveyPicturePages(page, y);
+        m_pageCount = std::max(m_pageCount, page);
+        CResultsPagination::SLayout& layout = m_pagination.Layout();
+        layout.firstSurveyGridPage = page;
+        layout.surveyGridTop = y + m_metrics.gap;
+        planResults();
+        break;
+    }
     case REPORT_F0: {
         planResults();
         m_pageCount = std::max({m_pageCount, m_f0ParameterPages[0], m_f0ParameterPages[1]});
@@ -734,7 +747,10 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     PlanGridSlices(m_alarmLimitsGridPages.get(), m_alarmLimitsPages, firstPage, y);
     PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
     PlanAuditTrail(firstPage, y);
-    // The bake chart table starts a page of its own after everything else.
+    // The analysis pane's bake chart gets a page of its own after everything
+    // else; the bake chart table starts on a page of its own after that.
+    if (m_bakeChartGraph != nullptr && m_report.reportType == REPORT_STANDARD)
+        m_pageCount = m_bakeChartGraphPage = m_pageCount + 1;
     PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
 }
 
@@ -788,7 +804,10 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_auditTrailDone = false;
     m_trendFilesDone = false;
     m_bakeChartDone = false;
+    m_surveyPicturesDone = false;
+    m_surveyCellsDone = false;
     m_probePictureCells.clear();
+    m_surveyPictureCells.clear();
     SetPageRect(m_page);
     m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
     m_contentRect = ComputeContentRect(m_pageRect);
@@ -895,7 +914,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone)
             DrawAuditTrailPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone)
-            m_bakeChartDone = DrawBakeChartPage(page);
+            m_bakeChartDone = DrawBakeChartPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone &&
             m_bakeChartDone)
             m_reportComplete = true;
@@ -919,12 +938,20 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
     case REPORT_RESULTS_BAKE_CHART:
         DrawResultGridPage(page);
         if (m_resultsDone)
-            m_reportComplete = DrawBakeChartPage(page);
+            m_reportComplete = DrawBakeChartPage(dc, page);
         break;
     case REPORT_BASELINE_SURVEY:
-    case REPORT_FURNACE_SURVEY:
         DrawResultGridPage(page);
         if (m_resultsDone)
+            m_reportComplete = true;
+        break;
+    case REPORT_FURNACE_SURVEY:
+        DrawPicturePage(dc, page);
+        if (page == m_surveyPictures.productPage)
+            DrawProductBlock(dc, false);
+        DrawSurveyProbeMapPage(dc, page);
+        DrawResultGridPage(page);
+        if (m_resultsDone && m_surveyPicturesDone && m_surveyCellsDone)
             m_reportComplete = true;
         break;
     case REPORT_VIEW_DATA:
@@ -943,8 +970,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
     case REPORT_BAKE_CHART:
         // The graph page; its data table follows on the pages after it.
         if (page == 1)
-            PrintGraph(dc, m_graph, m_graphRect, page);
-        m_reportComplete = DrawBakeChartPage(page);
+            PrintGraph(dc, m_bakeChartGraph != nullptr ? m_bakeChartGraph : m_graph, m_graphRect, page);
+        m_reportComplete = DrawBakeChartPage(dc, page);
         break;
     case REPORT_F0:
         DrawF0SummaryGrids(page);

@@ -186,6 +186,14 @@ public:
     void SetRun(CVekfile* run);
     void SetTrendAnalysis(CTrendAnalysis* trend) { m_trend = trend; }
     void SetGraph(CGraph* graph) { m_graph = graph; }
+    // The analysis pane's bake chart (null: none): the bake chart report's
+    // graph, and a page of its own before the bake chart table of the
+    // standard report.
+    void SetBakeChartGraph(CGraph* graph) { m_bakeChartGraph = graph; }
+    // The standard report's bake chart graph page (0: none).
+    int GetBakeChartGraphPage() const { return m_bakeChartGraphPage; }
+    // Where the bake chart graph stands on a page of its own.
+    CRect GetBakeChartGraphPageRect() const;
     void SetDocumentFileName(const CString& name) { m_documentFileName = name; }
     void SetInstallation(const SReportInstallation& installation) { m_installation = installation; }
     // The user's customisation shows the extended report header: the notes
@@ -255,6 +263,32 @@ public:
     const std::vector<std::string>& GetExportSampleLines() const { return m_exportSampleLines; }
     // The probe picture cells drawn on the last page printed.
     const std::vector<CRect>& GetProbePictureCells() const { return m_probePictureCells; }
+
+    // The furnace survey report's rows of pictures, two a row: the run's
+    // own below the block before them (the notes), the product's probe
+    // pictures below the survey product block; the rows that fit below the
+    // block on its page, then three a page.
+    struct SSurveyPictureRun
+    {
+        int count = 0;
+        int rowHeight = 0;
+        int blockPage = 0;
+        int blockBottom = 0;
+        int surveyTop = 0;
+        int contentBottom = 0;
+        int firstPage = 0;   // 0: none
+        int lastPage = 0;
+    };
+    struct SSurveyPicturePlan
+    {
+        SSurveyPictureRun pictures;
+        SSurveyPictureRun cells;
+        int productPage = 0;   // 0: no survey product block
+    };
+    const SSurveyPicturePlan& GetSurveyPicturePlan() const { return m_surveyPictures; }
+    // The cells of the run's own pictures drawn on the last page printed.
+    const std::vector<CRect>& GetSurveyPictureCells() const { return m_surveyPictureCells; }
+    bool AreSurveyPicturesDone() const { return m_surveyPicturesDone && m_surveyCellsDone; }
     // The audit trail section: its grid and one slice a page.
     CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetAuditTrailPages() const { return m_auditTrailPages; }
@@ -310,6 +344,9 @@ public:
     // table's slice on every page; the page mode of the analysis pane's F0
     // data page (1: F0 minutes, 0: decimal reductions).
     void SetF0DataPageMode(int mode) { m_f0DataPageMode = mode; }
+    // The lethality set that page shows (negative: the one the F0
+    // parameters have chosen); the data tables and the F0 block print it.
+    void SetF0LethalitySet(int set) { m_f0LethalitySet = set; }
     int GetF0DataGridCount() const { return static_cast<int>(m_f0DataGrids.size()); }
     CReportGrid* GetF0DataGrid(int index) const;
     // Every placed slice of the data tables in page order.
@@ -483,6 +520,17 @@ private:
     void DrawProbeMapPage(CDC& dc, int page, CRect caption);
     // The sketch of a board with its numbered probe pairs (baseline survey).
     void DrawProbePairDiagram(CDC& dc);
+    // The furnace survey report's picture rows and survey product block
+    // from y on page (print_view_survey_pictures.cpp); both move on to
+    // where they end.
+    void PlanSurveyPicturePages(int& page, int& y);
+    static void PlanSurveyPictureRun(SSurveyPictureRun& run, int& page, int& y);
+    int GetSurveyTop() const;
+    int GetSurveyTitleBandHeight() const;
+    void DrawSurveyPictureBand(CDC& dc, int top, int bottom, UINT caption, bool middleRule);
+    void DrawSurveyPictureCell(CDC& dc, const CRect& cell, const CBitmap* picture);
+    void DrawPicturePage(CDC& dc, int page);
+    void DrawSurveyProbeMapPage(CDC& dc, int page);
     // The export format sample page (print_view_export_sample.cpp).
     std::vector<std::string> BuildExportFormatSampleLines();
     void DrawExportFormatSample(CDC& dc);
@@ -518,8 +566,10 @@ private:
     // else from y on firstPage, where the sections before it end.
     void BuildBakeChartGrid(CDC& dc);
     void PlanBakeChartPages(int firstPage, int y);
-    // True once the table's last slice is drawn (or there is none).
-    bool DrawBakeChartPage(int page);
+    // The standard report's bake chart graph on its page, then the table's
+    // slices; true once both are drawn (or there is neither).
+    bool DrawBakeChartPage(CDC& dc, int page);
+
     void PlanF0DataPages();
     void DrawF0DataPage(CDC& dc, int page);
     // Tables continued in blocks (print_view_grid_blocks.cpp): whether page
@@ -634,6 +684,9 @@ private:
     CRect m_f0DetailsRect;
     bool m_f0FitsOnFirstPage = false;
     int m_f0DataPageMode = 1;
+    int m_f0LethalitySet = -1;
+    CGraph* m_bakeChartGraph = nullptr;
+    int m_bakeChartGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
     std::vector<SF0DataGridInfo> m_f0DataSlices;
@@ -682,6 +735,10 @@ private:
     bool m_pagesPlanned = false;
     bool m_reportComplete = false;
     bool m_resultsDone = false;
+    SSurveyPicturePlan m_surveyPictures;
+    std::vector<CRect> m_surveyPictureCells;
+    bool m_surveyPicturesDone = false;
+    bool m_surveyCellsDone = false;
     bool m_printAborted = false;
     bool m_cutShort = false;
     bool m_prepared = false;

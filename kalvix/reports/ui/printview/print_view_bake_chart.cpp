@@ -208,10 +208,18 @@ void CPrintView::PlanBakeChartPages(int firstPage, int y)
     m_pageCount = std::max(m_pageCount, GetLastGridBlocksPage(m_bakeChartSlices));
 }
 
-bool CPrintView::DrawBakeChartPage(int page)
+CRect CPrintView::GetBakeChartGraphPageRect() const
 {
+    return CRect(m_pageRect.left, m_pageRect.top + m_metrics.lineHeight + m_metrics.gap, m_pageRect.right,
+                 m_contentRect.bottom - 1);
+}
+
+bool CPrintView::DrawBakeChartPage(CDC& dc, int page)
+{
+    if (m_bakeChartGraphPage > 0 && page == m_bakeChartGraphPage && m_report.reportType != REPORT_BAKE_CHART)
+        PrintGraph(dc, m_bakeChartGraph, GetBakeChartGraphPageRect(), page);
     if (!m_bakeChartGridPages)
-        return true;
+        return page >= m_bakeChartGraphPage;
     DrawGridBlocksPage({m_bakeChartGridPages.get()}, m_bakeChartSlices, page);
-    return page >= GetLastGridBlocksPage(m_bakeChartSlices);
+    return page >= std::max(m_bakeChartGraphPage, GetLastGridBlocksPage(m_bakeChartSlices));
 }

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -64,6 +65,7 @@ void CPrintView::LayOutF0ParameterGrids(CDC& dc)
     source.globalOptions = m_globalOptions;
     source.text = m_textFont.get();
     source.bold = m_largeBoldFont.get();
+    source.lethalitySet = m_f0LethalitySet;
     const bool details = !m_runDetailsRect.IsRectEmpty();
     const int left = m_pageRect.left;
     const int right = details ? m_runDetailsRect.right : m_pageRect.left + PercentOfPageWidth(kF0BlockWidthPercent);
@@ -179,10 +181,13 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         for (int o = 0; o < m_run->GetOverlayCount(); ++o)
             if (m_run->IsOverlayVisible(o) && m_run->GetOverlay(o) != nullptr)
                 shown.push_back(m_run->GetOverlay(o));
-    int lethality = 0;
-    if (const CRecipe* recipe = m_run->GetRecipe())
-        if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
-            lethality = std::max(0, f0->GetSelectedSet());
+    // The set the analysis pane's F0 data page shows, else the one the F0
+    // parameters have chosen.
+    int lethality = std::max(0, m_f0LethalitySet);
+    if (m_f0LethalitySet < 0)
+        if (const CRecipe* recipe = m_run->GetRecipe())
+            if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
+                lethality = std::max(0, f0->GetSelectedSet());
     for (CVekfile* displayed : shown) {
         if (CF0DataReportGrid::FindF0Results(displayed) == nullptr)
             continue;
@@ -198,7 +203,12 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         grid->SetF0SourceRun(m_run);
         grid->SetPageMode(m_f0DataPageMode);
         grid->SetLethalityIndex(lethality);
+        // The window the user zoomed the runs to, as the F0 data page shows
+        // it; runs that keep no shared zoom print their whole extent.
+        if (m_run->GetZoomMode() != 0)
+            grid->SetWindow(&m_run->GetUserZoom());
         grid->AttachRun(displayed, perRun ? 0 : 1);
+        grid->SetOnlyRowsWithSamples(m_options != nullptr && m_options->ViewDataHideBlankLines != 0);
         grid->SetupRows(m_options != nullptr ? std::max(m_options->ViewDataEveryN, 1) : 1);
         if (grid->GetDataRowCount() <= 0)
             continue;

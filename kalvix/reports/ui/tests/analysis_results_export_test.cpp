@@ -22,6 +22,8 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/model_a_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "platform/ui/command.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -401,6 +403,25 @@ TEST_F(AnalysisResultsExportTest, DataImportDialogTextFirstThenInfrared)
     std::unique_ptr<CVekfile> run = second.TakeResultRun();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->GetProbeCount(true), 2);
+}
+
+// The format page's button asks the main window to print the format page:
+// the job's kind as well as the program's (the document gives the program
+// its kind back after the dialog).
+TEST_F(AnalysisResultsExportTest, DataImportDialogPrintsTheFormatPageAsTheJobsKind)
+{
+    CGlobalOptions options;
+    CUnitsFormatter formatter;
+    CPrintOptions& print = options.GetPrintOptions();
+    print.SetReportType(0);
+    CDataImportDlg dialog(&formatter, &options);
+    int printedKind = -1;
+    CCmdTarget printer;
+    printer.OnCommand(ID_PRINT_FROM_TOOLBAR, [&printedKind, &print] { printedKind = print.JobReportType; });
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &printer);
+    dialog.OnPrintFormat();
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
+    EXPECT_EQ(printedKind, 7);
 }
 
 }  // namespace analysis_results_export_test

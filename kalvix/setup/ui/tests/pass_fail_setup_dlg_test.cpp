@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QPushButton>
+
 #include <string>
 #include <vector>
 
@@ -127,13 +130,64 @@ TEST_F(PassFailSetupTest, TypeTwentyFourIsCompact)
     // A section that is off folds away.
     EXPECT_TRUE(dialog.GetCureGrid()->isVisibleTo(&dialog));
     EXPECT_FALSE(dialog.GetThresholdGrid()->isVisibleTo(&dialog));
+    // In its place its picture and note (3517, 2663); the section that is
+    // on shows neither.
+    EXPECT_TRUE(dialog.GetDlgItem(3517)->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.GetDlgItem(2663)->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.GetDlgItem(2662)->isVisibleTo(&dialog));
     dialog.CheckDlgButton(CPassFailSetupDlg::IDC_LEVELS_ON, 1);
     EXPECT_TRUE(dialog.GetThresholdGrid()->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.GetDlgItem(3517)->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.GetDlgItem(2663)->isVisibleTo(&dialog));
+    // The product value comes last, below the time at temperature and the
+    // maximum temperature.
+    auto top = [](CDialog& d, int id) { return d.GetDlgItem(id)->mapTo(&d, QPoint(0, 0)).y(); };
+    dialog.adjustSize();
+    EXPECT_GT(top(dialog, CPassFailSetupDlg::IDC_VALUE_ON), top(dialog, CPassFailSetupDlg::IDC_MAXIMUM_ON));
+    EXPECT_GT(top(dialog, CPassFailSetupDlg::IDC_MAXIMUM_ON), top(dialog, CPassFailSetupDlg::IDC_LEVELS_ON));
 
     CPassFailSetupDlg full(nullptr, &parameters, 21);
     full.EnsureInitialised();
+    full.adjustSize();
     EXPECT_FALSE(full.GetDlgItem(CPassFailSetupDlg::IDC_LOAD)->isHidden());
     EXPECT_TRUE(full.GetThresholdGrid()->isVisibleTo(&full));
+    for (int id : {3516, 3517, 3518, 2662, 2663, 2664})
+        EXPECT_FALSE(full.GetDlgItem(id)->isVisibleTo(&full)) << id;
+    EXPECT_LT(top(full, CPassFailSetupDlg::IDC_VALUE_ON), top(full, CPassFailSetupDlg::IDC_LEVELS_ON));
+}
+
+// The import from a process file is offered while the customisation shows
+// the process set-up, never in the compact layout; help shows the dialog's
+// topic.
+TEST_F(PassFailSetupTest, TheImportFollowsTheCustomisationAndHelpShowsItsTopic)
+{
+    COvenPassFailParameters parameters;
+    std::vector<int> asked;
+    struct Case
+    {
+        int loggerType;
+        bool featureShown;
+        bool importShown;
+    };
+    for (const Case c : {Case{21, true, true}, Case{21, false, false}, Case{24, true, false}}) {
+        CPassFailSetupDlg::SetFeatureQuery([&asked, c](int feature) {
+            asked.push_back(feature);
+            return c.featureShown;
+        });
+        CPassFailSetupDlg dialog(nullptr, &parameters, c.loggerType);
+        dialog.EnsureInitialised();
+        EXPECT_EQ(dialog.GetDlgItem(CPassFailSetupDlg::IDC_IMPORT)->isVisibleTo(&dialog), c.importShown)
+            << c.loggerType << " " << c.featureShown;
+        EXPECT_EQ(dialog.GetDlgItem(5323)->isVisibleTo(&dialog), c.importShown);
+    }
+    CPassFailSetupDlg::SetFeatureQuery(nullptr);
+    EXPECT_EQ(asked, (std::vector<int>{368, 368}));
+
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    EXPECT_TRUE(dialog.GetDlgItem(CPassFailSetupDlg::IDC_IMPORT)->isVisibleTo(&dialog));
+    dialog.GetDlgItemAs<QPushButton>(1465)->click();
+    EXPECT_EQ(app.helpTopics, (std::vector<UINT>{3362}));
 }
 
 TEST_F(PassFailSetupTest, ASectionThatIsOnWithoutProbesKeepsTheDialogOpen)

@@ -1,12 +1,20 @@
 // The SPC wizard: its pages by mode, the sample run, what it writes into the
 // trend analysis, and the limits it proposes.
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/spc/ui/spc_wizard_pages.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/storage/file_list.h"
+#include "platform/ui/command.h"
 #include "platform/ui/tests/test_app.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -397,6 +405,43 @@ TEST(SpcWizard, RemovingRunsIsUndoneOnce)
     EXPECT_FALSE(page.CanUndo());
     page.Undo();
     EXPECT_EQ(wizard.GetRunCount(), 3);
+}
+
+// Browsing runs: the listed runs print as the SPC file list report through
+// the main window's print command, and the print settings keep neither the
+// list nor the report kind afterwards.
+TEST(SpcWizard, BrowsingRunsPrintsTheListedRunsAsTheFileListReport)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CGlobalOptions options;
+    CPrintOptions& print = options.GetPrintOptions();
+    print.SetReportType(REPORT_STANDARD);
+    CSPCWizard browsing(nullptr, &trend, 9, &options);
+    CSPCWizFileSelectionDlg page(&browsing, 6);
+    ASSERT_NE(page.GetDlgItemAs<QPushButton>(IDC_SPC_PRINT_LIST), nullptr);
+    ListRuns(browsing, 3);
+    int printedKind = -1;
+    std::vector<std::string> printed;
+    CCmdTarget printer;
+    printer.OnCommand(ID_PRINT_FROM_TOOLBAR, [&] {
+        printedKind = print.JobReportType;
+        if (const std::vector<SFileObject*>* files = print.GetSPCFileList())
+            for (const SFileObject* file : *files)
+                printed.emplace_back(static_cast<const char*>(file->m_strPath));
+    });
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &printer);
+    page.PrintList();
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
+    EXPECT_EQ(printedKind, REPORT_SPC_FILE_LIST);
+    EXPECT_EQ(printed, (std::vector<std::string>{"/runs/r0.vek", "/runs/r1.vek", "/runs/r2.vek"}));
+    EXPECT_EQ(print.GetSPCFileList(), nullptr);
+    EXPECT_EQ(print.JobReportType, REPORT_STANDARD);
+
+    // Only browsing offers the print button.
+    CSPCWizard making(nullptr, &trend, 0, &options);
+    CSPCWizFileSelectionDlg ordinary(&making, 0);
+    EXPECT_EQ(ordinary.GetDlgItem(IDC_SPC_PRINT_LIST), nullptr);
 }
 
 // Mode 6 through the real wizard: the family page's choice decides which

@@ -197,6 +197,16 @@ TEST_F(F0DataGridFixture, RowsOnWholeStepsOfTheWindowAndOfEveryShownRun)
     ASSERT_EQ(times.size(), 10u);
     EXPECT_EQ(times[1], 500);
     EXPECT_EQ(times.back(), 4500);
+
+    // Only the times at which a probe of either run has a sample, and all
+    // of them: every-n does not thin them out.
+    auto sampled = std::make_unique<CF0DataReportGrid>(&dc);
+    sampled->SetFormatter(&units);
+    sampled->SetF0SourceRun(run.get());
+    sampled->AttachRun(run.get(), 1);
+    sampled->SetOnlyRowsWithSamples(true);
+    ASSERT_EQ(sampled->SetupRows(2), 0);
+    EXPECT_EQ(rowTimes(*sampled), (std::vector<long long>{0, 1000, 1500, 2000, 3000, 4000, 4500}));
 }
 
 TEST_F(F0DataGridFixture, ValueColumnsFitTheLargestF0AndNothingIsLaidOutWithoutTheSourceRun)
@@ -286,6 +296,39 @@ TEST_F(F0DataPagesFixture, ATableForEveryRunFromPageTwoWhenSortedByRunElseOne)
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
     print_fixture::SPlannedJob without(job);
     EXPECT_EQ(without.view.GetF0DataGridCount(), 0) << "the data item is off";
+}
+
+TEST_F(F0DataPagesFixture, TheTablesShowThePanesLethalitySetAndEveryNthOrEverySampledTime)
+{
+    SetUpRuns();
+    CPrintOptions& print = options.GetPrintOptions();
+    print.SortBy = 0;
+    print.ViewDataEveryN = 5;
+    auto table = [](const CPrintView& view) { return dynamic_cast<CF0DataReportGrid*>(view.GetF0DataGrid(0)); };
+    {
+        print_fixture::SPlannedJob planned(job);
+        ASSERT_NE(table(planned.view), nullptr);
+        EXPECT_EQ(table(planned.view)->GetLethalityIndex(), 0) << "the set the parameters have chosen";
+        EXPECT_EQ(table(planned.view)->GetDataRowCount(), 600 / 5);
+    }
+    job.f0LethalitySet = 2;
+    print.ViewDataHideBlankLines = 1;
+    print_fixture::SPlannedJob planned(job);
+    ASSERT_NE(table(planned.view), nullptr);
+    EXPECT_EQ(table(planned.view)->GetLethalityIndex(), 2) << "the set the F0 data page shows";
+    EXPECT_EQ(table(planned.view)->GetDataRowCount(), 600) << "every sampled time, every-n left aside";
+
+    // The runs zoomed to 100 s to 200 s: the table covers that window.
+    print.ViewDataHideBlankLines = 0;
+    print.ViewDataEveryN = 1;
+    run->SetUserZoom(CZoom(CMilliseconds(100000), CMilliseconds(200000), -1000.0, 1000.0));
+    print_fixture::SPlannedJob zoomed(job);
+    ASSERT_NE(table(zoomed.view), nullptr);
+    CMilliseconds first, last;
+    ASSERT_TRUE(table(zoomed.view)->GetDataRowTime(0, first));
+    ASSERT_TRUE(table(zoomed.view)->GetDataRowTime(table(zoomed.view)->GetDataRowCount() - 1, last));
+    EXPECT_EQ(first.GetMilliseconds(), 100000);
+    EXPECT_EQ(last.GetMilliseconds(), 200000);
 }
 
 TEST_F(F0DataPagesFixture, AWideTableInColumnBlocksANarrowOneInColumnsSideBySide)

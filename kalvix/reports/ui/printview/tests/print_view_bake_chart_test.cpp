@@ -14,7 +14,9 @@
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
+#include "platform/chart/graph.h"
 
+#include <QColor>
 #include <QImage>
 
 namespace print_view_bake_chart_test {
@@ -207,6 +209,71 @@ TEST_F(BakeChartReportFixture, TheStandardReportPrintsTheTableAfterItsOtherSecti
     EXPECT_EQ(CPrintManager::PrintToPdf(job, path), slices.back().page);
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find(units.FormatDegreesC(58.0)), std::string::npos) << "the last level";
+}
+
+// Pixels of the page image that are clearly blue: the bake chart's trace.
+int CountBakeChartBluePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 150 && c.red() < 100 && c.green() < 100 ? 1 : 0;
+        }
+    return count;
+}
+
+TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStandardReportsTable)
+{
+    AddBakeChartResults(10);
+    CGraph bakeChart;
+    bakeChart.resize(800, 500);
+    CTSeries line = bakeChart.GetSeries(bakeChart.AddSeries(nullptr, "cure", 0));
+    line.SetColor(RGB(0, 0, 255));
+    for (int i = 0; i < 600; i += 5)
+        line.AddXY(i, 40.0 + i / 10.0);
+    job.bakeChartGraph = &bakeChart;
+    CPrintOptions& print = options.GetPrintOptions();
+    print.ReportType = print.JobReportType = REPORT_STANDARD;
+    print.ItemsToInclude = ITEM_RUN_DETAILS | ITEM_BAKE_CHART_DATA;
+    {
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetBakeChartGraphPage(), 2) << "after the results of page 1";
+        EXPECT_EQ(CountBakeChartBluePixels(planned.image), 0) << "page 1 shows the run's graph only";
+        const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
+        ASSERT_FALSE(slices.empty());
+        EXPECT_EQ(slices.back().grid, 0);
+        EXPECT_EQ(slices.back().page, 3) << "the table on the page after the graph";
+        EXPECT_EQ(planned.view.GetPageCount(), 3);
+        planned.Print(2);
+        EXPECT_GT(CountBakeChartBluePixels(planned.image), 50);
+        const CRect area = planned.view.GetBakeChartGraphPageRect();
+        EXPECT_EQ(area.top, planned.view.GetPageRect().top + planned.view.GetMetrics().lineHeight +
+                                planned.view.GetMetrics().gap);
+        EXPECT_EQ(area.bottom, planned.view.GetContentRect().bottom - 1);
+    }
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("standard_bake_chart_graph.pdf")), 3);
+
+    // Without the data item the graph page still comes, alone at the end.
+    print.JobReportType = REPORT_STANDARD;
+    print.ItemsToInclude = ITEM_RUN_DETAILS;
+    {
+        SPlannedJob graphOnly(job);
+        EXPECT_EQ(graphOnly.view.GetBakeChartGraphPage(), 2);
+        EXPECT_EQ(graphOnly.view.GetPageCount(), 2);
+    }
+
+    // The results report prints no graph page; the bake chart report draws
+    // the pane's chart on its page 1.
+    print.ReportType = print.JobReportType = REPORT_RESULTS_BAKE_CHART;
+    print.ItemsToInclude = ITEM_BAKE_CHART_DATA;
+    {
+        SPlannedJob results(job);
+        EXPECT_EQ(results.view.GetBakeChartGraphPage(), 0);
+    }
+    print.ReportType = print.JobReportType = REPORT_BAKE_CHART;
+    SPlannedJob report(job);
+    EXPECT_GT(CountBakeChartBluePixels(report.image), 50);
 }
 
 } // namespace print_view_bake_chart_test

@@ -1,0 +1,249 @@
+// Live telemetry from the simulator program on a pseudo-terminal into the
+// live windows, as the document's handlers will feed them: the statuses and
+// readings reach the one-logger tool and the radio tool, the run check's
+// alarms and alerts pop up (the alarm acknowledged into the run's audit
+// trail), and after the live run is dropped unsaved the document's start-up
+// recovery brings back an equal run from the auto-save file.
+#include "kalvix/analysis/checks/internal_logger_temperature_check.h"
+#include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/tests/live_telemetry_harness.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/comms/telemetry/radio_receiver_network.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/real_time_tool_dlg.h"
+#include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
+#include "kalvix/controls/ui/real_time_control_bank.h"
+#include "kalvix/controls/ui/real_time_led_control.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace live_telemetry_windows_on_pty_test {
+
+using namespace app_ui_fixture;
+
+constexpr int kWindowsTelemetryPort = 1;
+constexpr int kLiveRunId = 7;
+
+int AcknowledgementsIn(const CVekfile& run)
+{
+    const CAuditTrail* trail = run.GetAuditTrail();
+    int n = 0;
+    for (int i = 0; trail != nullptr && i < trail->GetCount(); ++i)
+        n += trail->GetEntry(i)->GetEventCode() == CAuditTrailEntry::eventAlarm ? 1 : 0;
+    return n;
+}
+
+// The live run's set-up: a recipe whose rising-temperature rule watches the
+// first probe cross 40 degrees live.
+void WatchTheRise(CVekfile& run)
+{
+    auto* file = new CProcessFile;
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(1);
+    oven->AddZone(CZone());
+    file->SetOven(oven, 0);
+    auto* recipe = new CReflowRecipe;
+    file->SetRecipe(recipe, 0);
+    auto* rising = new CRisingTempAnalysisParameters;
+    rising->DeleteAlarmParameters();
+    auto* rule = new CAlarmParametersDouble(1, 40.0, 1);
+    rule->SetRealTime(1);
+    rising->AddAlarmParameters(rule);
+    recipe->AddAnalysisParameters(rising);
+    run.SetProcessFile(file);
+    run.SetLoggerName("LIVE-1");
+}
+
+class LiveTelemetryWindowsOnPty : public ::testing::Test
+{
+protected:
+    LiveTelemetryWindowsOnPty()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        options.SetVekfileDir(Dir().c_str());
+        options.SetCreateAutosaveTelemetryFile(1);
+        services.options = &options;
+        services.unitsFormatter = &units;
+    }
+    std::string Dir() const { return std::filesystem::path(folder.Path("x")).parent_path().string(); }
+    void TearDown() override
+    {
+        simulator.reset();
+        SetSerialDevicePath(kWindowsTelemetryPort, "");
+        CVek21Protocol::m_bStaticCancelOperation = 0;
+    }
+
+    QApplication& app = kalvix::ui::test::App();
+    CScopedStringTable texts{{{134, "Logger #%s"}, {149, "Untitled"}, {1557, "Runs were recovered."}}};
+    kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    kalvix::ui::CScopedBeepHandler beeps{[this](UINT) { ++alarmSounds; }};
+    kalvix::ui::CScopedToneHandler tones{[](UINT, UINT) {}};
+    int alarmSounds = 0;
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    std::unique_ptr<SimulatorProcess> simulator;
+    CCommsManager manager{0, nullptr};
+};
+
+TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileRestoresTheRun)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> settings;
+        bool vek21;
+        int probes;
+        long stopAt;
+    };
+    // The radio stream's first probe rises by 5 degrees a sequence from
+    // sequence 120 on and so crosses the rule's 40 degrees a few sequences
+    // later; the CM burst ends by itself.
+    const Case cases[] = {
+        {"CM over the cable", {"--persona", "cm"}, false, 6, 1000},
+        {"21-series radio through the receiver", {"--telemetry", "Y", "--interleave", "2", "--rise", "120:50"}, true,
+         4, 130},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        for (const std::string& name : ListAutoSaveFiles(Dir()))
+            std::remove(name.c_str());
+        simulator = StartTelemetrySimulator(manager, kWindowsTelemetryPort, c.settings, c.vek21);
+        ASSERT_NE(simulator, nullptr);
+
+        CRealTimeToolDlg cable(&units);
+        cable.EnsureInitialised();
+        cable.ToggleLayout();   // the full layout, with the packet list
+        cable.show();
+        cable.Reset();
+        cable.SetSingleLogger(c.probes, 1000);
+        CRadioReceiverNetwork network;
+        CRealTimeToolRax21Dlg radio(&units, &network);
+        radio.EnsureInitialised();
+        radio.show();
+        radio.ResetLoggers();
+        CRealTimeAlarmQueue alarms(&units, nullptr);
+
+        std::vector<SProbeTrace> live;
+        {
+            CLiveTelemetryHarness harness(manager, units, options, c.probes, c.stopAt);
+            WatchTheRise(*harness.run);
+            CRunCheck check;
+            check.BuildChecks(harness.run.get(), -1);
+            // The alarm that asks for an acknowledgement: the logger's own
+            // temperature past a level every logger reaches.
+            std::vector<CInternalLoggerTemperatureCheck> levels(1);
+            levels[0].SetLimit(-100.0);
+            levels[0].m_level = 1;
+            check.SetInternalTemperatureChecks(&levels);
+            SRealTimeAlarmHost host;
+            host.findRun = [&harness](int id) { return id == kLiveRunId ? harness.run.get() : nullptr; };
+            host.userName = [] { return CString("OP"); };
+            alarms.SetHost(host);
+            const auto raise = [&] {
+                std::vector<CAlarm> raised;
+                for (CAlarm* alarm : check.TakePendingAlarms()) {
+                    raised.push_back(*alarm);
+                    delete alarm;
+                }
+                alarms.RaiseRealTimeAlarms(raised, harness.run.get(), kLiveRunId);
+            };
+            harness.onStatus = [&](CTelemetryStatus* status) {
+                if (radio.GetLoggerId(0) == 0) {
+                    radio.SetLoggerId(0, status->GetTransmitter());
+                    radio.SetLoggerName("LIVE-1", status->GetTransmitter());
+                    radio.SetLoggerInterval(1000, status->GetTransmitter());
+                }
+                radio.UpdateLoggerStatus(status, false);
+                cable.UpdateTelemetryStatus(nullptr, status);
+                if (check.CheckTelemetryStatus(harness.run.get(), status))
+                    raise();
+            };
+            harness.onData = [&](CLoggerDataPacket* packet) {
+                cable.AddReadings(nullptr, packet);
+                if (check.CheckTelemetryData(harness.run.get(), CMilliseconds(0), nullptr))
+                    raise();
+            };
+            for (int attempt = 0; attempt < 3 && harness.received.empty(); ++attempt)
+                manager.GetLogger()->Download(0, CString(), 1);
+            ASSERT_FALSE(harness.received.empty());
+            EXPECT_EQ(harness.samplesAfterPacket.back(), static_cast<int>(harness.received.size()))
+                << "one sample a packet";
+
+            // The one-logger tool shows the last packet's readings.
+            const std::vector<double>& last = harness.received.back();
+            ASSERT_EQ(cable.GetBank()->GetControlCount(), c.probes);
+            for (int p = 0; p < c.probes; ++p) {
+                CString text;
+                double value = 0;
+                cable.GetBank()->GetControl(p)->GetValue(text, value);
+                EXPECT_EQ(text.str(), units.FormatTemperature(last[static_cast<std::size_t>(p)])) << p;
+            }
+            if (c.vek21) {
+                // Both windows show the latest sequence, and the packet list
+                // its status lines (the CM burst over the cable carries
+                // readings only).
+                const CString sequence(std::to_string(harness.lastSequence).c_str());
+                EXPECT_EQ(cable.GetSequenceDisplay()->GetText().str(), sequence.str());
+                EXPECT_GT(cable.GetPacketRows(), 0);
+                EXPECT_EQ(radio.GetPanel(0)->m_strRow4Value.str(), sequence.str());
+                EXPECT_EQ(radio.GetPanel(0)->m_strHeaderValue.str(), "LIVE-1");
+                // The first status raised the alarm: its window opened with
+                // its sound; the rise crossed the rule's level meanwhile and
+                // its alert waits behind the alarm.
+                ASSERT_NE(alarms.GetAlarmWindow(), nullptr);
+                EXPECT_GE(alarmSounds, 1);
+                EXPECT_GE(alarms.GetQueuedCount(), 1);
+                // OK acknowledges the alarm in the live run's audit trail,
+                // once, and the queued alert comes next.
+                alarms.GetAlarmWindow()->OnOK();
+                EXPECT_EQ(AcknowledgementsIn(*harness.run), 1);
+                ASSERT_NE(alarms.GetAlertWindow(), nullptr);
+                EXPECT_GE(alarms.GetAlertWindow()->GetAlertCount(), 1);
+            }
+            ASSERT_TRUE(harness.Flush());
+            live = TracesOf(*harness.run);
+            alarms.SetHost(SRealTimeAlarmHost());
+            // The live run is dropped unsaved.
+        }
+        QApplication::processEvents();
+
+        // The document's start-up recovery gives back the run and deletes
+        // the file it read.
+        FakeFrame frame;
+        CKalvixDoc doc;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        EXPECT_EQ(doc.RecoverAutoSavedRuns(), 1);
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        ASSERT_NE(doc.GetVekfile(0, 0), nullptr);
+        EXPECT_EQ(TracesOf(*doc.GetVekfile(0, 0)), live);
+        doc.SetFrame(nullptr);
+        EXPECT_TRUE(ListAutoSaveFiles(Dir()).empty());
+    }
+}
+
+}  // namespace live_telemetry_windows_on_pty_test

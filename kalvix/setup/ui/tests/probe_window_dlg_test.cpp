@@ -1,0 +1,329 @@
+// The probe window: its time slider over the run's range (the last position
+// is the run's end) and the player, one window playing at a time, markers
+// coloured by the readings at the shown time, and the child windows that
+// show a probe's own picture.
+#include "kalvix/setup/ui/probe_window_dlg.h"
+
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/calculated_palette.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_bitmap.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace probe_window_dlg_test {
+
+TEST(ProbeWindowSlider, PositionsSpanTheWholeRange)
+{
+    struct Case
+    {
+        long long start, end;
+        int position;
+        long long time;
+    };
+    const Case cases[] = {
+        {0, 499000, 0, 0}, {0, 499000, 499, 499000}, {0, 499000, 250, 250000},
+        {1000, 2000, 499, 2000}, {0, 100, 600, 100}, {0, 100, -3, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CProbeWindowDlg::TimeAtSliderPosition(c.start, c.end, c.position), c.time) << c.position;
+        if (c.position >= 0 && c.position <= CProbeWindowDlg::kSliderLast)
+            EXPECT_EQ(CProbeWindowDlg::SliderPositionOfTime(c.start, c.end, c.time), c.position) << c.time;
+    }
+    EXPECT_EQ(CProbeWindowDlg::SliderPositionOfTime(0, 100000, 100000), 499);
+    EXPECT_EQ(CProbeWindowDlg::SliderPositionOfTime(500, 500, 500), -1);
+}
+
+// A product of three mapped probes; probe 2 has a picture of its own with
+// one probe-map entry.
+std::unique_ptr<CProduct> MakeProbeWindowProduct(bool withPicture = true)
+{
+    auto product = std::make_unique<CProduct>();
+    product->SetLength(CMillimeters(300.0, 0));
+    product->SetWidth(CMillimeters(200.0, 0));
+    for (int number = 1; number <= 3; ++number) {
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(number);
+        product->AddProbeMapEntry(entry);
+    }
+    if (withPicture) {
+        auto* picture = new CProbeBitmap;
+        picture->SetPicture(CreateDib24(16, 12));
+        picture->SetText("Connector");
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(2);
+        picture->AddEntry(entry);
+        product->AddProbeBitmap(picture);
+    }
+    return product;
+}
+
+class ProbeWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        // Ten seconds of probes rising 10 degrees a second from 0.
+        run = MakeSampleRun(3, 11, [](int, int i) { return 10.0 * i; }, false);
+        first = std::make_unique<CProbeWindowDlg>(nullptr, 0);
+        second = std::make_unique<CProbeWindowDlg>(nullptr, 1);
+        ASSERT_TRUE(first->Create(nullptr));
+        ASSERT_TRUE(second->Create(nullptr));
+        for (CProbeWindowDlg* window : {first.get(), second.get()}) {
+            CProbeWindowDlg* other = window == first.get() ? second.get() : first.get();
+            window->m_stopOthers = [other] { other->StopPlayTimer(); };
+            window->m_otherPlaying = [other] { return other->IsPlaying(); };
+            window->m_syncOthers = [other](const CMilliseconds& time) { other->SetTime(time); };
+            window->SetRun(run.get());
+        }
+    }
+
+    CScopedStringTable texts{{{1689, "Probe %d"}}};
+    std::unique_ptr<CVekfile> run;
+    std::unique_ptr<CProbeWindowDlg> first;
+    std::unique_ptr<CProbeWindowDlg> second;
+};
+
+TEST_F(ProbeWindowTest, TheLastPositionShowsTheRunsEndAndPlayingStopsThere)
+{
+    ASSERT_EQ(first->GetRangeEnd(), 10000);
+    first->PlayerToEnd();
+    EXPECT_EQ(first->GetSliderPosition(), CProbeWindowDlg::kSliderLast);
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 10000);
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 10000);
+    first->PlayerStepForward();
+    EXPECT_EQ(first->GetSliderPosition(), CProbeWindowDlg::kSliderLast);
+    first->PlayerToStart();
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 0);
+    first->PlayerStepBack();
+    EXPECT_EQ(first->GetSliderPosition(), 0);
+
+    // The cursor at the end puts the slider on its last position; a tick
+    // there stops playing and keeps the end.
+    first->SetCursorTime(CMilliseconds(10000LL));
+    EXPECT_EQ(first->GetSliderPosition(), CProbeWindowDlg::kSliderLast);
+    first->StartPlayTimer();
+    ASSERT_TRUE(first->IsPlaying());
+    first->OnPlayTimer();
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 10000);
+}
+
+TEST_F(ProbeWindowTest, OnlyOneWindowPlaysAtATime)
+{
+    first->PlayerToStart();
+    first->StartPlayTimer();
+    second->StartPlayTimer();
+    EXPECT_TRUE(first->IsPlaying());
+    EXPECT_FALSE(second->IsPlaying());
+    first->OnPlayTimer();
+    EXPECT_EQ(first->GetSliderPosition(), 1);
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), first->GetTime().GetMilliseconds());
+    // Any other player command of the second window stops the first.
+    second->PlayerStepForward();
+    EXPECT_FALSE(first->IsPlaying());
+    second->StartPlayTimer();
+    EXPECT_TRUE(second->IsPlaying());
+    second->StopTimer();
+}
+
+TEST_F(ProbeWindowTest, MarkersTakeThePalettesColourOfTheReadingAtTheTime)
+{
+    // Probe 3 measures something else: it stays grey.
+    run->FindProbeByNumber(3)->SetMeasurementType(kHumidityMeasurement);
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct(false);
+    first->SetProduct(product.get());
+    // Without services the scale is the palette's default; the switch
+    // spans the run's own readings (0 to 100).
+    EXPECT_EQ(first->GetPalette().GetStop(4), 256.0);
+    auto* ownRange = first->GetDlgItemAs<QCheckBox>(CProbeWindowDlg::IDC_PROBE_WINDOW_LAST_SWITCH);
+    ASSERT_NE(ownRange, nullptr);
+    ownRange->setChecked(true);
+    ASSERT_EQ(first->GetPalette().GetStop(0), 0.0);
+    ASSERT_EQ(first->GetPalette().GetStop(4), 100.0);
+    const CProbeMapEditor* map = first->GetProbeMap();
+    // Without the flag the markers keep the editor's own colours.
+    const COLORREF plain = map->GetProbeBackground(0);
+    first->SetCursorTime(CMilliseconds(3000LL));
+    EXPECT_EQ(map->GetProbeBackground(0), plain);
+
+    first->SetColourByTemperature(TRUE);
+    for (long long at : {3000LL, 9000LL}) {
+        first->SetCursorTime(CMilliseconds(at));
+        const COLORREF expected = first->GetPalette().GetColour(static_cast<double>(at) / 100.0);
+        EXPECT_EQ(map->GetProbeBackground(0), expected) << at;
+        EXPECT_EQ(map->GetProbeBackground(1), expected) << at;
+        EXPECT_EQ(map->GetProbeBackground(2), CProbeWindowDlg::kNoValueFill) << at;
+    }
+    EXPECT_NE(map->GetProbeBackground(0), plain);
+
+    struct BorderCase
+    {
+        int band;
+        COLORREF border;
+    };
+    for (const BorderCase c : {BorderCase{0, 0xFFFFFF}, BorderCase{2, 0xFFFFFF}, BorderCase{3, 0}, BorderCase{5, 0}})
+        EXPECT_EQ(CProbeWindowDlg::MarkerBorderOfBand(c.band), c.border) << c.band;
+    first->SetProduct(nullptr);
+}
+
+TEST(ProbeWindowChildren, AChildOpensToTheLeftWhenTheRightHasNoRoom)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    struct Case
+    {
+        int parentRight;  // the parent's right edge (exclusive)
+        int childLeft;
+    };
+    // The parent is 400 wide; 371 pixels to the screen's edge still fit.
+    const Case cases[] = {{500, 520}, {1549, 1569}, {1550, 780}, {1900, 1130}};
+    for (const Case& c : cases) {
+        const QRect parent(c.parentRight - 400, 100, 400, 300);
+        const QRect child = CProbeWindowDlg::ChildRectBeside(parent, screen);
+        EXPECT_EQ(child, QRect(c.childLeft, 100, 350, 350)) << c.parentRight;
+    }
+}
+
+TEST_F(ProbeWindowTest, AProbeWithItsOwnPictureOpensOneChild)
+{
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct();
+    run->FindProbeByNumber(2)->SetLabel("Edge");
+    first->SetProduct(product.get());
+
+    // Probe 1 has no picture of its own; entry -1 is a miss.
+    first->OnProbeClicked(0);
+    first->OnProbeClicked(-1);
+    EXPECT_TRUE(first->GetChildren().empty());
+
+    first->OnProbeClicked(1);
+    ASSERT_EQ(first->GetChildren().size(), 1u);
+    QPointer<CProbeWindowDlg> child = first->GetChildren().front();
+    EXPECT_EQ(child->GetChildProbe(), 2);
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Probe 2 - Edge"));
+    ASSERT_NE(child->GetProduct(), nullptr);
+    EXPECT_NE(child->GetProduct()->GetImage(), nullptr);
+    ASSERT_EQ(child->GetProduct()->GetProbeMapEntryCount(), 1);
+    EXPECT_EQ(child->GetProduct()->GetProbeMapEntry(0)->GetProbeNumber(), 2);
+    // The probe a child shows opens nothing more.
+    first->OnProbeClicked(1);
+    EXPECT_EQ(first->GetChildren().size(), 1u);
+
+    // A product that still has the probe's picture keeps the child; one
+    // without closes it.
+    std::unique_ptr<CProduct> same = MakeProbeWindowProduct();
+    first->SetProduct(same.get());
+    EXPECT_EQ(first->GetChildren().size(), 1u);
+    std::unique_ptr<CProduct> bare = MakeProbeWindowProduct(false);
+    first->SetProduct(bare.get());
+    EXPECT_TRUE(first->GetChildren().empty());
+    EXPECT_TRUE(child.isNull());
+
+    // A child closed by the user leaves its parent's list.
+    first->SetProduct(product.get());
+    first->OnProbeClicked(1);
+    ASSERT_EQ(first->GetChildren().size(), 1u);
+    first->GetChildren().front()->OnCancel();
+    EXPECT_TRUE(first->GetChildren().empty());
+    first->SetProduct(nullptr);
+}
+
+TEST(ProbeWindowPlacement, TheStoredRectangleOrBesideTheMainWindowAwayFromTheOther)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect mainWindow(0, 0, 1600, 1000);
+    const QSize size(400, 300);
+    struct Case
+    {
+        const char* what;
+        QRect stored, other, placed;
+    };
+    const Case cases[] = {
+        {"stored", QRect(100, 80, 400, 300), QRect(), QRect(100, 80, 400, 300)},
+        {"beside the main window", QRect(), QRect(), QRect(1185, 660, 400, 300)},
+        // The other window low on the screen: more room above it.
+        {"above the other", QRect(100, 600, 400, 300), QRect(0, 700, 800, 300), QRect(100, 390, 400, 300)},
+        // High on the screen: below it.
+        {"below the other", QRect(100, 80, 400, 300), QRect(0, 50, 800, 300), QRect(100, 360, 400, 300)},
+        {"back onto the screen", QRect(1800, -50, 400, 300), QRect(), QRect(1520, 0, 400, 300)},
+        {"at most the screen", QRect(0, 0, 2500, 1200), QRect(), QRect(0, 0, 1920, 1080)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CProbeWindowDlg::PlaceWindow(c.stored, size, mainWindow, c.other, screen), c.placed) << c.what;
+}
+
+TEST(ProbeWindowPlacement, HidingKeepsTheRectangleOfTheWindowsVariant)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    CProbeWindowDlg contour(nullptr, 1);
+    ASSERT_TRUE(contour.Create(nullptr));
+    options.SetContourPlotWindowLeft(0);
+    options.SetContourPlotWindowRight(0);
+    EXPECT_TRUE(contour.GetStoredRect().isEmpty());
+    contour.show();
+    contour.setGeometry(QRect(200, 150, 300, 250));
+    const QRect frame = contour.frameGeometry();
+    contour.hide();
+    EXPECT_EQ(contour.GetStoredRect(), frame);
+    EXPECT_EQ(options.GetContourPlotWindowRight(), frame.right() + 1);
+    // The probe window's own rectangle is untouched.
+    const CGlobalOptions defaults;
+    EXPECT_EQ(options.GetProbeWindowLeft(), defaults.GetProbeWindowLeft());
+
+    // A child keeps none.
+    contour.m_saveRectangle = FALSE;
+    options.SetContourPlotWindowLeft(7);
+    contour.show();
+    contour.hide();
+    EXPECT_EQ(options.GetContourPlotWindowLeft(), 7);
+}
+
+// The contour window shows the temperature under the mouse in the user's
+// unit, and nothing off the map; the probe window has no such label.
+TEST(ProbeWindowContour, TheValueUnderTheMouseIsShownInTheUsersUnit)
+{
+    kalvix::ui::test::App();
+    const CScopedStringTable texts({{150, "Temperature (%s)"}});
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CProbeWindowDlg contour(nullptr, 1);
+    ASSERT_TRUE(contour.Create(nullptr));
+    auto* label = contour.GetDlgItemAs<QLabel>(CProbeWindowDlg::IDC_PROBE_WINDOW_VALUE);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isHidden());
+    SProbeMapEvent hover;
+    hover.value = 123.4;
+    hover.valid = 1;
+    contour.OnMapHover(hover);
+    EXPECT_EQ(label->text().toStdString(),
+              "Temperature (" + units.GetTemperatureUnitText() + ") " + units.FormatTemperature(123.4));
+    hover.valid = 0;
+    contour.OnMapHover(hover);
+    EXPECT_TRUE(label->text().isEmpty());
+
+    CProbeWindowDlg probes(nullptr, 0);
+    ASSERT_TRUE(probes.Create(nullptr));
+    EXPECT_TRUE(probes.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_VALUE)->isHidden());
+}
+
+}  // namespace probe_window_dlg_test
