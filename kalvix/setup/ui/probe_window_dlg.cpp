@@ -44,6 +44,28 @@ constexpr std::uint32_t kProbeWindowCaptionId = 170;
 constexpr std::uint32_t kContourWindowCaptionId = 1838;
 constexpr std::uint32_t kProbeWindowChildCaptionId = 1689;
 constexpr std::uint32_t kProbeWindowValueLabelId = 150;
+
+// The lowest and highest readings of the run's probes that count; false when
+// none has readings.
+bool ProbeWindowReadingSpan(const CVekfile& run, bool (*counts)(const CProbeResult&), double& lowest,
+                            double& highest)
+{
+    bool found = false;
+    for (int i = 0; i < run.GetProbeCount(); ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i);
+        if (probe == nullptr || !counts(*probe))
+            continue;
+        double maximum = 0.0, minimum = 0.0;
+        int index = 0;
+        CMilliseconds at;
+        if (!probe->GetMaximum(maximum, index, at, 0) || !probe->GetMinimum(minimum, index, at))
+            continue;
+        lowest = found ? std::min(lowest, minimum) : minimum;
+        highest = found ? std::max(highest, maximum) : maximum;
+        found = true;
+    }
+    return found;
+}
 }  // namespace
 
 CProbeWindowDlg::CProbeWindowDlg(QWidget* view, int variant)
@@ -264,21 +286,10 @@ void CProbeWindowDlg::RefreshTimeRange()
         high = options->GetGraphOptions().PaletteTopValue3D;
     }
     if (m_ownRange) {
-        bool found = false;
         double lowest = 0.0, highest = 0.0;
-        for (int i = 0; i < m_run->GetProbeCount(); ++i) {
-            const CProbeResult* probe = m_run->GetProbeResult(i);
-            if (probe == nullptr || !probe->IsTemperatureChannel() || !probe->IsEnabled())
-                continue;
-            double maximum = 0.0, minimum = 0.0;
-            int index = 0;
-            CMilliseconds at;
-            if (!probe->GetMaximum(maximum, index, at, 0) || !probe->GetMinimum(minimum, index, at))
-                continue;
-            lowest = found ? std::min(lowest, minimum) : minimum;
-            highest = found ? std::max(highest, maximum) : maximum;
-            found = true;
-        }
+        const bool found = ProbeWindowReadingSpan(
+            *m_run, [](const CProbeResult& probe) { return probe.IsTemperatureChannel() && probe.IsEnabled(); },
+            lowest, highest);
         if (found && highest > lowest)
             low = lowest, high = highest;
     }
@@ -653,22 +664,10 @@ bool CProbeWindowDlg::OnShiftDoubleClick(const QPoint& point)
         if (m_run == nullptr)
             return false;
         // Every temperature probe of the run counts, shown or not.
-        bool found = false;
         double lowest = 0.0, highest = 0.0;
-        for (int i = 0; i < m_run->GetProbeCount(); ++i) {
-            const CProbeResult* probe = m_run->GetProbeResult(i);
-            if (probe == nullptr || probe->GetMeasurementType() != kTemperatureMeasurement)
-                continue;
-            double maximum = 0.0, minimum = 0.0;
-            int index = 0;
-            CMilliseconds at;
-            if (!probe->GetMaximum(maximum, index, at, 0) || !probe->GetMinimum(minimum, index, at))
-                continue;
-            lowest = found ? std::min(lowest, minimum) : minimum;
-            highest = found ? std::max(highest, maximum) : maximum;
-            found = true;
-        }
-        if (!found)
+        if (!ProbeWindowReadingSpan(
+                *m_run, [](const CProbeResult& probe) { return probe.GetMeasurementType() == kTemperatureMeasurement; },
+                lowest, highest))
             return false;
         map->m_scaleMinimum = lowest;
         map->m_scaleMaximum = highest;
