@@ -22,6 +22,7 @@ class CVekfile;
 class CWaveSolderAnalysisParameters;
 class IReportWizardWindow;
 class IRunEditTool;
+class QWidget;
 
 // --- options and display
 
@@ -539,6 +540,9 @@ struct SLoggerDiagnosticsRequest
     CString reference{};
     int loggerType = 27;
     bool serviceRequest = false;
+    // Identifies the connected logger for a service request before the
+    // dialog closes (text and type out, dialog as parent); false keeps it open.
+    std::function<bool(CString* loggerText, int* loggerType, QWidget* owner)> identify;
     // Outputs.
     CString folder{};
     CString fileName{};

@@ -16,6 +16,7 @@
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
 //                    [--run-slot SLOT=STATUS]...
 //
+// --memory gives the logger a data memory of that many bytes ("DUMP").
 // --record seeds calibration-memory record N ("CALI") with the bytes of the
 // local file PATH; --file puts the bytes of PATH into the logger's file
 // system under LOGGERPATH (such as /Run03/EventMarks.txt). --run-slot
@@ -113,7 +114,8 @@ int Usage()
                  "                        [--drop-sequence N] [--repeat-sequence N] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
-                 "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n");
+                 "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
+                 "                        [--memory BYTES]\n");
     return 2;
 }
 
@@ -231,6 +233,12 @@ int main(int argc, char** argv)
                 for (size_t slash = key.find('/', 1); slash != std::string::npos; slash = key.find('/', slash + 1))
                     logger.Service().Directories().insert(key.substr(0, slash));
             }
+        } else if (option == "--memory") {
+            // A data memory of that many bytes for a memory dump.
+            const long bytes = std::atol(value);
+            if (bytes <= 0 || bytes > (64L << 20))
+                return Usage();
+            logger.Service().Memory() = std::string(static_cast<std::size_t>(bytes), '\x5A');
         } else if (option == "--listing-extra") {
             // What a listing shows after a file's name: "/Logger/Events=120,3".
             const char* equals = std::strchr(value, '=');

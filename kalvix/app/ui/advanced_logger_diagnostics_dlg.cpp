@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/advanced_logger_diagnostics_dlg.h"
 
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/system_path.h"
@@ -20,11 +21,15 @@ namespace {
 
 constexpr int kUnknownLoggerType = 27;
 constexpr UINT kSendOptionIds[] = {5569, 1688, 1689, 1690, 1691, 1692};
+// The caption, the six send choices and the service request's heading.
+constexpr UINT kDiagnosticsCaptionText = 41602;
+constexpr UINT kSendOptionTexts[] = {41603, 41604, 41605, 41606, 41607, 41608};
+constexpr UINT kServiceRequestHeadingText = 41609;
 
 CString DiagnosticsText(UINT id, const char* fallback)
 {
-    CString text;
-    if (!text.LoadString(id) || text.IsEmpty())
+    CString text(LoadStringText(id).c_str());
+    if (text.IsEmpty())
         text = fallback;
     return text;
 }
@@ -72,7 +77,15 @@ BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
     const std::string folder = static_cast<const char*>(m_strFolder);
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
         m_strFolder += "/";
+    setWindowTitle(kalvix::ui::ToQString(DiagnosticsText(kDiagnosticsCaptionText, "Logger Diagnostics")));
     auto* layout = new QVBoxLayout(this);
+    // A service request first says what happens to the logger.
+    if (m_bIdentifyFirst) {
+        auto* heading = new QLabel(kalvix::ui::ToQString(DiagnosticsText(kServiceRequestHeadingText, "")), this);
+        heading->setWordWrap(true);
+        AddControl(heading, static_cast<int>(IDC_DIAGNOSTICS_HEADING));
+        layout->addWidget(heading);
+    }
     m_pFolderText = new QLabel(kalvix::ui::ToQString(m_strFolder), this);
     m_pFolderText->setToolTip(kalvix::ui::ToQString(m_strFolder));
     AddControl(m_pFolderText, 5570);
@@ -82,7 +95,7 @@ BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
     layout->addWidget(m_pName);
     m_pSend = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
-        auto* radio = new QRadioButton(this);
+        auto* radio = new QRadioButton(kalvix::ui::ToQString(DiagnosticsText(kSendOptionTexts[i], "")), this);
         AddControl(radio, static_cast<int>(kSendOptionIds[i]));
         m_pSend->addButton(radio, i);
         layout->addWidget(radio);

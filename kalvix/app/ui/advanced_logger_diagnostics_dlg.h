@@ -17,6 +17,8 @@ class QLineEdit;
 
 inline constexpr UINT IDD_ADVANCED_LOGGER_DIAGNOSTICS = 3440;
 inline constexpr UINT IDC_DIAGNOSTICS_NAME = 5571;
+// The heading shown for a service request.
+inline constexpr UINT IDC_DIAGNOSTICS_HEADING = 2986;
 inline constexpr UINT kDiagnosticsNoFolderString = 24313;
 inline constexpr UINT kDiagnosticsNoNameString = 1948;
 inline constexpr UINT kDiagnosticsBadNameString = 1182;

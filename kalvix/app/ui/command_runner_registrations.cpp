@@ -9,6 +9,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/advanced_logger_diagnostics_dlg.h"
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
@@ -465,6 +466,23 @@ void RegisterCommandRunners(QWidget* mainWindow)
         return result;
     });
     CCommandRunners::Register<SCommunicationsSetupRequest>([mainWindow](SCommunicationsSetupRequest& r) { return RunCommunicationsSetup(mainWindow, r.diagnostics); });
+    CCommandRunners::Register<SLoggerDiagnosticsRequest>([mainWindow](SLoggerDiagnosticsRequest& r) {
+        IAppServices* services = GetAppServices();
+        CAdvancedLoggerDiagnosticsDlg dialog(mainWindow, services ? services->GetGlobalOptions() : nullptr);
+        dialog.m_strLoggerText = r.reference;
+        dialog.m_nLoggerType = r.loggerType;
+        dialog.m_bIdentifyFirst = r.serviceRequest ? 1 : 0;
+        dialog.m_identify = r.identify;
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK) {
+            r.folder = dialog.GetFolder();
+            r.fileName = dialog.GetFileName();
+            r.reference = dialog.GetLoggerText();
+            r.loggerType = dialog.m_nLoggerType;
+            r.sendChoice = dialog.m_nSendOption;
+        }
+        return result;
+    });
     CCommandRunners::Register<SLoggerDumpRequest>([mainWindow](SLoggerDumpRequest& r) {
         IAppServices* services = GetAppServices();
         return RunLoggerDumpDownload(mainWindow, services ? services->GetCommsManager() : nullptr, r.loggerType,

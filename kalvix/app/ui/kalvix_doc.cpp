@@ -677,6 +677,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_STOP_MONITORING, [this] { StopRealTime(6); });
     OnCommand(ID_RESET_WIZARD, [this] { RunProfileWizard(); });
     OnCommand(ID_DOWNLOAD_PLUS, [this] { OnDownloadPlusManager(); });
+    OnCommand(ID_SERVICE_REQUEST, [this] { SendLoggerDump(CString(), 27, true, nullptr); });
     OnCommand(ID_COMMUNICATIONS_SETUP, [this] {
         SCommunicationsSetupRequest request;
         request.diagnostics = [this](const CString& serial, int type) { SendLoggerDump(serial, type, false, nullptr); };

@@ -366,6 +366,11 @@ public:
     // The logger's diagnostic memory dump read, stored and, when asked,
     // e-mailed to the service region chosen (kalvix_doc_logger_dump.cpp).
     void SendLoggerDump(const CString& reference, int loggerType, bool serviceRequest, QWidget* parent);
+    // Connects to the logger as a download does and reads which one it is:
+    // type (27 when none answered) and serial text. With check set, loggers
+    // without the diagnostics are refused (the user is told). 1 when a
+    // logger was identified and accepted.
+    int IdentifyLoggerForDiagnostics(bool check, CString* text, int* type, QWidget* parent);
     // The service department's addresses of the installation (region
     // choice 1 to 4 to address); the logger connection ended after a dump.
     std::function<CString(int choice)> m_serviceAddress;

@@ -90,6 +90,9 @@ constexpr SNoiseCheck kNoiseChecks[] = {
     {CNoiseRejectionDlg::IDC_SLOWER_SAMPLING, 40634, false},
     {CNoiseRejectionDlg::IDC_OPEN_CIRCUIT, 40635, false},
 };
+// The heading over the two start-button settings and the note below them.
+constexpr UINT kNoiseButtonsHeadingText = 41600;
+constexpr UINT kNoiseButtonsNoteText = 41601;
 constexpr UINT kMaxTemperatureText = 40636;
 constexpr UINT k50HzText = 40637;
 constexpr UINT k60HzText = 40638;
@@ -167,7 +170,15 @@ BOOL CNoiseRejectionDlg::OnInitDialog()
     for (const SNoiseCheck& check : kNoiseChecks) {
         if (IsAmbrelLayout() && !check.ambrel)
             continue;
+        if (check.id == IDC_EVENT_MARK)
+            layout->addWidget(AddControl(new QLabel(NoiseText(kNoiseButtonsHeadingText), this), IDC_BUTTONS_HEADING),
+                              row++, 0, 1, 3);
         layout->addWidget(AddControl(new QCheckBox(NoiseText(check.text), this), check.id), row++, 0, 1, 3);
+        if (check.id == IDC_BUTTONS_DISABLED) {
+            auto* note = new QLabel(NoiseText(kNoiseButtonsNoteText), this);
+            note->setWordWrap(true);
+            layout->addWidget(AddControl(note, IDC_BUTTONS_NOTE), row++, 0, 1, 3);
+        }
         if (check.id == IDC_USE_DEFAULT_INTERVAL) {
             m_pInterval = new QLineEdit(this);
             AddControl(m_pInterval, IDC_INTERVAL);

@@ -32,6 +32,8 @@ public:
         IDC_INTERVAL_SPIN = 1407,
         IDC_EVENT_MARK = 5486,
         IDC_BUTTONS_DISABLED = 5537,
+        IDC_BUTTONS_HEADING = 5538,
+        IDC_BUTTONS_NOTE = 5539,
         IDC_SLOWER_SAMPLING = 5573,
         IDC_50HZ = 4733,
         IDC_60HZ = 4734,

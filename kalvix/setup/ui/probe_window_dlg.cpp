@@ -1,5 +1,6 @@
 #include "kalvix/setup/ui/probe_window_dlg.h"
 
+#include "kalvix/dialogs/ui/large_preview_3d_content.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"
 
 #include "kalvix/foundation/probe_map_source.h"
@@ -25,6 +26,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -42,6 +44,28 @@ constexpr std::uint32_t kProbeWindowCaptionId = 170;
 constexpr std::uint32_t kContourWindowCaptionId = 1838;
 constexpr std::uint32_t kProbeWindowChildCaptionId = 1689;
 constexpr std::uint32_t kProbeWindowValueLabelId = 150;
+
+// The lowest and highest readings of the run's probes that count; false when
+// none has readings.
+bool ProbeWindowReadingSpan(const CVekfile& run, bool (*counts)(const CProbeResult&), double& lowest,
+                            double& highest)
+{
+    bool found = false;
+    for (int i = 0; i < run.GetProbeCount(); ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i);
+        if (probe == nullptr || !counts(*probe))
+            continue;
+        double maximum = 0.0, minimum = 0.0;
+        int index = 0;
+        CMilliseconds at;
+        if (!probe->GetMaximum(maximum, index, at, 0) || !probe->GetMinimum(minimum, index, at))
+            continue;
+        lowest = found ? std::min(lowest, minimum) : minimum;
+        highest = found ? std::max(highest, maximum) : maximum;
+        found = true;
+    }
+    return found;
+}
 }  // namespace
 
 CProbeWindowDlg::CProbeWindowDlg(QWidget* view, int variant)
@@ -262,21 +286,10 @@ void CProbeWindowDlg::RefreshTimeRange()
         high = options->GetGraphOptions().PaletteTopValue3D;
     }
     if (m_ownRange) {
-        bool found = false;
         double lowest = 0.0, highest = 0.0;
-        for (int i = 0; i < m_run->GetProbeCount(); ++i) {
-            const CProbeResult* probe = m_run->GetProbeResult(i);
-            if (probe == nullptr || !probe->IsTemperatureChannel() || !probe->IsEnabled())
-                continue;
-            double maximum = 0.0, minimum = 0.0;
-            int index = 0;
-            CMilliseconds at;
-            if (!probe->GetMaximum(maximum, index, at, 0) || !probe->GetMinimum(minimum, index, at))
-                continue;
-            lowest = found ? std::min(lowest, minimum) : minimum;
-            highest = found ? std::max(highest, maximum) : maximum;
-            found = true;
-        }
+        const bool found = ProbeWindowReadingSpan(
+            *m_run, [](const CProbeResult& probe) { return probe.IsTemperatureChannel() && probe.IsEnabled(); },
+            lowest, highest);
         if (found && highest > lowest)
             low = lowest, high = highest;
     }
@@ -289,6 +302,9 @@ void CProbeWindowDlg::RefreshTimeRange()
 
 void CProbeWindowDlg::SetDisplay(int display)
 {
+    // The second window's product picture is the contour map.
+    if (display == kProductPicture && m_variant == 1)
+        display = kSecondPicture;
     m_display = display;
     if (m_pages != nullptr)
         m_pages->setCurrentIndex(display);
@@ -363,7 +379,7 @@ void CProbeWindowDlg::SetTime(const CMilliseconds& time)
                              QStringLiteral(" s"));
     if (m_display == kSecondPicture && !IsUpdating())
         RebuildPicture();
-    else if (m_display == kProductPicture && !IsUpdating())
+    else if ((m_display == kProductPicture || m_display == k3DView) && !IsUpdating())
         RecolourProbes();
 }
 
@@ -479,6 +495,33 @@ void CProbeWindowDlg::RebuildPicture()
         }
     }
     switch (m_display) {
+    case k3DView: {
+        if (m_3dView == nullptr)
+            break;
+        // A food load, kiln shelves or the furnace's survey rack; a furnace
+        // always shows its second scene group.
+        const int family = GetProductFamily();
+        m_3dView->SetModel(m_product, CLargePreview3DContent::ModeOfFamily(family), 0);
+        m_3dView->SetAlternateView(family == kFamilyFurnace
+                                       ? 1
+                                       : (m_product != nullptr ? m_product->Get3DAlternateView() : 0));
+        m_3dView->SetRunFile(m_run, 1);
+        if (m_product != nullptr) {
+            CProduct::Vector3 eye, direction;
+            m_product->Get3DView(eye, direction);
+            m_3dView->SetView(eye, direction);
+        }
+        m_3dView->SetProbeCount(probes);
+        m_3dView->BuildScene(0);
+        for (int slot = 0; m_run != nullptr && slot < 2; ++slot) {
+            int probe = -1;
+            COLORREF colour = 0;
+            if (GetHighlight(slot, probe, colour))
+                m_3dView->SetProbeColour(probe, colour);
+        }
+        RecolourProbes();
+        break;
+    }
     case kBoardView:
         m_boardView->setText(m_product != nullptr ? QStringLiteral("Board: %1 probes").arg(probes) : QString());
         break;
@@ -541,6 +584,7 @@ void CProbeWindowDlg::RecolourProbes()
             const CProbeMapEntry* entry = m_product->GetProbeMapEntry(i);
             const CProbeResult* probe = entry != nullptr ? m_run->FindProbeByNumber(entry->GetProbeNumber()) : nullptr;
             COLORREF fill = kNoValueFill, border = kNoValueBorder;
+            bool valued = false;
             // Other measurements and difference probes stay grey.
             if (probe != nullptr && probe->GetMeasurementType() == kTemperatureMeasurement &&
                 probe->GetProbeType() != kDifferenceProbeType && probe->HasData(1)) {
@@ -551,12 +595,19 @@ void CProbeWindowDlg::RecolourProbes()
                     int band = 0;
                     fill = m_palette->GetColour(value, &band);
                     border = MarkerBorderOfBand(band);
+                    valued = true;
                 }
             }
-            m_probeMap->SetProbeColours(i, fill, border);
+            if (m_display == k3DView && m_3dView != nullptr)
+                m_3dView->SetProbeColour(i, valued ? fill : kNoValue3D);
+            else
+                m_probeMap->SetProbeColours(i, fill, border);
         }
     }
-    m_probeMap->update();
+    if (m_display == k3DView && m_3dView != nullptr)
+        m_3dView->Redraw();
+    else
+        m_probeMap->update();
 }
 
 void CProbeWindowDlg::OnMapHover(const SProbeMapEvent& hover)
@@ -575,6 +626,67 @@ void CProbeWindowDlg::OnMapHover(const SProbeMapEvent& hover)
     // Rewritten only when it changes.
     if (m_valueLabel->text() != text)
         m_valueLabel->setText(text);
+}
+
+void CProbeWindowDlg::Use3DProbeView()
+{
+    if (m_pages == nullptr)
+        return;
+    if (m_3dView == nullptr) {
+        IAppServices* services = GetAppServices();
+        const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        const BOOL openGL = options != nullptr && options->GetUseOpenGLBuffer() ? TRUE : FALSE;
+        m_3dView = new CG3DProbeWindow(openGL);
+        m_3dView->SetMarkerSize(openGL);
+        m_pages->insertWidget(k3DView, m_3dView);
+    }
+    SetDisplay(k3DView);
+}
+
+void CProbeWindowDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if ((event->modifiers() & Qt::ShiftModifier) != 0 && OnShiftDoubleClick(event->pos())) {
+        event->accept();
+        return;
+    }
+    CLargePreviewerDlg::mouseDoubleClickEvent(event);
+}
+
+bool CProbeWindowDlg::OnShiftDoubleClick(const QPoint& point)
+{
+    if (m_pages == nullptr || (m_display != kProductPicture && m_display != kSecondPicture))
+        return false;
+    CProbeMapEditor* map = m_display == kSecondPicture ? m_contourMap : m_probeMap;
+    const int x = point.x();
+    if (point.y() < height() - 20)
+        return false;
+    if (x >= width() - 20 && x >= 40) {
+        if (m_run == nullptr)
+            return false;
+        // Every temperature probe of the run counts, shown or not.
+        double lowest = 0.0, highest = 0.0;
+        if (!ProbeWindowReadingSpan(
+                *m_run, [](const CProbeResult& probe) { return probe.GetMeasurementType() == kTemperatureMeasurement; },
+                lowest, highest))
+            return false;
+        map->m_scaleMinimum = lowest;
+        map->m_scaleMaximum = highest;
+        m_palette->SetRange(lowest, highest);
+        IAppServices* services = GetAppServices();
+        if (CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr) {
+            options->GetGraphOptions().PaletteBottomValue3D = lowest;
+            options->GetGraphOptions().PaletteTopValue3D = highest;
+        }
+        RebuildPicture();
+        map->update();
+        return true;
+    }
+    if (x >= 1 && x <= 39) {
+        map->m_quarterCross = map->m_quarterCross ? 0 : 1;
+        map->update();
+        return true;
+    }
+    return false;
 }
 
 void CProbeWindowDlg::SuspendMapPainting(BOOL on)

@@ -71,8 +71,10 @@ public:
         // forward, last.
         IDC_PROBE_WINDOW_PLAY_FIRST = 1860,
     };
-    // What the window shows.
-    enum EDisplay : int { kProductPicture = 0, kBoardView = 1, kSecondPicture = 2 };
+    // What the window shows: the product picture with its markers, the
+    // board, the contour map (the second window's product picture) and the
+    // 3-D view of a food load, kiln shelves or a furnace survey.
+    enum EDisplay : int { kProductPicture = 0, kBoardView = 1, kSecondPicture = 2, k3DView = 3 };
     // The display switches: S1 the first button, S2 the second group, S3
     // the third group, S4 the row of playback controls, S5 the last switch.
     static constexpr int kSwitchCount = 5;
@@ -114,7 +116,8 @@ public:
     CVekfile* GetRun() const { return m_run; }
     void ShowProductPicture() { SetDisplay(kProductPicture); }
     void ShowBoardView() { SetDisplay(kBoardView); }
-    void ShowSecondPictureMode() { SetDisplay(kSecondPicture); }
+    // The second picture mode is the 3-D view of the product.
+    void ShowSecondPictureMode() { Use3DProbeView(); }
     int GetDisplay() const { return m_display; }
 
     void SetDisplaySwitch(int index, BOOL on);
@@ -178,9 +181,20 @@ public:
     // While set, the product pictures do not paint (around updates).
     void SuspendMapPainting(BOOL on);
 
-    // The three views: the product picture, the board.
+    // The three views: the product picture, the board, the 3-D view of the
+    // product, rack or shelves (made the first time it is asked for).
     void UseProbeMapView() { SetDisplay(kProductPicture); }
     void UsePcbView() { SetDisplay(kBoardView); }
+    void Use3DProbeView();
+    CG3DProbeWindow* Get3DView() const { return m_3dView; }
+    // A 3-D marker without a usable reading.
+    static constexpr COLORREF kNoValue3D = 0x989898;
+    // Shift + double-click at a point of the window with a map shown: in the
+    // bottom-right 20 x 20 pixels (not the leftmost 40) the colour scale and
+    // the graph options' palette range become the run's temperature span;
+    // in the bottom 20 pixels from x 1 to 39 the map's quarter cross is
+    // switched. True when the click did either.
+    bool OnShiftDoubleClick(const QPoint& point);
 
     // Child windows: a click on a probe of the product picture (by its
     // probe-map entry) opens its own picture in a child; nothing when the
@@ -237,6 +251,7 @@ protected:
     void CreateContent() override {}
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 public:
 
@@ -272,6 +287,7 @@ private:
     CProbeMapEditor* m_probeMap = nullptr;
     QLabel* m_boardView = nullptr;
     CProbeMapEditor* m_contourMap = nullptr;
+    CG3DProbeWindow* m_3dView = nullptr;
     QWidget* m_switchControls[kSwitchCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     QLabel* m_timeLabel = nullptr;
     QLabel* m_valueLabel = nullptr;

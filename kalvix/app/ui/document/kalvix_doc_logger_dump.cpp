@@ -4,7 +4,12 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/ui/folder_dialog.h"
 #include "platform/afx/system_path.h"
@@ -18,6 +23,19 @@ constexpr UINT kFileMissingMessage = 1862;
 constexpr UINT kReplaceFileMessage = 1918;
 constexpr UINT kServiceRequestMessage = 2003;
 constexpr UINT kDumpMessage = 1949;
+constexpr UINT kDiagnosticsUnsupportedMessage = 1946;
+constexpr int kNoLoggerType = 27;
+
+// Logger families whose memory can be dumped for the service department.
+bool SupportsLoggerDiagnostics(int type)
+{
+    switch (type) {
+    case 10: case 15: case 16: case 17: case 18: case 19: case 20: case 22: case 23: case 24: case 25: case 26:
+        return true;
+    default:
+        return false;
+    }
+}
 
 CString DumpMessageText(UINT id, const CString& insert)
 {
@@ -33,7 +51,11 @@ void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool s
     (void)parent;
     if (m_frame == nullptr)
         return;
-    SLoggerDiagnosticsRequest diagnostics{reference, loggerType, serviceRequest};
+    SLoggerDiagnosticsRequest diagnostics{reference, loggerType, serviceRequest, {}};
+    if (serviceRequest)
+        diagnostics.identify = [this](CString* text, int* type, QWidget* owner) {
+            return IdentifyLoggerForDiagnostics(true, text, type, owner) == 1;
+        };
     CString sendReference = reference;
     if (CCommandRunners::Run(diagnostics).value_or(IDCANCEL) == IDOK) {
         if (serviceRequest)
@@ -74,5 +96,36 @@ void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool s
     m_bFinishingLoggerDump = true;
     if (m_disconnectLogger)
         m_disconnectLogger();
+    else if (CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr)
+        logger->Disconnect();
     m_bFinishingLoggerDump = false;
+}
+
+int CKalvixDoc::IdentifyLoggerForDiagnostics(bool check, CString* text, int* type, QWidget* parent)
+{
+    using namespace kalvix_doc_logger_dump;
+    (void)parent;
+    if (m_bBusy || m_frame == nullptr || m_pCommsManager == nullptr)
+        return 0;
+    m_bBusy = true;
+    *type = kNoLoggerType;
+    text->Empty();
+    int result = 0;
+    if (CLogger* logger = ReachLoggerForDownload(m_pCommsManager, true)) {
+        const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        *type = attributes->GetLoggerType();
+        // Every logger read counts as the last one seen, also one refused.
+        if (m_options != nullptr)
+            m_options->SetLastLoggerType(*type);
+        *text = attributes->GetIdentityString(0);
+        if (!check || SupportsLoggerDiagnostics(*type)) {
+            result = 1;
+        } else {
+            logger->Disconnect();
+            m_bBusy = false;
+            ShowMessageBox(kDiagnosticsUnsupportedMessage, MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
+    m_bBusy = false;
+    return result;
 }

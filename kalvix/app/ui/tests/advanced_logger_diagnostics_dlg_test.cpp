@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/advanced_logger_diagnostics_dlg.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -72,6 +73,27 @@ TEST_F(Diagnostics, BadNamesAndAnExistingFileKeepTheDialogOpen)
     dialog.GetNameEdit()->setText("taken");
     EXPECT_FALSE(dialog.ExchangeName()) << "the user said No to replacing it";
     EXPECT_EQ(messages.size(), 4u);
+}
+
+// Each send choice says where the dump goes; only a service request has
+// the heading that tells the user the logger is read first.
+TEST_F(Diagnostics, TheChoicesAreNamedAndAServiceRequestHasItsHeading)
+{
+    const CScopedStringTable texts({{41603, "only"}, {41604, "r1"}, {41605, "r2"}, {41606, "r3"}, {41607, "r4"},
+                                    {41608, "mail"}, {41609, "heading"}});
+    for (const int identify : {0, 1}) {
+        SCOPED_TRACE(identify);
+        CAdvancedLoggerDiagnosticsDlg dialog(nullptr, &options);
+        dialog.m_bIdentifyFirst = identify;
+        dialog.EnsureInitialised();
+        EXPECT_EQ(dialog.GetDlgItem(IDC_DIAGNOSTICS_HEADING) != nullptr, identify == 1);
+        std::vector<std::string> choices;
+        for (const int id : {5569, 1688, 1689, 1690, 1691, 1692})
+            choices.push_back(static_cast<const char*>(dialog.GetDlgItemText(id)));
+        EXPECT_EQ(choices, (std::vector<std::string>{"only", "r1", "r2", "r3", "r4", "mail"}));
+        if (identify == 1)
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_DIAGNOSTICS_HEADING), CString("heading"));
+    }
 }
 
 TEST_F(Diagnostics, AServiceRequestEndsOnlyWhenTheLoggerAnswers)

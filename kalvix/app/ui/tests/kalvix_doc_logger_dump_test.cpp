@@ -5,10 +5,17 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kalvix_doc_logger_dump_test {
 
@@ -119,6 +126,94 @@ TEST_F(LoggerDumpTest, CancelledDialogStillDisconnects)
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(doc.IsFinishingLoggerDump());
+}
+
+// The Service Request command: the dialog identifies the connected logger
+// before it closes, refusing one that cannot give a dump; the dump then
+// goes out under the logger's serial text.
+class ServiceRequestCommand : public LoggerDumpTest
+{
+protected:
+    ServiceRequestCommand()
+    {
+        // A Bluetooth logger: the wait for it reads its attributes.
+        host.settings.enableBluetooth = 1;
+        host.settings.connectionMethod = 1;
+        host.settings.bluetoothAddress = "00:11:22:33:44:55";
+        host.settings.alwaysOverrideWithUsb = 0;
+        doc.SetCommsManager(&manager);
+        doc.m_bluetoothLoggerChoice = [](CString& device, int& number) {
+            device = "66:77:88:99:AA:BB";
+            number = 1;
+            return IDOK;
+        };
+        doc.m_bluetoothWait = [this](CLogger*, CLoggerCapabilities* capabilities, const CString&) {
+            capabilities->GetAttributes()->SetLoggerType(connectedType);
+            capabilities->GetAttributes()->SetIdentityString("SN4410", 0);
+            return 1;
+        };
+        doc.m_loggerNotReadyPrompt = [] { return IDCANCEL; };
+    }
+    ~ServiceRequestCommand() override { doc.SetCommsManager(nullptr); }
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    int connectedType = 23;
+};
+
+TEST_F(ServiceRequestCommand, TheLoggerIsIdentifiedBeforeTheDumpIsSent)
+{
+    struct SCase {
+        int type;
+        bool accepted;
+    };
+    for (const SCase c : {SCase{23, true}, SCase{10, true}, SCase{21, false}, SCase{7, false}}) {
+        SCOPED_TRACE(c.type);
+        connectedType = c.type;
+        std::remove(folder.Path("dump.kdmp").c_str());
+        mails.clear();
+        written.clear();
+        std::vector<std::string> boxes;
+        kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+        Script(2);
+        int identified = -1;
+        CString serial;
+        int type = 0;
+        diagnostics.emplace([&](SLoggerDiagnosticsRequest& request) {
+            EXPECT_TRUE(request.serviceRequest);
+            EXPECT_EQ(request.loggerType, 27);
+            EXPECT_TRUE(request.reference.IsEmpty());
+            if (!request.identify)
+                return IDCANCEL;
+            // The dialog closes only on an accepted logger.
+            identified = request.identify(&serial, &type, nullptr) ? 1 : 0;
+            if (identified == 0)
+                return IDCANCEL;
+            request.folder = CString(folder.Folder().c_str()) + "/";
+            request.fileName = "dump.kdmp";
+            request.sendChoice = 2;
+            request.reference = serial;
+            request.loggerType = type;
+            return IDOK;
+        });
+        options.SetLastLoggerType(25);
+        doc.OnCmdMsg(ID_SERVICE_REQUEST, nullptr);
+        EXPECT_EQ(identified, c.accepted ? 1 : 0);
+        EXPECT_EQ(type, c.type);
+        // Every logger read counts as the last one seen, a refused one too.
+        EXPECT_EQ(options.GetLastLoggerType(), c.type);
+        EXPECT_EQ(boxes.size(), c.accepted ? 0u : 1u);
+        if (c.accepted) {
+            ASSERT_EQ(mails.size(), 1u);
+            EXPECT_NE(mails[0][1].find("#SN4410"), std::string::npos) << mails[0][1];
+        } else {
+            EXPECT_TRUE(mails.empty());
+            EXPECT_TRUE(written.empty());
+        }
+        EXPECT_FALSE(doc.IsBusy());
+    }
 }
 
 TEST(ServiceAddresses, RegionChoices)

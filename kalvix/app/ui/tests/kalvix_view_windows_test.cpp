@@ -5,6 +5,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -159,7 +160,7 @@ TEST_F(ViewWindowsTest, FirstProbeWindowFollowsTheProductKind)
         std::vector<int> switches;
     };
     const int picture = CProbeWindowDlg::kProductPicture;
-    const int second = CProbeWindowDlg::kSecondPicture;
+    const int second = CProbeWindowDlg::k3DView;
     const int board = CProbeWindowDlg::kBoardView;
     const Case cases[] = {
         {"reflow", kProductReflow, {}, picture, {0, 1, 0, 0, 0}},
@@ -234,7 +235,8 @@ TEST_F(ViewWindowsTest, SecondProbeWindowNeedsAQualifyingOven)
         if (window == nullptr)
             continue;
         EXPECT_EQ(window->GetVariant(), 1);
-        EXPECT_EQ(window->GetDisplay(), CProbeWindowDlg::kProductPicture);
+        // Its product picture is the contour map.
+        EXPECT_EQ(window->GetDisplay(), CProbeWindowDlg::kSecondPicture);
         EXPECT_EQ(ShownSwitches(window), (std::vector<int>{0, 0, 0, 1, 0}));
     }
 
@@ -485,15 +487,22 @@ TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)
     EXPECT_EQ(second->GetTime().GetMilliseconds(), 1500);
 }
 
-// In the second picture mode the map is coloured by each mapped probe's
-// reading at the window's time.
+// A furnace survey's first probe window shows the 3-D view of its probes;
+// the second window's contour map takes each mapped probe's reading at the
+// window's time.
 TEST_F(ViewWindowsTest, SecondPictureModeShowsTheReadingsAtTheTime)
 {
     doc.SetProductFamily(kProductFurnace);
     options.SetFirstProbeWindowRequest(1);
+    options.SetSecondProbeWindowRequest(1);
     AddCurrentRun({.runType = 1, .positions = true});
     view->RefreshSideWindows(FALSE);
-    CProbeWindowDlg* window = view->GetProbeWindow(0);
+    CProbeWindowDlg* first = view->GetProbeWindow(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetDisplay(), CProbeWindowDlg::k3DView);
+    ASSERT_NE(first->Get3DView(), nullptr);
+    EXPECT_EQ(first->Get3DView()->GetScene().size(), 3u);
+    CProbeWindowDlg* window = view->GetProbeWindow(1);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->GetDisplay(), CProbeWindowDlg::kSecondPicture);
     frame->GetGraphView()->OnDataCursorMoved(CMilliseconds(5000LL));

@@ -116,6 +116,28 @@ TEST_F(NoiseRejectionDlgTest, BlockingTheResetTicksTheWarningAndAnUntickedInterv
     EXPECT_EQ(dialog.m_values.warnAtMax, 1);
 }
 
+// The start-button settings come with their heading above and their note
+// below, all shown in the standard layout.
+TEST_F(NoiseRejectionDlgTest, TheStartButtonSettingsSitBetweenTheirHeadingAndNote)
+{
+    CScopedStringTable texts({{41600, "Buttons"}, {41601, "Note"}});
+    CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_STANDARD);
+    dialog.EnsureInitialised();
+    dialog.show();
+    const int ids[] = {CNoiseRejectionDlg::IDC_BUTTONS_HEADING, CNoiseRejectionDlg::IDC_EVENT_MARK,
+                       CNoiseRejectionDlg::IDC_BUTTONS_DISABLED, CNoiseRejectionDlg::IDC_BUTTONS_NOTE};
+    int above = -1;
+    for (const int id : ids) {
+        QWidget* control = dialog.GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(control->isVisible()) << id;
+        EXPECT_GT(control->y(), above) << id;
+        above = control->y();
+    }
+    EXPECT_EQ(dialog.GetDlgItemText(CNoiseRejectionDlg::IDC_BUTTONS_HEADING), CString("Buttons"));
+    EXPECT_EQ(dialog.GetDlgItemText(CNoiseRejectionDlg::IDC_BUTTONS_NOTE), CString("Note"));
+}
+
 TEST_F(NoiseRejectionDlgTest, TheAmbrelLayoutShowsItsFourSettingsOnly)
 {
     CScopedStringTable texts({{41305, "For %1"}});
@@ -126,6 +148,8 @@ TEST_F(NoiseRejectionDlgTest, TheAmbrelLayoutShowsItsFourSettingsOnly)
     EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL), nullptr);
     EXPECT_NE(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERNAL_TEMPERATURE), nullptr);
     EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL_UNIT), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_BUTTONS_HEADING), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_BUTTONS_NOTE), nullptr);
     EXPECT_EQ(dialog.GetDlgItemText(CNoiseRejectionDlg::IDC_AMBREL_LOGGERS),
               CString(("For " + GetLoggerTypeName(18) + " / " + GetLoggerTypeName(24)).c_str()));
     ASSERT_TRUE(dialog.UpdateData(TRUE));

@@ -4,6 +4,7 @@
 // show a probe's own picture.
 #include "kalvix/setup/ui/probe_window_dlg.h"
 
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -182,6 +183,88 @@ TEST_F(ProbeWindowTest, MarkersTakeThePalettesColourOfTheReadingAtTheTime)
     for (const BorderCase c : {BorderCase{0, 0xFFFFFF}, BorderCase{2, 0xFFFFFF}, BorderCase{3, 0}, BorderCase{5, 0}})
         EXPECT_EQ(CProbeWindowDlg::MarkerBorderOfBand(c.band), c.border) << c.band;
     first->SetProduct(nullptr);
+}
+
+// The 3-D view is made once and takes the product's probes as markers,
+// coloured like the picture's, with its own grey for a probe that has no
+// usable reading; the highlights of a furnace survey stay when colouring
+// is off.
+TEST_F(ProbeWindowTest, TheThreeDViewColoursItsMarkersByTheReadings)
+{
+    run->FindProbeByNumber(3)->SetMeasurementType(kHumidityMeasurement);
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct(false);
+    first->SetProduct(product.get());
+    first->Use3DProbeView();
+    CG3DProbeWindow* view = first->Get3DView();
+    ASSERT_NE(view, nullptr);
+    first->Use3DProbeView();
+    EXPECT_EQ(first->Get3DView(), view);
+    EXPECT_EQ(first->GetDisplay(), CProbeWindowDlg::k3DView);
+    EXPECT_EQ(view->GetModel(), product.get());
+    ASSERT_EQ(view->GetScene().size(), 3u);
+    EXPECT_EQ(view->GetScene()[0].colour, CG3DProbeWindow::kProbeColour);
+
+    first->SetColourByTemperature(TRUE);
+    first->SetCursorTime(CMilliseconds(4000LL));
+    const COLORREF expected = first->GetPalette().GetColour(40.0);
+    ASSERT_EQ(view->GetScene().size(), 3u);
+    EXPECT_EQ(view->GetScene()[0].colour, expected);
+    EXPECT_EQ(view->GetScene()[1].colour, expected);
+    EXPECT_EQ(view->GetScene()[2].colour, CProbeWindowDlg::kNoValue3D);
+    // Back on the picture, its markers take the colours.
+    first->UseProbeMapView();
+    EXPECT_EQ(first->GetProbeMap()->GetProbeBackground(0), expected);
+    first->SetProduct(nullptr);
+}
+
+// Shift + double-click in the window's bottom corners: the right one spans
+// the colour scale over the run's temperature probes (the humidity probe
+// left out) and keeps it in the graph options; the left one switches the
+// map's quarter cross. Elsewhere nothing happens.
+TEST(ProbeWindowCorners, ShiftDoubleClickSetsTheScaleOrTheQuarterCross)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    options.GetGraphOptions().PaletteBottomValue3D = 20.0;
+    options.GetGraphOptions().PaletteTopValue3D = 300.0;
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(3, 11, [](int probe, int i) { return probe == 2 ? 900.0 : 5.0 + 10.0 * i; }, false);
+    run->FindProbeByNumber(3)->SetMeasurementType(kHumidityMeasurement);
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct(false);
+    CProbeWindowDlg window(nullptr, 0);
+    ASSERT_TRUE(window.Create(nullptr));
+    window.SetProduct(product.get());
+    window.SetRun(run.get());
+    window.resize(300, 200);
+    CProbeMapEditor* map = window.GetProbeMap();
+
+    struct SCornerCase {
+        QPoint point;
+        bool handled;
+        bool scaled;
+        int cross;
+    };
+    const SCornerCase cases[] = {
+        {{150, 190}, false, false, 0},  // the bottom's middle
+        {{290, 150}, false, false, 0},  // above the corner
+        {{10, 185}, true, false, 1},    // the left corner: cross on
+        {{0, 190}, false, false, 1},    // the very first column is not the corner
+        {{39, 199}, true, false, 0},    // and off again
+        {{285, 195}, true, true, 0},    // the right corner: the run's span
+    };
+    for (const SCornerCase& c : cases) {
+        SCOPED_TRACE(c.point.x());
+        EXPECT_EQ(window.OnShiftDoubleClick(c.point), c.handled);
+        EXPECT_EQ(map->m_quarterCross, c.cross);
+        EXPECT_EQ(options.GetGraphOptions().PaletteBottomValue3D, c.scaled ? 5.0 : 20.0);
+        EXPECT_EQ(options.GetGraphOptions().PaletteTopValue3D, c.scaled ? 105.0 : 300.0);
+    }
+    EXPECT_EQ(map->m_scaleMinimum, 5.0);
+    EXPECT_EQ(map->m_scaleMaximum, 105.0);
+    EXPECT_EQ(window.GetPalette().GetStop(4), 105.0);
+    window.SetProduct(nullptr);
 }
 
 TEST(ProbeWindowChildren, AChildOpensToTheLeftWhenTheRightHasNoRoom)
