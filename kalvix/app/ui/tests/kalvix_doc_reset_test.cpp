@@ -133,6 +133,17 @@ protected:
         SetUsbDeviceEnumerator(nullptr);
     }
 
+    // The current run is a finished live run of that many probes, one of
+    // them holding that many samples and that value at a sample.
+    void ExpectKeptLiveRun(int probes, int probe, int samples, unsigned sample, double value)
+    {
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->GetProbeCount(), probes);
+        EXPECT_EQ(run->GetProbeResult(probe)->GetSampleCount(), samples);
+        EXPECT_DOUBLE_EQ(run->GetProbeResult(probe)->GetValue(sample), value);
+        EXPECT_FALSE(run->IsRealTime());
+    }
     // A telemetry packet of several probes, as the logger's relay hands it
     // to the document.
     void SendLivePacket(std::initializer_list<double> values)
@@ -379,14 +390,8 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         EXPECT_EQ(doc.GetLiveRun(), nullptr);
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         ASSERT_EQ(frame.tabs.size(), c.tabsAfter);
-        if (c.tabsAfter == 1) {
-            CVekfile* run = doc.GetVekfile();
-            ASSERT_NE(run, nullptr);
-            EXPECT_EQ(run->GetProbeCount(), 3);
-            EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), c.samplesAfter);
-            EXPECT_DOUBLE_EQ(run->GetProbeResult(2)->GetValue(2u), 24.0);
-            EXPECT_FALSE(run->IsRealTime());
-        }
+        if (c.tabsAfter == 1)
+            ExpectKeptLiveRun(3, 2, c.samplesAfter, 2u, 24.0);
     }
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
@@ -580,14 +585,8 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
         // A session that ran leaves its logger stopped on OPC.
         EXPECT_EQ(stoppedOnOpc, c.loopRuns ? std::vector<int>{0} : std::vector<int>{});
         ASSERT_EQ(frame.tabs.size(), c.tabsAfter);
-        if (c.tabsAfter == 1) {
-            CVekfile* run = doc.GetVekfile();
-            ASSERT_NE(run, nullptr);
-            EXPECT_EQ(run->GetProbeCount(), 4);
-            EXPECT_EQ(run->GetProbeResult(3)->GetSampleCount(), c.packets);
-            EXPECT_DOUBLE_EQ(run->GetProbeResult(3)->GetValue(0u), 33.0);
-            EXPECT_FALSE(run->IsRealTime());
-        }
+        if (c.tabsAfter == 1)
+            ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
     }
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
@@ -697,12 +696,8 @@ TEST_F(StartMonitoringOnPty, ALoggerWhereTheReceiverBelongsStartsNothing)
             EXPECT_FALSE(doc.IsRealTimeModeActive());
             EXPECT_FALSE(doc.IsBusy());
             ASSERT_EQ(frame.tabs.size(), c.listens ? 1u : 0u);
-            if (c.listens) {
-                CVekfile* run = doc.GetVekfile();
-                ASSERT_NE(run, nullptr);
-                EXPECT_EQ(run->GetProbeCount(), afterReset ? 3 : 2);
-                EXPECT_DOUBLE_EQ(run->GetProbeResult(1)->GetValue(0u), 41.0);
-            }
+            if (c.listens)
+                ExpectKeptLiveRun(afterReset ? 3 : 2, 1, 1, 0u, 41.0);
             simulator.reset();
             SetSerialDevicePath(kMonitoringPtyPort, "");
         }
