@@ -823,6 +823,10 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     hooks.publishOpcReadings = [this](int transmitter, const CPacketData& packet) {
         PublishOPCReadings(transmitter, packet);
     };
+    hooks.publishOpcStopped = [this](int transmitter) {
+        const int16_t stopped = 1;
+        UpdateOPCLoggerProperty(transmitter, kOpcStopped, &stopped);
+    };
     if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
         return FALSE;
     return TRUE;

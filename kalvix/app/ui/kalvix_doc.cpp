@@ -675,6 +675,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_DOWNLOAD_LOGGER, [this] { DownloadLogger(); });
     OnCommand(ID_RESET_LOGGER, [this] { ResetLogger(); });
     OnCommand(ID_STOP_MONITORING, [this] { StopRealTime(6); });
+    OnCommand(ID_START_MONITORING, [this] { StartMonitoring(); });
     OnCommand(ID_RESET_WIZARD, [this] { RunProfileWizard(); });
     OnCommand(ID_DOWNLOAD_PLUS, [this] { OnDownloadPlusManager(); });
     OnCommand(ID_SERVICE_REQUEST, [this] { SendLoggerDump(CString(), 27, true, nullptr); });

@@ -286,6 +286,8 @@ public:
         std::function<void()> startOpcServer;
         // A live logger's telemetry packet with readings, for its OPC items.
         std::function<void(int transmitter, const CPacketData& packet)> publishOpcReadings;
+        // A live logger that is no longer followed, for its "Stopped" item.
+        std::function<void(int transmitter)> publishOpcStopped;
         // The OPC question of the close check: true when the program may close.
         std::function<bool()> canCloseOpcServer;
         std::function<void()> toggleProbeToolBar;
@@ -946,11 +948,28 @@ public:
     std::function<int(CCommsManager* manager, CLogger* logger)> m_programConnectedLogger;
 
     // --- the live session (document/kalvix_doc_realtime.cpp)
-    // A direct live session over the connection a reset left in place (the
-    // logger was programmed to send while it records): a live run in a tab
-    // of its own grows with every packet until the session stops. Takes
-    // the process file (may be null). 1 when a session ran.
-    int StartDirectLiveSession(CProcessFile* file, const CString& setUpName);
+    // A live session: a live run in a tab of its own grows with every
+    // packet until the session stops. After a reset the logger sends over
+    // the connection the reset left in place (it was programmed to send
+    // while it records); a monitoring session listens to a radio receiver
+    // (or Bluetooth). Takes the process file (may be null). 1 when a
+    // session ran.
+    int StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring = false);
+    // Command "Start Monitoring": a monitoring session through the radio
+    // receiver. Refused while live or busy; a logger answering where the
+    // receiver was expected is reported and starts nothing.
+    void StartMonitoring();
+    // A serial-port session switches to a plugged-in USB radio receiver
+    // (unless "IgnoreUSBReceiver"): 1 when the receiver is used.
+    int ConfigureUsbReceiver(CCommsManager* manager, int resume);
+    // A radio session after a reset (sampling mode 2): once the logger is
+    // off the port (asked once), the live run listens to the receiver.
+    // Takes the process file. 1 when a session ran.
+    int StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName);
+    // The live session a reset asks for, by the programmed sampling mode:
+    // none (0), over the connection (1, 3; several loggers are heard as a
+    // monitoring session) or by radio once unplugged (2). Takes the file.
+    void StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName);
     // Command "Stop Monitoring": ends the session; the live run stays open
     // as a tab (closed without a question when it received nothing).
     void StopRealTime(int code);
@@ -960,6 +979,11 @@ public:
     // default the logger's transfer loop in telemetry mode); replaceable for
     // tests.
     std::function<int(CLogger* logger)> m_runLiveLoop;
+    // Whether a logger (not a radio receiver) answers on the logger
+    // object's connection; the connection is closed again.
+    bool IsLoggerAnswering(CLogger* logger);
+    // "Unplug the logger": true for Yes; No says nothing starts.
+    bool AskToUnplugLogger();
     int ProgramConnectedLogger(CCommsManager* manager, CLogger* logger);
     // Download-plus: one run of the logger (the run index in: the one to
     // read, 0 the first; out: the next, -1 when none follows; the run count
@@ -1026,11 +1050,17 @@ public:
     // Waits for a Bluetooth logger and reads its capabilities: -1 when the
     // user gave up, else whether they were read; by default the wait dialog.
     std::function<int(CLogger* logger, CLoggerCapabilities* capabilities, const CString& address)> m_bluetoothWait;
+    // The Bluetooth logger chosen (it becomes the manager's device name);
+    // false when the user cancelled.
+    bool ChooseBluetoothDevice(CCommsManager* manager);
+    // m_bluetoothWait, or the wait dialog: -1 when the user gave up.
+    int WaitForBluetoothLogger(CLogger* logger);
 
     // --- busy and live state
     bool IsBusy() const { return m_bBusy; }
     void SetBusy(bool busy) { m_bBusy = busy; }
     bool IsRealTimeModeActive() const { return m_bRealTime || m_bMonitoringSession; }
+    bool IsMonitoringSession() const { return m_bMonitoringSession; }
     // The live recordings of real-time mode and what the archive of live
     // runs reads of them (kalvix_doc_archive.cpp). None are kept yet.
     int GetLiveRecordingCount() const { return 0; }
@@ -1367,12 +1397,16 @@ private:
     // A data packet of the live session: into the live run, the auto-save
     // file and the views.
     int OnTelemetryData(const SCommsManagerEvent& event);
+    // A stop code the logger (or the closing connection) reports during a
+    // live session: kept for the end of the session.
+    int OnLoggerStopped(const SCommsManagerEvent& event);
     // The end of a live session: the live run finished and kept (or closed
     // when it received nothing), the flags and live windows cleared.
     void FinishLiveSession();
     std::unique_ptr<CTelemetryAutoSaveFile> m_pTelemetryAutoSave;
     int m_liveRunIndex = -1;
-    int m_livePackets = 0;
+    int m_livePacketsSinceFlush = 0;
+    int m_liveStopCode = 0;
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;

@@ -171,7 +171,10 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventProfiles: return ApplyRunProfiles(run, event);
     case kCommsEventStatistics: return ApplyRunStatistics(run, event);
     case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, event);
-    case kCommsEventLoggerStatus: return event.count == 5 ? 1 : -1;
+    case kCommsEventLoggerStatus:
+        if (event.count != 5)
+            return -1;
+        return live ? OnLoggerStopped(event) : 1;
     case kCommsEventResetParameters: return ApplyRunResetParameters(run, event);
     case kCommsEventWarningFlag: return ApplyRunTemperatureLimit(run, event);
     case kCommsEventMessage: return ApplyRunLoggerText(run, event);
@@ -409,6 +412,30 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
     return aborted ? 0 : 1;
 }
 
+bool CKalvixDoc::ChooseBluetoothDevice(CCommsManager* manager)
+{
+    CString device;
+    int number = 0;
+    const int chosen = m_bluetoothLoggerChoice
+                           ? m_bluetoothLoggerChoice(device, number)
+                           : ChooseBluetoothLogger(m_frame != nullptr ? m_frame->GetWindow() : nullptr, device, number);
+    if (chosen != IDOK)
+        return false;
+    manager->SetDeviceName(device);
+    return true;
+}
+
+int CKalvixDoc::WaitForBluetoothLogger(CLogger* logger)
+{
+    const CString address = logger->GetDeviceName();
+    if (m_bluetoothWait)
+        return m_bluetoothWait(logger, logger->GetCapabilities(), address);
+    CCommsWaitDlg wait(m_frame != nullptr ? m_frame->GetWindow() : nullptr, logger);
+    wait.SetDeviceAddress(address);
+    wait.m_pCapabilities = logger->GetCapabilities();
+    return wait.DoModal() == IDCANCEL ? -1 : wait.m_nResult;
+}
+
 CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth, bool forReset)
 {
     bool firstPass = true;
@@ -423,15 +450,8 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
         if (firstPass) {
             firstPass = false;
             if (chooseBluetooth && transport == kalvix_doc_download::kBluetoothTransport) {
-                CString device;
-                int number = 0;
-                const int chosen = m_bluetoothLoggerChoice
-                                       ? m_bluetoothLoggerChoice(device, number)
-                                       : ChooseBluetoothLogger(m_frame != nullptr ? m_frame->GetWindow() : nullptr,
-                                                               device, number);
-                if (chosen != IDOK)
+                if (!ChooseBluetoothDevice(manager))
                     return nullptr;
-                manager->SetDeviceName(device);
             }
         }
         // Over Bluetooth the server must reach the logger first: the wait
@@ -439,15 +459,7 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
         // logger's capabilities.
         int read = 0;
         if (transport == kalvix_doc_download::kBluetoothTransport) {
-            const CString address = logger->GetDeviceName();
-            if (m_bluetoothWait) {
-                read = m_bluetoothWait(logger, logger->GetCapabilities(), address);
-            } else {
-                CCommsWaitDlg wait(m_frame != nullptr ? m_frame->GetWindow() : nullptr, logger);
-                wait.SetDeviceAddress(address);
-                wait.m_pCapabilities = logger->GetCapabilities();
-                read = wait.DoModal() == IDCANCEL ? -1 : wait.m_nResult;
-            }
+            read = WaitForBluetoothLogger(logger);
             if (read < 0) {
                 logger->Disconnect();
                 return nullptr;

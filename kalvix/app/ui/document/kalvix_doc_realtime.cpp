@@ -1,9 +1,10 @@
 // The document's live session over a direct connection: after a reset that
 // programmed the logger to send while it records, the connection stays in
 // place and every packet the logger sends goes into a live run of its own
-// tab, into the telemetry auto-save file and onto the screen. The session
-// runs inside the logger's transfer loop on the window's thread; "Stop
-// Monitoring" ends it and the live run stays open.
+// tab, into the telemetry auto-save file and onto the screen. "Start
+// Monitoring" listens to a radio receiver (or Bluetooth) the same way. The
+// session runs inside the logger's transfer loop on the window's thread;
+// "Stop Monitoring" ends it and the live run stays open.
 #include "kalvix/app/ui/kalvix_doc.h"
 
 #include "kalvix/app/telemetry_auto_save_file.h"
@@ -16,26 +17,70 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/packet_data.h"
+#include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/afx/datetime.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/message_box.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kalvix_doc_realtime {
 
 constexpr UINT kLiveRunTitleString = 41570;   // "Live Run %s"
 constexpr UINT kLiveRunNotMadeString = 194;
-// The auto-save file is written every this many packets, and the views
-// refreshed; a slow logger (5 s or more a packet) at every packet.
-constexpr int kLivePacketsBetweenFlushes = 5;
+constexpr UINT kMonitoringFoundLoggerString = 2470;     // a logger, not the receiver: Yes tries again
+constexpr UINT kMonitoringNotStartedString = 2471;      // No: nothing starts
+constexpr UINT kMonitoringLoggerStillThereString = 2472;
+constexpr UINT kMonitoringStoppedEmptyString = 2421;
+constexpr int kLiveLoggerStoppedCode = 3;
+constexpr int kMonitoringUsbTransport = 0;
+constexpr int kMonitoringBluetoothTransport = 1;
+constexpr int kMonitoringSerialTransport = 2;
+
+// Logger types that answer on the receiver's port without being a logger
+// plugged in directly.
+bool IsReceiverSideLoggerType(int type)
+{
+    return type == 19 || type == 23 || type == 24 || type == 26;
+}
+
+// A live run without probes (a monitoring session knows no reset) takes one
+// probe per channel of its first packet.
+int ProbesInLivePacket(const CPacketData& packet)
+{
+    if (packet.GetFormat() == CPacketData::formatOneProbe)
+        return packet.GetChannel() + 1;
+    int highest = 0;
+    int groupStart = 0;
+    for (const unsigned long long mask : packet.GetChannelMasks()) {
+        for (int c = 0; c < 64; ++c)
+            if (mask >> c & 1ULL)
+                highest = groupStart + c + 1;
+        groupStart += 64;
+    }
+    return std::max(highest, packet.GetReadingCount());
+}
+// The auto-save file is written about every 5 s of readings: once the
+// packets since the last write exceed this (-1: at every packet; an unknown
+// interval, every 11th packet).
+int LivePacketsBetweenFlushes(long long sampleIntervalMs)
+{
+    if (sampleIntervalMs <= 0)
+        return 10;
+    if (sampleIntervalMs < 5000)
+        return static_cast<int>(5000 / sampleIntervalMs);
+    return -1;
+}
 
 CString LiveRunTitle()
 {
@@ -63,7 +108,7 @@ CVekfile* CKalvixDoc::GetLiveRun() const
     return GetEntryRun(m_liveRunIndex);
 }
 
-int CKalvixDoc::StartDirectLiveSession(CProcessFile* file, const CString& setUpName)
+int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring)
 {
     using namespace kalvix_doc_realtime;
     std::unique_ptr<CProcessFile> process(file);
@@ -98,10 +143,12 @@ int CKalvixDoc::StartDirectLiveSession(CProcessFile* file, const CString& setUpN
     m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
     SetCurrentEntry(index);
     m_liveRunIndex = index;
-    m_livePackets = 0;
+    m_livePacketsSinceFlush = 0;
+    m_liveStopCode = 0;
     SetLiveEntries({index});
-    m_bRealTime = true;
-    m_bMonitoringSession = false;
+    SetEntryTransmitter(index, m_wDownloadLogger);
+    m_bRealTime = !monitoring;
+    m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
     UpdateAllViews(kHintPredictionLeft);
     UpdateAllViews(kHintLiveDisplayMode5);
@@ -113,9 +160,11 @@ int CKalvixDoc::StartDirectLiveSession(CProcessFile* file, const CString& setUpN
             m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options,
                                                                             SAutoSaveDocumentSettings());
     }
-    // The logger sends over the connection it was programmed on.
+    // After a reset the logger sends over the connection it was programmed
+    // on; a monitoring session's logger object is listening already.
     logger->ClearCancel();
-    logger->SetTelemetryMode(1);
+    if (!monitoring)
+        logger->SetTelemetryMode(1);
     if (m_runLiveLoop)
         m_runLiveLoop(logger);
     else
@@ -135,9 +184,20 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     if (packet->m_Readings.GetReadingCount() == 0)
         return -1;
     const bool hadData = run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
+    if (run->GetProbeCount() == 0) {
+        CProbeProfile probes;
+        for (int p = ProbesInLivePacket(packet->m_Readings); p > 0; --p)
+            probes.AddProbe(CProbe());
+        run->BuildProbesFromLogger(&probes, nullptr, run->GetStartDateTime(), 0);
+    }
     if (!run->AppendLivePacket(&packet->m_Readings, CelsiusShownLive()))
         return 0;
-    ++m_livePackets;
+    const bool shown = m_liveRunIndex == m_nCurrent;
+    // The first packet writes the file at once and redraws the run whole.
+    if (!hadData && shown) {
+        CHintFlag whole{kHintFlagSessionReset};
+        UpdateAllViews(kHintDownloaded, &whole);
+    }
     if (m_pTelemetryAutoSave) {
         if (!hadData && event.logger != nullptr) {
             CLoggerAttributes attributes(*event.logger->GetCapabilities()->GetAttributes());
@@ -145,28 +205,38 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
             m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
         }
         m_pTelemetryAutoSave->AddData(packet, 1, run);
-        if (!hadData || m_livePackets % kLivePacketsBetweenFlushes == 0)
+        ++m_livePacketsSinceFlush;
+        CMilliseconds interval;
+        run->GetSmallestProbeInterval(interval);
+        const long long intervalMs =
+            interval.GetMilliseconds() == CVekfile::kNoInterval ? 0 : interval.GetMilliseconds();
+        if (!hadData || LivePacketsBetweenFlushes(intervalMs) < m_livePacketsSinceFlush) {
             m_pTelemetryAutoSave->Flush();
+            m_livePacketsSinceFlush = 0;
+        }
     }
     if (!hadData)
         UpdateEntryTitle(TRUE, m_liveRunIndex);
-    if (m_liveRunIndex == m_nCurrent) {
-        if (!hadData) {
-            // The first readings: the waiting page gives way to the live graph.
-            CHintFlag flag{kHintFlagSessionReset};
-            UpdateAllViews(kHintDownloaded, &flag);
-        } else {
-            UpdateAllViews(kHintLiveDataFlushed);
-        }
-    }
+    PublishTelemetryToOPC(m_wDownloadLogger, packet->m_Readings);
+    if (shown)
+        UpdateAllViews(kHintLiveDataFlushed);
     return 0;
 }
 
-void CKalvixDoc::StopRealTime(int /*code*/)
+int CKalvixDoc::OnLoggerStopped(const SCommsManagerEvent& event)
+{
+    const int code = static_cast<int>(event.value & 0xFFFF);
+    if (!m_bStoppingRealTime)
+        m_liveStopCode = code;
+    return 1;
+}
+
+void CKalvixDoc::StopRealTime(int code)
 {
     if (!IsRealTimeModeActive() || m_bStoppingRealTime)
         return;
     m_bStoppingRealTime = true;
+    m_liveStopCode = code;
     CCommsManager* manager = m_pCommsManager;
     // The logger's transfer loop returns once the message in hand is done;
     // the session ends there.
@@ -176,8 +246,14 @@ void CKalvixDoc::StopRealTime(int /*code*/)
 
 void CKalvixDoc::FinishLiveSession()
 {
+    using namespace kalvix_doc_realtime;
     CVekfile* run = GetEntryRun(m_liveRunIndex);
     const int index = m_liveRunIndex;
+    const bool monitoring = m_bMonitoringSession;
+    // The logger is no longer followed: its OPC items say so.
+    if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
+        m_appHooks.publishOpcStopped(m_wDownloadLogger);
+    std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
     m_liveRunIndex = -1;
     m_bRealTime = false;
     m_bMonitoringSession = false;
@@ -192,7 +268,10 @@ void CKalvixDoc::FinishLiveSession()
     run->SetRealTime(0, false);
     const bool received = run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
     if (!received) {
-        // Nothing came: the run goes without a question.
+        // Nothing came: the run goes without a question (a monitored logger
+        // that stopped by itself is reported).
+        if (monitoring && m_liveStopCode == kLiveLoggerStoppedCode)
+            ShowMessageBox(kMonitoringStoppedEmptyString, MB_OK | MB_ICONEXCLAMATION);
         UpdateEntryTitle(FALSE, index);
         CloseEntry(index, TRUE, FALSE);
         return;
@@ -203,4 +282,173 @@ void CKalvixDoc::FinishLiveSession()
     if (index == m_nCurrent)
         UpdateAllViews(kHintDownloaded);
     UpdateAllViews(kHintRunRecalculated);
+}
+
+int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int /*resume*/)
+{
+    using namespace kalvix_doc_realtime;
+    CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
+    if (logger == nullptr)
+        return 0;
+    const bool useReceiver =
+        (m_options == nullptr || !m_options->GetIgnoreUSBReceiver()) && IsUsbReceiverPresent() != 0;
+    manager->SetTransportType(useReceiver ? kMonitoringUsbTransport : kMonitoringSerialTransport);
+    return useReceiver ? 1 : 0;
+}
+
+void CKalvixDoc::StartMonitoring()
+{
+    using namespace kalvix_doc_realtime;
+    CCommsManager* manager = m_pCommsManager;
+    if (m_frame == nullptr || manager == nullptr || IsRealTimeModeActive() || m_bBusy)
+        return;
+    CloseEditTools(TRUE, -1);
+    UpdateAllViews(kHintPredictionLeft);
+    IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    const int outputPackets = m_options != nullptr ? m_options->GetOutputTelemetryPacketsToFile() : 0;
+    const short debugMask = debug != nullptr ? static_cast<short>(debug->GetRTDebugMask()) : 0;
+    // What answers must be the receiver: a logger plugged in directly is
+    // asked to be unplugged, once.
+    bool loggerFound = false;
+    int transport = kMonitoringSerialTransport;
+    for (int pass = 0; pass < 2; ++pass) {
+        m_bBusy = true;
+        manager->CreateLogger();
+        manager->ConfigurePort();
+        CLogger* logger = manager->GetLogger();
+        if (logger == nullptr)
+            break;
+        logger->SetTelemetryOutput(outputPackets, debugMask);
+        transport = manager->ChooseTransport(0, 0);
+        loggerFound = false;
+        if (transport == kMonitoringBluetoothTransport) {
+            const bool several = m_options != nullptr && (m_options->GetAllowBluetoothMultipleLogger() ||
+                                                          m_options->GetResetMultipleLoggersInResetWizard());
+            if (several) {
+                manager->SetDeviceName(CString());
+            } else if (pass == 0 && !ChooseBluetoothDevice(manager)) {
+                m_bBusy = false;
+                return;
+            }
+            if (!several && WaitForBluetoothLogger(logger) < 0) {
+                logger->Disconnect();
+                m_bBusy = false;
+                return;
+            }
+            break;
+        }
+        // A serial port that is not there answers nothing: the session
+        // listens on it all the same.
+        loggerFound = (transport != kMonitoringSerialTransport || manager->IsPortPresent()) &&
+                      IsLoggerAnswering(logger);
+        if (pass != 0 || !loggerFound)
+            break;
+        if (!AskToUnplugLogger()) {
+            m_bBusy = false;
+            return;
+        }
+    }
+    m_bBusy = false;
+    CLogger* logger = manager->GetLogger();
+    if (loggerFound || logger == nullptr) {
+        if (loggerFound)
+            ShowMessageBox(kMonitoringLoggerStillThereString, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (transport == kMonitoringSerialTransport) {
+        m_bBusy = true;
+        ConfigureUsbReceiver(manager, 1);
+        m_bBusy = false;
+    }
+    logger->SetRealTimeReceiverMode(1);
+    StartRealTimeAfterReset(nullptr, CString(), true);
+    m_bBusy = false;
+}
+
+bool CKalvixDoc::IsLoggerAnswering(CLogger* logger)
+{
+    CLoggerCapabilities* capabilities = logger->GetCapabilities();
+    const bool answered = logger->ReadAttributes(capabilities, CString()) != 0 &&
+                          !kalvix_doc_realtime::IsReceiverSideLoggerType(capabilities->GetAttributes()->GetLoggerType());
+    logger->Disconnect();
+    return answered;
+}
+
+bool CKalvixDoc::AskToUnplugLogger()
+{
+    using namespace kalvix_doc_realtime;
+    if (ShowMessageBox(kMonitoringFoundLoggerString, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        return true;
+    ShowMessageBox(kMonitoringNotStartedString, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName)
+{
+    using namespace kalvix_doc_realtime;
+    std::unique_ptr<CProcessFile> process(file);
+    CCommsManager* manager = m_pCommsManager;
+    CLogger* programmed = manager != nullptr ? manager->GetLogger() : nullptr;
+    if (m_frame == nullptr || programmed == nullptr)
+        return 0;
+    CloseEditTools(TRUE, -1);
+    if (IsRealTimeModeActive())
+        return 0;
+    // The live run takes its probes from what the logger was programmed
+    // with; the logger object is made afresh for the receiver.
+    CResetParameters parameters;
+    parameters.CopyFrom(*programmed->GetResetParameters());
+    const auto freshLogger = [&] {
+        manager->CreateLogger();
+        manager->ConfigurePort();
+        CLogger* logger = manager->GetLogger();
+        if (logger != nullptr)
+            logger->GetResetParameters()->CopyFrom(parameters);
+        return logger;
+    };
+    // The logger must be off the port before its radio is listened to.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool busy = m_bBusy;
+        m_bBusy = true;
+        CLogger* logger = freshLogger();
+        const bool answering = logger != nullptr && manager->IsPortPresent() && IsLoggerAnswering(logger);
+        m_bBusy = busy;
+        if (!answering)
+            break;
+        if (pass != 0) {
+            ShowMessageBox(kMonitoringLoggerStillThereString, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+        if (!AskToUnplugLogger())
+            return 0;
+    }
+    const bool busy = m_bBusy;
+    m_bBusy = true;
+    CLogger* logger = freshLogger();
+    ConfigureUsbReceiver(manager, 1);
+    m_bBusy = busy;
+    if (logger == nullptr)
+        return 0;
+    logger->SetRealTimeReceiverMode(1);
+    return StartRealTimeAfterReset(process.release(), setUpName, true);
+}
+
+void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName)
+{
+    std::unique_ptr<CProcessFile> process(file);
+    CCommsManager* manager = m_pCommsManager;
+    CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
+    if (m_frame == nullptr || logger == nullptr)
+        return;
+    const int mode = logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
+    if (mode == 1 || mode == 3) {
+        // Several loggers programmed at once are heard together, as a
+        // monitoring session; one is followed over its connection.
+        if (multipleLoggers)
+            logger->SetRealTimeReceiverMode(1);
+        StartRealTimeAfterReset(process.release(), setUpName, multipleLoggers != 0);
+    } else if (mode == 2) {
+        StartLiveSessionWhenUnplugged(process.release(), setUpName);
+    }
 }

@@ -316,13 +316,9 @@ void CKalvixDoc::RunProfileWizard()
                                      request.correctionFile);
         return;
     }
-    // A single logger programmed to send over its connection is followed
-    // live with the set-up the wizard chose.
-    CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
-    const int mode =
-        logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
-    if (!request.multipleLoggers && (mode == 1 || mode == 3))
-        StartDirectLiveSession(file.release(), request.setupName);
+    // The loggers are followed live as they were programmed, with the
+    // set-up the wizard chose.
+    StartLiveSessionAfterReset(request.multipleLoggers, file.release(), request.setupName);
 }
 
 void CKalvixDoc::ResetLogger()
@@ -343,7 +339,11 @@ void CKalvixDoc::ResetLogger()
         logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
     if (programmed == IDOK && (mode == 1 || mode == 3)) {
         m_bBusy = false;
-        StartDirectLiveSession(nullptr, CString());
+        StartRealTimeAfterReset(nullptr, CString());
+    } else if (programmed == IDOK && mode == 2) {
+        // Radio telemetry: heard through the receiver once unplugged.
+        m_bBusy = false;
+        StartLiveSessionWhenUnplugged(nullptr, CString());
     }
     // Cancelled or done, the logger is let go.
     manager->DisconnectLogger();

@@ -8,6 +8,9 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/tests/app_test_folder.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/options/program_options.h"
@@ -23,6 +26,12 @@
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tuvel_message_box.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
@@ -40,6 +49,8 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -120,6 +131,36 @@ protected:
         doc.UnregisterCommsEventHandlers();
         doc.SetFrame(nullptr);
         SetUsbDeviceEnumerator(nullptr);
+    }
+
+    // The current run is a finished live run of that many probes, one of
+    // them holding that many samples and that value at a sample.
+    void ExpectKeptLiveRun(int probes, int probe, int samples, unsigned sample, double value)
+    {
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->GetProbeCount(), probes);
+        EXPECT_EQ(run->GetProbeResult(probe)->GetSampleCount(), samples);
+        EXPECT_DOUBLE_EQ(run->GetProbeResult(probe)->GetValue(sample), value);
+        EXPECT_FALSE(run->IsRealTime());
+    }
+    // A telemetry packet of several probes, as the logger's relay hands it
+    // to the document.
+    void SendLivePacket(std::initializer_list<double> values)
+    {
+        CLoggerDataPacket packet;
+        packet.m_Readings.SetPacketKind(CPacketData::kindTelemetry);
+        packet.m_Readings.SetFormat(CPacketData::formatSeveralProbes);
+        for (const double v : values)
+            packet.m_Readings.AddReading(v);
+        SCommsManagerEvent event;
+        event.manager = &manager;
+        event.mask = kCommsEventDataRecord;
+        event.count = 5;
+        event.logger = manager.GetLogger();
+        event.first = &packet;
+        event.value = 1;
+        manager.Dispatch(event);
     }
 
     CResetTestUsbDevices usb;
@@ -303,21 +344,7 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
             probes->AddProbe(CProbe());
         return IDOK;
     };
-    const auto sendPacket = [this](std::initializer_list<double> values) {
-        CLoggerDataPacket packet;
-        packet.m_Readings.SetPacketKind(CPacketData::kindTelemetry);
-        packet.m_Readings.SetFormat(CPacketData::formatSeveralProbes);
-        for (const double v : values)
-            packet.m_Readings.AddReading(v);
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventDataRecord;
-        event.count = 5;
-        event.logger = manager.GetLogger();
-        event.first = &packet;
-        event.value = 1;
-        manager.Dispatch(event);
-    };
+    const auto sendPacket = [this](std::initializer_list<double> values) { SendLivePacket(values); };
     const struct
     {
         const char* name;
@@ -363,18 +390,319 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         EXPECT_EQ(doc.GetLiveRun(), nullptr);
         EXPECT_TRUE(boxes.empty()) << boxes.front();
         ASSERT_EQ(frame.tabs.size(), c.tabsAfter);
-        if (c.tabsAfter == 1) {
-            CVekfile* run = doc.GetVekfile();
-            ASSERT_NE(run, nullptr);
-            EXPECT_EQ(run->GetProbeCount(), 3);
-            EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), c.samplesAfter);
-            EXPECT_DOUBLE_EQ(run->GetProbeResult(2)->GetValue(2u), 24.0);
-            EXPECT_FALSE(run->IsRealTime());
-        }
+        if (c.tabsAfter == 1)
+            ExpectKeptLiveRun(3, 2, c.samplesAfter, 2u, 24.0);
     }
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
+}
+
+// A live run after a reset writes the telemetry auto-save file about every
+// 5 s of readings (at once for the first packet, then once the packets since
+// the last write exceed 5000 ms / interval; every packet from 5 s on; every
+// 11th while the interval is unknown), and hands each packet's readings to
+// the OPC server only while "EnableOPC" is on.
+TEST_F(DocumentReset, ALiveRunWritesTheAutoSaveFileAboutEveryFiveSeconds)
+{
+    AppTestFolder folder;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed(&services);
+    CGlobalOptions options;
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    int published = 0;
+    doc.GetApplicationHooks().publishOpcReadings = [&](int, const CPacketData& packet) {
+        EXPECT_EQ(packet.GetReadingCount(), 2);
+        ++published;
+    };
+    long long intervalMs = 0;
+    doc.m_programConnectedLogger = [&](CCommsManager*, CLogger* logger) {
+        CResetParameters* parameters = logger->GetResetParameters();
+        CSampleProfile* samples = parameters->GetSampleProfile();
+        samples->SetSamplingMode(1);
+        samples->RemoveAll();
+        if (intervalMs > 0) {
+            CProbeSampleIntervals intervals;
+            intervals.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds(0)));
+            samples->AddProbeSampleIntervals(intervals);
+        }
+        CProbeProfile* probes = parameters->GetProbeProfile();
+        probes->RemoveAllProbes();
+        probes->AddProbe(CProbe());
+        probes->AddProbe(CProbe());
+        return IDOK;
+    };
+    const struct
+    {
+        long long intervalMs;
+        int packets;
+        bool opc;
+        std::vector<int> written;   // the packets after which the file grew
+    } cases[] = {
+        {4000, 8, true, {1, 3, 5, 7}},
+        {5000, 4, false, {1, 2, 3, 4}},
+        {250, 25, true, {1, 22}},
+        {0, 23, false, {1, 12, 23}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.intervalMs << " ms");
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+            std::filesystem::remove(name);
+        intervalMs = c.intervalMs;
+        options.SetEnableOPC(c.opc ? 1 : 0);
+        published = 0;
+        std::vector<int> written;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            std::uintmax_t size = 0;
+            for (int i = 1; i <= c.packets; ++i) {
+                SendLivePacket({20.0 + i, 21.0 + i});
+                const std::vector<std::string> files = ListAutoSaveFiles(folder.Folder());
+                const std::uintmax_t now = files.empty() ? 0 : std::filesystem::file_size(files.front());
+                if (now != size)
+                    written.push_back(i);
+                size = now;
+            }
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(published, c.opc ? c.packets : 0);
+    }
+    doc.GetApplicationHooks().publishOpcReadings = nullptr;
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// "Start Monitoring" listens through the radio receiver (here Bluetooth, or
+// a serial port that is not there, which answers nothing): a monitoring
+// session whose live run takes its probes from the first packet and is kept
+// when stopped, or closed without a question when nothing came. It starts
+// nothing while busy, while live, or when the Bluetooth choice or wait is
+// cancelled, and leaves busy cleared on every way out.
+TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
+{
+    CScopedStringTable texts{{{2421, "stopped empty"}}};
+    std::vector<int> stoppedOnOpc;
+    doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.push_back(transmitter); };
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return IDNO;
+    }};
+    bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        looped = true;
+        return 1;
+    };
+    doc.SetBusy(true);
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_FALSE(looped);
+    EXPECT_TRUE(doc.IsBusy());
+    EXPECT_EQ(choices, 0);
+    doc.SetBusy(false);
+
+    const struct
+    {
+        const char* name;
+        bool bluetooth;
+        int chooser;
+        int wait;
+        int packets;
+        bool loopRuns;
+        std::size_t tabsAfter;
+        int loggerStopCode;   // 0: the user stops
+    } cases[] = {
+        {"Bluetooth device choice cancelled", true, IDCANCEL, 1, 0, false, 0, 0},
+        {"Bluetooth wait given up", true, IDOK, -1, 0, false, 0, 0},
+        {"Bluetooth, two packets, then stopped", true, IDOK, 1, 2, true, 1, 0},
+        {"serial port not there, stopped before any packet", false, IDOK, 1, 0, true, 0, 0},
+        {"serial port not there, one packet", false, IDOK, 1, 1, true, 1, 0},
+        {"the logger stops by itself before any packet", false, IDOK, 1, 0, true, 0, 3},
+        {"the logger stops by itself after a packet", false, IDOK, 1, 1, true, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        boxes.clear();
+        host.settings.enableBluetooth = c.bluetooth ? 1 : 0;
+        host.settings.alwaysOverrideWithUsb = 0;
+        chooserAnswer = c.chooser;
+        waitAnswer = c.wait;
+        looped = false;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            looped = true;
+            EXPECT_TRUE(doc.IsMonitoringSession());
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+            EXPECT_FALSE(doc.IsBusy());
+            EXPECT_EQ(logger, manager.GetLogger());
+            // Listening: the receiver's connection in listen mode.
+            EXPECT_EQ(logger->GetOperatingMode(), 1);
+            EXPECT_EQ(logger->GetConnectMode(), 2);
+            EXPECT_EQ(logger->GetTransportType(), c.bluetooth ? 1 : 2);
+            EXPECT_EQ(frame.tabs.size(), 1u);
+            const SCommandState state = doc.GetCommandState();
+            EXPECT_EQ(EvaluateCommandRule(ID_START_MONITORING, state).enable, ECommandEnable::Disabled);
+            // A second start while live does nothing.
+            doc.StartMonitoring();
+            EXPECT_EQ(logger, manager.GetLogger());
+            for (int i = 0; i < c.packets; ++i)
+                SendLivePacket({30.0 + i, 31.0 + i, 32.0 + i, 33.0 + i});
+            if (c.loggerStopCode != 0) {
+                // The logger reports its stop; its transfer loop ends.
+                logger->ReportStatusCode(c.loggerStopCode, nullptr);
+                return 1;
+            }
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        stoppedOnOpc.clear();
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(looped, c.loopRuns);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_FALSE(doc.IsBusy());
+        // An empty run of a logger that stopped by itself is explained.
+        const std::vector<std::string> expectedBoxes =
+            c.loggerStopCode == 3 && c.packets == 0 ? std::vector<std::string>{"stopped empty"}
+                                                    : std::vector<std::string>{};
+        EXPECT_EQ(boxes, expectedBoxes);
+        // A session that ran leaves its logger stopped on OPC.
+        EXPECT_EQ(stoppedOnOpc, c.loopRuns ? std::vector<int>{0} : std::vector<int>{});
+        ASSERT_EQ(frame.tabs.size(), c.tabsAfter);
+        if (c.tabsAfter == 1)
+            ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
+    }
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// The CM simulator on the serial port where the radio receiver belongs, met
+// by "Start Monitoring" and by a reset that programmed radio telemetry (the
+// logger must be unplugged before its radio is heard): No to the question
+// starts nothing; Yes with the logger still there says so and starts
+// nothing; Yes after the logger was taken away listens on the port, the
+// reset's live run with the programmed probes.
+class StartMonitoringOnPty : public DocumentReset
+{
+protected:
+    static constexpr int kMonitoringPtyPort = 7;
+    StartMonitoringOnPty()
+    {
+        host.settings.enableBluetooth = 0;
+        host.settings.alwaysOverrideWithUsb = 0;
+        host.settings.port = kMonitoringPtyPort;
+        host.ports = {"COM7"};
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+    }
+    ~StartMonitoringOnPty() override
+    {
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetOptions(nullptr);
+        simulator.reset();
+        SetSerialDevicePath(kMonitoringPtyPort, "");
+    }
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    std::unique_ptr<SimulatorProcess> simulator;
+    CScopedStringTable texts{{{2470, "logger found"}, {2471, "not started"}, {2472, "logger still there"}}};
+};
+
+TEST_F(StartMonitoringOnPty, ALoggerWhereTheReceiverBelongsStartsNothing)
+{
+    const struct
+    {
+        const char* name;
+        int answer;          // to "logger found"
+        bool unplugOnYes;    // the user takes the logger away before Yes
+        std::vector<std::string> boxes;
+        bool listens;
+    } cases[] = {
+        {"No", IDNO, false, {"logger found", "not started"}, false},
+        {"Yes, logger still there", IDYES, false, {"logger found", "logger still there"}, false},
+        {"Yes, logger taken away", IDYES, true, {"logger found"}, true},
+    };
+    doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
+        CResetParameters* parameters = logger->GetResetParameters();
+        parameters->GetSampleProfile()->SetSamplingMode(2);
+        CProbeProfile* probes = parameters->GetProbeProfile();
+        probes->RemoveAllProbes();
+        for (int p = 1; p <= 3; ++p)
+            probes->AddProbe(CProbe());
+        return IDOK;
+    };
+    // The kept live run of a case is dropped unsaved.
+    kalvix::ui::CScopedMessageBoxHandler dropUnsaved{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    for (const auto& c : cases) {
+        for (const bool afterReset : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (afterReset ? ", after a reset" : ", Start Monitoring"));
+            doc.CloseAllEntries();
+            frame.tabs.clear();
+            simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--persona", "cm"});
+            ASSERT_FALSE(simulator->SlavePath().empty());
+            SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+            std::vector<std::string> boxes;
+            std::vector<std::string> windows;
+            const auto answerBox = [&](const char* text) {
+                boxes.emplace_back(text);
+                if (boxes.size() == 1 && c.unplugOnYes)
+                    simulator.reset();
+                return boxes.size() == 1 ? c.answer : IDOK;
+            };
+            // The program's own message box answers the same; no other
+            // window may open.
+            kalvix::ui::CScopedModalLoopHandler noWindows([&](QDialog& dialog) {
+                if (auto* box = dynamic_cast<CTuvelMessageBox*>(&dialog))
+                    return answerBox(box->GetMessageText().GetString());
+                windows.emplace_back(dialog.metaObject()->className());
+                return IDCANCEL;
+            });
+            kalvix::ui::CScopedMessageBoxHandler answer{
+                [&](const kalvix::ui::SMessageBoxRequest& request) { return answerBox(request.text); }};
+            bool listened = false;
+            doc.m_runLiveLoop = [&](CLogger* logger) {
+                listened = true;
+                EXPECT_TRUE(doc.IsMonitoringSession());
+                EXPECT_EQ(logger->GetTransportType(), 2);
+                EXPECT_EQ(logger->GetOperatingMode(), 1);
+                SendLivePacket({40.0, 41.0});
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                return 1;
+            };
+            if (afterReset)
+                doc.ResetLogger();
+            else
+                doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+            EXPECT_EQ(boxes, c.boxes);
+            EXPECT_TRUE(windows.empty()) << windows.front();
+            EXPECT_EQ(listened, c.listens);
+            EXPECT_FALSE(doc.IsRealTimeModeActive());
+            EXPECT_FALSE(doc.IsBusy());
+            ASSERT_EQ(frame.tabs.size(), c.listens ? 1u : 0u);
+            if (c.listens)
+                ExpectKeptLiveRun(afterReset ? 3 : 2, 1, 1, 0u, 41.0);
+            simulator.reset();
+            SetSerialDevicePath(kMonitoringPtyPort, "");
+        }
+    }
+    doc.CloseAllEntries();
 }
 
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
