@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
 namespace oven_test {
 
 using namespace model_a;
@@ -308,6 +313,30 @@ TEST(Oven, RecipeTypeDecidesTheOvenType)
         EXPECT_EQ(oven.GetZone(2)->IsTimedZone(), 1);
         EXPECT_DOUBLE_EQ(oven.GetStoredLength().GetMillimeters(), 2000.0);
     }
+}
+
+// Every oven-type list (process dialogs, wizards) names the types from the
+// English pack: each family must see a real, distinct name for every code.
+TEST(Oven, EveryOvenTypeHasItsOwnNameInTheEnglishPack)
+{
+    std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::stringstream content;
+    content << in.rdbuf();
+    CStringTable::Texts texts;
+    ASSERT_TRUE(CStringTable::ParseTsv(content.str(), texts));
+    for (int family : {2, 3, 4, 5, 6, 10}) {
+        std::set<std::string> seen;
+        for (int type = 0; type <= 10; ++type) {
+            const auto found = texts.find(OvenTypeNameId(type, family));
+            ASSERT_NE(found, texts.end()) << family << " " << type;
+            const std::string& name = found->second;
+            EXPECT_FALSE(name.empty()) << family << " " << type;
+            EXPECT_EQ(name.find("mode"), std::string::npos) << family << " " << type << ": " << name;
+            EXPECT_TRUE(seen.insert(name).second) << family << " " << type << ": " << name;
+        }
+    }
+    EXPECT_EQ(OvenTypeNameId(11, 2), 0u);
 }
 
 TEST(Oven, SchemaFourGetsEntryAndExitAroundItsZones)

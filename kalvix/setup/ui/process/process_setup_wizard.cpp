@@ -26,6 +26,9 @@
 #include "kalvix/setup/ui/recipe/reflow_analysis_parameters_page.h"
 #include "kalvix/storage/path_functions.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace process_setup_wizard {
 constexpr UINT IDS_PROCESS_WIZARD_CAPTION = 793;
 constexpr int kProcessWizardPicture = 1583;
@@ -40,6 +43,19 @@ CString ProcessWizardFolder(CString folder)
 {
     AppendBackslash(folder);
     return folder;
+}
+
+// Where a new process file goes when neither its path nor the "ProcessDir"
+// setting names a folder: the run-file folder, else the user's documents
+// folder (the home folder when there is none) -- never the program folder.
+CString ProcessWizardFallbackFolder(const CGlobalOptions* options)
+{
+    if (options != nullptr && !options->GetVekfileDir().IsEmpty())
+        return options->GetVekfileDir();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return CString(folder.toUtf8().constData());
 }
 } // namespace process_setup_wizard
 
@@ -68,6 +84,8 @@ CProcessSetupWizardDlg::CProcessSetupWizardDlg(QWidget* parent, CProcessFile* pr
         m_strFolder = GetDirectoryFromPath(path);
         m_bExistingFile = processFile != nullptr ? 1 : 0;
     }
+    if (m_strFolder.IsEmpty())
+        m_strFolder = ProcessWizardFallbackFolder(options);
     m_nQuickSetup = m_nProductFamily == kFamilyReflow ? 1 : 0;
 }
 

@@ -68,6 +68,25 @@ TEST_F(TimeAtAlarmGridTest, OnlyTypeOneHasConditionsAndARunCheck)
     EXPECT_EQ(colour, kAlarmInapplicableColour);
 }
 
+// The fixed list shows each alarm's name in its check-box column, so that
+// column must be at least as wide as the custom list's type column, and the
+// columns both lists share are laid out alike.
+TEST_F(TimeAtAlarmGridTest, TheFixedListLaysOutItsColumnsLikeTheCustomList)
+{
+    Fill(TRUE);
+    const int customTypeWidth = grid.GetColWidth(2);
+    const int customTimeWidth = grid.GetColWidth(3);
+    const int customProbeWidth = grid.GetColWidth(6);
+    const int customRunCheckWidth = grid.GetColWidth(9);
+    parameters.ResetAlarmParameters(0);
+    Fill(FALSE);
+    EXPECT_GE(grid.GetColWidth(1), customTypeWidth);
+    struct Shared { int fixedCol; int customWidth; } shared[] = {
+        {2, customTimeWidth}, {5, customProbeWidth}, {7, customRunCheckWidth}};
+    for (const Shared& column : shared)
+        EXPECT_EQ(grid.GetColWidth(column.fixedCol), column.customWidth) << column.fixedCol;
+}
+
 TEST_F(TimeAtAlarmGridTest, ARowBoundToAZoneIsGreyedWhileZonesAreOff)
 {
     parameters.AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(60000), 1));

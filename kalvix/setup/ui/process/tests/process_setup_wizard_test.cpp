@@ -23,9 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -370,6 +373,39 @@ TEST(ProcessSetupWizard, TheSavedProcessFileReloadsEqual)
     EXPECT_EQ(save->IsPageComplete(TRUE), 0);
     ASSERT_FALSE(run.messages.empty());
     EXPECT_EQ(run.messages[0], "m806");
+}
+
+// Without a "ProcessDir" setting a new process file goes to the run-file
+// folder, or to the user's documents when that is unset too; a path without
+// a folder part is treated the same way.
+TEST(ProcessSetupWizard, WithoutAProcessFolderTheSavePageUsesTheRunFileFolder)
+{
+    QTemporaryDir runs;
+    const CString runFolder((runs.path() + "/").toUtf8().constData());
+    for (const CString& path : {CString(), CString("line.pro")}) {
+        SProcessWizardRun run(kFamilyOven);
+        run.options.SetProcessDir(CString());
+        run.options.SetVekfileDir(runFolder);
+        run.Start(path);
+        EXPECT_EQ(run.wizard->GetProcessFolder(), runFolder) << path.GetString();
+        auto* save = run.PageAt<CProcessSetupWizardSaveDlg>(Wizard::kSavePage);
+        ASSERT_NE(save, nullptr);
+        save->OnActivatePage(TRUE, TRUE);
+        save->GetDlgItemAs<QLineEdit>(CProcessSetupWizardSaveDlg::IDC_TITLE)->setText("first line");
+        ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+        EXPECT_EQ(run.file.GetProcessName(), runFolder + "first line.pro");
+        EXPECT_TRUE(QFileInfo::exists(runs.path() + "/first line.pro"));
+        QFile::remove(runs.path() + "/first line.pro");
+    }
+
+    SProcessWizardRun bare(kFamilyOven);
+    bare.options.SetProcessDir(CString());
+    bare.options.SetVekfileDir(CString());
+    bare.Start();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QDir(documents).exists())
+        documents = QDir::homePath();
+    EXPECT_EQ(bare.wizard->GetProcessFolder(), CString((documents + "/").toUtf8().constData()));
 }
 
 }  // namespace process_setup_wizard_test
