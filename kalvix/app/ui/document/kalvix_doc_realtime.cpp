@@ -11,6 +11,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -32,6 +33,9 @@
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <memory>
 
 namespace kalvix_doc_realtime {
@@ -99,6 +103,31 @@ int CelsiusShownLive()
     return units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0;
 }
 
+// While a live session's loop waits for the logger, the window's events are
+// handled every few milliseconds (the loop asks between its reads), so that
+// the window repaints and Stop Monitoring can be chosen. Installed for the
+// session only; the one it replaced comes back afterwards.
+class CLiveSessionMessagePump : public ICommsMessagePump
+{
+public:
+    CLiveSessionMessagePump() : m_previous(CommsMessagePump()) { SetCommsMessagePump(this); }
+    ~CLiveSessionMessagePump() override { SetCommsMessagePump(m_previous); }
+    CLiveSessionMessagePump(const CLiveSessionMessagePump&) = delete;
+    CLiveSessionMessagePump& operator=(const CLiveSessionMessagePump&) = delete;
+    bool HasWaitingMessage() override { return !m_lastPump.isValid() || m_lastPump.elapsed() >= kSliceMs; }
+    bool PumpWaitingMessage() override
+    {
+        m_lastPump.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kSliceMs);
+        return !QCoreApplication::closingDown();
+    }
+
+private:
+    static constexpr int kSliceMs = 20;
+    ICommsMessagePump* m_previous;
+    QElapsedTimer m_lastPump;
+};
+
 } // namespace kalvix_doc_realtime
 
 CVekfile* CKalvixDoc::GetLiveRun() const
@@ -165,10 +194,13 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     logger->ClearCancel();
     if (!monitoring)
         logger->SetTelemetryMode(1);
-    if (m_runLiveLoop)
+    if (m_runLiveLoop) {
         m_runLiveLoop(logger);
-    else
+    } else {
+        // The window keeps working while the loop waits for the logger.
+        kalvix_doc_realtime::CLiveSessionMessagePump pump;
         logger->Download(0, CString(), 1);
+    }
     FinishLiveSession();
     return 1;
 }
@@ -239,9 +271,12 @@ void CKalvixDoc::StopRealTime(int code)
     m_liveStopCode = code;
     CCommsManager* manager = m_pCommsManager;
     // The logger's transfer loop returns once the message in hand is done;
-    // the session ends there.
-    if (CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr)
+    // the session ends there. A loop still listening for its first packet
+    // is cancelled too.
+    if (CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr) {
         logger->StopTelemetry();
+        logger->Abort();
+    }
 }
 
 void CKalvixDoc::FinishLiveSession()
@@ -274,6 +309,9 @@ void CKalvixDoc::FinishLiveSession()
             ShowMessageBox(kMonitoringStoppedEmptyString, MB_OK | MB_ICONEXCLAMATION);
         UpdateEntryTitle(FALSE, index);
         CloseEntry(index, TRUE, FALSE);
+        // The run shown now is a recorded one: the waiting page goes.
+        if (GetVekfile() != nullptr)
+            UpdateAllViews(kHintDownloaded);
         return;
     }
     RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
