@@ -46,9 +46,16 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <QMessageBox>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <gtest/gtest.h>
@@ -703,6 +710,45 @@ TEST_F(StartMonitoringOnPty, ALoggerWhereTheReceiverBelongsStartsNothing)
         }
     }
     doc.CloseAllEntries();
+}
+
+// On a port where nothing answers yet the session listens for its first
+// packet; meanwhile the window keeps working (a timer of the window fires)
+// and Stop Monitoring ends the listening session, its empty run closed.
+TEST_F(StartMonitoringOnPty, StopMonitoringEndsASessionStillWaitingForItsFirstPacket)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    SetSerialDevicePath(kMonitoringPtyPort, ptsname(master));
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    doc.m_runLiveLoop = nullptr;
+    bool stopped = false;
+    bool wasLive = false;
+    QTimer::singleShot(1500, [&] {
+        wasLive = doc.IsRealTimeModeActive();
+        stopped = true;
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+    });
+    // Should the window's events not be handled, the listening is given up
+    // after a while and the test fails rather than hangs.
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done && manager.GetLogger() != nullptr)
+            manager.GetLogger()->Abort();
+    });
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    done = true;
+    watchdog.join();
+    EXPECT_TRUE(stopped) << "the window's timer never fired while the session listened";
+    EXPECT_TRUE(wasLive);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    EXPECT_FALSE(doc.IsBusy());
+    EXPECT_TRUE(frame.tabs.empty());
+    close(master);
 }
 
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
