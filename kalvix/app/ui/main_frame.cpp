@@ -389,11 +389,20 @@ void CMainFrame::RefreshSavedZoomMenu(QMenu* zooms)
     }
 }
 
+int CMainFrame::GetGraphMode() const
+{
+    return m_graphView != nullptr ? m_graphView->GetDisplayMode() : m_graphMode;
+}
+
 void CMainFrame::SetGraphMode(int mode)
 {
+    // The view keeps the mode it leaves as its previous one; the hint that
+    // follows rebuilds and shows the chart of the new mode.
     m_graphMode = mode;
-    if (m_graphView != nullptr)
+    if (m_graphView != nullptr) {
+        m_graphView->SetDisplayMode(mode);
         m_graphView->update();
+    }
 }
 
 void CMainFrame::SetGraphModeButtons(int mode)

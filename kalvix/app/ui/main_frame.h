@@ -157,7 +157,8 @@ public:
     int GetRunTabCount() const;
     void SetRunTabLoggerMark(int index, int number);
     void EnableRunTabs(BOOL enable) override;
-    int GetGraphMode() const override { return m_graphMode; }
+    // The graph view's display mode (the frame's own without a view).
+    int GetGraphMode() const override;
     // The saved-zoom popup of the third menu made again for the run shown
     // (greyed without saved zooms).
     void RefreshSavedZoomMenu(QMenu* zooms);

@@ -4,6 +4,7 @@
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 #include "kalvix/options/global_debug_options.h"
 #include "platform/chart/graph.h"
+#include "platform/chart/series.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/popup_menu.h"
@@ -16,6 +17,8 @@
 #include "kalvix/controls/ui/system_tray.h"
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/graph_options.h"
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -849,6 +852,68 @@ TEST_F(MainFrameTest, SavedZoomsAndTheGraphModeShowInTheWindow)
     doc.ShowTemperatureGraph();
     EXPECT_EQ(frame->GetGraphMode(), 1);
     EXPECT_TRUE(temperature->isCheckable() && temperature->isChecked());
+}
+
+// View > 3-D Surface puts the graph view in its 3-D mode: the 3-D chart
+// shows one surface of the run coloured over the palette of the options;
+// taking the check off returns to the profile chart, and showing it again
+// leaves one surface.
+TEST_F(MainFrameTest, TheThreeDSurfaceCommandSwitchesTheGraphViewToItsSurfaceAndBack)
+{
+    CGraphOptions& graphOptions = options.GetGraphOptions();
+    graphOptions.PaletteBottomValue3D = 40.0;
+    graphOptions.PaletteTopValue3D = 240.0;
+    graphOptions.ReverseProbeZOrder3D = 1;
+    std::unique_ptr<CVekfile> made = MakeRun(3, 200);
+    CVekfile* run = doc.AddVekfile(made.get());
+    ASSERT_EQ(doc.GetVekfile(), run);
+    doc.UpdateAllViews(kHintRedraw);
+    frame->resize(640, 480);
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    graph->resize(400, 300);
+    const QImage profile = graph->grab().toImage();
+    ASSERT_TRUE(graph->IsProfileChartVisible());
+    QAction* temperature = CCommandRouter::Instance().Action(ID_GRAPH_TEMPERATURE);
+    auto surfacesOf = [](CGraph* chart) {
+        std::vector<CGSurface*> found;
+        for (long i = 0; chart != nullptr && i < chart->GetNumberOfPlugins(); ++i)
+            if (auto* surface = dynamic_cast<CGSurface*>(chart->GetPlugin(i)))
+                found.push_back(surface);
+        return found;
+    };
+
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        doc.OnCmdMsg(ID_GRAPH_TEMPERATURE, nullptr);
+        EXPECT_EQ(frame->GetGraphMode(), 1);
+        EXPECT_EQ(graph->GetDisplayMode(), 1);
+        EXPECT_EQ(graph->GetPreviousDisplayMode(), 0);
+        EXPECT_TRUE(temperature->isChecked());
+        const QImage threeD = graph->grab().toImage();
+        EXPECT_TRUE(graph->Is3DChartVisible());
+        EXPECT_FALSE(graph->IsProfileChartVisible());
+        EXPECT_NE(threeD, profile);
+        const std::vector<CGSurface*> surfaces = surfacesOf(graph->Get3DChart());
+        ASSERT_EQ(surfaces.size(), 1u);
+        CGSurface* surface = surfaces.front();
+        EXPECT_EQ(surface->GetVekfile(), run);
+        EXPECT_TRUE(graph->SurfaceHasData());
+        CTSeries series;
+        ASSERT_TRUE(surface->GetSurfaceSeries(series));
+        EXPECT_GT(series.GetCount(), 0);
+        ASSERT_NE(surface->GetPalette(), nullptr);
+        EXPECT_DOUBLE_EQ(surface->GetPalette()->GetStop(0), 40.0);
+        EXPECT_DOUBLE_EQ(surface->GetPalette()->GetStop(4), 240.0);
+
+        doc.OnCmdMsg(ID_GRAPH_TEMPERATURE, nullptr);
+        EXPECT_EQ(frame->GetGraphMode(), 0);
+        EXPECT_EQ(graph->GetPreviousDisplayMode(), 1);
+        EXPECT_FALSE(temperature->isChecked());
+        graph->grab();
+        EXPECT_TRUE(graph->IsProfileChartVisible());
+        EXPECT_FALSE(graph->Is3DChartVisible());
+    }
 }
 
 // A memo and a slope marker added from the chart's menu go where the user

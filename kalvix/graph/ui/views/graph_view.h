@@ -353,6 +353,8 @@ public:
     bool FormatTrendValue(double value, std::string& text) const;
     CGColouredLine* GetTrendLimitLines() const { return m_trendLimitLines; }
     int Build3DChart();
+    // The graph options on the 3-D chart's surface and axes.
+    void ApplyOptionsTo3DChart();
     void EmptyView();
     // The chart's title line 1 (an empty text leaves it).
     static void SetGraphTitle(CGraph* chart, const std::string& title);

@@ -147,9 +147,9 @@ int CGraphView::Build3DChart()
     auto* surface = new CGSurface;
     surface->SetName(m_namePrefix + "3D Surface");
     surface->SetValueConverter([this](const SValueConversion& v) { return OnTemperatureValueEvent(v); });
+    surface->SetUnitsFormatter(formatter);
     m_chart3D->AttachPlugin(surface);
-    surface->SetRotation(m_surfaceRotation);
-    surface->SetElevation(m_surfaceElevation);
+    ApplyOptionsTo3DChart();
     surface->SetVekfile(run, TRUE);
     m_surfaceHasData = !surface->IsEmpty();
     surface->SetZoom(85);
@@ -162,6 +162,36 @@ int CGraphView::Build3DChart()
     m_chart3D->Repaint();
     m_chart3DBuilt = TRUE;
     return 1;
+}
+
+void CGraphView::ApplyOptionsTo3DChart()
+{
+    const CGraphOptions* options = GetGraphOptions();
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (m_chart3D == nullptr || options == nullptr || formatter == nullptr || GetRun() == nullptr)
+        return;
+    for (long i = 0; i < m_chart3D->GetNumberOfPlugins(); ++i) {
+        CGraphPlugin* plugin = m_chart3D->GetPlugin(i);
+        if (auto* surface = dynamic_cast<CGSurface*>(plugin)) {
+            surface->SetDepthAxisInverted(options->ReverseProbeZOrder3D != 0);
+            if (CCalculatedPalette* palette = surface->GetPalette())
+                palette->SetRange(formatter->ConvertTemperatureForDisplay(options->PaletteBottomValue3D),
+                                  formatter->ConvertTemperatureForDisplay(options->PaletteTopValue3D));
+            surface->SetLegendShown(m_legendVisible);
+            surface->SetZoneMarkers(AreZonesShown(), options->ZoneLabelsVertical != 0);
+            surface->SetRotation(m_surfaceRotation);
+            surface->SetElevation(m_surfaceElevation);
+        } else if (auto* axes = dynamic_cast<CGAxes*>(plugin)) {
+            // Only the grids' visibility follows the options; their pens stay.
+            for (const int axis : {atLeft, atBottom, atDepth}) {
+                BOOL visible = FALSE;
+                SGAxisPen grid, minor;
+                int option = 0;
+                if (axes->GetAxisGrid(axis, visible, grid, minor, option))
+                    axes->SetAxisGrid(axis, options->GridVisible, grid, minor, option);
+            }
+        }
+    }
 }
 
 const std::vector<C3DGraphLine>& CGraphView::Get3DLines() const
