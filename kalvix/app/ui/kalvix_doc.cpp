@@ -1432,13 +1432,12 @@ void CKalvixDoc::ShowTemperatureGraph()
 {
     if (m_frame == nullptr || !m_frame->HasGraphView())
         return;
-    // The command is checked while the 3-D chart shows: taking the check
-    // off returns to the 2-D chart (the only way back where the toolbar
-    // and the context menu hold no 2-D command).
-    if (IsCurrentTrendAnalysis())
-        SetGraphType(7);
-    else
-        SetGraphType(m_frame->GetGraphMode() == 1 ? 0 : 1);
+    if (m_frame->GetGraphMode() != 1) {
+        CloseEditTools();
+        m_frame->SetGraphMode(1);
+        UpdateAllViews(kHintGraphModeChanged);
+    }
+    m_frame->SetGraphModeButtons(1);
 }
 
 BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)

@@ -906,7 +906,11 @@ TEST_F(MainFrameTest, TheThreeDSurfaceCommandSwitchesTheGraphViewToItsSurfaceAnd
         EXPECT_DOUBLE_EQ(surface->GetPalette()->GetStop(0), 40.0);
         EXPECT_DOUBLE_EQ(surface->GetPalette()->GetStop(4), 240.0);
 
+        // The 3-D command again keeps the surface; the 2-D Graph command
+        // goes back.
         doc.OnCmdMsg(ID_GRAPH_TEMPERATURE, nullptr);
+        EXPECT_EQ(frame->GetGraphMode(), 1);
+        doc.OnCmdMsg(ID_GRAPH_OVERVIEW, nullptr);
         EXPECT_EQ(frame->GetGraphMode(), 0);
         EXPECT_EQ(graph->GetPreviousDisplayMode(), 1);
         EXPECT_FALSE(temperature->isChecked());
