@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kTransportBluetooth = 1;
+constexpr int kFetchBluetoothTransport = 1;
 
 bool HasThermocoupleInterfaces(int type) { return type == 19 || type == 23 || type == 24 || type == 26; }
 bool SupportsCertificates(int type) { return (type >= 16 && type <= 20) || (type >= 22 && type <= 26); }
@@ -30,7 +30,7 @@ int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& 
     CLogger* logger = manager->GetLogger();
     if (logger == nullptr)
         return 0;
-    const bool bluetooth = manager->ChooseTransport(0, 0) == kTransportBluetooth;
+    const bool bluetooth = manager->ChooseTransport(0, 0) == kFetchBluetoothTransport;
     CString address;
     if (interactive && bluetooth) {
         const int chosen = hooks.chooseDevice ? hooks.chooseDevice(&address)
