@@ -47,7 +47,8 @@ LAYERS = {
     "kalvix/graph": ["kalvix/controls", "kalvix/model", "kalvix/analysis"],
     "kalvix/reports": ["kalvix/logger", "kalvix/model", "kalvix/analysis", "kalvix/prediction"],
     "kalvix/spc": ["kalvix/analysis", "kalvix/model"],
-    "kalvix/workflows": ["kalvix/logger", "kalvix/model", "kalvix/analysis", "kalvix/reports"],
+    "kalvix/workflows": ["kalvix/logger", "kalvix/model", "kalvix/analysis", "kalvix/prediction",
+                        "kalvix/reports"],
     "kalvix/options": ["kalvix/analysis", "kalvix/comms", "kalvix/controls", "kalvix/graph",
                        "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
     # Window code of the main program (every kalvix/*/ui folder, the wizard
