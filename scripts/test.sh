@@ -8,7 +8,8 @@
 #                            given test programs (e.g. analysis_tests, the
 #                            calculations on several threads) only those are
 #                            built and run; a race report fails the program
-# JOBS sets the build and test jobs (default: the cores).
+# JOBS sets the build jobs (default: the cores), TEST_JOBS the tests run at
+# once (default: three a build job).
 # Prints the build and test times and, last, the build figures of
 # scripts/build-stats.sh.
 set -euo pipefail
@@ -61,7 +62,12 @@ export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 "${SELECT[@]}" || status=$?
+# Most test programs spend their time waiting on pseudo-terminals, the
+# simulator programs and timers rather than on the processor, so ctest runs
+# three of them a core (TEST_JOBS sets it); the entries marked RUN_SERIAL still
+# run alone.
+TEST_JOBS=${TEST_JOBS:-$((JOBS * 3))}
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 300 "${SELECT[@]}" || status=$?
 # The main window on a virtual X display, the sample run open; the
 # screenshot stays in $BUILD_DIR/artifacts.
 if [ "$BUILD_DIR" = build ]; then

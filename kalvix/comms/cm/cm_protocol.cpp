@@ -2,9 +2,12 @@
 
 #include "platform/win/clock.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
+
+std::atomic<int> g_cmCommandPauseMs{CCmProtocol::kCommandPauseMs};
 
 constexpr unsigned char kCmXon = 0x11;
 constexpr unsigned char kCmAbort = 'Z';
@@ -241,6 +244,16 @@ int CCmProtocol::WakeUpLogger()
     return 0;
 }
 
+int CCmProtocol::CommandPauseMs()
+{
+    return g_cmCommandPauseMs.load();
+}
+
+void CCmProtocol::SetCommandPauseForTesting(int ms)
+{
+    g_cmCommandPauseMs.store(ms < 0 ? kCommandPauseMs : ms);
+}
+
 void CCmProtocol::WaitMilliseconds(DWORD ms)
 {
     DWORD start = GetTickCount();
@@ -268,7 +281,7 @@ int CCmProtocol::SendCommand()
         ReportTransportError(kCmErrorSendFailed);
         return 0;
     }
-    WaitMilliseconds(kCommandPauseMs);
+    WaitMilliseconds(static_cast<DWORD>(CommandPauseMs()));
     return m_bCancel == 1 ? 0 : 1;
 }
 

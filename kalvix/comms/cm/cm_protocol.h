@@ -61,6 +61,11 @@ class CCmProtocol : public CProtocol
 public:
     static constexpr int kEncodedLength = 34;
     static constexpr int kCommandPauseMs = 60;
+    // The pause after each command: kCommandPauseMs, the time a logger needs
+    // before it answers. The simulator program answers at once, so tests that
+    // talk to it leave the pause out (a negative value restores it).
+    static int CommandPauseMs();
+    static void SetCommandPauseForTesting(int ms);
     static constexpr int kWakeUpReads = 100;
 
     explicit CCmProtocol(CProtocolSupervisor* supervisor);

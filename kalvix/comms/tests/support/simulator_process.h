@@ -3,6 +3,10 @@
 // that run the real serial transport: the program is started with
 // posix_spawn and prints its slave's path, which a test maps to a COM port;
 // it is stopped by SIGTERM at the end. A command log file goes with it.
+// While one runs, the CM protocol leaves out the pause a real logger needs
+// after each command: the simulator answers at once.
+
+#include "kalvix/comms/cm/cm_protocol.h"
 
 #include <algorithm>
 #include <csignal>
@@ -23,6 +27,8 @@ class SimulatorProcess
 public:
     explicit SimulatorProcess(const std::vector<std::string>& options)
     {
+        if (s_running++ == 0)
+            CCmProtocol::SetCommandPauseForTesting(0);
         int out[2];
         if (pipe(out) != 0)
             return;
@@ -51,6 +57,8 @@ public:
     }
     ~SimulatorProcess()
     {
+        if (--s_running == 0)
+            CCmProtocol::SetCommandPauseForTesting(-1);
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGTERM);
@@ -68,6 +76,7 @@ public:
     const std::string& SlavePath() const { return m_slave; }
 
 private:
+    static inline int s_running = 0;
     pid_t m_pid = -1;
     std::string m_slave;
 };
