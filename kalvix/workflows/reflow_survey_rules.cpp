@@ -1,5 +1,6 @@
 #include "kalvix/workflows/reflow_survey_rules.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -51,7 +52,7 @@ CTriggerQuantity SurveyTrigger(bool trigger, double level)
 
 bool IsSurveySampleSet(double value)
 {
-    return value < kSurveyUnsetSample;
+    return !IsUnsetSample(value);
 }
 
 } // namespace

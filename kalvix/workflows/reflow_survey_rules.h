@@ -70,9 +70,6 @@ double StepSurveyWidth(double shownValue, bool up, bool fahrenheit, double maxim
 // The step of a band trace: one display degree in degrees Celsius.
 double SurveyBandStep(bool fahrenheit);
 
-// A sample of a band trace that is not set (not drawn, not judged).
-inline constexpr double kSurveyUnsetSample = 9e15;
-
 // The four band traces of a survey envelope, sample by sample.
 struct SSurveyBandTraces
 {
@@ -85,5 +82,5 @@ struct SSurveyBandTraces
 // Widens or narrows the outer or the inner band by step at every sample
 // where the traces concerned are set: the outer band never narrows inside
 // the inner band, the inner band never widens past the outer band nor
-// narrows past its own other side.
+// narrows past its own other side. Samples not set stay so.
 void StepSurveyBandTraces(SSurveyBandTraces& traces, bool outerBand, bool widen, double step);

@@ -3,6 +3,7 @@
 // band traces.
 #include "kalvix/workflows/reflow_survey_rules.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -131,7 +132,7 @@ TEST(ReflowSurveyWidths, AStepIsOneShownDegreeNeverBelowZeroNorAboveTheLimit)
 
 TEST(ReflowSurveyBandTraces, TheBandsNeverCrossEachOther)
 {
-    const double unset = kSurveyUnsetSample;
+    const double unset = kUnsetValue;
     // Sample 0: outer 1 above the inner band; sample 1: 3 above; sample 2
     // is not set.
     SSurveyBandTraces traces{{101, 103, unset}, {100, 100, unset}, {50, 50, unset}, {49, 47, unset}};
