@@ -16,7 +16,6 @@ namespace reflow_survey_envelope {
 namespace {
 
 constexpr UINT kSurveyEnvelopeName = 1435;
-constexpr int kSurveyCelsius = 1;
 
 // Walks the rules as the recipe keeps them: each warning rule sets the mode
 // the following alarm rule is read under.
@@ -72,9 +71,9 @@ std::unique_ptr<CToleranceCurve> BuildSurveyEnvelope(CVekfile& run, const SSurve
     if (traces.size() < 3)
         return nullptr;
     auto curve = std::make_unique<CToleranceCurve>(
-        traces[statisticsMaximum].get(), traces[statisticsMinimum].get(), points, CDegreesC(widths.innerAbove, kSurveyCelsius),
-        CDegreesC(widths.innerBelow, kSurveyCelsius), CDegreesC(widths.outerAbove, kSurveyCelsius),
-        CDegreesC(widths.outerBelow, kSurveyCelsius), nullptr);
+        traces[statisticsMaximum].get(), traces[statisticsMinimum].get(), points, CDegreesC(widths.innerAbove, kUnitCelsius),
+        CDegreesC(widths.innerBelow, kUnitCelsius), CDegreesC(widths.outerAbove, kUnitCelsius),
+        CDegreesC(widths.outerBelow, kUnitCelsius), nullptr);
     if (curve->GetBuildStatus() == 0)
         return nullptr;
     run.SetOvenStartOffset(CMilliseconds(0));
