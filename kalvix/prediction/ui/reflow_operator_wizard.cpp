@@ -1,5 +1,7 @@
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
 
+#include "kalvix/prediction/ui/reflow_survey_logger_pages.h"
+
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -46,9 +48,6 @@ constexpr int kReflowOperatorPicture = 3278;
 constexpr int kReflowSurveyRunType = 7;
 constexpr short kReflowSurveyAnalysisType = 17;
 constexpr int kReflowLiveDataEvent = 5;
-// The logger types the reset pages accept; 18 and 24 only with the Ambrel
-// access option.
-constexpr int kReflowLoggerTypes[] = {16, 17, 20, 14, 15, 8, 12, 21, 22, 19, 23, 26, 25};
 
 CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
 {
@@ -56,16 +55,6 @@ CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
         return given;
     IAppServices* services = GetAppServices();
     return services != nullptr ? services->GetGlobalOptions() : nullptr;
-}
-
-void AcceptReflowLoggerTypes(CResetLoggerProgressDlg* page, const CGlobalOptions* options)
-{
-    for (int type : kReflowLoggerTypes)
-        page->AddSupportedLoggerType(type);
-    if (options != nullptr && options->GetAmbrelAccess() > 0) {
-        page->AddSupportedLoggerType(18);
-        page->AddSupportedLoggerType(24);
-    }
 }
 
 // The oven set-up page shows the survey's recipe and oven.
@@ -154,7 +143,7 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .checkLoggerType = true,
                                                                .pictureId = kReflowOperatorPicture});
     identify->m_iWizardKind = kReflowOperatorWizardKind;
-    AcceptReflowLoggerTypes(identify, m_pOptions);
+    AcceptReflowSurveyLoggerTypes(identify, m_pOptions);
     add(identify, IDD_RESET_PROGRESS, 3284);
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, kReflowOperatorWizardKind, 1, kReflowOperatorPicture);
     battery->m_pOperatorModeFlag = &m_bLoggerAttributes;
@@ -166,7 +155,7 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     auto* program = new CResetLoggerProgressDlg(this, comms, {.checkLoggerType = true,
                                                               .pictureId = kReflowOperatorPicture});
     program->m_iWizardKind = kReflowOperatorWizardKind;
-    AcceptReflowLoggerTypes(program, m_pOptions);
+    AcceptReflowSurveyLoggerTypes(program, m_pOptions);
     add(program, IDD_RESET_PROGRESS, 3289);
     add(new CWizardInformLoggerReset(this, comms, 0, kReflowOperatorPicture), IDD_WIZARD_RESET_SUMMARY, 3289);
     add(new COperatorModeWizardInformDownloadLogger(this, comms, kReflowOperatorPicture), IDD_WIZARD_INFORM_DOWNLOAD,

@@ -45,6 +45,7 @@ constexpr int kSurveyNoReadingsControl = 1377;
 // The texts of the run's steps, in the order of kReflowSurveyStepTexts.
 constexpr UINT kSurveyStepTextIds[] = {41655, 41656, 41657, 41658, 41659};
 constexpr int kSurveyStepRowHeight = 34;
+constexpr int kSurveyLoggerTypes[] = {16, 17, 20, 14, 15, 8, 12, 21, 22, 19, 23, 26, 25};
 
 int LoggerProbeCount(ICommsLink* link)
 {
@@ -64,6 +65,16 @@ QLabel* SurveyLabel(QWidget* parent, const CString& text, const QRect& place)
 
 } // namespace
 } // namespace reflow_survey_logger_pages
+
+void AcceptReflowSurveyLoggerTypes(CResetLoggerProgressDlg* page, const CGlobalOptions* options)
+{
+    for (int type : reflow_survey_logger_pages::kSurveyLoggerTypes)
+        page->AddSupportedLoggerType(type);
+    if (options != nullptr && options->GetAmbrelAccess() > 0) {
+        page->AddSupportedLoggerType(18);
+        page->AddSupportedLoggerType(24);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Probe count

@@ -11,6 +11,11 @@
 #include "kalvix/workflows/ui/operator_mode_logger_pages.h"
 
 class CCommsWizard;
+class CGlobalOptions;
+
+// The logger types a reflow survey's reset pages accept, in their order;
+// 18 and 24 only with the Ambrel access option.
+void AcceptReflowSurveyLoggerTypes(CResetLoggerProgressDlg* page, const CGlobalOptions* options);
 
 inline constexpr UINT IDD_REFLOW_SURVEY_PROBES = 3264;
 inline constexpr UINT IDD_REFLOW_SURVEY_INFORM_RESET = 3265;
