@@ -1,5 +1,6 @@
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 
+#include "kalvix/workflows/ui/wizard_sequence.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -215,14 +216,7 @@ int CReflowMarquonBaseLineSurveyWizard::DefineSequence()
         return 0;
     const SOperatorModeSequence sequence =
         ReflowSurveyWizardSequence(IsEditMode(), debug != nullptr && debug->GetSkipLoggerSteps(), m_bCorrectionPage != 0);
-    for (const auto& entry : sequence.next) {
-        if (entry.second.empty())
-            SetNextPage(entry.first, -1);
-        else if (entry.second.size() == 1)
-            SetNextPage(entry.first, entry.second.front());
-        else
-            SetNextPageList(entry.first, entry.second);
-    }
+    DeclareWizardSequence(*this, sequence);
     return 1;
 }
 

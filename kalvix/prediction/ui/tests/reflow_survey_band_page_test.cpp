@@ -32,36 +32,8 @@ namespace {
 
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
-using kalvix::wizard::test::CScriptedPage;
 
-class CBandPageWizard : public CCommsWizard
-{
-public:
-    explicit CBandPageWizard(CProcessFile* file) : CCommsWizard(309, nullptr, nullptr, 2), m_file(file) {}
-    int CreatePages() override
-    {
-        page = new CReflowMarquonBaseLineSurveyWizardSelectBands(this, &singleBand, &bands, &inner, &outer,
-                                                                 &parameters, m_file);
-        AddPage(page, IDD_REFLOW_SURVEY_BANDS);
-        AddPage(new CScriptedPage(this), 5000);
-        return 1;
-    }
-    int DefineSequence() override
-    {
-        SetNextPage(1, 2);
-        SetNextPage(2, -1);
-        return 1;
-    }
-    CReflowMarquonBaseLineSurveyWizardSelectBands* page = nullptr;
-    int singleBand = 0;
-    CToleranceCurveAdditionalParameters bands;
-    double inner = -1.0;
-    double outer = -1.0;
-    CReflowMarquonAnalysisParameters parameters{0};
-
-private:
-    CProcessFile* m_file;
-};
+using CBandPageWizard = kalvix::wizard::test::CHostedPageWizard<CCommsWizard>;
 
 class ReflowSurveyBandPage : public ::testing::Test
 {
@@ -98,7 +70,13 @@ protected:
     }
     std::unique_ptr<CBandPageWizard> Show()
     {
-        auto wizard = std::make_unique<CBandPageWizard>(&file);
+        auto wizard = std::make_unique<CBandPageWizard>(
+            [this](CCommsWizard* w) {
+                page = new CReflowMarquonBaseLineSurveyWizardSelectBands(w, &singleBand, &bands, &inner, &outer,
+                                                                         &parameters, &file);
+                return page;
+            },
+            IDD_REFLOW_SURVEY_BANDS, 309, nullptr, nullptr, 2);
         wizard->EnsureInitialised();
         wizard->show();
         QApplication::processEvents();
@@ -117,15 +95,20 @@ protected:
     CUnitsFormatter formatter;
     CFakeAppServices services;
     CProcessFile file;
+    CReflowMarquonBaseLineSurveyWizardSelectBands* page = nullptr;
+    int singleBand = 0;
+    CToleranceCurveAdditionalParameters bands;
+    double inner = -1.0;
+    double outer = -1.0;
+    CReflowMarquonAnalysisParameters parameters{0};
 };
 
 TEST_F(ReflowSurveyBandPage, EveryVisitStartsFromOneBandOfFiveAndAnInnerBandOfThree)
 {
     SetUpFile(4, true);
     auto wizard = Show();
-    CReflowMarquonBaseLineSurveyWizardSelectBands* page = wizard->page;
     ASSERT_EQ(wizard->GetShownPage(), page);
-    EXPECT_EQ(wizard->singleBand, 1);
+    EXPECT_EQ(singleBand, 1);
     EXPECT_NE(page->IsDlgButtonChecked(IDC_SURVEY_ONE_BAND), 0u);
     const std::string five = formatter.FormatTemperatureDifference(5.0);
     EXPECT_EQ(Text(page, IDC_SURVEY_SINGLE_WIDTH), five);
@@ -133,15 +116,15 @@ TEST_F(ReflowSurveyBandPage, EveryVisitStartsFromOneBandOfFiveAndAnInnerBandOfTh
     EXPECT_EQ(Text(page, IDC_SURVEY_INNER_WIDTH), formatter.FormatTemperatureDifference(3.0));
     EXPECT_TRUE(page->GetDlgItem(IDC_SURVEY_SINGLE_WIDTH)->isEnabled());
     EXPECT_FALSE(page->GetDlgItem(IDC_SURVEY_INNER_WIDTH)->isEnabled());
-    EXPECT_EQ(wizard->parameters.m_alarmLimitsAbove, std::vector<double>(4, 5.0));
-    EXPECT_EQ(wizard->parameters.m_warningLimitsBelow, std::vector<double>(4, 3.0));
+    EXPECT_EQ(parameters.m_alarmLimitsAbove, std::vector<double>(4, 5.0));
+    EXPECT_EQ(parameters.m_warningLimitsBelow, std::vector<double>(4, 3.0));
 
     // Changed, then shown again going forward: the defaults are back.
     Type(page, IDC_SURVEY_SINGLE_WIDTH, "9");
-    wizard->parameters.m_alarmLimitsAbove[1] = 8.0;
+    parameters.m_alarmLimitsAbove[1] = 8.0;
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(Text(page, IDC_SURVEY_SINGLE_WIDTH), five);
-    EXPECT_EQ(wizard->parameters.m_alarmLimitsAbove, std::vector<double>(4, 5.0));
+    EXPECT_EQ(parameters.m_alarmLimitsAbove, std::vector<double>(4, 5.0));
 
     // Shown in Fahrenheit the inner band starts at 2.8 degrees Celsius.
     formatter.SetTemperatureUnit(1);
@@ -159,9 +142,9 @@ TEST_F(ReflowSurveyBandPage, ZoneWidthsNeedTwoZonesOfAnOvenAndRecipeFromFiles)
     for (const Case& c : {Case{1, true, false}, Case{4, false, false}, Case{4, true, true}}) {
         SetUpFile(c.zones, c.fromFiles);
         auto wizard = Show();
-        EXPECT_EQ(wizard->page->HasZoneWidths(), c.offered) << c.zones << c.fromFiles;
-        EXPECT_EQ(wizard->page->GetDlgItem(IDC_SURVEY_ONE_BAND_ZONES)->isVisible(), c.offered);
-        EXPECT_EQ(wizard->page->GetDlgItem(IDC_SURVEY_TWO_BAND_ZONES)->isVisible(), c.offered);
+        EXPECT_EQ(page->HasZoneWidths(), c.offered) << c.zones << c.fromFiles;
+        EXPECT_EQ(page->GetDlgItem(IDC_SURVEY_ONE_BAND_ZONES)->isVisible(), c.offered);
+        EXPECT_EQ(page->GetDlgItem(IDC_SURVEY_TWO_BAND_ZONES)->isVisible(), c.offered);
     }
 }
 
@@ -169,7 +152,6 @@ TEST_F(ReflowSurveyBandPage, AStepDownFromHalfADegreeGivesZeroAndAnInnerBandWide
 {
     SetUpFile(4, true);
     auto wizard = Show();
-    CReflowMarquonBaseLineSurveyWizardSelectBands* page = wizard->page;
     Type(page, IDC_SURVEY_SINGLE_WIDTH, "0.5");
     page->StepWidth(IDC_SURVEY_SINGLE_WIDTH, false);
     EXPECT_EQ(Text(page, IDC_SURVEY_SINGLE_WIDTH), formatter.FormatTemperatureDifference(0.0));
@@ -183,36 +165,35 @@ TEST_F(ReflowSurveyBandPage, AStepDownFromHalfADegreeGivesZeroAndAnInnerBandWide
     EXPECT_EQ(messages.size(), 1u);
     Type(page, IDC_SURVEY_INNER_WIDTH, "2");
     ASSERT_EQ(page->IsPageComplete(TRUE), 1);
-    EXPECT_EQ(wizard->singleBand, 0);
-    EXPECT_EQ(wizard->inner, 2.0);
-    EXPECT_EQ(wizard->outer, 5.0);
-    EXPECT_EQ(wizard->bands.m_tempInnerUpper.GetCelsius(), 2.0);
-    EXPECT_EQ(wizard->bands.m_tempOuterLower.GetCelsius(), 5.0);
-    EXPECT_EQ(wizard->parameters.m_warningLimitsAbove, std::vector<double>(4, 2.0));
-    EXPECT_EQ(wizard->parameters.m_bPerZoneLimits, 0);
+    EXPECT_EQ(singleBand, 0);
+    EXPECT_EQ(inner, 2.0);
+    EXPECT_EQ(outer, 5.0);
+    EXPECT_EQ(bands.m_tempInnerUpper.GetCelsius(), 2.0);
+    EXPECT_EQ(bands.m_tempOuterLower.GetCelsius(), 5.0);
+    EXPECT_EQ(parameters.m_warningLimitsAbove, std::vector<double>(4, 2.0));
+    EXPECT_EQ(parameters.m_bPerZoneLimits, 0);
 }
 
 TEST_F(ReflowSurveyBandPage, WidthsThatDifferByZoneAreKeptAndJudgedZoneByZone)
 {
     SetUpFile(4, true);
     auto wizard = Show();
-    CReflowMarquonBaseLineSurveyWizardSelectBands* page = wizard->page;
     int edited = 0;
     page->SetZoneWidthsEditor([&](QWidget*, COven* oven, int oneBand, UINT) {
         ++edited;
         EXPECT_EQ(oven, file.GetOven());
         EXPECT_EQ(oneBand, 1);
-        wizard->parameters.m_alarmLimitsAbove[2] = 7.0;
+        parameters.m_alarmLimitsAbove[2] = 7.0;
         return IDOK;
     });
     page->OnZoneWidths(true);
     EXPECT_EQ(edited, 1);
     EXPECT_FALSE(page->GetDlgItem(IDC_SURVEY_SINGLE_WIDTH)->isEnabled());
     ASSERT_EQ(page->IsPageComplete(TRUE), 1);
-    EXPECT_EQ(wizard->parameters.m_bPerZoneLimits, 1);
-    EXPECT_EQ(wizard->parameters.m_alarmLimitsAbove[2], 7.0);
-    EXPECT_EQ(wizard->singleBand, 1);
-    EXPECT_EQ(wizard->inner, 0.0);
+    EXPECT_EQ(parameters.m_bPerZoneLimits, 1);
+    EXPECT_EQ(parameters.m_alarmLimitsAbove[2], 7.0);
+    EXPECT_EQ(singleBand, 1);
+    EXPECT_EQ(inner, 0.0);
 }
 
 } // namespace

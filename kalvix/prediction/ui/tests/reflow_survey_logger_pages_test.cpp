@@ -35,36 +35,9 @@ namespace {
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
 using kalvix::wizard::test::CScriptedComms;
-using kalvix::wizard::test::CScriptedPage;
 
 // One survey page, then a last page.
-class CSurveyPageWizard : public CCommsWizard
-{
-public:
-    explicit CSurveyPageWizard(std::function<CWizardDlgBase*(CCommsWizard*)> make, UINT templateId)
-        : CCommsWizard(309, nullptr, nullptr, 2), m_make(std::move(make)), m_templateId(templateId)
-    {
-        m_nWizardKind = 10;
-    }
-    int CreatePages() override
-    {
-        page = m_make(this);
-        AddPage(page, m_templateId);
-        AddPage(new CScriptedPage(this), 5000);
-        return 1;
-    }
-    int DefineSequence() override
-    {
-        SetNextPage(1, 2);
-        SetNextPage(2, -1);
-        return 1;
-    }
-    CWizardDlgBase* page = nullptr;
-
-private:
-    std::function<CWizardDlgBase*(CCommsWizard*)> m_make;
-    UINT m_templateId;
-};
+using CSurveyPageWizard = kalvix::wizard::test::CHostedPageWizard<CCommsWizard>;
 
 class ReflowSurveyLoggerPages : public ::testing::Test
 {
@@ -85,7 +58,8 @@ protected:
     }
     std::unique_ptr<CSurveyPageWizard> Show(std::function<CWizardDlgBase*(CCommsWizard*)> make, UINT templateId)
     {
-        auto wizard = std::make_unique<CSurveyPageWizard>(std::move(make), templateId);
+        auto wizard = std::make_unique<CSurveyPageWizard>(std::move(make), templateId, 309, nullptr, nullptr, 2);
+        wizard->m_nWizardKind = 10;
         wizard->EnsureInitialised();
         wizard->show();
         QApplication::processEvents();

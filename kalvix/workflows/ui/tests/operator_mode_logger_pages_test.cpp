@@ -27,35 +27,9 @@ namespace {
 
 using kalvix::wizard::test::CScriptedComms;
 using kalvix::wizard::test::CScriptedLogger;
-using kalvix::wizard::test::CScriptedPage;
 
 // One page under test, then a last page.
-class COnePageWizard : public CWizard
-{
-public:
-    COnePageWizard(std::function<CWizardDlgBase*(CWizard*)> make, UINT templateId)
-        : CWizard(309, nullptr, 2, -1), m_make(std::move(make)), m_templateId(templateId)
-    {
-    }
-    int CreatePages() override
-    {
-        page = m_make(this);
-        AddPage(page, m_templateId);
-        AddPage(new CScriptedPage(this), 5000);
-        return 1;
-    }
-    int DefineSequence() override
-    {
-        SetNextPage(1, 2);
-        SetNextPage(2, -1);
-        return 1;
-    }
-    CWizardDlgBase* page = nullptr;
-
-private:
-    std::function<CWizardDlgBase*(CWizard*)> m_make;
-    UINT m_templateId;
-};
+using COnePageWizard = kalvix::wizard::test::CHostedPageWizard<CWizard>;
 
 class OperatorLoggerPages : public ::testing::Test
 {
@@ -80,7 +54,7 @@ protected:
     }
     std::unique_ptr<COnePageWizard> Show(std::function<CWizardDlgBase*(CWizard*)> make, UINT templateId)
     {
-        auto wizard = std::make_unique<COnePageWizard>(std::move(make), templateId);
+        auto wizard = std::make_unique<COnePageWizard>(std::move(make), templateId, 309, nullptr, 2, -1);
         wizard->EnsureInitialised();
         wizard->show();
         QApplication::processEvents();

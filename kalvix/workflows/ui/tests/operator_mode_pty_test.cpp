@@ -68,6 +68,36 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
+    // The logger identified, then programmed with the fixed set-up.
+    COperatorModeWizardResetLoggerProgressDlg* IdentifyAndProgram(COperatorModeWizard& wizard)
+    {
+        auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kOperatorPageIdentify - 1));
+        auto* program =
+            dynamic_cast<COperatorModeWizardResetLoggerProgressDlg*>(wizard.GetPage(kOperatorPageProgramFixed - 1));
+        if (identify == nullptr || program == nullptr)
+            return nullptr;
+        identify->OnEnterPage(TRUE);
+        WaitFor(identify);
+        if (identify->m_nResult != 1)
+            return nullptr;
+        program->OnEnterPage(TRUE);
+        WaitFor(program);
+        return program->m_nResult == 1 ? program : nullptr;
+    }
+    // The logger's run downloaded into the wizard's run (null when it fails).
+    static CVekfile* Download(COperatorModeWizard& wizard)
+    {
+        if (wizard.PrepareDownloadRun() != 1)
+            return nullptr;
+        auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kOperatorPageDownload - 1));
+        if (download == nullptr)
+            return nullptr;
+        download->OnEnterPage(TRUE);
+        WaitFor(download);
+        EXPECT_EQ(download->m_nResult, 1) << download->GetLastError();
+        return download->m_nResult == 1 ? wizard.GetDownloadedRun() : nullptr;
+    }
+
     QTemporaryDir folder;
     CGlobalOptions options;
     CUsersManager users;
@@ -125,13 +155,7 @@ TEST_F(OperatorModeOnPty, TheFixedSetUpIsProgrammedAndTheRunDownloadedIntoTheWiz
     SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
     ASSERT_FALSE(recorded.SlavePath().empty());
     SetSerialDevicePath(kOperatorPtyPort, recorded.SlavePath());
-    ASSERT_EQ(wizard.PrepareDownloadRun(), 1);
-    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kOperatorPageDownload - 1));
-    ASSERT_NE(download, nullptr);
-    download->OnEnterPage(TRUE);
-    WaitFor(download);
-    ASSERT_EQ(download->m_nResult, 1) << download->GetLastError();
-    CVekfile* run = wizard.GetDownloadedRun();
+    CVekfile* run = Download(wizard);
     ASSERT_NE(run, nullptr);
     ASSERT_GT(run->GetProbeCount(), 0);
     EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0);
@@ -155,17 +179,8 @@ TEST_F(OperatorModeOnPty, EveryProbeOfAnEightProbeLoggerIsDownloadedWithItsSampl
     COperatorModeWizard wizard(nullptr, &manager, &options, &users);
     ASSERT_EQ(wizard.CreatePages(), 1);
     ASSERT_EQ(wizard.DefineSequence(), 1);
-    auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kOperatorPageIdentify - 1));
-    ASSERT_NE(identify, nullptr);
-    identify->OnEnterPage(TRUE);
-    WaitFor(identify);
-    ASSERT_EQ(identify->m_nResult, 1);
-    auto* program =
-        dynamic_cast<COperatorModeWizardResetLoggerProgressDlg*>(wizard.GetPage(kOperatorPageProgramFixed - 1));
+    COperatorModeWizardResetLoggerProgressDlg* program = IdentifyAndProgram(wizard);
     ASSERT_NE(program, nullptr);
-    program->OnEnterPage(TRUE);
-    WaitFor(program);
-    ASSERT_EQ(program->m_nResult, 1);
     const CResetParameters* written = program->GetResetParameters();
     ASSERT_EQ(written->GetProbeProfile()->GetProbeCount(), 8);
     ASSERT_EQ(written->GetSampleProfile()->GetCount(), 1);
@@ -181,13 +196,7 @@ TEST_F(OperatorModeOnPty, EveryProbeOfAnEightProbeLoggerIsDownloadedWithItsSampl
     SimulatorProcess recorded({"--persona", "vek21-16", "--probes", "8", "--log", recordedLog.path});
     ASSERT_FALSE(recorded.SlavePath().empty());
     SetSerialDevicePath(kOperatorPtyPort, recorded.SlavePath());
-    ASSERT_EQ(wizard.PrepareDownloadRun(), 1);
-    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kOperatorPageDownload - 1));
-    ASSERT_NE(download, nullptr);
-    download->OnEnterPage(TRUE);
-    WaitFor(download);
-    ASSERT_EQ(download->m_nResult, 1) << download->GetLastError();
-    CVekfile* run = wizard.GetDownloadedRun();
+    CVekfile* run = Download(wizard);
     ASSERT_NE(run, nullptr);
     ASSERT_EQ(run->GetProbeCount(), 8);
     const int samples = run->GetProbeResult(0)->GetSampleCount();
