@@ -40,7 +40,6 @@ constexpr struct {
     int page;
     UINT templateId;
 } kSurveySharedPages[] = {{kReflowSurveyPageNewOrExisting, 5248}, {kReflowSurveyPageOvenRecipe, 3258},
-                          {kReflowSurveyPageOvenSetup, 3259},     {kReflowSurveyPageStabilise, 3260},
                           {kReflowSurveyPageOvenStart, 3298},     {kReflowSurveyPageTolerance, 3244},
                           {kReflowSurveyPageSave, 3116}};
 
@@ -169,10 +168,12 @@ int CReflowMarquonBaseLineSurveyWizard::CreatePages()
     };
     manager->ChooseTransport(0, 0);
     ICommsLink* comms = manager->GetCommsLink();
-    for (int page = kReflowSurveyPageNewOrExisting; page <= kReflowSurveyPageStabilise; ++page) {
+    for (int page = kReflowSurveyPageNewOrExisting; page <= kReflowSurveyPageOvenRecipe; ++page) {
         const auto [made, templateId] = sharedPage(page);
         add(made, templateId, templateId);
     }
+    add(new CReflowMarquonBaseLineSurveyOvenSetup(this, m_pProcessFile.get()), 3259, 3259);
+    add(new CWizardPromptOvenStabilizeDlg(this), 3260, 3260);
     add(new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD, comms), IDD_CONNECT_LEAD, 3279);
     auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .checkLoggerType = true});
     identify->m_iWizardKind = kReflowSurveyWizardKind;

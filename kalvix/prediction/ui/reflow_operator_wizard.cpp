@@ -57,27 +57,6 @@ CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
     return services != nullptr ? services->GetGlobalOptions() : nullptr;
 }
 
-// The oven set-up page shows the survey's recipe and oven.
-class CReflowSurveyOvenSetupPage : public CWizardPromptOvenSetupDlg
-{
-public:
-    explicit CReflowSurveyOvenSetupPage(CCommsWizard* wizard) : CWizardPromptOvenSetupDlg(wizard), m_pOwner(wizard) {}
-
-    void OnActivatePage(BOOL activate, BOOL forward) override
-    {
-        const CVekfile* survey = m_pOwner->GetReferenceRun();
-        const CProcessFile* process = survey != nullptr ? survey->GetProcessFile() : nullptr;
-        if (activate && forward && process != nullptr) {
-            m_pRecipe = process->GetRecipe();
-            m_pOven = process->GetOven();
-        }
-        CWizardPromptOvenSetupDlg::OnActivatePage(activate, forward);
-    }
-
-private:
-    CCommsWizard* m_pOwner;
-};
-
 } // namespace
 } // namespace reflow_operator_wizard
 
@@ -135,7 +114,7 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     add(new COperatorModeWizardPassword(this, m_pUsers, m_pOptions), IDD_OPERATOR_MODE_PASSWORD, 5205);
     add(new COperatorWizardSelectBaseLineSurvey(this, m_pOptions), IDD_SELECT_BASELINE_SURVEY,
         IDD_SELECT_BASELINE_SURVEY);
-    add(new CReflowSurveyOvenSetupPage(this), 3259, 3291);
+    add(new CReflowMarquonBaseLineSurveyOvenSetup(this, nullptr), 3259, 3291);
     add(new CWizardPromptOvenStabilizeDlg(this), 3291, 3291);
     // 6-9: the logger connected, its battery and its sensors.
     add(new CProfileWizardConnectCommunicationsLead(this, -1, kReflowOperatorPicture, 0, IDD_CONNECT_LEAD, comms),

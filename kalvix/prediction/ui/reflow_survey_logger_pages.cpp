@@ -12,6 +12,7 @@
 #include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
@@ -74,6 +75,30 @@ void AcceptReflowSurveyLoggerTypes(CResetLoggerProgressDlg* page, const CGlobalO
         page->AddSupportedLoggerType(18);
         page->AddSupportedLoggerType(24);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Oven set-up
+
+CReflowMarquonBaseLineSurveyOvenSetup::CReflowMarquonBaseLineSurveyOvenSetup(CCommsWizard* wizard,
+                                                                             CProcessFile* processFile)
+    : CWizardPromptOvenSetupDlg(wizard), m_pOwner(wizard), m_pProcessFile(processFile)
+{
+}
+
+void CReflowMarquonBaseLineSurveyOvenSetup::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (activate && forward && m_pOwner != nullptr) {
+        const CProcessFile* shown = m_pProcessFile;
+        if (m_pOwner->m_nWizardKind == reflow_survey_logger_pages::kSurveyOperatorWizardKind &&
+            m_pOwner->GetReferenceRun() != nullptr)
+            shown = m_pOwner->GetReferenceRun()->GetProcessFile();
+        if (shown != nullptr) {
+            m_pRecipe = shown->GetRecipe();
+            m_pOven = shown->GetOven();
+        }
+    }
+    CWizardPromptOvenSetupDlg::OnActivatePage(activate, forward);
 }
 
 // ---------------------------------------------------------------------------

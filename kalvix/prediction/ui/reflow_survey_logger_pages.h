@@ -1,17 +1,20 @@
 #pragma once
-// The pages that take the logger through a reflow survey run: how many
-// probes the survey uses, programming the logger for the survey, the note
-// that it is programmed with the steps of the run, the request to connect
-// it for the download, and the download that refuses a run without
-// readings. The reflow baseline-survey wizard shows all five; the reflow
-// operator wizard reuses the programming, note and download request.
+// The pages that take the oven and the logger through a reflow survey run:
+// the oven set-up as the recipe says, how many probes the survey uses,
+// programming the logger for the survey, the note that it is programmed
+// with the steps of the run, the request to connect it for the download,
+// and the download that refuses a run without readings. The reflow
+// baseline-survey wizard shows them all; the reflow operator wizard reuses
+// the oven set-up.
 
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
 #include "kalvix/workflows/ui/operator_mode_logger_pages.h"
 
 class CCommsWizard;
 class CGlobalOptions;
+class CProcessFile;
 
 // The logger types a reflow survey's reset pages accept, in their order;
 // 18 and 24 only with the Ambrel access option.
@@ -29,6 +32,22 @@ inline constexpr int kReflowSurveyStepTexts[] = {1497, 2172, 1502, 4890, 5165};
 // The reflow operator wizard's line on the probes to connect.
 inline constexpr int IDC_REFLOW_OPERATOR_PROBES_BULLET = 5170;
 inline constexpr int IDC_REFLOW_OPERATOR_PROBES_TEXT = 5169;
+
+// Asks for the oven to be set up as the survey's recipe says: the recipe's
+// line speed and zone temperatures. The reflow operator wizard shows its
+// survey's (its template run's) recipe.
+class CReflowMarquonBaseLineSurveyOvenSetup : public CWizardPromptOvenSetupDlg
+{
+    Q_OBJECT
+
+public:
+    CReflowMarquonBaseLineSurveyOvenSetup(CCommsWizard* wizard, CProcessFile* processFile);
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+private:
+    CCommsWizard* m_pOwner;
+    CProcessFile* m_pProcessFile;
+};
 
 // The number of probes the survey uses: 1 up to the logger's probe count.
 class CReflowMarquonBaseLineSurveySelectProbes : public CWizardDlgBase

@@ -7,6 +7,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -75,6 +77,31 @@ protected:
     CFakeAppServices services;
     CScriptedComms comms;
 };
+
+TEST_F(ReflowSurveyLoggerPages, TheOvenSetUpShowsTheSurveysRecipeOrUnderTheOperatorWizardItsTemplates)
+{
+    CProcessFile chosen;
+    auto* recipe = new CReflowRecipe;
+    chosen.SetRecipe(recipe, 1);
+    chosen.SetOwnsRecipe(1);
+    for (const int kind : {10, 9}) {
+        auto wizard = Show([&chosen](CCommsWizard* w) { return new CReflowMarquonBaseLineSurveyOvenSetup(w, &chosen); },
+                           3259);
+        wizard->m_nWizardKind = kind;
+        std::unique_ptr<CVekfile> survey = MakeSampleRun(2, 5, [](int, int sample) { return 20.0 + sample; }, false);
+        auto* file = new CProcessFile;
+        auto* surveyRecipe = new CReflowRecipe;
+        file->SetRecipe(surveyRecipe, 1);
+        file->SetOwnsRecipe(1);
+        survey->SetProcessFile(file);
+        survey->SetProcessFileOwned(true);
+        wizard->SetReferenceRun(survey.release());
+        auto* page = dynamic_cast<CReflowMarquonBaseLineSurveyOvenSetup*>(wizard->page);
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->m_pRecipe, kind == 9 ? static_cast<CRecipe*>(surveyRecipe) : recipe) << kind;
+    }
+}
 
 TEST_F(ReflowSurveyLoggerPages, WithoutALoggerTheProbeCountPageAcceptsOneProbeOnly)
 {
