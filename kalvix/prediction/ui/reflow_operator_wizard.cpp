@@ -131,14 +131,14 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     add(new CReflowMarquonOperatorModeWizardCheckSensorsDlg(this), IDD_REFLOW_CHECK_SENSORS,
         IDD_REFLOW_CHECK_SENSORS);
     // 10-13: reset, the run through the oven and the download.
-    auto* program = new CResetLoggerProgressDlg(this, comms, {.checkLoggerType = true,
-                                                              .pictureId = kReflowOperatorPicture});
+    auto* program = new CReflowMarquonBaseLineSurveyResetLoggerProgressDlg(this, comms, kReflowOperatorPicture);
     program->m_iWizardKind = kReflowOperatorWizardKind;
     AcceptReflowSurveyLoggerTypes(program, m_pOptions);
     add(program, IDD_RESET_PROGRESS, 3289);
-    add(new CWizardInformLoggerReset(this, comms, 0, kReflowOperatorPicture), IDD_WIZARD_RESET_SUMMARY, 3289);
-    add(new COperatorModeWizardInformDownloadLogger(this, comms, kReflowOperatorPicture), IDD_WIZARD_INFORM_DOWNLOAD,
-        3292);
+    add(new CReflowMarquonBaseLineSurveyInformLoggerReset(this, comms, 1445, 3289, IDD_REFLOW_OPERATOR_INFORM_RESET),
+        IDD_REFLOW_OPERATOR_INFORM_RESET, 3289);
+    add(new CReflowMarquonBaseLineSurveyInformDownloadLogger(this, comms, kReflowOperatorPicture),
+        IDD_WIZARD_INFORM_DOWNLOAD, 3292);
     auto* download = new CDownloadLoggerProgressDlg(this, comms, 1, 0, nullptr, 0, kReflowOperatorPicture, nullptr);
     m_pDownloadPage = download;
     add(download, IDD_DOWNLOAD_PROGRESS, 5171);

@@ -207,7 +207,7 @@ int CReflowMarquonBaseLineSurveyResetLoggerProgressDlg::OnEnterPage(BOOL forward
 
 CReflowMarquonBaseLineSurveyInformLoggerReset::CReflowMarquonBaseLineSurveyInformLoggerReset(
     CCommsWizard* wizard, ICommsLink* comms, UINT textId, UINT helpId, UINT pageId)
-    : CWizardDlgBase(pageId, wizard), m_pOwner(wizard), m_pLink(comms), m_nTextId(textId), m_nPageId(pageId)
+    : CWizardDlgBase(pageId, wizard), m_pOwner(wizard), m_pLink(comms), m_nTextId(textId), m_nTemplatePage(pageId)
 {
     using namespace reflow_survey_logger_pages;
     (void)helpId;
@@ -217,7 +217,7 @@ CReflowMarquonBaseLineSurveyInformLoggerReset::CReflowMarquonBaseLineSurveyInfor
     picture->setGeometry(10, 248, 40, 40);
     AddControl(picture, kSurveyPicturePlace);
     int top = 52;
-    if (m_nPageId == IDD_REFLOW_OPERATOR_INFORM_RESET) {
+    if (m_nTemplatePage == IDD_REFLOW_OPERATOR_INFORM_RESET) {
         auto* bullet = new CBulletPointStaticControl(this);
         bullet->setGeometry(10, top + 2, 13, 13);
         AddControl(bullet, IDC_REFLOW_OPERATOR_PROBES_BULLET);
@@ -273,7 +273,7 @@ void CReflowMarquonBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate
     // Over Bluetooth there is no lead to unplug: the first step goes and
     // the others close up.
     const bool bluetooth = m_pLink->GetTransportType() == 1;
-    const bool operatorPage = m_nPageId == IDD_REFLOW_OPERATOR_INFORM_RESET;
+    const bool operatorPage = m_nTemplatePage == IDD_REFLOW_OPERATOR_INFORM_RESET;
     int top = m_nStepTop;
     for (std::size_t i = 0; i < std::size(kReflowSurveyStepBullets); ++i) {
         const bool shown = i != 0 || !bluetooth;

@@ -5,7 +5,7 @@
 // with the steps of the run, the request to connect it for the download,
 // and the download that refuses a run without readings. The reflow
 // baseline-survey wizard shows them all; the reflow operator wizard reuses
-// the oven set-up.
+// the oven set-up, the programming, the note and the download request.
 
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
@@ -122,7 +122,7 @@ private:
     CCommsWizard* m_pOwner;
     ICommsLink* m_pLink;
     UINT m_nTextId;
-    UINT m_nPageId;
+    UINT m_nTemplatePage;
     int m_nStepTop = 0;
 };
 
