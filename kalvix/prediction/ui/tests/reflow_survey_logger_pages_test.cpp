@@ -52,7 +52,7 @@ protected:
                    {41659, "Next."}}),
           m_boxes([this](const SMessageBoxRequest& request) {
               messages.emplace_back(request.text);
-              return IDOK;
+              return answer;
           })
     {
         kalvix::ui::test::App();
@@ -71,6 +71,7 @@ protected:
     CScopedStringTable m_texts;
     kalvix::testing::ScopedStringLoader loader;
     std::vector<std::string> messages;
+    int answer = IDOK;
     CScopedMessageBoxHandler m_boxes;
     CGlobalOptions options;
     CScopedProgramOptions programOptions{&options};
@@ -158,6 +159,30 @@ TEST_F(ReflowSurveyLoggerPages, TheNoteLeavesOutUnpluggingOverBluetoothAndGivesT
         EXPECT_EQ(text, "Records for " + shown + ".");
         EXPECT_EQ(text.find("02:00:00") != std::string::npos, c.hours) << text;
     }
+}
+
+TEST_F(ReflowSurveyLoggerPages, UnderTheOperatorWizardTheNoteNamesTheProbesAndFinishAsksFirst)
+{
+    CStringTable::Instance().Set(1449, "Connect %d probes.");
+    auto wizard = Show(
+        [this](CCommsWizard* w) {
+            return new CReflowMarquonBaseLineSurveyInformLoggerReset(w, &comms, 1428, 3289,
+                                                                     IDD_REFLOW_OPERATOR_INFORM_RESET);
+        },
+        IDD_REFLOW_OPERATOR_INFORM_RESET);
+    auto* page = dynamic_cast<CReflowMarquonBaseLineSurveyInformLoggerReset*>(wizard->page);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->HideFinish(), 1) << "the survey wizard finishes later";
+    wizard->m_nWizardKind = 9;
+    wizard->m_nProbesUsed = 4;
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(std::string(page->GetDlgItemText(IDC_REFLOW_OPERATOR_PROBES_TEXT).GetString()), "Connect 4 probes.");
+    EXPECT_EQ(page->HideFinish(), 0);
+    answer = IDCANCEL;
+    EXPECT_EQ(page->CanFinish(), 0);
+    answer = IDOK;
+    EXPECT_EQ(page->CanFinish(), 1);
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST_F(ReflowSurveyLoggerPages, TheProgrammingPageTakesTheOptionsIntervalWithinItsLimits)
