@@ -97,6 +97,14 @@ public:
     int m_bLoggerAttributes = 1;
     int m_bNoProcessFile = 0;
     CWizardDlgBase* m_pDownloadPage = nullptr;
+    // What the survey wizards' logger pages share: the probes the user asked
+    // for, those programmed and the sample interval programmed; whether the
+    // survey is an existing run (held as the second run).
+    int m_nProbesToUse = 6;
+    int m_nProbesUsed = 0;
+    CMilliseconds m_sampleInterval;
+    int m_bExistingRun = 0;
+    void SetSecondRun(std::unique_ptr<CVekfile> run);
 
     // Cancel (the button, Escape) goes through OnCancel.
     void OnCommand(UINT id) override;

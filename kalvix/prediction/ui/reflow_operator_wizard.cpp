@@ -1,5 +1,7 @@
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
 
+#include "kalvix/prediction/ui/reflow_survey_logger_pages.h"
+
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -46,9 +48,6 @@ constexpr int kReflowOperatorPicture = 3278;
 constexpr int kReflowSurveyRunType = 7;
 constexpr short kReflowSurveyAnalysisType = 17;
 constexpr int kReflowLiveDataEvent = 5;
-// The logger types the reset pages accept; 18 and 24 only with the Ambrel
-// access option.
-constexpr int kReflowLoggerTypes[] = {16, 17, 20, 14, 15, 8, 12, 21, 22, 19, 23, 26, 25};
 
 CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
 {
@@ -57,37 +56,6 @@ CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
     IAppServices* services = GetAppServices();
     return services != nullptr ? services->GetGlobalOptions() : nullptr;
 }
-
-void AcceptReflowLoggerTypes(CResetLoggerProgressDlg* page, const CGlobalOptions* options)
-{
-    for (int type : kReflowLoggerTypes)
-        page->AddSupportedLoggerType(type);
-    if (options != nullptr && options->GetAmbrelAccess() > 0) {
-        page->AddSupportedLoggerType(18);
-        page->AddSupportedLoggerType(24);
-    }
-}
-
-// The oven set-up page shows the survey's recipe and oven.
-class CReflowSurveyOvenSetupPage : public CWizardPromptOvenSetupDlg
-{
-public:
-    explicit CReflowSurveyOvenSetupPage(CCommsWizard* wizard) : CWizardPromptOvenSetupDlg(wizard), m_pOwner(wizard) {}
-
-    void OnActivatePage(BOOL activate, BOOL forward) override
-    {
-        const CVekfile* survey = m_pOwner->GetReferenceRun();
-        const CProcessFile* process = survey != nullptr ? survey->GetProcessFile() : nullptr;
-        if (activate && forward && process != nullptr) {
-            m_pRecipe = process->GetRecipe();
-            m_pOven = process->GetOven();
-        }
-        CWizardPromptOvenSetupDlg::OnActivatePage(activate, forward);
-    }
-
-private:
-    CCommsWizard* m_pOwner;
-};
 
 } // namespace
 } // namespace reflow_operator_wizard
@@ -146,7 +114,7 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     add(new COperatorModeWizardPassword(this, m_pUsers, m_pOptions), IDD_OPERATOR_MODE_PASSWORD, 5205);
     add(new COperatorWizardSelectBaseLineSurvey(this, m_pOptions), IDD_SELECT_BASELINE_SURVEY,
         IDD_SELECT_BASELINE_SURVEY);
-    add(new CReflowSurveyOvenSetupPage(this), 3259, 3291);
+    add(new CReflowMarquonBaseLineSurveyOvenSetup(this, nullptr), 3259, 3291);
     add(new CWizardPromptOvenStabilizeDlg(this), 3291, 3291);
     // 6-9: the logger connected, its battery and its sensors.
     add(new CProfileWizardConnectCommunicationsLead(this, -1, kReflowOperatorPicture, 0, IDD_CONNECT_LEAD, comms),
@@ -154,7 +122,7 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .checkLoggerType = true,
                                                                .pictureId = kReflowOperatorPicture});
     identify->m_iWizardKind = kReflowOperatorWizardKind;
-    AcceptReflowLoggerTypes(identify, m_pOptions);
+    AcceptReflowSurveyLoggerTypes(identify, m_pOptions);
     add(identify, IDD_RESET_PROGRESS, 3284);
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, kReflowOperatorWizardKind, 1, kReflowOperatorPicture);
     battery->m_pOperatorModeFlag = &m_bLoggerAttributes;
@@ -163,14 +131,14 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     add(new CReflowMarquonOperatorModeWizardCheckSensorsDlg(this), IDD_REFLOW_CHECK_SENSORS,
         IDD_REFLOW_CHECK_SENSORS);
     // 10-13: reset, the run through the oven and the download.
-    auto* program = new CResetLoggerProgressDlg(this, comms, {.checkLoggerType = true,
-                                                              .pictureId = kReflowOperatorPicture});
+    auto* program = new CReflowMarquonBaseLineSurveyResetLoggerProgressDlg(this, comms, kReflowOperatorPicture);
     program->m_iWizardKind = kReflowOperatorWizardKind;
-    AcceptReflowLoggerTypes(program, m_pOptions);
+    AcceptReflowSurveyLoggerTypes(program, m_pOptions);
     add(program, IDD_RESET_PROGRESS, 3289);
-    add(new CWizardInformLoggerReset(this, comms, 0, kReflowOperatorPicture), IDD_WIZARD_RESET_SUMMARY, 3289);
-    add(new COperatorModeWizardInformDownloadLogger(this, comms, kReflowOperatorPicture), IDD_WIZARD_INFORM_DOWNLOAD,
-        3292);
+    add(new CReflowMarquonBaseLineSurveyInformLoggerReset(this, comms, 1445, 3289, IDD_REFLOW_OPERATOR_INFORM_RESET),
+        IDD_REFLOW_OPERATOR_INFORM_RESET, 3289);
+    add(new CReflowMarquonBaseLineSurveyInformDownloadLogger(this, comms, kReflowOperatorPicture),
+        IDD_WIZARD_INFORM_DOWNLOAD, 3292);
     auto* download = new CDownloadLoggerProgressDlg(this, comms, 1, 0, nullptr, 0, kReflowOperatorPicture, nullptr);
     m_pDownloadPage = download;
     add(download, IDD_DOWNLOAD_PROGRESS, 5171);

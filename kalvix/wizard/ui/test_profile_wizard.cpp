@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/comms/ui/reset/probe_selection_pages.h"
 #include "kalvix/comms/ui/reset/trigger_mode_page.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -224,7 +225,7 @@ int CTestProfileWizard::OnCommsEvent(int mask, int code, const SCommsEventPayloa
         if (auto* packet = static_cast<CLoggerDataPacket*>(payload.first)) {
             IAppServices* app = GetAppServices();
             CUnitsFormatter* units = app ? app->GetUnitsFormatter() : nullptr;
-            run->AppendLivePacket(&packet->m_Readings, !units || units->GetTemperatureUnit() == 0 ? 1 : 0);
+            AppendLoggerDataPacket(run, *packet, !units || units->GetTemperatureUnit() == 0 ? 1 : 0);
         }
         break;
     case kCommsMaskProfiles: {

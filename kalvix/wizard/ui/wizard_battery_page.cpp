@@ -111,6 +111,11 @@ CWizardDisplayBatteryCharge::CWizardDisplayBatteryCharge(CWizard* wizard, IComms
         p.control->setGeometry(p.rect);
         AddControl(p.control, p.id);
     }
+    // The button is as wide as its caption needs, against the right margin.
+    const QRect button = m_pResetScreen->geometry();
+    const int buttonWidth = std::max(button.width(), m_pResetScreen->sizeHint().width());
+    m_pResetScreen->setGeometry(button.right() + 1 - buttonWidth, button.top(), buttonWidth,
+                                std::max(button.height(), m_pResetScreen->sizeHint().height()));
     for (int id : kBatteryNoticeIds) {
         if (auto* text = qobject_cast<QLabel*>(GetDlgItem(id)))
             text->setWordWrap(true);

@@ -8,7 +8,10 @@
 #include "platform/ui/sys_colors.h"
 
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 CWizardInformDownloadLogger::CWizardInformDownloadLogger(CWizard* wizard, ICommsLink* comms, int pictureId)
     : CWizardDlgBase(IDD_WIZARD_INFORM_DOWNLOAD, wizard), m_pComms(comms), m_nPictureId(pictureId)
@@ -17,15 +20,25 @@ CWizardInformDownloadLogger::CWizardInformDownloadLogger(CWizard* wizard, IComms
     m_pLoggerText = new CNumberedStaticText(this);
     AddControl(m_pLoggerText, IDC_DOWNLOAD_LOGGER_TEXT);
     layout->addWidget(m_pLoggerText);
+    // The connection step after its bullet, then the notes.
+    auto* step = new QHBoxLayout;
     auto* bullet = new CBulletPointStaticControl(this);
     bullet->SetSize(13, 13);
+    bullet->setFixedSize(13, 13);
     AddControl(bullet, IDC_DOWNLOAD_BULLET);
-    layout->addWidget(bullet);
-    for (int id : {IDC_DOWNLOAD_CABLE_TEXT, IDC_DOWNLOAD_EXTRA1, IDC_DOWNLOAD_EXTRA2}) {
-        auto* text = new QLabel(this);
+    step->addWidget(bullet, 0, Qt::AlignTop);
+    layout->addLayout(step);
+    const std::pair<int, UINT> statics[] = {{IDC_DOWNLOAD_CABLE_TEXT, IDS_DOWNLOAD_CONNECT_STEP},
+                                            {IDC_DOWNLOAD_EXTRA1, IDS_DOWNLOAD_COOL_NOTE},
+                                            {IDC_DOWNLOAD_EXTRA2, IDS_DOWNLOAD_NEXT_NOTE}};
+    for (const auto& [id, textId] : statics) {
+        auto* text = new QLabel(kalvix::ui::ToQString(LoadWizardString(textId)), this);
         text->setWordWrap(true);
         AddControl(text, id);
-        layout->addWidget(text);
+        if (id == IDC_DOWNLOAD_CABLE_TEXT)
+            step->addWidget(text, 1);
+        else
+            layout->addWidget(text);
     }
     layout->addStretch();
 }

@@ -21,6 +21,10 @@ inline constexpr int IDC_DOWNLOAD_EXTRA2 = 3521;
 // The heading and logger line of a run of several loggers.
 inline constexpr UINT IDS_DOWNLOAD_LOGGER_HEADING = 1502;
 inline constexpr UINT IDS_DOWNLOAD_LOGGER_PROBES = 1504;
+// The page's connection step and its two notes.
+inline constexpr UINT IDS_DOWNLOAD_CONNECT_STEP = 41651;
+inline constexpr UINT IDS_DOWNLOAD_COOL_NOTE = 41652;
+inline constexpr UINT IDS_DOWNLOAD_NEXT_NOTE = 41653;
 
 class CWizardInformDownloadLogger : public CWizardDlgBase
 {

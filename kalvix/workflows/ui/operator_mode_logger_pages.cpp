@@ -3,6 +3,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -17,12 +18,20 @@
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "platform/afx/datetime.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+
 #include <algorithm>
 #include <initializer_list>
 
 namespace operator_mode_logger_pages {
 namespace {
 constexpr UINT kOperatorInformResetTitle = 831;
+constexpr UINT kOperatorInformResetLead = 41650;
+constexpr UINT kOperatorInformResetIntoOven = 1759;
+constexpr UINT kOperatorInformResetAfterRun = 1760;
+constexpr int kOperatorInformResetSteps = 4;
+constexpr int kOperatorInformResetMaxGap = 25;
 constexpr int kOperatorType7Logger = 7;
 } // namespace
 } // namespace operator_mode_logger_pages
@@ -71,9 +80,9 @@ int COperatorModeWizardResetLoggerProgressDlg::OnEnterPage(BOOL forward)
     return CResetLoggerProgressDlg::OnEnterPage(forward);
 }
 
-COperatorModeWizardInformLoggerReset::COperatorModeWizardInformLoggerReset(COperatorModeWizard* wizard,
+COperatorModeWizardInformLoggerReset::COperatorModeWizardInformLoggerReset(CWizard* wizard,
                                                                            ICommsLink* comms, int pictureId)
-    : CWizardInformLoggerReset(wizard, comms, 0, pictureId)
+    : CWizardInformLoggerReset(wizard, comms, 0, pictureId), m_pLink(comms)
 {
     m_nWizardKind = kOperatorModeWizardKind;
 }
@@ -81,6 +90,86 @@ COperatorModeWizardInformLoggerReset::COperatorModeWizardInformLoggerReset(COper
 CString COperatorModeWizardInformLoggerReset::GetPageTitle()
 {
     return OperatorModeText(operator_mode_logger_pages::kOperatorInformResetTitle, "Logger Ready");
+}
+
+BOOL COperatorModeWizardInformLoggerReset::OnInitDialog()
+{
+    CWizardInformLoggerReset::OnInitDialog();
+    // The summary's place holds the instruction text; the summary's other
+    // groups are not used here.
+    if (auto* text = qobject_cast<QLabel*>(GetDlgItem(IDC_RESET_SUMMARY_PLACEHOLDER))) {
+        text->setWordWrap(true);
+        text->show();
+    }
+    for (int id : kResetSummaryMovableIds)
+        if (QWidget* control = GetDlgItem(id))
+            control->hide();
+    return TRUE;
+}
+
+void COperatorModeWizardInformLoggerReset::CreateBulletList()
+{
+    m_pSteps = new CBulletPointList(this);
+    AddControl(m_pSteps, IDC_RESET_SUMMARY_BULLETS);
+    for (int i = 0; i < operator_mode_logger_pages::kOperatorInformResetSteps; ++i)
+        m_pSteps->AddItem(new SBulletPointItem);
+    m_pSteps->m_bSpread = 1;
+    m_pSteps->m_nMaxRowGap = operator_mode_logger_pages::kOperatorInformResetMaxGap;
+    m_pSteps->show();
+}
+
+CString COperatorModeWizardInformLoggerReset::GetInstructionText() const
+{
+    const QWidget* text = GetDlgItem(IDC_RESET_SUMMARY_PLACEHOLDER);
+    const auto* label = qobject_cast<const QLabel*>(text);
+    return label != nullptr ? CString(label->text().toUtf8().constData()) : CString();
+}
+
+int COperatorModeWizardInformLoggerReset::OnPrepareLayout(BOOL forward)
+{
+    using namespace operator_mode_logger_pages;
+    // The base reads the logger's set-up and sets the header.
+    if (!CWizardInformLoggerReset::OnPrepareLayout(forward) || m_pSteps == nullptr || m_pLink == nullptr)
+        return 0;
+    ILoggerLink* logger = m_pLink->GetLogger();
+    auto* text = qobject_cast<QLabel*>(GetDlgItem(IDC_RESET_SUMMARY_PLACEHOLDER));
+    if (logger == nullptr || text == nullptr)
+        return 0;
+    for (int id : kResetSummaryMovableIds)
+        if (QWidget* control = GetDlgItem(id))
+            control->hide();
+    resize(width(), kResetSummaryTemplateHeight);
+
+    CString lead = OperatorModeText(kOperatorInformResetLead, "The logger has been programmed for the run.");
+    const CString interval = BuildIntervalText(logger->GetFirstSampleInterval());
+    if (!interval.IsEmpty())
+        lead += " " + interval;
+    text->setText(QString::fromUtf8(lead.GetString()));
+    const int left = text->geometry().left();
+    const int textWidth = std::max(width() - left, 1);
+    const QRect wrapped = QFontMetrics(text->font()).boundingRect(QRect(0, 0, textWidth, 10000),
+                                                                   Qt::TextWordWrap, text->text());
+    text->setGeometry(left, text->geometry().top(), std::min(wrapped.width() + 2, textWidth), wrapped.height() + 2);
+    text->show();
+
+    SLoggerTriggerCondition condition;
+    const bool hasTrigger = logger->GetFirstTriggerCondition(condition);
+    const CString steps[kOperatorInformResetSteps] = {
+        BuildStartText(m_pLink->GetTransportType() == 1), BuildTriggerText(hasTrigger ? &condition : nullptr),
+        OperatorModeText(kOperatorInformResetIntoOven,
+                         "Put the logger into its thermal barrier and send it through the oven with the product."),
+        OperatorModeText(kOperatorInformResetAfterRun,
+                         "When the run is over, take the logger out, let it cool and press Next to download it.")};
+    for (int i = 0; i < kOperatorInformResetSteps; ++i)
+        if (SBulletPointItem* item = m_pSteps->GetItem(i)) {
+            item->text = steps[i];
+            item->visible = steps[i].IsEmpty() ? 0 : 1;
+        }
+    const int textBottom = text->geometry().bottom() + 1;
+    m_pSteps->setGeometry(left, textBottom + 20, std::max(width() - 2 * left, 1),
+                          std::max(height() - 2 * textBottom - 40, 1));
+    m_pSteps->Layout();
+    return 1;
 }
 
 int PrepareWizardDownloadRun(CCommsWizard* wizard)

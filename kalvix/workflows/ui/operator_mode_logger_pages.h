@@ -31,13 +31,29 @@ private:
     long long m_sampleIntervalMs = 0;
 };
 
+// Tells the operator the logger is ready: a line on what was programmed,
+// then how the run starts and what to do with the logger, as a list.
 class COperatorModeWizardInformLoggerReset : public CWizardInformLoggerReset
 {
     Q_OBJECT
 
 public:
-    COperatorModeWizardInformLoggerReset(COperatorModeWizard* wizard, ICommsLink* comms, int pictureId);
+    COperatorModeWizardInformLoggerReset(CWizard* wizard, ICommsLink* comms, int pictureId);
     CString GetPageTitle() override;
+    // The header, the text and the list of steps, laid out on the page.
+    int OnPrepareLayout(BOOL forward) override;
+    void OnActivatePage(BOOL, BOOL) override {}
+
+    CString GetInstructionText() const;
+    CBulletPointList* GetSteps() const { return m_pSteps; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void CreateBulletList() override;
+
+private:
+    ICommsLink* m_pLink;
+    CBulletPointList* m_pSteps = nullptr;
 };
 
 class COperatorModeWizardInformDownloadLogger : public CWizardInformDownloadLogger

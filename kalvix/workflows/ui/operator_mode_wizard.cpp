@@ -1,5 +1,6 @@
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 
+#include "kalvix/workflows/ui/wizard_sequence.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
@@ -182,14 +183,7 @@ int COperatorModeWizard::DefineSequence()
         SetDefaultPicture(kOperatorOvenPicture);
     else if (family == kOperatorFoodFamily)
         SetDefaultPicture(kOperatorFoodPicture);
-    for (const auto& entry : GetSequence().next) {
-        if (entry.second.empty())
-            SetNextPage(entry.first, -1);
-        else if (entry.second.size() == 1)
-            SetNextPage(entry.first, entry.second.front());
-        else
-            SetNextPageList(entry.first, entry.second);
-    }
+    DeclareWizardSequence(*this, GetSequence());
     return 1;
 }
 

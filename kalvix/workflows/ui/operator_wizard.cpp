@@ -1,5 +1,6 @@
 #include "kalvix/workflows/ui/operator_wizard.h"
 
+#include "kalvix/workflows/ui/wizard_sequence.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
@@ -167,14 +168,7 @@ int COperatorWizard::DefineSequence()
     const SOperatorModeSequence sequence =
         SurveyOperatorWizardSequence(mode, accounts, operatorMode && settings->GetDisableViewingOfResults() != 0,
                                      operatorMode && settings->GetDisablePrinting() != 0);
-    for (const auto& entry : sequence.next) {
-        if (entry.second.empty())
-            SetNextPage(entry.first, -1);
-        else if (entry.second.size() == 1)
-            SetNextPage(entry.first, entry.second.front());
-        else
-            SetNextPageList(entry.first, entry.second);
-    }
+    DeclareWizardSequence(*this, sequence);
     return 1;
 }
 

@@ -97,6 +97,16 @@ struct STrace
         std::vector<double> readings(static_cast<size_t>(data.GetReadingCount()));
         for (int i = 0; i < data.GetReadingCount(); ++i)
             data.GetReading(i, &readings[static_cast<size_t>(i)]);
+        // A downloaded block of a 21-series logger: its samples name the
+        // channels they hold and where each one's reading is.
+        if (data.GetFormat() == CPacketData::formatOneProbe && !packet->m_Header.m_ParallelData.empty()) {
+            for (const _SParallelDataMask& sample : packet->m_Header.m_ParallelData)
+                for (int c = 0; c < 64; ++c)
+                    if (sample.HasProbe(c) && sample.m_nReadingIndex[c] >= 0 &&
+                        static_cast<size_t>(sample.m_nReadingIndex[c]) < readings.size())
+                        channels[c].push_back(readings[static_cast<size_t>(sample.m_nReadingIndex[c])]);
+            return 1;
+        }
         if (data.GetFormat() == CPacketData::formatOneProbe) {
             std::vector<double>& channel = channels[data.GetChannel()];
             channel.insert(channel.end(), readings.begin(), readings.end());
@@ -400,6 +410,24 @@ TEST_F(DownloadCommand, A21SeriesRunComesWithItsExtrasAndCorrections)
     ExpectResultsOfTheTrace(doc, reopened);
     ASSERT_NE(reopened->GetCalCertInfo(0), nullptr);
     EXPECT_EQ(reopened->GetConfigBytes().m_bytes.size(), 244u);
+    app.ExitInstance();
+}
+
+// Logger > Download of an eight-probe 21-series logger: every probe gets
+// its own channel's readings, not the first probe all of them.
+TEST_F(DownloadCommand, EachProbeOfAnEightProbe21SeriesLoggerGetsItsChannelsReadings)
+{
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--probes", "8"}, 1);
+    CVekfile* run = app.GetDocument()->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetProbeCount(), 8);
+    ASSERT_EQ(trace.channels.size(), 8u);
+    const int samples = run->GetProbeResult(0)->GetSampleCount();
+    EXPECT_GT(samples, 1);
+    for (int p = 1; p < run->GetProbeCount(); ++p)
+        EXPECT_EQ(run->GetProbeResult(p)->GetSampleCount(), samples) << "probe " << p + 1;
+    ExpectResultsOfTheTrace(app.GetDocument(), run);
     app.ExitInstance();
 }
 

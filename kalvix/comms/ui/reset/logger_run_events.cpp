@@ -7,12 +7,15 @@
 #include "kalvix/logger/interval_change.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
+
+#include <vector>
 
 namespace logger_run_events {
 namespace {
@@ -58,6 +61,39 @@ CString FormatRunLoggerName(const CString& serial)
     return before + serial + after;
 }
 
+bool AppendLoggerDataPacket(CVekfile* run, const CLoggerDataPacket& packet, int celsius)
+{
+    if (run == nullptr)
+        return false;
+    // A downloaded block lists its samples beside its readings: each sample
+    // names the channels it holds and where their readings are. Each sample
+    // goes to the probes of its channels, not the whole list to the first.
+    const CPacketData& readings = packet.m_Readings;
+    const std::vector<_SParallelDataMask>& samples = packet.m_Header.m_ParallelData;
+    if (readings.GetPacketKind() != CPacketData::kindDataBlock || readings.GetFormat() != CPacketData::formatOneProbe ||
+        packet.m_Header.GetReadingLayout() != CPacketHeader::kLayoutParallel || samples.empty())
+        return run->AppendLivePacket(&readings, celsius);
+    bool appended = false;
+    for (const _SParallelDataMask& sample : samples) {
+        CPacketData one;
+        one.SetFormat(CPacketData::formatSeveralProbes);
+        one.SetPacketKind(CPacketData::kindDataBlock);
+        unsigned long long mask = 0;
+        for (int c = 0; c < 64; ++c) {
+            double value = 0.0;
+            if (!sample.HasProbe(c) || !readings.GetReading(sample.m_nReadingIndex[c], &value))
+                continue;
+            one.AddReading(value);
+            mask |= 1ULL << c;
+        }
+        if (mask == 0)
+            continue;
+        one.AddChannelMask(mask);
+        appended |= run->AppendLivePacket(&one, celsius);
+    }
+    return appended;
+}
+
 int AddRunDataRecord(CVekfile* run, const SCommsManagerEvent& event, int celsius)
 {
     if (event.count != 5)
@@ -65,7 +101,7 @@ int AddRunDataRecord(CVekfile* run, const SCommsManagerEvent& event, int celsius
     auto* packet = static_cast<CLoggerDataPacket*>(event.first);
     if (run == nullptr || packet == nullptr)
         return 0;
-    return run->AppendLivePacket(&packet->m_Readings, celsius) ? 1 : 0;
+    return AppendLoggerDataPacket(run, *packet, celsius) ? 1 : 0;
 }
 
 int ApplyRunIntervalChange(CVekfile* run, const SCommsManagerEvent& event)

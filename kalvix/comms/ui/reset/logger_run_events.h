@@ -9,8 +9,15 @@
 
 #include "platform/afx/afxstring.h"
 
+class CLoggerDataPacket;
 class CVekfile;
 struct SCommsManagerEvent;
+
+// The packet's readings appended to the run: a downloaded block of several
+// samples sample by sample, each reading to the probe of its channel (and an
+// extra channel's probe); other packets as they are. True when something
+// was appended.
+bool AppendLoggerDataPacket(CVekfile* run, const CLoggerDataPacket& packet, int celsius);
 
 // 0x1 (count 5): the record's readings appended, corrected for the unit
 // (celsius 1 when temperatures are shown in degrees Celsius); 1 when

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kalvix::wizard::test {
@@ -115,6 +116,37 @@ class CWizardFixture : public ::testing::Test
 {
 protected:
     CWizardFixture() { kalvix::ui::test::App(); }
+};
+
+// A wizard of the class Base (its constructor's arguments after the page's
+// factory and template) showing the page a test makes, then a last page.
+template <class Base>
+class CHostedPageWizard : public Base
+{
+public:
+    template <class... Args>
+    CHostedPageWizard(std::function<CWizardDlgBase*(Base*)> make, UINT templateId, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_make(std::move(make)), m_templateId(templateId)
+    {
+    }
+    int CreatePages() override
+    {
+        page = m_make(this);
+        this->AddPage(page, m_templateId);
+        this->AddPage(new CScriptedPage(this), 5000);
+        return 1;
+    }
+    int DefineSequence() override
+    {
+        this->SetNextPage(1, 2);
+        this->SetNextPage(2, -1);
+        return 1;
+    }
+    CWizardDlgBase* page = nullptr;
+
+private:
+    std::function<CWizardDlgBase*(Base*)> m_make;
+    UINT m_templateId;
 };
 
 } // namespace kalvix::wizard::test

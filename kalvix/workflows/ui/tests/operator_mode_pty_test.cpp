@@ -14,6 +14,8 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -64,6 +66,36 @@ protected:
     {
         for (int i = 0; i < 300 && page->m_nResult != 1; ++i)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // The logger identified, then programmed with the fixed set-up.
+    COperatorModeWizardResetLoggerProgressDlg* IdentifyAndProgram(COperatorModeWizard& wizard)
+    {
+        auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kOperatorPageIdentify - 1));
+        auto* program =
+            dynamic_cast<COperatorModeWizardResetLoggerProgressDlg*>(wizard.GetPage(kOperatorPageProgramFixed - 1));
+        if (identify == nullptr || program == nullptr)
+            return nullptr;
+        identify->OnEnterPage(TRUE);
+        WaitFor(identify);
+        if (identify->m_nResult != 1)
+            return nullptr;
+        program->OnEnterPage(TRUE);
+        WaitFor(program);
+        return program->m_nResult == 1 ? program : nullptr;
+    }
+    // The logger's run downloaded into the wizard's run (null when it fails).
+    static CVekfile* Download(COperatorModeWizard& wizard)
+    {
+        if (wizard.PrepareDownloadRun() != 1)
+            return nullptr;
+        auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kOperatorPageDownload - 1));
+        if (download == nullptr)
+            return nullptr;
+        download->OnEnterPage(TRUE);
+        WaitFor(download);
+        EXPECT_EQ(download->m_nResult, 1) << download->GetLastError();
+        return download->m_nResult == 1 ? wizard.GetDownloadedRun() : nullptr;
     }
 
     QTemporaryDir folder;
@@ -123,19 +155,54 @@ TEST_F(OperatorModeOnPty, TheFixedSetUpIsProgrammedAndTheRunDownloadedIntoTheWiz
     SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
     ASSERT_FALSE(recorded.SlavePath().empty());
     SetSerialDevicePath(kOperatorPtyPort, recorded.SlavePath());
-    ASSERT_EQ(wizard.PrepareDownloadRun(), 1);
-    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kOperatorPageDownload - 1));
-    ASSERT_NE(download, nullptr);
-    download->OnEnterPage(TRUE);
-    WaitFor(download);
-    ASSERT_EQ(download->m_nResult, 1) << download->GetLastError();
-    CVekfile* run = wizard.GetDownloadedRun();
+    CVekfile* run = Download(wizard);
     ASSERT_NE(run, nullptr);
     ASSERT_GT(run->GetProbeCount(), 0);
     EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0);
 
     wizard.FinishDownloadedRun();
     EXPECT_EQ(run->GetFilename().Left(options.GetVekfileDir().GetLength() + 5), options.GetVekfileDir() + "/Run ");
+}
+
+// A logger of eight probes is programmed with every probe the operator-mode
+// set-up leaves on, and its run comes back with samples on each of them,
+// not on the first probe only.
+TEST_F(OperatorModeOnPty, EveryProbeOfAnEightProbeLoggerIsDownloadedWithItsSamples)
+{
+    SSimulatorLog eightLog;
+    SimulatorProcess eight({"--persona", "vek21-16", "--probes", "8", "--log", eightLog.path});
+    ASSERT_FALSE(eight.SlavePath().empty());
+    SetSerialDevicePath(kOperatorPtyPort, eight.SlavePath());
+
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    ASSERT_EQ(wizard.DefineSequence(), 1);
+    COperatorModeWizardResetLoggerProgressDlg* program = IdentifyAndProgram(wizard);
+    ASSERT_NE(program, nullptr);
+    const CResetParameters* written = program->GetResetParameters();
+    ASSERT_EQ(written->GetProbeProfile()->GetProbeCount(), 8);
+    ASSERT_EQ(written->GetSampleProfile()->GetCount(), 1);
+    const CProbeSampleIntervals* periods = written->GetSampleProfile()->GetProbeSampleIntervals(0);
+    ASSERT_EQ(periods->GetIntervalCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(written->GetProbeProfile()->GetProbe(i)->IsIntervalMaskBitSet(0)) << "probe " << i;
+        EXPECT_EQ(periods->GetInterval(i)->GetInterval().GetMilliseconds(), 2000) << "probe " << i;
+    }
+
+    // The logger comes back with its eight-probe run.
+    SSimulatorLog recordedLog;
+    SimulatorProcess recorded({"--persona", "vek21-16", "--probes", "8", "--log", recordedLog.path});
+    ASSERT_FALSE(recorded.SlavePath().empty());
+    SetSerialDevicePath(kOperatorPtyPort, recorded.SlavePath());
+    CVekfile* run = Download(wizard);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetProbeCount(), 8);
+    const int samples = run->GetProbeResult(0)->GetSampleCount();
+    EXPECT_GT(samples, 1);
+    for (int i = 1; i < run->GetProbeCount(); ++i)
+        EXPECT_EQ(run->GetProbeResult(i)->GetSampleCount(), samples) << "probe " << i << " shares the first's period";
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// CReflowMarquonBaseLineSurveyWizard: records a reflow baseline survey. A
+// new survey is measured with the logger (or an existing survey run is
+// taken), the user sets its bands, oven start and envelope, and the
+// envelope goes to the recipe as its tolerance curve with the band widths
+// of the reflow survey analysis, against which later runs are judged. Given
+// a run, the wizard only edits that survey's envelope.
+
+#include "kalvix/comms/ui/comms_wizard.h"
+
+#include <memory>
+#include <vector>
+
+class CGlobalOptions;
+class CProcessFile;
+class CRecipe;
+class CReflowMarquonAnalysisParameters;
+class CToleranceCurve;
+class CToleranceCurveAdditionalParameters;
+
+inline constexpr int kReflowSurveyWizardKind = 10;
+
+class CReflowMarquonBaseLineSurveyWizard : public CCommsWizard
+{
+    Q_OBJECT
+
+public:
+    // run: the survey to edit (edit mode), null for a new survey; options
+    // null: the application's.
+    CReflowMarquonBaseLineSurveyWizard(QWidget* parent, CCommsManager* manager, CVekfile* run,
+                                       CGlobalOptions* options = nullptr);
+    ~CReflowMarquonBaseLineSurveyWizard() override;
+
+    int CreatePages() override;
+    int DefineSequence() override;
+
+    // Before the save (cancelled 0) and on a cancel after the survey was
+    // complete (1): the survey run becomes a reflow baseline survey with
+    // the envelope as its recipe's tolerance curve and the band widths.
+    void StoreResult(int cancelled);
+
+    // The band widths between the wizard and the recipe's reflow survey
+    // analysis.
+    void LoadSurveyBands(CRecipe* recipe);
+    void StoreSurveyBands(CRecipe* recipe);
+    // The envelope built again around the survey run's traces with the
+    // band settings; none when the run gives no traces.
+    void BuildToleranceCurve();
+    // The tolerance page's envelope: the edited survey's, else built anew.
+    void PrepareToleranceCurve();
+
+    bool IsEditMode() const { return m_pEditedRun != nullptr; }
+    // The run the survey pages work on: the edited run, else the existing
+    // survey run when one was chosen, else the downloaded run.
+    CVekfile* GetSurveyRun() const;
+    CToleranceCurve* GetToleranceCurve() const { return m_pToleranceCurve.get(); }
+    CToleranceCurveAdditionalParameters* GetBandSettings() const { return m_pBandSettings.get(); }
+    CReflowMarquonAnalysisParameters* GetAnalysisParameters() const { return m_pAnalysisParameters.get(); }
+    CProcessFile* GetProcessFile() const { return m_pProcessFile.get(); }
+
+    std::vector<double> m_innerAbove;
+    std::vector<double> m_innerBelow;
+    std::vector<double> m_outerAbove;
+    std::vector<double> m_outerBelow;
+    CString m_strCalibrationOffsetFile;
+    int m_bSingleBand = 0;
+    double m_innerBand = 0.0;
+    double m_outerBand = 0.0;
+    int m_bRunComplete = 0;
+
+protected:
+    void OnCancel() override;
+    // The pages of other wizards this one shows (the choice of a new or an
+    // existing survey, oven and recipe, oven start, envelope and save):
+    // their page numbers; null while they are not available.
+    virtual CWizardDlgBase* CreateSharedPage(int page);
+
+private:
+    CGlobalOptions* m_pOptions;
+    CVekfile* m_pEditedRun;
+    std::unique_ptr<CProcessFile> m_pProcessFile;
+    std::unique_ptr<CToleranceCurve> m_pToleranceCurve;
+    std::unique_ptr<CToleranceCurveAdditionalParameters> m_pBandSettings;
+    std::unique_ptr<CReflowMarquonAnalysisParameters> m_pAnalysisParameters;
+    int m_bCorrectionPage = 0;
+};

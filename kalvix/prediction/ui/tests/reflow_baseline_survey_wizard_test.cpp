@@ -1,0 +1,189 @@
+// The reflow baseline-survey wizard offscreen: its band settings for a new
+// and an edited survey, the pages it declares, and what it stores with the
+// survey run when it saves or is cancelled after the survey was complete.
+#include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
+
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "kalvix/workflows/reflow_survey_envelope.h"
+#include "kalvix/workflows/reflow_survey_rules.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reflow_baseline_survey_wizard_test {
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+using kalvix::wizard::test::CScriptedPage;
+
+// The wizard with stand-ins for the pages it shares with other wizards.
+class CSurveyWizardWithPages : public CReflowMarquonBaseLineSurveyWizard
+{
+public:
+    using CReflowMarquonBaseLineSurveyWizard::CReflowMarquonBaseLineSurveyWizard;
+    using CReflowMarquonBaseLineSurveyWizard::OnCancel;
+    bool withSharedPages = true;
+
+protected:
+    CWizardDlgBase* CreateSharedPage(int) override { return withSharedPages ? new CScriptedPage(this) : nullptr; }
+};
+
+// A survey run of three probes whose recipe holds the reflow survey
+// analysis with an inner band of 2 and an outer band of 6.
+std::unique_ptr<CVekfile> SurveyRun(int bands)
+{
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(3, 40, [](int probe, int sample) { return 100.0 + 10.0 * probe + sample; }, false);
+    auto* recipe = new CReflowRecipe;
+    auto* parameters = new CReflowMarquonAnalysisParameters(0);
+    StoreSurveyBandWidths(*parameters, 2.0, 6.0, false, true);
+    recipe->AddAnalysisParameters(parameters);
+    if (bands > 0) {
+        auto* curve = new CToleranceCurve;
+        curve->SetBandCount(bands);
+        recipe->AddToleranceCurve(curve);
+    }
+    auto* file = new CProcessFile;
+    file->SetRecipe(recipe, 1);
+    file->SetOwnsRecipe(1);
+    run->SetProcessFile(file);
+    run->SetProcessFileOwned(true);
+    return run;
+}
+
+class ReflowBaselineSurveyWizardTest : public ::testing::Test
+{
+protected:
+    ReflowBaselineSurveyWizardTest()
+        : manager(0, &host), m_texts({{149, "Untitled"}, {343, "Lose the run?"}}),
+          m_boxes([this](const SMessageBoxRequest& request) {
+              questions.emplace_back(request.text);
+              return IDNO;
+          })
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.debugOptions = &debug;
+        services.commsManager = &manager;
+    }
+
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CScopedProgramOptions programOptions{&options};
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CCommsManager manager;
+    CScopedStringTable m_texts;
+    kalvix::testing::ScopedStringLoader loader;
+    std::vector<std::string> questions;
+    CScopedMessageBoxHandler m_boxes;
+};
+
+TEST_F(ReflowBaselineSurveyWizardTest, ANewSurveyStartsWithTwoBandsOfFiveAndThreeDegrees)
+{
+    CSurveyWizardWithPages wizard(nullptr, &manager, nullptr, &options);
+    EXPECT_EQ(wizard.m_nWizardKind, kReflowSurveyWizardKind);
+    EXPECT_FALSE(wizard.IsEditMode());
+    EXPECT_EQ(wizard.m_bSingleBand, 0);
+    const CToleranceCurveAdditionalParameters* bands = wizard.GetBandSettings();
+    EXPECT_EQ(bands->m_tempOuterUpper.GetCelsius(), 5.0);
+    EXPECT_EQ(bands->m_tempOuterLower.GetCelsius(), 5.0);
+    EXPECT_EQ(bands->m_tempInnerUpper.GetCelsius(), 3.0);
+    EXPECT_EQ(bands->m_tempInnerLower.GetCelsius(), 3.0);
+}
+
+TEST_F(ReflowBaselineSurveyWizardTest, AnEditedSurveyKeepsItsBandsAndTheirNumber)
+{
+    for (const int count : {1, 2}) {
+        std::unique_ptr<CVekfile> run = SurveyRun(count);
+        CSurveyWizardWithPages wizard(nullptr, &manager, run.get(), &options);
+        EXPECT_TRUE(wizard.IsEditMode());
+        EXPECT_EQ(wizard.m_bSingleBand, count == 1 ? 1 : 0) << count;
+        EXPECT_EQ(wizard.m_innerBand, 2.0);
+        EXPECT_EQ(wizard.m_outerBand, 6.0);
+        EXPECT_EQ(wizard.GetBandSettings()->m_tempOuterUpper.GetCelsius(), 6.0);
+        EXPECT_EQ(wizard.GetBandSettings()->m_tempInnerLower.GetCelsius(), 2.0);
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        EXPECT_EQ(wizard.GetPageCount(), 1) << "the envelope page alone";
+    }
+}
+
+TEST_F(ReflowBaselineSurveyWizardTest, TheCorrectionFilePageIsAddedOnlyWhenTheOptionAsksForIt)
+{
+    for (const int prompt : {0, 1}) {
+        options.SetPromptForCorrectionFactorsWhenDownloading(prompt);
+        CSurveyWizardWithPages wizard(nullptr, &manager, nullptr, &options);
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        EXPECT_EQ(wizard.GetPageCount(), prompt ? 17 : 16);
+        ASSERT_EQ(wizard.DefineSequence(), 1);
+    }
+    // Without the pages it shares with other wizards it cannot run.
+    CSurveyWizardWithPages bare(nullptr, &manager, nullptr, &options);
+    bare.withSharedPages = false;
+    EXPECT_EQ(bare.CreatePages(), 0);
+    EXPECT_EQ(bare.GetPageCount(), 0);
+}
+
+TEST_F(ReflowBaselineSurveyWizardTest, ACancelAfterTheSurveyIsCompleteStoresItWithoutAsking)
+{
+    CSurveyWizardWithPages wizard(nullptr, &manager, nullptr, &options);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    std::unique_ptr<CVekfile> survey = SurveyRun(0);
+    CVekfile* run = survey.get();
+    wizard.SetDownloadedRun(std::move(survey));
+    wizard.BuildToleranceCurve();
+    ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    EXPECT_EQ(curve->GetBandCount(), 2);
+
+    wizard.m_bRunComplete = 1;
+    wizard.OnCancel();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
+    EXPECT_EQ(run->GetRunType(), 6);
+    EXPECT_EQ(std::string(run->GetFilename().GetString()), "Untitled");
+    ASSERT_EQ(run->GetRecipe()->GetToleranceCurveCount(), 1);
+    EXPECT_EQ(run->GetRecipe()->GetToleranceCurve(0), curve);
+    EXPECT_NE(run->GetRecipe()->IsToleranceCurveSelected(0), 0);
+    EXPECT_EQ(wizard.GetToleranceCurve(), nullptr) << "the recipe holds it now";
+}
+
+TEST_F(ReflowBaselineSurveyWizardTest, ACancelBeforeTheSurveyIsCompleteAsksBeforeTheRunIsLost)
+{
+    CSurveyWizardWithPages wizard(nullptr, &manager, nullptr, &options);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    wizard.SetDownloadedRun(SurveyRun(0));
+    wizard.OnCancel();
+    EXPECT_EQ(questions, std::vector<std::string>{"Lose the run?"});
+    EXPECT_EQ(wizard.GetDownloadedRun()->GetRunType(), 0) << "nothing stored";
+}
+
+} // namespace
+} // namespace reflow_baseline_survey_wizard_test

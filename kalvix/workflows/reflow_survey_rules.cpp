@@ -1,0 +1,215 @@
+#include "kalvix/workflows/reflow_survey_rules.h"
+
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace reflow_survey_rules {
+namespace {
+
+constexpr int kSurveyEnvelopeMinimumPoints = 50;
+constexpr int kSurveyEnvelopeMaximumPoints = 150;
+constexpr long long kSurveyShortestIntervalMs = 50;
+constexpr long long kSurveyLongestIntervalMs = 3000000;
+constexpr int kSurveyDefaultProbes = 6;
+constexpr int kSurveyType19Probes = 64;
+constexpr unsigned kSurveyFullIntervalMask = 0xFFFF;
+constexpr double kSurveyFahrenheitInnerBand = 2.8;
+constexpr double kSurveyCelsiusInnerBand = 3.0;
+
+bool IsSurvey21SeriesType(int type)
+{
+    return type == 10 || (type >= 15 && type <= 26);
+}
+
+// Probe i on exactly when it is one of the first count.
+void EnableFirstProbes(CProbeProfile& probes, int count)
+{
+    for (int i = 0; i < probes.GetProbeCount(); ++i) {
+        CProbe* probe = probes.GetProbe(i);
+        probe->SetIntervalMask(kSurveyFullIntervalMask);
+        probe->SetIntervalMaskBit(0, i < count ? 1 : 0);
+    }
+}
+
+CTriggerQuantity SurveyTrigger(bool trigger, double level)
+{
+    CTriggerQuantity quantity;
+    quantity.SetTriggerType(CTriggerQuantity::typeButton);
+    if (trigger) {
+        quantity.SetTriggerLevel(level);
+        quantity.SetTriggerType(CTriggerQuantity::typeRising);
+    }
+    return quantity;
+}
+
+bool IsSurveySampleSet(double value)
+{
+    return !IsUnsetSample(value);
+}
+
+} // namespace
+} // namespace reflow_survey_rules
+
+SOperatorModeSequence ReflowSurveyWizardSequence(bool editMode, bool skipLoggerSteps, bool correctionPage)
+{
+    SOperatorModeSequence sequence;
+    sequence.firstPage = kReflowSurveyPageNewOrExisting;
+    sequence.programmingPage = kReflowSurveyPageProgram;
+    if (editMode) {
+        sequence.next = {{1, {}}};
+        return sequence;
+    }
+    auto& next = sequence.next;
+    next.push_back({kReflowSurveyPageNewOrExisting, {kReflowSurveyPageOvenRecipe, kReflowSurveyPageBands}});
+    next.push_back({kReflowSurveyPageOvenRecipe, {kReflowSurveyPageOvenSetup, kReflowSurveyPageStabilise}});
+    next.push_back({kReflowSurveyPageOvenSetup, {kReflowSurveyPageConnect}});
+    next.push_back({kReflowSurveyPageStabilise, {kReflowSurveyPageConnect}});
+    if (skipLoggerSteps) {
+        next.push_back({kReflowSurveyPageConnect, {kReflowSurveyPageInformDownload}});
+    } else {
+        for (int page = kReflowSurveyPageConnect; page < kReflowSurveyPageInformDownload; ++page)
+            next.push_back({page, {page + 1}});
+    }
+    next.push_back({kReflowSurveyPageInformDownload, {kReflowSurveyPageDownload}});
+    if (correctionPage) {
+        next.push_back({kReflowSurveyPageDownload, {kReflowSurveyPageCorrections}});
+        next.push_back({kReflowSurveyPageCorrections, {kReflowSurveyPageBands}});
+    } else {
+        next.push_back({kReflowSurveyPageDownload, {kReflowSurveyPageBands}});
+    }
+    next.push_back({kReflowSurveyPageBands, {kReflowSurveyPageOvenStart}});
+    next.push_back({kReflowSurveyPageOvenStart, {kReflowSurveyPageTolerance}});
+    next.push_back({kReflowSurveyPageTolerance, {kReflowSurveyPageSave}});
+    next.push_back({kReflowSurveyPageSave, {}});
+    return sequence;
+}
+
+double SurveyDefaultInnerBand(bool fahrenheit)
+{
+    using namespace reflow_survey_rules;
+    return fahrenheit ? kSurveyFahrenheitInnerBand : kSurveyCelsiusInnerBand;
+}
+
+int SurveyEnvelopePointCount(int largestSampleCount)
+{
+    using namespace reflow_survey_rules;
+    return std::clamp(largestSampleCount, kSurveyEnvelopeMinimumPoints, kSurveyEnvelopeMaximumPoints);
+}
+
+long long ClampSurveySampleInterval(long long intervalMs)
+{
+    using namespace reflow_survey_rules;
+    return std::clamp(intervalMs, kSurveyShortestIntervalMs, kSurveyLongestIntervalMs);
+}
+
+int SurveyProbesUsed(bool operatorWizard, bool hasTemplateRun, int templateProbes, int probesToUse, int loggerProbes)
+{
+    using namespace reflow_survey_rules;
+    int used = kSurveyDefaultProbes;
+    if (!operatorWizard)
+        used = probesToUse;
+    else if (hasTemplateRun)
+        used = templateProbes;
+    return std::min(used, loggerProbes);
+}
+
+void ApplyReflowSurveySetup(CResetParameters& target, int loggerType, int probesUsed, long long intervalMs,
+                            bool trigger, double triggerLevel)
+{
+    using namespace reflow_survey_rules;
+    const CMilliseconds interval(intervalMs);
+    CProbeProfile* probes = target.GetProbeProfile();
+    if (IsSurvey21SeriesType(loggerType)) {
+        int count = 0;
+        if (probes != nullptr) {
+            probes->SetProfileFlag(0);
+            count = loggerType == 19 ? kSurveyType19Probes : probes->GetProbeCount();
+            probesUsed = std::min(probesUsed, count);
+            if (loggerType == 19) {
+                probes->RemoveAllProbes();
+                for (int i = 0; i < kSurveyType19Probes; ++i) {
+                    CProbe probe;
+                    probe.SetMeasurementType(0);
+                    probes->AddProbe(probe);
+                }
+            }
+            EnableFirstProbes(*probes, probesUsed);
+        }
+        CSampleProfile samples;
+        samples.m_nGroupSetting = 1;
+        CProbeSampleIntervals list;
+        for (int i = 0; probes != nullptr && i < count && i < probes->GetProbeCount(); ++i) {
+            const bool on = probes->GetProbe(i)->IsIntervalMaskBitSet(0) != 0;
+            list.AddInterval(CSampleInterval(on ? interval : CMilliseconds(), 0, CMilliseconds()));
+        }
+        samples.AddProbeSampleIntervals(list);
+        samples.SetSamplingMode(0);
+        target.SetSampleProfile(samples);
+        CTriggerProfile* triggers = target.GetTriggerProfile();
+        if (triggers->GetCount() == 0)
+            triggers->AddTriggerDefinitions(CTriggerDefinitions());
+        CTriggerDefinitions* first = triggers->GetTriggerDefinitions(0);
+        while (first->GetCount() > 0)
+            first->RemoveTriggerQuantity(first->GetCount() - 1);
+        first->AddTriggerQuantity(SurveyTrigger(trigger, triggerLevel));
+        return;
+    }
+    if (probes != nullptr)
+        EnableFirstProbes(*probes, std::min(probesUsed, probes->GetProbeCount()));
+    CProbeSampleIntervals list;
+    list.AddInterval(CSampleInterval(interval, 0, CMilliseconds()));
+    CSampleProfile samples;
+    samples.AddProbeSampleIntervals(list);
+    samples.SetSamplingMode(0);
+    target.SetSampleProfile(samples);
+    CTriggerProfile* triggers = target.GetTriggerProfile();
+    if (triggers->GetCount() > 0 && triggers->GetTriggerDefinitions(0)->GetCount() > 0) {
+        CTriggerQuantity* quantity = triggers->GetTriggerDefinitions(0)->GetTriggerQuantity(0);
+        *quantity = SurveyTrigger(trigger, triggerLevel);
+    }
+}
+
+double StepSurveyWidth(double shownValue, bool up, bool fahrenheit, double maximumC)
+{
+    const double stepped = std::max(0.0, shownValue + (up ? 1.0 : -1.0));
+    const double celsius = fahrenheit ? stepped * 5.0 / 9.0 : stepped;
+    return std::min(celsius, maximumC);
+}
+
+double SurveyBandStep(bool fahrenheit)
+{
+    return fahrenheit ? 5.0 / 9.0 : 1.0;
+}
+
+void StepSurveyBandTraces(SSurveyBandTraces& traces, bool outerBand, bool widen, double step)
+{
+    using namespace reflow_survey_rules;
+    const std::size_t count = std::min({traces.outerUpper.size(), traces.innerUpper.size(), traces.innerLower.size(),
+                                        traces.outerLower.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        double& outerUpper = traces.outerUpper[i];
+        double& innerUpper = traces.innerUpper[i];
+        double& innerLower = traces.innerLower[i];
+        double& outerLower = traces.outerLower[i];
+        if (outerBand) {
+            // Upper side, then lower side.
+            if (IsSurveySampleSet(outerUpper) && IsSurveySampleSet(innerUpper))
+                outerUpper = widen ? outerUpper + step : std::max(outerUpper - step, innerUpper);
+            if (IsSurveySampleSet(outerLower) && IsSurveySampleSet(innerLower))
+                outerLower = widen ? outerLower - step : std::min(outerLower + step, innerLower);
+        } else {
+            if (IsSurveySampleSet(innerUpper) && IsSurveySampleSet(widen ? outerUpper : innerLower))
+                innerUpper = widen ? std::min(innerUpper + step, outerUpper) : std::max(innerUpper - step, innerLower);
+            if (IsSurveySampleSet(innerLower) && IsSurveySampleSet(widen ? outerLower : innerUpper))
+                innerLower = widen ? std::max(innerLower - step, outerLower) : std::min(innerLower + step, innerUpper);
+        }
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The rules of recording a reflow baseline survey that need no window: the
+// order of the wizard's pages, the logger set-up of a survey run, the size
+// of the envelope built around the survey's traces, and how the band widths
+// and the band traces are stepped.
+
+#include "kalvix/workflows/operator_mode_rules.h"
+
+#include <vector>
+
+class CResetParameters;
+
+// The pages of the reflow baseline-survey wizard by number (from 1).
+enum EReflowSurveyPage {
+    kReflowSurveyPageNewOrExisting = 1,
+    kReflowSurveyPageOvenRecipe = 2,
+    kReflowSurveyPageOvenSetup = 3,
+    kReflowSurveyPageStabilise = 4,
+    kReflowSurveyPageConnect = 5,
+    kReflowSurveyPageIdentify = 6,
+    kReflowSurveyPageBattery = 7,
+    kReflowSurveyPageProbes = 8,
+    kReflowSurveyPageProgram = 9,
+    kReflowSurveyPageInformReset = 10,
+    kReflowSurveyPageInformDownload = 11,
+    kReflowSurveyPageDownload = 12,
+    kReflowSurveyPageBands = 13,
+    kReflowSurveyPageOvenStart = 14,
+    kReflowSurveyPageTolerance = 15,
+    kReflowSurveyPageSave = 16,
+    kReflowSurveyPageCorrections = 17,
+};
+
+// The successor lists: editing a survey shows the tolerance page alone; a
+// new survey skips the logger steps after the connection page with the
+// developer flag, and passes the correction-file page after the download
+// when that page is offered.
+SOperatorModeSequence ReflowSurveyWizardSequence(bool editMode, bool skipLoggerSteps, bool correctionPage);
+
+// The band widths a new survey starts with, in degrees Celsius: outer 5,
+// inner 3 (2.8 when temperatures are shown in Fahrenheit, so that the
+// widths shown stay whole-ish).
+inline constexpr double kSurveyDefaultOuterBand = 5.0;
+double SurveyDefaultInnerBand(bool fahrenheit);
+
+// The points of the envelope built from traces of the given largest sample
+// count: that count, at least 50 and at most 150.
+int SurveyEnvelopePointCount(int largestSampleCount);
+
+// A survey run's sample interval: the option's value within 50 ms ...
+// 3,000,000 ms.
+long long ClampSurveySampleInterval(long long intervalMs);
+
+// The probes a survey programs: the wizard's count (the template run's
+// own probes for the reflow operator wizard, 6 without one), never more
+// than the logger's list holds.
+int SurveyProbesUsed(bool operatorWizard, bool hasTemplateRun, int templateProbes, int probesToUse, int loggerProbes);
+
+// Writes the survey set-up into the parameters a logger of the type is
+// programmed with: the first probesUsed probes on, one sample interval
+// (per probe for a 21-series logger), and one trigger quantity: a start
+// at triggerLevel degrees Celsius (type 1) with the trigger, else type 4.
+void ApplyReflowSurveySetup(CResetParameters& target, int loggerType, int probesUsed, long long intervalMs,
+                            bool trigger, double triggerLevel);
+
+// One step of a width typed in the display unit: 1 more or 1 less (never
+// below 0), as a difference in degrees Celsius no wider than maximumC.
+double StepSurveyWidth(double shownValue, bool up, bool fahrenheit, double maximumC);
+
+// The step of a band trace: one display degree in degrees Celsius.
+double SurveyBandStep(bool fahrenheit);
+
+// The four band traces of a survey envelope, sample by sample.
+struct SSurveyBandTraces
+{
+    std::vector<double> outerUpper;
+    std::vector<double> innerUpper;
+    std::vector<double> innerLower;
+    std::vector<double> outerLower;
+};
+
+// Widens or narrows the outer or the inner band by step at every sample
+// where the traces concerned are set: the outer band never narrows inside
+// the inner band, the inner band never widens past the outer band nor
+// narrows past its own other side. Samples not set stay so.
+void StepSurveyBandTraces(SSurveyBandTraces& traces, bool outerBand, bool widen, double step);
