@@ -76,6 +76,7 @@
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
+#include "kalvix/workflows/ui/furnace_limits_dlgs.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/workflows/ui/operator_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
@@ -141,6 +142,15 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
+    });
+    // Furnace Information and Furnace Limits: read-only views of the run's furnace.
+    CCommandRunners::Register<SFurnaceInformationRequest>([mainWindow](SFurnaceInformationRequest& request) {
+        if (request.limits) {
+            CViewZAVLimitsDlg dialog(mainWindow, request.file);
+            return static_cast<int>(dialog.DoModal());
+        }
+        CFurnaceInformationDlg dialog(mainWindow, request.file);
+        return static_cast<int>(dialog.DoModal());
     });
     InstallToleranceCurveWizards();
     CCommandRunners::Register<SToleranceCurveWizardRequest>([mainWindow](SToleranceCurveWizardRequest& request) {
@@ -544,6 +554,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
 void UnregisterCommandRunners()
 {
     CCommandRunners::Unregister<SPasswordRequest>();
+    CCommandRunners::Unregister<SFurnaceInformationRequest>();
     CCommandRunners::Unregister<SRecipeSetupWizardRequest>();
     CCommandRunners::Unregister<SProcessSetupWizardRequest>();
     CCommandRunners::Unregister<SCustomiseRequest>();
