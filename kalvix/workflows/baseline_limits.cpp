@@ -34,19 +34,6 @@ double WholeInUnit(double celsius, bool fahrenheit)
     return FahrenheitToCelsius(RoundWhole(CelsiusToFahrenheit(celsius, 1)), 1);
 }
 
-// The results' rows (one per probe of their measurement type) of the
-// enabled probes, with the probe each stands for.
-std::vector<int> BaselineCountedRows(const CVekfile* run, const CAnalysisResults& results)
-{
-    std::vector<unsigned> probes;
-    results.SelectProbes(run, -1, probes);
-    std::vector<int> rows;
-    for (size_t r = 0; r < probes.size(); ++r)
-        if (run->IsProbeEnabled(static_cast<int>(probes[r])) && run->GetProbeMeasurementType(static_cast<int>(probes[r])) == 0)
-            rows.push_back(static_cast<int>(r));
-    return rows;
-}
-
 // Position of a row (1..5) among the editable rows, the target taken as
 // the row given for it.
 int EditablePosition(int row)
@@ -117,55 +104,71 @@ bool DeriveBaselineTimeLimits(const std::vector<long long>& times, long long dur
     return true;
 }
 
+std::vector<SBaselineProbeResult> BaselineProbeResults(CVekfile* run, double level, bool peaks, bool times)
+{
+    std::vector<SBaselineProbeResult> rows;
+    if (run == nullptr)
+        return rows;
+    CMaximumMinimumAnalysis extremes(run);
+    CTimeAtMeasurementAnalysis above(run);
+    std::vector<unsigned> probes;
+    const CMaximumMinimumAnalysisResults* peakResults = nullptr;
+    const CTimeAtMeasurementAnalysisResults* timeResults = nullptr;
+    if (peaks) {
+        extremes.SetFlags(1);
+        extremes.SetEnabled(0);
+        extremes.SetParameters(new CMaximumMinimumAnalysisParameters);
+        extremes.SetWindow(&run->GetFullZoom());
+        if (extremes.Calculate())
+            peakResults = dynamic_cast<const CMaximumMinimumAnalysisResults*>(extremes.GetResults());
+    }
+    if (times) {
+        above.SetFlags(1);
+        above.SetEnabled(0);
+        auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+        parameters->ClearAlarmParameters();
+        parameters->ClearLevels();
+        parameters->AddLevel(level, 1, -1);
+        above.SetParameters(parameters);
+        above.SetWindow(&run->GetFullZoom());
+        above.Calculate();
+        timeResults = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(above.GetResults());
+    }
+    // Rows of both results: the run's temperature probes in index order.
+    for (int i = 0; i < run->GetProbeCount(); ++i)
+        if (run->GetProbeMeasurementType(i) == 0)
+            probes.push_back(static_cast<unsigned>(i));
+    for (size_t r = 0; r < probes.size(); ++r) {
+        SBaselineProbeResult row;
+        row.probe = static_cast<int>(probes[r]);
+        row.enabled = run->IsProbeEnabled(row.probe) != 0;
+        const int at = static_cast<int>(r);
+        if (peakResults != nullptr)
+            if (const CMaximumMinimumResult* peak = peakResults->GetResult(at, 0); peak != nullptr && peak->IsValid())
+                row.maximum = peak->GetMaximum();
+        if (timeResults != nullptr)
+            if (const CTimeAtMeasurementResult* time = timeResults->GetResult(at, 0, 0); time != nullptr && time->IsValid())
+                row.timeAbove = time->GetTime().GetMilliseconds();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 std::vector<double> BaselineProbeMaxima(CVekfile* run)
 {
     std::vector<double> maxima;
-    if (run == nullptr)
-        return maxima;
-    CMaximumMinimumAnalysis extremes(run);
-    extremes.SetFlags(1);
-    extremes.SetEnabled(0);
-    extremes.SetParameters(new CMaximumMinimumAnalysisParameters);
-    extremes.SetWindow(&run->GetFullZoom());
-    if (!extremes.Calculate())
-        return maxima;
-    const auto* results = dynamic_cast<const CMaximumMinimumAnalysisResults*>(extremes.GetResults());
-    if (results == nullptr)
-        return maxima;
-    for (int row : baseline_limits::BaselineCountedRows(run, *results)) {
-        const CMaximumMinimumResult* peak = results->GetResult(row, 0);
-        if (peak != nullptr && peak->IsValid() && IsValidValue(peak->GetMaximum()))
-            maxima.push_back(peak->GetMaximum());
-    }
+    for (const SBaselineProbeResult& row : BaselineProbeResults(run, 0.0, true, false))
+        if (row.enabled && IsValidValue(row.maximum))
+            maxima.push_back(row.maximum);
     return maxima;
 }
 
 std::vector<long long> BaselineProbeTimesAbove(CVekfile* run, double level)
 {
     std::vector<long long> times;
-    if (run == nullptr)
-        return times;
-    CTimeAtMeasurementAnalysis above(run);
-    above.SetFlags(1);
-    above.SetEnabled(0);
-    auto* parameters = new CTimeAtMeasurementAnalysisParameters;
-    parameters->ClearAlarmParameters();
-    parameters->ClearLevels();
-    parameters->AddLevel(level, 1, -1);
-    above.SetParameters(parameters);
-    above.SetWindow(&run->GetFullZoom());
-    above.Calculate();
-    const auto* results = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(above.GetResults());
-    if (results == nullptr)
-        return times;
-    for (int row : baseline_limits::BaselineCountedRows(run, *results)) {
-        const CTimeAtMeasurementResult* time = results->GetResult(row, 0, 0);
-        if (time == nullptr || !time->IsValid())
-            continue;
-        const long long ms = time->GetTime().GetMilliseconds();
-        if (ms != std::numeric_limits<long long>::max() && ms > 0)
-            times.push_back(ms);
-    }
+    for (const SBaselineProbeResult& row : BaselineProbeResults(run, level, false, true))
+        if (row.enabled && row.timeAbove != kBaselineNoTime && row.timeAbove > 0)
+            times.push_back(row.timeAbove);
     return times;
 }
 

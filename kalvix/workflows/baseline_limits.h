@@ -5,6 +5,7 @@
 // that level; the ordering the limits grid keeps while the user types; and
 // where the survey's run file goes.
 
+#include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/afxstring.h"
 
 #include <vector>
@@ -34,6 +35,19 @@ bool DeriveBaselinePeakLimits(const std::vector<double>& maxima, bool fahrenheit
 // not below 0), each cut to whole seconds. false without times.
 bool DeriveBaselineTimeLimits(const std::vector<long long>& times, long long duration, CTimeLimits& limits);
 
+// A temperature probe's peak and time at or above a level: kUnsetValue and
+// kBaselineNoTime when the analysis gives none.
+inline constexpr long long kBaselineNoTime = 0x7FFFFFFFFFFFFFFFLL;
+struct SBaselineProbeResult
+{
+    int probe = -1;
+    bool enabled = true;
+    double maximum = kUnsetValue;
+    long long timeAbove = kBaselineNoTime;
+};
+// One entry per temperature probe of the run, in index order; the peaks
+// and the times only when asked.
+std::vector<SBaselineProbeResult> BaselineProbeResults(CVekfile* run, double level, bool peaks, bool times);
 // The enabled temperature probes' valid maxima.
 std::vector<double> BaselineProbeMaxima(CVekfile* run);
 // The enabled temperature probes' times at or above the level (Celsius),

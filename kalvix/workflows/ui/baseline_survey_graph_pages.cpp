@@ -15,7 +15,9 @@
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/workflows/baseline_limits.h"
+#include "kalvix/analysis/curves/cab_furnace_survey_tolerance_curve.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
+#include "kalvix/workflows/ui/baseline_results_grid.h"
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -456,4 +458,129 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::DoDataExchange(CDataExchange* pDX)
     m_pGrid->StoreValues();
     if (recipe->GetTimeLimits() != nullptr)
         *recipe->GetTimeLimits() = m_limits;
+}
+
+// --- the brazing tolerance page ---------------------------------------------------
+
+CBaseLineSurveyWizardToleranceDlg::CBaseLineSurveyWizardToleranceDlg(UINT templateId, CWizard* wizard, int* wholeRun)
+    : COperatorWizardGraphResultsDlg(templateId, wizard, wholeRun, nullptr)
+{
+    m_namePrefix = "BaseLineSurveyWizardToleranceDlg";
+    m_bShowLevelLines = 1;
+    m_pGrid = new CBaseLineSurveyResultsGrid(this);
+    m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
+    AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
+    const int ids[3] = {IDC_BAND_START, IDC_BAND_END, IDC_LEVEL};
+    for (int i = 0; i < 3; ++i) {
+        m_pFields[i] = new QLineEdit(this);
+        AddControl(m_pFields[i], ids[i]);
+        const int id = ids[i];
+        connect(m_pFields[i], &QLineEdit::textChanged, this, [this, id] { OnFieldChanged(id); });
+    }
+}
+
+CBaseLineSurveyWizardToleranceDlg::~CBaseLineSurveyWizardToleranceDlg() = default;
+
+QLineEdit* CBaseLineSurveyWizardToleranceDlg::GetField(int id) const
+{
+    return id == IDC_BAND_START ? m_pFields[0] : id == IDC_BAND_END ? m_pFields[1] : id == IDC_LEVEL ? m_pFields[2] : nullptr;
+}
+
+void CBaseLineSurveyWizardToleranceDlg::SetBrazingCurve(CCABFurnaceSurveyToleranceCurve* curve)
+{
+    m_pBrazingCurve = curve;
+    SetToleranceCurve(curve);
+}
+
+void CBaseLineSurveyWizardToleranceDlg::ShowLevelLines()
+{
+    if (GetColouredLine() == nullptr)
+        return;
+    ShowLevelLine(m_level, 0);
+    GetColouredLine()->SetVisible(TRUE);
+}
+
+int CBaseLineSurveyWizardToleranceDlg::RefreshResultsGrid(int mode)
+{
+    m_pGrid->SetLevel(m_level);
+    m_pGrid->SetRun(GetRun());
+    m_pGrid->FillValues(mode != 0);
+    return 1;
+}
+
+void CBaseLineSurveyWizardToleranceDlg::OnFieldChanged(int id)
+{
+    using namespace baseline_survey_graph_pages;
+    const CUnitsFormatter* units = BaselineGraphUnits();
+    QLineEdit* field = GetField(id);
+    double lowest = 0.0;
+    double highest = 0.0;
+    BaselineProductRange(units, lowest, highest);
+    double celsius = 0.0;
+    if (field == nullptr || !ReadBaselineLevel(units, field->text(), lowest, highest, celsius))
+        return;
+    double& member = id == IDC_BAND_START ? m_bandStart : id == IDC_BAND_END ? m_bandEnd : m_level;
+    member = celsius;
+    if (m_pBrazingCurve != nullptr) {
+        double& curveValue = id == IDC_BAND_START ? m_pBrazingCurve->m_tempBandStart
+                             : id == IDC_BAND_END ? m_pBrazingCurve->m_tempBandEnd
+                                                  : m_pBrazingCurve->m_tempMarkerLine;
+        curveValue = celsius;
+    }
+    if (GetChart() != nullptr && GetChart()->IsCreated()) {
+        GetChart()->SetChartAutoRepaint(FALSE);
+        if (id == IDC_LEVEL)
+            ShowLevelLines();
+        else
+            ShowToleranceCurve();
+        GetChart()->RefreshAllPlugins();
+        GetChart()->SetChartAutoRepaint(TRUE);
+    }
+    RefreshResultsGrid(0);
+}
+
+void CBaseLineSurveyWizardToleranceDlg::OnFit()
+{
+    if (GetChart() == nullptr || !GetChart()->IsCreated())
+        return;
+    if (GetRun() != nullptr)
+        GetRun()->UpdateFullZoom();
+    if (m_pBrazingCurve != nullptr)
+        m_pBrazingCurve->UpdateFullZoom();
+    ApplyGraphRange(1, 1, 0);
+}
+
+void CBaseLineSurveyWizardToleranceDlg::DoDataExchange(CDataExchange* pDX)
+{
+    using namespace baseline_survey_graph_pages;
+    COperatorWizardGraphResultsDlg::DoDataExchange(pDX);
+    const CUnitsFormatter* units = BaselineGraphUnits();
+    if (units == nullptr || !m_bEditMode)
+        return;
+    double lowest = 0.0;
+    double highest = 0.0;
+    BaselineProductRange(units, lowest, highest);
+    const int ids[3] = {IDC_BAND_START, IDC_BAND_END, IDC_LEVEL};
+    const double values[3] = {m_bandStart, m_bandEnd, m_level};
+    for (int i = 0; i < 3; ++i) {
+        if (!pDX->m_bSaveAndValidate) {
+            m_pFields[i]->setText(QString::fromStdString(units->FormatTemperature(values[i])));
+            continue;
+        }
+        double typed = 0.0;
+        if (!ReadBaselineLevel(units, m_pFields[i]->text(), lowest, highest, typed)) {
+            CString text = BaselineGraphText(kBaselineTemperatureRange, "Please enter a temperature between %1 and %2 %3.");
+            text.Replace("%1", units->FormatTemperature(lowest).c_str());
+            text.Replace("%2", units->FormatTemperature(highest).c_str());
+            text.Replace("%3", units->GetTemperatureUnitText().c_str());
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            pDX->PrepareEditCtrl(ids[i]);
+            pDX->Fail();
+        }
+    }
+    if (pDX->m_bSaveAndValidate && m_pBrazingCurve != nullptr) {
+        m_pBrazingCurve->m_tempBandStart = m_bandStart;
+        m_pBrazingCurve->m_tempBandEnd = m_bandEnd;
+        m_pBrazingCurve->m_tempMarkerLine = m_level;
+    }
 }

@@ -9,7 +9,9 @@
 #include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
 class CBaseLineSurveyLimitsGrid;
+class CBaseLineSurveyResultsGrid;
 class CBaseLineSurveyWizard;
+class CCABFurnaceSurveyToleranceCurve;
 class CGTempLimits;
 class CGTimeLimits;
 class QLabel;
@@ -88,6 +90,42 @@ private:
     QLineEdit* m_pLevel = nullptr;
     QLabel* m_pUnit = nullptr;
     bool m_bShowing = false;
+};
+
+// A run on the graph with a level line and the three temperatures of a
+// brazing tolerance curve (band start, band end, level); below it a results
+// grid of the probes at that level. With edit mode 0 the three fields are
+// neither checked nor written into the curve.
+class CBaseLineSurveyWizardToleranceDlg : public COperatorWizardGraphResultsDlg
+{
+    Q_OBJECT
+public:
+    enum { IDC_BAND_START = 4903, IDC_BAND_END = 4904, IDC_LEVEL = 4908, IDC_FIT = 2128 };
+    CBaseLineSurveyWizardToleranceDlg(UINT templateId, CWizard* wizard, int* wholeRun);
+    ~CBaseLineSurveyWizardToleranceDlg() override;
+
+    void ShowLevelLines() override;
+    int RefreshResultsGrid(int mode) override;
+    // The brazing curve shown (not owned); its temperatures follow the fields.
+    void SetBrazingCurve(CCABFurnaceSurveyToleranceCurve* curve);
+    // Fields changed: a value within the product limits is taken.
+    void OnFieldChanged(int id);
+    void OnFit();
+
+    double m_bandStart = 0.0;
+    double m_bandEnd = 0.0;
+    double m_level = 0.0;
+    int m_bEditMode = 1;
+    QLineEdit* GetField(int id) const;
+    CBaseLineSurveyResultsGrid* GetGrid() const { return m_pGrid; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CCABFurnaceSurveyToleranceCurve* m_pBrazingCurve = nullptr;
+    CBaseLineSurveyResultsGrid* m_pGrid = nullptr;
+    QLineEdit* m_pFields[3] = {nullptr, nullptr, nullptr};
 };
 
 // Where the time-at-level bands are centred: the middle of the mean time

@@ -3,6 +3,7 @@
 // page's folders and names, and what Cancel hands over.
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
 
+#include "kalvix/analysis/curves/cab_furnace_survey_tolerance_curve.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -10,6 +11,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -20,6 +23,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
+#include "kalvix/workflows/ui/baseline_results_grid.h"
 #include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "platform/afx/system_path.h"
@@ -390,6 +394,114 @@ TEST_F(BaselineSurveyWizardTest, CancelHandsTheRunOverOnlyFromTheSavePage)
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->GetFilename(), CString("Untitled"));
     EXPECT_EQ(run->GetRunType(), kBaselineSurveyRunType);
+}
+
+TEST_F(BaselineSurveyWizardTest, TheLoggerSummaryWordsItsRecordingTimeByTheHour)
+{
+    auto wizard = MakeWizard();
+    auto* page = Page<CBaseLineSurveyInformLoggerReset>(*wizard, kBaselinePageInformReset);
+    ASSERT_NE(page, nullptr);
+    wizard->m_sampleIntervalMs = 3000;
+    struct Case {
+        long long minutes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {59, units.FormatTime(CMilliseconds(59 * 60000)) + " " + units.GetTimeUnitText()},
+        {60, units.FormatDurationEx(3, 60 * 60000, 0) + " " + units.GetTimeUnitText(false, true, 3)},
+    };
+    for (const Case& c : cases) {
+        wizard->SetRecordingDuration(CMilliseconds(c.minutes * 60000));
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_NE(page->GetSummary().toStdString().find(c.text), std::string::npos)
+            << c.minutes << ": " << page->GetSummary().toStdString();
+    }
+}
+
+TEST_F(BaselineSurveyWizardTest, CorrectionFactorsNeedAThermocoupleFileWhenApplied)
+{
+    CStringTable::Instance().Set(2435, "No correction file");
+    auto wizard = MakeWizard();
+    auto* page = Page<CBaseLineSurveyWizardCorrectionFactors>(*wizard, kBaselinePageCorrection);
+    ASSERT_NE(page, nullptr);
+    page->EnsureInitialised();
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1) << "not applied: nothing needed";
+    page->SetApply(true);
+    {
+        SBaselineBoxes boxes;
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"No correction file"});
+    }
+    CMeasurementCorrection logger;
+    logger.m_nLoggerCorrection = 1;
+    const CString loggerPath = Folder() + "logger.tcf";
+    ASSERT_TRUE(SaveMeasurementCorrection(&logger, loggerPath));
+    EXPECT_FALSE(page->ChooseFile(loggerPath)) << "logger correction factors are not offered";
+    CMeasurementCorrection thermocouples;
+    const CString path = Folder() + "probes.tcf";
+    ASSERT_TRUE(SaveMeasurementCorrection(&thermocouples, path));
+    ASSERT_TRUE(page->ChooseFile(path));
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    ASSERT_NE(wizard->GetMeasurementCorrection(), nullptr);
+    EXPECT_EQ(wizard->GetMeasurementCorrection()->GetFilePath(), path);
+    page->SetApply(false);
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard->GetMeasurementCorrection(), nullptr) << "switched back: cleared";
+}
+
+TEST_F(BaselineSurveyWizardTest, TheResultsGridGradesEachTemperatureProbeByTheRecipesLimits)
+{
+    CTemperatureLimits limits;
+    limits.SetUpperFail(605);
+    limits.SetUpperWarning(598);
+    limits.SetLowerWarning(500);
+    limits.SetLowerFail(400);
+    std::unique_ptr<CVekfile> run(OpenVekfile(WriteRun("Graded.vek", 4, &limits), 1, -1, -1));
+    ASSERT_NE(run, nullptr);
+    run->UpdateFullZoom();
+    auto* recipe = dynamic_cast<CFurnaceRecipe*>(run->GetRecipe());
+    ASSERT_NE(recipe, nullptr);
+    recipe->GetTimeLimits()->SetUpperFail(CMilliseconds(1000));
+    recipe->GetTimeLimits()->SetUpperWarning(CMilliseconds(500));
+    CBaseLineSurveyResultsGrid grid;
+    grid.SetUnitsFormatter(&units);
+    grid.SetRun(run.get());
+    grid.SetLevel(2000.0);   // never reached: no time above it
+    grid.FillValues(true);
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.GetGrade(0, 0), 2) << "590";
+    EXPECT_EQ(grid.GetGrade(1, 0), 1) << "600: at or above the upper warning";
+    EXPECT_EQ(grid.GetGrade(2, 0), 0) << "610: at or above the upper fail";
+    EXPECT_TRUE(grid.item(2, 0)->font().bold());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(grid.GetGrade(row, 1), 0) << "no time at all is at the lower fail of 0: " << row;
+
+}
+
+TEST_F(BaselineSurveyWizardTest, TheTolerancePageTakesTemperaturesWithinTheProductLimits)
+{
+    auto wizard = MakeWizard();
+    CBaseLineSurveyWizardToleranceDlg page(3118, wizard.get(), nullptr);
+    page.EnsureInitialised();
+    CCABFurnaceSurveyToleranceCurve curve;
+    page.SetBrazingCurve(&curve);
+    page.GetField(CBaseLineSurveyWizardToleranceDlg::IDC_LEVEL)->setText("abc");
+    EXPECT_DOUBLE_EQ(page.m_level, 0.0) << "no number counts as 0";
+    EXPECT_DOUBLE_EQ(curve.m_tempMarkerLine, 0.0);
+    page.GetField(CBaseLineSurveyWizardToleranceDlg::IDC_BAND_START)->setText("150");
+    page.GetField(CBaseLineSurveyWizardToleranceDlg::IDC_BAND_END)->setText("2001");
+    EXPECT_DOUBLE_EQ(page.m_bandStart, 150.0);
+    EXPECT_DOUBLE_EQ(curve.m_tempBandStart, 150.0);
+    EXPECT_DOUBLE_EQ(page.m_bandEnd, 0.0) << "out of range: unchanged";
+    {
+        SBaselineBoxes boxes;
+        EXPECT_FALSE(page.UpdateData(TRUE));
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"Range"});
+    }
+    page.m_bEditMode = 0;
+    SBaselineBoxes none;
+    EXPECT_TRUE(page.UpdateData(TRUE)) << "edit mode off: nothing checked";
+    EXPECT_TRUE(none.texts.empty());
 }
 
 } // namespace
