@@ -56,6 +56,16 @@ void BaselineProductRange(const CUnitsFormatter* units, double& lowest, double& 
     highest = limits != nullptr ? limits->GetMaximumTemperature() : 2000.0;
 }
 
+// The temperature-range message with the product limits (Celsius).
+void ShowBaselineRangeMessage(const CUnitsFormatter* units, double lowest, double highest)
+{
+    CString text = BaselineGraphText(kBaselineTemperatureRange, "Please enter a temperature between %1 and %2 %3.");
+    text.Replace("%1", units->FormatTemperature(lowest).c_str());
+    text.Replace("%2", units->FormatTemperature(highest).c_str());
+    text.Replace("%3", units->GetTemperatureUnitText().c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 CFurnaceRecipe* BaselineRecipe(CVekfile* run)
 {
     return run != nullptr ? dynamic_cast<CFurnaceRecipe*>(run->GetRecipe()) : nullptr;
@@ -440,11 +450,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::DoDataExchange(CDataExchange* pDX)
     BaselineProductRange(units, lowest, highest);
     double typed = 0.0;
     if (!ReadBaselineLevel(units, m_pLevel->text(), lowest, highest, typed)) {
-        CString text = BaselineGraphText(kBaselineTemperatureRange, "Please enter a temperature between %1 and %2 %3.");
-        text.Replace("%1", units->FormatTemperature(lowest).c_str());
-        text.Replace("%2", units->FormatTemperature(highest).c_str());
-        text.Replace("%3", units->GetTemperatureUnitText().c_str());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        ShowBaselineRangeMessage(units, lowest, highest);
         pDX->PrepareEditCtrl(IDC_BRAZING_LEVEL);
         pDX->Fail();
     }
@@ -569,11 +575,7 @@ void CBaseLineSurveyWizardToleranceDlg::DoDataExchange(CDataExchange* pDX)
         }
         double typed = 0.0;
         if (!ReadBaselineLevel(units, m_pFields[i]->text(), lowest, highest, typed)) {
-            CString text = BaselineGraphText(kBaselineTemperatureRange, "Please enter a temperature between %1 and %2 %3.");
-            text.Replace("%1", units->FormatTemperature(lowest).c_str());
-            text.Replace("%2", units->FormatTemperature(highest).c_str());
-            text.Replace("%3", units->GetTemperatureUnitText().c_str());
-            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            ShowBaselineRangeMessage(units, lowest, highest);
             pDX->PrepareEditCtrl(ids[i]);
             pDX->Fail();
         }

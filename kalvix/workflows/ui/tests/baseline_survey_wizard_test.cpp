@@ -326,6 +326,19 @@ TEST_F(BaselineSurveyWizardTest, TheRunGoesIntoAFolderOfItsNameInsideTheFurnaces
     EXPECT_TRUE(kalvix::afx::IsFilePath(path.GetString()));
     EXPECT_EQ(wizard->GetCurrentRun()->GetFilename(), path);
     EXPECT_EQ(wizard->GetCurrentRun()->GetRunType(), kBaselineSurveyRunType);
+    // Reopened, the run holds the limits the graph pages showed.
+    std::unique_ptr<CVekfile> reopened(OpenVekfile(path, 1, -1, -1));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetRunType(), kBaselineSurveyRunType);
+    const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(reopened->GetRecipe());
+    ASSERT_NE(recipe, nullptr);
+    EXPECT_DOUBLE_EQ(recipe->GetTemperatureLimits()->GetUpperFail(), 666);
+    EXPECT_GT(recipe->GetTimeLimits()->GetNominal().GetMilliseconds(), 0);
+    const auto* levels =
+        dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe->GetTimeAtLevelParameters());
+    ASSERT_NE(levels, nullptr);
+    ASSERT_EQ(levels->GetLevelCount(), 1);
+    EXPECT_DOUBLE_EQ(levels->GetLevel(0), 590);
 
     // Saving again asks; No keeps the user on the page.
     SBaselineBoxes no;
@@ -502,6 +515,25 @@ TEST_F(BaselineSurveyWizardTest, TheTolerancePageTakesTemperaturesWithinTheProdu
     SBaselineBoxes none;
     EXPECT_TRUE(page.UpdateData(TRUE)) << "edit mode off: nothing checked";
     EXPECT_TRUE(none.texts.empty());
+}
+
+TEST_F(BaselineSurveyWizardTest, TheTimeBandsCentreOnTheMeanTimeAtTheLevel)
+{
+    // Probe 1 is at 500 or above from 20 s to 79 s, probe 2 from 30 s to 69 s.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 100, [](int probe, int sample) {
+        if (probe == 2)
+            return 900.0;   // disabled below
+        const int from = probe == 0 ? 20 : 30;
+        const int to = probe == 0 ? 79 : 69;
+        return sample >= from && sample <= to ? 600.0 : 100.0;
+    }, false);
+    run->SetProbeEnabled(2, 0);
+    long long centre = 0;
+    ASSERT_TRUE(BaselineBandCentre(run.get(), 500.0, centre));
+    // Means 25 s and 74 s: the middle 49.5 s.
+    EXPECT_EQ(centre, 49500);
+    EXPECT_FALSE(BaselineBandCentre(run.get(), 1000.0, centre)) << "nobody reaches it";
+    EXPECT_EQ(centre, 49500) << "left as it was";
 }
 
 } // namespace
