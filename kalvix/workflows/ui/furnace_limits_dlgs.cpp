@@ -12,6 +12,7 @@
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
