@@ -536,5 +536,22 @@ TEST_F(BaselineSurveyWizardTest, TheTimeBandsCentreOnTheMeanTimeAtTheLevel)
     EXPECT_EQ(centre, 49500) << "left as it was";
 }
 
+TEST_F(BaselineSurveyWizardTest, AReflowBaselineIsNamedAfterOvenAndRecipeWithoutAnOvenFolder)
+{
+    auto wizard = MakeWizard();
+    wizard->m_nProcessKind = 10;
+    FromFile(*wizard, WriteRun("Reflow.vek", 4));
+    CProcessFile* file = wizard->GetCurrentRun()->GetProcessFile();
+    file->GetOven()->SetManufacturer("Oven A");
+    file->GetRecipe()->SetName("R1");
+    wizard->OnNext();
+    wizard->OnNext();
+    auto* save = Page<CBaseLineSurveyWizardSave>(*wizard, kBaselinePageSave);
+    EXPECT_EQ(save->GetNameEdit()->text(), QStringLiteral("Oven A-R1"));
+    EXPECT_EQ(save->GetFolder(), Folder());
+    EXPECT_EQ(save->IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(kalvix::afx::IsFilePath((Folder() + "Oven A-R1/Oven A-R1.vek").GetString()));
+}
+
 } // namespace
 } // namespace baseline_survey_wizard_test
