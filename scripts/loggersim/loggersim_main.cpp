@@ -16,7 +16,9 @@
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
 //                    [--run-slot SLOT=STATUS]...
 //
-// --memory gives the logger a data memory of that many bytes ("DUMP").
+// --memory gives the logger a data memory of that many bytes ("DUMP"; 64 KiB
+// without it), which the information query ("INFO" "MEM") reports; the
+// external flash reads erased.
 // --record seeds calibration-memory record N ("CALI") with the bytes of the
 // local file PATH; --file puts the bytes of PATH into the logger's file
 // system under LOGGERPATH (such as /Run03/EventMarks.txt). --run-slot

@@ -76,8 +76,10 @@ Vek21Service::Vek21Service()
     m_config.assign(244, '\0');
     for (size_t i = 0; i < m_config.size(); ++i)
         m_config[i] = static_cast<char>(i);
-    m_info["MEM"] = "MEM Prog: 524288 at 0x00000000, RAM: 65536 at 0x20000000\nSecond line\n";
-    m_info["FLASH"] = "FLASH IO: 8388608 at 0x60000000\n";
+    // A memory to dump: small enough to read over a serial line quickly.
+    m_memory.resize(65536);
+    for (size_t i = 0; i < m_memory.size(); ++i)
+        m_memory[i] = static_cast<char>((i * 13 + i / 256) & 0xFF);
     m_info["BT"] = "BT Mod: RN42 v6.15\n";
 }
 
@@ -136,30 +138,19 @@ bool Vek21Service::Answer(const std::string& name, char access, const std::strin
         return true;
     }
     if (name == "INFO" && access == 'R') {
-        const auto line = m_info.find(ServicePath(data, 0));
-        if (line == m_info.end())
+        const std::string line = InfoLine(ServicePath(data, 0));
+        if (line.empty())
             Refuse(1, status, reply);
         else
-            Accept(line->second, status, reply);
+            Accept(line, status, reply);
         return true;
     }
     if (name == "CALI")
         return AnswerCalibration(access, data, status, reply);
     if (name == "TRIF")
         return AnswerTI(access, data, status, reply);
-    if (name == "DUMP" && access == 'R' && !m_memory.empty()) {
-        long address = 0;
-        long length = 0;
-        if (data.size() != 13 || !ParseNumber(data, 0, 8, 16, address) || !ParseNumber(data, 8, 5, 10, length))
-            return false;
-        if (address >= static_cast<long>(m_memory.size())) {
-            Refuse(128, status, reply);
-            return true;
-        }
-        const std::string bytes = m_memory.substr(static_cast<size_t>(address), static_cast<size_t>(length));
-        Accept(data.substr(0, 8) + ServiceDecimal(static_cast<long>(bytes.size()), 5) + bytes, status, reply);
-        return true;
-    }
+    if (name == "DUMP" && access == 'R')
+        return AnswerMemory(data, status, reply);
     if (name == "FLSH" && access == 'A' && data.size() == 4) {
         m_flashCommands.push_back(data);
         Accept(data, status, reply);
@@ -177,6 +168,47 @@ bool Vek21Service::Answer(const std::string& name, char access, const std::strin
     if (name == "PROG")
         return AnswerProgram(access, data, status, reply);
     return false;
+}
+
+std::string Vek21Service::InfoLine(const std::string& topic) const
+{
+    if (const auto line = m_info.find(topic); line != m_info.end())
+        return line->second;
+    char text[96] = {};
+    if (topic == "MEM" && !m_memory.empty())
+        std::snprintf(text, sizeof text, "MEM Prog: %zu at 0x%08lX, RAM: 65536 at 0x20000000\nSecond line\n",
+                      m_memory.size(), m_memoryBase);
+    else if (topic == "FLASH" && m_flashSize > 0)
+        std::snprintf(text, sizeof text, "FLASH IO: %lu at 0x%08lX\n", m_flashSize, m_flashBase);
+    return text;
+}
+
+// A read of the data memory or the flash, by address; other addresses are
+// refused with 128. Data that does not read as an address and a length is
+// no memory read (false: another answer applies).
+bool Vek21Service::AnswerMemory(const std::string& data, char* status, std::string* reply) const
+{
+    long address = 0;
+    long length = 0;
+    if (data.size() != 13 || !ParseNumber(data, 0, 8, 16, address) || !ParseNumber(data, 8, 5, 10, length))
+        return false;
+    const unsigned long at = static_cast<unsigned long>(address);
+    std::string bytes;
+    if (at >= m_memoryBase && at - m_memoryBase < m_memory.size()) {
+        bytes = m_memory.substr(at - m_memoryBase, static_cast<size_t>(length));
+    } else if (at >= m_flashBase && at - m_flashBase < m_flashSize) {
+        const unsigned long offset = at - m_flashBase;
+        const size_t count = static_cast<size_t>(std::min<unsigned long>(static_cast<unsigned long>(length),
+                                                                         m_flashSize - offset));
+        bytes.assign(count, '\xFF');
+        if (offset < m_flash.size())
+            bytes.replace(0, std::min(count, m_flash.size() - offset), m_flash, offset, count);
+    } else {
+        Refuse(128, status, reply);
+        return true;
+    }
+    Accept(data.substr(0, 8) + ServiceDecimal(static_cast<long>(bytes.size()), 5) + bytes, status, reply);
+    return true;
 }
 
 std::string Vek21Service::InstantReadings(const std::string& data) const

@@ -37,8 +37,21 @@ public:
     // The TI read steps after the header deliver at most this many bytes
     // (negative: as asked).
     void SetTIStepLimit(int bytes) { m_tiStepLimit = bytes; }
-    // The data memory; reads past its end are refused.
+    // The data memory, from MemoryBase() on; reads outside it and outside
+    // the flash are refused. "INFO" "MEM" reports it unless InfoLines()
+    // says otherwise.
     std::string& Memory() { return m_memory; }
+    void SetMemoryBase(unsigned long base) { m_memoryBase = base; }
+    unsigned long MemoryBase() const { return m_memoryBase; }
+    // The external flash: FlashSize() bytes from FlashBase(), of which the
+    // first are Flash() and the rest read erased (0xFF), as "INFO" "FLASH"
+    // reports it unless InfoLines() says otherwise.
+    std::string& Flash() { return m_flash; }
+    void SetFlashArea(unsigned long base, unsigned long size)
+    {
+        m_flashBase = base;
+        m_flashSize = size;
+    }
     // EEPROM bytes by bank (255 the radio module) and address.
     std::map<int, std::string>& Eeproms() { return m_eeproms; }
     // The next n EEPROM accesses are answered busy ('N' 14).
@@ -72,7 +85,7 @@ public:
     // The answer of a slot from its status word and two date-times
     // (YYMMDDhhmmss).
     static std::string RunSlotAnswer(int slot, unsigned status, const std::string& start, const std::string& second);
-    // Reply lines of "INFO" by topic.
+    // Reply lines of "INFO" by topic, in place of those the memories give.
     std::map<std::string, std::string>& InfoLines() { return m_info; }
     const std::string& ConfigTable() const { return m_config; }
     const std::string& LastDetailsWritten() const { return m_detailsWritten; }
@@ -95,7 +108,14 @@ private:
     int m_tiCount = 2;
     int m_selectedTI = -1;
     int m_tiStepLimit = -1;
+    bool AnswerMemory(const std::string& data, char* status, std::string* reply) const;
+    std::string InfoLine(const std::string& topic) const;
+
     std::string m_memory;
+    unsigned long m_memoryBase = 0;
+    std::string m_flash;
+    unsigned long m_flashBase = 0x60000000UL;
+    unsigned long m_flashSize = 0x800000UL;
     std::map<int, std::string> m_eeproms;
     int m_eepromBusy = 0;
     std::vector<std::string> m_flashCommands;

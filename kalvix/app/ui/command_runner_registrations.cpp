@@ -76,6 +76,8 @@
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
+#include "kalvix/workflows/ui/baseline_survey_wizard.h"
+#include "kalvix/workflows/ui/furnace_limits_dlgs.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/workflows/ui/operator_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
@@ -141,6 +143,15 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
+    });
+    // Furnace Information and Furnace Limits: read-only views of the run's furnace.
+    CCommandRunners::Register<SFurnaceInformationRequest>([mainWindow](SFurnaceInformationRequest& request) {
+        if (request.limits) {
+            CViewZAVLimitsDlg dialog(mainWindow, request.file);
+            return static_cast<int>(dialog.DoModal());
+        }
+        CFurnaceInformationDlg dialog(mainWindow, request.file);
+        return static_cast<int>(dialog.DoModal());
     });
     InstallToleranceCurveWizards();
     CCommandRunners::Register<SToleranceCurveWizardRequest>([mainWindow](SToleranceCurveWizardRequest& request) {
@@ -385,8 +396,23 @@ void RegisterCommandRunners(QWidget* mainWindow)
     // without a file (the operator procedure again) only its save page.
     CCommandRunners::Register<SSurveyWizardRequest>([mainWindow](SSurveyWizardRequest& request) {
         CKalvixApp* app = CKalvixApp::GetApp();
-        if (app == nullptr || request.kind == SSurveyWizardRequest::BaselineSurvey)
+        if (app == nullptr)
             return static_cast<int>(IDCANCEL);
+        // The baseline survey hands its run over once its save page was
+        // reached, also when cancelled there.
+        if (request.kind == SSurveyWizardRequest::BaselineSurvey) {
+            CBaseLineSurveyWizard wizard(mainWindow, app->GetCommsManager(), app->GetGlobalOptions());
+            wizard.SetRunCompletion([app](CVekfile* run, bool, bool) {
+                if (CKalvixDoc* document = app->GetDocument()) {
+                    document->SetUpProcessFileDefaults(run);
+                    document->SetUpBaselineSurveyProduct(run);
+                }
+            });
+            const int result = static_cast<int>(wizard.DoModal());
+            if (wizard.m_bSavePageReached && wizard.GetCurrentRun() != nullptr)
+                request.result = wizard.TakeCurrentRun();
+            return result;
+        }
         CGlobalOptions* options = app->GetGlobalOptions();
         // The reflow-survey family judges its runs against reflow surveys.
         const bool reflow = request.kind == SSurveyWizardRequest::ReflowSurveyOperator
@@ -544,6 +570,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
 void UnregisterCommandRunners()
 {
     CCommandRunners::Unregister<SPasswordRequest>();
+    CCommandRunners::Unregister<SFurnaceInformationRequest>();
     CCommandRunners::Unregister<SRecipeSetupWizardRequest>();
     CCommandRunners::Unregister<SProcessSetupWizardRequest>();
     CCommandRunners::Unregister<SCustomiseRequest>();

@@ -67,6 +67,13 @@ int CVek21Protocol::ReadVek21Memory(std::vector<unsigned char>* buffer, unsigned
         const long length = response.GetDataLength();
         if (length < 13)
             return -1;
+        // The reply names the address asked for and a count in digits: any
+        // other answer would pass for an empty memory and end the dump early.
+        const std::string request = MemoryReadRequest(address, asked);
+        const unsigned char* data = response.GetData();
+        if (!std::equal(request.begin(), request.begin() + 8, data) ||
+            !std::all_of(data + 8, data + 13, [](unsigned char c) { return c >= '0' && c <= '9'; }))
+            return -1;
         const long delivered = Vek21ParseDecimal(response.GetData() + 8, 5);
         if (delivered < 0 || delivered > asked || 13 + delivered > length)
             return -1;

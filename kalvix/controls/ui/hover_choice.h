@@ -9,6 +9,7 @@
 #include <vector>
 
 class CHoverControl;
+class QString;
 class QWidget;
 
 struct SHoverChoice

@@ -27,6 +27,8 @@ constexpr UINT kZoneTemperaturesSetPointHeader = 40753;
 constexpr UINT kZoneTemperaturesFirstHeader = 40754;
 constexpr UINT kZoneTemperaturesSecondHeader = 40755;
 constexpr UINT kZoneTemperaturesBadEntry = 40756;
+constexpr UINT kZoneTemperaturesNoZones = 508;
+constexpr int kZoneTemperaturesMostRowsShown = 14;
 
 QString ZoneTemperaturesText(UINT id)
 {
@@ -98,7 +100,7 @@ CEditZoneTemperaturesDlg::CEditZoneTemperaturesDlg(QWidget* parent, const COven*
                                         ZoneTemperaturesText(kZoneTemperaturesFirstHeader),
                                         ZoneTemperaturesText(kZoneTemperaturesSecondHeader)});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->setMinimumSize(380, 220);
+    m_table->setMinimumWidth(380);
     AddControl(m_table, IDC_ZONE_TABLE);
     layout->addWidget(m_table);
     layout->addWidget(CreateDialogButtons(this, IDD));
@@ -134,12 +136,33 @@ BOOL CEditZoneTemperaturesDlg::OnInitDialog()
         m_table->setItem(row, kColumnSecond,
                          MakeZoneTemperatureItem(r < m_second.size() ? m_second[r] : kUnsetInvalid));
     }
+    m_bNoZones = rows == 0;
+    if (m_bNoZones) {
+        m_table->setRowCount(1);
+        auto* none = new QTableWidgetItem(ZoneTemperaturesText(kZoneTemperaturesNoZones));
+        none->setFlags(Qt::ItemIsEnabled);
+        none->setBackground(QColor(225, 225, 225));
+        m_table->setItem(0, 0, none);
+        m_table->setSpan(0, 0, 1, m_table->columnCount());
+    }
+    // Tall enough for the rows up to a limit; beyond it the table scrolls.
+    m_nShownRows = std::min(m_table->rowCount(), kZoneTemperaturesMostRowsShown);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const int rowHeight = m_table->verticalHeader()->defaultSectionSize();
+    const int height = m_table->horizontalHeader()->sizeHint().height() + rowHeight * m_nShownRows +
+                       2 * m_table->frameWidth();
+    m_table->setMinimumHeight(height);
+    m_table->setMaximumHeight(height);
     return TRUE;
 }
 
 void CEditZoneTemperaturesDlg::OnOK()
 {
     using namespace edit_zone_temperatures_local;
+    if (m_bNoZones) {
+        CDialog::OnOK();
+        return;
+    }
     // Every cell is read before a list changes: a bad entry changes nothing.
     std::vector<double> first, second;
     for (int row = 0; row < m_table->rowCount(); ++row) {

@@ -27,6 +27,11 @@ public:
     void OnOK() override;
 
     QTableWidget* GetTable() const { return m_table; }
+    // The oven has no zone inside it: one grey row says so and OK keeps
+    // the lists as they are.
+    bool HasNoZones() const { return m_bNoZones; }
+    // The rows the table is sized to show; more scroll.
+    int GetShownRowCount() const { return m_nShownRows; }
 
 private:
     const COven* m_oven;
@@ -34,6 +39,8 @@ private:
     std::vector<double>& m_first;
     std::vector<double>& m_second;
     QTableWidget* m_table = nullptr;
+    bool m_bNoZones = false;
+    int m_nShownRows = 0;
 };
 
 // Has the run notes dialog edit its zone temperatures in this window.

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/ui/logger_calibration_expiry_warning_dlg.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/workflows/ui/select_furnace_surveying_dlg.h"
 
 namespace startup_screen_loop {
 int ShowScreen(int loop, const SStartupScreenServices& services)
@@ -82,6 +83,11 @@ void InstallStartupScreens(CKalvixApp& app)
             CLoggerCalibrationExpiryWarningDlg warning(nullptr, services ? services->GetUnitsFormatter() : nullptr);
             warning.SetLoggerList(&loggers);
             warning.DoModal();
+        };
+    if (!hooks.selectFurnaceSurveying)
+        hooks.selectFurnaceSurveying = [] {
+            CSelectFurnaceSurveyingDlg choice(nullptr);
+            return static_cast<int>(choice.DoModal());
         };
     if (!hooks.furnaceSurveyingPassword)
         hooks.furnaceSurveyingPassword = [&app] {

@@ -1,6 +1,9 @@
 #include "kalvix/comms/ui/download_logger_progress_simple_dlg.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/model/documents/document_files.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -16,6 +19,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +150,67 @@ TEST_F(DumpDialog, TheDumpIsWrittenWhereAskedAndAFailedWriteIsNotSuccess)
     zip_fclose(marks);
     zip_discard(archive);
     SetDocumentMessageHandler(nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+// A service request's dump from the simulator program on a serial line: the
+// logger's files and the upper half of the memory its information query
+// reports, read in 512-byte steps, and the archive that opens with the
+// password holds them.
+TEST(DumpDialogOnPty, AServiceDumpReadsTheWholeMemoryTheLoggerReports)
+{
+    kalvix::ui::test::App();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kalvix-dump-pty-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string marks = (folder / "marks.txt").string();
+    std::ofstream(marks) << "1\r\n";
+    SSimulatorLog log;
+    SimulatorProcess simulator(
+        {"--persona", "vek21-23", "--log", log.path, "--file", "/Run00/EventMarks.txt=" + marks});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    constexpr int kDumpPort = 64;
+    SetSerialDevicePath(kDumpPort, simulator.SlavePath());
+    CFakeCommsHost host;
+    host.settings.port = kDumpPort;
+    host.settings.binary = 0;
+    host.settings.lookForVek21First = 1;
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+        auto& dialog = static_cast<CDownloadLoggerProgressSimpleDlg&>(shown);
+        shown.show();
+        QElapsedTimer timer;
+        timer.start();
+        while (dialog.GetEndCode() == 0 && timer.elapsed() < 30000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            CRetryDlg* panel = dialog.GetRetryPanel();
+            if (dialog.IsFinished())
+                dialog.GetCancelButton()->click();
+            else if (panel != nullptr && panel->isVisibleTo(&dialog))
+                panel->GetCancelButton()->click();
+        }
+        return dialog.GetEndCode();
+    });
+    const std::string path = (folder / "service.vtldmp").string();
+    ASSERT_EQ(RunLoggerDumpDownload(nullptr, &manager, 23, path.c_str(), true, "Marlstop"), IDOK);
+    size_t reads = 0;
+    std::ifstream commands(log.path);
+    for (std::string line; std::getline(commands, line);)
+        reads += line == "DUMP" ? 1 : 0;
+    // 64 KiB reported: its upper 32 KiB in 64 reads.
+    EXPECT_EQ(reads, 64u);
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_set_default_password(archive, "Marlstop");
+    zip_stat_t memory;
+    ASSERT_EQ(zip_stat(archive, "MainProcessorUpperHalf", 0, &memory), 0);
+    EXPECT_EQ(memory.size, 32768u);
+    zip_stat_t eventMarks;
+    EXPECT_EQ(zip_stat(archive, "Run00/EventMarks.txt", 0, &eventMarks), 0);
+    zip_discard(archive);
+    SetSerialDevicePath(kDumpPort, "");
     std::filesystem::remove_all(folder);
 }
 

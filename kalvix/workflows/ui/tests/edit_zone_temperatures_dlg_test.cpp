@@ -5,12 +5,14 @@
 #include "kalvix/workflows/ui/edit_zone_temperatures_dlg.h"
 
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,57 @@ TEST_F(EditZoneTemperatures, LongerListsKeepTheirRowsAndEmptyRowsAtTheEndAreDrop
     editor.OnOK();
     EXPECT_EQ(first, (std::vector<double>{200.0, 210.0}));
     EXPECT_EQ(second, (std::vector<double>{190.0, kUnsetInvalid}));
+}
+
+TEST_F(EditZoneTemperatures, FahrenheitEntriesAreKeptInCelsius)
+{
+    units.SetTemperatureUnit(1);
+    CEditZoneTemperaturesDlg editor(nullptr, &oven, nullptr, first, second);
+    editor.EnsureInitialised();
+    Type(editor, 0, CEditZoneTemperaturesDlg::kColumnSecond, "212");
+    editor.OnOK();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NEAR(second[0], 100.0, 1e-9);
+    EXPECT_DOUBLE_EQ(first[0], 200.0) << "untouched cells keep their value";
+}
+
+TEST_F(EditZoneTemperatures, AnOvenWithoutInnerZonesSaysSoAndOkKeepsTheLists)
+{
+    CScopedStringTable texts({{508, "No zones inside the oven"}});
+    COven bare;
+    bare.CreateZones(2);   // only the entry and the exit
+    std::vector<double> none;
+    std::vector<double> noneEither;
+    CEditZoneTemperaturesDlg editor(nullptr, &bare, nullptr, none, noneEither);
+    editor.EnsureInitialised();
+    ASSERT_TRUE(editor.HasNoZones());
+    ASSERT_EQ(editor.GetTable()->rowCount(), 1);
+    EXPECT_EQ(Cell(editor, 0, CEditZoneTemperaturesDlg::kColumnSetPoint).toStdString(), "No zones inside the oven");
+    EXPECT_EQ(editor.GetTable()->columnSpan(0, 0), 3);
+    EXPECT_FALSE(editor.GetTable()->item(0, 0)->flags() & Qt::ItemIsEditable);
+    none = {5.0};
+    editor.OnOK();
+    EXPECT_EQ(editor.GetEndCode(), IDOK);
+    EXPECT_EQ(none, (std::vector<double>{5.0})) << "nothing read back";
+    EXPECT_TRUE(noneEither.empty());
+}
+
+TEST_F(EditZoneTemperatures, ManyZonesShowFourteenRowsAndScroll)
+{
+    struct Case {
+        int inside, shown;
+    };
+    for (const Case& c : {Case{10, 10}, Case{20, 14}}) {
+        COven big;
+        big.CreateZones(c.inside + 2);
+        std::vector<double> a, b;
+        CEditZoneTemperaturesDlg editor(nullptr, &big, nullptr, a, b);
+        editor.EnsureInitialised();
+        EXPECT_EQ(editor.GetTable()->rowCount(), c.inside);
+        EXPECT_EQ(editor.GetShownRowCount(), c.shown);
+        const int rowHeight = editor.GetTable()->verticalHeader()->defaultSectionSize();
+        EXPECT_LT(editor.GetTable()->maximumHeight(), (c.shown + 2) * rowHeight + 40) << c.inside;
+    }
 }
 
 } // namespace

@@ -1,0 +1,131 @@
+// The baseline survey's logger pages against the simulator program on a
+// pseudo-terminal: the logger is identified, programmed with the survey's
+// fixed set-up at no less than 3 s a sample, and its run downloaded into
+// the wizard, whose peak page then derives the limits from it.
+#include "kalvix/workflows/ui/baseline_survey_wizard.h"
+
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/workflows/operator_mode_options.h"
+#include "kalvix/workflows/ui/baseline_survey_pages.h"
+#include "kalvix/workflows/ui/operator_mode_logger_pages.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace baseline_survey_pty_test {
+namespace {
+
+constexpr int kBaselinePtyPort = 72;
+
+class BaselineSurveyOnPty : public ::testing::Test
+{
+protected:
+    BaselineSurveyOnPty() : simulator({"--persona", "vek21-16", "--log", log.path})
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.unitsFormatter = &units;
+        host.settings.port = kBaselinePtyPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetSerialDevicePath(kBaselinePtyPort, simulator.SlavePath());
+        options.SetVekfileDir(CString(folder.path().toUtf8().constData()));
+        options.GetOperatorWizardSettings()->SetSampleInterval(500);
+    }
+    ~BaselineSurveyOnPty() override { SetSerialDevicePath(kBaselinePtyPort, ""); }
+
+    bool Received(const std::string& command) const
+    {
+        for (const std::string& line : log.Lines())
+            if (line.find(command) != std::string::npos)
+                return true;
+        return false;
+    }
+    template <typename Page>
+    static void WaitFor(Page* page)
+    {
+        for (int i = 0; i < 300 && page->m_nResult != 1; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    SSimulatorLog log;
+    SimulatorProcess simulator;
+};
+
+TEST_F(BaselineSurveyOnPty, TheFixedSetUpIsProgrammedAndTheDownloadedRunGetsItsLimits)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CBaseLineSurveyWizard wizard(nullptr, &manager, &options);
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    ASSERT_EQ(wizard.DefineSequence(), 1);
+
+    auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kBaselinePageIdentify - 1));
+    ASSERT_NE(identify, nullptr);
+    identify->OnEnterPage(TRUE);
+    WaitFor(identify);
+    ASSERT_EQ(identify->m_nResult, 1);
+
+    auto* program = dynamic_cast<CBaseLineSurveyResetLoggerProgressDlg*>(wizard.GetPage(kBaselinePageProgram - 1));
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->GetSampleInterval(), 3000) << "500 ms is raised to 3 s";
+    program->OnEnterPage(TRUE);
+    WaitFor(program);
+    ASSERT_EQ(program->m_nResult, 1);
+    EXPECT_TRUE(Received("MODE"));
+    EXPECT_EQ(wizard.m_nLoggerType, 16);
+    EXPECT_EQ(wizard.m_sampleIntervalMs, 3000);
+    EXPECT_GT(wizard.GetRecordingDuration().GetMilliseconds(), 0);
+    const CProbeProfile* probes = program->GetResetParameters()->GetProbeProfile();
+    int recorded = 0;
+    for (int i = 0; i < probes->GetProbeCount(); ++i)
+        recorded += probes->GetProbe(i)->IsIntervalMaskBitSet(0) ? 1 : 0;
+    EXPECT_LE(recorded, 6);
+    EXPECT_GT(recorded, 0);
+
+    auto* summary = dynamic_cast<CBaseLineSurveyInformLoggerReset*>(wizard.GetPage(kBaselinePageInformReset - 1));
+    ASSERT_NE(summary, nullptr);
+    summary->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(summary->GetSummary().isEmpty());
+
+    SSimulatorLog recordedLog;
+    SimulatorProcess withRun({"--persona", "vek21-16", "--log", recordedLog.path});
+    ASSERT_FALSE(withRun.SlavePath().empty());
+    SetSerialDevicePath(kBaselinePtyPort, withRun.SlavePath());
+    ASSERT_EQ(PrepareWizardDownloadRun(&wizard), 1);
+    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kBaselinePageDownload - 1));
+    ASSERT_NE(download, nullptr);
+    download->OnEnterPage(TRUE);
+    WaitFor(download);
+    ASSERT_EQ(download->m_nResult, 1) << download->GetLastError();
+    CVekfile* run = wizard.GetCurrentRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run, wizard.GetDownloadedRun()) << "a recorded survey works on the downloaded run";
+    ASSERT_GT(run->GetProbeCount(), 0);
+}
+
+} // namespace
+} // namespace baseline_survey_pty_test
