@@ -76,6 +76,7 @@
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
+#include "kalvix/workflows/ui/calibration_offset_wizard.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/workflows/ui/operator_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
@@ -234,6 +235,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SApplyCorrectionFactorsRequest>(
         [mainWindow](SApplyCorrectionFactorsRequest& request) { return RunApplyCorrectionFactors(request, mainWindow); });
+    CCommandRunners::Register<SCalibrationOffsetWizardRequest>([mainWindow](SCalibrationOffsetWizardRequest& r) {
+        CCalibrationOffsetWizard wizard(mainWindow, r.correction, r.path);
+        r.correction = nullptr;
+        return static_cast<int>(wizard.DoModal());
+    });
     CCommandRunners::Register<SLoggerOffsetWizardRequest>([mainWindow](SLoggerOffsetWizardRequest& request) {
         CLoggerMeasurementOffsetWizard wizard(mainWindow, request.correction, request.path, 0);
         request.correction = nullptr;
@@ -553,6 +559,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDownloadResultsExportRequest>();
     CCommandRunners::Unregister<SSpcWizardRequest>();
     CCommandRunners::Unregister<STestGraphRequest>();
+    CCommandRunners::Unregister<SCalibrationOffsetWizardRequest>();
     CCommandRunners::Unregister<SLoggerOffsetWizardRequest>();
     CCommandRunners::Unregister<SSelectCalibrationFileRequest>();
     CCommandRunners::Unregister<SSelectLoggerCorrectionRequest>();

@@ -82,6 +82,18 @@ bool ChooseLoggerCorrection(CGlobalOptions* options, CMeasurementCorrection& cor
            LoadMeasurementCorrection(&correction, path, 1) == 1;
 }
 
+constexpr UINT kThermocoupleCorrectionFilter = 1197;
+constexpr UINT kThermocoupleCorrectionExtension = 1198;
+constexpr UINT kThermocoupleCorrectionKind = 2392;
+
+// A thermocouple correction file to edit: true with the loaded correction.
+bool ChooseThermocoupleCorrection(CGlobalOptions* options, CMeasurementCorrection& correction, CString& path)
+{
+    return PromptCorrectionFile(options, kThermocoupleCorrectionFilter, kThermocoupleCorrectionExtension,
+                                kThermocoupleCorrectionKind, FilePromptValidator(), nullptr, path) &&
+           LoadMeasurementCorrection(&correction, path, 1) == 1;
+}
+
 constexpr UINT kReplaceCorrectionQuestion = 2597;
 constexpr UINT kUnloadableCalibrationMessage = 2480;
 constexpr UINT kUncoveredSetPointsQuestion = 2503;
@@ -284,6 +296,19 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         FreeCorrections(loggerList);
         FreeCorrections(measurementList);
     });
+    for (const UINT id : {ID_CALIBRATION_OFFSET_WIZARD, ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE})
+        OnCommand(id, [this, id] {
+            using namespace kalvix_doc_logger_offsets;
+            SCalibrationOffsetWizardRequest request;
+            if (id == ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE) {
+                auto loaded = std::make_unique<CMeasurementCorrection>();
+                if (!ChooseThermocoupleCorrection(m_options, *loaded, request.path))
+                    return;
+                request.correction = loaded.release();
+            }
+            CCommandRunners::Run(request);
+            delete request.correction;   // a runner that did not take it
+        });
     for (const UINT id : {ID_LOGGER_OFFSET_WIZARD, ID_LOGGER_OFFSET_WIZARD_FROM_FILE})
         OnCommand(id, [this, id] {
             using namespace kalvix_doc_logger_offsets;

@@ -27,6 +27,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
@@ -113,6 +114,45 @@ TEST_F(LoggerCorrectionCommands, TheWizardsCorrectionGoesToTheLoggersRecord)
     });
     Run(ID_LOGGER_OFFSET_WIZARD);
     EXPECT_EQ(options.GetLoggerInformation().GetCount(), 2) << "a new logger gets a record";
+}
+
+// The calibration offset wizard for a new file, and for an opened one,
+// which it is given loaded together with its path.
+TEST_F(LoggerCorrectionCommands, TheCalibrationWizardGetsANewOrTheOpenedCorrection)
+{
+    const std::string path = folder.Path("spools.tcf");
+    {
+        CMeasurementCorrection stored;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        set.m_strProbeIdentifier = "S7";
+        stored.AddCorrectionProbes(&set);
+        ASSERT_EQ(SaveMeasurementCorrection(&stored, CString(path.c_str())), 1);
+    }
+    std::vector<std::string> given;
+    CScopedCommandRunner<SCalibrationOffsetWizardRequest> wizard([&given](SCalibrationOffsetWizardRequest& request) {
+        given.push_back(request.path.GetString());
+        if (request.correction != nullptr) {
+            EXPECT_EQ(request.correction->GetCorrectionProbesCount(), 1);
+            EXPECT_EQ(std::string(request.correction->GetFilePath().GetString()), request.path.GetString());
+        }
+        return IDOK;
+    });
+    Run(ID_CALIBRATION_OFFSET_WIZARD);
+    EXPECT_EQ(given, std::vector<std::string>{""});
+    bool cancel = true;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            if (cancel)
+                return false;
+            paths.push_back(CString(path.c_str()));
+            return true;
+        });
+    Run(ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE);
+    EXPECT_EQ(given.size(), 1u) << "no file chosen: no wizard";
+    cancel = false;
+    Run(ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE);
+    EXPECT_EQ(given, (std::vector<std::string>{"", path}));
 }
 
 // A logger correction of readings 98 at 100: the traces rise by 2 degrees.
