@@ -9,10 +9,13 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
 #include "kalvix/workflows/ui/calibration_offsets_page.h"
 #include "kalvix/workflows/ui/calibration_save_page.h"
 #include "kalvix/workflows/ui/calibration_wizard_pages.h"
+#include "platform/ui/command.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -487,6 +490,39 @@ TEST_F(CalibrationWizard, AnOpenedFileIsEditedSetBySet)
     choice->CheckDlgButton(CCalibrationWizardEditOrSkipDlg::IDC_SAVE, 1);
     wizard.OnNext();
     EXPECT_EQ(Shown(wizard), 3);
+    wizard.reject();
+}
+
+// Printing an edited file: the page's data first, then a copy of the whole
+// correction goes to the print options and the print command to the main
+// window; a page that does not store prints nothing.
+TEST_F(CalibrationWizard, PrintingHandsTheStoredCorrectionToTheReport)
+{
+    CCmdTarget frame;
+    int printed = 0;
+    frame.OnCommand(ID_PRINT_FROM_TOOLBAR, [&printed] { ++printed; });
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, &frame);
+    Wizard wizard(nullptr, Spools({"S1"}, false), CString(Path("old.tcf").c_str()));
+    Show(wizard);
+    auto* page = PageAt<Offsets>(wizard, 1);
+    SetCell(page->GetGrid(), 2, 3, "200");
+    answer = IDNO;
+    page->OnPrint();
+    QApplication::processEvents();
+    EXPECT_EQ(printed, 0) << "the reading was refused";
+    EXPECT_EQ(options.GetPrintOptions().GetMeasurementCorrection(), nullptr);
+    SetCell(page->GetGrid(), 2, 3, "98");
+    Type(page, Offsets::IDC_NOTE, "checked");
+    page->OnPrint();
+    QApplication::processEvents();
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(options.GetPrintOptions().JobReportType, CPrintOptions::ReportTypeMeasurementOffsets);
+    const CMeasurementCorrection* report = options.GetPrintOptions().GetMeasurementCorrection();
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(report, wizard.GetCorrection()) << "a copy";
+    EXPECT_EQ(std::string(report->GetCorrectionProbes(0)->m_strComment.GetString()), "checked");
+    EXPECT_EQ(report->GetCorrectionProbes(0)->GetSetPoint(0)->m_dSecondReading, 98.0);
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, nullptr);
     wizard.reject();
 }
 
