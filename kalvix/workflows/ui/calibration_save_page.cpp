@@ -1,5 +1,6 @@
 #include "kalvix/workflows/ui/calibration_save_page.h"
 
+#include "kalvix/comms/ui/offset/offset_wizard_save_page.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -13,11 +14,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -48,22 +45,8 @@ CCalibrationWizardSave::CCalibrationWizardSave(CCalibrationOffsetWizard* wizard,
     : CWizardDlgBase(IDD, wizard), m_fileName(filePath), m_folder(folder), m_editMode(editMode)
 {
     m_nHelpId = calibration_save_page::kCalibrationSaveHelp;
-    auto* layout = new QVBoxLayout(this);
-    m_fileList = new CFileListBox(this);
-    AddControl(m_fileList, IDC_FILES);
-    layout->addWidget(m_fileList, 1);
-    auto* form = new QFormLayout;
-    auto* name = new QLineEdit(this);
-    name->setMaxLength(kNameLimit);
-    AddControl(name, IDC_NAME);
-    form->addRow(QStringLiteral("File name:"), name);
-    auto* folderText = new QLabel(this);
-    AddControl(folderText, IDC_FOLDER);
-    form->addRow(QStringLiteral("Folder:"), folderText);
-    layout->addLayout(form);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
-    AddControl(browse, IDC_BROWSE);
-    layout->addWidget(browse, 0, Qt::AlignLeft);
+    m_fileList = AddCorrectionSaveControls(this, {IDC_FILES, IDC_NAME, IDC_FOLDER, IDC_BROWSE});
+    auto* browse = GetDlgItemAs<QPushButton>(IDC_BROWSE);
     connect(m_fileList, &QListWidget::itemSelectionChanged, this, [this] { OnListSelection(); });
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
 }
@@ -78,16 +61,7 @@ BOOL CCalibrationWizardSave::OnInitDialog()
     using namespace calibration_save_page;
     CWizardDlgBase::OnInitDialog();
     GetDlgItem(IDC_NAME)->setFocus();
-    CGlobalOptions* options = CalibrationSaveOptions();
-    const bool fixed = options != nullptr && options->GetFixVekfileDir() != 0;
-    GetDlgItem(IDC_BROWSE)->setVisible(!fixed);
-    m_fileList->setVisible(fixed);
-    if (fixed) {
-        const QSignalBlocker quiet(m_fileList);
-        m_fileList->Fill(options->GetVekfileDir(), CString("*") + LoadWizardString(kCalibrationPattern),
-                         options->GetSearchSubVekfileDir(), true, "");
-        m_fileList->setCurrentRow(-1);
-    }
+    OfferCorrectionFilesOfDefaultFolder(this, {IDC_FILES, IDC_NAME, IDC_FOLDER, IDC_BROWSE}, kCalibrationPattern);
     CreateToolTips();
     AddToolTip(GetDlgItem(IDC_FOLDER), CString());
     return TRUE;

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -565,6 +567,41 @@ TEST_F(CalibrationWizard, TheSavePageChecksTheNameAndWritesTheFile)
     double corrected = 98.5;
     back.CorrectValues(1, &corrected, 1, false, true);
     EXPECT_NEAR(corrected, 100.0, 1e-9);
+}
+
+// Run files kept in the default folder: the save page lists the correction
+// files there (with its sub-folders when the options say so), and picking
+// one takes its name and folder.
+TEST_F(CalibrationWizard, TheSavePageOffersTheCorrectionFilesOfTheDefaultFolder)
+{
+    SaveFile("first.tcf");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("line2"));
+    SaveFile("line2/second.tcf");
+    options.SetFixVekfileDir(1);
+    options.SetSearchSubVekfileDir(1);
+    Wizard wizard(nullptr, nullptr, CString());
+    StartNew(wizard, "2", false);
+    ChooseGrouping(wizard, CCalibrationWizardSameSpoolOrDifferentDlg::IDC_SAME_SPOOL);
+    SetCell(PageAt<Offsets>(wizard, 4)->GetGrid(), 2, 2, "99");
+    SetCell(PageAt<Offsets>(wizard, 4)->GetGrid(), 2, 3, "99");
+    wizard.OnNext();
+    ASSERT_EQ(Shown(wizard), 5);
+    auto* save = PageAt<CCalibrationWizardSave>(wizard, 5);
+    EXPECT_TRUE(save->GetDlgItem(CCalibrationWizardSave::IDC_BROWSE)->isHidden());
+    CFileListBox* files = save->GetFileList();
+    EXPECT_FALSE(files->isHidden());
+    const int second = files->FindFile(Path("line2/second.tcf").c_str());
+    ASSERT_GE(second, 0);
+    EXPECT_GE(files->FindFile(Path("first.tcf").c_str()), 0);
+    files->setCurrentRow(second);
+    EXPECT_EQ(save->GetDlgItemText(CCalibrationWizardSave::IDC_NAME), CString("second"));
+    EXPECT_EQ(std::string(save->GetFolder().GetString()), Path("line2/"));
+    wizard.OnFinish();
+    EXPECT_EQ(messages, std::vector<std::string>{"exists"});
+    EXPECT_EQ(wizard.GetEndCode(), IDOK) << "Yes replaces the file";
+    CMeasurementCorrection back;
+    ASSERT_EQ(LoadMeasurementCorrection(&back, CString(Path("line2/second.tcf").c_str()), 0), 1);
+    EXPECT_EQ(ProbesOf(back.GetCorrectionProbes(0)), (std::vector<unsigned>{1, 2}));
 }
 
 // Edit mode writes its own file back without asking; a thermocouple that
