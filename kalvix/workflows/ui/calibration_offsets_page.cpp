@@ -388,7 +388,7 @@ void CCalibrationWizardSelectOffsets::OnDeleteRow()
     const DWORD notifications = m_grid->GetNotifications();
     m_grid->EnableNotification(GXNB_STYLECHANGED, FALSE);
     m_grid->DeleteRows(row, row);
-    if (m_grid->GetRowCount() <= static_cast<ROWCOL>(kFirstDataRow))
+    if (static_cast<int>(m_grid->GetRowCount()) <= kFirstDataRow)
         GetDlgItem(IDC_DELETE_ROW)->setEnabled(false);
     FitGrid();
     m_grid->SetCurrentCell(std::min<ROWCOL>(row, static_cast<ROWCOL>(m_grid->GetRowCount())), col);

@@ -315,6 +315,11 @@ TEST_F(CalibrationWizard, TheSequentialFlowWalksThroughTheProbes)
     Wizard wizard(nullptr, nullptr, CString());
     StartNew(wizard, "3", true);
     ASSERT_EQ(Shown(wizard), 4);
+    wizard.OnBack();
+    EXPECT_EQ(Shown(wizard), 1) << "Back on probe 1 leaves the flow";
+    EXPECT_EQ(wizard.GetCorrection()->GetCorrectionProbesCount(), 0);
+    wizard.OnNext();
+    ASSERT_EQ(Shown(wizard), 4);
     auto* page = PageAt<Offsets>(wizard, 4);
     EXPECT_TRUE(page->GetDlgItem(Offsets::IDC_TYPE)->isHidden());
     wizard.OnNext();
@@ -403,6 +408,13 @@ TEST_F(CalibrationWizard, SetPointsAreSortedReadingsAndOffsetsFollowEachOther)
     CGXGrid* grid = page->GetGrid();
     EXPECT_FALSE(page->GetDlgItem(Offsets::IDC_DELETE_ROW)->isEnabled()) << "one row only";
     EXPECT_TRUE(page->GetDlgItem(Offsets::IDC_PRINT)->isHidden()) << "printing is for edited files";
+
+    page->OnAddRow();
+    EXPECT_TRUE(page->GetDlgItem(Offsets::IDC_DELETE_ROW)->isEnabled());
+    grid->SetCurrentCell(3, 1);
+    page->OnDeleteRow();
+    EXPECT_EQ(grid->GetRowCount(), 2u);
+    EXPECT_FALSE(page->GetDlgItem(Offsets::IDC_DELETE_ROW)->isEnabled()) << "the last row stays";
 
     SetCell(grid, 2, 4, "2.5");
     EXPECT_EQ(Cell(grid, 2, 2), "97.50");
