@@ -22,6 +22,12 @@
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
 #include "kalvix/logger/ui/correction_factor_grids.h"
 #include "kalvix/logger/ui/multiple_logger_correction_factors_dlg.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
+#include "kalvix/workflows/ui/calibration_offset_wizard.h"
+#include "kalvix/workflows/ui/calibration_offsets_page.h"
+#include "kalvix/workflows/ui/calibration_save_page.h"
+#include "kalvix/workflows/ui/calibration_wizard_pages.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -31,9 +37,12 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdio>
 #include <fstream>
 
 namespace logger_correction_commands_test {
@@ -343,6 +352,127 @@ TEST_F(CorrectionDialogRunners, ShowCorrectionsNamesTheRunsLoggerFile)
     Run(ID_SHOW_CORRECTIONS);
     EXPECT_EQ(named.substr(0, 4), "mine");
     EXPECT_FALSE(okShown) << "both grids only show";
+}
+
+namespace {
+
+void TypeInto(CWizardDlgBase* page, int id, const char* text)
+{
+    page->GetDlgItemAs<QLineEdit>(id)->setText(QString::fromUtf8(text));
+}
+
+void SetReading(CGXGrid* grid, int row, int col, const char* text)
+{
+    grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), CString(text));
+}
+
+std::string PdfText(const std::string& path)
+{
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+}  // namespace
+
+// A correction file for 4 probes on one spool at two set points: built by
+// the wizard of the new-file command, opened again and edited, its offsets
+// printed to PDF, and offered by the correction-factors dialog, whose
+// choice corrects a run.
+TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
+{
+    const std::string path = folder.Path("line4.tcf");
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    int endCode = 0;
+    kalvix::ui::CScopedModalLoopHandler building([&](QDialog& dialog) {
+        auto* wizard = qobject_cast<CCalibrationOffsetWizard*>(&dialog);
+        if (wizard == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        TypeInto(wizard->GetPage(0), CCalibrationWizardSelectNoOfProbes::IDC_PROBE_COUNT, "4");
+        wizard->OnNext();
+        wizard->OnNext();   // all probes on one spool
+        auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard->GetPage(3));
+        SetReading(offsets->GetGrid(), 2, 2, "99");
+        SetReading(offsets->GetGrid(), 2, 3, "98");
+        offsets->OnAddRow();
+        SetReading(offsets->GetGrid(), 3, 2, "198");
+        SetReading(offsets->GetGrid(), 3, 3, "197");
+        wizard->OnNext();
+        TypeInto(wizard->GetPage(4), CCalibrationWizardSave::IDC_NAME, "line4");
+        wizard->OnFinish();
+        return endCode = wizard->GetEndCode();
+    });
+    Run(ID_CALIBRATION_OFFSET_WIZARD);
+    ASSERT_EQ(endCode, IDOK);
+    ASSERT_TRUE(std::ifstream(path).good());
+
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(CString(path.c_str()));
+            return true;
+        });
+    endCode = 0;
+    kalvix::ui::CScopedModalLoopHandler editing([&](QDialog& dialog) {
+        auto* wizard = qobject_cast<CCalibrationOffsetWizard*>(&dialog);
+        if (wizard == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard->GetPage(0));
+        EXPECT_EQ(offsets->GetGrid()->GetRowCount(), 3u) << "both set points";
+        SetReading(offsets->GetGrid(), 3, 2, "198.5");
+        SetReading(offsets->GetGrid(), 3, 3, "198.5");
+        offsets->OnPrint();
+        wizard->OnNext();
+        wizard->OnFinish();
+        return endCode = wizard->GetEndCode();
+    });
+    Run(ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE);
+    ASSERT_EQ(endCode, IDOK);
+    ASSERT_NE(options.GetPrintOptions().GetMeasurementCorrection(), nullptr);
+    SPrintJob job;
+    job.options = &options.GetPrintOptions();
+    job.globalOptions = &options;
+    job.units = &units;
+    const std::string pdf = folder.Path("offsets.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, pdf), 1);
+    const std::string text = PdfText(pdf);
+    for (const char* expected : {"line4.tcf", "99.00", "198.50", "1.50"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+
+    SApplyCorrectionFactorsRequest offer;
+    offer.mode = 1;
+    offer.loggerNames = {"123"};
+    offer.probeCounts = {4};
+    kalvix::ui::CScopedModalLoopHandler applying([&](QDialog& dialog) {
+        auto* shown = qobject_cast<CApplyCorrectionFactorsDlg*>(&dialog);
+        if (shown == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        shown->EnsureInitialised();
+        CFileListBox* list = shown->GetThermocoupleList();
+        list->setCurrentRow(list->FindFile(path.c_str()));
+        EXPECT_EQ(shown->GetProbeSets()->count(), 1) << "the one spool";
+        shown->OnOK();
+        return shown->GetEndCode();
+    });
+    ASSERT_EQ(CCommandRunners::Run(offer).value_or(IDCANCEL), IDOK);
+    ASSERT_EQ(std::string(offer.measurementCorrectionFile.GetString()), path);
+    auto correction = std::make_unique<CMeasurementCorrection>();
+    ASSERT_EQ(LoadMeasurementCorrection(correction.get(), offer.measurementCorrectionFile, 0), 1);
+    CVekfile* run = MakeSampleRun(4, 5, [](int, int) { return 198.5; }, false).release();
+    doc.AppendEntry("", run);
+    run->SetMeasurementCorrection(correction.release(), true);
+    run->ApplyMeasurementCorrections(1);
+    EXPECT_NEAR(*run->GetProbeResult(3)->GetMeasurements()->GetValuePointer(1), 200.0, 1e-9);
 }
 
 }  // namespace logger_correction_commands_test
