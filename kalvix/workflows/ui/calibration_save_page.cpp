@@ -8,6 +8,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/calibration_offsets.h"
 #include "kalvix/workflows/ui/calibration_offset_wizard.h"
 #include "platform/ui/data_exchange.h"
@@ -79,8 +80,9 @@ int CCalibrationWizardSave::OnHelp()
 
 void CCalibrationWizardSave::ShowFolder()
 {
-    SetDlgItemText(IDC_FOLDER, m_folder);
-    UpdateToolTipText(GetDlgItem(IDC_FOLDER), m_folder);
+    QWidget* label = GetDlgItem(IDC_FOLDER);
+    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_folder, label));
+    UpdateToolTipText(label, m_folder);
 }
 
 void CCalibrationWizardSave::OnActivatePage(BOOL activate, BOOL /*forward*/)

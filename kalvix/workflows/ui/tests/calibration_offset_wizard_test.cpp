@@ -308,6 +308,28 @@ TEST_F(CalibrationWizard, ThermocoupleModeNamesItsColumnsAndManyProbesScroll)
     wizard.reject();
 }
 
+TEST_F(CalibrationWizard, EveryPageOpensItsOwnHelpTopic)
+{
+    Wizard fresh(nullptr, nullptr, CString());
+    Show(fresh);
+    Wizard edited(nullptr, Spools({"S1", "S2"}, false), CString(Path("old.tcf").c_str()));
+    Show(edited);
+    struct Case {
+        Wizard* wizard;
+        int page;
+        UINT topic;
+    };
+    for (const Case& c : {Case{&fresh, 1, 5403}, Case{&fresh, 2, 5404}, Case{&fresh, 3, 5406}, Case{&fresh, 4, 5407},
+                          Case{&fresh, 5, 5405}, Case{&edited, 1, 2455}}) {
+        SCOPED_TRACE(c.topic);
+        services.helpTopics.clear();
+        c.wizard->GetPage(c.page - 1)->OnHelp();
+        EXPECT_EQ(services.helpTopics, std::vector<UINT>{c.topic});
+    }
+    fresh.reject();
+    edited.reject();
+}
+
 // Probe after probe over 3 probes: the page stays for probes 1 and 2 and
 // numbers the thermocouples on; Back steps to the probe before.
 TEST_F(CalibrationWizard, TheSequentialFlowWalksThroughTheProbes)
