@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/options/global_options.h"
@@ -232,6 +233,9 @@ TEST_F(CalibrationWizard, TheThermocouplePageOffersOnlyTheFreeProbes)
     ASSERT_EQ(probes->GetColCount(), 6u);
     for (int col = 1; col <= 6; ++col) {
         EXPECT_EQ(Cell(probes, 0, col), "Probe " + std::to_string(col));
+        EXPECT_EQ(probes->LookupStyleRowCol(0, static_cast<ROWCOL>(col)).GetTextColor(),
+                  options.GetProbeColors()->GetProbeColour(col - 1, -1))
+            << "each probe in its colour";
         EXPECT_FALSE(probes->IsChecked(1, static_cast<ROWCOL>(col)));
     }
     wizard.OnNext();
@@ -442,6 +446,13 @@ TEST_F(CalibrationWizard, SetPointsAreSortedReadingsAndOffsetsFollowEachOther)
     EXPECT_EQ(Cell(grid, 2, 2), "97.50");
     SetCell(grid, 2, 3, "97.5");
     EXPECT_EQ(Cell(grid, 2, 5), "2.50");
+
+    Type(page, Offsets::IDC_DATE, "no date");
+    wizard.OnNext();
+    EXPECT_EQ(Shown(wizard), 4) << "a date that does not read";
+    EXPECT_EQ(messages.size(), 1u);
+    messages.clear();
+    Type(page, Offsets::IDC_DATE, "");
 
     SetCell(grid, 2, 1, "150");
     page->OnAddRow();
