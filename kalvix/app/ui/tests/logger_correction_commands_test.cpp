@@ -44,6 +44,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace logger_correction_commands_test {
 
@@ -366,6 +367,22 @@ void SetReading(CGXGrid* grid, int row, int col, const char* text)
     grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), CString(text));
 }
 
+// A modal run of the calibration wizard that takes the steps and answers
+// its end code (other dialogs are rejected).
+kalvix::ui::ModalLoopHandler DriveCalibrationWizard(std::function<void(CCalibrationOffsetWizard&)> steps, int& endCode)
+{
+    return [steps = std::move(steps), &endCode](QDialog& dialog) {
+        auto* wizard = qobject_cast<CCalibrationOffsetWizard*>(&dialog);
+        if (wizard == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        steps(*wizard);
+        return endCode = wizard->GetEndCode();
+    };
+}
+
 std::string PdfText(const std::string& path)
 {
     std::string text;
@@ -389,27 +406,22 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
     const std::string path = folder.Path("line4.tcf");
     kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
     int endCode = 0;
-    kalvix::ui::CScopedModalLoopHandler building([&](QDialog& dialog) {
-        auto* wizard = qobject_cast<CCalibrationOffsetWizard*>(&dialog);
-        if (wizard == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        wizard->EnsureInitialised();
-        wizard->show();
-        QApplication::processEvents();
-        TypeInto(wizard->GetPage(0), CCalibrationWizardSelectNoOfProbes::IDC_PROBE_COUNT, "4");
-        wizard->OnNext();
-        wizard->OnNext();   // all probes on one spool
-        auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard->GetPage(3));
-        SetReading(offsets->GetGrid(), 2, 2, "99");
-        SetReading(offsets->GetGrid(), 2, 3, "98");
-        offsets->OnAddRow();
-        SetReading(offsets->GetGrid(), 3, 2, "198");
-        SetReading(offsets->GetGrid(), 3, 3, "197");
-        wizard->OnNext();
-        TypeInto(wizard->GetPage(4), CCalibrationWizardSave::IDC_NAME, "line4");
-        wizard->OnFinish();
-        return endCode = wizard->GetEndCode();
-    });
+    kalvix::ui::CScopedModalLoopHandler building(DriveCalibrationWizard(
+        [](CCalibrationOffsetWizard& wizard) {
+            TypeInto(wizard.GetPage(0), CCalibrationWizardSelectNoOfProbes::IDC_PROBE_COUNT, "4");
+            wizard.OnNext();
+            wizard.OnNext();   // all probes on one spool
+            auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard.GetPage(3));
+            SetReading(offsets->GetGrid(), 2, 2, "99");
+            SetReading(offsets->GetGrid(), 2, 3, "98");
+            offsets->OnAddRow();
+            SetReading(offsets->GetGrid(), 3, 2, "198");
+            SetReading(offsets->GetGrid(), 3, 3, "197");
+            wizard.OnNext();
+            TypeInto(wizard.GetPage(4), CCalibrationWizardSave::IDC_NAME, "line4");
+            wizard.OnFinish();
+        },
+        endCode));
     Run(ID_CALIBRATION_OFFSET_WIZARD);
     ASSERT_EQ(endCode, IDOK);
     ASSERT_TRUE(std::ifstream(path).good());
@@ -420,22 +432,17 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
             return true;
         });
     endCode = 0;
-    kalvix::ui::CScopedModalLoopHandler editing([&](QDialog& dialog) {
-        auto* wizard = qobject_cast<CCalibrationOffsetWizard*>(&dialog);
-        if (wizard == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        wizard->EnsureInitialised();
-        wizard->show();
-        QApplication::processEvents();
-        auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard->GetPage(0));
-        EXPECT_EQ(offsets->GetGrid()->GetRowCount(), 3u) << "both set points";
-        SetReading(offsets->GetGrid(), 3, 2, "198.5");
-        SetReading(offsets->GetGrid(), 3, 3, "198.5");
-        offsets->OnPrint();
-        wizard->OnNext();
-        wizard->OnFinish();
-        return endCode = wizard->GetEndCode();
-    });
+    kalvix::ui::CScopedModalLoopHandler editing(DriveCalibrationWizard(
+        [](CCalibrationOffsetWizard& wizard) {
+            auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard.GetPage(0));
+            EXPECT_EQ(offsets->GetGrid()->GetRowCount(), 3u) << "both set points";
+            SetReading(offsets->GetGrid(), 3, 2, "198.5");
+            SetReading(offsets->GetGrid(), 3, 3, "198.5");
+            offsets->OnPrint();
+            wizard.OnNext();
+            wizard.OnFinish();
+        },
+        endCode));
     Run(ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE);
     ASSERT_EQ(endCode, IDOK);
     ASSERT_NE(options.GetPrintOptions().GetMeasurementCorrection(), nullptr);
