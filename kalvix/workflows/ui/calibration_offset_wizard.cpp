@@ -1,5 +1,6 @@
 #include "kalvix/workflows/ui/calibration_offset_wizard.h"
 
+#include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -80,6 +81,15 @@ int CCalibrationOffsetWizard::ShowCalibrationHelp(UINT topic)
 {
     IAppServices* services = GetAppServices();
     return services != nullptr ? services->ShowDialogHelp(topic) : 0;
+}
+
+void CCalibrationOffsetWizard::FitPageGrid(CGXGrid* grid, unsigned long rows, unsigned long cols)
+{
+    grid->setMinimumSize(0, 0);
+    grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    grid->ResizeToFit(static_cast<DWORD>(rows), static_cast<DWORD>(cols));
+    grid->setFixedWidth(grid->width());
+    grid->setMaximumHeight(grid->height());
 }
 
 void CCalibrationOffsetWizard::AddNextProbeSet()

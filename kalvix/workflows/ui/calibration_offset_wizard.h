@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CGXGrid;
 class CMeasurementCorrection;
 
 class CCalibrationOffsetWizard : public CWizard
@@ -55,6 +56,9 @@ public:
     static bool IsCelsiusUser();
     // The page's help topic, through the application.
     static int ShowCalibrationHelp(UINT topic);
+    // Sizes a page's grid to its rows and columns and keeps it so within the
+    // page's layout (the height may give way, the grid then scrolls).
+    static void FitPageGrid(CGXGrid* grid, unsigned long rows, unsigned long cols);
 
 private:
     CString m_filePath;

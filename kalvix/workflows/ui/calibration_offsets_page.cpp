@@ -346,7 +346,7 @@ void CCalibrationWizardSelectOffsets::AddRow(double reference, double first, dou
 
 void CCalibrationWizardSelectOffsets::FitGrid()
 {
-    m_grid->ResizeToFit(m_grid->GetRowCount(), 5);
+    CCalibrationOffsetWizard::FitPageGrid(m_grid, m_grid->GetRowCount(), 5);
 }
 
 void CCalibrationWizardSelectOffsets::OnCellChanged(int row, int col)

@@ -42,6 +42,7 @@ constexpr UINT kCalibrationProbeHeader = 154;
 constexpr UINT kCalibrationNoProbeTicked = 888;
 constexpr int kProbeCountLowest = 1;
 constexpr int kProbeCountHighest = 100;
+constexpr int kProbeColumnWidth = 30;
 
 int SetColumnWidth(int item)
 {
@@ -249,6 +250,7 @@ CCalibrationWizardSelectThermocouplesDlg::CCalibrationWizardSelectThermocouplesD
     auto* none = new QLabel(QStringLiteral("No set has been defined yet."), this);
     AddControl(none, IDC_NO_SETS);
     layout->addWidget(none);
+    layout->addStretch(1);
 }
 
 CCalibrationOffsetWizard* CCalibrationWizardSelectThermocouplesDlg::Wizard() const
@@ -345,7 +347,9 @@ void CCalibrationWizardSelectThermocouplesDlg::FillPage()
             const unsigned probe = m_freeProbes[col - 1];
             CString header;
             header.Format(LoadWizardString(kCalibrationProbeHeader).GetString(), static_cast<long>(probe));
-            m_probeGrid->SetColWidth(col, col, 30);
+            // At least as wide as the probe's name.
+            const int named = m_probeGrid->fontMetrics().horizontalAdvance(kalvix::ui::ToQString(header)) + 8;
+            m_probeGrid->SetColWidth(col, col, std::max(kProbeColumnWidth, named));
             m_probeGrid->SetValueRange(CGXRange(0, col), header);
             if (options != nullptr)
                 m_probeGrid->SetStyleRange(CGXRange(0, col),
@@ -356,7 +360,7 @@ void CCalibrationWizardSelectThermocouplesDlg::FillPage()
             m_probeGrid->SetStyleRange(CGXRange(1, col), CGXStyle().SetHorizontalAlignment(DT_CENTER));
         }
         m_probeGrid->SetRowHeight(1, 1, 25);
-        m_probeGrid->ResizeToFit(1, std::min<ROWCOL>(columns, kVisibleProbeColumns));
+        CCalibrationOffsetWizard::FitPageGrid(m_probeGrid, 1, std::min<ROWCOL>(columns, kVisibleProbeColumns));
         m_probeGrid->EnableColSizing(FALSE);
         m_probeGrid->EnableRowSizing(FALSE);
         m_probeGrid->EnableCellSelection(FALSE);
@@ -500,7 +504,7 @@ void CCalibrationWizardEditOrSkipDlg::DoDataExchange(CDataExchange* pDX)
         m_setGrid->SetValueRange(CGXRange(row, 3), calibration_wizard_pages::SetProbeList(*set));
     }
     ApplyOptionsGridFont(m_setGrid, 0, FALSE);
-    m_setGrid->ResizeToFit(static_cast<ROWCOL>(count), 3);
+    CCalibrationOffsetWizard::FitPageGrid(m_setGrid, static_cast<ROWCOL>(count), 3);
     m_setGrid->EnableColSizing(FALSE);
     m_setGrid->EnableRowSizing(FALSE);
     if (count > 0)

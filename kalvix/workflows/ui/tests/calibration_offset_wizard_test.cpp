@@ -139,7 +139,7 @@ protected:
     CScopedStringTable texts{{{154, "Probe %ld"}, {888, "tick one"}, {1645, "outside %1 of %2"},
                               {2468, "same reference"}, {2012, "identifier"}, {1199, "blank"}, {1182, "bad name"},
                               {1201, "exists"}, {24446, ".tcf"}, {1198, ".tcf"}, {1189, "Reference (%s)"},
-                              {2474, "Spool"}, {2877, "Thermocouple"}, {2475, "Probes"}, {2029, "Tick thermocouples"}}};
+                              {2474, "Spool"}, {2599, "90,70,70"}, {2598, "100,200"}, {2877, "Thermocouple"}, {2475, "Probes"}, {2029, "Tick thermocouples"}}};
     QTemporaryDir folder;
     CGlobalOptions options;
     CUnitsFormatter units;
