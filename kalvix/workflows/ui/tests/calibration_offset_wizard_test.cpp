@@ -18,6 +18,7 @@
 #include "kalvix/workflows/ui/calibration_save_page.h"
 #include "kalvix/workflows/ui/calibration_wizard_pages.h"
 #include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -647,6 +648,34 @@ TEST_F(CalibrationWizard, TheSavePageOffersTheCorrectionFilesOfTheDefaultFolder)
     CMeasurementCorrection back;
     ASSERT_EQ(LoadMeasurementCorrection(&back, CString(Path("line2/second.tcf").c_str()), 0), 1);
     EXPECT_EQ(ProbesOf(back.GetCorrectionProbes(0)), (std::vector<unsigned>{1, 2}));
+}
+
+// Browsing chooses another folder: the file goes there under the name given.
+TEST_F(CalibrationWizard, TheSavePageWritesWhereTheUserBrowsed)
+{
+    QTemporaryDir elsewhere;
+    const std::string chosen = elsewhere.path().toStdString() + "/oven 2.tcf";
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&chosen](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            EXPECT_FALSE(request.open);
+            paths.push_back(CString(chosen.c_str()));
+            return true;
+        });
+    Wizard wizard(nullptr, nullptr, CString());
+    StartNew(wizard, "2", false);
+    ChooseGrouping(wizard, CCalibrationWizardSameSpoolOrDifferentDlg::IDC_SAME_SPOOL);
+    SetCell(PageAt<Offsets>(wizard, 4)->GetGrid(), 2, 2, "99");
+    SetCell(PageAt<Offsets>(wizard, 4)->GetGrid(), 2, 3, "99");
+    wizard.OnNext();
+    auto* save = PageAt<CCalibrationWizardSave>(wizard, 5);
+    EXPECT_EQ(std::string(save->GetFolder().GetString()), folder.path().toStdString() + "/") << "the run-file folder";
+    save->OnBrowse();
+    EXPECT_EQ(save->GetDlgItemText(CCalibrationWizardSave::IDC_NAME), CString("oven 2"));
+    EXPECT_EQ(std::string(save->GetFolder().GetString()), elsewhere.path().toStdString() + "/");
+    wizard.OnFinish();
+    EXPECT_EQ(wizard.GetEndCode(), IDOK);
+    CMeasurementCorrection back;
+    EXPECT_EQ(LoadMeasurementCorrection(&back, CString(chosen.c_str()), 0), 1);
 }
 
 // Edit mode writes its own file back without asking; a thermocouple that
