@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -282,6 +283,112 @@ TEST_F(LoggerCorrectionCommands, AnUnloadableCalibrationFileIsReported)
     EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "unloadable");
+}
+
+// The use recorded in a correction file: runs counted and time in use.
+struct SFileUse {
+    int runs = -1;
+    std::int64_t milliseconds = -1;
+};
+
+SFileUse FileUse(const std::string& path)
+{
+    CMeasurementCorrection file;
+    if (LoadMeasurementCorrection(&file, CString(path.c_str()), 0) != 1)
+        return {};
+    return {file.m_nUseCount, file.m_usageTime.GetMilliseconds()};
+}
+
+std::string SaveSpoolFile(ScratchFolder& folder, const char* name)
+{
+    const std::string path = folder.Path(name);
+    std::unique_ptr<CMeasurementCorrection> offsets(LoggerCorrection("", 2, 99.0));
+    offsets->m_nLoggerCorrection = 0;
+    EXPECT_EQ(SaveMeasurementCorrection(offsets.get(), CString(path.c_str())), 1);
+    return path;
+}
+
+// The thermocouples' use follows the file attached to the run: the new file
+// counts the run, the one it replaces or that is removed gives it back.
+TEST_F(LoggerCorrectionCommands, TheRunsUseFollowsItsProbeCalibrationFile)
+{
+    const std::string first = SaveSpoolFile(folder, "first.tcf");
+    const std::string second = SaveSpoolFile(folder, "second.tcf");
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    CMilliseconds start, end;
+    ASSERT_TRUE(run->GetProbeResult(0)->GetTimeSpan(start, end, 0, 0));
+    const std::int64_t duration = (end - start).GetMilliseconds();
+    ASSERT_GT(duration, 0);
+    std::string chosen;
+    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
+        request.path = CString(chosen.c_str());
+        return IDOK;
+    });
+    kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+
+    chosen = first;
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(first).runs, 1);
+    EXPECT_EQ(FileUse(first).milliseconds, duration);
+    chosen = second;
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(first).runs, 0) << "the replaced file gives the run back";
+    EXPECT_EQ(FileUse(first).milliseconds, 0);
+    EXPECT_EQ(FileUse(second).runs, 1);
+    Run(ID_REMOVE_PROBE_CALIBRATION);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(FileUse(second).runs, 0);
+    EXPECT_EQ(FileUse(second).milliseconds, 0);
+
+    // Without usage totals the files are left as they are.
+    options.SetStoreThermocoupleTotalInOffsets(0);
+    chosen = first;
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(FileUse(first).runs, 0);
+}
+
+// A run of several loggers: the files chosen or cleared in the correction
+// dialog take the run's use when it closes with OK, not on Cancel.
+TEST_F(LoggerCorrectionCommands, TheCorrectionDialogsOkMovesTheLoggersUse)
+{
+    const std::string spool = SaveSpoolFile(folder, "spool.tcf");
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
+    run->m_bMultiLogger = 1;
+    CVekfile* member = MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false).release();
+    member->m_bMultiLogger = 1;
+    run->AddOverlay(member);
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    int answer = IDCANCEL;
+    CScopedCommandRunner<SCorrectionFactorsDialogRequest> dialog([&](SCorrectionFactorsDialogRequest& request) {
+        EXPECT_EQ(request.grids, 1);
+        std::vector<CMeasurementCorrection*>& list = *request.thermocouple;
+        EXPECT_EQ(list.size(), 2u);
+        if (request.action == 1) {
+            auto* chosen = new CMeasurementCorrection;
+            EXPECT_EQ(LoadMeasurementCorrection(chosen, CString(spool.c_str()), 0), 1);
+            chosen->SetFilePath(CString(spool.c_str()));
+            delete list[0];
+            list[0] = chosen;
+        } else {
+            delete list[0];
+            list[0] = nullptr;
+        }
+        return answer;
+    });
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(spool).runs, 0) << "Cancel changes nothing";
+    answer = IDOK;
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(spool).runs, 1);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUseCount, 1) << "the run's copy shows the file's total";
+    Run(ID_REMOVE_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(spool).runs, 0);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
 }
 
 // The registered runners open the correction dialogs themselves.
