@@ -529,6 +529,14 @@ struct SLoggerOffsetWizardRequest
     bool realTime = false;
     CMeasurementCorrection* result = nullptr;   // output
 };
+// The calibration offset wizard: a new thermocouple correction file (no
+// correction, empty path) or the opened one at path, which the runner
+// takes. The wizard saves the file itself.
+struct SCalibrationOffsetWizardRequest
+{
+    CMeasurementCorrection* correction = nullptr;
+    CString path{};
+};
 
 // --- logger dump
 

@@ -77,6 +77,7 @@
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
+#include "kalvix/workflows/ui/calibration_offset_wizard.h"
 #include "kalvix/workflows/ui/furnace_limits_dlgs.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/workflows/ui/operator_wizard.h"
@@ -245,6 +246,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SApplyCorrectionFactorsRequest>(
         [mainWindow](SApplyCorrectionFactorsRequest& request) { return RunApplyCorrectionFactors(request, mainWindow); });
+    CCommandRunners::Register<SCalibrationOffsetWizardRequest>([mainWindow](SCalibrationOffsetWizardRequest& r) {
+        CCalibrationOffsetWizard wizard(mainWindow, r.correction, r.path);
+        r.correction = nullptr;
+        return static_cast<int>(wizard.DoModal());
+    });
     CCommandRunners::Register<SLoggerOffsetWizardRequest>([mainWindow](SLoggerOffsetWizardRequest& request) {
         CLoggerMeasurementOffsetWizard wizard(mainWindow, request.correction, request.path, 0);
         request.correction = nullptr;
@@ -580,6 +586,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDownloadResultsExportRequest>();
     CCommandRunners::Unregister<SSpcWizardRequest>();
     CCommandRunners::Unregister<STestGraphRequest>();
+    CCommandRunners::Unregister<SCalibrationOffsetWizardRequest>();
     CCommandRunners::Unregister<SLoggerOffsetWizardRequest>();
     CCommandRunners::Unregister<SSelectCalibrationFileRequest>();
     CCommandRunners::Unregister<SSelectLoggerCorrectionRequest>();

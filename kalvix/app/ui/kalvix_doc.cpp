@@ -44,6 +44,7 @@
 #include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/records/custom_units.h"
+#include "kalvix/app/ui/document/thermocouple_usage_settings.h"
 #include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/logger/packet_data.h"
@@ -583,27 +584,41 @@ void CKalvixDoc::CreateViewDataParameters()
         m_viewData->SetGridThemeColours(true, m_options->GetGridShadedColor(), m_options->GetGridLineColor());
 }
 
-int CKalvixDoc::UpdateRunThermocoupleUsage(CVekfile* run)
+SThermocoupleUsageSettings DocThermocoupleUsageSettings(const CKalvixDoc& doc)
 {
-    if (run == nullptr || m_options == nullptr)
-        return 0;
     SThermocoupleUsageSettings settings;
-    const bool reflow = m_productFamily == kProductReflow;
+    const CGlobalOptions* options = doc.GetOptions();
+    const int family = doc.GetProductFamily();
+    const bool reflow = family == kProductReflow;
     // Kiln, food and Ambrel installations keep no totals.
-    const bool familyKeeps =
-        m_productFamily != kProductKiln && m_productFamily != kProductFood && m_productFamily != kProductAmbrel;
-    settings.keepTotals = familyKeeps && m_options->GetStoreThermocoupleTotalInOffsets() != 0;
+    const bool familyKeeps = family != kProductKiln && family != kProductFood && family != kProductAmbrel;
+    settings.keepTotals = options != nullptr && familyKeeps && options->GetStoreThermocoupleTotalInOffsets() != 0;
     settings.reflowFamily = reflow;
-    settings.sameUseMinutes =
-        reflow ? m_options->GetTimeIntervalForTcUsageMinsQuenvar() : m_options->GetTimeIntervalForTcUsageMins();
-    settings.showFileNotFound = m_options->GetShowTCUsageFileNotFoundMessage() != 0;
+    if (options != nullptr) {
+        settings.sameUseMinutes =
+            reflow ? options->GetTimeIntervalForTcUsageMinsQuenvar() : options->GetTimeIntervalForTcUsageMins();
+        settings.showFileNotFound = options->GetShowTCUsageFileNotFoundMessage() != 0;
+    }
     settings.reportFileNotFound = [](const CString& path) {
         AfxMessageBox(Formatted(703, path), MB_OK | MB_ICONEXCLAMATION);
         return false;
     };
+    return settings;
+}
+
+void KeepThermocoupleUsageChoices(const CKalvixDoc& doc, const SThermocoupleUsageSettings& settings)
+{
+    if (!settings.showFileNotFound && doc.GetOptions() != nullptr)
+        doc.GetOptions()->SetShowTCUsageFileNotFoundMessage(0);
+}
+
+int CKalvixDoc::UpdateRunThermocoupleUsage(CVekfile* run)
+{
+    if (run == nullptr || m_options == nullptr)
+        return 0;
+    SThermocoupleUsageSettings settings = DocThermocoupleUsageSettings(*this);
     const int result = AddRunToThermocoupleUsage(run, settings);
-    if (!settings.showFileNotFound)
-        m_options->SetShowTCUsageFileNotFoundMessage(0);
+    KeepThermocoupleUsageChoices(*this, settings);
     return result;
 }
 

@@ -4,7 +4,11 @@
 #include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/probe_profile.h"
 
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +120,36 @@ TEST(ProbeTypeCodes, OffsetListNamesAndLoggerPictures)
     EXPECT_EQ(GetLoggerBitmapId(23), 4642u);
     EXPECT_EQ(GetLoggerBitmapId(15), 3187u);
     EXPECT_EQ(GetLoggerBitmapId(2), 3318u);
+}
+
+// The offset pages' type bank, the run's probe types and the certificates'
+// sensor codes all name their thermocouples from the shipped English pack:
+// a letter there must sit on the picture of the same thermocouple.
+TEST(ProbeTypeCodes, EnglishPackNamesTheOffsetTypesByTheirThermocouple)
+{
+    std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::stringstream content;
+    content << in.rdbuf();
+    CStringTable::Texts pack;
+    ASSERT_TRUE(CStringTable::ParseTsv(content.str(), pack));
+    const CScopedStringTable texts(pack);
+
+    const char* const letters[] = {"K", "B", "N", "R", "S", "T", "E", "J"};
+    for (int index = 0; index < 8; ++index) {
+        const CString name = GetOffsetProbeTypeName(index);
+        EXPECT_EQ(name, CString(letters[index])) << index;
+        EXPECT_EQ(FindOffsetProbeType(name), index) << index;
+        // The run's probe type of that name shows the same picture.
+        int probeType = -1;
+        for (int type : {0, 1, 2, 3, 4, 5, 6, 9})
+            if (CString(GetProbeTypeName(type).c_str()) == name)
+                probeType = type;
+        ASSERT_NE(probeType, -1) << index;
+        EXPECT_EQ(GetProbeTypeBitmapId(0, probeType, false), GetOffsetProbeTypeBitmapId(index)) << index;
+        EXPECT_EQ(CString(GetCalibrationSensorTypeName(GetThermocoupleTypeCode(probeType, 0)).c_str()), name)
+            << index;
+    }
 }
 
 TEST(LoggerTemperatureLimit, AtTheLimitIsWithin)

@@ -6,6 +6,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/ui/document/thermocouple_usage_settings.h"
 #include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/correction_file_prompt.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -79,6 +80,18 @@ bool ChooseLoggerCorrection(CGlobalOptions* options, CMeasurementCorrection& cor
 {
     return PromptCorrectionFile(options, kLoggerCorrectionFilter, kLoggerCorrectionExtension, kLoggerCorrectionKind,
                                 FilePromptValidator(), nullptr, path) &&
+           LoadMeasurementCorrection(&correction, path, 1) == 1;
+}
+
+constexpr UINT kThermocoupleCorrectionFilter = 1197;
+constexpr UINT kThermocoupleCorrectionExtension = 1198;
+constexpr UINT kThermocoupleCorrectionKind = 2392;
+
+// A thermocouple correction file to edit: true with the loaded correction.
+bool ChooseThermocoupleCorrection(CGlobalOptions* options, CMeasurementCorrection& correction, CString& path)
+{
+    return PromptCorrectionFile(options, kThermocoupleCorrectionFilter, kThermocoupleCorrectionExtension,
+                                kThermocoupleCorrectionKind, FilePromptValidator(), nullptr, path) &&
            LoadMeasurementCorrection(&correction, path, 1) == 1;
 }
 
@@ -173,6 +186,27 @@ void ApplyRunCorrections(CVekfile* run, std::vector<CMeasurementCorrection*>& li
     list.clear();
 }
 
+// Before the run's thermocouple correction changes: the run's use leaves the
+// file it had and goes to the file that takes its place (none: only leaves).
+void UpdateTcUsageOnCorrectionChange(const CKalvixDoc& doc, CVekfile* run, CMeasurementCorrection* correction)
+{
+    SThermocoupleUsageSettings usage = DocThermocoupleUsageSettings(doc);
+    const CMeasurementCorrection* present = run->GetProbeCalibrationOffsets();
+    if (correction != nullptr && present != nullptr && !correction->HasSameFilePath(present))
+        ChangeRunThermocoupleUsage(run, nullptr, usage);
+    ChangeRunThermocoupleUsage(run, correction, usage);
+    KeepThermocoupleUsageChoices(doc, usage);
+}
+
+// The file path of every entry, empty for none.
+std::vector<CString> CorrectionFilePaths(const std::vector<CMeasurementCorrection*>& list)
+{
+    std::vector<CString> paths;
+    for (const CMeasurementCorrection* correction : list)
+        paths.push_back(correction != nullptr ? correction->GetFilePath() : CString());
+    return paths;
+}
+
 }  // namespace kalvix_doc_logger_offsets
 
 void CKalvixDoc::EditMultiLoggerCorrections(bool logger, int action)
@@ -187,7 +221,15 @@ void CKalvixDoc::EditMultiLoggerCorrections(bool logger, int action)
     request.grids = logger ? 2 : 1;
     request.action = action;
     (logger ? request.logger : request.thermocouple) = &list;
+    const std::vector<CString> previousPaths = CorrectionFilePaths(list);
     if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK) {
+        // The files chosen or cleared for the loggers' thermocouples take
+        // the run's use along with them.
+        SThermocoupleUsageSettings usage = DocThermocoupleUsageSettings(*this);
+        if (!logger && usage.keepTotals) {
+            ReassignThermocoupleUsage(run, previousPaths, CorrectionFilePaths(list), &list, nullptr, nullptr, usage);
+            KeepThermocoupleUsageChoices(*this, usage);
+        }
         ApplyRunCorrections(run, list, logger, GetTemperatureUnit() == 0 ? 1 : 0);
         UpdateEntryTitle(TRUE, m_nCurrent);
         UpdateAllViews(kHintRedraw);
@@ -217,6 +259,7 @@ void CKalvixDoc::RegisterSetupWizardCommands()
             return;
         if (!ConfirmSurveyCoverage(*run, *correction))
             return;
+        UpdateTcUsageOnCorrectionChange(*this, run, correction.get());
         run->SetMeasurementCorrection(correction.release(), true);
         run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
         UpdateEntryTitle(TRUE, m_nCurrent);
@@ -250,10 +293,12 @@ void CKalvixDoc::RegisterSetupWizardCommands()
                 EditMultiLoggerCorrections(logger, 2);
                 return;
             }
-            if (logger)
+            if (logger) {
                 run->SetLoggerMeasurementCorrection(nullptr, true);
-            else
+            } else {
+                kalvix_doc_logger_offsets::UpdateTcUsageOnCorrectionChange(*this, run, nullptr);
                 run->SetMeasurementCorrection(nullptr, true);
+            }
             run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
             UpdateEntryTitle(TRUE, m_nCurrent);
             UpdateAllViews(kHintRedraw);
@@ -284,6 +329,19 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         FreeCorrections(loggerList);
         FreeCorrections(measurementList);
     });
+    for (const UINT id : {ID_CALIBRATION_OFFSET_WIZARD, ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE})
+        OnCommand(id, [this, id] {
+            using namespace kalvix_doc_logger_offsets;
+            SCalibrationOffsetWizardRequest request;
+            if (id == ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE) {
+                auto loaded = std::make_unique<CMeasurementCorrection>();
+                if (!ChooseThermocoupleCorrection(m_options, *loaded, request.path))
+                    return;
+                request.correction = loaded.release();
+            }
+            CCommandRunners::Run(request);
+            delete request.correction;   // a runner that did not take it
+        });
     for (const UINT id : {ID_LOGGER_OFFSET_WIZARD, ID_LOGGER_OFFSET_WIZARD_FROM_FILE})
         OnCommand(id, [this, id] {
             using namespace kalvix_doc_logger_offsets;

@@ -17,11 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace fetch_logger_calibrations_test {
 namespace {
@@ -38,33 +42,59 @@ void PutLe(std::string& record, std::size_t at, const void* value)
     std::memcpy(&record[at], value, 4);
 }
 
-// A certificate of two boards, 4 and 3 type-K probes at five set points;
-// probe p reads the set point less (p + 1) / 10.
-std::string TwoBoardCertificateRecord()
+// A certificate of up to four boards of type-K probes at five set points;
+// probe p reads the set point less (p + 1) / 10 + drop.
+std::string BoardsCertificateRecord(const std::vector<int>& boardProbes, int serial, float drop)
 {
     std::string record(1660, '\0');
     record[0] = 17;
     const float end = 9999.0f;
-    const int counts[4] = {4, 3, 0, 0};
+    int probes = 0;
     for (int b = 0; b < 4; ++b) {
+        const int count = b < static_cast<int>(boardProbes.size()) ? boardProbes[static_cast<std::size_t>(b)] : 0;
+        probes += count;
         const std::size_t at = 660 + 88 * static_cast<std::size_t>(b);
         const int type = 2;
         PutLe(record, at, &type);
-        PutLe(record, at + 4, &counts[b]);
+        PutLe(record, at + 4, &count);
         for (int k = 0; k < 10; ++k) {
-            const float point = b < 2 && k < 5 ? 100.0f * static_cast<float>(k + 1) : end;
+            const float point = count > 0 && k < 5 ? 100.0f * static_cast<float>(k + 1) : end;
             PutLe(record, at + 8 + 4 * static_cast<std::size_t>(k), &point);
         }
     }
     for (int p = 0; p < 16; ++p)
         for (int k = 0; k < 10; ++k) {
-            const float reading = p < 7 && k < 5 ? 100.0f * static_cast<float>(k + 1) - 0.1f * static_cast<float>(p + 1)
-                                                 : end;
+            const float reading = p < probes && k < 5 ? 100.0f * static_cast<float>(k + 1) -
+                                                            0.1f * static_cast<float>(p + 1) - drop
+                                                      : end;
             PutLe(record, 1012 + 40 * static_cast<std::size_t>(p) + 4 * static_cast<std::size_t>(k), &reading);
         }
-    const int serial = 4321;
     PutLe(record, 1656, &serial);
     return record;
+}
+
+std::string TwoBoardCertificateRecord()
+{
+    return BoardsCertificateRecord({4, 3}, 4321, 0.0f);
+}
+
+// Reads a saved correction and compares its readings with those of
+// BoardsCertificateRecord.
+void ExpectCertificateReadings(const std::string& path, int probes, const char* loggerName, float drop)
+{
+    CMeasurementCorrection saved;
+    ASSERT_EQ(LoadMeasurementCorrection(&saved, CString(path.c_str()), 0), 1) << path;
+    ASSERT_EQ(saved.GetCorrectionProbesCount(), probes) << path;
+    EXPECT_EQ(std::string(saved.GetCorrectionProbes(0)->m_strLoggerName.GetString()), loggerName);
+    for (int p = 0; p < probes; ++p)
+        for (int k = 0; k < 5; ++k) {
+            const CMeasurementCorrectionSetPoint* point = saved.GetCorrectionProbes(p)->GetSetPoint(k);
+            ASSERT_NE(point, nullptr);
+            EXPECT_FLOAT_EQ(static_cast<float>(point->m_dReference), 100.0f * static_cast<float>(k + 1));
+            EXPECT_FLOAT_EQ(static_cast<float>(point->m_dFirstReading),
+                            100.0f * static_cast<float>(k + 1) - 0.1f * static_cast<float>(p + 1) - drop)
+                << path << " probe " << p + 1;
+        }
 }
 
 class FetchCalibrations : public ::testing::Test
@@ -73,8 +103,22 @@ protected:
     FetchCalibrations()
     {
         CSessionTransport::s_setup = [this](loggersim::LoggerSimulator& logger) {
-            if (withCertificate)
+            if (tiCertificates) {
+                // A logger of two thermocouple interfaces, one certificate each.
+                logger.Events().SetLoggerType(23);
+                logger.Service().SetTICount(2);
+                for (int ti = 0; ti < 2; ++ti) {
+                    std::string record = BoardsCertificateRecord({4 - ti}, 1001 + ti, 0.5f * static_cast<float>(ti));
+                    const int version = 2;
+                    const int size = 1660;
+                    PutLe(record, 4, &version);
+                    PutLe(record, 12, &size);
+                    record[22] = static_cast<char>(ti + 1);  // two certificates, not one pair
+                    logger.Service().TITables()[{ti, 3}] = record;
+                }
+            } else if (withCertificate) {
                 logger.Service().CalibrationAreas()[17] = twoBoards ? TwoBoardCertificateRecord() : CertificateRecord();
+            }
         };
         session.manager.GetLogger()->SetLookForVek21First(1);
     }
@@ -97,8 +141,48 @@ protected:
     CGlobalOptions options;
     std::vector<CCalCertInfo*> list;
     std::vector<std::string> messages;
+    // The offset wizard, shown with its certificates read from the logger:
+    // on the page after the connect-lead page.
+    std::unique_ptr<CLoggerMeasurementOffsetWizard> ReadCertificatesInTheOffsetWizard(const QTemporaryDir& folder)
+    {
+        options.SetVekfileDir(CString(folder.path().toStdString().c_str()));
+        options.SetLastLoggerType(25);
+        services.options = &options;
+        services.unitsFormatter = &units;
+        auto wizard = std::make_unique<CLoggerMeasurementOffsetWizard>(nullptr, nullptr, CString(), 0);
+        wizard->SetCertificateReader([this](std::vector<CCalCertInfo*>& certificates) {
+            kalvix::ui::CScopedMessageBoxHandler boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+                messages.push_back(request.text);
+                return IDOK;
+            });
+            options.SetLookForVek21LoggerFirst(1);
+            session.host.settings.lookForVek21First = 1;
+            return FetchLoggerCalibrations(&session.manager, certificates, 0, &options);
+        });
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        auto* source = static_cast<CLoggerMeasurementOffsetWizardCreateOrDownload*>(wizard->GetPage(0));
+        source->GetDlgItemAs<QRadioButton>(CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_FROM_LOGGER)
+            ->setChecked(true);
+        wizard->OnNext();
+        EXPECT_EQ(Shown(*wizard), 3);
+        wizard->OnNext();  // reads the logger
+        return wizard;
+    }
+    static int Shown(CLoggerMeasurementOffsetWizard& wizard) { return wizard.GetPageNumber(wizard.GetShownPage()); }
+    std::string Messages() const
+    {
+        std::string all;
+        for (const std::string& text : messages)
+            all += text + "\n";
+        return all;
+    }
     bool withCertificate = true;
     bool twoBoards = false;
+    bool tiCertificates = false;
+    CUnitsFormatter units;
+    CFakeAppServices services;
 };
 
 TEST_F(FetchCalibrations, TheLoggersCertificateIsReadAndTheLoggerLetGo)
@@ -156,33 +240,10 @@ TEST_F(FetchCalibrations, TheOffsetWizardSavesTheLoggersCertificateReadings)
     twoBoards = true;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    options.SetVekfileDir(CString(folder.path().toStdString().c_str()));
-    options.SetLastLoggerType(25);
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.options = &options;
-    services.unitsFormatter = &units;
-    CLoggerMeasurementOffsetWizard wizard(nullptr, nullptr, CString(), 0);
-    wizard.SetCertificateReader([this](std::vector<CCalCertInfo*>& certificates) {
-        kalvix::ui::CScopedMessageBoxHandler boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
-            messages.push_back(request.text);
-            return IDOK;
-        });
-        options.SetLookForVek21LoggerFirst(1);
-        session.host.settings.lookForVek21First = 1;
-        return FetchLoggerCalibrations(&session.manager, certificates, 0, &options);
-    });
-    wizard.EnsureInitialised();
-    wizard.show();
-    QApplication::processEvents();
-    auto shown = [&wizard] { return wizard.GetPageNumber(wizard.GetShownPage()); };
-    auto* source = static_cast<CLoggerMeasurementOffsetWizardCreateOrDownload*>(wizard.GetPage(0));
-    source->GetDlgItemAs<QRadioButton>(CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_FROM_LOGGER)
-        ->setChecked(true);
-    wizard.OnNext();
-    ASSERT_EQ(shown(), 3);
-    wizard.OnNext();   // reads the logger
-    ASSERT_EQ(shown(), 4) << (messages.empty() ? std::string() : messages[0]);
+    std::unique_ptr<CLoggerMeasurementOffsetWizard> started = ReadCertificatesInTheOffsetWizard(folder);
+    CLoggerMeasurementOffsetWizard& wizard = *started;
+    auto shown = [&wizard] { return Shown(wizard); };
+    ASSERT_EQ(shown(), 4) << Messages();
     EXPECT_EQ(wizard.m_nProbeCount, 7);
     // One group per board: each board's readings in turn, then saving.
     for (int expected : {2, 7, 2, 7, 2, 9}) {
@@ -194,18 +255,38 @@ TEST_F(FetchCalibrations, TheOffsetWizardSavesTheLoggersCertificateReadings)
     wizard.OnFinish();
     ASSERT_EQ(wizard.GetEndCode(), IDOK);
 
-    CMeasurementCorrection saved;
-    ASSERT_EQ(LoadMeasurementCorrection(&saved, CString((folder.path().toStdString() + "/logger4321.lcf").c_str()), 0), 1);
-    ASSERT_EQ(saved.GetCorrectionProbesCount(), 7);
-    EXPECT_EQ(std::string(saved.GetCorrectionProbes(0)->m_strLoggerName.GetString()), "004321");
-    for (int p = 0; p < 7; ++p)
-        for (int k = 0; k < 5; ++k) {
-            const CMeasurementCorrectionSetPoint* point = saved.GetCorrectionProbes(p)->GetSetPoint(k);
-            ASSERT_NE(point, nullptr);
-            EXPECT_FLOAT_EQ(static_cast<float>(point->m_dReference), 100.0f * static_cast<float>(k + 1));
-            EXPECT_FLOAT_EQ(static_cast<float>(point->m_dFirstReading),
-                            100.0f * static_cast<float>(k + 1) - 0.1f * static_cast<float>(p + 1));
-        }
+    ExpectCertificateReadings(folder.path().toStdString() + "/logger4321.lcf", 7, "004321", 0.0f);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1) << "one certificate, one file";
+}
+
+// A logger holding two certificates: the wizard saves one correction file
+// per certificate, each with that certificate's readings.
+TEST_F(FetchCalibrations, TheOffsetWizardSavesOneFilePerCertificateOfTheLogger)
+{
+    tiCertificates = true;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::unique_ptr<CLoggerMeasurementOffsetWizard> started = ReadCertificatesInTheOffsetWizard(folder);
+    CLoggerMeasurementOffsetWizard& wizard = *started;
+    ASSERT_EQ(Shown(wizard), 8) << Messages();
+    ASSERT_EQ(wizard.GetCorrectionCount(), 2);
+    auto* save = static_cast<CLoggerMeasurementWizardSave*>(wizard.GetPage(8));
+    for (const char* name : {"ti1", "ti2"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Shown(wizard), 8);
+        wizard.OnNext();
+        ASSERT_EQ(Shown(wizard), 9);
+        save->GetDlgItemAs<QLineEdit>(CLoggerMeasurementWizardSave::IDC_NAME)->setText(QString::fromLatin1(name));
+        if (std::string(name) == "ti1")
+            wizard.OnNext();
+        else
+            wizard.OnFinish();
+    }
+    ASSERT_EQ(wizard.GetEndCode(), IDOK) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    ExpectCertificateReadings(folder.path().toStdString() + "/ti1.lcf", 4, "001001", 0.0f);
+    ExpectCertificateReadings(folder.path().toStdString() + "/ti2.lcf", 3, "001002", 0.5f);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
 } // namespace

@@ -22,18 +22,30 @@
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
 #include "kalvix/logger/ui/correction_factor_grids.h"
 #include "kalvix/logger/ui/multiple_logger_correction_factors_dlg.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
+#include "kalvix/workflows/ui/calibration_offset_wizard.h"
+#include "kalvix/workflows/ui/calibration_offsets_page.h"
+#include "kalvix/workflows/ui/calibration_save_page.h"
+#include "kalvix/workflows/ui/calibration_wizard_pages.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace logger_correction_commands_test {
 
@@ -113,6 +125,45 @@ TEST_F(LoggerCorrectionCommands, TheWizardsCorrectionGoesToTheLoggersRecord)
     });
     Run(ID_LOGGER_OFFSET_WIZARD);
     EXPECT_EQ(options.GetLoggerInformation().GetCount(), 2) << "a new logger gets a record";
+}
+
+// The calibration offset wizard for a new file, and for an opened one,
+// which it is given loaded together with its path.
+TEST_F(LoggerCorrectionCommands, TheCalibrationWizardGetsANewOrTheOpenedCorrection)
+{
+    const std::string path = folder.Path("spools.tcf");
+    {
+        CMeasurementCorrection stored;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        set.m_strProbeIdentifier = "S7";
+        stored.AddCorrectionProbes(&set);
+        ASSERT_EQ(SaveMeasurementCorrection(&stored, CString(path.c_str())), 1);
+    }
+    std::vector<std::string> given;
+    CScopedCommandRunner<SCalibrationOffsetWizardRequest> wizard([&given](SCalibrationOffsetWizardRequest& request) {
+        given.push_back(request.path.GetString());
+        if (request.correction != nullptr) {
+            EXPECT_EQ(request.correction->GetCorrectionProbesCount(), 1);
+            EXPECT_EQ(std::string(request.correction->GetFilePath().GetString()), request.path.GetString());
+        }
+        return IDOK;
+    });
+    Run(ID_CALIBRATION_OFFSET_WIZARD);
+    EXPECT_EQ(given, std::vector<std::string>{""});
+    bool cancel = true;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            if (cancel)
+                return false;
+            paths.push_back(CString(path.c_str()));
+            return true;
+        });
+    Run(ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE);
+    EXPECT_EQ(given.size(), 1u) << "no file chosen: no wizard";
+    cancel = false;
+    Run(ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE);
+    EXPECT_EQ(given, (std::vector<std::string>{"", path}));
 }
 
 // A logger correction of readings 98 at 100: the traces rise by 2 degrees.
@@ -234,6 +285,112 @@ TEST_F(LoggerCorrectionCommands, AnUnloadableCalibrationFileIsReported)
     EXPECT_EQ(shown.back(), "unloadable");
 }
 
+// The use recorded in a correction file: runs counted and time in use.
+struct SFileUse {
+    int runs = -1;
+    std::int64_t milliseconds = -1;
+};
+
+SFileUse FileUse(const std::string& path)
+{
+    CMeasurementCorrection file;
+    if (LoadMeasurementCorrection(&file, CString(path.c_str()), 0) != 1)
+        return {};
+    return {file.m_nUseCount, file.m_usageTime.GetMilliseconds()};
+}
+
+std::string SaveSpoolFile(ScratchFolder& folder, const char* name)
+{
+    const std::string path = folder.Path(name);
+    std::unique_ptr<CMeasurementCorrection> offsets(LoggerCorrection("", 2, 99.0));
+    offsets->m_nLoggerCorrection = 0;
+    EXPECT_EQ(SaveMeasurementCorrection(offsets.get(), CString(path.c_str())), 1);
+    return path;
+}
+
+// The thermocouples' use follows the file attached to the run: the new file
+// counts the run, the one it replaces or that is removed gives it back.
+TEST_F(LoggerCorrectionCommands, TheRunsUseFollowsItsProbeCalibrationFile)
+{
+    const std::string first = SaveSpoolFile(folder, "first.tcf");
+    const std::string second = SaveSpoolFile(folder, "second.tcf");
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    CMilliseconds start, end;
+    ASSERT_TRUE(run->GetProbeResult(0)->GetTimeSpan(start, end, 0, 0));
+    const std::int64_t duration = (end - start).GetMilliseconds();
+    ASSERT_GT(duration, 0);
+    std::string chosen;
+    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
+        request.path = CString(chosen.c_str());
+        return IDOK;
+    });
+    kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+
+    chosen = first;
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(first).runs, 1);
+    EXPECT_EQ(FileUse(first).milliseconds, duration);
+    chosen = second;
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(first).runs, 0) << "the replaced file gives the run back";
+    EXPECT_EQ(FileUse(first).milliseconds, 0);
+    EXPECT_EQ(FileUse(second).runs, 1);
+    Run(ID_REMOVE_PROBE_CALIBRATION);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(FileUse(second).runs, 0);
+    EXPECT_EQ(FileUse(second).milliseconds, 0);
+
+    // Without usage totals the files are left as they are.
+    options.SetStoreThermocoupleTotalInOffsets(0);
+    chosen = first;
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(FileUse(first).runs, 0);
+}
+
+// A run of several loggers: the files chosen or cleared in the correction
+// dialog take the run's use when it closes with OK, not on Cancel.
+TEST_F(LoggerCorrectionCommands, TheCorrectionDialogsOkMovesTheLoggersUse)
+{
+    const std::string spool = SaveSpoolFile(folder, "spool.tcf");
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
+    run->m_bMultiLogger = 1;
+    CVekfile* member = MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false).release();
+    member->m_bMultiLogger = 1;
+    run->AddOverlay(member);
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    int answer = IDCANCEL;
+    CScopedCommandRunner<SCorrectionFactorsDialogRequest> dialog([&](SCorrectionFactorsDialogRequest& request) {
+        EXPECT_EQ(request.grids, 1);
+        std::vector<CMeasurementCorrection*>& list = *request.thermocouple;
+        EXPECT_EQ(list.size(), 2u);
+        if (request.action == 1) {
+            auto* chosen = new CMeasurementCorrection;
+            EXPECT_EQ(LoadMeasurementCorrection(chosen, CString(spool.c_str()), 0), 1);
+            chosen->SetFilePath(CString(spool.c_str()));
+            delete list[0];
+            list[0] = chosen;
+        } else {
+            delete list[0];
+            list[0] = nullptr;
+        }
+        return answer;
+    });
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(spool).runs, 0) << "Cancel changes nothing";
+    answer = IDOK;
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(spool).runs, 1);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUseCount, 1) << "the run's copy shows the file's total";
+    Run(ID_REMOVE_PROBE_CALIBRATION);
+    EXPECT_EQ(FileUse(spool).runs, 0);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
+}
+
 // The registered runners open the correction dialogs themselves.
 class CorrectionDialogRunners : public LoggerCorrectionCommands
 {
@@ -303,6 +460,133 @@ TEST_F(CorrectionDialogRunners, ShowCorrectionsNamesTheRunsLoggerFile)
     Run(ID_SHOW_CORRECTIONS);
     EXPECT_EQ(named.substr(0, 4), "mine");
     EXPECT_FALSE(okShown) << "both grids only show";
+}
+
+namespace {
+
+void TypeInto(CWizardDlgBase* page, int id, const char* text)
+{
+    page->GetDlgItemAs<QLineEdit>(id)->setText(QString::fromUtf8(text));
+}
+
+void SetReading(CGXGrid* grid, int row, int col, const char* text)
+{
+    grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), CString(text));
+}
+
+// A modal run of the calibration wizard that takes the steps and answers
+// its end code (other dialogs are rejected).
+kalvix::ui::ModalLoopHandler DriveCalibrationWizard(std::function<void(CCalibrationOffsetWizard&)> steps, int& endCode)
+{
+    return [steps = std::move(steps), &endCode](QDialog& dialog) {
+        auto* wizard = qobject_cast<CCalibrationOffsetWizard*>(&dialog);
+        if (wizard == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        steps(*wizard);
+        return endCode = wizard->GetEndCode();
+    };
+}
+
+std::string PdfText(const std::string& path)
+{
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+}  // namespace
+
+// A correction file for 4 probes on one spool at two set points: built by
+// the wizard of the new-file command, opened again and edited, its offsets
+// printed to PDF, and offered by the correction-factors dialog, whose
+// choice corrects a run.
+TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
+{
+    const std::string path = folder.Path("line4.tcf");
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    int endCode = 0;
+    kalvix::ui::CScopedModalLoopHandler building(DriveCalibrationWizard(
+        [](CCalibrationOffsetWizard& wizard) {
+            TypeInto(wizard.GetPage(0), CCalibrationWizardSelectNoOfProbes::IDC_PROBE_COUNT, "4");
+            wizard.OnNext();
+            wizard.OnNext();   // all probes on one spool
+            auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard.GetPage(3));
+            SetReading(offsets->GetGrid(), 2, 2, "99");
+            SetReading(offsets->GetGrid(), 2, 3, "98");
+            offsets->OnAddRow();
+            SetReading(offsets->GetGrid(), 3, 2, "198");
+            SetReading(offsets->GetGrid(), 3, 3, "197");
+            wizard.OnNext();
+            TypeInto(wizard.GetPage(4), CCalibrationWizardSave::IDC_NAME, "line4");
+            wizard.OnFinish();
+        },
+        endCode));
+    Run(ID_CALIBRATION_OFFSET_WIZARD);
+    ASSERT_EQ(endCode, IDOK);
+    ASSERT_TRUE(std::ifstream(path).good());
+
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(CString(path.c_str()));
+            return true;
+        });
+    endCode = 0;
+    kalvix::ui::CScopedModalLoopHandler editing(DriveCalibrationWizard(
+        [](CCalibrationOffsetWizard& wizard) {
+            auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard.GetPage(0));
+            EXPECT_EQ(offsets->GetGrid()->GetRowCount(), 3u) << "both set points";
+            SetReading(offsets->GetGrid(), 3, 2, "198.5");
+            SetReading(offsets->GetGrid(), 3, 3, "198.5");
+            offsets->OnPrint();
+            wizard.OnNext();
+            wizard.OnFinish();
+        },
+        endCode));
+    Run(ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE);
+    ASSERT_EQ(endCode, IDOK);
+    ASSERT_NE(options.GetPrintOptions().GetMeasurementCorrection(), nullptr);
+    SPrintJob job;
+    job.options = &options.GetPrintOptions();
+    job.globalOptions = &options;
+    job.units = &units;
+    const std::string pdf = folder.Path("offsets.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, pdf), 1);
+    const std::string text = PdfText(pdf);
+    for (const char* expected : {"line4.tcf", "99.00", "198.50", "1.50"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+
+    SApplyCorrectionFactorsRequest offer;
+    offer.mode = 1;
+    offer.loggerNames = {"123"};
+    offer.probeCounts = {4};
+    kalvix::ui::CScopedModalLoopHandler applying([&](QDialog& dialog) {
+        auto* shown = qobject_cast<CApplyCorrectionFactorsDlg*>(&dialog);
+        if (shown == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        shown->EnsureInitialised();
+        CFileListBox* list = shown->GetThermocoupleList();
+        list->setCurrentRow(list->FindFile(path.c_str()));
+        EXPECT_EQ(shown->GetProbeSets()->count(), 1) << "the one spool";
+        shown->OnOK();
+        return shown->GetEndCode();
+    });
+    ASSERT_EQ(CCommandRunners::Run(offer).value_or(IDCANCEL), IDOK);
+    ASSERT_EQ(std::string(offer.measurementCorrectionFile.GetString()), path);
+    auto correction = std::make_unique<CMeasurementCorrection>();
+    ASSERT_EQ(LoadMeasurementCorrection(correction.get(), offer.measurementCorrectionFile, 0), 1);
+    CVekfile* run = MakeSampleRun(4, 5, [](int, int) { return 198.5; }, false).release();
+    doc.AppendEntry("", run);
+    run->SetMeasurementCorrection(correction.release(), true);
+    run->ApplyMeasurementCorrections(1);
+    EXPECT_NEAR(*run->GetProbeResult(3)->GetMeasurements()->GetValuePointer(1), 200.0, 1e-9);
 }
 
 }  // namespace logger_correction_commands_test

@@ -46,27 +46,52 @@ CGlobalOptions* SaveOptions()
 
 }  // namespace offset_wizard_save_page
 
+CFileListBox* AddCorrectionSaveControls(CWizardDlgBase* page, const SCorrectionSaveControlIds& ids)
+{
+    auto* layout = new QVBoxLayout(page);
+    auto* files = new CFileListBox(page);
+    page->AddControl(files, ids.files);
+    layout->addWidget(files, 1);
+    auto* form = new QFormLayout;
+    auto* name = new QLineEdit(page);
+    name->setMaxLength(offset_wizard_save_page::kSaveNameLimit);
+    page->AddControl(name, ids.name);
+    form->addRow(QStringLiteral("File name:"), name);
+    auto* folderText = new QLabel(page);
+    page->AddControl(folderText, ids.folder);
+    form->addRow(QStringLiteral("Folder:"), folderText);
+    layout->addLayout(form);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), page);
+    page->AddControl(browse, ids.browse);
+    layout->addWidget(browse, 0, Qt::AlignLeft);
+    return files;
+}
+
+void OfferCorrectionFilesOfDefaultFolder(CWizardDlgBase* page, const SCorrectionSaveControlIds& ids, UINT patternId)
+{
+    CGlobalOptions* options = offset_wizard_save_page::SaveOptions();
+    const bool fixed = options != nullptr && options->GetFixVekfileDir() != 0;
+    auto* files = page->GetDlgItemAs<CFileListBox>(ids.files);
+    page->GetDlgItem(ids.browse)->setVisible(!fixed);
+    if (files == nullptr)
+        return;
+    files->setVisible(fixed);
+    if (fixed) {
+        const QSignalBlocker quiet(files);
+        files->Fill(options->GetVekfileDir(), CString("*") + LoadWizardString(patternId),
+                    options->GetSearchSubVekfileDir(), true, "");
+        files->setCurrentRow(-1);
+    }
+}
+
 CLoggerMeasurementWizardSave::CLoggerMeasurementWizardSave(CLoggerMeasurementOffsetWizard* wizard,
                                                            const CString& folder, const CString& filePath, int editing)
     : CWizardDlgBase(IDD, wizard), m_strFileText(filePath), m_strFolder(folder), m_bEditing(editing)
 {
     m_nHelpId = offset_wizard_save_page::kSaveHelp;
-    auto* layout = new QVBoxLayout(this);
-    m_files = new CFileListBox(this);
-    AddControl(m_files, IDC_FILES);
-    layout->addWidget(m_files, 1);
-    auto* form = new QFormLayout;
-    auto* name = new QLineEdit(this);
-    name->setMaxLength(offset_wizard_save_page::kSaveNameLimit);
-    AddControl(name, IDC_NAME);
-    form->addRow(QStringLiteral("File name:"), name);
-    auto* folderText = new QLabel(this);
-    AddControl(folderText, IDC_FOLDER);
-    form->addRow(QStringLiteral("Folder:"), folderText);
-    layout->addLayout(form);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
-    AddControl(browse, IDC_BROWSE);
-    layout->addWidget(browse, 0, Qt::AlignLeft);
+    m_files = AddCorrectionSaveControls(this, {IDC_FILES, IDC_NAME, IDC_FOLDER, IDC_BROWSE});
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    auto* browse = GetDlgItemAs<QPushButton>(IDC_BROWSE);
     auto* print = new QPushButton(QStringLiteral("Print"), this);
     AddControl(print, IDC_PRINT);
     layout->addWidget(print, 0, Qt::AlignLeft);
@@ -85,16 +110,7 @@ BOOL CLoggerMeasurementWizardSave::OnInitDialog()
     using namespace offset_wizard_save_page;
     CWizardDlgBase::OnInitDialog();
     GetDlgItem(IDC_NAME)->setFocus();
-    CGlobalOptions* options = SaveOptions();
-    const bool fixed = options != nullptr && options->GetFixVekfileDir() != 0;
-    GetDlgItem(IDC_BROWSE)->setVisible(!fixed);
-    m_files->setVisible(fixed);
-    if (fixed) {
-        const QSignalBlocker quiet(m_files);
-        m_files->Fill(options->GetVekfileDir(), CString("*") + LoadWizardString(kSavePattern), options->GetSearchSubVekfileDir(),
-                      true, "");
-        m_files->setCurrentRow(-1);
-    }
+    OfferCorrectionFilesOfDefaultFolder(this, {IDC_FILES, IDC_NAME, IDC_FOLDER, IDC_BROWSE}, kSavePattern);
     GetDlgItem(IDC_PRINT)->setVisible(m_bEditing != 0);
     return TRUE;
 }

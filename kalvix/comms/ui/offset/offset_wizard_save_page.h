@@ -9,6 +9,21 @@
 class CFileListBox;
 class CLoggerMeasurementOffsetWizard;
 
+// The controls of a correction file's save page, laid out on the page: the
+// list of files, the name edit (at most 254 characters), the folder label
+// and the browse button, known by the page's ids.
+struct SCorrectionSaveControlIds
+{
+    int files = 0;
+    int name = 0;
+    int folder = 0;
+    int browse = 0;
+};
+CFileListBox* AddCorrectionSaveControls(CWizardDlgBase* page, const SCorrectionSaveControlIds& ids);
+// When the options keep run files in the default folder: the list of the
+// correction files (pattern string id) there in place of the browse button.
+void OfferCorrectionFilesOfDefaultFolder(CWizardDlgBase* page, const SCorrectionSaveControlIds& ids, UINT patternId);
+
 class CLoggerMeasurementWizardSave : public CWizardDlgBase
 {
     Q_OBJECT

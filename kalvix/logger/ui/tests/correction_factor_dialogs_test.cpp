@@ -322,6 +322,28 @@ TEST_F(CorrectionFileDialogs, OfferedCorrectionFilesAreCheckedPerLogger)
     EXPECT_FALSE(dialog.GetLoggerCorrectionFile(1, path));
 }
 
+// Left alone, the correction offer after a download ends as cancelled after
+// two minutes, without results.
+TEST_F(CorrectionFileDialogs, TheCorrectionOfferClosesItselfAfterTwoMinutes)
+{
+    CApplyCorrectionFactorsDlg still(0, {CString("123")}, COleDateTime(start), false);
+    still.EnsureInitialised();
+    EXPECT_EQ(still.GetAutoCloseTimer(), nullptr);
+
+    CApplyCorrectionFactorsDlg dialog(0, {CString("123")}, COleDateTime(start), true);
+    dialog.EnsureInitialised();
+    ASSERT_NE(dialog.GetAutoCloseTimer(), nullptr);
+    EXPECT_EQ(dialog.GetAutoCloseTimer()->interval(), CApplyCorrectionFactorsDlg::kAutoCloseMilliseconds);
+    EXPECT_EQ(CApplyCorrectionFactorsDlg::kAutoCloseMilliseconds, 120000);
+    dialog.GetAutoCloseTimer()->start(0);   // two minutes later
+    for (int i = 0; i < 100 && dialog.GetEndCode() == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+    CString path("unchanged");
+    EXPECT_FALSE(dialog.GetLoggerCorrectionFile(0, path)) << "nothing chosen";
+    EXPECT_TRUE(dialog.GetThermocoupleCorrectionFile().IsEmpty());
+}
+
 TEST_F(CorrectionFileDialogs, BrowsingForAnotherLoggersFileAsksBeforeTakingIt)
 {
     QTemporaryDir elsewhere;

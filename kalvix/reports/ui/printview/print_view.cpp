@@ -677,6 +677,7 @@ void CPrintView::PlanPages(CDC& dc)
         break;
     case REPORT_SPC_FILE_LIST:
     case REPORT_CORRECTION_DETAILS:
+    case REPORT_CO:
         PlanListReportPages();
         break;
     case REPORT_RESULTS_BAKE_CHART: {
@@ -962,6 +963,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_SPC_FILE_LIST:
     case REPORT_CORRECTION_DETAILS:
+    case REPORT_CO:
         m_reportComplete = DrawListReportPage(dc, page);
         break;
     case REPORT_CALIBRATION_CERTIFICATE:

@@ -1,13 +1,14 @@
 // The list reports: the runs chosen for an SPC (in up to three columns side
-// by side a page) and the loggers of a survey measured by several loggers
-// (one slice a page), each from the list its caller handed to the print
-// options.
+// by side a page), the loggers of a survey measured by several loggers and
+// the offsets of a measurement correction (one slice a page), each from what
+// its caller handed to the print options.
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/file_list_report_grids.h"
+#include "kalvix/reports/ui/printview/measurement_offsets_report_grid.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "platform/ui/dc.h"
 
@@ -25,7 +26,8 @@ void CPrintView::BuildListReportGrids(CDC& dc)
     m_listColumnPages.clear();
     m_listSlicePages.clear();
     const int type = m_report.reportType;
-    if (m_options == nullptr || (type != REPORT_SPC_FILE_LIST && type != REPORT_CORRECTION_DETAILS))
+    if (m_options == nullptr ||
+        (type != REPORT_SPC_FILE_LIST && type != REPORT_CORRECTION_DETAILS && type != REPORT_CO))
         return;
     SListGridFonts fonts;
     fonts.text = m_textFont.get();
@@ -33,6 +35,9 @@ void CPrintView::BuildListReportGrids(CDC& dc)
     fonts.title = m_largeBoldFont.get();
     if (type == REPORT_SPC_FILE_LIST)
         m_listGrid = BuildSpcFileListGrid(&dc, m_options->GetSPCFileList(), m_units, fonts, m_monochrome);
+    else if (type == REPORT_CO)
+        m_listGrid = BuildMeasurementOffsetsGrid(&dc, m_options->GetMeasurementCorrection(), m_units, fonts,
+                                                 m_pageRect.Width());
     else
         m_listGrid = BuildSurveyLoggerGrid(&dc, m_options->GetMultipleLoggerPrintData(), fonts, m_pageRect.Width());
     if (m_listGrid)

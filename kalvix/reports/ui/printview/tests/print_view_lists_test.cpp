@@ -2,7 +2,7 @@
 // SPC (status pictures by band kind and state, symbols in monochrome, up to
 // three columns a page) and the loggers of a survey measured by several
 // loggers (their probe ranges and corrections, the survey's correction
-// first when there is one).
+// first when there is one), and the offsets of a thermocouple correction.
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/reports/printview/report_types.h"
@@ -200,6 +200,55 @@ TEST_F(PrintListsFixture, SurveyLoggersWithAndWithoutTheSurveyCorrection)
     EXPECT_EQ(Cell(grid, 4, 2), CString("Type K"));
     EXPECT_EQ(Cell(grid, 5, 1), CString("Logger 1"));
     EXPECT_EQ(Cell(grid, 8, 2), CString("#1 - #8"));
+}
+
+// The measurement offsets of a correction file: a row a set point under its
+// spool, one reading and offset column when the file takes one reading.
+TEST_F(PrintListsFixture, MeasurementOffsetsListEverySetPointOfEverySpool)
+{
+    struct Case {
+        const char* name;
+        int sequential;
+        bool secondShown;
+    };
+    for (const Case& c : {Case{"two readings", 0, true}, Case{"one reading", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        auto* correction = new CMeasurementCorrection;
+        correction->SetFilePath("/corrections/line 3.tcf");
+        correction->m_nUsagePerGroup = c.sequential;
+        CMeasurementCorrectionProbes spool;
+        for (unsigned p : {1u, 2u, 3u})
+            spool.AddProbe(p);
+        spool.m_strProbeIdentifier = "S12";
+        spool.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 98.5, 99.0));
+        spool.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, 197.25, 197.5));
+        correction->AddCorrectionProbes(&spool);
+        CMeasurementCorrectionProbes single;
+        single.AddProbe(4);
+        single.m_strProbeIdentifier = "S13";
+        single.AddSetPoint(CMeasurementCorrectionSetPoint(150.0, 151.0, 151.0));
+        correction->AddCorrectionProbes(&single);
+        options.GetPrintOptions().SetMeasurementCorrection(correction);
+        options.GetPrintOptions().SetReportType(REPORT_CO);
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetListReportGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 5) << "heading, file name and three set points";
+        EXPECT_EQ(Cell(grid, 1, 1), CString("line 3.tcf"));
+        EXPECT_EQ(Cell(grid, 2, 1), CString("S12"));
+        EXPECT_EQ(Cell(grid, 2, 2), CString("1 - 3"));
+        EXPECT_EQ(Cell(grid, 3, 3), CString(units.FormatTemperature(200.0, false, false, true, 2).c_str()));
+        EXPECT_EQ(Cell(grid, 3, 6), CString(units.FormatTemperatureDifference(2.75, false, false, true, 2).c_str()));
+        EXPECT_TRUE(Cell(grid, 3, 1).IsEmpty()) << "the spool is named once";
+        EXPECT_EQ(Cell(grid, 4, 1), CString("S13"));
+        EXPECT_EQ(grid->IsColumnVisible(5) != 0, c.secondShown);
+        EXPECT_EQ(grid->IsColumnVisible(7) != 0, c.secondShown);
+    }
+    const std::string path = PathIn("offsets.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const char* expected : {"line 3.tcf", "S12", "S13", "98.50", "1.50"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
 } // namespace print_view_lists_test

@@ -1,0 +1,20 @@
+// The table of the measurement offsets report: a correction file's probe
+// sets, each with its set points as reference temperature, readings and
+// offsets (reference less reading) in the user's unit.
+#pragma once
+
+#include <memory>
+
+class CDC;
+class CMeasurementCorrection;
+class CReportGrid;
+class CUnitsFormatter;
+struct SListGridFonts;
+
+// A heading row, the file's name, then a row a set point under its set's
+// identifier and probes; the second reading and offset columns are left out
+// for corrections that take one reading a point. None without a correction
+// or units.
+std::unique_ptr<CReportGrid> BuildMeasurementOffsetsGrid(CDC* dc, const CMeasurementCorrection* correction,
+                                                         const CUnitsFormatter* units, const SListGridFonts& fonts,
+                                                         int width);
