@@ -30,7 +30,7 @@ namespace {
 constexpr UINT kSelectRunTitle = 2426;
 constexpr UINT kNoRunFileMessage = 2427;
 constexpr UINT kNoTextFileMessage = 2428;
-constexpr UINT kImportFailedMessage = 2561;
+constexpr UINT kImportFailedMessage = 41782;
 constexpr UINT kTextFilterId = 2562;
 constexpr UINT kAlreadySurveyMessage = 2564;
 constexpr UINT kCalibrationTitle = 2434;
