@@ -1,6 +1,10 @@
 #include "kalvix/workflows/ui/survey_stabilisation_page.h"
 
+#include "grid/grid.h"
+#include "grid/number_edit_control.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -14,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace survey_stabilisation_page {
 namespace {
@@ -59,6 +65,15 @@ CTemperatureUniformitySurveyStabilizationDlg::CTemperatureUniformitySurveyStabil
     for (QRadioButton* radio : {byTime, byTemperature})
         connect(radio, &QRadioButton::toggled, this, [this] { UpdateControls(); });
     connect(perSetPoint, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_ADVANCED), &QPushButton::clicked, this, [this] { OnAdvanced(); });
+}
+
+void CTemperatureUniformitySurveyStabilizationDlg::OnAdvanced()
+{
+    if (m_pParameters == nullptr)
+        return;
+    CAdvancedStabilizationDlg dialog(this, m_pParameters);
+    dialog.DoModal();
 }
 
 CString CTemperatureUniformitySurveyStabilizationDlg::GetPageTitle()
@@ -178,4 +193,82 @@ int CTemperatureUniformitySurveyStabilizationDlg::IsPageComplete(BOOL /*isCurren
     defaults.SetCheckEnabled(kMinimumSurveyCheckBit, p.IsCheckEnabled(kMinimumSurveyCheckBit));
     defaults.m_nIncludeToleranceInFurnaceClass = p.m_nIncludeToleranceInFurnaceClass;
     return 1;
+}
+
+// --- per set point ---
+
+CAdvancedStabilizationDlg::CAdvancedStabilizationDlg(QWidget* parent, CFurnaceSurveyAnalysisParameters* parameters)
+    : CDialog(IDD, parent), m_pParameters(parameters)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_pGrid = new CGXGrid(this);
+    AddControl(m_pGrid, IDC_CRITERIA_GRID);
+    layout->addWidget(m_pGrid, 1);
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    layout->addWidget(AddControl(ok, IDOK));
+    layout->addWidget(AddControl(cancel, IDCANCEL));
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+}
+
+BOOL CAdvancedStabilizationDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    m_bFahrenheit = formatter != nullptr && formatter->GetTemperatureUnit() == 1 /* Fahrenheit */;
+    const auto decimals = static_cast<WORD>(formatter != nullptr ? formatter->GetTemperatureDecimals() : 1);
+    m_pGrid->Initialize();
+    ApplyOptionsGridFont(m_pGrid, 0, FALSE);
+    if (m_pParameters == nullptr)
+        return TRUE;
+    const int count = m_pParameters->GetSetPointCount();
+    const int probes = std::max(m_pParameters->GetProbeSelectionTotal(), 1);
+    const double step = m_bFahrenheit ? 9.0 / 5.0 : 1.0;
+    m_pGrid->SetRowCount(static_cast<ROWCOL>(count));
+    m_pGrid->SetColCount(4);
+    const CString unit = formatter != nullptr ? CString(formatter->GetTemperatureUnitText().c_str()) : CString();
+    m_pGrid->SetValueRange(CGXRange(0, 1), FillWizardFormat(OperatorModeText(2430, "Set point (%s)"), {unit}));
+    m_pGrid->SetValueRange(CGXRange(0, 2), CString("N"));
+    m_pGrid->SetValueRange(CGXRange(0, 3), CString("M"));
+    m_pGrid->SetValueRange(CGXRange(0, 4), CString("T"));
+    for (int i = 0; i < count; ++i) {
+        const CFurnaceSurveyAnalysisSetPoint* point = m_pParameters->GetSetPoint(i);
+        const auto row = static_cast<DWORD>(i + 1);
+        for (DWORD column = 1; column <= 4; ++column)
+            m_pGrid->MakeCellANumberEdit(row, column, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+        m_pGrid->SetNumberEditRange(row, 2, 1.0, static_cast<double>(probes));
+        m_pGrid->SetNumberEditRange(row, 3, 0.0, 2000.0 * step);
+        m_pGrid->SetNumberEditRange(row, 4, 0.0, 180.0);
+        const double temperature = point->GetSetPointTemperature().GetCelsius();
+        m_pGrid->SetCellValue(row, 1, m_bFahrenheit ? temperature * step + 32.0 : temperature, decimals, 0.0, 0.0);
+        m_pGrid->SetCellValue(row, 2, static_cast<double>(point->m_nStabilisationProbeCount), 0, 0.0, 0.0);
+        m_pGrid->SetCellValue(row, 3, point->GetStabilisationBand().GetCelsius() * step, decimals, 0.0, 0.0);
+        m_pGrid->SetCellValue(row, 4, static_cast<double>(point->GetStabilisationTime().GetMilliseconds() / 60000), 0,
+                              0.0, 0.0);
+    }
+    if (count > 0)
+        m_pGrid->SetStyleRange(CGXRange(1, 1, static_cast<ROWCOL>(count), 1), CGXStyle().SetReadOnly(TRUE));
+    m_pGrid->EnableColSizing(FALSE);
+    m_pGrid->EnableRowSizing(FALSE);
+    m_pGrid->EnableCellSelection(FALSE);
+    return TRUE;
+}
+
+void CAdvancedStabilizationDlg::OnOK()
+{
+    if (m_pParameters != nullptr && m_pGrid != nullptr) {
+        const double step = m_bFahrenheit ? 9.0 / 5.0 : 1.0;
+        for (int i = 0; i < m_pParameters->GetSetPointCount() && i < m_pGrid->GetRowCount(); ++i) {
+            CFurnaceSurveyAnalysisSetPoint* point = m_pParameters->GetSetPoint(i);
+            const auto row = static_cast<DWORD>(i + 1);
+            int error = 0;
+            point->m_nStabilisationProbeCount = static_cast<short>(m_pGrid->GetCellDoubleValue(row, 2, error));
+            point->SetAdvancedStabilizeByTempTemp(CDegreesC(m_pGrid->GetCellDoubleValue(row, 3, error) / step, kUnitCelsius));
+            point->SetAdvancedStabilizeByTempTime(
+                CMilliseconds(static_cast<long long>(m_pGrid->GetCellDoubleValue(row, 4, error)) * 60000));
+        }
+    }
+    CDialog::OnOK();
 }

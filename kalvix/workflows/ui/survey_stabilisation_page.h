@@ -6,8 +6,10 @@
 // standard's minimum. The values become the program's survey defaults.
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "platform/ui/dialog.h"
 
 class CFurnaceSurveyAnalysisParameters;
+class CGXGrid;
 class CTempUniformitySurveyWizardDlg;
 
 class CTemperatureUniformitySurveyStabilizationDlg : public CWizardDlgBase
@@ -41,10 +43,32 @@ public:
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     void UpdateControls();
+    // Runs the per-set-point criteria dialog on the survey's set points.
+    void OnAdvanced();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     CFurnaceSurveyAnalysisParameters* m_pParameters;
+};
+
+// The per-set-point stabilisation criteria in a grid: one row per set
+// point with its temperature, N, M and T (in minutes); OK writes them into
+// the set points, Cancel changes nothing.
+class CAdvancedStabilizationDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    enum { IDD = 5412, IDC_CRITERIA_GRID = 5401 };
+    CAdvancedStabilizationDlg(QWidget* parent, CFurnaceSurveyAnalysisParameters* parameters);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    CGXGrid* GetGrid() const { return m_pGrid; }
+
+private:
+    CFurnaceSurveyAnalysisParameters* m_pParameters;
+    CGXGrid* m_pGrid = nullptr;
+    bool m_bFahrenheit = false;
 };

@@ -443,3 +443,42 @@ TEST(UniformitySurveyPages, TheProbeCountChoosesSeveralLoggersAndKeepsTheFlagsOf
 
 } // namespace
 } // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing)
+{
+    SSurveyFixture fixture(true);
+    CFurnaceSurveyAnalysisParameters survey;
+    survey.ClearSetPoints();
+    for (double t : {500.0, 900.0}) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        survey.AddSetPoint(point);
+    }
+    {
+        CAdvancedStabilizationDlg dialog(nullptr, &survey);
+        dialog.EnsureInitialised();
+        CGXGrid* grid = dialog.GetGrid();
+        ASSERT_EQ(grid->GetRowCount(), 2);
+        int error = 0;
+        EXPECT_NEAR(grid->GetCellDoubleValue(1, 3, error), 9.0, 1e-6) << "M of 5 °C shows as 9 °F";
+        grid->SetCellValue(2, 4, 15.0, 0, 0.0, 0.0);
+        dialog.OnCancel();
+    }
+    EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 600000) << "Cancel keeps it";
+    {
+        CAdvancedStabilizationDlg dialog(nullptr, &survey);
+        dialog.EnsureInitialised();
+        dialog.GetGrid()->SetCellValue(2, 4, 15.0, 0, 0.0, 0.0);
+        dialog.GetGrid()->SetCellValue(2, 3, 18.0, 1, 0.0, 0.0);
+        dialog.OnOK();
+    }
+    EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 900000);
+    EXPECT_NEAR(survey.GetSetPoint(1)->GetStabilisationBand().GetCelsius(), 10.0, 1e-6) << "18 °F stores 10 °C";
+    EXPECT_EQ(survey.GetSetPoint(0)->GetStabilisationTime().GetMilliseconds(), 600000);
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test
