@@ -10,6 +10,7 @@
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+#include "platform/ui/data_exchange.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

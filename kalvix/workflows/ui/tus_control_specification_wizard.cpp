@@ -12,6 +12,7 @@
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
 #include <QFileInfo>
