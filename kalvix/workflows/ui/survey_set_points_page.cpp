@@ -5,7 +5,11 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/storage/file_list.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
@@ -25,6 +29,9 @@ constexpr UINT kSetPointHeader = 2430;
 constexpr UINT kToleranceHeader = 2431;
 constexpr double kSurveyFahrenheitStep = 9.0 / 5.0;
 constexpr DWORD kSetPointCellStored = 1024;
+constexpr UINT kNoClassesText = 1060;
+constexpr UINT kClassFilterId = 966;
+constexpr const char* kClassFilePattern = "*.fcs";
 } // namespace
 } // namespace survey_set_points_page
 
@@ -37,6 +44,8 @@ CSpecifyTemperatureSetPointsDlg::CSpecifyTemperatureSetPointsDlg(CTempUniformity
     m_pGrid = new CGXGrid(this);
     AddControl(m_pGrid, IDC_SET_POINT_GRID);
     layout->addWidget(m_pGrid, 1);
+    m_pClassGrid = new CGXGrid(this);
+    AddControl(m_pClassGrid, IDC_CLASS_GRID);
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("Add"));
     auto* remove = new QPushButton(QStringLiteral("Delete"));
@@ -44,6 +53,10 @@ CSpecifyTemperatureSetPointsDlg::CSpecifyTemperatureSetPointsDlg(CTempUniformity
     buttons->addWidget(AddControl(remove, IDC_DELETE_SET_POINT));
     buttons->addStretch();
     layout->addLayout(buttons);
+    layout->addWidget(m_pClassGrid, 1);
+    auto* import = new QPushButton(QStringLiteral("Add a class file..."));
+    layout->addWidget(AddControl(import, IDC_IMPORT_CLASS));
+    connect(import, &QPushButton::clicked, this, [this] { OnImportFurnaceClass(); });
     layout->addWidget(AddControl(new QCheckBox(QStringLiteral("Include the tolerance in the furnace class")),
                                  IDC_INCLUDE_TOLERANCE));
     auto* correction = new QCheckBox(QStringLiteral("Apply the measurement corrections to the survey run"));
@@ -72,6 +85,10 @@ BOOL CSpecifyTemperatureSetPointsDlg::OnInitDialog()
     ApplyOptionsGridFont(m_pGrid, 0, FALSE);
     m_pGrid->SetRowCount(1);
     m_pGrid->SetColCount(3);
+    m_pClassGrid->Initialize();
+    ApplyOptionsGridFont(m_pClassGrid, 0, FALSE);
+    m_pClassGrid->SetRowCount(1);
+    m_pClassGrid->SetColCount(1);
     CWizardDlgBase::OnInitDialog();
     return FALSE;
 }
@@ -186,6 +203,7 @@ void CSpecifyTemperatureSetPointsDlg::DoDataExchange(CDataExchange* pDX)
     IAppServices* services = GetAppServices();
     const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
     const bool showInclude = options != nullptr && options->GetShowIncludeToleranceInFurnaceClass() != 0;
+    ExchangeFurnaceClasses(pDX->m_bSaveAndValidate != 0);
     if (!pDX->m_bSaveAndValidate) {
         CopySetPoints(survey, m_pWorking.get());
         FillSetPointGrid();
@@ -276,4 +294,102 @@ void CSpecifyTemperatureSetPointsDlg::OnSetPointCellChanged(int row, int column)
     m_pGrid->SetCellValue(static_cast<DWORD>(row), 3, uniformity_survey::NonPositiveTolerance(upper),
                           static_cast<WORD>(m_nDecimals), 0.0, 0.0);
     m_pGrid->EnableNotification(survey_set_points_page::kSetPointCellStored, TRUE);
+}
+
+// --- furnace classes ---
+
+bool CSpecifyTemperatureSetPointsDlg::IsClassChecked(int row) const
+{
+    return !m_bPlaceholder && row >= 1 && row <= m_pClassGrid->GetRowCount() &&
+           m_pClassGrid->GetCellText(row, 1) == "1";
+}
+
+void CSpecifyTemperatureSetPointsDlg::FillClassGrid()
+{
+    m_pClassGrid->SetRowCount(0);
+    m_pClassGrid->SetColCount(1);
+    m_bPlaceholder = m_classes.empty();
+    if (m_bPlaceholder) {
+        m_pClassGrid->SetRowCount(1);
+        m_pClassGrid->SetValueRange(CGXRange(1, 1), OperatorModeText(survey_set_points_page::kNoClassesText,
+                                                                      "No furnace class specifications"));
+        m_pClassGrid->SetStyleRange(CGXRange(1, 1), CGXStyle().SetReadOnly(TRUE));
+        return;
+    }
+    m_pClassGrid->SetRowCount(static_cast<ROWCOL>(m_classes.size()));
+    for (std::size_t i = 0; i < m_classes.size(); ++i) {
+        const auto row = static_cast<ROWCOL>(i + 1);
+        m_pClassGrid->SetStyleRange(CGXRange(row, 1), CGXStyle()
+                                                          .SetControl(GX_IDS_CTRL_CHECKBOX3D)
+                                                          .SetChoiceList(m_classes[i]->GetName()));
+        m_pClassGrid->SetValueRange(CGXRange(row, 1), CString("0"));
+    }
+}
+
+void CSpecifyTemperatureSetPointsDlg::ExchangeFurnaceClasses(bool save)
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CFurnaceSurveyAnalysisParameters* survey = m_pOwner != nullptr ? m_pOwner->GetSurveyParameters() : nullptr;
+    if (options == nullptr || survey == nullptr)
+        return;
+    if (save) {
+        // Every class checked, in row order, replaces the survey's classes.
+        survey->ClearClassSpecifications();
+        for (std::size_t i = 0; i < m_classes.size(); ++i)
+            if (IsClassChecked(static_cast<int>(i) + 1))
+                survey->AddClassSpecification(m_classes[i].get());
+        return;
+    }
+    if (!m_classes.empty())
+        return;
+    CFileSearch search;
+    search.Search(options->GetVekfileDir().GetString(), survey_set_points_page::kClassFilePattern, 1, 1, 1);
+    for (int i = 0; i < search.GetCount(); ++i) {
+        auto specification = std::make_unique<CFurnaceClassSpecification>();
+        const CString path(search.GetAt(i)->m_szFullName);
+        if (LoadFurnaceClassSpecification(specification.get(), path, 0) && !specification->GetName().IsEmpty())
+            m_classes.push_back(std::move(specification));
+    }
+    FillClassGrid();
+}
+
+bool CSpecifyTemperatureSetPointsDlg::ImportFurnaceClass(const CString& path)
+{
+    auto specification = std::make_unique<CFurnaceClassSpecification>();
+    if (!LoadFurnaceClassSpecification(specification.get(), path, 1) || specification->GetName().IsEmpty())
+        return false;
+    for (std::size_t i = 0; i < m_classes.size(); ++i) {
+        if (m_classes[i]->GetFilePath() == specification->GetFilePath()) {
+            m_pClassGrid->SetValueRange(CGXRange(static_cast<ROWCOL>(i + 1), 1), CString("1"));
+            return true;
+        }
+    }
+    if (m_bPlaceholder) {
+        m_pClassGrid->SetRowCount(0);
+        m_bPlaceholder = false;
+    }
+    m_classes.push_back(std::move(specification));
+    const auto row = static_cast<ROWCOL>(m_classes.size());
+    m_pClassGrid->SetRowCount(row);
+    m_pClassGrid->SetStyleRange(CGXRange(row, 1), CGXStyle()
+                                                      .SetControl(GX_IDS_CTRL_CHECKBOX3D)
+                                                      .SetChoiceList(m_classes.back()->GetName()));
+    m_pClassGrid->SetValueRange(CGXRange(row, 1), CString("1"));
+    return true;
+}
+
+void CSpecifyTemperatureSetPointsDlg::OnImportFurnaceClass()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CString path = options != nullptr ? options->GetVekfileDir() : CString();
+    SFilePromptRequest request;
+    request.filterId = survey_set_points_page::kClassFilterId;
+    request.path = &path;
+    request.className = "CFurnaceClassSpecification";
+    request.rootPath = "FurnaceClassSpecification";
+    request.parent = this;
+    if (PromptFileName(request) != 0)
+        ImportFurnaceClass(path);
 }

@@ -7,7 +7,9 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <memory>
+#include <vector>
 
+class CFurnaceClassSpecification;
 class CFurnaceSurveyAnalysisParameters;
 class CGXGrid;
 class CTempUniformitySurveyWizardDlg;
@@ -19,6 +21,8 @@ class CSpecifyTemperatureSetPointsDlg : public CWizardDlgBase
 public:
     enum {
         IDC_SET_POINT_GRID = 2202,
+        IDC_CLASS_GRID = 2204,
+        IDC_IMPORT_CLASS = 5067,
         IDC_ADD_SET_POINT = 2203,
         IDC_DELETE_SET_POINT = 2201,
         IDC_INCLUDE_TOLERANCE = 5573,
@@ -41,6 +45,12 @@ public:
     // negative.
     void OnSetPointCellChanged(int row, int column);
     CGXGrid* GetSetPointGrid() const { return m_pGrid; }
+    CGXGrid* GetClassGrid() const { return m_pClassGrid; }
+    // Adds the class file to the list (checked), or checks it when it is
+    // listed already; false when it does not load or has no name.
+    bool ImportFurnaceClass(const CString& path);
+    void OnImportFurnaceClass();
+    int GetFurnaceClassCount() const { return static_cast<int>(m_classes.size()); }
     const CFurnaceSurveyAnalysisParameters* GetWorkingCopy() const { return m_pWorking.get(); }
 
 protected:
@@ -51,6 +61,11 @@ private:
     void FillSetPointGrid();
     void FillSetPointRow(int row);
     void ReadSetPointGrid();
+    // The class files of the run-file folder, found once while the list is
+    // empty; a placeholder row when there are none.
+    void ExchangeFurnaceClasses(bool save);
+    void FillClassGrid();
+    bool IsClassChecked(int row) const;
     double ReadNumber(int row, int column) const;
     double DisplayTemperature(double celsius) const;
     double DisplayDifference(double celsius) const;
@@ -60,6 +75,9 @@ private:
     CTempUniformitySurveyWizardDlg* m_pOwner;
     std::unique_ptr<CFurnaceSurveyAnalysisParameters> m_pWorking;
     CGXGrid* m_pGrid = nullptr;
+    CGXGrid* m_pClassGrid = nullptr;
+    std::vector<std::unique_ptr<CFurnaceClassSpecification>> m_classes;
+    bool m_bPlaceholder = true;
     bool m_bFahrenheit = false;
     int m_nDecimals = 1;
 };

@@ -10,6 +10,7 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/multiple_logger_print_data.h"
@@ -478,6 +479,49 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
     EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 900000);
     EXPECT_NEAR(survey.GetSetPoint(1)->GetStabilisationBand().GetCelsius(), 10.0, 1e-6) << "18 °F stores 10 °C";
     EXPECT_EQ(survey.GetSetPoint(0)->GetStabilisationTime().GetMilliseconds(), 600000);
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOnesTaken)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SSurveyFixture fixture;
+    const std::string dir = folder.path().toStdString();
+    fixture.options.SetVekfileDir(CString(dir.c_str()));
+    for (const char* name : {"Class A", "Class B", ""}) {
+        CFurnaceClassSpecification specification;
+        specification.m_strName = name;
+        specification.AddClass(-3, 3);
+        const std::string file = dir + "/" + (name[0] != 0 ? name : "unnamed") + ".fcs";
+        ASSERT_EQ(SaveFurnaceClassSpecification(&specification, CString(file.c_str())), 1);
+    }
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(page->GetFurnaceClassCount(), 2) << "a specification without a name is left out";
+    CGXGrid* classes = page->GetClassGrid();
+    ASSERT_EQ(classes->GetRowCount(), 2);
+    EXPECT_EQ(std::string(classes->GetCellText(1, 1).GetString()), "0") << "nothing is checked at first";
+
+    // Importing a listed file checks its row instead of adding it.
+    const CString second((dir + "/Class B.fcs").c_str());
+    ASSERT_TRUE(page->ImportFurnaceClass(second));
+    EXPECT_EQ(page->GetFurnaceClassCount(), 2);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    ASSERT_EQ(survey->GetClassSpecificationCount(), 1);
+    EXPECT_EQ(std::string(survey->GetClassSpecification(0)->GetName().GetString()), "Class B");
+
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetFurnaceClassCount(), 2) << "the folder is not searched again";
 }
 
 } // namespace
