@@ -526,3 +526,40 @@ TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOn
 
 } // namespace
 } // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+TEST(UniformitySurveyPages, TheRunSelectionLoadsTheChosenRunAndKeepsTheSurveyWithoutItsSettings)
+{
+    {
+        SSurveyFixture fixture;
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        ShowSurvey(wizard);
+        auto* page = SurveyPage<CTempUniformitySurveySelectVekfileDlg>(wizard, kTusPageSelectRun);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->GetDlgItem(CTempUniformitySurveySelectVekfileDlg::IDC_CURRENT_RUN)->isEnabled())
+            << "no run is open";
+        EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveySelectVekfileDlg::IDC_RUN_FILE), 1u);
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0) << "a run file must be chosen";
+        EXPECT_EQ(fixture.messages.size(), 1u);
+    }
+    SSurveyFixture fixture;
+    CVekfile current;
+    CTempUniformitySurveyWizardDlg wizard(nullptr, &current);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTempUniformitySurveySelectVekfileDlg>(wizard, kTusPageSelectRun);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveySelectVekfileDlg::IDC_CURRENT_RUN), 1u);
+    wizard.SetSurveyRunFile(new CVekfile);
+    const double before = wizard.GetSurveyParameters()->GetSetPoint(0)->GetSetPointTemperature().GetCelsius();
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.GetSurveyRunFile(), nullptr) << "the run loaded before goes";
+    EXPECT_EQ(wizard.GetSurveySource(), 1);
+    EXPECT_EQ(wizard.GetSurveyRun(), &current);
+    EXPECT_DOUBLE_EQ(wizard.GetSurveyParameters()->GetSetPoint(0)->GetSetPointTemperature().GetCelsius(), before)
+        << "a run without survey settings keeps the survey's";
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test
