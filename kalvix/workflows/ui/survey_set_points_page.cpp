@@ -10,13 +10,16 @@
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/storage/file_list.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +35,9 @@ constexpr DWORD kSetPointCellStored = 1024;
 constexpr UINT kNoClassesText = 1060;
 constexpr UINT kClassFilterId = 966;
 constexpr const char* kClassFilePattern = "*.fcs";
+constexpr UINT kSetPointFilterId = 5497;
+constexpr UINT kReplaceFileQuestion = 1791;
+constexpr const char* kSetPointFileExtension = ".fsp";
 } // namespace
 } // namespace survey_set_points_page
 
@@ -51,6 +57,12 @@ CSpecifyTemperatureSetPointsDlg::CSpecifyTemperatureSetPointsDlg(CTempUniformity
     auto* remove = new QPushButton(QStringLiteral("Delete"));
     buttons->addWidget(AddControl(add, IDC_ADD_SET_POINT));
     buttons->addWidget(AddControl(remove, IDC_DELETE_SET_POINT));
+    auto* load = new QPushButton(QStringLiteral("Load..."));
+    auto* save = new QPushButton(QStringLiteral("Save..."));
+    buttons->addWidget(AddControl(load, IDC_LOAD_SET_POINTS));
+    buttons->addWidget(AddControl(save, IDC_SAVE_SET_POINTS));
+    connect(load, &QPushButton::clicked, this, [this] { OnLoadSetPoints(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveSetPoints(); });
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addWidget(m_pClassGrid, 1);
@@ -392,4 +404,66 @@ void CSpecifyTemperatureSetPointsDlg::OnImportFurnaceClass()
     request.parent = this;
     if (PromptFileName(request) != 0)
         ImportFurnaceClass(path);
+}
+
+// --- set point files ---
+
+bool CSpecifyTemperatureSetPointsDlg::LoadSetPoints(const CString& path)
+{
+    CFurnaceSurveyAnalysisParameters loaded;
+    if (!LoadFurnaceSurveyAnalysisParameters(&loaded, path) || loaded.GetSetPointCount() == 0)
+        return false;
+    CopySetPoints(&loaded, m_pWorking.get());
+    FillSetPointGrid();
+    EnableDlgItem(IDC_DELETE_SET_POINT, m_pGrid->GetRowCount() >= 2 ? TRUE : FALSE);
+    return true;
+}
+
+bool CSpecifyTemperatureSetPointsDlg::SaveSetPoints(const CString& path)
+{
+    ReadSetPointGrid();
+    CFurnaceSurveyAnalysisParameters written;
+    CopySetPoints(m_pWorking.get(), &written);
+    return SaveFurnaceSurveyAnalysisParameters(&written, path) != 0;
+}
+
+bool CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(const CString& path)
+{
+    const CString target = RemoveFileExtension(path.GetString()) + survey_set_points_page::kSetPointFileExtension;
+    if (!QFileInfo::exists(QString::fromUtf8(target.GetString())))
+        return true;
+    return OperatorModeMessage(survey_set_points_page::kReplaceFileQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CSpecifyTemperatureSetPointsDlg::OnLoadSetPoints()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CString path = options != nullptr ? options->GetVekfileDir() : CString();
+    SFilePromptRequest request;
+    request.filterId = survey_set_points_page::kSetPointFilterId;
+    request.path = &path;
+    request.className = "CFurnaceSurveyAnalysisParameters";
+    request.rootPath = "FurnaceSurveyAnalysisParameters";
+    request.fixedFolder = options != nullptr ? options->GetFixVekfileDir() : 0;
+    request.searchSubFolders = options != nullptr ? options->GetSearchSubVekfileDir() : 0;
+    request.parent = this;
+    if (PromptFileName(request) != 0)
+        LoadSetPoints(path);
+}
+
+void CSpecifyTemperatureSetPointsDlg::OnSaveSetPoints()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CString path = options != nullptr ? options->GetVekfileDir() : CString();
+    SFilePromptRequest request;
+    request.filterId = survey_set_points_page::kSetPointFilterId;
+    request.path = &path;
+    request.open = 0;
+    request.preview = 0;
+    request.validator = [](const CString& chosen) { return ConfirmOverwrite(chosen); };
+    request.parent = this;
+    if (PromptFileName(request) != 0)
+        SaveSetPoints(path);
 }

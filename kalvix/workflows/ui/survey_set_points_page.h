@@ -23,6 +23,8 @@ public:
         IDC_SET_POINT_GRID = 2202,
         IDC_CLASS_GRID = 2204,
         IDC_IMPORT_CLASS = 5067,
+        IDC_LOAD_SET_POINTS = 5247,
+        IDC_SAVE_SET_POINTS = 5060,
         IDC_ADD_SET_POINT = 2203,
         IDC_DELETE_SET_POINT = 2201,
         IDC_INCLUDE_TOLERANCE = 5573,
@@ -51,6 +53,15 @@ public:
     bool ImportFurnaceClass(const CString& path);
     void OnImportFurnaceClass();
     int GetFurnaceClassCount() const { return static_cast<int>(m_classes.size()); }
+    // The set points of a survey parameters file replace the page's when
+    // the file holds any; false otherwise (nothing changes).
+    bool LoadSetPoints(const CString& path);
+    // Writes the page's set points as a survey parameters file.
+    bool SaveSetPoints(const CString& path);
+    // The save dialog's check: asks before an existing file is replaced.
+    static bool ConfirmOverwrite(const CString& path);
+    void OnLoadSetPoints();
+    void OnSaveSetPoints();
     const CFurnaceSurveyAnalysisParameters* GetWorkingCopy() const { return m_pWorking.get(); }
 
 protected:

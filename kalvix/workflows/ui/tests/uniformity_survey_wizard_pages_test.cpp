@@ -47,10 +47,13 @@ struct SSurveyFixture
         formatter.SetTemperatureUnit(fahrenheit ? 1 : 0);
         services.options = &options;
         services.unitsFormatter = &formatter;
+        // The pages search the run-file folder for class files.
+        options.SetVekfileDir(CString(runFolder.path().toStdString().c_str()));
         CUnitsExchange::SetFormatter(&formatter);
     }
     ~SSurveyFixture() { CUnitsExchange::SetFormatter(nullptr); }
 
+    QTemporaryDir runFolder;
     CGlobalOptions options;
     CUnitsFormatter formatter;
     CFakeAppServices services;
@@ -559,6 +562,44 @@ TEST(UniformitySurveyPages, TheRunSelectionLoadsTheChosenRunAndKeepsTheSurveyWit
     EXPECT_EQ(wizard.GetSurveyRun(), &current);
     EXPECT_DOUBLE_EQ(wizard.GetSurveyParameters()->GetSetPoint(0)->GetSetPointTemperature().GetCelsius(), before)
         << "a run without survey settings keeps the survey's";
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+TEST(UniformitySurveyPages, SetPointFilesRoundTripAndAnEmptyOneChangesNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SSurveyFixture fixture(false, IDNO);
+    fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    page->OnAddSetPoint();
+    const CString path((folder.path().toStdString() + "/points.fsp").c_str());
+    EXPECT_TRUE(CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(path)) << "a new file is not asked about";
+    ASSERT_TRUE(page->SaveSetPoints(path));
+    EXPECT_FALSE(CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(path)) << "No keeps the file";
+    EXPECT_EQ(fixture.messages.size(), 1u);
+
+    page->OnDeleteSetPoint();
+    ASSERT_EQ(page->GetSetPointGrid()->GetRowCount(), 1);
+    ASSERT_TRUE(page->LoadSetPoints(path));
+    EXPECT_EQ(page->GetSetPointGrid()->GetRowCount(), 2);
+    EXPECT_TRUE(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_DELETE_SET_POINT)->isEnabled());
+
+    CFurnaceSurveyAnalysisParameters empty;
+    empty.ClearSetPoints();
+    const CString emptyPath((folder.path().toStdString() + "/empty.fsp").c_str());
+    ASSERT_EQ(SaveFurnaceSurveyAnalysisParameters(&empty, emptyPath), 1);
+    EXPECT_FALSE(page->LoadSetPoints(emptyPath));
+    EXPECT_EQ(page->GetSetPointGrid()->GetRowCount(), 2) << "a file without set points changes nothing";
 }
 
 } // namespace
