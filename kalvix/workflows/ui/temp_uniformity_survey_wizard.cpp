@@ -40,7 +40,6 @@ constexpr int kSurveyWizardKind = 11;
 constexpr int kSurveyLoggerPicture = 3402;
 constexpr int kSurveyDefaultPicture = 4627;
 constexpr UINT kSurveyBluetoothDevicePage = 5410;
-constexpr int kSurveyTelemetryBaseKind = 16;
 
 template <typename T>
 T* SurveyEntry(const std::vector<std::unique_ptr<T>>& list, int index)
