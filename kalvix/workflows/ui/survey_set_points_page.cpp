@@ -7,6 +7,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/storage/file_list.h"
@@ -238,10 +239,12 @@ void CSpecifyTemperatureSetPointsDlg::OnActivatePage(BOOL activate, BOOL forward
         UpdateData(FALSE);
         EnableDlgItem(IDC_DELETE_SET_POINT, m_pGrid->GetRowCount() >= 2 ? TRUE : FALSE);
         if (forward) {
+            // The run open in the program brings its own flag (the one its
+            // correction commands set and clear).
             const CVekfile* current = m_pOwner->GetCurrentRunFile();
             int flag = m_pOwner->m_bRunCorrection;
             if (m_pOwner->GetSurveySource() == 1 && current != nullptr)
-                flag = m_pOwner->m_bRunCorrection;
+                flag = current->GetRoundValues();
             CheckDlgButton(IDC_RUN_CORRECTION, flag ? 1 : 0);
             OnCorrectionFlagClicked();
         }
