@@ -8,6 +8,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/multiple_logger_print_data.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
@@ -82,17 +83,23 @@ void CSurveyWizardInformLoggerReset::FillLoggerTable()
     for (std::size_t logger = 0; logger < serials.size() && logger < ranges.size(); ++logger) {
         unsigned next = ranges[logger].first;
         std::vector<int> groups;
-        if (logger < sensors.size())
+        std::vector<int> types;
+        if (logger < sensors.size()) {
             groups = sensors[logger].m_channelCounts;
+            for (ESensorAttribute type : sensors[logger].m_probeTypes)
+                types.push_back(static_cast<int>(type));
+        }
         if (groups.empty())
             groups.push_back(counts[logger]);
-        for (int probes : groups) {
+        for (std::size_t group = 0; group < groups.size(); ++group) {
+            const int probes = groups[group];
             if (probes <= 0)
                 continue;
             CString count;
             count.Format("%d", probes);
+            const CString letter = group < types.size() ? GetThermocoupleTypeLetter(types[group]) : CString();
             const CString text = FillWizardFormat(OperatorModeText(kLoggerRowFormat, "%s: %s probes %s"),
-                                                  {serials[logger], count, CString()});
+                                                  {serials[logger], count, letter});
             rows.push_back({text, next, next + static_cast<unsigned>(probes) - 1});
             next += static_cast<unsigned>(probes);
         }

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_sensor_types.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
@@ -257,6 +258,18 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     ASSERT_EQ(grid->GetRowCount(), 2);
     EXPECT_TRUE(std::string(grid->GetCellText(1, 3).GetString()).find("1-") != std::string::npos);
     EXPECT_TRUE(std::string(grid->GetCellText(2, 3).GetString()).find("10") != std::string::npos);
+
+    // The second logger's probes in a group of one and a group of three.
+    wizard.m_loggerSensorTypes.resize(2);
+    wizard.m_loggerSensorTypes[1].m_channelCounts = {1, 3};
+    reset->FillLoggerTable();
+    ASSERT_EQ(grid->GetRowCount(), 3);
+    const std::string single = grid->GetCellText(2, 3).GetString();
+    const std::string group = grid->GetCellText(3, 3).GetString();
+    EXPECT_EQ(single.find('-'), std::string::npos) << single << ": one probe, no range";
+    EXPECT_NE(single.find('7'), std::string::npos) << single;
+    EXPECT_NE(group.find("8-"), std::string::npos) << group;
+    EXPECT_NE(group.find("10"), std::string::npos) << group;
 }
 
 TEST(UniformitySurveyPages, AlertsAndListenModeWriteTheirChoicesIntoTheSurvey)
