@@ -79,8 +79,11 @@
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
 #include "kalvix/workflows/ui/calibration_offset_wizard.h"
 #include "kalvix/workflows/ui/furnace_limits_dlgs.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/workflows/ui/operator_wizard.h"
+#include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+#include "kalvix/workflows/ui/tus_control_specification_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
 namespace command_runner_registrations {
@@ -397,6 +400,25 @@ void RegisterCommandRunners(QWidget* mainWindow)
         request.showAgain = wizard.m_bRunAgain != 0;
         return result;
     });
+    // The uniformity survey of the start-up screen on the document's current
+    // run; started when the user finished it.
+    CCommandRunners::Register<SUniformitySurveyStartRequest>([mainWindow](SUniformitySurveyStartRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr;
+        CVekfile* current = document != nullptr ? dynamic_cast<CVekfile*>(document->GetCurrentObject()) : nullptr;
+        CTempUniformitySurveyWizardDlg wizard(mainWindow, current, 0);
+        const int result = static_cast<int>(wizard.DoModal());
+        request.started = result == IDOK;
+        return result;
+    });
+    // The control specification wizard edits its own copy of a loaded
+    // specification and writes the file itself.
+    CCommandRunners::Register<SFurnaceClassSpecWizardRequest>([mainWindow](SFurnaceClassSpecWizardRequest& request) {
+        const auto* given = dynamic_cast<const CFurnaceClassSpecification*>(request.specification);
+        CTUSControlSpecificationWizard wizard(mainWindow, given != nullptr ? new CFurnaceClassSpecification(*given) : nullptr,
+                                              request.path);
+        return static_cast<int>(wizard.DoModal());
+    });
     // The operator wizard of the survey commands: from the main window it
     // ends at the verdict and hands the run over; for a run of its own
     // without a file (the operator procedure again) only its save page.
@@ -605,6 +627,8 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SStartupWizardRequest>();
     CCommandRunners::Unregister<SSurveyWizardRequest>();
+    CCommandRunners::Unregister<SUniformitySurveyStartRequest>();
+    CCommandRunners::Unregister<SFurnaceClassSpecWizardRequest>();
     CCommandRunners::Unregister<SLoadProfileWizardRequest>();
     CCommandRunners::Unregister<SProfileWizardRequest>();
     CCommandRunners::Unregister<SResetAndDownloadWizardRequest>();

@@ -1,9 +1,30 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/probe_selection_pages.h"
+#include "kalvix/comms/ui/reset/trigger_mode_page.h"
+#include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_sensor_types.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
+#include "kalvix/workflows/ui/survey_inform_logger_reset_page.h"
+#include "kalvix/workflows/ui/survey_source_pages.h"
+#include "kalvix/workflows/ui/survey_set_points_page.h"
+#include "kalvix/workflows/ui/survey_stabilisation_page.h"
+#include "kalvix/workflows/ui/uniformity_survey_pages.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_inform_download_page.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -13,84 +34,407 @@ namespace {
 constexpr UINT kMeasureOrUseTitle = 41391;
 constexpr UINT kMeasureFurnaceNowText = 41392;
 constexpr UINT kUseExistingRunText = 41393;
-constexpr int kUniformityWizardPages = 1;
+constexpr UINT kSurveyWizardTitle = 2424;
+constexpr int kSurveyWizardPageRoom = 22;
+constexpr int kSurveyWizardKind = 11;
+constexpr int kSurveyLoggerPicture = 3402;
+constexpr int kSurveyDefaultPicture = 4627;
+constexpr UINT kSurveyBluetoothDevicePage = 5410;
+
+template <typename T>
+T* SurveyEntry(const std::vector<std::unique_ptr<T>>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+// Replaces an entry, or appends one at or past the end; a negative index is
+// ignored.
+template <typename T, typename V>
+void SetSurveyEntry(std::vector<T>& list, int index, V&& value)
+{
+    if (index < 0)
+        return;
+    if (index < static_cast<int>(list.size()))
+        list[static_cast<std::size_t>(index)] = std::forward<V>(value);
+    else
+        list.push_back(std::forward<V>(value));
+}
 } // namespace
 } // namespace temp_uniformity_survey_wizard
 
-CTempUniformitySurveyWizardDlg::CTempUniformitySurveyWizardDlg(QWidget* parent, bool telemetry)
-    : CWizard(IDD_TEMP_UNIFORMITY_SURVEY_WIZARD, parent, temp_uniformity_survey_wizard::kUniformityWizardPages, 9999),
-      m_bTelemetry(telemetry)
+CTempUniformitySurveyWizardDlg::CTempUniformitySurveyWizardDlg(QWidget* parent, CVekfile* currentRun, int downloadMode)
+    : CWizard(IDD_TEMP_UNIFORMITY_SURVEY_WIZARD, parent, temp_uniformity_survey_wizard::kSurveyWizardPageRoom, 9999),
+      m_pCurrentRun(currentRun),
+      m_pSurveyParameters(std::make_unique<CFurnaceSurveyAnalysisParameters>()),
+      m_bDownloadMode(downloadMode)
 {
+    using namespace temp_uniformity_survey_wizard;
+    SetTitlePrefix(LoadWizardString(kSurveyWizardTitle));
+    m_bShowSubHeader = 1;
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    const bool fahrenheit = formatter != nullptr && formatter->GetTemperatureUnit() == 1 /* Fahrenheit */;
+    const uniformity_survey::SSetPointDefaults first = uniformity_survey::FirstSetPoint(fahrenheit);
+    m_pSurveyParameters->ClearSetPoints();
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetSetPointTemperature(CDegreesC(first.temperature, kUnitCelsius));
+    point.SetUpperTolerance(CDegreesC(first.tolerance, kUnitCelsius));
+    point.SetLowerTolerance(CDegreesC(-first.tolerance, kUnitCelsius));
+    m_pSurveyParameters->AddSetPoint(point);
+    m_pSurveyParameters->SetMinimumSurveyTime(CMilliseconds(1800000));
+    ApplyOptionDefaults();
+    m_pCommsManager = services != nullptr ? services->GetCommsManager() : nullptr;
 }
 
-CTempUniformitySurveyWizardDlg::~CTempUniformitySurveyWizardDlg() = default;
+CTempUniformitySurveyWizardDlg::~CTempUniformitySurveyWizardDlg()
+{
+    if (m_pCommsManager != nullptr && m_pCommsManager->GetLogger() != nullptr)
+        m_pCommsManager->DisconnectLogger();
+    delete m_pRadioModule;
+}
+
+void CTempUniformitySurveyWizardDlg::ApplyOptionDefaults()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr)
+        return;
+    const CFurnaceSurveyAnalysisParameters& defaults = options->GetFurnaceSurveyParameters();
+    CFurnaceSurveyAnalysisParameters& survey = *m_pSurveyParameters;
+    survey.m_nStabiliseByTime = defaults.m_nStabiliseByTime;
+    survey.SetStabilizeByTimeTime(defaults.GetStabilizeByTimeTime());
+    survey.m_nStabiliseByTempProbeCount = defaults.m_nStabiliseByTempProbeCount;
+    survey.SetStabilizeByTempTemp(defaults.GetStabilizeByTempTemp());
+    survey.SetStabilizeByTempTime(defaults.GetStabilizeByTempTime());
+    survey.m_nAdvancedStabilisation = defaults.m_nAdvancedStabilisation;
+    if (defaults.GetSetPointCount() > 0)
+        CopySetPoints(&defaults, &survey);
+    survey.SetMinimumSurveyTime(defaults.GetMinimumSurveyTime());
+    survey.SetCheckEnabled(16, defaults.IsCheckEnabled(16));
+    survey.m_nIncludeToleranceInFurnaceClass = defaults.m_nIncludeToleranceInFurnaceClass;
+}
 
 int CTempUniformitySurveyWizardDlg::CreatePages()
 {
-    if (!m_bTelemetry)
-        AddPage(new CMeasureFurnaceOrUseExistingVekfileDlg(this), IDD_MEASURE_FURNACE_OR_USE_EXISTING);
+    using namespace temp_uniformity_survey_wizard;
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    ICommsLink* comms = nullptr;
+    if (m_pCommsManager != nullptr && (!m_bDownloadMode || m_pCommsManager->GetLogger() != nullptr)) {
+        if (m_bDownloadMode)
+            m_pCommsManager->DisconnectLogger();
+        m_pCommsManager->CreateLogger();
+        m_pCommsManager->ConfigurePort();
+        const int transport = m_pCommsManager->ChooseTransport(0, 0);
+        m_bBluetoothTransport = transport == 1 ? 1 : 0;
+        comms = m_pCommsManager->GetCommsLink();
+    }
+    if (!m_bDownloadMode && m_bBluetoothTransport && options != nullptr) {
+        m_bluetoothDevices = options->GetBluetoothDevices();
+        for (SBluetoothDevice& device : m_bluetoothDevices)
+            device.m_inRange = 1;
+        m_bBluetoothTransport = m_bluetoothDevices.empty() ? 0 : 1;
+    }
+    if (m_bDownloadMode) {
+        if (!m_bBluetoothTransport)
+            m_loggerDeviceIds.clear();
+        else if (m_loggerDeviceIds.empty())
+            m_bBluetoothTransport = 0;
+    }
+    auto add = [this](CWizardDlgBase* page, UINT templateId, UINT helpId) {
+        if (helpId != 0) {
+            page->m_nHelpId = helpId;
+            page->m_nPageId = helpId;
+        }
+        AddPage(page, templateId);
+    };
+    auto addInformDownload = [&] {
+        auto* inform = new CWizardInformDownloadLogger(this, comms, kSurveyLoggerPicture);
+        inform->m_pMultipleLoggers = &m_bMultipleLoggers;
+        inform->m_pLoggerNames = &m_loggerSerials;
+        inform->m_pProbesPerLogger = &m_loggerProbeCounts;
+        inform->m_pCurrentLogger = &m_nCurrentLogger;
+        add(inform, IDD_WIZARD_INFORM_DOWNLOAD, 188);
+    };
+    auto addDownload = [&] {
+        auto* download = new CDownloadLoggerProgressDlg(this, comms, 1, 0, &m_bRunDownloaded, 0, kSurveyLoggerPicture,
+                                                        nullptr);
+        download->m_pMultiLogger = &m_bMultipleLoggers;
+        download->m_pLoggerNames = &m_loggerSerials;
+        download->m_pCurrentLogger = &m_nCurrentLogger;
+        download->m_pDeviceAddresses = m_bBluetoothTransport ? &m_loggerDeviceIds : nullptr;
+        download->m_nHostKind = kSurveyWizardKind;
+        add(download, IDD_DOWNLOAD_PROGRESS, 189);
+    };
+    if (m_bDownloadMode) {
+        add(new CSelectRadioTelemetryDownloadMethodDlg(this, &m_nDownloadMethod), IDD_SURVEY_DOWNLOAD_METHOD, 0);
+        addInformDownload();
+        addDownload();
+        return 1;
+    }
+    // 1-6: the survey's source, set points, stabilisation, calibration and alerts.
+    add(new CMeasureFurnaceOrUseExistingVekfileDlg(this), IDD_MEASURE_FURNACE_OR_USE_EXISTING, 0);
+    add(new CTempUniformitySurveySelectVekfileDlg(this), IDD_SELECT_EXISTING_SURVEY_RUN, 0);
+    add(new CSpecifyTemperatureSetPointsDlg(this), IDD_SURVEY_SET_POINTS, 0);
+    add(new CTempUniformitySurveyApplyCalibrationDlg(this), IDD_SURVEY_APPLY_CALIBRATION, 0);
+    add(new CTempUniformitySurveyAlarmAlertDlg(this), IDD_SURVEY_ALARM_ALERT, 0);
+    add(new CTempUniformitySurveyPositionThermocouplesDlg(this), IDD_SURVEY_POSITION_THERMOCOUPLES, 0);
+    // 7-16: each logger connected, read, checked, set up and programmed, then downloaded.
+    auto* connect = new CProfileWizardConnectCommunicationsLead(this, -1, kSurveyLoggerPicture, 0, IDD_CONNECT_LEAD, comms);
+    connect->m_pMultipleLoggers = &m_bMultipleLoggers;
+    connect->m_pLoggerNames = &m_loggerSerials;
+    add(connect, IDD_CONNECT_LEAD, 5269);
+    auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .pictureId = kSurveyLoggerPicture});
+    add(identify, IDD_RESET_PROGRESS, 5269);
+    auto* battery = new CWizardDisplayBatteryCharge(this, comms, kSurveyWizardKind, 1, kSurveyLoggerPicture);
+    battery->m_pMultipleLoggers = &m_bMultipleLoggers;
+    battery->m_pLoggerNames = &m_loggerSerials;
+    battery->m_pProbesPerLogger = &m_loggerProbeCounts;
+    battery->m_pContinuousNumbering = &m_bContinuousProbeNumbering;
+    battery->m_pLoggerTypes = &m_loggerTypes;
+    battery->m_ppRax21 = &m_pRadioModule;
+    battery->m_pSamplingChoice = &m_nChosenSamplingMode;
+    battery->SetCompletionCallback([this](CWizardDlgBase*) {
+        m_nBatteryCheckResult = 1;
+        OnBatteryPageEvent(1);
+    });
+    add(battery, IDD_WIZARD_BATTERY, 5250);
+    add(new CTempUniformitySurveySelectTelemetryDlg(this, comms), IDD_SURVEY_SELECT_TELEMETRY, 0);
+    auto* probes = new CProfileWizardProbeSelection(this, kSurveyLoggerPicture, IDD_PROBE_SELECTION, comms);
+    probes->m_pMultipleLoggers = &m_bMultipleLoggers;
+    probes->m_pLoggerNames = &m_loggerSerials;
+    probes->m_pLoggerProbeCounts = &m_loggerProbeCounts;
+    probes->m_pContinueProbeNumbers = &m_bContinuousProbeNumbering;
+    probes->m_pSensorTypes = &m_loggerSensorTypes;
+    probes->m_ppRadioModule = &m_pRadioModule;
+    add(probes, IDD_PROBE_SELECTION, 5251);
+    auto* trigger = new CProfileWizardSelectTriggerMode(this, kSurveyLoggerPicture, comms);
+    trigger->m_iWizardKind = kSurveyWizardKind;
+    trigger->m_pMultipleLoggers = &m_bMultipleLoggers;
+    trigger->m_pLoggerNames = &m_loggerSerials;
+    add(trigger, IDD_SELECT_TRIGGER_MODE, 5252);
+    auto* program = new CResetLoggerProgressDlg(this, comms, {.pictureId = kSurveyLoggerPicture});
+    program->m_iWizardKind = kSurveyWizardKind;
+    add(program, IDD_RESET_PROGRESS, 5253);
+    add(new CSurveyWizardInformLoggerReset(this, comms), IDD_WIZARD_RESET_SUMMARY, 5253);
+    addInformDownload();
+    addDownload();
+    // 17-22: stabilisation, offsets, listen mode, probe count, the Ambrel
+    // probe selection and the Bluetooth device.
+    add(new CTemperatureUniformitySurveyStabilizationDlg(this, m_pSurveyParameters.get()), IDD_SURVEY_STABILISATION, 0);
+    auto* offsets = new CSelectLoggerMeasurementOffsetsDlg(this, this);
+    offsets->m_pSeveralLoggers = &m_bMultipleLoggers;
+    offsets->m_pLoggerNames = &m_loggerSerials;
+    add(offsets, CSelectLoggerMeasurementOffsetsDlg::IDD, 0);
+    add(new CTempUniformitySurveyResetOrLoggerListenModeDlg(this), IDD_SURVEY_RESET_OR_LISTEN, 0);
+    add(new CTempUniformitySurveySelectNoOfProbes(this), IDD_SURVEY_NUMBER_OF_PROBES, 0);
+    auto* ambrel = new CProfileWizardProbeSelectionAmbrel(this, kSurveyLoggerPicture, comms);
+    ambrel->m_pMultipleLoggers = &m_bMultipleLoggers;
+    ambrel->m_pLoggerNames = &m_loggerSerials;
+    ambrel->m_pLoggerProbeCounts = &m_loggerProbeCounts;
+    ambrel->m_pSensorTypes = &m_loggerSensorTypes;
+    add(ambrel, IDD_PROBE_SELECTION_AMBREL, 5251);
+    add(new CWizardSelectBluetoothDeviceDlg(this, &m_bluetoothDevices, options), kSurveyBluetoothDevicePage, 0);
     return 1;
 }
 
 int CTempUniformitySurveyWizardDlg::DefineSequence()
 {
-    // The run-file choice (page 2) and the number of probes (page 20) follow
-    // once they are there; until then the first page ends the wizard.
-    if (m_bTelemetry)
+    using namespace temp_uniformity_survey_wizard;
+    SetShowSequenceNumber(0);
+    SetDefaultPicture(kSurveyDefaultPicture);
+    if (m_bDownloadMode) {
+        SetNextPage(1, 2);
+        SetNextPage(2, 3);
+        SetNextPage(3, 2);
         return 1;
-    if (GetPageCount() >= 20)
-        SetNextPages2(1, 2, 20);
-    else
-        SetNextPage(1, -1);
+    }
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    const bool listenMode = options != nullptr && options->GetAllowLoggerListenModeInUniformityWizard() != 0;
+    const bool chooseDevice = m_bluetoothDevices.size() >= 2;
+    const int connect = chooseDevice ? kTusPageBluetoothDevice : kTusPageConnect;
+    SetNextPages2(kTusPageStart, kTusPageSelectRun, kTusPageProbeCount);
+    SetNextPage(kTusPageSelectRun, kTusPageSetPoints);
+    SetNextPage(kTusPageProbeCount, kTusPageSetPoints);
+    SetNextPage(kTusPageSetPoints, kTusPageStabilisation);
+    SetNextPage(kTusPageStabilisation, kTusPageCalibration);
+    SetNextPage(kTusPageCalibration, kTusPageAlerts);
+    if (listenMode) {
+        SetNextPages2(kTusPageAlerts, kTusPageResetOrListen, kTusPageOffsets);
+        SetNextPages2(kTusPageResetOrListen, kTusPagePosition, kTusPageOffsets);
+    } else {
+        SetNextPages2(kTusPageAlerts, kTusPagePosition, kTusPageOffsets);
+    }
+    SetNextPage(kTusPagePosition, connect);
+    if (chooseDevice)
+        SetNextPage(kTusPageBluetoothDevice, kTusPageConnect);
+    SetNextPage(kTusPageConnect, kTusPageReadLogger);
+    SetNextPage(kTusPageReadLogger, kTusPageBattery);
+    SetNextPages3(kTusPageBattery, kTusPageTelemetry, kTusPageProbeSelection, kTusPageProbeSelectionAmbrel);
+    SetNextPages2(kTusPageTelemetry, kTusPageProbeSelection, kTusPageProbeSelectionAmbrel);
+    SetNextPage(kTusPageProbeSelection, kTusPageTrigger);
+    SetNextPage(kTusPageProbeSelectionAmbrel, kTusPageTrigger);
+    SetNextPage(kTusPageTrigger, kTusPageOffsets);
+    SetNextPage(kTusPageOffsets, kTusPageProgram);
+    SetNextPage(kTusPageProgram, kTusPageLoggerReset);
+    SetNextPages2(kTusPageLoggerReset, connect, kTusPageInformDownload);
+    SetNextPage(kTusPageInformDownload, kTusPageDownload);
+    SetNextPage(kTusPageDownload, kTusPageInformDownload);
     return 1;
 }
 
-void CTempUniformitySurveyWizardDlg::SetExistingVekfile(CVekfile* run)
+bool CTempUniformitySurveyWizardDlg::EndsOnNext(int pageNumber) const
 {
-    m_pExistingRun.reset(run);
+    if (m_bDownloadMode)
+        return false;
+    if (pageNumber == kTusPageOffsets)
+        return m_nSurveySource != 0 || m_bResetLogger == 0;
+    if (pageNumber == kTusPageLoggerReset)
+        return (m_nTelemetryMode == 1 || m_nTelemetryMode == 2) && (!m_bMultipleLoggers || AreAllProbesCovered());
+    return false;
+}
+
+void CTempUniformitySurveyWizardDlg::OnNext()
+{
+    // Existing data and listen mode end on the offsets page; a live survey
+    // ends once its loggers are programmed (it needs no download).
+    if (CWizardDlgBase* page = GetTargetPage()) {
+        const int number = GetPageNumber(page);
+        if (number == kTusPageOffsets || number == kTusPageLoggerReset)
+            page->m_bLastPage = EndsOnNext(number) ? 1 : 0;
+    }
+    CWizard::OnNext();
+}
+
+void CTempUniformitySurveyWizardDlg::OnCancel()
+{
+    const CWizardDlgBase* page = GetTargetPage();
+    if (page != nullptr && !const_cast<CWizardDlgBase*>(page)->CanCancel())
+        return;
+    CWizard::OnCancel();
+}
+
+int CTempUniformitySurveyWizardDlg::OnBatteryPageEvent(int event)
+{
+    if (event != 1)
+        return -1;
+    CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    if (logger == nullptr || !m_bMultipleLoggers || m_loggerSerials.size() < 2)
+        return 1;
+    logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(
+        uniformity_survey::SamplingModeForTelemetry(m_nTelemetryMode, m_bBluetoothTransport != 0));
+    return 1;
+}
+
+void CTempUniformitySurveyWizardDlg::SetSurveyRunFile(CVekfile* run)
+{
+    if (run != m_pSurveyRunFile.get())
+        m_pSurveyRunFile.reset(run);
+}
+
+void CTempUniformitySurveyWizardDlg::SetProbeCalibration(CMeasurementCorrection* calibration)
+{
+    if (calibration != m_pProbeCalibration.get())
+        m_pProbeCalibration.reset(calibration);
+}
+
+CMeasurementCorrection* CTempUniformitySurveyWizardDlg::GetLoggerOffsets(int index) const
+{
+    return temp_uniformity_survey_wizard::SurveyEntry(m_loggerOffsets, index);
+}
+
+void CTempUniformitySurveyWizardDlg::SetLoggerOffsets(CMeasurementCorrection* offsets, int index)
+{
+    std::unique_ptr<CMeasurementCorrection> taken(offsets);
+    if (index < 0)
+        return;
+    temp_uniformity_survey_wizard::SetSurveyEntry(m_loggerOffsets, index, std::move(taken));
+}
+
+int CTempUniformitySurveyWizardDlg::GetLoggerOffsetsChoice(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_loggerOffsetsChoices.size())
+               ? m_loggerOffsetsChoices[static_cast<std::size_t>(index)]
+               : 0;
+}
+
+void CTempUniformitySurveyWizardDlg::SetLoggerOffsetsChoice(int choice, int index)
+{
+    temp_uniformity_survey_wizard::SetSurveyEntry(m_loggerOffsetsChoices, index, choice);
+}
+
+CString CTempUniformitySurveyWizardDlg::GetLoggerSerial(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_loggerSerials.size()) ? m_loggerSerials[static_cast<std::size_t>(index)]
+                                                                            : CString();
+}
+
+int CTempUniformitySurveyWizardDlg::GetLoggerProbeCount(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_loggerProbeCounts.size())
+               ? m_loggerProbeCounts[static_cast<std::size_t>(index)]
+               : 0;
+}
+
+int CTempUniformitySurveyWizardDlg::GetTotalProbeCount() const
+{
+    int total = 0;
+    for (int count : m_loggerProbeCounts)
+        total += count;
+    return total;
+}
+
+int CTempUniformitySurveyWizardDlg::GetLoggerType(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_loggerSerials.size()) || index >= static_cast<int>(m_loggerTypes.size()))
+        return 0;
+    return m_loggerTypes[static_cast<std::size_t>(index)];
+}
+
+CString CTempUniformitySurveyWizardDlg::GetLoggerDeviceId(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_loggerDeviceIds.size())
+               ? m_loggerDeviceIds[static_cast<std::size_t>(index)]
+               : CString();
+}
+
+bool CTempUniformitySurveyWizardDlg::AreAllProbesCovered() const
+{
+    return uniformity_survey::AllSurveyProbesCovered(m_bMultipleLoggers != 0, m_loggerProbeCounts, m_nProbeCount);
 }
 
 const CVekfile* CTempUniformitySurveyWizardDlg::GetSurveyRun() const
 {
-    return m_bUseExistingRun ? m_pExistingRun.get() : nullptr;
+    if (m_nSurveySource == 1)
+        return m_pCurrentRun;
+    if (m_nSurveySource == 2 || m_nSurveySource == 3)
+        return m_pSurveyRunFile.get();
+    return nullptr;
 }
 
-void CTempUniformitySurveyWizardDlg::GrowCorrectionLists(int logger)
+const CMeasurementCorrection* CTempUniformitySurveyWizardDlg::GetSurveyRunCorrection() const
 {
-    if (logger < static_cast<int>(m_correctionSources.size()))
-        return;
-    m_correctionSources.resize(static_cast<size_t>(logger) + 1, -1);
-    m_corrections.resize(static_cast<size_t>(logger) + 1);
+    const CVekfile* run = GetSurveyRun();
+    return run != nullptr ? run->GetCorrection(0) : nullptr;
 }
 
-void CTempUniformitySurveyWizardDlg::SetCorrectionSource(int kind, int logger)
+const CMeasurementCorrection* CTempUniformitySurveyWizardDlg::GetSurveyRunOffsets() const
 {
-    if (logger < 0)
-        return;
-    GrowCorrectionLists(logger);
-    m_correctionSources[static_cast<size_t>(logger)] = kind;
+    const CVekfile* run = GetSurveyRun();
+    return run != nullptr ? run->GetCorrection(1) : nullptr;
 }
 
-void CTempUniformitySurveyWizardDlg::SetCorrection(CMeasurementCorrection* correction, int logger)
+CString CTempUniformitySurveyWizardDlg::GetSurveyRunCorrectionPath() const
 {
-    std::unique_ptr<CMeasurementCorrection> taken(correction);
-    if (logger < 0)
-        return;
-    GrowCorrectionLists(logger);
-    m_corrections[static_cast<size_t>(logger)] = std::move(taken);
+    const CMeasurementCorrection* correction = GetSurveyRunCorrection();
+    return correction != nullptr ? correction->GetFilePath() : CString();
 }
 
-int CTempUniformitySurveyWizardDlg::GetCorrectionSource(int logger) const
+CString CTempUniformitySurveyWizardDlg::GetSurveyRunOffsetsPath() const
 {
-    return logger >= 0 && logger < static_cast<int>(m_correctionSources.size())
-               ? m_correctionSources[static_cast<size_t>(logger)]
-               : -1;
-}
-
-const CMeasurementCorrection* CTempUniformitySurveyWizardDlg::GetCorrection(int logger) const
-{
-    return logger >= 0 && logger < static_cast<int>(m_corrections.size()) ? m_corrections[static_cast<size_t>(logger)].get()
-                                                                          : nullptr;
+    const CMeasurementCorrection* offsets = GetSurveyRunOffsets();
+    return offsets != nullptr ? offsets->GetFilePath() : CString();
 }
 
 CMeasureFurnaceOrUseExistingVekfileDlg::CMeasureFurnaceOrUseExistingVekfileDlg(CTempUniformitySurveyWizardDlg* wizard)
@@ -123,8 +467,8 @@ int CMeasureFurnaceOrUseExistingVekfileDlg::GetNextChoice()
     if (existing != nullptr && existing->isChecked())
         return 0;
     if (m_pOwner != nullptr) {
-        m_pOwner->SetExistingVekfile(nullptr);
-        m_pOwner->SetUseExistingVekfile(0);
+        m_pOwner->SetSurveyRunFile(nullptr);
+        m_pOwner->SetSurveySource(0);
     }
     return 1;
 }

@@ -43,31 +43,33 @@ TEST(MeasureFurnaceOrUseExistingRun, MeasuringNowDiscardsTheRunChosenBeforeUsing
 
     // The user chose a run file on a later page and came back.
     auto* chosen = new CVekfile;
-    wizard.SetExistingVekfile(chosen);
-    wizard.SetUseExistingVekfile(1);
+    wizard.SetSurveyRunFile(chosen);
+    wizard.SetSurveySource(2);
     existing->setChecked(true);
     EXPECT_EQ(page->GetNextChoice(), 0);
-    EXPECT_EQ(wizard.GetExistingVekfile(), chosen);
-    EXPECT_EQ(wizard.GetUseExistingVekfile(), 1);
+    EXPECT_EQ(wizard.GetSurveyRunFile(), chosen);
+    EXPECT_EQ(wizard.GetSurveySource(), 2);
 
     measure->setChecked(true);
     EXPECT_EQ(page->GetNextChoice(), 1);
-    EXPECT_EQ(wizard.GetExistingVekfile(), nullptr);
-    EXPECT_EQ(wizard.GetUseExistingVekfile(), 0);
+    EXPECT_EQ(wizard.GetSurveyRunFile(), nullptr);
+    EXPECT_EQ(wizard.GetSurveySource(), 0);
 
     EXPECT_EQ(page->OnHelp(), TRUE);
     ASSERT_EQ(services.helpTopics.size(), 1u);
     EXPECT_EQ(services.helpTopics[0], IDD_MEASURE_FURNACE_OR_USE_EXISTING);
 }
 
-TEST(MeasureFurnaceOrUseExistingRun, ATelemetrySurveyStartsWithoutThePage)
+TEST(MeasureFurnaceOrUseExistingRun, TheDownloadPassHasOnlyItsThreePages)
 {
     kalvix::ui::test::App();
-    CTempUniformitySurveyWizardDlg wizard(nullptr, true);
+    CFakeAppServices services;
+    CTempUniformitySurveyWizardDlg wizard(nullptr, nullptr, 1);
     wizard.EnsureInitialised();
     wizard.show();
     QApplication::processEvents();
-    EXPECT_EQ(wizard.GetPageCount(), 0);
+    EXPECT_EQ(wizard.GetPageCount(), 3);
+    EXPECT_EQ(dynamic_cast<CMeasureFurnaceOrUseExistingVekfileDlg*>(wizard.GetPage(0)), nullptr);
 }
 
 } // namespace
@@ -96,9 +98,9 @@ TEST(UniformitySurveyLoggerOffsets, ThePageHandsItsChoiceToTheSurvey)
     auto* run = new CVekfile;
     run->SetLoggerName("0012345");
     run->SetStartDateTime(COleDateTime(45000.5));
-    wizard.SetExistingVekfile(run);
+    wizard.SetSurveyRunFile(run);
     EXPECT_EQ(wizard.GetSurveyRun(), nullptr) << "the survey measures now";
-    wizard.SetUseExistingVekfile(1);
+    wizard.SetSurveySource(2);
     EXPECT_EQ(wizard.GetSurveyRun(), run);
 
     CMeasurementCorrection correction;
@@ -112,14 +114,14 @@ TEST(UniformitySurveyLoggerOffsets, ThePageHandsItsChoiceToTheSurvey)
     ASSERT_EQ(SaveLoggerCorrectionFactors(&correction, CString(path.c_str())), 1);
 
     CSelectLoggerMeasurementOffsetsDlg page(&wizard, &wizard);
-    page.m_pSeveralLoggers = wizard.GetSeveralLoggersFlag();
-    page.m_pLoggerNames = wizard.GetLoggerNames();
+    page.m_pSeveralLoggers = &wizard.m_bMultipleLoggers;
+    page.m_pLoggerNames = &wizard.m_loggerSerials;
     page.EnsureInitialised();
     page.OnPrepareLayout(TRUE);
     EXPECT_TRUE(page.GetDlgItem(CSelectLoggerMeasurementOffsetsDlg::IDC_RUN_CORRECTION)->isHidden())
         << "the run carries no logger correction";
     EXPECT_EQ(page.IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE), 1);
-    EXPECT_EQ(wizard.GetCorrectionSource(0), -1);
+    EXPECT_EQ(wizard.GetLoggerOffsetsCount(), 0) << "nothing chosen yet";
 
     EXPECT_FALSE(page.UpdateData(TRUE)) << "a file is asked for";
     EXPECT_EQ(messages, std::vector<std::string>{"choose a file"});
@@ -127,16 +129,16 @@ TEST(UniformitySurveyLoggerOffsets, ThePageHandsItsChoiceToTheSurvey)
     messages.clear();
     ASSERT_TRUE(page.UpdateData(TRUE));
     EXPECT_TRUE(messages.empty()) << "12345 is the run's logger 0012345";
-    EXPECT_EQ(wizard.GetCorrectionSource(0), 1);
-    ASSERT_NE(wizard.GetCorrection(0), nullptr);
-    EXPECT_EQ(wizard.GetCorrection(0)->GetCorrectionProbesCount(), 1);
+    EXPECT_EQ(wizard.GetLoggerOffsetsChoice(0), 1);
+    ASSERT_NE(wizard.GetLoggerOffsets(0), nullptr);
+    EXPECT_EQ(wizard.GetLoggerOffsets(0)->GetCorrectionProbesCount(), 1);
 
     page.CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE, 0);
     page.CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_NONE, 1);
     ASSERT_TRUE(page.UpdateData(TRUE));
-    EXPECT_EQ(wizard.GetCorrectionSource(0), 0);
-    EXPECT_EQ(wizard.GetCorrection(0), nullptr) << "none drops the file's correction";
-    EXPECT_EQ(wizard.GetCorrectionSource(3), -1);
+    EXPECT_EQ(wizard.GetLoggerOffsetsChoice(0), 0);
+    EXPECT_EQ(wizard.GetLoggerOffsets(0), nullptr) << "none drops the file's correction";
+    EXPECT_EQ(wizard.GetLoggerOffsetsChoice(3), 0);
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include "kalvix/workflows/ui/survey_inform_logger_reset_page.h"
+
+#include "grid/grid.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/logger/logger_sensor_types.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/multiple_logger_print_data.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/storage/path_functions.h"
+#include "kalvix/workflows/uniformity_survey_rules.h"
+#include "kalvix/workflows/ui/operator_mode_pages.h"
+#include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+#include "platform/ui/command.h"
+
+namespace survey_inform_logger_reset_page {
+namespace {
+constexpr int kSurveyResetWizardKind = 11;
+constexpr int kSurveyLoggersReport = 15;
+constexpr UINT kProbeNumberPrefix = 433;
+constexpr UINT kLoggerRowFormat = 1510;
+
+CString SurveyProbeNumbers(unsigned first, unsigned last)
+{
+    const CString prefix = OperatorModeText(kProbeNumberPrefix, "T");
+    CString text;
+    if (first == last)
+        text.Format("%s%u", prefix.GetString(), first);
+    else
+        text.Format("%s%u-%s%u", prefix.GetString(), first, prefix.GetString(), last);
+    return text;
+}
+} // namespace
+} // namespace survey_inform_logger_reset_page
+
+CSurveyWizardInformLoggerReset::CSurveyWizardInformLoggerReset(CTempUniformitySurveyWizardDlg* wizard, ICommsLink* comms)
+    : CWizardInformLoggerReset(wizard, comms, 0, 3402), m_pSurvey(wizard)
+{
+    m_nWizardKind = survey_inform_logger_reset_page::kSurveyResetWizardKind;
+    if (wizard != nullptr) {
+        m_pMultipleLoggers = &wizard->m_bMultipleLoggers;
+        m_pLoggerNames = &wizard->m_loggerSerials;
+        m_pProbesPerLogger = &wizard->m_loggerProbeCounts;
+        m_pRequiredProbeTotal = &wizard->m_nProbeCount;
+        m_pLoggerTypes = &wizard->m_loggerTypes;
+        m_ppRax21 = &wizard->m_pRadioModule;
+    }
+}
+
+int CSurveyWizardInformLoggerReset::GetNextChoice()
+{
+    if (m_pSurvey == nullptr || !m_pSurvey->m_bMultipleLoggers)
+        return 1;
+    return m_pSurvey->AreAllProbesCovered() ? 1 : 0;
+}
+
+void CSurveyWizardInformLoggerReset::OnActivatePage(BOOL activate, BOOL forward)
+{
+    CWizardInformLoggerReset::OnActivatePage(activate, forward);
+    if (activate && forward && m_pSurvey != nullptr && m_pSurvey->AreAllProbesCovered())
+        FillLoggerTable();
+}
+
+void CSurveyWizardInformLoggerReset::FillLoggerTable()
+{
+    using namespace survey_inform_logger_reset_page;
+    CGXGrid* grid = GetGrid();
+    if (grid == nullptr || m_pSurvey == nullptr)
+        return;
+    const auto& serials = m_pSurvey->m_loggerSerials;
+    const auto& counts = m_pSurvey->m_loggerProbeCounts;
+    const auto& sensors = m_pSurvey->m_loggerSensorTypes;
+    // Probes are numbered on across the loggers, and inside a logger from
+    // group to group.
+    struct SSurveyTableRow
+    {
+        CString logger;
+        unsigned first, last;
+    };
+    std::vector<SSurveyTableRow> rows;
+    const auto ranges = uniformity_survey::LoggerProbeRanges(counts);
+    for (std::size_t logger = 0; logger < serials.size() && logger < ranges.size(); ++logger) {
+        unsigned next = ranges[logger].first;
+        std::vector<int> groups;
+        std::vector<int> types;
+        if (logger < sensors.size()) {
+            groups = sensors[logger].m_channelCounts;
+            for (ESensorAttribute type : sensors[logger].m_probeTypes)
+                types.push_back(static_cast<int>(type));
+        }
+        if (groups.empty())
+            groups.push_back(counts[logger]);
+        for (std::size_t group = 0; group < groups.size(); ++group) {
+            const int probes = groups[group];
+            if (probes <= 0)
+                continue;
+            CString count;
+            count.Format("%d", probes);
+            const CString letter = group < types.size() ? GetThermocoupleTypeLetter(types[group]) : CString();
+            const CString text = FillWizardFormat(OperatorModeText(kLoggerRowFormat, "%s: %s probes %s"),
+                                                  {serials[logger], count, letter});
+            rows.push_back({text, next, next + static_cast<unsigned>(probes) - 1});
+            next += static_cast<unsigned>(probes);
+        }
+    }
+    grid->SetRowCount(static_cast<ROWCOL>(rows.size()));
+    grid->SetColCount(3);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto row = static_cast<ROWCOL>(i + 1);
+        grid->SetValueRange(CGXRange(row, 1), rows[i].logger);
+        grid->SetValueRange(CGXRange(row, 3), SurveyProbeNumbers(rows[i].first, rows[i].last));
+    }
+}
+
+std::unique_ptr<CMultipleLoggerPrintData> CSurveyWizardInformLoggerReset::BuildPrintData() const
+{
+    auto data = std::make_unique<CMultipleLoggerPrintData>();
+    if (m_pSurvey == nullptr)
+        return data;
+    if (m_pSurvey->GetCalibrationMode() != 0 && m_pSurvey->GetProbeCalibration() != nullptr)
+        data->SetProbeCalibration(new CMeasurementCorrection(*m_pSurvey->GetProbeCalibration()));
+    const auto ranges = uniformity_survey::LoggerProbeRanges(m_pSurvey->m_loggerProbeCounts);
+    for (int i = 0; i < m_pSurvey->GetLoggerCount(); ++i) {
+        auto* logger = new CMultipleLoggerData;
+        logger->m_nLoggerType = m_pSurvey->GetLoggerType(i);
+        logger->m_strSerial = m_pSurvey->GetLoggerSerial(i);
+        if (const CMeasurementCorrection* offsets = m_pSurvey->GetLoggerOffsets(i))
+            logger->SetMeasurementOffsets(new CMeasurementCorrection(*offsets));
+        if (i < static_cast<int>(ranges.size())) {
+            logger->m_probeRanges.push_back(ranges[static_cast<std::size_t>(i)].first);
+            logger->m_probeRanges.push_back(ranges[static_cast<std::size_t>(i)].second);
+        }
+        data->AddLogger(logger);
+    }
+    return data;
+}
+
+void CSurveyWizardInformLoggerReset::PrintLoggerSetup()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr || m_pSurvey == nullptr)
+        return;
+    CPrintOptions& print = options->GetPrintOptions();
+    print.SetReportType(survey_inform_logger_reset_page::kSurveyLoggersReport);
+    print.SetMultipleLoggerPrintData(BuildPrintData().release());
+    CCommandRouter::Instance().Execute(ID_PRINT_FROM_TOOLBAR);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The uniformity survey's page after each logger was programmed: the shared
+// reset summary with the survey's logger table (every logger's probe groups
+// and probe numbers, counted on across the loggers) once all the survey's
+// probes are carried, the print of that set-up, and the choice between the
+// next logger and the download.
+
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
+
+#include <memory>
+
+class CMultipleLoggerPrintData;
+class CTempUniformitySurveyWizardDlg;
+class ICommsLink;
+
+class CSurveyWizardInformLoggerReset : public CWizardInformLoggerReset
+{
+    Q_OBJECT
+public:
+    enum { IDC_PRINT_LOGGER_SETUP = 3562 };
+    CSurveyWizardInformLoggerReset(CTempUniformitySurveyWizardDlg* wizard, ICommsLink* comms);
+
+    UINT GetPictureId() override { return 3402; }
+    // 1 on to the download information, 0 to connect the next logger.
+    int GetNextChoice() override;
+    int ShowsGridGroup() override { return 1; }
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+    // One row per probe group of each logger: column 1 the logger, column 3
+    // its probe numbers.
+    void FillLoggerTable();
+    // What the print of the loggers' set-up prints; the caller owns it.
+    std::unique_ptr<CMultipleLoggerPrintData> BuildPrintData() const;
+    // Hands the set-up to the print settings and prints it.
+    void PrintLoggerSetup();
+
+private:
+    CTempUniformitySurveyWizardDlg* m_pSurvey;
+};

@@ -1,0 +1,177 @@
+// The control specification wizard: the class table kept in order in the
+// user's unit, and the file page's name checks and writing.
+#include "kalvix/workflows/ui/tus_control_specification_wizard.h"
+
+#include "grid/grid.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace tus_control_specification_wizard_test {
+namespace {
+
+struct SSpecificationFixture
+{
+    explicit SSpecificationFixture(bool fahrenheit = false)
+        : boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.push_back(request.text);
+              return answer;
+          })
+    {
+        kalvix::ui::test::App();
+        formatter.SetTemperatureUnit(fahrenheit ? 1 : 0);
+        services.options = &options;
+        services.unitsFormatter = &formatter;
+    }
+    CGlobalOptions options;
+    CUnitsFormatter formatter;
+    CFakeAppServices services;
+    std::vector<std::string> messages;
+    int answer = IDYES;
+    kalvix::ui::CScopedMessageBoxHandler boxes;
+};
+
+void ShowSpecificationWizard(CTUSControlSpecificationWizard& wizard)
+{
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+}
+
+std::vector<std::pair<double, double>> ShownClasses(CGXGrid* grid)
+{
+    std::vector<std::pair<double, double>> rows;
+    for (int row = 1; row <= grid->GetRowCount(); ++row) {
+        int error = 0;
+        rows.emplace_back(grid->GetCellDoubleValue(static_cast<DWORD>(row), 2, error),
+                          grid->GetCellDoubleValue(static_cast<DWORD>(row), 3, error));
+    }
+    return rows;
+}
+
+TEST(FurnaceClassTablePage, ANewSpecificationStartsWithOneClassAndAddedOnesWiden)
+{
+    using Rows = std::vector<std::pair<double, double>>;
+    {
+        SSpecificationFixture fixture(true);
+        CTUSControlSpecificationWizard wizard(nullptr, nullptr, CString());
+        ShowSpecificationWizard(wizard);
+        auto* page = dynamic_cast<CTUSControlSpecificationSetup*>(wizard.GetPage(0));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(ShownClasses(page->GetGrid()), (Rows{{5, -5}})) << "Fahrenheit display";
+    }
+    SSpecificationFixture fixture;
+    CTUSControlSpecificationWizard wizard(nullptr, nullptr, CString());
+    ShowSpecificationWizard(wizard);
+    auto* page = dynamic_cast<CTUSControlSpecificationSetup*>(wizard.GetPage(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(ShownClasses(page->GetGrid()), (Rows{{3, -3}}));
+    EXPECT_FALSE(page->GetDlgItem(CTUSControlSpecificationSetup::IDC_REMOVE_CLASS)->isEnabled());
+    page->OnAddClass();
+    page->OnAddClass();
+    EXPECT_EQ(ShownClasses(page->GetGrid()), (Rows{{3, -3}, {6, -6}, {9, -9}}));
+
+    page->OnRemoveClass();
+    page->GetGrid()->SetCellValue(1, 2, 10.0, 1, 0.0, 0.0);
+    page->OnClassCellChanged(1, 2);
+    EXPECT_EQ(ShownClasses(page->GetGrid()), (Rows{{10, -10}, {11, -11}}));
+
+    page->SetDlgItemText(CTUSControlSpecificationSetup::IDC_SPECIFICATION_NAME, "");
+    fixture.messages.clear();
+    EXPECT_FALSE(page->UpdateData(TRUE)) << "a specification needs a name";
+    EXPECT_EQ(fixture.messages.size(), 1u);
+    page->SetDlgItemText(CTUSControlSpecificationSetup::IDC_SPECIFICATION_NAME, "Class set");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    ASSERT_EQ(wizard.GetSpecification()->GetClassCount(), 2);
+    double upper = 0.0;
+    ASSERT_TRUE(wizard.GetSpecification()->GetUpperDeviation(1, upper));
+    EXPECT_DOUBLE_EQ(upper, 11.0);
+}
+
+TEST(TUSControlSpecificationSave, NamesAreCheckedAndOnlyAnotherFileIsAskedAbout)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SSpecificationFixture fixture;
+    const std::string dir = folder.path().toStdString();
+    CFurnaceClassSpecification other;
+    other.m_strName = "Other";
+    other.AddClass(-3, 3);
+    ASSERT_EQ(SaveFurnaceClassSpecification(&other, CString((dir + "/Other.fcs").c_str())), 1);
+
+    auto* own = new CFurnaceClassSpecification;
+    own->m_strName = "Mine";
+    own->AddClass(-2, 2);
+    const CString ownPath((dir + "/Mine.fcs").c_str());
+    ASSERT_EQ(SaveFurnaceClassSpecification(own, ownPath), 1);
+    own->m_strFilePath = ownPath;
+    CTUSControlSpecificationWizard wizard(nullptr, own, ownPath);
+    ShowSpecificationWizard(wizard);
+    auto* save = dynamic_cast<CTUSControlSpecificationSave*>(wizard.GetPage(1));
+    ASSERT_NE(save, nullptr);
+    save->EnsureInitialised();
+    save->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(std::string(save->GetDlgItemText(CTUSControlSpecificationSave::IDC_FILE_NAME).GetString()), "Mine");
+
+    struct SNameCase
+    {
+        const char* typed;
+        int complete;
+        size_t messages;
+    };
+    const SNameCase cases[] = {
+        {"   ", 0, 1},        // only spaces
+        {"What?", 0, 1},      // not a file title
+        {"Mine", 1, 0},       // its own file: overwritten without asking
+        {"Mine.txt", 1, 0},   // a typed extension is replaced
+    };
+    for (const SNameCase& c : cases) {
+        fixture.messages.clear();
+        save->SetDlgItemText(CTUSControlSpecificationSave::IDC_FILE_NAME, c.typed);
+        EXPECT_EQ(save->IsPageComplete(TRUE), c.complete) << c.typed;
+        EXPECT_EQ(fixture.messages.size(), c.messages) << c.typed;
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir + "/Mine.txt")));
+
+    fixture.messages.clear();
+    fixture.answer = IDNO;
+    save->SetDlgItemText(CTUSControlSpecificationSave::IDC_FILE_NAME, "Other");
+    EXPECT_EQ(save->IsPageComplete(TRUE), 0) << "another specification's file is asked about";
+    EXPECT_EQ(fixture.messages.size(), 1u);
+    CFurnaceClassSpecification reread;
+    ASSERT_EQ(LoadFurnaceClassSpecification(&reread, CString((dir + "/Other.fcs").c_str()), 0), 1);
+    EXPECT_EQ(std::string(reread.GetName().GetString()), "Other") << "No keeps the other file";
+}
+
+TEST(TUSControlSpecificationSave, AFileThatCannotBeWrittenKeepsThePageOpen)
+{
+    SSpecificationFixture fixture;
+    auto* specification = new CFurnaceClassSpecification;
+    specification->m_strName = "Lost";
+    specification->AddClass(-3, 3);
+    CTUSControlSpecificationWizard wizard(nullptr, specification, CString("/nonexistent-folder/sub/Lost.fcs"));
+    ShowSpecificationWizard(wizard);
+    auto* save = dynamic_cast<CTUSControlSpecificationSave*>(wizard.GetPage(1));
+    ASSERT_NE(save, nullptr);
+    save->EnsureInitialised();
+    save->OnActivatePage(TRUE, TRUE);
+    fixture.messages.clear();
+    EXPECT_EQ(save->IsPageComplete(TRUE), 0) << "the wizard stays on the page";
+    EXPECT_EQ(wizard.GetSpecification()->GetClassCount(), 1) << "the classes typed are kept";
+}
+
+} // namespace
+} // namespace tus_control_specification_wizard_test

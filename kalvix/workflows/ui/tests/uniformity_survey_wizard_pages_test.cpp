@@ -1,0 +1,619 @@
+// The uniformity survey wizard: its defaults, its page sequences, the
+// logger table of a multi-logger survey and the survey's own pages.
+#include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+
+#include "grid/grid.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_sensor_types.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/multiple_logger_print_data.h"
+#include "kalvix/workflows/ui/survey_inform_logger_reset_page.h"
+#include "kalvix/workflows/ui/survey_set_points_page.h"
+#include "kalvix/workflows/ui/survey_source_pages.h"
+#include "kalvix/workflows/ui/survey_stabilisation_page.h"
+#include "kalvix/workflows/ui/uniformity_survey_pages.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+// The application's settings for one test: options, a formatter in the
+// unit asked for, and message boxes answered and recorded.
+struct SSurveyFixture
+{
+    explicit SSurveyFixture(bool fahrenheit = false, int answer = IDYES)
+        : boxes([this, answer](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.push_back(request.text);
+              return answer;
+          })
+    {
+        kalvix::ui::test::App();
+        formatter.SetTemperatureUnit(fahrenheit ? 1 : 0);
+        services.options = &options;
+        services.unitsFormatter = &formatter;
+        // The pages search the run-file folder for class files.
+        options.SetVekfileDir(CString(runFolder.path().toStdString().c_str()));
+        CUnitsExchange::SetFormatter(&formatter);
+    }
+    ~SSurveyFixture() { CUnitsExchange::SetFormatter(nullptr); }
+
+    QTemporaryDir runFolder;
+    CGlobalOptions options;
+    CUnitsFormatter formatter;
+    CFakeAppServices services;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes;
+};
+
+// The wizard makes its pages when it is first shown.
+void ShowSurvey(CTempUniformitySurveyWizardDlg& wizard)
+{
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+}
+
+template <typename T>
+T* SurveyPage(CTempUniformitySurveyWizardDlg& wizard, int number)
+{
+    auto* page = dynamic_cast<T*>(wizard.GetPage(number - 1));
+    if (page != nullptr)
+        page->EnsureInitialised();
+    return page;
+}
+
+std::vector<int> Successors(CTempUniformitySurveyWizardDlg& wizard, int number)
+{
+    std::vector<int> numbers;
+    const CWizardNode* node = wizard.FindNode(wizard.GetPage(number - 1));
+    if (node != nullptr && node->m_pSuccessors)
+        for (const CWizardDlgBase* page : *node->m_pSuccessors)
+            numbers.push_back(wizard.GetPageNumber(page));
+    return numbers;
+}
+
+TEST(UniformitySurveyWizard, ANewSurveyHoldsOneSetPointInTheUsersUnitUnlessTheDefaultsHoldSome)
+{
+    {
+        SSurveyFixture fixture;
+        fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        const CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+        ASSERT_EQ(survey->GetSetPointCount(), 1);
+        EXPECT_DOUBLE_EQ(survey->GetSetPoint(0)->GetSetPointTemperature().GetCelsius(), 100.0);
+        EXPECT_DOUBLE_EQ(survey->GetSetPoint(0)->GetUpperTolerance().GetCelsius(), 10.0);
+        EXPECT_DOUBLE_EQ(survey->GetSetPoint(0)->GetLowerTolerance().GetCelsius(), -10.0);
+        EXPECT_EQ(survey->GetMinimumSurveyTime().GetMilliseconds(), 1800000);
+        EXPECT_EQ(wizard.GetResetLogger(), true);
+        EXPECT_EQ(wizard.GetCalibrationRangeCheck(), 1);
+    }
+    {
+        SSurveyFixture fixture(true);
+        fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        const CFurnaceSurveyAnalysisSetPoint* point = wizard.GetSurveyParameters()->GetSetPoint(0);
+        EXPECT_NEAR(point->GetSetPointTemperature().GetCelsius(), 93.33334, 1e-4) << "200 °F";
+        EXPECT_NEAR(point->GetUpperTolerance().GetCelsius(), 11.11112, 1e-4) << "20 °F";
+    }
+    {
+        SSurveyFixture fixture;
+        CFurnaceSurveyAnalysisParameters& defaults = fixture.options.GetFurnaceSurveyParameters();
+        defaults.ClearSetPoints();
+        for (double t : {400.0, 800.0}) {
+            CFurnaceSurveyAnalysisSetPoint point;
+            point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+            defaults.AddSetPoint(point);
+        }
+        defaults.SetMinimumSurveyTime(CMilliseconds(3600000));
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        ASSERT_EQ(wizard.GetSurveyParameters()->GetSetPointCount(), 2) << "the remembered set points replace it";
+        EXPECT_DOUBLE_EQ(wizard.GetSurveyParameters()->GetSetPoint(1)->GetSetPointTemperature().GetCelsius(), 800.0);
+        EXPECT_EQ(wizard.GetSurveyParameters()->GetMinimumSurveyTime().GetMilliseconds(), 3600000);
+    }
+}
+
+TEST(UniformitySurveyWizard, LoggerListsAppendWithoutGapsAndIgnoreNegativeIndexes)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* first = new CMeasurementCorrection;
+    wizard.SetLoggerOffsets(first, 5);
+    EXPECT_EQ(wizard.GetLoggerOffsetsCount(), 1);
+    EXPECT_EQ(wizard.GetLoggerOffsets(0), first) << "appended at position 0";
+    wizard.SetLoggerOffsets(new CMeasurementCorrection, -1);
+    EXPECT_EQ(wizard.GetLoggerOffsetsCount(), 1);
+    wizard.SetLoggerOffsetsChoice(3, 7);
+    wizard.SetLoggerOffsetsChoice(1, 0);
+    EXPECT_EQ(wizard.GetLoggerOffsetsChoice(0), 1);
+    EXPECT_EQ(wizard.GetLoggerOffsetsChoice(1), 0);
+    EXPECT_EQ(wizard.GetLoggerOffsets(4), nullptr);
+    EXPECT_EQ(wizard.GetLoggerType(0), 0);
+    EXPECT_TRUE(wizard.GetLoggerSerial(2).IsEmpty());
+}
+
+TEST(UniformitySurveyWizard, ListenModeAndBluetoothDevicePagesOnlyWhenTheyApply)
+{
+    {
+        SSurveyFixture fixture;
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        ShowSurvey(wizard);
+        EXPECT_EQ(Successors(wizard, kTusPageAlerts), (std::vector<int>{kTusPagePosition, kTusPageOffsets}));
+        EXPECT_TRUE(Successors(wizard, kTusPageResetOrListen).empty()) << "page 19 is unreachable";
+        EXPECT_EQ(Successors(wizard, kTusPagePosition), (std::vector<int>{kTusPageConnect}));
+        EXPECT_EQ(Successors(wizard, kTusPageLoggerReset),
+                  (std::vector<int>{kTusPageConnect, kTusPageInformDownload}));
+    }
+    {
+        SSurveyFixture fixture;
+        fixture.options.SetAllowLoggerListenModeInUniformityWizard(1);
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        wizard.m_bluetoothDevices.resize(2);
+        ShowSurvey(wizard);
+        EXPECT_EQ(Successors(wizard, kTusPageAlerts), (std::vector<int>{kTusPageResetOrListen, kTusPageOffsets}));
+        EXPECT_EQ(Successors(wizard, kTusPageResetOrListen), (std::vector<int>{kTusPagePosition, kTusPageOffsets}));
+        EXPECT_EQ(Successors(wizard, kTusPagePosition), (std::vector<int>{kTusPageBluetoothDevice}))
+            << "two devices: the device is chosen before each connection";
+        EXPECT_EQ(Successors(wizard, kTusPageLoggerReset),
+                  (std::vector<int>{kTusPageBluetoothDevice, kTusPageInformDownload}));
+    }
+}
+
+TEST(UniformitySurveyWizard, SurveyingExistingDataRunsThroughItsPagesAndEndsOnTheOffsets)
+{
+    SSurveyFixture fixture;
+    CVekfile current;
+    CTempUniformitySurveyWizardDlg wizard(nullptr, &current);
+    ShowSurvey(wizard);
+    auto* start = SurveyPage<CMeasureFurnaceOrUseExistingVekfileDlg>(wizard, kTusPageStart);
+    ASSERT_NE(start, nullptr);
+    start->CheckDlgButton(IDC_USE_EXISTING_RUN, 1);
+    start->CheckDlgButton(IDC_MEASURE_FURNACE_NOW, 0);
+    std::vector<int> visited{wizard.GetPageNumber(wizard.GetTargetPage())};
+    for (int step = 0; step < 8 && wizard.isVisible(); ++step) {
+        if (wizard.GetPageNumber(wizard.GetTargetPage()) == kTusPageCalibration) {
+            auto* calibration = dynamic_cast<CTempUniformitySurveyApplyCalibrationDlg*>(wizard.GetTargetPage());
+            calibration->CheckDlgButton(CTempUniformitySurveyApplyCalibrationDlg::IDC_RUN_CORRECTION, 0);
+            calibration->CheckDlgButton(CTempUniformitySurveyApplyCalibrationDlg::IDC_FILE, 0);
+            calibration->CheckDlgButton(CTempUniformitySurveyApplyCalibrationDlg::IDC_NONE, 1);
+        }
+        if (wizard.GetPageNumber(wizard.GetTargetPage()) == kTusPageOffsets) {
+            auto* offsets = dynamic_cast<CSelectLoggerMeasurementOffsetsDlg*>(wizard.GetTargetPage());
+            offsets->CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE, 0);
+            offsets->CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_RUN_CORRECTION, 0);
+            offsets->CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_NONE, 1);
+        }
+        wizard.OnNext();
+        QApplication::processEvents();
+        if (wizard.isVisible())
+            visited.push_back(wizard.GetPageNumber(wizard.GetTargetPage()));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{kTusPageStart, kTusPageSelectRun, kTusPageSetPoints, kTusPageStabilisation,
+                                         kTusPageCalibration, kTusPageAlerts, kTusPageOffsets}))
+        << (fixture.messages.empty() ? "" : fixture.messages.front());
+    EXPECT_FALSE(wizard.isVisible()) << "Next on the offsets page ends the survey's choices";
+    EXPECT_EQ(wizard.result(), IDOK);
+    EXPECT_EQ(wizard.GetSurveySource(), 1);
+    EXPECT_EQ(wizard.GetSurveyRun(), &current);
+    EXPECT_EQ(wizard.GetAlertOption2(), 0) << "existing data raises no live alerts";
+    EXPECT_EQ(wizard.GetAlertOption1(), 1);
+}
+
+TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrintsTheirProbeRanges)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* reset = SurveyPage<CSurveyWizardInformLoggerReset>(wizard, kTusPageLoggerReset);
+    ASSERT_NE(reset, nullptr);
+    wizard.m_bMultipleLoggers = 1;
+    wizard.m_nProbeCount = 10;
+    wizard.SetTelemetryMode(1);
+    wizard.m_loggerSerials = {"A1001"};
+    wizard.m_loggerProbeCounts = {6};
+    wizard.m_loggerTypes = {27};
+    EXPECT_EQ(reset->GetNextChoice(), 0) << "four probes are still to be carried";
+    EXPECT_FALSE(wizard.EndsOnNext(kTusPageLoggerReset));
+
+    wizard.m_loggerSerials.push_back("B2002");
+    wizard.m_loggerProbeCounts.push_back(4);
+    wizard.m_loggerTypes.push_back(27);
+    auto* offsets = new CMeasurementCorrection;
+    offsets->SetFilePath("second.lcf");
+    wizard.SetLoggerOffsets(nullptr, 0);
+    wizard.SetLoggerOffsets(offsets, 1);
+    EXPECT_EQ(reset->GetNextChoice(), 1);
+    EXPECT_TRUE(wizard.EndsOnNext(kTusPageLoggerReset)) << "a live survey needs no download";
+    wizard.SetTelemetryMode(0);
+    EXPECT_FALSE(wizard.EndsOnNext(kTusPageLoggerReset)) << "without telemetry the loggers are downloaded";
+
+    const std::unique_ptr<CMultipleLoggerPrintData> print = reset->BuildPrintData();
+    ASSERT_EQ(print->GetLoggerCount(), 2);
+    EXPECT_EQ(print->GetLogger(0)->m_probeRanges, (std::vector<unsigned>{1, 6}));
+    EXPECT_EQ(print->GetLogger(1)->m_probeRanges, (std::vector<unsigned>{7, 10}));
+    EXPECT_EQ(print->GetLogger(0)->GetMeasurementOffsets(), nullptr);
+    ASSERT_NE(print->GetLogger(1)->GetMeasurementOffsets(), nullptr);
+    EXPECT_NE(print->GetLogger(1)->GetMeasurementOffsets(), offsets) << "the print holds a copy";
+    EXPECT_EQ(std::string(print->GetLogger(1)->m_strSerial.GetString()), "B2002");
+
+    reset->FillLoggerTable();
+    CGXGrid* grid = reset->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 2);
+    EXPECT_TRUE(std::string(grid->GetCellText(1, 3).GetString()).find("1-") != std::string::npos);
+    EXPECT_TRUE(std::string(grid->GetCellText(2, 3).GetString()).find("10") != std::string::npos);
+
+    // The second logger's probes in a group of one and a group of three.
+    wizard.m_loggerSensorTypes.resize(2);
+    wizard.m_loggerSensorTypes[1].m_channelCounts = {1, 3};
+    reset->FillLoggerTable();
+    ASSERT_EQ(grid->GetRowCount(), 3);
+    const std::string single = grid->GetCellText(2, 3).GetString();
+    const std::string group = grid->GetCellText(3, 3).GetString();
+    EXPECT_EQ(single.find('-'), std::string::npos) << single << ": one probe, no range";
+    EXPECT_NE(single.find('7'), std::string::npos) << single;
+    EXPECT_NE(group.find("8-"), std::string::npos) << group;
+    EXPECT_NE(group.find("10"), std::string::npos) << group;
+}
+
+TEST(UniformitySurveyPages, AlertsAndListenModeWriteTheirChoicesIntoTheSurvey)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* alerts = SurveyPage<CTempUniformitySurveyAlarmAlertDlg>(wizard, kTusPageAlerts);
+    ASSERT_NE(alerts, nullptr);
+    wizard.SetSurveySource(2);
+    alerts->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(alerts->IsDlgButtonChecked(CTempUniformitySurveyAlarmAlertDlg::IDC_ALERT_1), 1u);
+    EXPECT_FALSE(alerts->GetDlgItem(CTempUniformitySurveyAlarmAlertDlg::IDC_ALERT_2)->isEnabled());
+    EXPECT_EQ(alerts->GetNextChoice(), 1) << "on to the offsets";
+    alerts->IsPageComplete(TRUE);
+    EXPECT_EQ(wizard.GetAlertOption2(), 0);
+    EXPECT_EQ(wizard.GetAlertOption3(), 0);
+    EXPECT_EQ(wizard.m_nAlertOption4, 0);
+
+    // Back and forward again from measuring: the defaults come back.
+    wizard.SetSurveySource(0);
+    alerts->CheckDlgButton(CTempUniformitySurveyAlarmAlertDlg::IDC_ALERT_1, 0);
+    alerts->OnActivatePage(TRUE, FALSE);
+    EXPECT_EQ(alerts->IsDlgButtonChecked(CTempUniformitySurveyAlarmAlertDlg::IDC_ALERT_1), 0u) << "back keeps it";
+    alerts->OnActivatePage(TRUE, TRUE);
+    alerts->IsPageComplete(TRUE);
+    EXPECT_EQ(wizard.GetAlertOption1(), 1);
+    EXPECT_EQ(wizard.GetAlertOption2(), 1);
+    EXPECT_EQ(alerts->GetNextChoice(), 0);
+
+    auto* listen = SurveyPage<CTempUniformitySurveyResetOrLoggerListenModeDlg>(wizard, kTusPageResetOrListen);
+    ASSERT_NE(listen, nullptr);
+    EXPECT_EQ(listen->GetNextChoice(), 0);
+    listen->CheckDlgButton(CTempUniformitySurveyResetOrLoggerListenModeDlg::IDC_RESET_LOGGER, 0);
+    listen->CheckDlgButton(CTempUniformitySurveyResetOrLoggerListenModeDlg::IDC_LISTEN_RADIO, 1);
+    listen->OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(listen->GetNextChoice(), 1);
+    EXPECT_FALSE(wizard.GetResetLogger());
+    EXPECT_EQ(wizard.GetTelemetryMode(), 2);
+    EXPECT_TRUE(wizard.EndsOnNext(kTusPageOffsets)) << "listen mode ends before any reset";
+}
+
+TEST(UniformitySurveyPages, SetPointsShowInTheUsersUnitAndKeepTheirRules)
+{
+    SSurveyFixture fixture(true);
+    fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    CGXGrid* grid = page->GetSetPointGrid();
+    ASSERT_EQ(grid->GetRowCount(), 1);
+    EXPECT_EQ(std::string(grid->GetCellText(1, 1).GetString()), "200.0");
+    EXPECT_EQ(std::string(grid->GetCellText(1, 2).GetString()), "20.0");
+    EXPECT_FALSE(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_DELETE_SET_POINT)->isEnabled());
+
+    grid->SetCellValue(1, 2, 15.0, 1, 0.0, 0.0);
+    page->OnSetPointCellChanged(1, 2);
+    EXPECT_EQ(std::string(grid->GetCellText(1, 3).GetString()), "-15.0");
+
+    page->OnDeleteSetPoint();
+    EXPECT_EQ(grid->GetRowCount(), 1) << "the last set point stays";
+    page->OnAddSetPoint();
+    ASSERT_EQ(grid->GetRowCount(), 2);
+    EXPECT_EQ(std::string(grid->GetCellText(2, 1).GetString()), "400.0");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    ASSERT_EQ(survey->GetSetPointCount(), 2);
+    EXPECT_NEAR(survey->GetSetPoint(0)->GetLowerTolerance().GetCelsius(), -15.0 * 5.0 / 9.0, 1e-3);
+    EXPECT_NEAR(survey->GetSetPoint(1)->GetSetPointTemperature().GetCelsius(), 204.444, 1e-3);
+}
+
+TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesAsMilliseconds)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTemperatureUniformitySurveyStabilizationDlg>(wizard, kTusPageStabilisation);
+    ASSERT_NE(page, nullptr);
+    CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    survey->SetMinimumSurveyTime(CMilliseconds(0));
+    survey->m_nStabiliseByTime = 1;
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_MINIMUM_SURVEY_TIME).IsEmpty());
+
+    page->SetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_TIME_MINUTES, "181");
+    fixture.messages.clear();
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    EXPECT_FALSE(fixture.messages.empty()) << "the range is shown";
+    page->SetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_TIME_MINUTES, "180");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(survey->GetStabilizeByTimeTime().GetMilliseconds(), 10800000);
+    EXPECT_EQ(survey->GetMinimumSurveyTime().GetMilliseconds(), 1800000) << "a stored 0 showed 30 minutes";
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(fixture.options.GetFurnaceSurveyParameters().GetStabilizeByTimeTime().GetMilliseconds(), 10800000)
+        << "the survey's values become the defaults";
+
+    survey->SetMinimumSurveyTime(CMilliseconds(4000));
+    page->UpdateData(FALSE);
+    EXPECT_FALSE(page->UpdateData(TRUE)) << "4 s is shorter than any survey";
+}
+
+TEST(UniformitySurveyPages, ACalibrationThatMissesTheSetPointsIsAskedAbout)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SSurveyFixture fixture(false, IDNO);
+    CMeasurementCorrection correction;
+    CMeasurementCorrectionProbes group;
+    group.AddProbe(1);
+    group.AddSetPoint(CMeasurementCorrectionSetPoint(20, 20, 20));
+    group.AddSetPoint(CMeasurementCorrectionSetPoint(1100, 1101, 1101));
+    correction.AddCorrectionProbes(&group);
+    const CString path((folder.path().toStdString() + "/probes.tcf").c_str());
+    ASSERT_EQ(SaveMeasurementCorrection(&correction, path), 1);
+
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    survey->ClearSetPoints();
+    for (double t : {100.0, 1200.0}) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        survey->AddSetPoint(point);
+    }
+    auto* page = SurveyPage<CTempUniformitySurveyApplyCalibrationDlg>(wizard, kTusPageCalibration);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveyApplyCalibrationDlg::IDC_FILE), 1u)
+        << "a new survey offers the file";
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0) << "no file chosen";
+    ASSERT_EQ(fixture.messages.size(), 1u);
+
+    fixture.messages.clear();
+    EXPECT_FALSE(page->ValidateCorrectionFile(path)) << "1200 lies beyond the calibration";
+    EXPECT_EQ(fixture.messages.size(), 1u);
+
+    wizard.SetCalibrationFilePath(path);
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0) << "refused again on Next while the set points changed";
+    wizard.SetCalibrationRangeCheck(0);
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1) << "checked by the file dialog already";
+    EXPECT_EQ(wizard.GetCalibrationMode(), 1);
+    EXPECT_NE(wizard.GetProbeCalibration(), nullptr);
+
+    page->CheckDlgButton(CTempUniformitySurveyApplyCalibrationDlg::IDC_FILE, 0);
+    page->CheckDlgButton(CTempUniformitySurveyApplyCalibrationDlg::IDC_NONE, 1);
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.GetCalibrationMode(), 0);
+    EXPECT_EQ(wizard.GetProbeCalibration(), nullptr) << "no calibration drops the one held";
+}
+
+TEST(UniformitySurveyPages, TheProbeCountChoosesSeveralLoggersAndKeepsTheFlagsOfTheProbesKept)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "21");
+    page->OnProbeCountChanged();
+    EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveySelectNoOfProbes::IDC_SEVERAL_LOGGERS), 1u);
+    page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "20");
+    page->OnProbeCountChanged();
+    EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveySelectNoOfProbes::IDC_SEVERAL_LOGGERS), 1u)
+        << "20 does not undo the choice";
+
+    page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "30");
+    page->OnProbeCountChanged();
+    page->SetProbeSelected(2, false);
+    page->SetProbeSelected(20, false);
+    page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "120");
+    page->OnProbeCountChanged();
+    EXPECT_EQ(page->GetProbeCount(), 30) << "nothing changes while typing";
+    EXPECT_FALSE(page->UpdateData(TRUE)) << "Next refuses 120";
+    page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "10");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    page->OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(wizard.m_nProbeCount, 10);
+    EXPECT_EQ(wizard.m_bMultipleLoggers, 1);
+    EXPECT_EQ(fixture.options.GetNumberOfMultipleLoggerProbesTUS(), 10);
+    const CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    ASSERT_EQ(survey->GetRunProbeCount(0), 10);
+    EXPECT_EQ(survey->IsProbeSelected(0, 2), 0) << "probe 3 stays left out";
+    EXPECT_EQ(survey->IsProbeSelected(0, 9), 1);
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing)
+{
+    SSurveyFixture fixture(true);
+    CFurnaceSurveyAnalysisParameters survey;
+    survey.ClearSetPoints();
+    for (double t : {500.0, 900.0}) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        survey.AddSetPoint(point);
+    }
+    {
+        CAdvancedStabilizationDlg dialog(nullptr, &survey);
+        dialog.EnsureInitialised();
+        CGXGrid* grid = dialog.GetGrid();
+        ASSERT_EQ(grid->GetRowCount(), 2);
+        int error = 0;
+        EXPECT_NEAR(grid->GetCellDoubleValue(1, 3, error), 9.0, 1e-6) << "M of 5 °C shows as 9 °F";
+        grid->SetCellValue(2, 4, 15.0, 0, 0.0, 0.0);
+        dialog.OnCancel();
+    }
+    EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 600000) << "Cancel keeps it";
+    {
+        CAdvancedStabilizationDlg dialog(nullptr, &survey);
+        dialog.EnsureInitialised();
+        dialog.GetGrid()->SetCellValue(2, 4, 15.0, 0, 0.0, 0.0);
+        dialog.GetGrid()->SetCellValue(2, 3, 18.0, 1, 0.0, 0.0);
+        dialog.OnOK();
+    }
+    EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 900000);
+    EXPECT_NEAR(survey.GetSetPoint(1)->GetStabilisationBand().GetCelsius(), 10.0, 1e-6) << "18 °F stores 10 °C";
+    EXPECT_EQ(survey.GetSetPoint(0)->GetStabilisationTime().GetMilliseconds(), 600000);
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOnesTaken)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SSurveyFixture fixture;
+    const std::string dir = folder.path().toStdString();
+    fixture.options.SetVekfileDir(CString(dir.c_str()));
+    for (const char* name : {"Class A", "Class B", ""}) {
+        CFurnaceClassSpecification specification;
+        specification.m_strName = name;
+        specification.AddClass(-3, 3);
+        const std::string file = dir + "/" + (name[0] != 0 ? name : "unnamed") + ".fcs";
+        ASSERT_EQ(SaveFurnaceClassSpecification(&specification, CString(file.c_str())), 1);
+    }
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(page->GetFurnaceClassCount(), 2) << "a specification without a name is left out";
+    CGXGrid* classes = page->GetClassGrid();
+    ASSERT_EQ(classes->GetRowCount(), 2);
+    EXPECT_EQ(std::string(classes->GetCellText(1, 1).GetString()), "0") << "nothing is checked at first";
+
+    // Importing a listed file checks its row instead of adding it.
+    const CString second((dir + "/Class B.fcs").c_str());
+    ASSERT_TRUE(page->ImportFurnaceClass(second));
+    EXPECT_EQ(page->GetFurnaceClassCount(), 2);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    ASSERT_EQ(survey->GetClassSpecificationCount(), 1);
+    EXPECT_EQ(std::string(survey->GetClassSpecification(0)->GetName().GetString()), "Class B");
+
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetFurnaceClassCount(), 2) << "the folder is not searched again";
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+TEST(UniformitySurveyPages, TheRunSelectionLoadsTheChosenRunAndKeepsTheSurveyWithoutItsSettings)
+{
+    {
+        SSurveyFixture fixture;
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        ShowSurvey(wizard);
+        auto* page = SurveyPage<CTempUniformitySurveySelectVekfileDlg>(wizard, kTusPageSelectRun);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->GetDlgItem(CTempUniformitySurveySelectVekfileDlg::IDC_CURRENT_RUN)->isEnabled())
+            << "no run is open";
+        EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveySelectVekfileDlg::IDC_RUN_FILE), 1u);
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0) << "a run file must be chosen";
+        EXPECT_EQ(fixture.messages.size(), 1u);
+    }
+    SSurveyFixture fixture;
+    CVekfile current;
+    CTempUniformitySurveyWizardDlg wizard(nullptr, &current);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTempUniformitySurveySelectVekfileDlg>(wizard, kTusPageSelectRun);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveySelectVekfileDlg::IDC_CURRENT_RUN), 1u);
+    wizard.SetSurveyRunFile(new CVekfile);
+    const double before = wizard.GetSurveyParameters()->GetSetPoint(0)->GetSetPointTemperature().GetCelsius();
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.GetSurveyRunFile(), nullptr) << "the run loaded before goes";
+    EXPECT_EQ(wizard.GetSurveySource(), 1);
+    EXPECT_EQ(wizard.GetSurveyRun(), &current);
+    EXPECT_DOUBLE_EQ(wizard.GetSurveyParameters()->GetSetPoint(0)->GetSetPointTemperature().GetCelsius(), before)
+        << "a run without survey settings keeps the survey's";
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+namespace {
+
+TEST(UniformitySurveyPages, SetPointFilesRoundTripAndAnEmptyOneChangesNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SSurveyFixture fixture(false, IDNO);
+    fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    page->OnAddSetPoint();
+    const CString path((folder.path().toStdString() + "/points.fsp").c_str());
+    EXPECT_TRUE(CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(path)) << "a new file is not asked about";
+    ASSERT_TRUE(page->SaveSetPoints(path));
+    EXPECT_FALSE(CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(path)) << "No keeps the file";
+    EXPECT_EQ(fixture.messages.size(), 1u);
+
+    page->OnDeleteSetPoint();
+    ASSERT_EQ(page->GetSetPointGrid()->GetRowCount(), 1);
+    ASSERT_TRUE(page->LoadSetPoints(path));
+    EXPECT_EQ(page->GetSetPointGrid()->GetRowCount(), 2);
+    EXPECT_TRUE(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_DELETE_SET_POINT)->isEnabled());
+
+    CFurnaceSurveyAnalysisParameters empty;
+    empty.ClearSetPoints();
+    const CString emptyPath((folder.path().toStdString() + "/empty.fsp").c_str());
+    ASSERT_EQ(SaveFurnaceSurveyAnalysisParameters(&empty, emptyPath), 1);
+    EXPECT_FALSE(page->LoadSetPoints(emptyPath));
+    EXPECT_EQ(page->GetSetPointGrid()->GetRowCount(), 2) << "a file without set points changes nothing";
+}
+
+} // namespace
+} // namespace uniformity_survey_wizard_pages_test

@@ -1,0 +1,162 @@
+#include "kalvix/workflows/uniformity_survey_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace uniformity_survey {
+
+namespace {
+constexpr double kSurveyFahrenheitDifference = 5.0 / 9.0;
+
+double SurveyFahrenheitToCelsius(double fahrenheit)
+{
+    return (fahrenheit - 32.0) * kSurveyFahrenheitDifference;
+}
+
+// Forward pass from row `from`: each later row wider than the one above.
+void WidenDownwards(std::vector<SFurnaceClassRow>& rows, int from, bool upper, double maximum)
+{
+    for (std::size_t r = static_cast<std::size_t>(std::max(from, 0)) + 1; r < rows.size(); ++r) {
+        if (upper) {
+            if (rows[r].upper <= rows[r - 1].upper)
+                rows[r].upper = std::min(rows[r - 1].upper + 1.0, maximum);
+        } else if (rows[r].lower >= rows[r - 1].lower) {
+            rows[r].lower = std::max(rows[r - 1].lower - 1.0, -maximum);
+        }
+    }
+}
+
+// Backward pass from the last row: each earlier row tighter than the one below.
+void TightenUpwards(std::vector<SFurnaceClassRow>& rows, bool upper)
+{
+    for (std::size_t r = rows.size(); r-- > 1;) {
+        if (upper) {
+            if (rows[r - 1].upper >= rows[r].upper)
+                rows[r - 1].upper = std::max(rows[r].upper - 1.0, 0.0);
+        } else if (rows[r - 1].lower <= rows[r].lower) {
+            rows[r - 1].lower = std::min(rows[r].lower + 1.0, 0.0);
+        }
+    }
+}
+
+void OrderColumn(std::vector<SFurnaceClassRow>& rows, int from, bool upper, double maximum)
+{
+    WidenDownwards(rows, from, upper, maximum);
+    TightenUpwards(rows, upper);
+    WidenDownwards(rows, 0, upper, maximum);
+}
+
+long long RoundToInterval(long long value, long long interval)
+{
+    // Nearest multiple, halves away from zero.
+    const long long magnitude = (2 * std::llabs(value) + interval) / (2 * interval) * interval;
+    return value < 0 ? -magnitude : magnitude;
+}
+} // namespace
+
+SSetPointDefaults FirstSetPoint(bool fahrenheit)
+{
+    if (!fahrenheit)
+        return {100.0, 10.0};
+    return {SurveyFahrenheitToCelsius(200.0), 20.0 * kSurveyFahrenheitDifference};
+}
+
+SSetPointDefaults AddedSetPoint(const double* previousTemperature, bool fahrenheit)
+{
+    SSetPointDefaults added = FirstSetPoint(fahrenheit);
+    if (previousTemperature != nullptr)
+        added.temperature = *previousTemperature + (fahrenheit ? 200.0 * kSurveyFahrenheitDifference : 100.0);
+    return added;
+}
+
+SSetPointLimits SetPointLimits(bool fahrenheit)
+{
+    if (!fahrenheit)
+        return {-200.0, 2000.0, 0.0, 350.0};
+    return {-320.0, 3600.0, 0.0, 600.03};
+}
+
+double NonPositiveTolerance(double value)
+{
+    return value > 0.0 ? -value : value;
+}
+
+double FurnaceClassMaximum(bool fahrenheit)
+{
+    return fahrenheit ? 180.0 : 100.0;
+}
+
+SFurnaceClassRow DefaultFurnaceClassRow(const std::vector<SFurnaceClassRow>& rows, bool fahrenheit)
+{
+    const double step = fahrenheit ? 5.0 : 3.0;
+    if (rows.empty())
+        return {step, -step};
+    return {rows.back().upper + step, rows.back().lower - step};
+}
+
+void OrderFurnaceClassesAfterEdit(std::vector<SFurnaceClassRow>& rows, int row, int column, double maximum)
+{
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    if (column == 2) {
+        rows[static_cast<std::size_t>(row)].lower = -rows[static_cast<std::size_t>(row)].upper;
+        OrderColumn(rows, row, true, maximum);
+        OrderColumn(rows, 0, false, maximum);
+        OrderColumn(rows, row, true, maximum);
+    } else if (column == 3) {
+        OrderColumn(rows, row, false, maximum);
+    }
+}
+
+void OrderFurnaceClassesAfterAdd(std::vector<SFurnaceClassRow>& rows, double maximum)
+{
+    for (bool upper : {true, false}) {
+        TightenUpwards(rows, upper);
+        WidenDownwards(rows, 0, upper, maximum);
+    }
+}
+
+std::vector<std::pair<unsigned, unsigned>> LoggerProbeRanges(const std::vector<int>& probesPerLogger)
+{
+    std::vector<std::pair<unsigned, unsigned>> ranges;
+    unsigned first = 1;
+    for (int count : probesPerLogger) {
+        const unsigned probes = count > 0 ? static_cast<unsigned>(count) : 0u;
+        ranges.emplace_back(first, first + probes - 1);
+        first += probes;
+    }
+    return ranges;
+}
+
+bool AllSurveyProbesCovered(bool multipleLoggers, const std::vector<int>& probesPerLogger, int surveyProbeCount)
+{
+    if (!multipleLoggers)
+        return true;
+    long long carried = 0;
+    for (int count : probesPerLogger)
+        carried += count;
+    return carried >= surveyProbeCount;
+}
+
+int SamplingModeForTelemetry(int telemetryMode, bool bluetooth)
+{
+    switch (telemetryMode) {
+    case 1: return bluetooth ? 3 : 1;
+    case 2: return 2;
+    default: return 0;
+    }
+}
+
+std::pair<long long, long long> MapWindowToDataPoints(long long start, long long end, long long interval,
+                                                      long long step)
+{
+    if (interval <= 0)
+        return {start, end};
+    const long long mappedStart = RoundToInterval(start, interval);
+    long long mappedEnd = RoundToInterval(end, interval);
+    if (mappedStart == mappedEnd)
+        mappedEnd += step > 0 ? step : interval;
+    return {mappedStart, mappedEnd};
+}
+
+} // namespace uniformity_survey
