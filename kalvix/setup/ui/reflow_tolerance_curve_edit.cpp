@@ -1,0 +1,61 @@
+#include "kalvix/setup/ui/reflow_tolerance_curve_edit.h"
+
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/wizard/ui/tolerance_curve_wizard.h"
+#include "platform/chart/graph.h"
+
+CReflowToleranceCurveWizardEdit::CReflowToleranceCurveWizardEdit(CToleranceCurveWizard* wizard, int showLiquidusLine,
+                                                                 UINT templateId)
+    : CToleranceCurveWizardCurveEdit(wizard, templateId), m_bShowLiquidusLine(showLiquidusLine)
+{
+    if (m_pChart != nullptr)
+        m_pChart->setObjectName(QStringLiteral("ReflowToleranceCurveWizardEditGraph"));
+    if (m_bShowLiquidusLine && m_pChart != nullptr) {
+        m_pLiquidusLine = new CGColouredLine();
+        m_pLiquidusLine->SetName("ReflowWizardColouredLinesToleranceCurve");
+        m_pChart->AttachPlugin(m_pLiquidusLine);
+        for (int line = 0; line < CGColouredLine::kLineCount; ++line)
+            m_pLiquidusLine->SetActive(line, FALSE);
+    }
+}
+
+CReflowToleranceCurveWizardEdit::~CReflowToleranceCurveWizardEdit()
+{
+    // The chart lets its plug-ins go before they are deleted.
+    if (m_pChart != nullptr && m_pLiquidusLine != nullptr)
+        m_pChart->DetachPlugin(m_pLiquidusLine);
+    delete m_pLiquidusLine;
+}
+
+std::string CReflowToleranceCurveWizardEdit::LiquidusLabel() const
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (formatter == nullptr || m_pCurveWizard == nullptr)
+        return std::string();
+    const double shown = formatter->ConvertTemperatureForDisplay(m_pCurveWizard->GetLiquidusTemperature().GetCelsius());
+    return formatter->FormatValue(shown, 1) + " " + formatter->GetTemperatureUnitText();
+}
+
+void CReflowToleranceCurveWizardEdit::ShowLiquidusLine()
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (m_pLiquidusLine == nullptr || formatter == nullptr)
+        return;
+    m_pLiquidusLine->SetValue(kLiquidusLine,
+                              formatter->ConvertTemperatureForDisplay(m_pCurveWizard->GetLiquidusTemperature().GetCelsius()));
+    m_pLiquidusLine->SetLabel(kLiquidusLine, LiquidusLabel());
+    m_pLiquidusLine->SetAxis(kLiquidusLine, 0);
+    m_pLiquidusLine->SetActive(kLiquidusLine, TRUE);
+    m_pLiquidusLine->SetVisible(TRUE);
+}
+
+void CReflowToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
+{
+    CToleranceCurveWizardCurveEdit::OnActivatePage(show, forward);
+    if (show && forward && m_pCurveWizard != nullptr && m_pCurveWizard->GetToleranceCurve() != nullptr) {
+        ShowLiquidusLine();
+        if (m_pChart != nullptr)
+            m_pChart->RefreshChart();
+    }
+}
