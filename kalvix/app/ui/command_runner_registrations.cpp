@@ -51,6 +51,7 @@
 #include "kalvix/graph/ui/views/virtual_probe_dlg.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/pat_wizard.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
@@ -146,6 +147,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SToleranceCurveWizardRequest>([mainWindow](SToleranceCurveWizardRequest& request) {
         return RunToleranceCurveWizard(request.productFamily, std::move(request.curve), mainWindow);
     });
+    CCommandRunners::Register<SProfileAdjustedTemperatureRequest>(
+        [mainWindow](SProfileAdjustedTemperatureRequest& request) {
+            return RunProfileAdjustedTemperatureWizard(request.curve, request.run, mainWindow);
+        });
     CCommandRunners::Register<SBakeChartToleranceWizardRequest>([mainWindow](SBakeChartToleranceWizardRequest& request) {
         // A curve from a file is a bake chart curve (the command checked its kind).
         std::unique_ptr<CBakeChartToleranceCurve> curve(

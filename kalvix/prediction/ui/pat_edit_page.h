@@ -1,0 +1,54 @@
+// The edit page of the profile-adjusted temperature wizard: the profile on
+// the chart (only its ideal trace is dragged; the other four follow it
+// when the page is left), the point grid under it, the selected segment,
+// the split, add and delete commands, the profile's duration (typing one
+// rescales every point) and its notes.
+#pragma once
+
+#include "kalvix/setup/ui/reflow_tolerance_curve_edit.h"
+
+class CProfileAdjustedTemperatureEditGrid;
+class CProfileAdjustedTemperatureWizard;
+
+class CProfileAdjustedTemperatureWizardEdit : public CReflowToleranceCurveWizardEdit
+{
+    Q_OBJECT
+
+public:
+    enum { IDD_PAT = 880, IDC_DURATION = 5432, IDC_DURATION_UNIT = 5434, IDC_NOTES = 5435, IDC_SPLIT = 5543,
+           IDC_ADD = 5544, IDC_DELETE = 5545, IDC_PAT_GRID = 2901 };
+
+    explicit CProfileAdjustedTemperatureWizardEdit(CProfileAdjustedTemperatureWizard* wizard);
+
+    int HideHelp() override { return 1; }
+    int IsPageComplete(BOOL isCurrent) override;
+    void OnActivatePage(BOOL show, BOOL forward) override;
+    void OnCurveChanged() override;
+    void OnPointMoved(const SToleranceCurvePointMovedEvent& event) override;
+
+    // The segment from point i to i + 1 (clamped to the last one); the
+    // delete button is enabled only past the first point with more than
+    // two points.
+    void SelectSegment(int segment);
+    int GetSelectedSegment() const { return m_nSelectedSegment; }
+    void OnSplitSegment();
+    void OnAddPoint();
+    void OnDeletePoint();
+    // A typed cell of the grid: time, interval or temperature of point
+    // column - 1.
+    void OnGridCellTyped(int row, int column);
+    // The duration typed: every point rescaled to it.
+    void OnDurationEdited();
+    CProfileAdjustedTemperatureEditGrid* GetPatGrid() const { return m_pPatGrid; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void ReloadCurve();
+
+    CProfileAdjustedTemperatureWizard* m_pPatWizard;
+    CProfileAdjustedTemperatureEditGrid* m_pPatGrid = nullptr;
+    int m_nSelectedSegment = -1;
+    int m_bPageShown = 0;
+};
