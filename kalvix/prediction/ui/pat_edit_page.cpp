@@ -4,10 +4,12 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/profile_curve_edits.h"
+#include "kalvix/model/curves/specification_curve.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pat_edit_grid.h"
+#include "kalvix/prediction/ui/pat_print.h"
 #include "kalvix/prediction/ui/pat_wizard.h"
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "platform/chart/graph.h"
@@ -60,6 +62,12 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
         connect(split, &QPushButton::clicked, this, [this] { OnSplitSegment(); });
         connect(add, &QPushButton::clicked, this, [this] { OnAddPoint(); });
         connect(remove, &QPushButton::clicked, this, [this] { OnDeletePoint(); });
+        auto* print = new QPushButton(QStringLiteral("Print..."));
+        auto* preview = new QPushButton(QStringLiteral("Preview"));
+        PatEditAdd(this, layout, print, IDC_PRINT, 7, 0);
+        PatEditAdd(this, layout, preview, IDC_PREVIEW, 7, 1);
+        connect(print, &QPushButton::clicked, this, [this] { PrintCurve(SProfileCurvePrintJob::kPrinter); });
+        connect(preview, &QPushButton::clicked, this, [this] { PrintCurve(SProfileCurvePrintJob::kPreview); });
         connect(GetDlgItemAs<QLineEdit>(IDC_DURATION), &QLineEdit::editingFinished, this,
                 [this] { OnDurationEdited(); });
     }
@@ -67,6 +75,12 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
             [this](int row, int column) { OnGridCellTyped(row, column); });
     if (m_pElement != nullptr)
         m_pElement->SetPointSize(3);
+    if (m_pChart != nullptr)
+        m_pChart->SetOnMouseUp([this](const SChartMouseEvent& e) {
+            if (e.button == 1 && m_pChart != nullptr)
+                OnChartClickedAt(m_pChart->GetAxis(atBottom).CalcPosPoint(e.x));
+            return 0;
+        });
     if (wizard != nullptr && wizard->GetUnitsFormatter() != nullptr)
         SetDlgItemText(IDC_DURATION_UNIT, CString(wizard->GetUnitsFormatter()->GetTimeUnitText().c_str()));
 }
@@ -138,6 +152,24 @@ void CProfileAdjustedTemperatureWizardEdit::SelectSegment(int segment)
         m_pPatGrid->SetCurrentCell(CProfileAdjustedTemperatureEditGrid::kTemperatureRow,
                                    static_cast<ROWCOL>(segment + 1));
     EnableDlgItem(IDC_DELETE, points > 2 && segment > 0);
+}
+
+void CProfileAdjustedTemperatureWizardEdit::OnChartClickedAt(double timeMs)
+{
+    CToleranceCurve* curve = m_pPatWizard ? m_pPatWizard->GetToleranceCurve() : nullptr;
+    if (curve == nullptr)
+        return;
+    const SpecificationPoints points = ReadSpecificationPoints(curve->GetIdealTrace());
+    if (points.empty())
+        return;
+    int segment = 0;
+    if (timeMs > static_cast<double>(points.back().time))
+        segment = static_cast<int>(points.size()) - 1;
+    else
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            if (timeMs >= static_cast<double>(points[i].time))
+                segment = static_cast<int>(i);
+    SelectSegment(segment);
 }
 
 void CProfileAdjustedTemperatureWizardEdit::OnSplitSegment()
@@ -230,4 +262,22 @@ void CProfileAdjustedTemperatureWizardEdit::DoDataExchange(CDataExchange* pDX)
     m_pPatWizard->SetDuration(duration);
     if (curve != nullptr)
         curve->SetNotes(notes);
+}
+
+int CProfileAdjustedTemperatureWizardEdit::PrintCurve(int output, const CString& pdfPath)
+{
+    CToleranceCurve* curve = m_pPatWizard ? m_pPatWizard->GetToleranceCurve() : nullptr;
+    if (curve == nullptr || m_pChart == nullptr || m_pPatWizard->GetGlobalOptions() == nullptr)
+        return 0;
+    const int selected = m_nSelectedSegment;
+    SelectSegment(-1);
+    SProfileCurvePrintJob job;
+    job.curve = curve;
+    job.chart = m_pChart;
+    job.output = output;
+    job.pdfPath = &pdfPath;
+    job.parent = this;
+    const int pages = PrintProfileCurve(job);
+    SelectSegment(selected);
+    return pages;
 }

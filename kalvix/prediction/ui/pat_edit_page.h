@@ -16,7 +16,7 @@ class CProfileAdjustedTemperatureWizardEdit : public CReflowToleranceCurveWizard
 
 public:
     enum { IDD_PAT = 880, IDC_DURATION = 5432, IDC_DURATION_UNIT = 5434, IDC_NOTES = 5435, IDC_SPLIT = 5543,
-           IDC_ADD = 5544, IDC_DELETE = 5545, IDC_PAT_GRID = 2901 };
+           IDC_ADD = 5544, IDC_DELETE = 5545, IDC_PAT_GRID = 2901, IDC_PRINT = 5098, IDC_PREVIEW = 5099 };
 
     explicit CProfileAdjustedTemperatureWizardEdit(CProfileAdjustedTemperatureWizard* wizard);
 
@@ -30,6 +30,9 @@ public:
     // delete button is enabled only past the first point with more than
     // two points.
     void SelectSegment(int segment);
+    // A click on the chart at a time picks the segment holding it (before
+    // the first point the first, after the last the last).
+    void OnChartClickedAt(double timeMs);
     int GetSelectedSegment() const { return m_nSelectedSegment; }
     void OnSplitSegment();
     void OnAddPoint();
@@ -40,6 +43,10 @@ public:
     // The duration typed: every point rescaled to it.
     void OnDurationEdited();
     CProfileAdjustedTemperatureEditGrid* GetPatGrid() const { return m_pPatGrid; }
+    // Prints the chart and the curve (output of SProfileCurvePrintJob); the
+    // segment selection is cleared meanwhile and restored afterwards. The
+    // pages printed.
+    int PrintCurve(int output, const CString& pdfPath = CString());
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -254,6 +254,8 @@ CProfileAdjustedTemperatureWizardSave::CProfileAdjustedTemperatureWizardSave(CPr
     : CToleranceCurveWizardSave(wizard)
 {
     m_nExtensionId = kPatExtension;
+    m_nBrowseFilterId = kPatFilter;
+    m_nBrowseNameId = kPatBrowseName;
 }
 
 CString CProfileAdjustedTemperatureWizardSave::GetPageTitle()

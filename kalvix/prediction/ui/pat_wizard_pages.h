@@ -84,6 +84,7 @@ public:
     static constexpr UINT kPatExtension = 1740;
     static constexpr UINT kPatEmptyName = 1739;
     static constexpr UINT kPatOverwrite = 1741;
+    static constexpr UINT kPatBrowseName = 1737;
 
     explicit CProfileAdjustedTemperatureWizardSave(CProfileAdjustedTemperatureWizard* wizard);
     CString GetPageTitle() override;

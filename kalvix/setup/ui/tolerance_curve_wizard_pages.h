@@ -345,4 +345,7 @@ protected:
     CString m_strFileName;
     CString m_strFolder;
     UINT m_nExtensionId = 1249;
+    // The file dialog's filter and title name.
+    UINT m_nBrowseFilterId = 935;
+    UINT m_nBrowseNameId = 2585;
 };

@@ -17,6 +17,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pat_edit_grid.h"
 #include "kalvix/prediction/ui/pat_edit_page.h"
+#include "kalvix/prediction/ui/pat_print.h"
 #include "kalvix/prediction/ui/pat_wizard_pages.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/message_box.h"
@@ -156,6 +157,13 @@ TEST_F(PatWizardTest, TheEditPageSplitsAddsAndDeletesPoints)
     CToleranceCurve* curve = wizard.GetToleranceCurve();
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(page.GetSelectedSegment(), 0);
+    // A click on the chart picks the segment under it.
+    struct Click { double time; int segment; };
+    for (const Click& c : {Click{-5000.0, 0}, Click{400000.0, 1}, Click{720000.0, 2}, Click{9e6, 9}}) {
+        page.OnChartClickedAt(c.time);
+        EXPECT_EQ(page.GetSelectedSegment(), c.segment) << c.time;
+    }
+    page.SelectSegment(0);
     // Delete is off at the first point and does nothing there.
     EXPECT_FALSE(page.GetDlgItem(CProfileAdjustedTemperatureWizardEdit::IDC_DELETE)->isEnabled());
     page.OnDeletePoint();
@@ -211,6 +219,35 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
     EXPECT_EQ(scaled.front().time, 0);
     EXPECT_EQ(scaled.back().time, 1800000);
     EXPECT_EQ(scaled[1].time, 32727);   // 60 s of 3300 s scaled to 1800 s
+}
+
+TEST_F(PatWizardTest, PrintingHandsTheCurveAndChartOverWithoutTheSegmentSelection)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    page.SelectSegment(3);
+    std::vector<SProfileCurvePrintJob> jobs;
+    int selectionWhilePrinting = 0;
+    CString pathSeen;
+    SetProfileCurvePrinter([&](const SProfileCurvePrintJob& job) {
+        jobs.push_back(job);
+        selectionWhilePrinting = page.GetSelectedSegment();
+        pathSeen = job.pdfPath != nullptr ? *job.pdfPath : CString();
+        return 2;
+    });
+    EXPECT_EQ(page.PrintCurve(SProfileCurvePrintJob::kPdf, "profile.pdf"), 2);
+    SetProfileCurvePrinter(nullptr);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].curve, wizard.GetToleranceCurve());
+    EXPECT_EQ(jobs[0].chart, page.GetChart());
+    EXPECT_EQ(jobs[0].output, SProfileCurvePrintJob::kPdf);
+    EXPECT_EQ(pathSeen, CString("profile.pdf"));
+    EXPECT_EQ(selectionWhilePrinting, -1);
+    EXPECT_EQ(page.GetSelectedSegment(), 3);
+    // Without a printer nothing is printed.
+    EXPECT_EQ(page.PrintCurve(SProfileCurvePrintJob::kPrinter), 0);
 }
 
 TEST_F(PatWizardTest, TheResultsPageRefusesARunWithoutUsableProbes)
