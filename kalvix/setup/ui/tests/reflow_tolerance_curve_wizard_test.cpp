@@ -286,6 +286,24 @@ TEST_F(ReflowToleranceWizardTest, TypedCellsChangeTheCurveOnlyInSegmentColumns)
     EXPECT_EQ(edits, 2);
 }
 
+TEST_F(ReflowToleranceWizardTest, FahrenheitTemperaturesAreAbsoluteAndSlopesAreDifferences)
+{
+    std::unique_ptr<CReflowToleranceCurve> curve =
+        MakeBounds({{0, 20.0}, {100000, 220.0}, {200000, 40.0}}, {{0, 10.0}, {100000, 150.0}, {200000, 20.0}});
+    formatter.SetTemperatureUnit(1);
+    CToleranceCurveWizardPasteSpecGrid grid;
+    grid.EnableNotification(GXNB_STYLECHANGED, TRUE);
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetCurve(curve.get());
+    grid.RefreshSegments(1);
+    grid.SetValueRange(CGXRange(1, 1), "212");   // 100 C
+    EXPECT_NEAR(curve->GetTrace(0)->GetValue(0), 100.0, 1e-9);
+    // 7.2 F/s is 4 C/s: the 120 C rise from 100 to 220 C takes 30 s.
+    grid.SetValueRange(CGXRange(4, 1), "7.2");
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(0))[1].time, 30000);
+    formatter.SetTemperatureUnit(0);
+}
+
 TEST_F(ReflowToleranceWizardTest, TheSpecificationPageShowsTheBuiltInWindowWithItsSummaries)
 {
     CReflowToleranceCurveWizard wizard(nullptr, nullptr);
