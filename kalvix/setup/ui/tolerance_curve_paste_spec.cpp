@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -207,6 +208,47 @@ int CToleranceCurveWizardPasteSpecGrid::OnCellEdited(int row, int column)
     return 1;
 }
 
+void CToleranceCurveWizardPasteSpecGrid::ClearHighlight()
+{
+    if (m_nHighlightFirstColumn < 0)
+        return;
+    ++m_bFilling;
+    const auto first = static_cast<ROWCOL>(m_nHighlightFirstColumn);
+    const auto last = static_cast<ROWCOL>(m_nHighlightLastColumn);
+    const auto row = static_cast<ROWCOL>(m_nHighlightFirstRow);
+    SetStyleRange(CGXRange(row, first, row + 3, last), CGXStyle().SetTextColor(RGB(0, 0, 0)));
+    SetStyleRange(CGXRange(0, first, 0, last), CGXStyle().SetTextColor(RGB(0, 0, 0)));
+    m_nHighlightFirstColumn = m_nHighlightLastColumn = m_nHighlightFirstRow = -1;
+    --m_bFilling;
+}
+
+void CToleranceCurveWizardPasteSpecGrid::HighlightPoint(int bound, int point)
+{
+    ClearHighlight();
+    if (m_pCurve == nullptr)
+        return;
+    const int segments = static_cast<int>(ReadSpecificationPoints(m_pCurve->GetTrace(bound)).size()) - 1;
+    const int first = std::max(point - 1, 0);
+    const int last = std::min(point, segments - 1);
+    if (segments <= 0 || point < 0 || first > last)
+        return;
+    ++m_bFilling;
+    m_nHighlightFirstColumn = SpecificationColumnOfSegment(first);
+    m_nHighlightLastColumn = SpecificationColumnOfSegment(last);
+    m_nHighlightFirstRow = bound == kSpecificationLower ? kLowerFirstRow : kUpperFirstRow;
+    const COLORREF blue = RGB(0, 0, 255);
+    const auto row = static_cast<ROWCOL>(m_nHighlightFirstRow);
+    for (int segment = first; segment <= last; ++segment) {
+        const auto column = static_cast<ROWCOL>(SpecificationColumnOfSegment(segment));
+        // Duration and slope of both segments; the temperature of the point.
+        SetStyleRange(CGXRange(row + 2, column, row + 3, column), CGXStyle().SetTextColor(blue));
+        SetStyleRange(CGXRange(segment == point ? row : row + 1, column), CGXStyle().SetTextColor(blue));
+    }
+    const auto header = static_cast<ROWCOL>(SpecificationColumnOfSegment(std::min(point, segments - 1)));
+    SetStyleRange(CGXRange(0, header), CGXStyle().SetTextColor(blue));
+    --m_bFilling;
+}
+
 // ---------------------------------------------------------------------------
 // The page
 
@@ -224,6 +266,12 @@ CToleranceCurveWizardDefineFromPasteSpec::CToleranceCurveWizardDefineFromPasteSp
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(AddControl(m_pSpecGrid, IDC_SPEC_GRID), 1, 0, 1, 3);
     connect(m_pSpecGrid, &CToleranceCurveWizardPasteSpecGrid::curveEdited, this, [this] { OnGridEdited(); });
+    if (m_pElement != nullptr)
+        m_pElement->SetMouseUpHandler([this](const SToleranceCurveMouseEvent&) {
+            if (m_pSpecGrid != nullptr)
+                m_pSpecGrid->ClearHighlight();
+            return 0;
+        });
     if (QWidget* reset = GetDlgItemAs<QWidget>(IDC_RESET_BANDS))
         reset->setVisible(false);
 }
@@ -306,4 +354,6 @@ void CToleranceCurveWizardDefineFromPasteSpec::OnPointMoved(const SToleranceCurv
         WriteSpecificationPoints(*target, points);
     }
     OnCurveChanged();
+    if (m_pSpecGrid != nullptr)
+        m_pSpecGrid->HighlightPoint(event.band <= 2 ? kSpecificationUpper : kSpecificationLower, event.point);
 }

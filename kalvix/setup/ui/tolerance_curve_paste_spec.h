@@ -41,6 +41,11 @@ public:
     // slope giving the segment its duration) and the grid shows it. Only
     // segment columns act.
     int OnCellEdited(int row, int column);
+    // A dragged point: the cells of the two segments that share it and the
+    // header of its segment in blue; cleared (black again) when the drag
+    // ends.
+    void HighlightPoint(int bound, int point);
+    void ClearHighlight();
 
     static int TraceOfRow(int row);
     static bool IsTemperatureRow(int row) { return row == 1 || row == 2 || row == 6 || row == 7; }
@@ -60,6 +65,9 @@ private:
     const CUnitsFormatter* m_pFormatter = nullptr;
     double m_liquidus = 0.0;
     int m_bFilling = 0;
+    int m_nHighlightFirstColumn = -1;
+    int m_nHighlightLastColumn = -1;
+    int m_nHighlightFirstRow = -1;
 };
 
 class CToleranceCurveWizardDefineFromPasteSpec : public CToleranceCurveWizardEdit

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/model/curves/specification_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
@@ -284,6 +285,49 @@ TEST_F(ReflowToleranceWizardTest, TypedCellsChangeTheCurveOnlyInSegmentColumns)
         EXPECT_DOUBLE_EQ(after[i].value, before[i].value) << i;
     }
     EXPECT_EQ(edits, 2);
+}
+
+TEST_F(ReflowToleranceWizardTest, ADraggedPointShowsItsTwoSegmentsInBlueUntilTheDragEnds)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromSpecification);
+    CToleranceCurveWizardDefineFromPasteSpec page(&wizard, CReflowToleranceCurveWizardEdit::IDD_REFLOW);
+    page.OnActivatePage(TRUE, TRUE);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_NE(curve, nullptr);
+    double time = 200000.0;
+    double value = 190.0;
+    SToleranceCurvePointMovedEvent moved;
+    moved.curve = curve;
+    moved.band = 0;
+    moved.point = 2;
+    moved.mode = CGToleranceCurve::kEditTime;
+    moved.time = &time;
+    moved.value = &value;
+    page.OnPointMoved(moved);
+    // The upper bound's traces all take the point.
+    for (int trace = 0; trace <= 2; ++trace) {
+        const SpecificationPoints points = ReadSpecificationPoints(curve->GetTrace(trace));
+        EXPECT_EQ(points[2].time, 200000) << trace;
+        EXPECT_DOUBLE_EQ(points[2].value, 190.0) << trace;
+    }
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(4))[2].value, 150.0);
+    CToleranceCurveWizardPasteSpecGrid& grid = *page.GetSpecificationGrid();
+    const COLORREF blue = RGB(0, 0, 255);
+    auto colour = [&grid](int row, int column) {
+        return grid.LookupStyleRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)).GetTextColor();
+    };
+    EXPECT_EQ(colour(2, 3), blue);   // segment 1 ends at the point
+    EXPECT_EQ(colour(1, 5), blue);   // segment 2 starts there
+    EXPECT_EQ(colour(3, 3), blue);
+    EXPECT_EQ(colour(4, 5), blue);
+    EXPECT_EQ(colour(0, 5), blue);
+    EXPECT_NE(colour(1, 3), blue);
+    EXPECT_NE(colour(3, 1), blue);
+    EXPECT_NE(colour(8, 5), blue);   // the lower bound is not touched
+    grid.ClearHighlight();
+    EXPECT_NE(colour(2, 3), blue);
+    EXPECT_NE(colour(0, 5), blue);
 }
 
 TEST_F(ReflowToleranceWizardTest, FahrenheitTemperaturesAreAbsoluteAndSlopesAreDifferences)
