@@ -68,6 +68,9 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
         PatEditAdd(this, layout, preview, IDC_PREVIEW, 7, 1);
         connect(print, &QPushButton::clicked, this, [this] { PrintCurve(SProfileCurvePrintJob::kPrinter); });
         connect(preview, &QPushButton::clicked, this, [this] { PrintCurve(SProfileCurvePrintJob::kPreview); });
+        auto* fixed = new QPushButton(QStringLiteral("Copy (C, s)"));
+        PatEditAdd(this, layout, fixed, IDC_COPY_FIXED_UNITS, 7, 2);
+        connect(fixed, &QPushButton::clicked, this, [this] { OnCopyInFixedUnits(); });
         connect(GetDlgItemAs<QLineEdit>(IDC_DURATION), &QLineEdit::editingFinished, this,
                 [this] { OnDurationEdited(); });
     }
@@ -280,4 +283,21 @@ int CProfileAdjustedTemperatureWizardEdit::PrintCurve(int output, const CString&
     const int pages = PrintProfileCurve(job);
     SelectSegment(selected);
     return pages;
+}
+
+void CProfileAdjustedTemperatureWizardEdit::OnCopyInFixedUnits()
+{
+    CUnitsFormatter* formatter = m_pPatWizard ? m_pPatWizard->GetUnitsFormatter() : nullptr;
+    if (formatter == nullptr)
+        return;
+    const int unit = formatter->GetTemperatureUnit();
+    const int timeFormat = formatter->GetTimeUnit();
+    const int decimals = formatter->GetTemperatureDecimals();
+    formatter->SetTemperatureUnit(0);
+    formatter->SetTimeUnit(4);
+    formatter->SetTemperatureDecimals(6);
+    OnCopyTraces();
+    formatter->SetTemperatureUnit(unit);
+    formatter->SetTimeUnit(timeFormat);
+    formatter->SetTemperatureDecimals(decimals);
 }

@@ -16,7 +16,8 @@ class CProfileAdjustedTemperatureWizardEdit : public CReflowToleranceCurveWizard
 
 public:
     enum { IDD_PAT = 880, IDC_DURATION = 5432, IDC_DURATION_UNIT = 5434, IDC_NOTES = 5435, IDC_SPLIT = 5543,
-           IDC_ADD = 5544, IDC_DELETE = 5545, IDC_PAT_GRID = 2901, IDC_PRINT = 5098, IDC_PREVIEW = 5099 };
+           IDC_ADD = 5544, IDC_DELETE = 5545, IDC_PAT_GRID = 2901, IDC_PRINT = 5098, IDC_PREVIEW = 5099,
+           IDC_COPY_FIXED_UNITS = 5100 };
 
     explicit CProfileAdjustedTemperatureWizardEdit(CProfileAdjustedTemperatureWizard* wizard);
 
@@ -47,6 +48,9 @@ public:
     // segment selection is cleared meanwhile and restored afterwards. The
     // pages printed.
     int PrintCurve(int output, const CString& pdfPath = CString());
+    // The traces as text in degrees C, time format 4 and 6 decimals,
+    // whatever the user's units; the units stay the user's.
+    void OnCopyInFixedUnits();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -3,6 +3,7 @@
 // grid, the results page's refusals and the save page.
 #include "kalvix/prediction/ui/pat_wizard.h"
 
+#include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -65,6 +66,20 @@ protected:
         messages.push_back(request.text);
         return answer;
     }};
+};
+
+// The text the clipboard received last.
+class CPatTestClipboard : public IClipboardService
+{
+public:
+    CPatTestClipboard() { SetClipboardService(this); }
+    ~CPatTestClipboard() override { SetClipboardService(nullptr); }
+    bool SetText(const std::string& /*formatName*/, const std::string& written) override
+    {
+        text = written;
+        return true;
+    }
+    std::string text;
 };
 
 std::vector<double> IdealValues(const CToleranceCurve& curve)
@@ -248,6 +263,24 @@ TEST_F(PatWizardTest, PrintingHandsTheCurveAndChartOverWithoutTheSegmentSelectio
     EXPECT_EQ(page.GetSelectedSegment(), 3);
     // Without a printer nothing is printed.
     EXPECT_EQ(page.PrintCurve(SProfileCurvePrintJob::kPrinter), 0);
+}
+
+TEST_F(PatWizardTest, CopyingInFixedUnitsWritesCelsiusAndLeavesTheUsersUnits)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    formatter.SetTemperatureUnit(1);
+    formatter.SetTemperatureDecimals(1);
+    CPatTestClipboard clipboard;
+    page.OnCopyInFixedUnits();
+    EXPECT_NE(clipboard.text.find("800.000000"), std::string::npos) << clipboard.text.substr(0, 400);
+    EXPECT_EQ(formatter.GetTemperatureUnit(), 1);
+    EXPECT_EQ(formatter.GetTemperatureDecimals(), 1);
+    page.OnCopyTraces();
+    EXPECT_NE(clipboard.text.find("1472.0"), std::string::npos) << clipboard.text.substr(0, 400);   // 800 C in F
+    formatter.SetTemperatureUnit(0);
 }
 
 TEST_F(PatWizardTest, TheResultsPageRefusesARunWithoutUsableProbes)
