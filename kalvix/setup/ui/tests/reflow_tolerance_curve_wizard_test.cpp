@@ -3,6 +3,7 @@
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -27,12 +28,14 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,31 @@ TEST_F(ReflowToleranceWizardTest, ASpecificationCurveOpensOnTheSpecificationPage
         EXPECT_EQ(onSpecification, c.specification) << c.kind;
         EXPECT_EQ(onEdit, !c.specification) << c.kind;
     }
+}
+
+TEST_F(ReflowToleranceWizardTest, APastedSpecificationGoesFromTheMethodThroughTheLiquidusToTheSpecificationPage)
+{
+    auto wizard = std::make_unique<CReflowToleranceCurveWizard>(nullptr, nullptr);
+    wizard->SetCreationMethod(CToleranceCurveWizard::kFromSpecification);
+    std::vector<std::string> reached;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        wizard->show();
+        QApplication::processEvents();
+        for (int step = 0; step < 3; ++step) {
+            CWizardDlgBase* page = wizard->GetCurrentPage();
+            reached.push_back(page != nullptr ? typeid(*page).name() : "none");
+            wizard->GetButton(CWizard::NextButton)->click();
+            QApplication::processEvents();
+        }
+        return IDCANCEL;
+    });
+    wizard->DoModal();
+    ASSERT_EQ(reached.size(), 3u);
+    EXPECT_EQ(reached[0], typeid(CToleranceCurveWizardSelectCreationMethod).name());
+    EXPECT_EQ(reached[1], typeid(CToleranceCurveWizardLiquidus).name());
+    EXPECT_EQ(reached[2], typeid(CToleranceCurveWizardDefineFromPasteSpec).name());
+    ASSERT_NE(wizard->GetToleranceCurve(), nullptr);
+    EXPECT_EQ(wizard->GetToleranceCurve()->GetCurveKind(), CToleranceCurve::kindReflowPointwise);
 }
 
 TEST_F(ReflowToleranceWizardTest, ASavedCurveReopensWithItsLiquidusAndMethod)
