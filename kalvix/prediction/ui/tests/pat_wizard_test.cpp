@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -356,6 +358,38 @@ TEST_F(PatWizardTest, TheSavePageKeepsTheWizardOnABadNameAndASavedCurveReopens)
     edit.OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(reopened.GetToleranceCurve(), loaded);   // the given curve is kept, not rebuilt
     EXPECT_EQ(reopened.GetDuration().GetMilliseconds(), 3600000);
+}
+
+TEST_F(PatWizardTest, ADefinedProfileGoesFromTheMethodStraightToTheEditPageAndThenTheSavePage)
+{
+    auto wizard = std::make_unique<CProfileAdjustedTemperatureWizard>(nullptr, nullptr);
+    std::vector<std::string> reached;
+    int points = 0;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        wizard->show();
+        QApplication::processEvents();
+        auto* method = dynamic_cast<CProfileAdjustedTemperatureWizardSelectCreationMethod*>(wizard->GetCurrentPage());
+        if (method == nullptr)
+            return IDCANCEL;
+        method->CheckDlgButton(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_DEFINED, 1);
+        method->CheckDlgButton(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_FROM_RUN, 0);
+        method->OnMethodRadio();
+        method->SetDlgItemText(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_SEGMENTS, "6");
+        for (int step = 0; step < 2; ++step) {
+            wizard->GetButton(CWizard::NextButton)->click();
+            QApplication::processEvents();
+            CWizardDlgBase* page = wizard->GetCurrentPage();
+            reached.push_back(page != nullptr ? typeid(*page).name() : "none");
+            if (step == 0 && wizard->GetToleranceCurve() != nullptr)
+                points = GetProfilePointCount(*wizard->GetToleranceCurve());
+        }
+        return IDCANCEL;
+    });
+    wizard->DoModal();
+    ASSERT_EQ(reached.size(), 2u);
+    EXPECT_EQ(reached[0], typeid(CProfileAdjustedTemperatureWizardEdit).name());
+    EXPECT_EQ(reached[1], typeid(CProfileAdjustedTemperatureWizardSave).name());
+    EXPECT_EQ(points, 7);
 }
 
 TEST_F(PatWizardTest, TheRunnerEditsACopyAndOpensOnTheEditPage)
