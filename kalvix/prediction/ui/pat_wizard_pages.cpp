@@ -1,5 +1,6 @@
 #include "kalvix/prediction/ui/pat_wizard_pages.h"
 
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"

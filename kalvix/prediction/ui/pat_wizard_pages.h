@@ -4,6 +4,7 @@
 // and the file the curve is saved as.
 #pragma once
 
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/setup/ui/tolerance_curve_wizard_pages.h"
 
 class CGXGrid;
