@@ -1,5 +1,6 @@
 #include "kalvix/setup/ui/tolerance_curve_paste_spec.h"
 
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -181,24 +182,31 @@ int CToleranceCurveWizardPasteSpecGrid::OnCellEdited(int row, int column)
         return 1;
     const int bound = TraceOfRow(row);
     const std::string text(GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)).GetString());
+    // The cells' ranges: the product limits' temperatures and times, slopes
+    // up to 2 degrees C per millisecond either way.
+    const CProductLimits* limits = m_pFormatter->GetProductLimits();
+    const double lowest = limits != nullptr ? limits->GetMinimumTemperature() : -273.0;
+    const double highest = limits != nullptr ? limits->GetMaximumTemperature() : 2000.0;
+    const long long longest = limits != nullptr ? limits->GetMaximumTime() : 604800000;
     int change = kChangedNothing;
     if (IsTemperatureRow(row)) {
         double celsius = 0.0;
         double applied = 0.0;
         const int point = IsStartRow(row) ? segment : segment + 1;
-        if (m_pFormatter->ParseTemperature(text, celsius, false) &&
+        if (m_pFormatter->ParseTemperature(text, celsius, false) && celsius >= lowest && celsius <= highest &&
             SetSpecificationTemperature(*m_pCurve, bound, point, celsius, applied))
             change = kChangedTemperature;
     } else if (IsDurationRow(row)) {
         double seconds = 0.0;
-        if (m_pFormatter->ParseDouble(text, seconds) &&
+        if (m_pFormatter->ParseDouble(text, seconds) && seconds * 1000.0 <= static_cast<double>(longest) &&
             SetSpecificationDuration(*m_pCurve, bound, segment, std::llround(seconds * 1000.0)))
             change = kChangedDuration;
     } else if (IsSlopeRow(row)) {
         double shown = 0.0;
-        if (m_pFormatter->ParseDouble(text, shown) &&
-            SetSpecificationSlope(*m_pCurve, bound, segment,
-                                  m_pFormatter->ConvertSlopeFromDisplay(shown, true, kSpecSlopeTimeUnit)))
+        const double slope = m_pFormatter->ParseDouble(text, shown)
+                                 ? m_pFormatter->ConvertSlopeFromDisplay(shown, true, kSpecSlopeTimeUnit)
+                                 : 0.0;
+        if (std::fabs(slope) <= kSpecSlopeLimit && SetSpecificationSlope(*m_pCurve, bound, segment, slope))
             change = kChangedSlope;
     }
     // The cells show what the curve holds (a refused value goes back).

@@ -300,6 +300,14 @@ TEST_F(ReflowToleranceWizardTest, TypedCellsChangeTheCurveOnlyInSegmentColumns)
     EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(3))[2].time, 101000);
     EXPECT_EQ(edits, 2);
 
+    // Values outside the cells' ranges are refused and the cell shows the curve again.
+    grid.SetValueRange(CGXRange(1, 1), "2500");
+    EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(0), 20.0);
+    EXPECT_EQ(Cell(grid, 1, 1), CString(formatter.FormatTemperature(20.0).c_str()));
+    grid.SetValueRange(CGXRange(3, 1), "700000");   // over seven days
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(0))[1].time, 100000);
+    EXPECT_EQ(edits, 2);
+
     // The label column, a separator and the summary columns change nothing.
     const SpecificationPoints before = ReadSpecificationPoints(curve->GetTrace(0));
     for (int column : {0, 2, 4, 5, 6}) {
