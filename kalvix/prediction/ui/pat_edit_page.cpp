@@ -24,6 +24,8 @@
 
 namespace pat_edit_page_local {
 constexpr __int64 kPatShortestDuration = 20000;
+constexpr const char* kPatHighlightSeries = "ShapeSeries";
+constexpr long kPatDottedPen = 2;
 
 QWidget* PatEditAdd(CDialog* page, QGridLayout* layout, QWidget* widget, int id, int row, int column)
 {
@@ -78,6 +80,16 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
             [this](int row, int column) { OnGridCellTyped(row, column); });
     if (m_pElement != nullptr)
         m_pElement->SetPointSize(3);
+    if (m_pChart != nullptr) {
+        // The selected segment: a dotted transparent rectangle, not in the legend.
+        const long index = m_pChart->AddSeries(nullptr, kPatHighlightSeries, scShape);
+        CTSeries shape = m_pChart->GetSeries(index);
+        shape.SetShapeStyle(0);
+        shape.SetShapeTransparent(TRUE);
+        shape.SetShowInLegend(FALSE);
+        shape.GetOutlinePen().SetStyle(kPatDottedPen);
+        shape.SetActive(FALSE);
+    }
     if (m_pChart != nullptr)
         m_pChart->SetOnMouseUp([this](const SChartMouseEvent& e) {
             if (e.button == 1 && m_pChart != nullptr)
@@ -151,10 +163,33 @@ void CProfileAdjustedTemperatureWizardEdit::SelectSegment(int segment)
     if (segment >= 0)
         segment = std::min(segment, std::max(points - 2, 0));
     m_nSelectedSegment = segment;
+    const long index = GetHighlightSeriesIndex();
+    if (index >= 0) {
+        CTSeries shape = m_pChart->GetSeries(index);
+        const SpecificationPoints chain = curve != nullptr ? ReadSpecificationPoints(curve->GetIdealTrace())
+                                                           : SpecificationPoints();
+        const bool shown = segment >= 0 && segment + 1 < static_cast<int>(chain.size());
+        if (shown) {
+            const CUnitsFormatter* formatter = m_pPatWizard->GetUnitsFormatter();
+            auto display = [formatter](double celsius) {
+                return formatter != nullptr ? formatter->ConvertTemperatureForDisplay(celsius) : celsius;
+            };
+            const SSpecificationPoint& a = chain[static_cast<std::size_t>(segment)];
+            const SSpecificationPoint& b = chain[static_cast<std::size_t>(segment) + 1];
+            shape.SetShapeBounds(static_cast<double>(a.time), display(a.value), static_cast<double>(b.time),
+                                 display(b.value));
+        }
+        shape.SetActive(shown ? TRUE : FALSE);
+    }
     if (m_pPatGrid != nullptr && segment >= 0 && points > 0)
         m_pPatGrid->SetCurrentCell(CProfileAdjustedTemperatureEditGrid::kTemperatureRow,
                                    static_cast<ROWCOL>(segment + 1));
     EnableDlgItem(IDC_DELETE, points > 2 && segment > 0);
+}
+
+long CProfileAdjustedTemperatureWizardEdit::GetHighlightSeriesIndex() const
+{
+    return m_pChart != nullptr ? m_pChart->FindSeries(nullptr, pat_edit_page_local::kPatHighlightSeries) : -1;
 }
 
 void CProfileAdjustedTemperatureWizardEdit::OnChartClickedAt(double timeMs)

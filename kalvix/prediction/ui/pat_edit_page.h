@@ -44,6 +44,9 @@ public:
     // The duration typed: every point rescaled to it.
     void OnDurationEdited();
     CProfileAdjustedTemperatureEditGrid* GetPatGrid() const { return m_pPatGrid; }
+    // The chart series that marks the selected segment ("ShapeSeries"); -1
+    // without a chart.
+    long GetHighlightSeriesIndex() const;
     // Prints the chart and the curve (output of SProfileCurvePrintJob); the
     // segment selection is cleared meanwhile and restored afterwards. The
     // pages printed.

@@ -21,6 +21,7 @@
 #include "kalvix/prediction/ui/pat_edit_page.h"
 #include "kalvix/prediction/ui/pat_print.h"
 #include "kalvix/prediction/ui/pat_wizard_pages.h"
+#include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -180,6 +181,14 @@ TEST_F(PatWizardTest, TheEditPageSplitsAddsAndDeletesPoints)
         page.OnChartClickedAt(c.time);
         EXPECT_EQ(page.GetSelectedSegment(), c.segment) << c.time;
     }
+    // The chart marks the selected segment from point to point.
+    ASSERT_GE(page.GetHighlightSeriesIndex(), 0);
+    CTSeries shape = page.GetChart()->GetSeries(page.GetHighlightSeriesIndex());
+    EXPECT_TRUE(shape.GetActive());
+    EXPECT_DOUBLE_EQ(shape.GetXValue(0), 3240000.0);
+    EXPECT_DOUBLE_EQ(shape.GetXValue(1), 3600000.0);
+    page.SelectSegment(-1);
+    EXPECT_FALSE(page.GetChart()->GetSeries(page.GetHighlightSeriesIndex()).GetActive());
     page.SelectSegment(0);
     // Delete is off at the first point and does nothing there.
     EXPECT_FALSE(page.GetDlgItem(CProfileAdjustedTemperatureWizardEdit::IDC_DELETE)->isEnabled());
