@@ -225,6 +225,7 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
     EXPECT_EQ(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kAdjustedRow, 1),
               CString(formatter.FormatTemperature(adjusted.GetCelsius()).c_str()));
     EXPECT_TRUE(grid->IsRowHidden(CProfileAdjustedTemperatureEditGrid::kAverageRow));
+    EXPECT_FALSE(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kAverageRow, 1).IsEmpty());
     // A temperature typed into every trace; one above 2000 C is refused.
     grid->SetValueRange(CGXRange(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4), "500");
     for (int trace = 0; trace < 5; ++trace)
@@ -245,6 +246,28 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
     EXPECT_EQ(scaled.front().time, 0);
     EXPECT_EQ(scaled.back().time, 1800000);
     EXPECT_EQ(scaled[1].time, 32727);   // 60 s of 3300 s scaled to 1800 s
+}
+
+TEST_F(PatWizardTest, AOnePointCurveHasNoIntervalMeanOrAdjustedTemperature)
+{
+    CToleranceCurve curve;
+    for (int trace = 0; trace < 5; ++trace) {
+        auto* made = new CProbeResult(0);
+        WriteSpecificationPoints(*made, {{0, 150.0}});
+        curve.SetTrace(made, trace);
+    }
+    options.SetProfileAdjustedTemperatureShowProfileAverage(1);
+    CProfileAdjustedTemperatureEditGrid grid;
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetOptions(&options);
+    grid.LayoutCurve(&curve);
+    EXPECT_EQ(grid.GetColCount(), 1u);
+    EXPECT_FALSE(grid.IsRowHidden(CProfileAdjustedTemperatureEditGrid::kAverageRow));
+    EXPECT_EQ(grid.GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 1),
+              CString(formatter.FormatTemperature(150.0).c_str()));
+    EXPECT_TRUE(grid.GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kIntervalRow, 1).IsEmpty());
+    EXPECT_TRUE(grid.GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kSegmentMeanRow, 1).IsEmpty());
+    EXPECT_TRUE(grid.GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kAdjustedRow, 1).IsEmpty());
 }
 
 TEST_F(PatWizardTest, PrintingHandsTheCurveAndChartOverWithoutTheSegmentSelection)
