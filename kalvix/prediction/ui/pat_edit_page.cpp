@@ -105,7 +105,7 @@ int CProfileAdjustedTemperatureWizardEdit::IsPageComplete(BOOL /*isCurrent*/)
     return m_pPatWizard != nullptr && m_pPatWizard->GetToleranceCurve() != nullptr ? 1 : 0;
 }
 
-void CProfileAdjustedTemperatureWizardEdit::ReloadCurve()
+void CProfileAdjustedTemperatureWizardEdit::ReloadCurve(bool newRange)
 {
     CToleranceCurve* curve = m_pPatWizard ? m_pPatWizard->GetToleranceCurve() : nullptr;
     if (curve == nullptr)
@@ -115,6 +115,8 @@ void CProfileAdjustedTemperatureWizardEdit::ReloadCurve()
     ShowCurve();
     if (m_pGrid != nullptr)
         m_pGrid->setVisible(false);
+    if (newRange)
+        FitAxesToCurve();
     m_pPatGrid->LayoutCurve(curve);
     UpdateData(FALSE);
     SelectSegment(m_nSelectedSegment);
@@ -137,7 +139,7 @@ void CProfileAdjustedTemperatureWizardEdit::OnActivatePage(BOOL show, BOOL forwa
             m_pElement->SetOuterVisible(FALSE);
         }
         m_nSelectedSegment = 0;
-        ReloadCurve();
+        ReloadCurve(true);
         return;
     }
     if (!show && forward && m_pPatWizard != nullptr && m_pPatWizard->GetToleranceCurve() != nullptr) {
@@ -215,7 +217,7 @@ void CProfileAdjustedTemperatureWizardEdit::OnSplitSegment()
     CToleranceCurve* curve = m_pPatWizard ? m_pPatWizard->GetToleranceCurve() : nullptr;
     if (curve == nullptr || m_nSelectedSegment < 0 || !SplitProfileSegment(*curve, m_nSelectedSegment))
         return;
-    ReloadCurve();
+    ReloadCurve(false);
 }
 
 void CProfileAdjustedTemperatureWizardEdit::OnAddPoint()
@@ -223,7 +225,7 @@ void CProfileAdjustedTemperatureWizardEdit::OnAddPoint()
     CToleranceCurve* curve = m_pPatWizard ? m_pPatWizard->GetToleranceCurve() : nullptr;
     if (curve == nullptr || !AppendProfilePoint(*curve))
         return;
-    ReloadCurve();
+    ReloadCurve(true);
 }
 
 void CProfileAdjustedTemperatureWizardEdit::OnDeletePoint()
@@ -231,7 +233,7 @@ void CProfileAdjustedTemperatureWizardEdit::OnDeletePoint()
     CToleranceCurve* curve = m_pPatWizard ? m_pPatWizard->GetToleranceCurve() : nullptr;
     if (curve == nullptr || !DeleteProfilePoint(*curve, m_nSelectedSegment))
         return;
-    ReloadCurve();
+    ReloadCurve(false);
 }
 
 void CProfileAdjustedTemperatureWizardEdit::OnGridCellTyped(int row, int column)
@@ -255,7 +257,7 @@ void CProfileAdjustedTemperatureWizardEdit::OnGridCellTyped(int row, int column)
                 SetProfileInterval(*curve, point + 1, ms);
         }
     }
-    ReloadCurve();
+    ReloadCurve(true);
 }
 
 void CProfileAdjustedTemperatureWizardEdit::OnDurationEdited()
@@ -264,7 +266,7 @@ void CProfileAdjustedTemperatureWizardEdit::OnDurationEdited()
     if (curve == nullptr || !m_bPageShown || !UpdateData(TRUE))
         return;
     RescaleProfileDuration(*curve, m_pPatWizard->GetDuration().GetMilliseconds());
-    ReloadCurve();
+    ReloadCurve(true);
 }
 
 void CProfileAdjustedTemperatureWizardEdit::OnPointMoved(const SToleranceCurvePointMovedEvent& event)

@@ -59,7 +59,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void ReloadCurve();
+    // The curve shown again; newRange fits the axes to it.
+    void ReloadCurve(bool newRange);
 
     CProfileAdjustedTemperatureWizard* m_pPatWizard;
     CProfileAdjustedTemperatureEditGrid* m_pPatGrid = nullptr;

@@ -2,6 +2,8 @@
 
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/chart/graph.h"
 
@@ -50,10 +52,36 @@ void CReflowToleranceCurveWizardEdit::ShowLiquidusLine()
     m_pLiquidusLine->SetVisible(TRUE);
 }
 
+void CReflowToleranceCurveWizardEdit::FitAxesToCurve()
+{
+    CToleranceCurve* curve = m_pCurveWizard ? m_pCurveWizard->GetToleranceCurve() : nullptr;
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (curve == nullptr || m_pChart == nullptr)
+        return;
+    curve->UpdateFullZoom();
+    const CZoom& zoom = curve->GetFullZoom();
+    auto display = [formatter](double celsius) {
+        return formatter != nullptr ? formatter->ConvertTemperatureForDisplay(celsius) : celsius;
+    };
+    const double low = display(zoom.GetLowValue());
+    const double high = display(zoom.GetHighValue());
+    const double start = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
+    const double end = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
+    const double valueMargin = (high - low) * 0.05;
+    const double timeMargin = (end - start) * 0.03;
+    CTAxis values = m_pChart->GetAxis(atLeft);
+    values.SetAutomatic(FALSE);
+    values.SetMinMax(low - valueMargin, high + valueMargin);
+    CTAxis times = m_pChart->GetAxis(atBottom);
+    times.SetAutomatic(FALSE);
+    times.SetMinMax(start - timeMargin, end + timeMargin);
+}
+
 void CReflowToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
 {
     CToleranceCurveWizardCurveEdit::OnActivatePage(show, forward);
     if (show && forward && m_pCurveWizard != nullptr && m_pCurveWizard->GetToleranceCurve() != nullptr) {
+        FitAxesToCurve();
         ShowLiquidusLine();
         if (m_pChart != nullptr)
             m_pChart->RefreshChart();

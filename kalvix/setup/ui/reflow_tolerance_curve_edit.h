@@ -26,6 +26,10 @@ public:
     // The label of the liquidus line: the temperature with one decimal and
     // the unit ("183.0 °C").
     std::string LiquidusLabel() const;
+    // The axes over the curve's full zoom: 5 % of the temperature span
+    // below and above, 3 % of the time span before and after
+    // (temperatures in the display unit).
+    void FitAxesToCurve();
 
 protected:
     void ShowLiquidusLine();

@@ -14,6 +14,7 @@
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/model/run/sample_run.h"
@@ -170,6 +171,14 @@ TEST_F(ReflowToleranceWizardTest, TheEditPageDrawsTheLiquidusLineWithItsValue)
     EXPECT_DOUBLE_EQ(value, 183.0);
     EXPECT_TRUE(active);
     EXPECT_EQ(edit.LiquidusLabel().rfind("183.0 ", 0), 0u) << edit.LiquidusLabel();
+    // The axes hold the curve with 5 % of its temperatures and 3 % of its time to spare.
+    const CZoom& zoom = wizard.GetToleranceCurve()->GetFullZoom();
+    const double span = zoom.GetHighValue() - zoom.GetLowValue();
+    const double length = static_cast<double>(zoom.GetEndTime().GetMilliseconds() - zoom.GetStartTime().GetMilliseconds());
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atLeft).GetMinimum(), zoom.GetLowValue() - 0.05 * span, 1e-6);
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atLeft).GetMaximum(), zoom.GetHighValue() + 0.05 * span, 1e-6);
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atBottom).GetMaximum(),
+                static_cast<double>(zoom.GetEndTime().GetMilliseconds()) + 0.03 * length, 1e-6);
     // A page made without the line has none.
     CReflowToleranceCurveWizardEdit plain(&wizard, 0);
     EXPECT_EQ(plain.GetLiquidusLine(), nullptr);
