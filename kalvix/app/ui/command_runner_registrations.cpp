@@ -51,6 +51,11 @@
 #include "kalvix/graph/ui/views/virtual_probe_dlg.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/pat_print.h"
+#include "kalvix/prediction/ui/pat_wizard.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "platform/afx/system_path.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
@@ -161,6 +166,35 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SToleranceCurveWizardRequest>([mainWindow](SToleranceCurveWizardRequest& request) {
         return RunToleranceCurveWizard(request.productFamily, std::move(request.curve), mainWindow);
     });
+    SetProfileCurvePrinter([mainWindow](const SProfileCurvePrintJob& job) {
+        IAppServices* services = GetAppServices();
+        SPrintJob print;
+        print.globalOptions = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        print.units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+        print.options = print.globalOptions != nullptr ? &print.globalOptions->GetPrintOptions() : nullptr;
+        if (print.options == nullptr || job.curve == nullptr)
+            return 0;
+        print.run = job.curve;
+        print.graph = job.chart;
+        // The curve prints as a results report; the user's choice stays.
+        const int reportType = print.options->JobReportType;
+        print.options->JobReportType = REPORT_RESULTS;
+        int pages = 0;
+        if (job.output == SProfileCurvePrintJob::kPdf)
+            pages = CPrintManager::PrintToPdf(
+                print, job.pdfPath != nullptr ? kalvix::afx::ToSystemPath(static_cast<const char*>(*job.pdfPath))
+                                              : std::string());
+        else if (job.output == SProfileCurvePrintJob::kPreview)
+            pages = CPrintManager::PrintPreview(print, mainWindow) != nullptr ? 1 : 0;
+        else
+            pages = CPrintManager::Print(print, job.parent);
+        print.options->JobReportType = reportType;
+        return pages;
+    });
+    CCommandRunners::Register<SProfileAdjustedTemperatureRequest>(
+        [mainWindow](SProfileAdjustedTemperatureRequest& request) {
+            return RunProfileAdjustedTemperatureWizard(request.curve, request.run, mainWindow);
+        });
     CCommandRunners::Register<SBakeChartToleranceWizardRequest>([mainWindow](SBakeChartToleranceWizardRequest& request) {
         // A curve from a file is a bake chart curve (the command checked its kind).
         std::unique_ptr<CBakeChartToleranceCurve> curve(

@@ -62,8 +62,6 @@ constexpr UINT kImportExtension = 2563;
 constexpr UINT kImportDialogName = 2589;
 constexpr UINT kSaveNote = 549;
 constexpr UINT kSaveListFilter = 933;
-constexpr UINT kSaveFilter = 935;
-constexpr UINT kSaveDialogName = 2585;
 constexpr UINT kEmptyNameMessage = 1227;
 constexpr UINT kOverwriteQuestion = 1251;
 constexpr int kPastedSpecificationFamily = 3;
@@ -1123,9 +1121,9 @@ void CToleranceCurveWizardSave::OnBrowse()
     using namespace tolerance_curve_pages_local;
     CGlobalOptions* options = m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr;
     CString path = options ? options->GetToleranceDir() : m_strFolder;
-    SFilePromptRequest prompt{.filterId = kSaveFilter, .defaultExtensionId = kSaveListFilter, .path = &path,
+    SFilePromptRequest prompt{.filterId = m_nBrowseFilterId, .defaultExtensionId = m_nExtensionId, .path = &path,
                               .open = 0, .preview = 0, .fileName = GetDlgItemText(IDC_NAME),
-                              .kindNameId = kSaveDialogName, .parent = this, .options = options};
+                              .kindNameId = m_nBrowseNameId, .parent = this, .options = options};
     if (!PromptFileName(prompt) || path.IsEmpty())
         return;
     m_strFileName = RemoveFileExtension(GetFileNameFromPath(path));

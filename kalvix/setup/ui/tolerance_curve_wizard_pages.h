@@ -62,6 +62,8 @@ public:
     explicit CToleranceCurveWizardSelectProfile(CToleranceCurveWizard* wizard);
 
     int HideFinish() override { return 1; }
+    int HideHelp() override { return m_bHideHelp; }
+    void SetHideHelp(int hide) { m_bHideHelp = hide; }
     int OnHelp() override;
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL show, BOOL forward) override;
@@ -77,6 +79,7 @@ protected:
 private:
     CToleranceCurveWizard* m_pCurveWizard;
     CString m_strPath;
+    int m_bHideHelp = 0;
 };
 
 // One probe or several probes of the run, with the probe buttons of the
@@ -342,4 +345,7 @@ protected:
     CString m_strFileName;
     CString m_strFolder;
     UINT m_nExtensionId = 1249;
+    // The file dialog's filter and title name.
+    UINT m_nBrowseFilterId = 935;
+    UINT m_nBrowseNameId = 2585;
 };

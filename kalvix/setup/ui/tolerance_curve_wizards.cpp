@@ -10,7 +10,14 @@
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/specification_curve.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/setup/ui/reflow_tolerance_curve_edit.h"
+#include "kalvix/setup/ui/tolerance_curve_paste_spec.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -330,6 +337,125 @@ int CFurnaceToleranceCurveWizard::BuildToleranceCurve()
     case kFromRun: curve = CurveFromRun<CToleranceCurve>(*this, widths); break;
     case kFromBandValues: curve = CurveFromShape<CFurnaceToleranceCurve>(*this, widths, kFurnacePeak, false); break;
     case kFromFile: curve = CurveFromImport<CFurnaceToleranceCurve>(*this, false); break;
+    default: return 0;
+    }
+    return TakeBuiltCurve(*this, std::move(curve));
+}
+
+// ---------------------------------------------------------------------------
+// Reflow
+
+CReflowToleranceCurveWizard::CReflowToleranceCurveWizard(CCmdTarget* document, CToleranceCurve* curve,
+                                                         QWidget* parent)
+    : CToleranceCurveWizard(document, curve, parent), m_pTargetProfile(std::make_unique<CTargetProfileEditParameters>())
+{
+    m_nProcessKind = 0;
+    SetLiquidusTemperature(CDegreesC(kDefaultLiquidus, kUnitCelsius));
+    if (curve != nullptr)
+        ApplyAdditionalParameters(curve);
+}
+
+CReflowToleranceCurveWizard::~CReflowToleranceCurveWizard() = default;
+
+void CReflowToleranceCurveWizard::SetLiquidusTemperature(const CDegreesC& temperature)
+{
+    if (CReflowRegion* region = m_pTargetProfile ? m_pTargetProfile->GetReflowRegion() : nullptr)
+        region->m_liquidus = temperature;
+}
+
+CDegreesC CReflowToleranceCurveWizard::GetLiquidusTemperature() const
+{
+    const CReflowRegion* region = m_pTargetProfile ? m_pTargetProfile->GetReflowRegion() : nullptr;
+    return region != nullptr ? region->m_liquidus : CDegreesC(0.0, kUnitCelsius);
+}
+
+int CReflowToleranceCurveWizard::ApplyAdditionalParameters(CToleranceCurve* curve)
+{
+    if (curve == nullptr)
+        return 0;
+    CToleranceCurveWizard::ApplyAdditionalParameters(curve);
+    const CToleranceCurveAdditionalParameters* record = curve->GetAdditionalParameters();
+    std::unique_ptr<CToleranceCurveAdditionalParameters> loaded;
+    if (record == nullptr) {
+        loaded = std::make_unique<CToleranceCurveAdditionalParameters>();
+        if (LoadToleranceCurveAdditionalParameters(loaded.get(), curve->GetFilename(), 0))
+            record = loaded.get();
+    }
+    // A record written before the liquidus was stored holds 0 there.
+    if (record != nullptr && record->m_tempLiquidus.GetCelsius() != 0.0)
+        SetLiquidusTemperature(record->m_tempLiquidus);
+    if (curve->GetCurveKind() == CToleranceCurve::kindReflowPointwise)
+        SetCreationMethod(kFromSpecification);
+    return 0;
+}
+
+int CReflowToleranceCurveWizard::CreatePages()
+{
+    if (!IsEditingExistingCurve()) {
+        AddPage(new CToleranceCurveWizardSelectCreationMethod(this), CToleranceCurveWizardSelectCreationMethod::IDD);
+        AddPage(new CToleranceCurveWizardLoadCSVOrTextFile(this), CToleranceCurveWizardLoadCSVOrTextFile::IDD);
+        AddPage(new CToleranceCurveWizardSelectProfile(this), CToleranceCurveWizardSelectProfile::IDD);
+        AddPage(new CToleranceCurveWizardSelectVekfileUsage(this), CToleranceCurveWizardSelectVekfileUsage::IDD);
+        AddPage(new CToleranceCurveWizardLiquidus(this), CToleranceCurveWizardLiquidus::IDD);
+        AddPage(new CToleranceCurveWizardSelectBandError(this), CToleranceCurveWizardSelectBandError::IDD);
+    }
+    AddPage(new CReflowToleranceCurveWizardEdit(this, 1), CReflowToleranceCurveWizardEdit::IDD_REFLOW);
+    AddPage(new CToleranceCurveWizardDefineFromPasteSpec(this, CReflowToleranceCurveWizardEdit::IDD_REFLOW),
+            CToleranceCurveWizardDefineFromPasteSpec::IDD);
+    AddPage(new CToleranceCurveWizardSave(this), CToleranceCurveWizardSave::IDD);
+    return 1;
+}
+
+int CReflowToleranceCurveWizard::DefineSequence()
+{
+    CToleranceCurveWizard::DefineSequence();
+    SetDefaultPicture(tolerance_curve_wizards_local::kDefaultPicture);
+    if (IsEditingExistingCurve()) {
+        const CToleranceCurve* curve = GetToleranceCurve();
+        if (curve != nullptr && curve->GetCurveKind() == CToleranceCurve::kindReflowPointwise)
+            SetNextPage(2, 3);
+        else
+            SetNextPage(1, 3);
+        SetNextPage(3, -1);
+        return 1;
+    }
+    SetNextPages3(1, 3, 5, 2);
+    SetNextPage(2, 5);
+    SetNextPage(3, 4);
+    SetNextPage(4, 5);
+    SetNextPages3(5, 6, 7, 8);
+    SetNextPage(6, 7);
+    SetNextPage(7, 9);
+    SetNextPage(8, 9);
+    SetNextPage(9, -1);
+    return 1;
+}
+
+int CReflowToleranceCurveWizard::BuildToleranceCurve()
+{
+    using namespace tolerance_curve_wizards_local;
+    if (GetUnitsFormatter() == nullptr)
+        return 0;
+    DeleteToleranceCurve();
+    const SCurveWidths widths = AbsoluteWidths(*this, 1);
+    std::unique_ptr<CToleranceCurve> curve;
+    switch (GetCreationMethod()) {
+    case kFromRun: curve = CurveFromRun<CToleranceCurve>(*this, widths); break;
+    case kFromSpecification: {
+        auto window = std::make_unique<CReflowToleranceCurve>();
+        FillSpecificationWindow(*window, GetDuration().GetMilliseconds());
+        curve = std::move(window);
+        break;
+    }
+    case kFromBandValues: {
+        auto shape = std::make_unique<CReflowToleranceCurve>();
+        shape->BuildBandFromTemplate(GetDuration(), CDegreesC(kShapeStart, kUnitCelsius),
+                                     CDegreesC(kShapePeak, kUnitCelsius), widths.upperInner, widths.lowerInner,
+                                     widths.upperOuter, widths.lowerOuter);
+        curve = std::move(shape);
+        break;
+    }
+    case kFromFile: curve = CurveFromImport<CReflowToleranceCurve>(*this, false); break;
     default: return 0;
     }
     return TakeBuiltCurve(*this, std::move(curve));

@@ -14,6 +14,7 @@ class CCureSchedule;
 class CF0AnalysisParameters;
 class CProcessFile;
 class CQIAnalysisParameters;
+class CTargetProfileEditParameters;
 class CVantrelValueAnalysisParameters;
 
 // Registers the process wizards' factory (start-up and tests).
@@ -28,11 +29,34 @@ CProcessFile* MakeDefaultCurveProcessFile();
 // A copy of the run's process file without tolerance curves; null without one.
 CProcessFile* CopyProcessFileWithoutCurves(const CVekfile& run);
 
+// Reflow curves: from a run, a pasted specification window, band values
+// or a file; the liquidus is kept in the reflow region of a target profile.
+// Pages for a new curve: 1 method, 2 file, 3 run, 4 usage, 5 liquidus,
+// 6 bands, 7 edit, 8 specification, 9 save; for a curve being edited:
+// 1 edit, 2 specification, 3 save (a specification curve opens on 2).
 class CReflowToleranceCurveWizard : public CToleranceCurveWizard
 {
     Q_OBJECT
 public:
-    using CToleranceCurveWizard::CToleranceCurveWizard;
+    static constexpr double kDefaultLiquidus = 183.0;
+    static constexpr double kShapeStart = 20.0;
+    static constexpr double kShapePeak = 250.0;
+
+    CReflowToleranceCurveWizard(CCmdTarget* document, CToleranceCurve* curve, QWidget* parent = nullptr);
+    ~CReflowToleranceCurveWizard() override;
+    int CreatePages() override;
+    int DefineSequence() override;
+    int BuildToleranceCurve() override;
+    // The liquidus of the target profile's reflow region (0 without one).
+    void SetLiquidusTemperature(const CDegreesC& temperature) override;
+    CDegreesC GetLiquidusTemperature() const override;
+    // The stored choices, the liquidus among them; a specification curve
+    // is edited as one.
+    int ApplyAdditionalParameters(CToleranceCurve* curve) override;
+    CTargetProfileEditParameters* GetTargetProfile() const { return m_pTargetProfile.get(); }
+
+private:
+    std::unique_ptr<CTargetProfileEditParameters> m_pTargetProfile;
 };
 
 // Furnace curves: a 3-hour default shape to 1000 degrees C.

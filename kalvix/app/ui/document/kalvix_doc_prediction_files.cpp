@@ -45,8 +45,8 @@ constexpr UINT kBoardFileExtension = 511;
 constexpr UINT kCalibrationQuestion = 1573;
 constexpr UINT kCalibrationFailed = 1273;
 constexpr UINT kTestProfileName = 1267;
-constexpr UINT kCurveFilter = 1737;
-constexpr UINT kCurveExtension = 1738;
+constexpr UINT kCurveFilter = 1738;
+constexpr UINT kCurveExtension = 1740;
 constexpr UINT kCurveTitle = 1218;
 
 std::string PathTextOf(const CString& path)

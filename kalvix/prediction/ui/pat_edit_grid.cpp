@@ -1,0 +1,120 @@
+#include "kalvix/prediction/ui/pat_edit_grid.h"
+
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/specification_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/gridkit/gx_style.h"
+
+namespace pat_edit_grid_local {
+constexpr UINT kPatTimeLabel = 475;
+constexpr UINT kPatIntervalLabel = 5458;
+constexpr UINT kPatTemperatureLabel = 150;
+constexpr UINT kPatSegmentMeanLabel = 1742;
+constexpr UINT kPatAverageLabel = 1736;
+constexpr UINT kPatAdjustedLabel = 1734;
+constexpr UINT kPatColumnWidths = 1743;
+constexpr COLORREF kPatGridFiller = 0xF0FBFF;
+
+CString PatLabel(UINT id, const char* fallback)
+{
+    CString text = LoadWizardString(id);
+    return text.IsEmpty() ? CString(fallback) : text;
+}
+} // namespace pat_edit_grid_local
+
+CProfileAdjustedTemperatureEditGrid::CProfileAdjustedTemperatureEditGrid(QWidget* parent) : CGXGrid(parent)
+{
+    EnableNotification(GXNB_STYLECHANGED, TRUE);
+    connect(this, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* record, LRESULT*) {
+        if (record == nullptr || m_bFilling || record->nCol < 1 || record->nRow < kTimeRow ||
+            record->nRow > kTemperatureRow)
+            return;
+        emit cellTyped(static_cast<int>(record->nRow), static_cast<int>(record->nCol));
+    });
+}
+
+void CProfileAdjustedTemperatureEditGrid::LayoutCurve(CToleranceCurve* curve)
+{
+    using namespace pat_edit_grid_local;
+    if (curve == nullptr || curve->GetIdealTrace() == nullptr || m_pFormatter == nullptr)
+        return;
+    ++m_bFilling;
+    m_pCurve = curve;
+    const int n = static_cast<int>(ReadSpecificationPoints(curve->GetIdealTrace()).size());
+    const auto last = static_cast<ROWCOL>(std::max(n, 1));
+    SetRowCount(kAdjustedRow);
+    SetColCount(last);
+    SetStyleRange(CGXRange(0, 0, kAdjustedRow, last), CGXStyle().SetValue("").SetReadOnly(FALSE).SetEnabled(TRUE));
+    HideRows(0, 0, TRUE);
+    SetValueRange(CGXRange(kTimeRow, 0), PatLabel(kPatTimeLabel, "Time"));
+    SetValueRange(CGXRange(kIntervalRow, 0), PatLabel(kPatIntervalLabel, "Duration"));
+    SetValueRange(CGXRange(kTemperatureRow, 0),
+                  FillWizardFormat(PatLabel(kPatTemperatureLabel, "Temperature (%s)"),
+                                   {CString(m_pFormatter->GetTemperatureUnitText().c_str())}));
+    SetValueRange(CGXRange(kSegmentMeanRow, 0), PatLabel(kPatSegmentMeanLabel, "Segment mean"));
+    SetValueRange(CGXRange(kAverageRow, 0), PatLabel(kPatAverageLabel, "Profile mean"));
+    SetValueRange(CGXRange(kAdjustedRow, 0), PatLabel(kPatAdjustedLabel, "Profile-adjusted temperature"));
+    // The first point stays at 0; the last has no interval.
+    SetStyleRange(CGXRange(0, 0, kAdjustedRow, 0), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));
+    SetStyleRange(CGXRange(kSeparatorRow, 0, kAdjustedRow, last), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));
+    SetStyleRange(CGXRange(kTimeRow, 1), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));
+    SetStyleRange(CGXRange(kIntervalRow, last), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE).SetInterior(kPatGridFiller));
+    SetStyleRange(CGXRange(kSeparatorRow, 0, kSeparatorRow, last), CGXStyle().SetInterior(kPatGridFiller));
+    SetCoveredCellsRowCol(kSeparatorRow, 0, kSeparatorRow, last);
+    SetRowHeight(kSeparatorRow, kSeparatorRow, 3);
+    SetStyleRange(CGXRange(kSegmentMeanRow, 1), CGXStyle().SetInterior(kPatGridFiller));
+    if (last >= 2) {
+        SetStyleRange(CGXRange(kAverageRow, 2, kAdjustedRow, last), CGXStyle().SetInterior(kPatGridFiller));
+        SetCoveredCellsRowCol(kAverageRow, 2, kAdjustedRow, last);
+    }
+    const bool showAverage = m_pOptions != nullptr && m_pOptions->GetProfileAdjustedTemperatureShowProfileAverage();
+    HideRows(kAverageRow, kAverageRow, showAverage ? FALSE : TRUE);
+    int labelWidth = 115;
+    GetResourceListInt(0, kPatColumnWidths, &labelWidth);
+    int valueWidth = labelWidth;
+    GetResourceListInt(1, kPatColumnWidths, &valueWidth);
+    SetColWidth(0, 0, labelWidth);
+    SetColWidth(1, last, valueWidth);
+    --m_bFilling;
+    FillValues();
+}
+
+void CProfileAdjustedTemperatureEditGrid::FillValues()
+{
+    if (m_pCurve == nullptr || m_pFormatter == nullptr || m_pCurve->GetIdealTrace() == nullptr)
+        return;
+    ++m_bFilling;
+    const CProbeResult* ideal = m_pCurve->GetIdealTrace();
+    const SpecificationPoints points = ReadSpecificationPoints(ideal);
+    const int n = static_cast<int>(points.size());
+    for (int i = 0; i < n; ++i) {
+        const auto column = static_cast<ROWCOL>(i + 1);
+        const SSpecificationPoint& p = points[static_cast<std::size_t>(i)];
+        SetValueRange(CGXRange(kTimeRow, column), CString(m_pFormatter->FormatTime(p.time).c_str()));
+        SetValueRange(CGXRange(kTemperatureRow, column), CString(m_pFormatter->FormatTemperature(p.value).c_str()));
+        if (i > 0) {
+            const SSpecificationPoint& before = points[static_cast<std::size_t>(i) - 1];
+            SetValueRange(CGXRange(kIntervalRow, column - 1),
+                          CString(m_pFormatter->FormatTime(p.time - before.time).c_str()));
+            SetValueRange(CGXRange(kSegmentMeanRow, column),
+                          CString(m_pFormatter->FormatTemperature((p.value + before.value) / 2.0).c_str()));
+        }
+    }
+    if (n >= 2) {
+        double sum = 0.0;
+        for (int i = 1; i < n; ++i)
+            sum += (points[static_cast<std::size_t>(i)].value + points[static_cast<std::size_t>(i) - 1].value) / 2.0;
+        SetValueRange(CGXRange(kAverageRow, 1), CString(m_pFormatter->FormatTemperature(sum / (n - 1)).c_str()));
+        const CDegreesC adjusted = ideal->CalculateAdjustedTemperature(m_weighting);
+        SetValueRange(CGXRange(kAdjustedRow, 1), CString(m_pFormatter->FormatTemperature(adjusted.GetCelsius()).c_str()));
+    } else {
+        SetValueRange(CGXRange(kAverageRow, 1), CString());
+        SetValueRange(CGXRange(kAdjustedRow, 1), CString());
+    }
+    --m_bFilling;
+}

@@ -1,0 +1,444 @@
+// The profile-adjusted temperature wizard: the defined bell and the run's
+// mean profile, the creation-method checks, the edit page's commands and
+// grid, the results page's refusals and the save page.
+#include "kalvix/prediction/ui/pat_wizard.h"
+
+#include "kalvix/foundation/clipboard_text_export.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/profile_curve_edits.h"
+#include "kalvix/model/curves/specification_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/pat_edit_grid.h"
+#include "kalvix/prediction/ui/pat_edit_page.h"
+#include "kalvix/prediction/ui/pat_print.h"
+#include "kalvix/prediction/ui/pat_wizard_pages.h"
+#include "platform/chart/graph.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+#include <string>
+#include <vector>
+
+namespace pat_wizard_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+class PatWizardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        CUnitsExchange::SetFormatter(&formatter);
+    }
+    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
+
+    CGlobalOptions options{kFamilyReflow};
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CScopedStringTable texts{{{1289, "no curve"}, {1744, "no usable probe"}, {1745, "not combined"},
+                              {1739, "name needed"}, {1182, "bad name"}, {1740, ".pat"}, {1741, "replace?"}}};
+    std::vector<std::string> messages;
+    int answer = IDYES;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return answer;
+    }};
+};
+
+// The text the clipboard received last.
+class CPatTestClipboard : public IClipboardService
+{
+public:
+    CPatTestClipboard() { SetClipboardService(this); }
+    ~CPatTestClipboard() override { SetClipboardService(nullptr); }
+    bool SetText(const std::string& /*formatName*/, const std::string& written) override
+    {
+        text = written;
+        return true;
+    }
+    std::string text;
+};
+
+std::vector<double> IdealValues(const CToleranceCurve& curve)
+{
+    std::vector<double> values;
+    for (const SSpecificationPoint& p : ReadSpecificationPoints(curve.GetIdealTrace()))
+        values.push_back(p.value);
+    return values;
+}
+
+} // namespace
+
+TEST_F(PatWizardTest, TheDefinedProfileIsTheBellOfItsSettings)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    EXPECT_EQ(wizard.GetPointCount(), 11);
+    EXPECT_EQ(wizard.GetDuration().GetMilliseconds(), 3600000);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+    const CToleranceCurve& curve = *wizard.GetToleranceCurve();
+    const double expected[] = {33.6, 68.5, 178.4, 402.2, 672.3, 800.0, 672.3, 402.2, 178.4, 68.5, 33.6};
+    const std::vector<double> values = IdealValues(curve);
+    ASSERT_EQ(values.size(), 11u);
+    for (std::size_t i = 0; i < 11; ++i)
+        EXPECT_NEAR(values[i], expected[i], 0.05) << i;
+    EXPECT_EQ(ReadSpecificationPoints(curve.GetTrace(4))[10].time, 3600000);
+    EXPECT_DOUBLE_EQ(wizard.GetUpperOuterWidth().GetCelsius(), 0.0);
+    // Nine segments: an even point count repeats the peak.
+    wizard.SetSegmentCount(9);
+    wizard.SetPeakTemperature(CDegreesC(300.0, kUnitCelsius));
+    ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+    const std::vector<double> nine = IdealValues(*wizard.GetToleranceCurve());
+    ASSERT_EQ(nine.size(), 10u);
+    EXPECT_DOUBLE_EQ(nine[4], 300.0);
+    EXPECT_DOUBLE_EQ(nine[5], 300.0);
+}
+
+TEST_F(PatWizardTest, ARunGivesTheMeanOfItsTemperatureProbesOrNothing)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 120, [](int probe, int sample) { return 20.0 + 10 * probe + sample; }, false);
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromRun);
+    EXPECT_EQ(wizard.BuildToleranceCurve(), 0);   // no run at all
+    wizard.SetPresetRunFile(run.get());
+    ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+    const std::vector<double> values = IdealValues(*wizard.GetToleranceCurve());
+    ASSERT_EQ(values.size(), 11u);
+    EXPECT_NEAR(values.front(), 25.0, 1e-6);   // (20 + 30) / 2
+    EXPECT_EQ(run->GetProbeCount(), 2);        // the run itself keeps its probes
+    for (int probe = 0; probe < 2; ++probe)
+        run->GetProbeResult(probe)->SetEnabled(0);
+    EXPECT_EQ(wizard.BuildToleranceCurve(), 0);
+}
+
+TEST_F(PatWizardTest, TheCreationPageRefusesSegmentsOutsideThreeToFifty)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    CProfileAdjustedTemperatureWizardSelectCreationMethod page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    page.CheckDlgButton(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_DEFINED, 1);
+    page.OnMethodRadio();
+    EXPECT_EQ(wizard.GetCreationMethod(), CToleranceCurveWizard::kFromBandValues);
+    EXPECT_EQ(page.GetNextChoice(), 1);
+    struct Case { const char* segments; BOOL accepted; int stored; };
+    const Case cases[] = {{"2", FALSE, 10}, {"51", FALSE, 10}, {"3", TRUE, 3}, {"50", TRUE, 50}};
+    for (const Case& c : cases) {
+        wizard.SetSegmentCount(10);
+        page.SetDlgItemText(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_SEGMENTS, c.segments);
+        EXPECT_EQ(page.UpdateData(TRUE), c.accepted) << c.segments;
+        EXPECT_EQ(wizard.GetSegmentCount(), c.stored) << c.segments;
+    }
+    // A peak above 2000 C stops the page before the segments are read.
+    wizard.SetSegmentCount(10);
+    page.SetDlgItemText(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_PEAK, "2001");
+    page.SetDlgItemText(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_SEGMENTS, "20");
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    EXPECT_EQ(wizard.GetSegmentCount(), 10);
+    page.CheckDlgButton(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_DEFINED, 0);
+    page.CheckDlgButton(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_FROM_RUN, 1);
+    page.OnMethodRadio();
+    EXPECT_EQ(page.GetNextChoice(), 0);
+}
+
+TEST_F(PatWizardTest, TheEditPageSplitsAddsAndDeletesPoints)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(page.GetSelectedSegment(), 0);
+    // A click on the chart picks the segment under it.
+    struct Click { double time; int segment; };
+    for (const Click& c : {Click{-5000.0, 0}, Click{400000.0, 1}, Click{720000.0, 2}, Click{9e6, 9}}) {
+        page.OnChartClickedAt(c.time);
+        EXPECT_EQ(page.GetSelectedSegment(), c.segment) << c.time;
+    }
+    // The chart marks the selected segment from point to point.
+    ASSERT_GE(page.GetHighlightSeriesIndex(), 0);
+    CTSeries shape = page.GetChart()->GetSeries(page.GetHighlightSeriesIndex());
+    EXPECT_TRUE(shape.GetActive());
+    EXPECT_DOUBLE_EQ(shape.GetXValue(0), 3240000.0);
+    EXPECT_DOUBLE_EQ(shape.GetXValue(1), 3600000.0);
+    page.SelectSegment(-1);
+    EXPECT_FALSE(page.GetChart()->GetSeries(page.GetHighlightSeriesIndex()).GetActive());
+    page.SelectSegment(0);
+    // Delete is off at the first point and does nothing there.
+    EXPECT_FALSE(page.GetDlgItem(CProfileAdjustedTemperatureWizardEdit::IDC_DELETE)->isEnabled());
+    page.OnDeletePoint();
+    EXPECT_EQ(GetProfilePointCount(*curve), 11);
+    // Split segment 2: the mean time and temperature.
+    page.SelectSegment(2);
+    const SpecificationPoints before = ReadSpecificationPoints(curve->GetIdealTrace());
+    page.OnSplitSegment();
+    curve = wizard.GetToleranceCurve();
+    const SpecificationPoints split = ReadSpecificationPoints(curve->GetIdealTrace());
+    ASSERT_EQ(split.size(), 12u);
+    EXPECT_EQ(split[3].time, (before[2].time + before[3].time) / 2);
+    EXPECT_DOUBLE_EQ(split[3].value, (before[2].value + before[3].value) / 2.0);
+    EXPECT_TRUE(page.GetDlgItem(CProfileAdjustedTemperatureWizardEdit::IDC_DELETE)->isEnabled());
+    page.OnAddPoint();
+    EXPECT_EQ(GetProfilePointCount(*curve), 13);
+    EXPECT_EQ(wizard.GetDuration().GetMilliseconds(), 3600000 + 360000);
+    page.OnDeletePoint();
+    EXPECT_EQ(GetProfilePointCount(*curve), 12);
+    EXPECT_EQ(page.GetSelectedSegment(), 1);
+}
+
+TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    CProfileAdjustedTemperatureEditGrid* grid = page.GetPatGrid();
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_EQ(grid->GetColCount(), 11u);
+    const CDegreesC adjusted = curve->GetIdealTrace()->CalculateAdjustedTemperature(1.8);
+    EXPECT_EQ(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kAdjustedRow, 1),
+              CString(formatter.FormatTemperature(adjusted.GetCelsius()).c_str()));
+    EXPECT_TRUE(grid->IsRowHidden(CProfileAdjustedTemperatureEditGrid::kAverageRow));
+    EXPECT_FALSE(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kAverageRow, 1).IsEmpty());
+    // A temperature typed into every trace; one above 2000 C is refused.
+    grid->SetValueRange(CGXRange(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4), "500");
+    for (int trace = 0; trace < 5; ++trace)
+        EXPECT_DOUBLE_EQ(curve->GetTrace(trace)->GetValue(3), 500.0) << trace;
+    grid->SetValueRange(CGXRange(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4), "2100");
+    EXPECT_DOUBLE_EQ(curve->GetIdealTrace()->GetValue(3), 500.0);
+    EXPECT_EQ(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4),
+              CString(formatter.FormatTemperature(500.0).c_str()));
+    // An interval moves the later points and the duration with them.
+    grid->SetValueRange(CGXRange(CProfileAdjustedTemperatureEditGrid::kIntervalRow, 1),
+                        CString(formatter.FormatTime(60000).c_str()));
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(0))[1].time, 60000);
+    EXPECT_EQ(wizard.GetDuration().GetMilliseconds(), 3600000 - 300000);
+    // A typed duration rescales every point; the first stays at 0.
+    page.SetDlgItemText(CProfileAdjustedTemperatureWizardEdit::IDC_DURATION, formatter.FormatTime(1800000).c_str());
+    page.OnDurationEdited();
+    const SpecificationPoints scaled = ReadSpecificationPoints(curve->GetIdealTrace());
+    EXPECT_EQ(scaled.front().time, 0);
+    EXPECT_EQ(scaled.back().time, 1800000);
+    EXPECT_EQ(scaled[1].time, 32727);   // 60 s of 3300 s scaled to 1800 s
+}
+
+TEST_F(PatWizardTest, AOnePointCurveHasNoIntervalMeanOrAdjustedTemperature)
+{
+    CToleranceCurve curve;
+    for (int trace = 0; trace < 5; ++trace) {
+        auto* made = new CProbeResult(0);
+        WriteSpecificationPoints(*made, {{0, 150.0}});
+        curve.SetTrace(made, trace);
+    }
+    options.SetProfileAdjustedTemperatureShowProfileAverage(1);
+    CProfileAdjustedTemperatureEditGrid grid;
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetOptions(&options);
+    grid.LayoutCurve(&curve);
+    EXPECT_EQ(grid.GetColCount(), 1u);
+    EXPECT_FALSE(grid.IsRowHidden(CProfileAdjustedTemperatureEditGrid::kAverageRow));
+    EXPECT_EQ(grid.GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 1),
+              CString(formatter.FormatTemperature(150.0).c_str()));
+    EXPECT_TRUE(grid.GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kIntervalRow, 1).IsEmpty());
+    EXPECT_TRUE(grid.GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kSegmentMeanRow, 1).IsEmpty());
+    EXPECT_TRUE(grid.GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kAdjustedRow, 1).IsEmpty());
+}
+
+TEST_F(PatWizardTest, PrintingHandsTheCurveAndChartOverWithoutTheSegmentSelection)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    page.SelectSegment(3);
+    std::vector<SProfileCurvePrintJob> jobs;
+    int selectionWhilePrinting = 0;
+    CString pathSeen;
+    SetProfileCurvePrinter([&](const SProfileCurvePrintJob& job) {
+        jobs.push_back(job);
+        selectionWhilePrinting = page.GetSelectedSegment();
+        pathSeen = job.pdfPath != nullptr ? *job.pdfPath : CString();
+        return 2;
+    });
+    EXPECT_EQ(page.PrintCurve(SProfileCurvePrintJob::kPdf, "profile.pdf"), 2);
+    SetProfileCurvePrinter(nullptr);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].curve, wizard.GetToleranceCurve());
+    EXPECT_EQ(jobs[0].chart, page.GetChart());
+    EXPECT_EQ(jobs[0].output, SProfileCurvePrintJob::kPdf);
+    EXPECT_EQ(pathSeen, CString("profile.pdf"));
+    EXPECT_EQ(selectionWhilePrinting, -1);
+    EXPECT_EQ(page.GetSelectedSegment(), 3);
+    // Without a printer nothing is printed.
+    EXPECT_EQ(page.PrintCurve(SProfileCurvePrintJob::kPrinter), 0);
+}
+
+TEST_F(PatWizardTest, CopyingInFixedUnitsWritesCelsiusAndLeavesTheUsersUnits)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    formatter.SetTemperatureUnit(1);
+    formatter.SetTemperatureDecimals(1);
+    CPatTestClipboard clipboard;
+    page.OnCopyInFixedUnits();
+    EXPECT_NE(clipboard.text.find("800.000000"), std::string::npos) << clipboard.text.substr(0, 400);
+    EXPECT_EQ(formatter.GetTemperatureUnit(), 1);
+    EXPECT_EQ(formatter.GetTemperatureDecimals(), 1);
+    page.OnCopyTraces();
+    EXPECT_NE(clipboard.text.find("1472.0"), std::string::npos) << clipboard.text.substr(0, 400);   // 800 C in F
+    formatter.SetTemperatureUnit(0);
+}
+
+TEST_F(PatWizardTest, TheResultsPageRefusesARunWithoutUsableProbes)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    CProfileAdjustedTemperatureWizardDisplayResults page(&wizard);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);   // no run: nothing to refuse
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 30, [](int probe, int sample) { return 20.0 + probe + sample; }, false);
+    wizard.SetPresetRunFile(run.get());
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.GetGrid()->GetValueRowCol(2, 1), CString(formatter.FormatTemperature(49.0).c_str()));
+    EXPECT_EQ(page.GetGrid()->GetValueRowCol(2, 3), CString(formatter.FormatTemperature(20.0).c_str()));
+    // A second probe recorded at another interval cannot be combined.
+    auto* slower = new CProbeResult(3);
+    const std::vector<double> values(10, 30.0);
+    slower->AppendSegment(values.data(), CMilliseconds(2000), CMilliseconds(0), 10);
+    run->AddProbeResult(slower);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "not combined");
+    for (int probe = 0; probe < run->GetProbeCount(); ++probe)
+        run->GetProbeResult(probe)->SetEnabled(0);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages.back(), "no usable probe");
+    run->GetProbeResult(0)->SetEnabled(1);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+}
+
+TEST_F(PatWizardTest, TheSavePageKeepsTheWizardOnABadNameAndASavedCurveReopens)
+{
+    QTemporaryDir folder;
+    const CString dir(folder.path().toLocal8Bit().constData());
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    wizard.SetSegmentCount(4);
+    ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+    SetProfilePointTemperature(*wizard.GetToleranceCurve(), 2, 444.0);
+    CProfileAdjustedTemperatureWizardSave save(&wizard);
+    save.SetFolder(dir);
+    struct Case { const char* name; const char* message; };
+    for (const Case& c : {Case{"", "name needed"}, Case{"  ", "name needed"}, Case{"a?b", "bad name"}}) {
+        messages.clear();
+        save.SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, c.name);
+        EXPECT_EQ(save.IsPageComplete(TRUE), 0) << c.name;
+        ASSERT_FALSE(messages.empty()) << c.name;
+        EXPECT_EQ(messages.back(), c.message) << c.name;
+    }
+    const CString path = dir + "/bell.pat";
+    QFile other(QString::fromLocal8Bit(path.GetString()));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("kept");
+    other.close();
+    answer = IDNO;
+    save.SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "bell");
+    EXPECT_EQ(save.IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages.back(), "replace?");
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("kept"));
+    other.close();
+    answer = IDYES;
+    ASSERT_EQ(save.IsPageComplete(TRUE), 1);
+
+    auto* loaded = new CToleranceCurve;
+    ASSERT_EQ(LoadToleranceCurve(loaded, path, 0), 1);
+    const std::vector<double> values = IdealValues(*loaded);
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_DOUBLE_EQ(values[2], 444.0);
+    EXPECT_EQ(ReadSpecificationPoints(loaded->GetTrace(0))[4].time, 3600000);
+    CProfileAdjustedTemperatureWizard reopened(nullptr, loaded);
+    EXPECT_TRUE(reopened.IsEditingExistingCurve());
+    CProfileAdjustedTemperatureWizardEdit edit(&reopened);
+    edit.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(reopened.GetToleranceCurve(), loaded);   // the given curve is kept, not rebuilt
+    EXPECT_EQ(reopened.GetDuration().GetMilliseconds(), 3600000);
+}
+
+TEST_F(PatWizardTest, ADefinedProfileGoesFromTheMethodStraightToTheEditPageAndThenTheSavePage)
+{
+    auto wizard = std::make_unique<CProfileAdjustedTemperatureWizard>(nullptr, nullptr);
+    std::vector<std::string> reached;
+    int points = 0;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        wizard->show();
+        QApplication::processEvents();
+        auto* method = dynamic_cast<CProfileAdjustedTemperatureWizardSelectCreationMethod*>(wizard->GetCurrentPage());
+        if (method == nullptr)
+            return IDCANCEL;
+        method->CheckDlgButton(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_DEFINED, 1);
+        method->CheckDlgButton(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_FROM_RUN, 0);
+        method->OnMethodRadio();
+        method->SetDlgItemText(CProfileAdjustedTemperatureWizardSelectCreationMethod::IDC_SEGMENTS, "6");
+        for (int step = 0; step < 2; ++step) {
+            wizard->GetButton(CWizard::NextButton)->click();
+            QApplication::processEvents();
+            CWizardDlgBase* page = wizard->GetCurrentPage();
+            reached.push_back(page != nullptr ? typeid(*page).name() : "none");
+            if (step == 0 && wizard->GetToleranceCurve() != nullptr)
+                points = GetProfilePointCount(*wizard->GetToleranceCurve());
+        }
+        return IDCANCEL;
+    });
+    wizard->DoModal();
+    ASSERT_EQ(reached.size(), 2u);
+    EXPECT_EQ(reached[0], typeid(CProfileAdjustedTemperatureWizardEdit).name());
+    EXPECT_EQ(reached[1], typeid(CProfileAdjustedTemperatureWizardSave).name());
+    EXPECT_EQ(points, 7);
+}
+
+TEST_F(PatWizardTest, TheRunnerEditsACopyAndOpensOnTheEditPage)
+{
+    std::unique_ptr<CToleranceCurve> curve = MakeBellProfileCurve(10, 3600000, 800.0);
+    bool onEdit = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&onEdit](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* wizard = dynamic_cast<CWizard*>(&dialog);
+        onEdit = wizard != nullptr &&
+                 dynamic_cast<CProfileAdjustedTemperatureWizardEdit*>(wizard->GetCurrentPage()) != nullptr;
+        return IDCANCEL;
+    });
+    EXPECT_EQ(RunProfileAdjustedTemperatureWizard(curve.get(), nullptr, nullptr), IDCANCEL);
+    EXPECT_TRUE(onEdit);
+    EXPECT_EQ(GetProfilePointCount(*curve), 11);   // the caller's curve is still its own
+}
+
+} // namespace pat_wizard_test

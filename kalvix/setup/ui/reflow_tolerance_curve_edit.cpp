@@ -1,0 +1,89 @@
+#include "kalvix/setup/ui/reflow_tolerance_curve_edit.h"
+
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/wizard/ui/tolerance_curve_wizard.h"
+#include "platform/chart/graph.h"
+
+CReflowToleranceCurveWizardEdit::CReflowToleranceCurveWizardEdit(CToleranceCurveWizard* wizard, int showLiquidusLine,
+                                                                 UINT templateId)
+    : CToleranceCurveWizardCurveEdit(wizard, templateId), m_bShowLiquidusLine(showLiquidusLine)
+{
+    if (m_pChart != nullptr)
+        m_pChart->setObjectName(QStringLiteral("ReflowToleranceCurveWizardEditGraph"));
+    if (m_bShowLiquidusLine && m_pChart != nullptr) {
+        m_pLiquidusLine = new CGColouredLine();
+        m_pLiquidusLine->SetName("ReflowWizardColouredLinesToleranceCurve");
+        m_pChart->AttachPlugin(m_pLiquidusLine);
+        for (int line = 0; line < CGColouredLine::kLineCount; ++line)
+            m_pLiquidusLine->SetActive(line, FALSE);
+    }
+}
+
+CReflowToleranceCurveWizardEdit::~CReflowToleranceCurveWizardEdit()
+{
+    // The chart lets its plug-ins go before they are deleted.
+    if (m_pChart != nullptr && m_pLiquidusLine != nullptr)
+        m_pChart->DetachPlugin(m_pLiquidusLine);
+    delete m_pLiquidusLine;
+}
+
+std::string CReflowToleranceCurveWizardEdit::LiquidusLabel() const
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (formatter == nullptr || m_pCurveWizard == nullptr)
+        return std::string();
+    const double shown = formatter->ConvertTemperatureForDisplay(m_pCurveWizard->GetLiquidusTemperature().GetCelsius());
+    return formatter->FormatValue(shown, 1) + " " + formatter->GetTemperatureUnitText();
+}
+
+void CReflowToleranceCurveWizardEdit::ShowLiquidusLine()
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (m_pLiquidusLine == nullptr || formatter == nullptr)
+        return;
+    m_pLiquidusLine->SetValue(kLiquidusLine,
+                              formatter->ConvertTemperatureForDisplay(m_pCurveWizard->GetLiquidusTemperature().GetCelsius()));
+    m_pLiquidusLine->SetLabel(kLiquidusLine, LiquidusLabel());
+    m_pLiquidusLine->SetAxis(kLiquidusLine, 0);
+    m_pLiquidusLine->SetActive(kLiquidusLine, TRUE);
+    m_pLiquidusLine->SetVisible(TRUE);
+}
+
+void CReflowToleranceCurveWizardEdit::FitAxesToCurve()
+{
+    CToleranceCurve* curve = m_pCurveWizard ? m_pCurveWizard->GetToleranceCurve() : nullptr;
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (curve == nullptr || m_pChart == nullptr)
+        return;
+    curve->UpdateFullZoom();
+    const CZoom& zoom = curve->GetFullZoom();
+    auto display = [formatter](double celsius) {
+        return formatter != nullptr ? formatter->ConvertTemperatureForDisplay(celsius) : celsius;
+    };
+    const double low = display(zoom.GetLowValue());
+    const double high = display(zoom.GetHighValue());
+    const double start = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
+    const double end = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
+    const double valueMargin = (high - low) * 0.05;
+    const double timeMargin = (end - start) * 0.03;
+    CTAxis values = m_pChart->GetAxis(atLeft);
+    values.SetAutomatic(FALSE);
+    values.SetMinMax(low - valueMargin, high + valueMargin);
+    CTAxis times = m_pChart->GetAxis(atBottom);
+    times.SetAutomatic(FALSE);
+    times.SetMinMax(start - timeMargin, end + timeMargin);
+}
+
+void CReflowToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
+{
+    CToleranceCurveWizardCurveEdit::OnActivatePage(show, forward);
+    if (show && forward && m_pCurveWizard != nullptr && m_pCurveWizard->GetToleranceCurve() != nullptr) {
+        FitAxesToCurve();
+        ShowLiquidusLine();
+        if (m_pChart != nullptr)
+            m_pChart->RefreshChart();
+    }
+}

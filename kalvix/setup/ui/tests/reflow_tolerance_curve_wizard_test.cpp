@@ -1,0 +1,417 @@
+// The reflow tolerance-curve wizard: its liquidus, the curves it builds,
+// the page a curve opens on, and the pasted-specification page's grid.
+#include "kalvix/setup/ui/tolerance_curve_wizards.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/model/curves/specification_curve.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
+#include "kalvix/model/curves/tolerance_curve_kinds.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/reflow_tolerance_curve_edit.h"
+#include "kalvix/setup/ui/tolerance_curve_paste_spec.h"
+#include "platform/chart/graph.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/gridkit/gx_style.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+#include <string>
+#include <vector>
+
+namespace reflow_tolerance_curve_wizard_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+class ReflowToleranceWizardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        CUnitsExchange::SetFormatter(&formatter);
+        InstallToleranceCurveWizards();
+    }
+    void TearDown() override
+    {
+        CUnitsExchange::SetFormatter(nullptr);
+        SetToleranceCurveWizardFactory(nullptr);
+    }
+
+    CGlobalOptions options{kFamilyReflow};
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1249, ".tol"}, {1251, "replace?"}}};
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDYES;
+    }};
+};
+
+// Bounds of given corner points (upper on traces 0-2, lower on 3-4).
+std::unique_ptr<CReflowToleranceCurve> MakeBounds(const SpecificationPoints& upper, const SpecificationPoints& lower)
+{
+    auto curve = std::make_unique<CReflowToleranceCurve>();
+    for (int trace = 0; trace < 5; ++trace) {
+        auto* made = new CProbeResult(0);
+        WriteSpecificationPoints(*made, trace <= 2 ? upper : lower);
+        curve->SetTrace(made, trace);
+    }
+    curve->SetCurveKind(CToleranceCurve::kindReflowPointwise);
+    curve->SetValid(1);
+    return curve;
+}
+
+SpecificationPoints Chain(int segments, double base)
+{
+    SpecificationPoints points;
+    for (int i = 0; i <= segments; ++i)
+        points.push_back({static_cast<long long>(i) * 10000, base + (i % 2 == 0 ? 0.0 : 50.0)});
+    return points;
+}
+
+CString Cell(const CGXGrid& grid, int row, int column)
+{
+    return grid.GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
+}
+
+} // namespace
+
+TEST_F(ReflowToleranceWizardTest, TheLiquidusLivesInTheTargetProfilesReflowRegion)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 183.0);
+    wizard.SetLiquidusTemperature(CDegreesC(217.0, kUnitCelsius));
+    ASSERT_NE(wizard.GetTargetProfile(), nullptr);
+    EXPECT_DOUBLE_EQ(wizard.GetTargetProfile()->GetReflowRegion()->m_liquidus.GetCelsius(), 217.0);
+    EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 217.0);
+}
+
+TEST_F(ReflowToleranceWizardTest, EachCreationMethodBuildsItsCurve)
+{
+    struct Case { int method; int built; int kind; int points; };
+    const Case cases[] = {{CToleranceCurveWizard::kFromSpecification, 1, CToleranceCurve::kindReflowPointwise, 7},
+                          {CToleranceCurveWizard::kFromBandValues, 1, CToleranceCurve::kindOrdinary, -1},
+                          {CToleranceCurveWizard::kFromFile, 0, 0, 0}};
+    for (const Case& c : cases) {
+        CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+        wizard.SetCreationMethod(c.method);
+        ASSERT_EQ(wizard.BuildToleranceCurve(), c.built) << c.method;
+        if (!c.built) {
+            EXPECT_EQ(wizard.GetToleranceCurve(), nullptr);
+            continue;
+        }
+        CToleranceCurve* curve = wizard.GetToleranceCurve();
+        EXPECT_NE(dynamic_cast<CReflowToleranceCurve*>(curve), nullptr) << c.method;
+        EXPECT_EQ(curve->GetCurveKind(), c.kind) << c.method;
+        EXPECT_EQ(curve->GetBandCount(), wizard.GetBandCount()) << c.method;
+        if (c.points > 0)
+            EXPECT_EQ(curve->GetTrace(0)->GetSampleCount(), c.points);
+    }
+}
+
+TEST_F(ReflowToleranceWizardTest, ARunWithoutUsableProbesGivesNoCurveAndTheEditPageStops)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 50, [](int, int sample) { return 25.0 + sample; }, false);
+    for (int probe = 0; probe < 3; ++probe)
+        run->GetProbeResult(probe)->SetEnabled(0);
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetPresetRunFile(run.get());
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromRun);
+    wizard.SetUseSeveralProbes(1);
+    EXPECT_EQ(wizard.BuildToleranceCurve(), 0);
+
+    CReflowToleranceCurveWizardEdit edit(&wizard, 1);
+    edit.OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "no curve");
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_TRUE(edit.GetChart()->isHidden());
+}
+
+TEST_F(ReflowToleranceWizardTest, TheEditPageDrawsTheLiquidusLineWithItsValue)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CReflowToleranceCurveWizardEdit edit(&wizard, 1);
+    edit.OnActivatePage(TRUE, TRUE);
+    ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
+    ASSERT_NE(edit.GetLiquidusLine(), nullptr);
+    double value = 0.0;
+    BOOL active = FALSE;
+    edit.GetLiquidusLine()->GetValue(CReflowToleranceCurveWizardEdit::kLiquidusLine, value);
+    edit.GetLiquidusLine()->GetActive(CReflowToleranceCurveWizardEdit::kLiquidusLine, active);
+    EXPECT_DOUBLE_EQ(value, 183.0);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(edit.LiquidusLabel().rfind("183.0 ", 0), 0u) << edit.LiquidusLabel();
+    // The axes hold the curve with 5 % of its temperatures and 3 % of its time to spare.
+    const CZoom& zoom = wizard.GetToleranceCurve()->GetFullZoom();
+    const double span = zoom.GetHighValue() - zoom.GetLowValue();
+    const double length = static_cast<double>(zoom.GetEndTime().GetMilliseconds() - zoom.GetStartTime().GetMilliseconds());
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atLeft).GetMinimum(), zoom.GetLowValue() - 0.05 * span, 1e-6);
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atLeft).GetMaximum(), zoom.GetHighValue() + 0.05 * span, 1e-6);
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atBottom).GetMaximum(),
+                static_cast<double>(zoom.GetEndTime().GetMilliseconds()) + 0.03 * length, 1e-6);
+    // A page made without the line has none.
+    CReflowToleranceCurveWizardEdit plain(&wizard, 0);
+    EXPECT_EQ(plain.GetLiquidusLine(), nullptr);
+}
+
+TEST_F(ReflowToleranceWizardTest, ASpecificationCurveOpensOnTheSpecificationPageAnOrdinaryOneOnTheEditPage)
+{
+    struct Case { int kind; bool specification; };
+    for (const Case& c : {Case{CToleranceCurve::kindReflowPointwise, true}, Case{CToleranceCurve::kindOrdinary, false}}) {
+        auto* curve = new CReflowToleranceCurve;
+        FillSpecificationWindow(*curve, 480000);
+        curve->SetCurveKind(c.kind);
+        auto wizard = std::make_unique<CReflowToleranceCurveWizard>(nullptr, curve);
+        EXPECT_EQ(wizard->GetCreationMethod() == CToleranceCurveWizard::kFromSpecification, c.specification);
+        bool onSpecification = false;
+        bool onEdit = false;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            wizard->show();
+            QApplication::processEvents();
+            onSpecification = dynamic_cast<CToleranceCurveWizardDefineFromPasteSpec*>(wizard->GetCurrentPage()) != nullptr;
+            onEdit = dynamic_cast<CReflowToleranceCurveWizardEdit*>(wizard->GetCurrentPage()) != nullptr;
+            return IDCANCEL;
+        });
+        wizard->DoModal();
+        EXPECT_EQ(onSpecification, c.specification) << c.kind;
+        EXPECT_EQ(onEdit, !c.specification) << c.kind;
+    }
+}
+
+TEST_F(ReflowToleranceWizardTest, APastedSpecificationGoesFromTheMethodThroughTheLiquidusToTheSpecificationPage)
+{
+    auto wizard = std::make_unique<CReflowToleranceCurveWizard>(nullptr, nullptr);
+    wizard->SetCreationMethod(CToleranceCurveWizard::kFromSpecification);
+    std::vector<std::string> reached;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        wizard->show();
+        QApplication::processEvents();
+        for (int step = 0; step < 3; ++step) {
+            CWizardDlgBase* page = wizard->GetCurrentPage();
+            reached.push_back(page != nullptr ? typeid(*page).name() : "none");
+            wizard->GetButton(CWizard::NextButton)->click();
+            QApplication::processEvents();
+        }
+        return IDCANCEL;
+    });
+    wizard->DoModal();
+    ASSERT_EQ(reached.size(), 3u);
+    EXPECT_EQ(reached[0], typeid(CToleranceCurveWizardSelectCreationMethod).name());
+    EXPECT_EQ(reached[1], typeid(CToleranceCurveWizardLiquidus).name());
+    EXPECT_EQ(reached[2], typeid(CToleranceCurveWizardDefineFromPasteSpec).name());
+    ASSERT_NE(wizard->GetToleranceCurve(), nullptr);
+    EXPECT_EQ(wizard->GetToleranceCurve()->GetCurveKind(), CToleranceCurve::kindReflowPointwise);
+}
+
+TEST_F(ReflowToleranceWizardTest, ASavedCurveReopensWithItsLiquidusAndMethod)
+{
+    QTemporaryDir folder;
+    const CString path(folder.filePath("reflow.tol").toLocal8Bit().constData());
+    {
+        CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+        wizard.CreatePages();
+        wizard.SetCreationMethod(CToleranceCurveWizard::kFromSpecification);
+        wizard.SetLiquidusTemperature(CDegreesC(221.0, kUnitCelsius));
+        ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+        auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard.GetPage(8));
+        ASSERT_NE(save, nullptr);
+        save->SetFolder(CString(folder.path().toLocal8Bit().constData()));
+        save->SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "reflow");
+        ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+    }
+    auto* loaded = new CReflowToleranceCurve;
+    ASSERT_EQ(LoadToleranceCurve(loaded, path, 0), 1);
+    EXPECT_EQ(loaded->GetCurveKind(), CToleranceCurve::kindReflowPointwise);
+    CReflowToleranceCurveWizard reopened(nullptr, loaded);
+    EXPECT_DOUBLE_EQ(reopened.GetLiquidusTemperature().GetCelsius(), 221.0);
+    EXPECT_EQ(reopened.GetCreationMethod(), CToleranceCurveWizard::kFromSpecification);
+    EXPECT_EQ(ReadSpecificationPoints(loaded->GetTrace(0)).size(), 7u);
+}
+
+// --- the pasted-specification grid ----------------------------------------------
+
+TEST_F(ReflowToleranceWizardTest, TheGridHasAColumnPairPerSegmentAndLeavesMissingLowerCellsEmpty)
+{
+    std::unique_ptr<CReflowToleranceCurve> curve = MakeBounds(Chain(12, 100.0), Chain(8, 20.0));
+    CToleranceCurveWizardPasteSpecGrid grid;
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetCurve(curve.get());
+    grid.RefreshSegments(1);
+    EXPECT_EQ(grid.GetSegmentCount(), 12);
+    EXPECT_EQ(grid.GetColCount(), 26u);
+    EXPECT_EQ(grid.GetRowCount(), 9u);
+    for (int segment = 8; segment < 12; ++segment) {
+        const int column = SpecificationColumnOfSegment(segment);
+        EXPECT_FALSE(Cell(grid, 1, column).IsEmpty()) << segment;
+        for (int row = 6; row <= 9; ++row) {
+            EXPECT_TRUE(Cell(grid, row, column).IsEmpty()) << row << "/" << segment;
+            EXPECT_TRUE(grid.LookupStyleRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)).GetReadOnly());
+        }
+    }
+    EXPECT_FALSE(grid.LookupStyleRowCol(6, 1).GetReadOnly());
+    EXPECT_EQ(Cell(grid, 0, 1), CString("1"));
+}
+
+TEST_F(ReflowToleranceWizardTest, TypedCellsChangeTheCurveOnlyInSegmentColumns)
+{
+    std::unique_ptr<CReflowToleranceCurve> curve =
+        MakeBounds({{0, 20.0}, {100000, 220.0}, {200000, 40.0}}, {{0, 10.0}, {100000, 150.0}, {200000, 20.0}});
+    CToleranceCurveWizardPasteSpecGrid grid;
+    grid.EnableNotification(GXNB_STYLECHANGED, TRUE);
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetLiquidusTemperature(183.0);
+    grid.SetCurve(curve.get());
+    grid.RefreshSegments(1);
+    int edits = 0;
+    QObject::connect(&grid, &CToleranceCurveWizardPasteSpecGrid::curveEdited, [&edits] { ++edits; });
+
+    // The upper bound's end of segment 0 typed below the lower bound: raised to it.
+    grid.SetValueRange(CGXRange(2, 1), "100");
+    EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(1), 150.0);
+    EXPECT_DOUBLE_EQ(curve->GetTrace(2)->GetValue(1), 150.0);
+    EXPECT_EQ(Cell(grid, 2, 1), CString(formatter.FormatTemperature(150.0).c_str()));
+    EXPECT_EQ(Cell(grid, 1, 3), CString(formatter.FormatTemperature(150.0).c_str()));   // segment 1 starts there
+    EXPECT_EQ(edits, 1);
+
+    // A slope of 1 C/s over segment 1 of the lower bound (150 -> 20) is against its fall: 1 s.
+    grid.SetValueRange(CGXRange(9, 3), "1");
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(4))[2].time, 101000);
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(3))[2].time, 101000);
+    EXPECT_EQ(edits, 2);
+
+    // Values outside the cells' ranges are refused and the cell shows the curve again.
+    grid.SetValueRange(CGXRange(1, 1), "2500");
+    EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(0), 20.0);
+    EXPECT_EQ(Cell(grid, 1, 1), CString(formatter.FormatTemperature(20.0).c_str()));
+    grid.SetValueRange(CGXRange(3, 1), "700000");   // over seven days
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(0))[1].time, 100000);
+    EXPECT_EQ(edits, 2);
+
+    // The label column, a separator and the summary columns change nothing.
+    const SpecificationPoints before = ReadSpecificationPoints(curve->GetTrace(0));
+    for (int column : {0, 2, 4, 5, 6}) {
+        grid.SetValueRange(CGXRange(3, static_cast<ROWCOL>(column)), "0.5");
+        grid.SetValueRange(CGXRange(1, static_cast<ROWCOL>(column)), "500");
+    }
+    const SpecificationPoints after = ReadSpecificationPoints(curve->GetTrace(0));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].time, before[i].time) << i;
+        EXPECT_DOUBLE_EQ(after[i].value, before[i].value) << i;
+    }
+    EXPECT_EQ(edits, 2);
+}
+
+TEST_F(ReflowToleranceWizardTest, ADraggedPointShowsItsTwoSegmentsInBlueUntilTheDragEnds)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromSpecification);
+    CToleranceCurveWizardDefineFromPasteSpec page(&wizard, CReflowToleranceCurveWizardEdit::IDD_REFLOW);
+    page.OnActivatePage(TRUE, TRUE);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_NE(curve, nullptr);
+    double time = 200000.0;
+    double value = 190.0;
+    SToleranceCurvePointMovedEvent moved;
+    moved.curve = curve;
+    moved.band = 0;
+    moved.point = 2;
+    moved.mode = CGToleranceCurve::kEditTime;
+    moved.time = &time;
+    moved.value = &value;
+    page.OnPointMoved(moved);
+    // The upper bound's traces all take the point.
+    for (int trace = 0; trace <= 2; ++trace) {
+        const SpecificationPoints points = ReadSpecificationPoints(curve->GetTrace(trace));
+        EXPECT_EQ(points[2].time, 200000) << trace;
+        EXPECT_DOUBLE_EQ(points[2].value, 190.0) << trace;
+    }
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(4))[2].value, 150.0);
+    CToleranceCurveWizardPasteSpecGrid& grid = *page.GetSpecificationGrid();
+    const COLORREF blue = RGB(0, 0, 255);
+    auto colour = [&grid](int row, int column) {
+        return grid.LookupStyleRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)).GetTextColor();
+    };
+    EXPECT_EQ(colour(2, 3), blue);   // segment 1 ends at the point
+    EXPECT_EQ(colour(1, 5), blue);   // segment 2 starts there
+    EXPECT_EQ(colour(3, 3), blue);
+    EXPECT_EQ(colour(4, 5), blue);
+    EXPECT_EQ(colour(0, 5), blue);
+    EXPECT_NE(colour(1, 3), blue);
+    EXPECT_NE(colour(3, 1), blue);
+    EXPECT_NE(colour(8, 5), blue);   // the lower bound is not touched
+    grid.ClearHighlight();
+    EXPECT_NE(colour(2, 3), blue);
+    EXPECT_NE(colour(0, 5), blue);
+}
+
+TEST_F(ReflowToleranceWizardTest, FahrenheitTemperaturesAreAbsoluteAndSlopesAreDifferences)
+{
+    std::unique_ptr<CReflowToleranceCurve> curve =
+        MakeBounds({{0, 20.0}, {100000, 220.0}, {200000, 40.0}}, {{0, 10.0}, {100000, 150.0}, {200000, 20.0}});
+    formatter.SetTemperatureUnit(1);
+    CToleranceCurveWizardPasteSpecGrid grid;
+    grid.EnableNotification(GXNB_STYLECHANGED, TRUE);
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetCurve(curve.get());
+    grid.RefreshSegments(1);
+    grid.SetValueRange(CGXRange(1, 1), "212");   // 100 C
+    EXPECT_NEAR(curve->GetTrace(0)->GetValue(0), 100.0, 1e-9);
+    // 7.2 F/s is 4 C/s: the 120 C rise from 100 to 220 C takes 30 s.
+    grid.SetValueRange(CGXRange(4, 1), "7.2");
+    EXPECT_EQ(ReadSpecificationPoints(curve->GetTrace(0))[1].time, 30000);
+    formatter.SetTemperatureUnit(0);
+}
+
+TEST_F(ReflowToleranceWizardTest, TheSpecificationPageShowsTheBuiltInWindowWithItsSummaries)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromSpecification);
+    CToleranceCurveWizardDefineFromPasteSpec page(&wizard, CReflowToleranceCurveWizardEdit::IDD_REFLOW);
+    page.OnActivatePage(TRUE, TRUE);
+    ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    CToleranceCurveWizardPasteSpecGrid* grid = page.GetSpecificationGrid();
+    EXPECT_EQ(grid->GetColCount(), 14u);
+    // The outer bound is above 183 C from its 150-200 C rise to its 200-150 C fall.
+    const double above = SpecificationTimeAboveLiquidus(ReadSpecificationPoints(wizard.GetToleranceCurve()->GetTrace(0)), 183.0);
+    EXPECT_EQ(Cell(*grid, 1, 13), CString(formatter.FormatValue(std::trunc(above) / 1000.0, 1).c_str()));
+    EXPECT_EQ(Cell(*grid, 1, 14), CString(formatter.FormatTemperature(250.0).c_str()));
+    // Typing a duration moves the later points of the bound.
+    grid->EnableNotification(GXNB_STYLECHANGED, TRUE);
+    grid->SetValueRange(CGXRange(3, 1), "0.5");
+    EXPECT_EQ(ReadSpecificationPoints(wizard.GetToleranceCurve()->GetTrace(0))[1].time, 1000);
+    EXPECT_EQ(ReadSpecificationPoints(wizard.GetToleranceCurve()->GetTrace(0))[6].time, 480000 - 77808 + 1000);
+}
+
+} // namespace reflow_tolerance_curve_wizard_test
