@@ -463,6 +463,11 @@ LRESULT CProfileEditParametersGrid::SendNotificationMessage(UINT msg, WPARAM id,
     const CRegion* region = m_pProfile->GetRegion(index);
     if (region == nullptr || row < 1 || row > kRowCount)
         return -1;
+    // Labels, the middle text and the spacer hold nothing to edit.
+    const int offset = column - GetBlockColumn(index);
+    const bool editCell = row == 1 ? offset <= 2 : row == 2 && !reflow ? offset == 0 || offset == 2 : offset == 2;
+    if (!editCell)
+        return -1;
     const CString text = GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
     unsigned rowCode = static_cast<unsigned>(row);
     double value = DBL_MAX;

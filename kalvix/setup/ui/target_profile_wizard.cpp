@@ -28,6 +28,9 @@ CTargetProfileWizard::CTargetProfileWizard(QWidget* parent, CToleranceCurve* pro
 
 CTargetProfileWizard::~CTargetProfileWizard()
 {
+    // Hidden while its data still lives: a page that loses the focus on
+    // closing still reads and writes the profile.
+    hide();
     if (m_bRunFileOwned)
         delete m_pRunFile;
 }
