@@ -54,6 +54,7 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
+#include "kalvix/prediction/ui/reflow_target_profile_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/pass_fail_setup_dlg.h"
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
@@ -145,6 +146,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
     InstallToleranceCurveWizards();
     CCommandRunners::Register<SToleranceCurveWizardRequest>([mainWindow](SToleranceCurveWizardRequest& request) {
         return RunToleranceCurveWizard(request.productFamily, std::move(request.curve), mainWindow);
+    });
+    CCommandRunners::Register<STargetProfileWizardRequest>([mainWindow](STargetProfileWizardRequest& request) {
+        request.profileFileName = RunReflowTargetProfileWizard(request.curvePath, mainWindow);
+        return static_cast<int>(request.profileFileName.IsEmpty() ? IDCANCEL : IDOK);
     });
     CCommandRunners::Register<SBakeChartToleranceWizardRequest>([mainWindow](SBakeChartToleranceWizardRequest& request) {
         // A curve from a file is a bake chart curve (the command checked its kind).

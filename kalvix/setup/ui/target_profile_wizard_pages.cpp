@@ -12,6 +12,7 @@
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/curve_wizard_page_parts.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/target_profile_wizard.h"
 #include "kalvix/storage/path_functions.h"
@@ -58,12 +59,6 @@ QLabel* AddProfileLabel(CDialog* page, QGridLayout* layout, int id, int row, int
     auto* label = new QLabel;
     layout->addWidget(page->AddControl(label, id), row, column);
     return label;
-}
-
-// A run that can give a profile: loaded and with an enabled temperature probe.
-bool OffersTemperatureProbe(const CVekfile* run)
-{
-    return run != nullptr && run->CountProbesOfType(0, false, true) > 0;
 }
 } // namespace target_profile_pages_local
 
@@ -145,15 +140,11 @@ int CTargetProfileSelectProfile::OnHelp()
 BOOL CTargetProfileSelectProfile::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
-    CreateToolTips();
-    AddToolTip(GetDlgItem(IDC_FILE_NAME), CString());
     IAppServices* app = GetAppServices();
     if (app == nullptr || m_pProfileWizard == nullptr)
         return FALSE;
-    const bool current = target_profile_pages_local::OffersTemperatureProbe(app->GetCurrentVekfile());
-    CheckDlgButton(IDC_CURRENT_RUN, current);
-    CheckDlgButton(IDC_RUN_FILE, !current);
-    EnableDlgItem(IDC_CURRENT_RUN, current);
+    const bool current = curve_wizard_page_parts::InitRunChoice(*this, IDC_CURRENT_RUN, IDC_RUN_FILE, IDC_FILE_NAME,
+                                                                app->GetCurrentVekfile());
     m_pProfileWizard->SetRunFileOwned(current ? 0 : 1);
     return FALSE;
 }
@@ -178,16 +169,7 @@ void CTargetProfileSelectProfile::EnableBrowse(bool fromFile)
 
 void CTargetProfileSelectProfile::OnBrowse()
 {
-    CString path;
-    if (PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this) && !path.IsEmpty()) {
-        std::unique_ptr<CVekfile> run(OpenVekfile(path, 0));
-        if (run) {
-            m_strPath = path;
-            const CString shown = GetFileNameFromPath(path);
-            SetDlgItemText(IDC_FILE_NAME, FitPathToWindow(shown, GetDlgItem(IDC_FILE_NAME)));
-            UpdateToolTipText(GetDlgItem(IDC_FILE_NAME), shown);
-        }
-    }
+    curve_wizard_page_parts::BrowseRunFile(*this, IDC_FILE_NAME, m_strPath);
     EnableBrowse(true);
 }
 
@@ -201,14 +183,9 @@ int CTargetProfileSelectProfile::IsPageComplete(BOOL /*isCurrent*/)
         m_pProfileWizard->SetRunFileOwned(0);
         return 1;
     }
-    std::unique_ptr<CVekfile> run(m_strPath.IsEmpty() ? nullptr : OpenVekfile(m_strPath, 0));
+    std::unique_ptr<CVekfile> run = curve_wizard_page_parts::OpenChosenRun(m_strPath);
     if (!run)
         return 0;
-    run->SetFilename(GetFileNameFromPath(m_strPath));
-    if (!target_profile_pages_local::OffersTemperatureProbe(run.get()))
-        for (int i = 0; i < run->GetProbeCount(true); ++i)
-            if (CProbeResult* probe = run->GetProbeResult(i))
-                probe->SetEnabled(1);
     m_pProfileWizard->SetRunFile(run.release());
     m_pProfileWizard->SetRunFilePath(m_strPath);
     m_pProfileWizard->SetRunFileOwned(1);
@@ -398,17 +375,9 @@ int CTargetProfileSave::OnHelp()
 BOOL CTargetProfileSave::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
-    CGlobalOptions* options = m_pProfileWizard ? m_pProfileWizard->GetGlobalOptions() : nullptr;
-    const bool fixed = options != nullptr && options->GetFixToleranceDir();
-    GetDlgItem(IDC_BROWSE)->setVisible(!fixed);
-    GetDlgItem(IDC_FILE_LIST)->setVisible(fixed);
-    if (fixed)
-        GetDlgItemAs<CFileListBox>(IDC_FILE_LIST)
-            ->Fill(options->GetToleranceDir(),
-                   CString("*") + LoadWizardString(target_profile_pages_local::kProfilePattern),
-                   options->GetSearchSubToleranceDir(), false);
-    CreateToolTips();
-    AddToolTip(GetDlgItem(IDC_FOLDER), CString());
+    curve_wizard_page_parts::InitSaveFolder(*this, m_pProfileWizard ? m_pProfileWizard->GetGlobalOptions() : nullptr,
+                                            IDC_BROWSE, IDC_FILE_LIST, IDC_FOLDER,
+                                            CString("*") + LoadWizardString(target_profile_pages_local::kProfilePattern));
     return FALSE;
 }
 
@@ -431,9 +400,7 @@ void CTargetProfileSave::OnActivatePage(BOOL show, BOOL /*forward*/)
 
 void CTargetProfileSave::ShowFolder()
 {
-    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, GetDlgItem(IDC_FOLDER)));
-    if (GetToolTips() != nullptr)
-        UpdateToolTipText(GetDlgItem(IDC_FOLDER), m_strFolder);
+    curve_wizard_page_parts::ShowSaveFolder(*this, IDC_FOLDER, m_strFolder);
 }
 
 void CTargetProfileSave::DoDataExchange(CDataExchange* pDX)
@@ -445,29 +412,17 @@ void CTargetProfileSave::DoDataExchange(CDataExchange* pDX)
 void CTargetProfileSave::OnBrowse()
 {
     using namespace target_profile_pages_local;
-    CGlobalOptions* options = m_pProfileWizard ? m_pProfileWizard->GetGlobalOptions() : nullptr;
-    CString path = options ? options->GetToleranceDir() : m_strFolder;
-    SFilePromptRequest prompt{.filterId = kProfileFilter, .defaultExtensionId = kProfilePattern, .path = &path,
-                              .open = 0, .preview = 0, .fileName = GetDlgItemText(IDC_NAME),
-                              .kindNameId = kProfileDialogName, .parent = this, .options = options};
-    if (!PromptFileName(prompt) || path.IsEmpty())
-        return;
-    m_pProfileWizard->SetTargetProfilePath(path);
-    m_strFileName = RemoveFileExtension(GetFileNameFromPath(path));
-    SetDlgItemText(IDC_NAME, m_strFileName);
-    m_strFolder = GetDirectoryFromPath(path);
-    ShowFolder();
+    CString path;
+    if (m_pProfileWizard &&
+        curve_wizard_page_parts::PromptSaveFile(*this, m_pProfileWizard->GetGlobalOptions(), kProfileFilter,
+                                                kProfilePattern, kProfileDialogName, IDC_NAME, IDC_FOLDER,
+                                                m_strFileName, m_strFolder, &path))
+        m_pProfileWizard->SetTargetProfilePath(path);
 }
 
 void CTargetProfileSave::OnFileListSelect()
 {
-    auto* list = GetDlgItemAs<CFileListBox>(IDC_FILE_LIST);
-    const CString chosen = list ? list->GetSelectedFileName() : CString();
-    if (chosen.IsEmpty())
-        return;
-    SetDlgItemText(IDC_NAME, RemoveFileExtension(GetFileNameFromPath(chosen)));
-    m_strFolder = GetDirectoryFromPath(chosen);
-    ShowFolder();
+    curve_wizard_page_parts::TakeListedFile(*this, IDC_FILE_LIST, IDC_NAME, IDC_FOLDER, m_strFolder);
 }
 
 int CTargetProfileSave::IsPageComplete(BOOL isCurrent)
