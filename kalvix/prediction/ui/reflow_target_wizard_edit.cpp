@@ -2,7 +2,6 @@
 
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
-#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
@@ -93,15 +92,7 @@ bool CReflowTargetWizardEdit::IsCelsiusDisplay() const
 void CReflowTargetWizardEdit::DoDataExchange(CDataExchange* pDX)
 {
     CTargetProfileEdit::DoDataExchange(pDX);
-    if (m_pProfileWizard == nullptr || m_pProfileWizard->GetUnitsFormatter() == nullptr)
-        return;
-    CDegreesC liquidus = m_pProfileWizard->GetLiquidusTemperature();
-    CUnitsExchange::DDX_Temperature(pDX, IDC_LIQUIDUS, liquidus, true);
-    if (!pDX->m_bSaveAndValidate)
-        return;
-    CUnitsExchange::DDV_Temperature(pDX, liquidus.GetCelsius(), CDegreesC(kLowestLiquidus, kUnitCelsius),
-                                    CDegreesC(kHighestLiquidus, kUnitCelsius), true);
-    m_pProfileWizard->SetLiquidusTemperature(liquidus);
+    CTargetProfileLiquidus::ExchangeLiquidus(pDX, IDC_LIQUIDUS, m_pProfileWizard);
 }
 
 void CReflowTargetWizardEdit::OnActivatePage(BOOL show, BOOL forward)
@@ -223,8 +214,8 @@ void CReflowTargetWizardEdit::OnLiquidusKillFocus()
         return;
     const CUnitsFormatter& formatter = *m_pProfileWizard->GetUnitsFormatter();
     const double typed = std::atof(GetDlgItemText(IDC_LIQUIDUS).GetString());
-    const double lowest = formatter.ConvertTemperatureForDisplay(kLowestLiquidus);
-    const double highest = formatter.ConvertTemperatureForDisplay(kHighestLiquidus);
+    const double lowest = formatter.ConvertTemperatureForDisplay(CTargetProfileLiquidus::kLowestLiquidus);
+    const double highest = formatter.ConvertTemperatureForDisplay(CTargetProfileLiquidus::kHighestLiquidus);
     const double current = formatter.ConvertTemperatureForDisplay(m_pProfileWizard->GetLiquidusTemperature().GetCelsius());
     if (typed == current || typed < lowest || typed > highest)
         return;

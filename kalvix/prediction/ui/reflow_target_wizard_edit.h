@@ -22,8 +22,6 @@ public:
     enum { IDD = 930, IDC_GRID_AREA = 2901, IDC_SPLIT = 4635, IDC_DELETE = 4636, IDC_RESET_ZOOM = 1749,
            IDC_SHOW_OVEN = 1765, IDC_LIQUIDUS = 2894, IDC_LIQUIDUS_UNIT = 2896 };
     static constexpr long long kShortestSplitRegion = 4000;
-    static constexpr double kLowestLiquidus = -273.0;
-    static constexpr double kHighestLiquidus = 1000.0;
 
     explicit CReflowTargetWizardEdit(CTargetProfileWizard* wizard);
     ~CReflowTargetWizardEdit() override;

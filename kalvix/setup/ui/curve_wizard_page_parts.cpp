@@ -8,6 +8,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
+#include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 namespace curve_wizard_page_parts {
@@ -26,6 +27,13 @@ bool InitRunChoice(CWizardDlgBase& page, int currentId, int fileId, int labelId,
     page.CheckDlgButton(fileId, !current);
     page.EnableDlgItem(currentId, current);
     return current;
+}
+
+void EnableRunBrowse(CWizardDlgBase& page, int browseId, bool fromFile, const CString& path)
+{
+    page.EnableDlgItem(browseId, fromFile);
+    if (CWizard* wizard = page.GetWizard())
+        wizard->EnableNext(fromFile ? !path.IsEmpty() : TRUE);
 }
 
 void BrowseRunFile(CWizardDlgBase& page, int labelId, CString& path)

@@ -18,6 +18,8 @@ bool OffersTemperatureProbe(const CVekfile* run);
 // Selects the current-run radio when the run offers a temperature probe,
 // else the file radio with the other disabled; whether it was offered.
 bool InitRunChoice(CWizardDlgBase& page, int currentId, int fileId, int labelId, const CVekfile* currentRun);
+// The browse button with the file radio; Next once a file is chosen.
+void EnableRunBrowse(CWizardDlgBase& page, int browseId, bool fromFile, const CString& path);
 // Asks for a run file; the path is kept, and its name shown in the label,
 // only when the run opens.
 void BrowseRunFile(CWizardDlgBase& page, int labelId, CString& path);

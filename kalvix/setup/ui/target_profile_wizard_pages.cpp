@@ -162,9 +162,7 @@ void CTargetProfileSelectProfile::OnSourceRadio()
 
 void CTargetProfileSelectProfile::EnableBrowse(bool fromFile)
 {
-    EnableDlgItem(IDC_BROWSE, fromFile);
-    if (m_pProfileWizard)
-        m_pProfileWizard->EnableNext(fromFile ? !m_strPath.IsEmpty() : TRUE);
+    curve_wizard_page_parts::EnableRunBrowse(*this, IDC_BROWSE, fromFile, m_strPath);
 }
 
 void CTargetProfileSelectProfile::OnBrowse()
@@ -333,15 +331,20 @@ void CTargetProfileLiquidus::OnActivatePage(BOOL show, BOOL /*forward*/)
 void CTargetProfileLiquidus::DoDataExchange(CDataExchange* pDX)
 {
     CWizardDlgBase::DoDataExchange(pDX);
-    if (m_pProfileWizard == nullptr || m_pProfileWizard->GetUnitsFormatter() == nullptr)
+    ExchangeLiquidus(pDX, IDC_LIQUIDUS, m_pProfileWizard);
+}
+
+void CTargetProfileLiquidus::ExchangeLiquidus(CDataExchange* pDX, int id, CTargetProfileWizard* wizard)
+{
+    if (wizard == nullptr || wizard->GetUnitsFormatter() == nullptr)
         return;
-    CDegreesC liquidus = m_pProfileWizard->GetLiquidusTemperature();
-    CUnitsExchange::DDX_Temperature(pDX, IDC_LIQUIDUS, liquidus, true);
+    CDegreesC liquidus = wizard->GetLiquidusTemperature();
+    CUnitsExchange::DDX_Temperature(pDX, id, liquidus, true);
     if (!pDX->m_bSaveAndValidate)
         return;
     CUnitsExchange::DDV_Temperature(pDX, liquidus.GetCelsius(), CDegreesC(kLowestLiquidus, kUnitCelsius),
                                     CDegreesC(kHighestLiquidus, kUnitCelsius), true);
-    m_pProfileWizard->SetLiquidusTemperature(liquidus);
+    wizard->SetLiquidusTemperature(liquidus);
 }
 
 // ---------------------------------------------------------------------------

@@ -100,6 +100,9 @@ public:
     int GetNextChoice() override { return 1; }
     int OnHelp() override;
     void OnActivatePage(BOOL show, BOOL forward) override;
+    // The wizard's liquidus in the edit, read back within -273 to 1000
+    // degrees C (a failed exchange otherwise).
+    static void ExchangeLiquidus(CDataExchange* pDX, int id, CTargetProfileWizard* wizard);
 
 protected:
     BOOL OnInitDialog() override;

@@ -285,9 +285,7 @@ void CToleranceCurveWizardSelectProfile::OnSourceRadio()
 
 void CToleranceCurveWizardSelectProfile::EnableBrowse(bool fromFile)
 {
-    EnableDlgItem(IDC_BROWSE, fromFile);
-    if (m_pCurveWizard)
-        m_pCurveWizard->EnableNext(fromFile ? !m_strPath.IsEmpty() : TRUE);
+    curve_wizard_page_parts::EnableRunBrowse(*this, IDC_BROWSE, fromFile, m_strPath);
 }
 
 void CToleranceCurveWizardSelectProfile::OnBrowse()
