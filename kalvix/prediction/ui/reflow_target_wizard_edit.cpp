@@ -3,6 +3,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
@@ -14,6 +15,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/profile_edit_parameters_grid.h"
 #include "kalvix/setup/ui/target_profile_wizard.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
@@ -35,7 +37,7 @@ constexpr int kFewestRegionsToDelete = 3;
 QPushButton* AddEditButton(CDialog* page, QGridLayout* layout, int id, const char* text, int column)
 {
     auto* button = new QPushButton(QString::fromLatin1(text));
-    layout->addWidget(page->AddControl(button, id), 1, column);
+    layout->addWidget(page->AddControl(button, id), 2, column);
     return button;
 }
 } // namespace reflow_target_edit_local
@@ -45,19 +47,45 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
 {
     using namespace reflow_target_edit_local;
     auto* layout = new QGridLayout(this);
+    m_pChart = new CGraph(this);
+    m_pChart->setObjectName(QStringLiteral("ReflowTargetProfileWizardEditGraph"));
+    m_pChart->setMinimumSize(360, 220);
+    layout->addWidget(AddControl(m_pChart, IDC_CHART_AREA), 0, 0, 1, 6);
+    m_pCurvePlugin = new CGToleranceCurve;
+    m_pCurvePlugin->SetEditMode(CGToleranceCurve::kEditTime);
+    // Only the profile's own line is shaped here; the drag goes into the
+    // regions once the chart has let the point go.
+    m_pCurvePlugin->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& event) {
+        if (event.band != 2 || event.time == nullptr || event.value == nullptr)
+            return;
+        m_dragged = {event.point, static_cast<long long>(*event.time), *event.value, true};
+    });
+    m_pCurvePlugin->SetMouseUpHandler([this](const SToleranceCurveMouseEvent&) {
+        if (!m_dragged.pending)
+            return 0;
+        m_dragged.pending = false;
+        const SDraggedPoint dragged = m_dragged;
+        QMetaObject::invokeMethod(
+            this, [this, dragged] { OnCurvePointDragged(dragged.point, dragged.time, dragged.value); },
+            Qt::QueuedConnection);
+        return 0;
+    });
+    m_pChart->AttachPlugin(m_pCurvePlugin);
     m_pGrid = new CProfileEditParametersGrid;
-    layout->addWidget(AddControl(m_pGrid, IDC_GRID_AREA), 0, 0, 1, 6);
+    layout->addWidget(AddControl(m_pGrid, IDC_GRID_AREA), 1, 0, 1, 6);
     AddEditButton(this, layout, IDC_SPLIT, "Split", 0);
     AddEditButton(this, layout, IDC_DELETE, "Delete", 1);
     AddEditButton(this, layout, IDC_RESET_ZOOM, "Reset zoom", 2);
     AddEditButton(this, layout, IDC_SHOW_OVEN, "Oven...", 3);
     auto* liquidus = new QLineEdit;
-    layout->addWidget(AddControl(liquidus, IDC_LIQUIDUS), 1, 4);
+    layout->addWidget(AddControl(liquidus, IDC_LIQUIDUS), 2, 4);
     auto* unit = new QLabel;
-    layout->addWidget(AddControl(unit, IDC_LIQUIDUS_UNIT), 1, 5);
-    layout->setRowStretch(0, 1);
+    layout->addWidget(AddControl(unit, IDC_LIQUIDUS_UNIT), 2, 5);
+    layout->setRowStretch(0, 2);
+    layout->setRowStretch(1, 1);
     connect(GetDlgItemAs<QPushButton>(IDC_SPLIT), &QPushButton::clicked, this, [this] { OnSplitRegion(); });
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE), &QPushButton::clicked, this, [this] { OnDeleteRegion(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_RESET_ZOOM), &QPushButton::clicked, this, [this] { ShowProfileOnChart(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SHOW_OVEN), &QPushButton::clicked, this, [this] { OnShowOven(); });
     connect(liquidus, &QLineEdit::editingFinished, this, [this] { OnLiquidusKillFocus(); });
     connect(m_pGrid, &CGXGrid::mouseNotification, this, [this](UINT, WPARAM, GX_MOUSE* record, LRESULT*) {
@@ -69,7 +97,23 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
     m_editor.SetWarningHandler([] { MessageBeep(MB_ICONWARNING); });
 }
 
-CReflowTargetWizardEdit::~CReflowTargetWizardEdit() = default;
+CReflowTargetWizardEdit::~CReflowTargetWizardEdit()
+{
+    // The chart lets its plug-in go before the plug-in is deleted.
+    delete m_pChart;
+    delete m_pCurvePlugin;
+}
+
+void CReflowTargetWizardEdit::ShowProfileOnChart()
+{
+    if (m_pCurvePlugin == nullptr || m_pProfileWizard == nullptr)
+        return;
+    m_pCurvePlugin->SetToleranceCurve(m_pProfileWizard->GetTargetProfile());
+    m_pCurvePlugin->SetInnerVisible(0);
+    m_pCurvePlugin->SetOuterVisible(0);
+    m_pCurvePlugin->SetEditable(TRUE);
+    m_pChart->RefreshChart();
+}
 
 BOOL CReflowTargetWizardEdit::OnInitDialog()
 {
@@ -113,6 +157,7 @@ void CReflowTargetWizardEdit::OnActivatePage(BOOL show, BOOL forward)
         ClearHighlight();
     UpdateLineSpeed();
     RefreshRegions();
+    ShowProfileOnChart();
     m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_RBUTTONCLICKED | GXNB_STYLECHANGED, TRUE);
     UpdateData(FALSE);
     GetDlgItem(IDC_LIQUIDUS)->setFocus(Qt::OtherFocusReason);
@@ -122,6 +167,7 @@ void CReflowTargetWizardEdit::RefreshRegions()
 {
     m_pGrid->SetProfile(m_pProfileWizard->GetEditParameters());
     m_pGrid->BuildLayout();
+    ShowProfileOnChart();
 }
 
 void CReflowTargetWizardEdit::HighlightRegion(int index, bool scrollGrid)
@@ -286,6 +332,7 @@ void CReflowTargetWizardEdit::OnCurvePointDragged(int point, long long time, dou
     UpdateLiquidusWindow();
     m_pGrid->FillValues();
     m_pProfileWizard->RebuildTargetProfile();
+    ShowProfileOnChart();
     UpdateLineSpeed();
 }
 

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class CGraph;
+class CGToleranceCurve;
 class CProcessFile;
 class COven;
 class CProfileEditParametersGrid;
@@ -19,7 +21,7 @@ class CReflowTargetWizardEdit : public CTargetProfileEdit
 {
     Q_OBJECT
 public:
-    enum { IDD = 930, IDC_GRID_AREA = 2901, IDC_SPLIT = 4635, IDC_DELETE = 4636, IDC_RESET_ZOOM = 1749,
+    enum { IDD = 930, IDC_CHART_AREA = 2900, IDC_GRID_AREA = 2901, IDC_SPLIT = 4635, IDC_DELETE = 4636, IDC_RESET_ZOOM = 1749,
            IDC_SHOW_OVEN = 1765, IDC_LIQUIDUS = 2894, IDC_LIQUIDUS_UNIT = 2896 };
     static constexpr long long kShortestSplitRegion = 4000;
 
@@ -45,6 +47,9 @@ public:
     void ClearHighlight();
     void UpdateLiquidusWindow();
     void UpdateLineSpeed();
+    // The chart shows the wizard's profile again (after it was rebuilt).
+    void ShowProfileOnChart();
+    CGToleranceCurve* GetCurvePlugin() const { return m_pCurvePlugin; }
 
     int GetSelectedRegion() const { return m_nSelectedRegion; }
     CProfileEditParametersGrid* GetGrid() const { return m_pGrid; }
@@ -60,6 +65,16 @@ private:
     void RefreshRegions();
 
     CTargetProfileRegionEditor m_editor;
+    struct SDraggedPoint
+    {
+        int point = 0;
+        long long time = 0;
+        double value = 0.0;
+        bool pending = false;
+    };
+    SDraggedPoint m_dragged;
+    CGraph* m_pChart = nullptr;
+    CGToleranceCurve* m_pCurvePlugin = nullptr;
     CProfileEditParametersGrid* m_pGrid = nullptr;
     std::unique_ptr<CProcessFile> m_pZonesProcess;
     int m_nSelectedRegion = -1;
