@@ -34,17 +34,17 @@ CString NumberedRegionName(unsigned id, int number)
     return name;
 }
 
-CString RegionText(unsigned id)
+CString ProfileRegionText(unsigned id)
 {
     return CString(LoadStringText(id).c_str());
 }
 
-CSlopeRegion* AsSlopeRegion(CRegion* region)
+CSlopeRegion* AsProfileSlopeRegion(CRegion* region)
 {
     return region && region->IsKindOf(RUNTIME_CLASS(CSlopeRegion)) ? static_cast<CSlopeRegion*>(region) : nullptr;
 }
 
-double RegionSlope(double start, double end, long long duration)
+double ProfileRegionSlope(double start, double end, long long duration)
 {
     return duration != 0 ? (end - start) / static_cast<double>(duration) : 0.0;
 }
@@ -202,7 +202,7 @@ CTargetProfileConstruction::CreateEditParametersFromTrace(const CProbeResult* tr
         const long long duration = interval.GetMilliseconds();
         parameters->AddRegion(CreateSlopeRegion(NumberedRegionName(kTraceRegionName, k + 1), interval,
                                                 CDegreesC(t1, kUnitCelsius), CDegreesC(t2, kUnitCelsius),
-                                                RegionSlope(t1, t2, duration)));
+                                                ProfileRegionSlope(t1, t2, duration)));
     }
     return parameters;
 }
@@ -236,10 +236,10 @@ void CTargetProfileConstruction::NameRegions(CTargetProfileEditParameters& param
         CRegion* region = parameters.GetRegion(position);
         if (!region)
             continue;
-        CSlopeRegion* slope = AsSlopeRegion(region);
+        CSlopeRegion* slope = AsProfileSlopeRegion(region);
         if (position <= 2 && (!slope || region->GetKind() != CRegion::kindSlope))
             continue;
-        region->m_strName = RegionText(table[position - 1].name);
+        region->m_strName = ProfileRegionText(table[position - 1].name);
         if (slope && region->GetKind() == CRegion::kindSlope)
             slope->m_nSlopeKind = table[position - 1].role;
     }
@@ -276,7 +276,7 @@ std::unique_ptr<CToleranceCurve> CTargetProfileConstruction::CreateCurveFromRegi
     std::vector<double> times, temperatures;
     long long elapsed = 0;
     for (CRegion* region : m_pParameters->m_regions) {
-        const CSlopeRegion* slope = AsSlopeRegion(region);
+        const CSlopeRegion* slope = AsProfileSlopeRegion(region);
         if (!slope || region->GetKind() == CRegion::kindReflow)
             continue;
         if (times.empty()) {
@@ -340,7 +340,7 @@ bool CTargetProfileConstruction::RebuildTargetProfile()
 
 CSlopeRegion* CTargetProfileConstruction::SplitRegion(int index)
 {
-    CSlopeRegion* region = m_pParameters ? AsSlopeRegion(m_pParameters->GetRegion(index)) : nullptr;
+    CSlopeRegion* region = m_pParameters ? AsProfileSlopeRegion(m_pParameters->GetRegion(index)) : nullptr;
     if (!region)
         return nullptr;
     const double start = region->m_startTemperature.GetCelsius();
@@ -361,14 +361,14 @@ bool CTargetProfileConstruction::RemoveRegion(int index)
     CRegion* region = m_pParameters ? m_pParameters->GetRegion(index) : nullptr;
     if (!region)
         return false;
-    if (CSlopeRegion* next = AsSlopeRegion(m_pParameters->GetRegion(index + 1))) {
-        if (const CSlopeRegion* removed = AsSlopeRegion(region))
+    if (CSlopeRegion* next = AsProfileSlopeRegion(m_pParameters->GetRegion(index + 1))) {
+        if (const CSlopeRegion* removed = AsProfileSlopeRegion(region))
             next->m_startTemperature = removed->m_startTemperature;
         const long long duration =
             next->GetRegionDuration().GetMilliseconds() + region->GetRegionDuration().GetMilliseconds();
         next->SetRegionDuration(CMilliseconds(duration));
         next->m_slope.m_dSlope =
-            RegionSlope(next->m_startTemperature.GetCelsius(), next->m_endTemperature.GetCelsius(), duration);
+            ProfileRegionSlope(next->m_startTemperature.GetCelsius(), next->m_endTemperature.GetCelsius(), duration);
     }
     m_pParameters->RemoveRegion(index);
     RebuildTargetProfile();

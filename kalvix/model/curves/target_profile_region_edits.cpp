@@ -16,17 +16,17 @@ namespace {
 
 constexpr unsigned kPeakDwellRegionName = 1410;
 
-long long TruncatedTime(double time)
+long long TruncatedProfileTime(double time)
 {
     return static_cast<long long>(std::trunc(time));
 }
 
-double RiseOf(const CSlopeRegion& region)
+double RegionRise(const CSlopeRegion& region)
 {
     return region.m_endTemperature.GetCelsius() - region.m_startTemperature.GetCelsius();
 }
 
-CDegreesC Celsius(double value)
+CDegreesC ProfileCelsius(double value)
 {
     return CDegreesC(value, kUnitCelsius);
 }
@@ -56,7 +56,7 @@ bool FindTargetPeak(const CProbeResult* trace, STargetPeak& peak)
     return true;
 }
 
-bool SampleAt(const CProbeResult* trace, int index, double& value, long long& time)
+bool ProfileSampleAt(const CProbeResult* trace, int index, double& value, long long& time)
 {
     if (!trace || index < 0 || index >= trace->GetSampleCount())
         return false;
@@ -167,12 +167,12 @@ void CTargetProfileRegionEditor::MoveRegionBoundary(int index, long long start, 
     const long long time = end - start;
     const long long change = region->GetRegionDuration().GetMilliseconds() - time;
     region->SetRegionDuration(CMilliseconds(time));
-    region->m_startTemperature = Celsius(startTemperature);
-    region->m_endTemperature = Celsius(endTemperature);
+    region->m_startTemperature = ProfileCelsius(startTemperature);
+    region->m_endTemperature = ProfileCelsius(endTemperature);
     RecomputeRegionSlope(*region);
     if (CSlopeRegion* next = SlopeRegionAt(index + 1)) {
         next->SetRegionDuration(CMilliseconds(next->GetRegionDuration().GetMilliseconds() + change));
-        next->m_startTemperature = Celsius(endTemperature);
+        next->m_startTemperature = ProfileCelsius(endTemperature);
         RecomputeRegionSlope(*next);
     }
 }
@@ -185,18 +185,18 @@ void CTargetProfileRegionEditor::SetRegionValue(int index, int kind, double valu
     CSlopeRegion& region = *static_cast<CSlopeRegion*>(found);
     switch (kind) {
     case valueStart:
-        region.m_startTemperature = Celsius(value);
+        region.m_startTemperature = ProfileCelsius(value);
         AdaptRegionToTemperatures(region, index);
         break;
     case valueEnd:
-        region.m_endTemperature = Celsius(value);
+        region.m_endTemperature = ProfileCelsius(value);
         AdaptRegionToTemperatures(region, index);
         break;
     case valueSlope:
         SetRegionSlope(region, index, value, false);
         break;
     case valueTime:
-        region.SetRegionDuration(CMilliseconds(TruncatedTime(value)));
+        region.SetRegionDuration(CMilliseconds(TruncatedProfileTime(value)));
         RecomputeRegionSlope(region);
         break;
     default:
@@ -227,7 +227,7 @@ void CTargetProfileRegionEditor::SetRegionValue(int index, int kind, double valu
 
 void CTargetProfileRegionEditor::AdaptRegionToTemperatures(CSlopeRegion& region, int index)
 {
-    const double rise = RiseOf(region);
+    const double rise = RegionRise(region);
     const double slope = region.m_slope.m_dSlope;
     // A level region keeps its time and turns flat rather than shrinking to
     // no time at all.
@@ -239,7 +239,7 @@ void CTargetProfileRegionEditor::AdaptRegionToTemperatures(CSlopeRegion& region,
         if (time != 0)
             region.m_slope.m_dSlope = rise / static_cast<double>(time);
     } else if (slope != 0.0) {
-        region.SetRegionDuration(CMilliseconds(TruncatedTime(rise / slope)));
+        region.SetRegionDuration(CMilliseconds(TruncatedProfileTime(rise / slope)));
     }
 }
 
@@ -252,26 +252,26 @@ void CTargetProfileRegionEditor::SetRegionSlope(CSlopeRegion& region, int index,
         SetRegionValue(index, valueEnd, end, propagate);
         return;
     }
-    double rise = RiseOf(region);
+    double rise = RegionRise(region);
     if (slope == 0.0 && std::fabs(rise) > 1.0) {
         // A region that has to climb or fall cannot be flat: the slowest
         // slope in the direction it goes.
         slope = rise < 0.0 ? -kSlowestTypedSlope : kSlowestTypedSlope;
         Warn();
     } else if (slope != 0.0 && !HaveSameSign(slope, rise)) {
-        region.m_endTemperature = Celsius(region.m_startTemperature.GetCelsius() - rise);
+        region.m_endTemperature = ProfileCelsius(region.m_startTemperature.GetCelsius() - rise);
         rise = -rise;
     }
     region.m_slope.m_dSlope = slope;
     if (slope != 0.0)
-        region.SetRegionDuration(CMilliseconds(TruncatedTime(rise / slope)));
+        region.SetRegionDuration(CMilliseconds(TruncatedProfileTime(rise / slope)));
 }
 
 void CTargetProfileRegionEditor::RecomputeRegionSlope(CSlopeRegion& region)
 {
     const long long time = region.GetRegionDuration().GetMilliseconds();
     if (time != 0)
-        region.m_slope.m_dSlope = RiseOf(region) / static_cast<double>(time);
+        region.m_slope.m_dSlope = RegionRise(region) / static_cast<double>(time);
 }
 
 void CTargetProfileRegionEditor::UpdateTimeAboveLiquidus()
@@ -298,7 +298,7 @@ void CTargetProfileRegionEditor::UpdatePeakTemperature(int first, int end)
     for (int i = first; i < end; ++i)
         if (const CSlopeRegion* region = SlopeRegionAt(i))
             peak = std::max(peak, region->m_endTemperature.GetCelsius());
-    reflow->m_targetPeak = Celsius(peak);
+    reflow->m_targetPeak = ProfileCelsius(peak);
 }
 
 void CTargetProfileRegionEditor::SetPeakTemperature(double temperature)
@@ -340,7 +340,7 @@ void CTargetProfileRegionEditor::SetTimeAboveLiquidus(long long time)
     for (int i = 0; i < ideal->GetSampleCount(); ++i) {
         double value = 0.0;
         long long at = 0;
-        if (SampleAt(ideal, i, value, at) && at >= start && at <= end && value >= liquidus)
+        if (ProfileSampleAt(ideal, i, value, at) && at >= start && at <= end && value >= liquidus)
             ++above;
     }
     if (above == 0)
@@ -358,11 +358,11 @@ void CTargetProfileRegionEditor::SetTimeAboveLiquidus(long long time)
         if (!dwell)
             return;
         rising->SetRegionDuration(risingTime);
-        rising->m_endTemperature = Celsius(peak.value);
+        rising->m_endTemperature = ProfileCelsius(peak.value);
         RecomputeRegionSlope(*rising);
         dwell->m_strName = CString(LoadStringText(kPeakDwellRegionName).c_str());
-        dwell->m_startTemperature = Celsius(peak.value);
-        dwell->m_endTemperature = Celsius(peak.value);
+        dwell->m_startTemperature = ProfileCelsius(peak.value);
+        dwell->m_endTemperature = ProfileCelsius(peak.value);
         dwell->SetRegionDuration(CMilliseconds(time - current));
         dwell->m_slope.m_dSlope = 0.0;
         return;
@@ -405,7 +405,7 @@ void CTargetProfileRegionEditor::FitFallTimeToTimeAboveLiquidus(long long time)
     double after = 0.0;
     long long afterTime = 0;
     if (!LiquidusWindow(start, end, up, down) || !FindTargetPeak(ideal, peak) ||
-        !SampleAt(ideal, peak.index + 1, after, afterTime))
+        !ProfileSampleAt(ideal, peak.index + 1, after, afterTime))
         return;
     const double liquidus = m_construction.GetLiquidusTemperature().GetCelsius();
     if (IsEqualDouble(peak.value, liquidus))
@@ -421,7 +421,7 @@ void CTargetProfileRegionEditor::FitFallTimeToTimeAboveLiquidus(long long time)
     }
     CSlopeRegion* falling = SlopeRegionAt(down);
     if (falling) {
-        falling->SetRegionDuration(CMilliseconds(TruncatedTime(fall)));
+        falling->SetRegionDuration(CMilliseconds(TruncatedProfileTime(fall)));
         RecomputeRegionSlope(*falling);
     }
     if (limited || !falling) {
@@ -440,13 +440,13 @@ bool CTargetProfileRegionEditor::GetMinimumFallTime(long long& time) const
     double after = 0.0;
     long long afterTime = 0;
     if (!LiquidusWindow(start, end, up, down) || !FindTargetPeak(ideal, peak) ||
-        !SampleAt(ideal, peak.index + 1, after, afterTime))
+        !ProfileSampleAt(ideal, peak.index + 1, after, afterTime))
         return false;
     const CSlopeRegion* falling = SlopeRegionAt(down);
     const double limit = falling ? falling->m_slope.m_dMaximum : 0.0;
     if (limit == 0.0)
         return false;
-    time = TruncatedTime((after - peak.value) / limit);
+    time = TruncatedProfileTime((after - peak.value) / limit);
     return true;
 }
 
@@ -466,8 +466,8 @@ void CTargetProfileRegionEditor::FitPeakToTimeAboveLiquidus(long long time)
     const double seconds = static_cast<double>(time) / 1000.0;
     double beforeValue = 0.0, afterValue = 0.0;
     long long beforeTime = 0, afterTime = 0;
-    const bool hasBefore = SampleAt(ideal, peak.index - 1, beforeValue, beforeTime);
-    const bool hasAfter = SampleAt(ideal, peak.index + 1, afterValue, afterTime);
+    const bool hasBefore = ProfileSampleAt(ideal, peak.index - 1, beforeValue, beforeTime);
+    const bool hasAfter = ProfileSampleAt(ideal, peak.index + 1, afterValue, afterTime);
     double height = 0.0;
     if (hasBefore && hasAfter) {
         const double da = static_cast<double>(peak.time - beforeTime) / 1000.0;
@@ -493,16 +493,16 @@ void CTargetProfileRegionEditor::FitPeakToTimeAboveLiquidus(long long time)
         return;
     }
     const double top = liquidus + height;
-    reflow->m_targetPeak = Celsius(top);
+    reflow->m_targetPeak = ProfileCelsius(top);
     const int count = Profile()->GetRegionCount();
     if (up > 0 && up < count)
         if (CSlopeRegion* rising = SlopeRegionAt(up)) {
-            rising->m_endTemperature = Celsius(top);
+            rising->m_endTemperature = ProfileCelsius(top);
             RecomputeRegionSlope(*rising);
         }
     if (down > 0 && up < down)
         if (CSlopeRegion* falling = SlopeRegionAt(down)) {
-            falling->m_startTemperature = Celsius(top);
+            falling->m_startTemperature = ProfileCelsius(top);
             RecomputeRegionSlope(*falling);
         }
 }
@@ -521,24 +521,24 @@ void CTargetProfileRegionEditor::ApplyGridValue(int index, unsigned rowCode, dou
         auto* reflow = static_cast<CReflowRegion*>(region);
         switch (row) {
         case 2:
-            reflow->m_maximumPeak = Celsius(value);
+            reflow->m_maximumPeak = ProfileCelsius(value);
             break;
         case 3:
-            reflow->m_targetPeak = Celsius(value);
+            reflow->m_targetPeak = ProfileCelsius(value);
             SetPeakTemperature(value);
             break;
         case 4:
-            reflow->m_minimumPeak = Celsius(value);
+            reflow->m_minimumPeak = ProfileCelsius(value);
             break;
         case 5:
-            reflow->m_timeAboveLiquidus.m_maximum = CMilliseconds(TruncatedTime(value));
+            reflow->m_timeAboveLiquidus.m_maximum = CMilliseconds(TruncatedProfileTime(value));
             break;
         case 6:
-            reflow->m_timeAboveLiquidus.m_target = CMilliseconds(TruncatedTime(value));
-            SetTimeAboveLiquidus(TruncatedTime(value));
+            reflow->m_timeAboveLiquidus.m_target = CMilliseconds(TruncatedProfileTime(value));
+            SetTimeAboveLiquidus(TruncatedProfileTime(value));
             break;
         case 7:
-            reflow->m_timeAboveLiquidus.m_minimum = CMilliseconds(TruncatedTime(value));
+            reflow->m_timeAboveLiquidus.m_minimum = CMilliseconds(TruncatedProfileTime(value));
             break;
         default:
             return;
@@ -566,11 +566,11 @@ void CTargetProfileRegionEditor::ApplyGridValue(int index, unsigned rowCode, dou
             m_nGridEditedRegion = index;
             break;
         case parameterLowerTime:
-            region->m_duration.m_minimum = CMilliseconds(TruncatedTime(value));
+            region->m_duration.m_minimum = CMilliseconds(TruncatedProfileTime(value));
             m_nGridEditedRegion = index;
             break;
         case parameterUpperTime:
-            region->m_duration.m_maximum = CMilliseconds(TruncatedTime(value));
+            region->m_duration.m_maximum = CMilliseconds(TruncatedProfileTime(value));
             m_nGridEditedRegion = index;
             break;
         default:

@@ -38,25 +38,25 @@ constexpr double kShortestGridTime = 2.0;
 constexpr double kLongestGridTime = 360000.0;
 constexpr double kLongestReflowTime = 600.0;
 
-CString GridText(UINT id)
+CString ProfileGridText(UINT id)
 {
     return LoadWizardString(id);
 }
 
-CString WithUnit(UINT id, const std::string& unit)
+CString ProfileGridTextWithUnit(UINT id, const std::string& unit)
 {
     CString text;
-    text.Format(GridText(id).GetString(), unit.c_str());
+    text.Format(ProfileGridText(id).GetString(), unit.c_str());
     return text;
 }
 
-int ListWidth(int item, int fallback)
+int ProfileGridColumnWidth(int item, int fallback)
 {
     int value = 0;
     return GetResourceListInt(item, kColumnWidths, &value) ? value : fallback;
 }
 
-const CSlopeRegion* AsGridSlope(const CRegion& region)
+const CSlopeRegion* AsProfileGridSlope(const CRegion& region)
 {
     return region.IsKindOf(RUNTIME_CLASS(CSlopeRegion)) ? static_cast<const CSlopeRegion*>(&region) : nullptr;
 }
@@ -196,10 +196,10 @@ void CProfileEditParametersGrid::LayoutRegionBlock(int column, const CRegion& re
         static const UINT kLabels[5] = {kSlopeLimitLabel, kSlopeLabel, kTimeLabel, kLowerTimeLabel, kUpperTimeLabel};
         CString label;
         if (kind <= CTargetProfileRegionEditor::parameterSlope)
-            label.Format(GridText(kLabels[kind]).GetString(), m_pFormatter->GetTemperatureUnitText().c_str(),
+            label.Format(ProfileGridText(kLabels[kind]).GetString(), m_pFormatter->GetTemperatureUnitText().c_str(),
                          m_pFormatter->GetSlopeUnitText().c_str());
         else
-            label = GridText(kLabels[kind]);
+            label = ProfileGridText(kLabels[kind]);
         SetCoveredCellsRowCol(static_cast<ROWCOL>(row), c, static_cast<ROWCOL>(row), c + 1);
         SetStyleRange(CGXRange(static_cast<ROWCOL>(row), c), CGXStyle().SetEnabled(FALSE).SetValue(label));
     }
@@ -207,11 +207,11 @@ void CProfileEditParametersGrid::LayoutRegionBlock(int column, const CRegion& re
         SetCoveredCellsRowCol(static_cast<ROWCOL>(row), c, kRowCount, c + 2);
         SetStyleRange(CGXRange(static_cast<ROWCOL>(row), c), CGXStyle().SetEnabled(FALSE).SetInterior(kFillerColour));
     }
-    const int labelWidth = ListWidth(region.GetKind() == CRegion::kindPlain ? 2 : 0, 100);
-    const int middleWidth = ListWidth(4, labelWidth);
+    const int labelWidth = ProfileGridColumnWidth(region.GetKind() == CRegion::kindPlain ? 2 : 0, 100);
+    const int middleWidth = ProfileGridColumnWidth(4, labelWidth);
     SetColWidth(c, c, labelWidth);
     SetColWidth(c + 1, c + 1, middleWidth);
-    SetColWidth(c + 2, c + 2, ListWidth(3, middleWidth));
+    SetColWidth(c + 2, c + 2, ProfileGridColumnWidth(3, middleWidth));
     SetColWidth(c + 3, c + 3, kSpacerWidth);
 }
 
@@ -221,21 +221,21 @@ void CProfileEditParametersGrid::LayoutReflowBlock(int column)
     const ROWCOL c = static_cast<ROWCOL>(column);
     const std::string unit = m_pFormatter->GetTemperatureUnitText();
     SetCoveredCellsRowCol(1, c, 1, c + 2);
-    SetStyleRange(CGXRange(1, c), CGXStyle().SetHorizontalAlignment(GX_CENTER).SetValue(GridText(kReflowTitle)));
+    SetStyleRange(CGXRange(1, c), CGXStyle().SetHorizontalAlignment(GX_CENTER).SetValue(ProfileGridText(kReflowTitle)));
     SetCoveredCellsRowCol(1, c + 3, kRowCount, c + 3);
     SetStyleRange(CGXRange(1, c + 3), CGXStyle().SetEnabled(FALSE).SetInterior(kFillerColour));
-    const CString labels[6] = {WithUnit(kMaximumPeakLabel, unit), WithUnit(kPeakLabel, unit),
-                               WithUnit(kMinimumPeakLabel, unit), GridText(kUpperTimeAboveLabel),
-                               GridText(kTimeAboveLabel), GridText(kLowerTimeAboveLabel)};
+    const CString labels[6] = {ProfileGridTextWithUnit(kMaximumPeakLabel, unit), ProfileGridTextWithUnit(kPeakLabel, unit),
+                               ProfileGridTextWithUnit(kMinimumPeakLabel, unit), ProfileGridText(kUpperTimeAboveLabel),
+                               ProfileGridText(kTimeAboveLabel), ProfileGridText(kLowerTimeAboveLabel)};
     for (ROWCOL row = 2; row <= kRowCount; ++row) {
         SetCoveredCellsRowCol(row, c, row, c + 1);
         SetStyleRange(CGXRange(row, c), CGXStyle().SetEnabled(FALSE).SetValue(labels[row - 2]));
     }
-    const int labelWidth = ListWidth(1, 100);
-    const int middleWidth = ListWidth(4, labelWidth);
+    const int labelWidth = ProfileGridColumnWidth(1, 100);
+    const int middleWidth = ProfileGridColumnWidth(4, labelWidth);
     SetColWidth(c, c, labelWidth);
     SetColWidth(c + 1, c + 1, middleWidth);
-    SetColWidth(c + 2, c + 2, ListWidth(3, middleWidth));
+    SetColWidth(c + 2, c + 2, ProfileGridColumnWidth(3, middleWidth));
     SetColWidth(c + 3, c + 3, kSpacerWidth);
 }
 
@@ -264,7 +264,7 @@ void CProfileEditParametersGrid::FillValues()
         } else {
             const CRegion& region = *m_pProfile->GetRegion(block.region);
             FillRegionBlock(block.column, region);
-            const CSlopeRegion* slope = profile_grid_local::AsGridSlope(region);
+            const CSlopeRegion* slope = profile_grid_local::AsProfileGridSlope(region);
             if (region.GetKind() == CRegion::kindPlain || (slope && slope->m_nSlopeKind == 1)) {
                 ColourTime(block.column, region);
             } else {
@@ -282,17 +282,17 @@ void CProfileEditParametersGrid::FillRegionBlock(int column, const CRegion& regi
     using namespace profile_grid_local;
     const ROWCOL c = static_cast<ROWCOL>(column);
     SetValueRange(CGXRange(1, c), region.m_strName);
-    const CSlopeRegion* slope = AsGridSlope(region);
+    const CSlopeRegion* slope = AsProfileGridSlope(region);
     const auto temperature = [this](const CDegreesC& value) {
         CString text;
-        text.Format(GridText(kTemperatureFormat).GetString(), m_pFormatter->FormatTemperature(value.GetCelsius()).c_str());
+        text.Format(ProfileGridText(kTemperatureFormat).GetString(), m_pFormatter->FormatTemperature(value.GetCelsius()).c_str());
         return text;
     };
     if (slope) {
         SetValueRange(CGXRange(2, c), temperature(slope->m_startTemperature));
         SetValueRange(CGXRange(2, c + 2), temperature(slope->m_endTemperature));
     }
-    SetValueRange(CGXRange(2, c + 1), GridText(kBetweenTemperatures));
+    SetValueRange(CGXRange(2, c + 1), ProfileGridText(kBetweenTemperatures));
     for (int row = 3; row <= kRowCount; ++row) {
         const int kind = GetParameterKind(m_pProfile, &region, row);
         if (kind == CTargetProfileRegionEditor::parameterNone)
@@ -349,7 +349,7 @@ void CProfileEditParametersGrid::SetCellColour(int row, int column, COLORREF col
 
 void CProfileEditParametersGrid::ColourSlope(int column, const CRegion& region)
 {
-    const CSlopeRegion* slope = profile_grid_local::AsGridSlope(region);
+    const CSlopeRegion* slope = profile_grid_local::AsProfileGridSlope(region);
     if (slope == nullptr)
         return;
     // Per second in the display unit, to the decimal shown.
