@@ -148,6 +148,18 @@ TEST(TargetProfileEdits, EditsKeepRegionsConsistent)
              EXPECT_DOUBLE_EQ(t.Region(2).m_endTemperature.GetCelsius(), 200.0);
              EXPECT_DOUBLE_EQ(t.Region(3).m_startTemperature.GetCelsius(), 200.0);
          }},
+        {"end typed level with the start", [](TargetProfileEdits& t) { t.editor.ApplyGridValue(2, kEndColumn, 150.0, CString()); },
+         [](TargetProfileEdits& t) {
+             EXPECT_EQ(t.Region(2).GetRegionDuration().GetMilliseconds(), 90000);
+             EXPECT_DOUBLE_EQ(t.Region(2).m_slope.m_dSlope, 0.0);
+         }},
+        {"slope 0 for a fall", [](TargetProfileEdits& t) { t.editor.ApplyGridValue(5, 4, 0.0, CString()); },
+         [](TargetProfileEdits& t) {
+             EXPECT_DOUBLE_EQ(t.Region(5).m_slope.m_dSlope, -0.0001);
+             EXPECT_DOUBLE_EQ(t.Region(5).m_endTemperature.GetCelsius(), 50.0);
+             EXPECT_EQ(t.Region(5).GetRegionDuration().GetMilliseconds(), 1500000);
+             EXPECT_EQ(t.warnings, 1);
+         }},
         {"typed time keeps the region's time when its temperature changes",
          [](TargetProfileEdits& t) {
              t.editor.ApplyGridValue(2, 5, 120000.0, CString());
