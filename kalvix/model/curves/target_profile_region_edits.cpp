@@ -395,24 +395,35 @@ void CTargetProfileRegionEditor::SetTimeAboveLiquidus(long long time)
     FitFallTimeToTimeAboveLiquidus(time);
 }
 
-void CTargetProfileRegionEditor::FitFallTimeToTimeAboveLiquidus(long long time)
+bool CTargetProfileRegionEditor::FindPeakAndFall(long long& windowStart, int& down, double& peakValue,
+                                                 long long& peakTime, double& after) const
 {
     const CToleranceCurve* curve = m_construction.GetTargetProfile();
     const CProbeResult* ideal = curve ? curve->GetIdealTrace() : nullptr;
-    long long start = 0, end = 0;
-    int up = -1, down = -1;
+    long long windowEnd = 0, afterTime = 0;
+    int up = -1;
     STargetPeak peak;
-    double after = 0.0;
-    long long afterTime = 0;
-    if (!LiquidusWindow(start, end, up, down) || !FindTargetPeak(ideal, peak) ||
+    if (!LiquidusWindow(windowStart, windowEnd, up, down) || !FindTargetPeak(ideal, peak) ||
         !ProfileSampleAt(ideal, peak.index + 1, after, afterTime))
+        return false;
+    peakValue = peak.value;
+    peakTime = peak.time;
+    return true;
+}
+
+void CTargetProfileRegionEditor::FitFallTimeToTimeAboveLiquidus(long long time)
+{
+    long long start = 0, peakTime = 0;
+    int down = -1;
+    double peakValue = 0.0, after = 0.0;
+    if (!FindPeakAndFall(start, down, peakValue, peakTime, after))
         return;
     const double liquidus = m_construction.GetLiquidusTemperature().GetCelsius();
-    if (IsEqualDouble(peak.value, liquidus))
+    if (IsEqualDouble(peakValue, liquidus))
         return;
-    const double before = static_cast<double>(peak.time - start);
+    const double before = static_cast<double>(peakTime - start);
     const double remaining = static_cast<double>(time) - before;
-    double fall = (peak.value - after) / (peak.value - liquidus) * remaining;
+    double fall = (peakValue - after) / (peakValue - liquidus) * remaining;
     bool limited = false;
     long long minimum = 0;
     if (GetMinimumFallTime(minimum) && static_cast<double>(minimum) > fall) {
@@ -432,21 +443,16 @@ void CTargetProfileRegionEditor::FitFallTimeToTimeAboveLiquidus(long long time)
 
 bool CTargetProfileRegionEditor::GetMinimumFallTime(long long& time) const
 {
-    const CToleranceCurve* curve = m_construction.GetTargetProfile();
-    const CProbeResult* ideal = curve ? curve->GetIdealTrace() : nullptr;
-    long long start = 0, end = 0;
-    int up = -1, down = -1;
-    STargetPeak peak;
-    double after = 0.0;
-    long long afterTime = 0;
-    if (!LiquidusWindow(start, end, up, down) || !FindTargetPeak(ideal, peak) ||
-        !ProfileSampleAt(ideal, peak.index + 1, after, afterTime))
+    long long start = 0, peakTime = 0;
+    int down = -1;
+    double peakValue = 0.0, after = 0.0;
+    if (!FindPeakAndFall(start, down, peakValue, peakTime, after))
         return false;
     const CSlopeRegion* falling = SlopeRegionAt(down);
     const double limit = falling ? falling->m_slope.m_dMaximum : 0.0;
     if (limit == 0.0)
         return false;
-    time = TruncatedProfileTime((after - peak.value) / limit);
+    time = TruncatedProfileTime((after - peakValue) / limit);
     return true;
 }
 

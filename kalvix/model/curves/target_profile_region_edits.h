@@ -78,6 +78,10 @@ private:
     CTargetProfileEditParameters* Profile() const;
     CSlopeRegion* SlopeRegionAt(int index) const;
     bool LiquidusWindow(long long& start, long long& end, int& up, int& down) const;
+    // The window's start and falling region, the ideal trace's peak and the
+    // value of the sample after it.
+    bool FindPeakAndFall(long long& windowStart, int& down, double& peakValue, long long& peakTime,
+                         double& after) const;
     void Warn();
 
     CTargetProfileConstruction& m_construction;
