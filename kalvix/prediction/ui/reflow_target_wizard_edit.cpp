@@ -4,6 +4,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
@@ -33,6 +34,13 @@ constexpr UINT kOvenFilter = 361;
 constexpr UINT kOvenExtension = 362;
 constexpr UINT kOvenKind = 1283;
 constexpr int kFewestRegionsToDelete = 3;
+constexpr UINT kLiquidusReachedLabel = 1412;
+constexpr UINT kLiquidusLeftLabel = 1414;
+constexpr int kTemperatureAxis = 0;
+constexpr int kTimeAxis = 3;
+constexpr int kLiquidusLine = 0;
+constexpr int kRiseLine = 1;
+constexpr int kFallLine = 2;
 
 QPushButton* AddEditButton(CDialog* page, QGridLayout* layout, int id, const char* text, int column)
 {
@@ -71,6 +79,15 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
         return 0;
     });
     m_pChart->AttachPlugin(m_pCurvePlugin);
+    m_pLines = new CGColouredLine;
+    m_pChart->AttachPlugin(m_pLines);
+    m_pLines->SetAxis(kLiquidusLine, kTemperatureAxis);
+    m_pLines->SetAxis(kRiseLine, kTimeAxis);
+    m_pLines->SetLabel(kRiseLine, LoadWizardString(kLiquidusReachedLabel).GetString());
+    m_pLines->SetLabelPosition(kRiseLine, 3);
+    m_pLines->SetAxis(kFallLine, kTimeAxis);
+    m_pLines->SetLabel(kFallLine, LoadWizardString(kLiquidusLeftLabel).GetString());
+    m_pLines->SetLabelPosition(kFallLine, 0);
     m_pGrid = new CProfileEditParametersGrid;
     layout->addWidget(AddControl(m_pGrid, IDC_GRID_AREA), 1, 0, 1, 6);
     AddEditButton(this, layout, IDC_SPLIT, "Split", 0);
@@ -102,6 +119,7 @@ CReflowTargetWizardEdit::~CReflowTargetWizardEdit()
     // The chart lets its plug-in go before the plug-in is deleted.
     delete m_pChart;
     delete m_pCurvePlugin;
+    delete m_pLines;
 }
 
 void CReflowTargetWizardEdit::ShowProfileOnChart()
@@ -196,9 +214,25 @@ void CReflowTargetWizardEdit::UpdateLiquidusWindow()
     CReflowRegion* reflow = profile ? profile->GetReflowRegion() : nullptr;
     if (reflow == nullptr)
         return;
+    using namespace reflow_target_edit_local;
+    if (const CUnitsFormatter* formatter = m_pProfileWizard->GetUnitsFormatter()) {
+        const double liquidus = m_pProfileWizard->GetLiquidusTemperature().GetCelsius();
+        CString label;
+        label.Format("%s %s", formatter->FormatTemperature(liquidus).c_str(),
+                     formatter->GetTemperatureUnitText().c_str());
+        m_pLines->SetLabel(kLiquidusLine, label.GetString());
+        m_pLines->SetValue(kLiquidusLine, formatter->ConvertTemperatureForDisplay(liquidus));
+        m_pLines->SetActive(kLiquidusLine, TRUE);
+    }
     CMilliseconds start, end;
     int up = -1, down = -1;
-    if (profile->GetLiquidusCrossings(start, end, up, down)) {
+    const bool found = profile->GetLiquidusCrossings(start, end, up, down);
+    const bool shown = found && end.GetMilliseconds() - start.GetMilliseconds() > 0;
+    m_pLines->SetValue(kRiseLine, start.GetMillisecondsAsDouble());
+    m_pLines->SetValue(kFallLine, end.GetMillisecondsAsDouble());
+    m_pLines->SetActive(kRiseLine, shown);
+    m_pLines->SetActive(kFallLine, shown);
+    if (found) {
         reflow->m_timeAboveLiquidus.m_target = end - start;
         m_editor.UpdatePeakTemperature(up, down);
     } else {

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CGColouredLine;
 class CGraph;
 class CGToleranceCurve;
 class CProcessFile;
@@ -50,6 +51,9 @@ public:
     // The chart shows the wizard's profile again (after it was rebuilt).
     void ShowProfileOnChart();
     CGToleranceCurve* GetCurvePlugin() const { return m_pCurvePlugin; }
+    // Line 0 the liquidus, lines 1 and 2 where the profile rises through it
+    // and falls back.
+    CGColouredLine* GetLiquidusLines() const { return m_pLines; }
 
     int GetSelectedRegion() const { return m_nSelectedRegion; }
     CProfileEditParametersGrid* GetGrid() const { return m_pGrid; }
@@ -75,6 +79,7 @@ private:
     SDraggedPoint m_dragged;
     CGraph* m_pChart = nullptr;
     CGToleranceCurve* m_pCurvePlugin = nullptr;
+    CGColouredLine* m_pLines = nullptr;
     CProfileEditParametersGrid* m_pGrid = nullptr;
     std::unique_ptr<CProcessFile> m_pZonesProcess;
     int m_nSelectedRegion = -1;

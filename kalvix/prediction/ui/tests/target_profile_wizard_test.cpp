@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -205,6 +206,26 @@ TEST_F(ReflowTargetProfileTest, LiquidusOutsideItsRangeIsIgnoredAndRefused)
     EXPECT_DOUBLE_EQ(reflow.m_liquidus.GetCelsius(), 200.0);
     // The window follows: 150 to 240 crosses 200 at 5/9 of its 90 s.
     EXPECT_EQ(reflow.m_timeAboveLiquidus.m_target.GetMilliseconds(), 150000 - 110000 + 60000 * 40 / 180);
+    // The chart marks the liquidus and where the profile crosses it.
+    const CGColouredLine& lines = *page->GetLiquidusLines();
+    double value = 0.0;
+    BOOL active = FALSE;
+    ASSERT_TRUE(lines.GetValue(0, value));
+    EXPECT_DOUBLE_EQ(value, 200.0);
+    ASSERT_TRUE(lines.GetValue(1, value) && lines.GetActive(1, active));
+    EXPECT_DOUBLE_EQ(value, 110000.0);
+    EXPECT_TRUE(active);
+    ASSERT_TRUE(lines.GetValue(2, value));
+    EXPECT_DOUBLE_EQ(value, 150000.0 + 60000 * 40 / 180);
+
+    // Above the peak: no window, no crossing lines, no time above liquidus.
+    page->SetDlgItemText(CReflowTargetWizardEdit::IDC_LIQUIDUS, "300");
+    page->OnLiquidusKillFocus();
+    ASSERT_TRUE(lines.GetActive(1, active));
+    EXPECT_FALSE(active);
+    ASSERT_TRUE(lines.GetActive(2, active));
+    EXPECT_FALSE(active);
+    EXPECT_EQ(reflow.m_timeAboveLiquidus.m_target.GetMilliseconds(), 0);
 }
 
 TEST_F(ReflowTargetProfileTest, DraggingTheFirstPointChangesOnlyTheStartTemperature)
