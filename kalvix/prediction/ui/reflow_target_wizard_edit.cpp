@@ -5,6 +5,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
@@ -78,6 +79,9 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
             Qt::QueuedConnection);
         return 0;
     });
+    m_pRunProbe = new CGProbeResult;
+    m_pChart->AttachPlugin(m_pRunProbe);
+    m_pRunProbe->SetVisible(FALSE);
     m_pChart->AttachPlugin(m_pCurvePlugin);
     m_pLines = new CGColouredLine;
     m_pChart->AttachPlugin(m_pLines);
@@ -120,12 +124,21 @@ CReflowTargetWizardEdit::~CReflowTargetWizardEdit()
     delete m_pChart;
     delete m_pCurvePlugin;
     delete m_pLines;
+    delete m_pRunProbe;
 }
 
 void CReflowTargetWizardEdit::ShowProfileOnChart()
 {
     if (m_pCurvePlugin == nullptr || m_pProfileWizard == nullptr)
         return;
+    // Only a new profile made from a run shows the run's probe.
+    const CTargetProfileEditParameters* profile = m_pProfileWizard->GetEditParameters();
+    CVekfile* run = m_pProfileWizard->IsEditingExisting() || profile == nullptr || profile->m_nCreationMethod != 0
+                        ? nullptr
+                        : m_pProfileWizard->GetRunFile();
+    m_pRunProbe->SetRun(run);
+    m_pRunProbe->SetProbeIndex(m_pProfileWizard->GetProbeIndex());
+    m_pRunProbe->SetVisible(run != nullptr);
     m_pCurvePlugin->SetToleranceCurve(m_pProfileWizard->GetTargetProfile());
     m_pCurvePlugin->SetInnerVisible(0);
     m_pCurvePlugin->SetOuterVisible(0);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CGColouredLine;
+class CGProbeResult;
 class CGraph;
 class CGToleranceCurve;
 class CProcessFile;
@@ -54,6 +55,8 @@ public:
     // Line 0 the liquidus, lines 1 and 2 where the profile rises through it
     // and falls back.
     CGColouredLine* GetLiquidusLines() const { return m_pLines; }
+    // The probe a new profile was made from, behind it.
+    CGProbeResult* GetRunProbePlugin() const { return m_pRunProbe; }
 
     int GetSelectedRegion() const { return m_nSelectedRegion; }
     CProfileEditParametersGrid* GetGrid() const { return m_pGrid; }
@@ -80,6 +83,7 @@ private:
     CGraph* m_pChart = nullptr;
     CGToleranceCurve* m_pCurvePlugin = nullptr;
     CGColouredLine* m_pLines = nullptr;
+    CGProbeResult* m_pRunProbe = nullptr;
     CProfileEditParametersGrid* m_pGrid = nullptr;
     std::unique_ptr<CProcessFile> m_pZonesProcess;
     int m_nSelectedRegion = -1;

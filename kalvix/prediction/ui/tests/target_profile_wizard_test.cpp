@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -149,6 +150,30 @@ TEST_F(ReflowTargetProfileTest, NewShapeGoesStraightToTheRegionEditor)
     EXPECT_EQ(wizard.GetEditParameters()->GetRegionCount(), 5);
     EXPECT_DOUBLE_EQ(wizard.GetEditParameters()->GetReflowRegion()->m_liquidus.GetCelsius(), 183.0);
     EXPECT_GT(page->GetGrid()->GetColCount(), 1u);
+}
+
+TEST_F(ReflowTargetProfileTest, ProfileFromTheCurrentRunShowsItsProbeBehindIt)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        2, 400, [](int probe, int sample) { return SampleOvenReading(probe, sample, 400); }, false);
+    app.currentRun = run.get();
+    CReflowTargetProfileWizard wizard(nullptr, nullptr);
+    Start(wizard);
+    wizard.OnNext();
+    ASSERT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 2);
+    wizard.OnNext();
+    ASSERT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 3);
+    wizard.OnNext();
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(wizard.GetEditParameters()->GetRegionCount(), 2);
+    EXPECT_TRUE(page->GetRunProbePlugin()->IsVisible());
+
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard editing(nullptr, curve.get());
+    Start(editing);
+    ASSERT_NE(EditPage(editing), nullptr);
+    EXPECT_FALSE(EditPage(editing)->GetRunProbePlugin()->IsVisible());
 }
 
 TEST_F(ReflowTargetProfileTest, SplitNeedsFourSecondsAndDeleteThreeRegions)
