@@ -59,6 +59,7 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
+#include "kalvix/prediction/ui/reflow_target_profile_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/pass_fail_setup_dlg.h"
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
@@ -195,6 +196,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [mainWindow](SProfileAdjustedTemperatureRequest& request) {
             return RunProfileAdjustedTemperatureWizard(request.curve, request.run, mainWindow);
         });
+    CCommandRunners::Register<STargetProfileWizardRequest>([mainWindow](STargetProfileWizardRequest& request) {
+        request.profileFileName = RunReflowTargetProfileWizard(request.curvePath, mainWindow);
+        return static_cast<int>(request.profileFileName.IsEmpty() ? IDCANCEL : IDOK);
+    });
     CCommandRunners::Register<SBakeChartToleranceWizardRequest>([mainWindow](SBakeChartToleranceWizardRequest& request) {
         // A curve from a file is a bake chart curve (the command checked its kind).
         std::unique_ptr<CBakeChartToleranceCurve> curve(

@@ -2,6 +2,7 @@
 // arithmetic lives in CToleranceBand; the curve hands it its traces through
 // CProbeTraceSource.
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/polyline_trace.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/millimeters.h"
@@ -325,11 +326,7 @@ int CToleranceCurve::ApplySegmentOffsets(const std::vector<double>& innerUpper,
 // ---------------------------------------------------------------------------
 // Bands from shapes
 
-namespace {
-
-// A trace holding the shape's samples: one segment per point, the last one
-// with the final two values.
-CProbeResult* TraceFromShape(const std::vector<CBandShapePoint>& points)
+CProbeResult* MakePolylineTrace(const std::vector<CBandShapePoint>& points)
 {
     CProbeResult* trace = new CProbeResult(0);
     const std::size_t n = points.size();
@@ -345,8 +342,6 @@ CProbeResult* TraceFromShape(const std::vector<CBandShapePoint>& points)
     return trace;
 }
 
-}  // namespace
-
 int CToleranceCurve::BuildBandFromShape(const CMilliseconds& duration, const CDegreesC& startTemp,
                                         const CDegreesC& peakTemp, const CDegreesC& innerUpper,
                                         const CDegreesC& innerLower, const CDegreesC& outerUpper,
@@ -357,11 +352,11 @@ int CToleranceCurve::BuildBandFromShape(const CMilliseconds& duration, const CDe
     const CBandShape shape = CToleranceBand::BandFromShape(
         timePercent, tempPercent, duration.GetMilliseconds(), startTemp.GetCelsius(), peakTemp.GetCelsius(),
         NonNegative(innerUpper), NonNegative(innerLower), NonNegative(outerUpper), NonNegative(outerLower));
-    SetTrace(TraceFromShape(shape.traces[CBandValues::outerUpper]), traceOuterUpper);
-    SetTrace(TraceFromShape(shape.traces[CBandValues::innerUpper]), traceInnerUpper);
-    SetTrace(TraceFromShape(shape.traces[CBandValues::ideal]), traceIdeal);
-    SetTrace(TraceFromShape(shape.traces[CBandValues::innerLower]), traceInnerLower);
-    SetTrace(TraceFromShape(shape.traces[CBandValues::outerLower]), traceOuterLower);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::outerUpper]), traceOuterUpper);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::innerUpper]), traceInnerUpper);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::ideal]), traceIdeal);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::innerLower]), traceInnerLower);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::outerLower]), traceOuterLower);
     return 1;
 }
 
@@ -376,11 +371,11 @@ int CToleranceCurve::BuildBandFromAbsoluteShape(const CMilliseconds& duration,
     const CBandShape shape = CToleranceBand::BandFromAbsoluteShape(
         timePercent, upper, middle, lower, duration.GetMilliseconds(), NonNegative(innerUpper),
         NonNegative(innerLower), NonNegative(outerUpper), NonNegative(outerLower));
-    SetTrace(TraceFromShape(shape.traces[CBandValues::outerUpper]), traceOuterUpper);
-    SetTrace(TraceFromShape(shape.traces[CBandValues::innerUpper]), traceInnerUpper);
-    SetTrace(TraceFromShape(shape.traces[CBandValues::ideal]), traceIdeal);
-    SetTrace(TraceFromShape(shape.traces[CBandValues::innerLower]), traceInnerLower);
-    SetTrace(TraceFromShape(shape.traces[CBandValues::outerLower]), traceOuterLower);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::outerUpper]), traceOuterUpper);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::innerUpper]), traceInnerUpper);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::ideal]), traceIdeal);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::innerLower]), traceInnerLower);
+    SetTrace(MakePolylineTrace(shape.traces[CBandValues::outerLower]), traceOuterLower);
     return 1;
 }
 
@@ -468,7 +463,7 @@ void CToleranceCurve::BuildIdealFromOvenSettings(CVekfile* run, int pointCount, 
     }
     std::unique_ptr<CProbeResult> ideal(new CProbeResult(0));
     if (zones >= 2) {
-        ideal.reset(TraceFromShape(points));
+        ideal.reset(MakePolylineTrace(points));
         // On to the oven exit along the line through the last two zones.
         const CZone* last = oven->GetZone(oven->GetZoneCount() - 2);
         CMilliseconds exit;

@@ -218,7 +218,9 @@ bool CTargetProfileEditParameters::GetLiquidusCrossings(CMilliseconds& riseTime,
         if (slope) {
             const double from = slope->m_startTemperature.GetCelsius();
             const double to = slope->m_endTemperature.GetCelsius();
-            const bool passOver = i == rise + 1 && std::fabs(from - level) <= 1e-9;
+            // A region that goes on climbing from a rise that ended on the
+            // liquidus is no fall; one that turns down from it is.
+            const bool passOver = i == rise + 1 && std::fabs(from - level) <= 1e-9 && to >= level;
             if (!passOver && Encloses(from, to, level)) {
                 long long time = 0;
                 if (CrossingTime(start, duration, from, to, level, time))

@@ -21,6 +21,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/export/probe_results_export.h"
+#include "kalvix/setup/ui/curve_wizard_page_parts.h"
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/storage/path_functions.h"
@@ -262,13 +263,8 @@ int CToleranceCurveWizardSelectProfile::OnHelp()
 BOOL CToleranceCurveWizardSelectProfile::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
-    CreateToolTips();
-    AddToolTip(GetDlgItem(IDC_FILE_NAME), CString());
-    const CVekfile* run = m_pCurveWizard ? m_pCurveWizard->GetRunFile() : nullptr;
-    const bool current = run != nullptr && run->CountProbesOfType(0, false, true) > 0;
-    CheckDlgButton(IDC_CURRENT_RUN, current);
-    CheckDlgButton(IDC_RUN_FILE, !current);
-    EnableDlgItem(IDC_CURRENT_RUN, current);
+    const bool current = curve_wizard_page_parts::InitRunChoice(*this, IDC_CURRENT_RUN, IDC_RUN_FILE, IDC_FILE_NAME,
+                                                                m_pCurveWizard ? m_pCurveWizard->GetRunFile() : nullptr);
     if (m_pCurveWizard)
         m_pCurveWizard->SetRunFileOwned(current ? 0 : 1);
     return FALSE;
@@ -287,23 +283,12 @@ void CToleranceCurveWizardSelectProfile::OnSourceRadio()
 
 void CToleranceCurveWizardSelectProfile::EnableBrowse(bool fromFile)
 {
-    EnableDlgItem(IDC_BROWSE, fromFile);
-    if (m_pCurveWizard)
-        m_pCurveWizard->EnableNext(fromFile ? !m_strPath.IsEmpty() : TRUE);
+    curve_wizard_page_parts::EnableRunBrowse(*this, IDC_BROWSE, fromFile, m_strPath);
 }
 
 void CToleranceCurveWizardSelectProfile::OnBrowse()
 {
-    CString path;
-    if (PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this) && !path.IsEmpty()) {
-        std::unique_ptr<CVekfile> run(OpenVekfile(path, 0));
-        if (run) {
-            m_strPath = path;
-            const CString shown = GetFileNameFromPath(path);
-            SetDlgItemText(IDC_FILE_NAME, FitPathToWindow(shown, GetDlgItem(IDC_FILE_NAME)));
-            UpdateToolTipText(GetDlgItem(IDC_FILE_NAME), shown);
-        }
-    }
+    curve_wizard_page_parts::BrowseRunFile(*this, IDC_FILE_NAME, m_strPath);
     EnableBrowse(true);
 }
 
@@ -312,15 +297,10 @@ int CToleranceCurveWizardSelectProfile::IsPageComplete(BOOL /*isCurrent*/)
     if (m_pCurveWizard == nullptr)
         return 0;
     if (IsDlgButtonChecked(IDC_RUN_FILE)) {
-        std::unique_ptr<CVekfile> run(m_strPath.IsEmpty() ? nullptr : OpenVekfile(m_strPath, 0));
+        std::unique_ptr<CVekfile> run = curve_wizard_page_parts::OpenChosenRun(m_strPath);
         if (!run)
             return 0;
         run->SyncOverlays();
-        run->SetFilename(GetFileNameFromPath(m_strPath));
-        if (run->CountProbesOfType(0, false, true) == 0)
-            for (int i = 0; i < run->GetProbeCount(true); ++i)
-                if (CProbeResult* probe = run->GetProbeResult(i))
-                    probe->SetEnabled(1);
         m_pCurveWizard->SetRunFile(run.release());
         m_pCurveWizard->SetRunFilePath(m_strPath);
         m_pCurveWizard->SetRunFileOwned(1);
@@ -1068,19 +1048,11 @@ BOOL CToleranceCurveWizardSave::OnInitDialog()
 {
     using namespace tolerance_curve_pages_local;
     CWizardDlgBase::OnInitDialog();
-    CGlobalOptions* options = m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr;
-    const bool fixed = options != nullptr && options->GetFixToleranceDir();
-    GetDlgItem(IDC_BROWSE)->setVisible(!fixed);
-    GetDlgItem(IDC_FILE_LIST)->setVisible(fixed);
-    if (fixed) {
-        auto* list = GetDlgItemAs<CFileListBox>(IDC_FILE_LIST);
-        list->Fill(options->GetToleranceDir(), CString(CString("*") + CurveText(kSaveListFilter)),
-                   options->GetSearchSubToleranceDir(), false);
-    }
+    curve_wizard_page_parts::InitSaveFolder(*this, m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr,
+                                            IDC_BROWSE, IDC_FILE_LIST, IDC_FOLDER,
+                                            CString(CString("*") + CurveText(kSaveListFilter)));
     SetHeaderText(MappedCurveText(kSaveCaption), FALSE);
     SetDlgItemText(IDC_NOTE, CurveText(kSaveNote));
-    CreateToolTips();
-    AddToolTip(GetDlgItem(IDC_FOLDER), CString());
     return FALSE;
 }
 
@@ -1103,9 +1075,7 @@ void CToleranceCurveWizardSave::OnActivatePage(BOOL show, BOOL /*forward*/)
 
 void CToleranceCurveWizardSave::ShowFolder()
 {
-    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, GetDlgItem(IDC_FOLDER)));
-    if (GetToolTips() != nullptr)
-        UpdateToolTipText(GetDlgItem(IDC_FOLDER), m_strFolder);
+    curve_wizard_page_parts::ShowSaveFolder(*this, IDC_FOLDER, m_strFolder);
 }
 
 void CToleranceCurveWizardSave::DoDataExchange(CDataExchange* pDX)
@@ -1119,28 +1089,14 @@ void CToleranceCurveWizardSave::DoDataExchange(CDataExchange* pDX)
 void CToleranceCurveWizardSave::OnBrowse()
 {
     using namespace tolerance_curve_pages_local;
-    CGlobalOptions* options = m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr;
-    CString path = options ? options->GetToleranceDir() : m_strFolder;
-    SFilePromptRequest prompt{.filterId = m_nBrowseFilterId, .defaultExtensionId = m_nExtensionId, .path = &path,
-                              .open = 0, .preview = 0, .fileName = GetDlgItemText(IDC_NAME),
-                              .kindNameId = m_nBrowseNameId, .parent = this, .options = options};
-    if (!PromptFileName(prompt) || path.IsEmpty())
-        return;
-    m_strFileName = RemoveFileExtension(GetFileNameFromPath(path));
-    SetDlgItemText(IDC_NAME, m_strFileName);
-    m_strFolder = GetDirectoryFromPath(path);
-    ShowFolder();
+    curve_wizard_page_parts::PromptSaveFile(*this, m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr,
+                                            m_nBrowseFilterId, m_nExtensionId, m_nBrowseNameId, IDC_NAME, IDC_FOLDER,
+                                            m_strFileName, m_strFolder);
 }
 
 void CToleranceCurveWizardSave::OnFileListSelect()
 {
-    auto* list = GetDlgItemAs<CFileListBox>(IDC_FILE_LIST);
-    const CString chosen = list ? list->GetSelectedFileName() : CString();
-    if (chosen.IsEmpty())
-        return;
-    SetDlgItemText(IDC_NAME, RemoveFileExtension(GetFileNameFromPath(chosen)));
-    m_strFolder = GetDirectoryFromPath(chosen);
-    ShowFolder();
+    curve_wizard_page_parts::TakeListedFile(*this, IDC_FILE_LIST, IDC_NAME, IDC_FOLDER, m_strFolder);
 }
 
 int CToleranceCurveWizardSave::IsPageComplete(BOOL isCurrent)

@@ -8,8 +8,12 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/curves/target_profile_construction.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/reflow_target_profile_wizard.h"
 #include "kalvix/setup/ui/process/process_setup_wizard.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
 #include "platform/ui/modal_loop.h"
@@ -78,6 +82,29 @@ TEST_F(SetupWizardCommandsTest, TheRecipeAndProcessCommandsOpenTheirWizards)
     EXPECT_TRUE(ovenRecipe) << "the recipe is of the installation's kind";
     EXPECT_TRUE(processHasParts) << "the process file gets an oven, a recipe and the default product";
     EXPECT_EQ(doc.GetEntryCount(), 0);
+}
+
+TEST_F(SetupWizardCommandsTest, TheTargetProfileCommandEditsTheProfileFileItIsGiven)
+{
+    CTargetProfileConstruction saved;
+    saved.GetEditParameters()->m_nCreationMethod = CTargetProfileConstruction::fivePointShape;
+    ASSERT_TRUE(saved.BuildTargetProfile(nullptr, 0));
+    const CString path(folder.Path("profile.tol").c_str());
+    ASSERT_TRUE(saved.SaveTargetProfile(path));
+
+    std::vector<CString> opened;
+    int answer = QDialog::Rejected;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        auto* wizard = qobject_cast<CReflowTargetProfileWizard*>(&dialog);
+        opened.push_back(wizard == nullptr                   ? CString("other")
+                         : wizard->GetTargetProfile() == nullptr ? CString("new")
+                                                                 : wizard->GetTargetProfile()->GetFilename());
+        return answer;
+    });
+    EXPECT_EQ(doc.RunTargetProfileWizard(CString()), CString());
+    answer = QDialog::Accepted;
+    EXPECT_EQ(doc.RunTargetProfileWizard(path), path);
+    EXPECT_EQ(opened, (std::vector<CString>{CString("new"), path}));
 }
 
 } // namespace setup_wizard_commands_test

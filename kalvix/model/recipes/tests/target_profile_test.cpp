@@ -60,6 +60,8 @@ TEST(TargetProfile, LiquidusCrossings)
         // The region after the rise region starts exactly on the liquidus: passed over.
         {"start on liquidus", {{25, 217, 100000}, {217, 230, 10000}, {230, 100, 13000}}, true, 100000, 110000 + 1300, 1,
          3},
+        // A profile that only touches the liquidus spends no time above it.
+        {"touches the liquidus", {{25, 217, 100000}, {217, 100, 50000}, {100, 50, 10000}}, true, 100000, 100000, 1, 2},
     };
     for (const CrossingCase& c : cases) {
         auto params = std::make_unique<CTargetProfileEditParameters>();

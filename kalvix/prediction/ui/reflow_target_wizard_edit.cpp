@@ -1,0 +1,410 @@
+#include "kalvix/prediction/ui/reflow_target_wizard_edit.h"
+
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/profile_edit_parameters_grid.h"
+#include "kalvix/setup/ui/target_profile_wizard.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdlib>
+
+namespace reflow_target_edit_local {
+constexpr UINT kSplitTooShort = 1369;
+constexpr UINT kTooFewRegions = 1367;
+constexpr UINT kOvenFilter = 361;
+constexpr UINT kOvenExtension = 362;
+constexpr UINT kOvenKind = 1283;
+constexpr int kFewestRegionsToDelete = 3;
+constexpr UINT kLiquidusReachedLabel = 1412;
+constexpr UINT kLiquidusLeftLabel = 1414;
+constexpr int kTemperatureAxis = 0;
+constexpr int kTimeAxis = 3;
+constexpr int kLiquidusLine = 0;
+constexpr int kRiseLine = 1;
+constexpr int kFallLine = 2;
+
+QPushButton* AddEditButton(CDialog* page, QGridLayout* layout, int id, const char* text, int column)
+{
+    auto* button = new QPushButton(QString::fromLatin1(text));
+    layout->addWidget(page->AddControl(button, id), 2, column);
+    return button;
+}
+} // namespace reflow_target_edit_local
+
+CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
+    : CTargetProfileEdit(IDD, wizard), m_editor(wizard->GetConstruction())
+{
+    using namespace reflow_target_edit_local;
+    auto* layout = new QGridLayout(this);
+    m_pChart = new CGraph(this);
+    m_pChart->setObjectName(QStringLiteral("ReflowTargetProfileWizardEditGraph"));
+    m_pChart->setMinimumSize(360, 220);
+    layout->addWidget(AddControl(m_pChart, IDC_CHART_AREA), 0, 0, 1, 6);
+    m_pCurvePlugin = new CGToleranceCurve;
+    m_pCurvePlugin->SetEditMode(CGToleranceCurve::kEditTime);
+    // Only the profile's own line is shaped here; the drag goes into the
+    // regions once the chart has let the point go.
+    m_pCurvePlugin->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& event) {
+        if (event.band != 2 || event.time == nullptr || event.value == nullptr)
+            return;
+        m_dragged = {event.point, static_cast<long long>(*event.time), *event.value, true};
+    });
+    m_pCurvePlugin->SetMouseUpHandler([this](const SToleranceCurveMouseEvent&) {
+        if (!m_dragged.pending)
+            return 0;
+        m_dragged.pending = false;
+        const SDraggedPoint dragged = m_dragged;
+        QMetaObject::invokeMethod(
+            this, [this, dragged] { OnCurvePointDragged(dragged.point, dragged.time, dragged.value); },
+            Qt::QueuedConnection);
+        return 0;
+    });
+    m_pRunProbe = new CGProbeResult;
+    m_pChart->AttachPlugin(m_pRunProbe);
+    m_pRunProbe->SetVisible(FALSE);
+    m_pChart->AttachPlugin(m_pCurvePlugin);
+    m_pLines = new CGColouredLine;
+    m_pChart->AttachPlugin(m_pLines);
+    m_pLines->SetAxis(kLiquidusLine, kTemperatureAxis);
+    m_pLines->SetAxis(kRiseLine, kTimeAxis);
+    m_pLines->SetLabel(kRiseLine, LoadWizardString(kLiquidusReachedLabel).GetString());
+    m_pLines->SetLabelPosition(kRiseLine, 3);
+    m_pLines->SetAxis(kFallLine, kTimeAxis);
+    m_pLines->SetLabel(kFallLine, LoadWizardString(kLiquidusLeftLabel).GetString());
+    m_pLines->SetLabelPosition(kFallLine, 0);
+    m_pGrid = new CProfileEditParametersGrid;
+    layout->addWidget(AddControl(m_pGrid, IDC_GRID_AREA), 1, 0, 1, 6);
+    AddEditButton(this, layout, IDC_SPLIT, "Split", 0);
+    AddEditButton(this, layout, IDC_DELETE, "Delete", 1);
+    AddEditButton(this, layout, IDC_RESET_ZOOM, "Reset zoom", 2);
+    AddEditButton(this, layout, IDC_SHOW_OVEN, "Oven...", 3);
+    auto* liquidus = new QLineEdit;
+    layout->addWidget(AddControl(liquidus, IDC_LIQUIDUS), 2, 4);
+    auto* unit = new QLabel;
+    layout->addWidget(AddControl(unit, IDC_LIQUIDUS_UNIT), 2, 5);
+    layout->setRowStretch(0, 2);
+    layout->setRowStretch(1, 1);
+    connect(GetDlgItemAs<QPushButton>(IDC_SPLIT), &QPushButton::clicked, this, [this] { OnSplitRegion(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_DELETE), &QPushButton::clicked, this, [this] { OnDeleteRegion(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_RESET_ZOOM), &QPushButton::clicked, this, [this] { ShowProfileOnChart(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_SHOW_OVEN), &QPushButton::clicked, this, [this] { OnShowOven(); });
+    connect(liquidus, &QLineEdit::editingFinished, this, [this] { OnLiquidusKillFocus(); });
+    connect(m_pGrid, &CGXGrid::mouseNotification, this, [this](UINT, WPARAM, GX_MOUSE* record, LRESULT*) {
+        if (record != nullptr)
+            OnGridClick(static_cast<int>(record->nCol));
+    });
+    m_pGrid->SetChangeCallback([this](CProfileEditParametersGrid*, int region, unsigned rowCode, double value,
+                                      const CString& text) { OnGridValueChanged(region, rowCode, value, text); });
+    m_editor.SetWarningHandler([] { MessageBeep(MB_ICONWARNING); });
+}
+
+CReflowTargetWizardEdit::~CReflowTargetWizardEdit()
+{
+    // The chart lets its plug-in go before the plug-in is deleted.
+    delete m_pChart;
+    delete m_pCurvePlugin;
+    delete m_pLines;
+    delete m_pRunProbe;
+}
+
+void CReflowTargetWizardEdit::ShowProfileOnChart()
+{
+    if (m_pCurvePlugin == nullptr || m_pProfileWizard == nullptr)
+        return;
+    // Only a new profile made from a run shows the run's probe.
+    const CTargetProfileEditParameters* profile = m_pProfileWizard->GetEditParameters();
+    CVekfile* run = m_pProfileWizard->IsEditingExisting() || profile == nullptr || profile->m_nCreationMethod != 0
+                        ? nullptr
+                        : m_pProfileWizard->GetRunFile();
+    m_pRunProbe->SetRun(run);
+    m_pRunProbe->SetProbeIndex(m_pProfileWizard->GetProbeIndex());
+    m_pRunProbe->SetVisible(run != nullptr);
+    m_pCurvePlugin->SetToleranceCurve(m_pProfileWizard->GetTargetProfile());
+    m_pCurvePlugin->SetInnerVisible(0);
+    m_pCurvePlugin->SetOuterVisible(0);
+    m_pCurvePlugin->SetEditable(TRUE);
+    m_pChart->RefreshChart();
+}
+
+BOOL CReflowTargetWizardEdit::OnInitDialog()
+{
+    CTargetProfileEdit::OnInitDialog();
+    m_pGrid->Initialize();
+    CUnitsFormatter* formatter = m_pProfileWizard ? m_pProfileWizard->GetUnitsFormatter() : nullptr;
+    m_pGrid->SetUnitsFormatter(formatter);
+    if (formatter != nullptr)
+        SetDlgItemText(IDC_LIQUIDUS_UNIT, CString(formatter->GetTemperatureUnitText().c_str()));
+    ClearHighlight();
+    return TRUE;
+}
+
+bool CReflowTargetWizardEdit::IsCelsiusDisplay() const
+{
+    const CUnitsFormatter* formatter = m_pProfileWizard ? m_pProfileWizard->GetUnitsFormatter() : nullptr;
+    return formatter == nullptr || formatter->GetTemperatureUnit() != 1;
+}
+
+void CReflowTargetWizardEdit::DoDataExchange(CDataExchange* pDX)
+{
+    CTargetProfileEdit::DoDataExchange(pDX);
+    CTargetProfileLiquidus::ExchangeLiquidus(pDX, IDC_LIQUIDUS, m_pProfileWizard);
+}
+
+void CReflowTargetWizardEdit::OnActivatePage(BOOL show, BOOL forward)
+{
+    m_editor.SetGridEditedRegion(-1);
+    if (m_pProfileWizard == nullptr || m_pProfileWizard->GetEditParameters() == nullptr)
+        return;
+    if (!show) {
+        m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_RBUTTONCLICKED, FALSE);
+        return;
+    }
+    if (forward && !m_pProfileWizard->IsEditingExisting())
+        m_pProfileWizard->BuildTargetProfile();
+    if (m_pProfileWizard->GetTargetProfile() == nullptr)
+        m_pProfileWizard->RebuildTargetProfile();
+    UpdateLiquidusWindow();
+    if (forward)
+        ClearHighlight();
+    UpdateLineSpeed();
+    RefreshRegions();
+    ShowProfileOnChart();
+    m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_RBUTTONCLICKED | GXNB_STYLECHANGED, TRUE);
+    UpdateData(FALSE);
+    GetDlgItem(IDC_LIQUIDUS)->setFocus(Qt::OtherFocusReason);
+}
+
+void CReflowTargetWizardEdit::RefreshRegions()
+{
+    m_pGrid->SetProfile(m_pProfileWizard->GetEditParameters());
+    m_pGrid->BuildLayout();
+    ShowProfileOnChart();
+}
+
+void CReflowTargetWizardEdit::HighlightRegion(int index, bool scrollGrid)
+{
+    const CTargetProfileEditParameters* profile = m_pProfileWizard ? m_pProfileWizard->GetEditParameters() : nullptr;
+    const CRegion* region = profile ? profile->GetRegion(index) : nullptr;
+    if (region == nullptr)
+        return;
+    m_nSelectedRegion = index;
+    if (region->GetRegionDuration().GetMilliseconds() > kShortestSplitRegion)
+        EnableDlgItem(IDC_SPLIT, TRUE);
+    EnableDlgItem(IDC_DELETE, TRUE);
+    m_pGrid->HighlightRegion(index, scrollGrid);
+}
+
+void CReflowTargetWizardEdit::ClearHighlight()
+{
+    m_nSelectedRegion = -1;
+    EnableDlgItem(IDC_SPLIT, FALSE);
+    EnableDlgItem(IDC_DELETE, FALSE);
+}
+
+void CReflowTargetWizardEdit::UpdateLiquidusWindow()
+{
+    CTargetProfileEditParameters* profile = m_pProfileWizard ? m_pProfileWizard->GetEditParameters() : nullptr;
+    CReflowRegion* reflow = profile ? profile->GetReflowRegion() : nullptr;
+    if (reflow == nullptr)
+        return;
+    using namespace reflow_target_edit_local;
+    if (const CUnitsFormatter* formatter = m_pProfileWizard->GetUnitsFormatter()) {
+        const double liquidus = m_pProfileWizard->GetLiquidusTemperature().GetCelsius();
+        CString label;
+        label.Format("%s %s", formatter->FormatTemperature(liquidus).c_str(),
+                     formatter->GetTemperatureUnitText().c_str());
+        m_pLines->SetLabel(kLiquidusLine, label.GetString());
+        m_pLines->SetValue(kLiquidusLine, formatter->ConvertTemperatureForDisplay(liquidus));
+        m_pLines->SetActive(kLiquidusLine, TRUE);
+    }
+    CMilliseconds start, end;
+    int up = -1, down = -1;
+    const bool found = profile->GetLiquidusCrossings(start, end, up, down);
+    const bool shown = found && end.GetMilliseconds() - start.GetMilliseconds() > 0;
+    m_pLines->SetValue(kRiseLine, start.GetMillisecondsAsDouble());
+    m_pLines->SetValue(kFallLine, end.GetMillisecondsAsDouble());
+    m_pLines->SetActive(kRiseLine, shown);
+    m_pLines->SetActive(kFallLine, shown);
+    if (found) {
+        reflow->m_timeAboveLiquidus.m_target = end - start;
+        m_editor.UpdatePeakTemperature(up, down);
+    } else {
+        reflow->m_timeAboveLiquidus.m_target = CMilliseconds(0);
+        reflow->m_targetPeak = CDegreesC(0.0, kUnitCelsius);
+    }
+}
+
+void CReflowTargetWizardEdit::UpdateLineSpeed()
+{
+    if (!m_pZonesProcess || m_pZonesProcess->GetOven() == nullptr || m_pZonesProcess->GetRecipe() == nullptr ||
+        m_pProfileWizard == nullptr)
+        return;
+    const long long time = m_pProfileWizard->GetEditParameters()->GetTotalDuration().GetMilliseconds();
+    if (time <= 0)
+        return;
+    m_pZonesProcess->GetRecipe()->GetLineSpeed().SetSpeed(
+        0, m_pZonesProcess->GetOven()->GetLength().GetMillimeters() / static_cast<double>(time));
+}
+
+void CReflowTargetWizardEdit::OnSplitRegion()
+{
+    const CTargetProfileEditParameters* profile = m_pProfileWizard ? m_pProfileWizard->GetEditParameters() : nullptr;
+    const CRegion* region = profile ? profile->GetRegion(m_nSelectedRegion) : nullptr;
+    if (region == nullptr)
+        return;
+    if (region->GetRegionDuration().GetMilliseconds() < kShortestSplitRegion) {
+        ShowMessageBoxText(LoadWizardString(reflow_target_edit_local::kSplitTooShort), MB_ICONEXCLAMATION);
+        return;
+    }
+    const int index = m_nSelectedRegion;
+    if (m_pProfileWizard->SplitRegion(index) == nullptr)
+        return;
+    RefreshRegions();
+    HighlightRegion(index + 1, true);
+    UpdateLiquidusWindow();
+}
+
+void CReflowTargetWizardEdit::OnDeleteRegion()
+{
+    const CTargetProfileEditParameters* profile = m_pProfileWizard ? m_pProfileWizard->GetEditParameters() : nullptr;
+    if (profile == nullptr || m_nSelectedRegion < 0)
+        return;
+    if (profile->GetRegionCount() < reflow_target_edit_local::kFewestRegionsToDelete) {
+        ShowMessageBoxText(LoadWizardString(reflow_target_edit_local::kTooFewRegions), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_pProfileWizard->RemoveRegion(m_nSelectedRegion)) {
+        RefreshRegions();
+        UpdateLiquidusWindow();
+        UpdateLineSpeed();
+    }
+    ClearHighlight();
+}
+
+void CReflowTargetWizardEdit::OnLiquidusKillFocus()
+{
+    if (m_pProfileWizard == nullptr || m_pProfileWizard->GetUnitsFormatter() == nullptr)
+        return;
+    const CUnitsFormatter& formatter = *m_pProfileWizard->GetUnitsFormatter();
+    const double typed = std::atof(GetDlgItemText(IDC_LIQUIDUS).GetString());
+    const double lowest = formatter.ConvertTemperatureForDisplay(CTargetProfileLiquidus::kLowestLiquidus);
+    const double highest = formatter.ConvertTemperatureForDisplay(CTargetProfileLiquidus::kHighestLiquidus);
+    const double current = formatter.ConvertTemperatureForDisplay(m_pProfileWizard->GetLiquidusTemperature().GetCelsius());
+    if (typed == current || typed < lowest || typed > highest)
+        return;
+    m_pProfileWizard->SetLiquidusTemperature(CDegreesC(formatter.ConvertTemperatureFromDisplay(typed), kUnitCelsius));
+    UpdateLiquidusWindow();
+    if (m_pProfileWizard->GetTargetProfile() != nullptr)
+        RefreshRegions();
+}
+
+void CReflowTargetWizardEdit::OnShowOven()
+{
+    using namespace reflow_target_edit_local;
+    CGlobalOptions* options = m_pProfileWizard ? m_pProfileWizard->GetGlobalOptions() : nullptr;
+    if (options == nullptr)
+        return;
+    CString path = options->GetOvenDir();
+    SFilePromptRequest prompt{.filterId = kOvenFilter, .defaultExtensionId = kOvenExtension, .path = &path,
+                              .open = 1, .preview = 0, .className = "COven", .rootPath = "Oven",
+                              .fixedFolder = options->GetFixOvenDir(),
+                              .searchSubFolders = options->GetSearchSubOvenDir(), .kindNameId = kOvenKind,
+                              .parent = this, .options = options};
+    if (!PromptFileName(prompt) || path.IsEmpty())
+        return;
+    auto oven = std::make_unique<COven>();
+    if (!LoadOven(oven.get(), path, 1, 0)) {
+        m_pZonesProcess.reset();
+        return;
+    }
+    oven->SetFilePath(path);
+    ShowOven(std::move(oven));
+}
+
+void CReflowTargetWizardEdit::ShowOven(std::unique_ptr<COven> oven)
+{
+    m_pZonesProcess.reset();
+    if (!oven)
+        return;
+    // Zones before the first heated zone inside the oven take no time.
+    for (int i = 0; i < oven->GetZoneCount(); ++i) {
+        CZone* zone = oven->GetZone(i);
+        if (zone == nullptr)
+            continue;
+        if (i > 0 && zone->IsHeated() && zone->IsInsideOven())
+            break;
+        if (!zone->IsHeated() || !zone->IsInsideOven())
+            zone->SetLength(CMillimeters());
+    }
+    oven->RecalculateZonePositions();
+    oven->SetLength(oven->GetLength());
+    auto process = std::make_unique<CProcessFile>();
+    process->SetRecipe(new CRecipe, 1);
+    process->SetOven(oven.release(), 1);
+    m_pZonesProcess = std::move(process);
+    UpdateLineSpeed();
+}
+
+void CReflowTargetWizardEdit::OnCurvePointDragged(int point, long long time, double displayTemperature)
+{
+    const double celsius = IsCelsiusDisplay() ? displayTemperature
+                                              : m_pProfileWizard->GetUnitsFormatter()->ConvertTemperatureFromDisplay(
+                                                    displayTemperature);
+    const int index = point == 0 ? 1 : point;
+    if (m_nSelectedRegion < 0)
+        HighlightRegion(index, true);
+    const int changed = m_editor.DragPoint(point, time, celsius);
+    if (changed < 0)
+        return;
+    UpdateLiquidusWindow();
+    m_pGrid->FillValues();
+    m_pProfileWizard->RebuildTargetProfile();
+    ShowProfileOnChart();
+    UpdateLineSpeed();
+}
+
+void CReflowTargetWizardEdit::OnGridValueChanged(int region, unsigned rowCode, double value, const CString& text)
+{
+    if (region < 0) {
+        ClearHighlight();
+        return;
+    }
+    m_editor.ApplyGridValue(region, rowCode, value, text);
+    RefreshRegions();
+    if (region > 0)
+        HighlightRegion(region, false);
+    else
+        ClearHighlight();
+    UpdateLiquidusWindow();
+    UpdateLineSpeed();
+}
+
+void CReflowTargetWizardEdit::OnGridClick(int column)
+{
+    int region = -1;
+    bool reflow = false, valueColumn = false;
+    if (!m_pGrid->FindRegionAtColumn(column, region, reflow, valueColumn) || reflow || region <= 0)
+        ClearHighlight();
+    else
+        HighlightRegion(region, false);
+}

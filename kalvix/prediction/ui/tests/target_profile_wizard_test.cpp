@@ -1,0 +1,302 @@
+// The reflow target-profile wizard and its region editor page: the liquidus
+// it starts with, the profile time, split and delete, the liquidus typed,
+// a dragged point and the line speed of a shown oven.
+#include "kalvix/prediction/ui/reflow_target_profile_wizard.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/profile_edit_parameters_grid.h"
+#include "kalvix/prediction/ui/reflow_target_wizard_edit.h"
+#include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace target_profile_wizard_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+class ReflowTargetProfileTest : public kalvix::wizard::test::CWizardFixture
+{
+protected:
+    ReflowTargetProfileTest()
+    {
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        CUnitsExchange::SetFormatter(&formatter);
+        options.SetToleranceDir(kalvix::ui::ToCString(folder.path()));
+    }
+    ~ReflowTargetProfileTest() override { CUnitsExchange::SetFormatter(nullptr); }
+
+    void Start(CTargetProfileWizard& wizard)
+    {
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+    }
+    // A saved profile of the given slope regions (and the reflow region
+    // with the liquidus when it is not 0), opened as the document does.
+    std::unique_ptr<CToleranceCurve> SavedProfile(const std::vector<std::vector<double>>& regions,
+                                                  double liquidus)
+    {
+        CTargetProfileConstruction construction;
+        CTargetProfileEditParameters& parameters = *construction.GetEditParameters();
+        if (liquidus == 0.0)
+            parameters.RemoveAllRegions();
+        else
+            parameters.GetReflowRegion()->m_liquidus = CDegreesC(liquidus, kUnitCelsius);
+        for (const std::vector<double>& r : regions)
+            parameters.AddRegion(CTargetProfileConstruction::CreateSlopeRegion(
+                "r", CMilliseconds(static_cast<long long>(r[2])), CDegreesC(r[0], kUnitCelsius),
+                CDegreesC(r[1], kUnitCelsius), (r[1] - r[0]) / r[2]));
+        EXPECT_TRUE(construction.RebuildTargetProfile());
+        const CString path = kalvix::ui::ToCString(folder.filePath(QStringLiteral("profile%1.tol").arg(++saved)));
+        EXPECT_TRUE(construction.SaveTargetProfile(path));
+        auto curve = std::make_unique<CToleranceCurve>();
+        EXPECT_TRUE(LoadToleranceCurve(curve.get(), path, 0));
+        curve->SetFilename(path);
+        return curve;
+    }
+    static CReflowTargetWizardEdit* EditPage(CTargetProfileWizard& wizard)
+    {
+        return dynamic_cast<CReflowTargetWizardEdit*>(wizard.GetShownPage());
+    }
+    static const CSlopeRegion& Slope(const CTargetProfileWizard& wizard, int index)
+    {
+        return *static_cast<const CSlopeRegion*>(wizard.GetEditParameters()->GetRegion(index));
+    }
+
+    QTemporaryDir folder;
+    int saved = 0;
+    CGlobalOptions options;
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CScopedStringTable texts{{{1369, "too short to split"}, {1367, "too few regions"}, {1092, "New %d"}}};
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    }};
+};
+
+// Reflow region, then 25 to 150 over 60 s, to 240 over 90 s, to 60 over 60 s.
+const std::vector<std::vector<double>> kThreeRamps = {{25, 150, 60000}, {150, 240, 90000}, {240, 60, 60000}};
+
+} // namespace
+
+TEST_F(ReflowTargetProfileTest, LiquidusStartsAt183UnlessTheProfileBringsOne)
+{
+    CReflowTargetProfileWizard fresh(nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(fresh.GetLiquidusTemperature().GetCelsius(), 183.0);
+    EXPECT_DOUBLE_EQ(fresh.GetEditParameters()->GetReflowRegion()->m_liquidus.GetCelsius(), 183.0);
+
+    std::unique_ptr<CToleranceCurve> withReflow = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard editing(nullptr, withReflow.get());
+    EXPECT_DOUBLE_EQ(editing.GetLiquidusTemperature().GetCelsius(), 217.0);
+    EXPECT_EQ(editing.GetEditParameters()->GetRegionCount(), 4);
+
+    std::unique_ptr<CToleranceCurve> withoutReflow = SavedProfile(kThreeRamps, 0.0);
+    CReflowTargetProfileWizard plain(nullptr, withoutReflow.get());
+    EXPECT_EQ(plain.GetEditParameters()->GetReflowRegion(), nullptr);
+    EXPECT_DOUBLE_EQ(plain.GetLiquidusTemperature().GetCelsius(), 183.0);
+}
+
+TEST_F(ReflowTargetProfileTest, ProfileTimeIsTheSumOfTheSlopeRegions)
+{
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard wizard(nullptr, curve.get());
+    wizard.GetEditParameters()->GetReflowRegion()->SetRegionDuration(CMilliseconds(5000));
+    wizard.SetDuration(CMilliseconds(1));
+    EXPECT_EQ(wizard.GetDuration().GetMilliseconds(), 210000);
+}
+
+TEST_F(ReflowTargetProfileTest, NewShapeGoesStraightToTheRegionEditor)
+{
+    CReflowTargetProfileWizard wizard(nullptr, nullptr);
+    Start(wizard);
+    wizard.GetShownPage()->CheckDlgButton(2879, 0);
+    wizard.GetShownPage()->CheckDlgButton(2880, 1);
+    wizard.OnNext();
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(wizard.GetPageNumber(page), 4);
+    ASSERT_NE(wizard.GetTargetProfile(), nullptr);
+    EXPECT_EQ(wizard.GetEditParameters()->GetRegionCount(), 5);
+    EXPECT_DOUBLE_EQ(wizard.GetEditParameters()->GetReflowRegion()->m_liquidus.GetCelsius(), 183.0);
+    EXPECT_GT(page->GetGrid()->GetColCount(), 1u);
+}
+
+TEST_F(ReflowTargetProfileTest, ProfileFromTheCurrentRunShowsItsProbeBehindIt)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        2, 400, [](int probe, int sample) { return SampleOvenReading(probe, sample, 400); }, false);
+    app.currentRun = run.get();
+    CReflowTargetProfileWizard wizard(nullptr, nullptr);
+    Start(wizard);
+    wizard.OnNext();
+    ASSERT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 2);
+    wizard.OnNext();
+    ASSERT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 3);
+    wizard.OnNext();
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(wizard.GetEditParameters()->GetRegionCount(), 2);
+    EXPECT_TRUE(page->GetRunProbePlugin()->IsVisible());
+
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard editing(nullptr, curve.get());
+    Start(editing);
+    ASSERT_NE(EditPage(editing), nullptr);
+    EXPECT_FALSE(EditPage(editing)->GetRunProbePlugin()->IsVisible());
+}
+
+TEST_F(ReflowTargetProfileTest, SplitNeedsFourSecondsAndDeleteThreeRegions)
+{
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile({{25, 150, 4000}, {150, 240, 3999}, {240, 60, 60000}}, 217.0);
+    CReflowTargetProfileWizard wizard(nullptr, curve.get());
+    Start(wizard);
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetDlgItem(CReflowTargetWizardEdit::IDC_SPLIT)->isEnabled());
+
+    page->HighlightRegion(2, false);
+    EXPECT_FALSE(page->GetDlgItem(CReflowTargetWizardEdit::IDC_SPLIT)->isEnabled());
+    page->OnSplitRegion();
+    EXPECT_EQ(messages, std::vector<std::string>{"too short to split"});
+    EXPECT_EQ(wizard.GetEditParameters()->GetRegionCount(), 4);
+
+    messages.clear();
+    page->HighlightRegion(1, false);
+    page->OnSplitRegion();
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(wizard.GetEditParameters()->GetRegionCount(), 5);
+    EXPECT_EQ(Slope(wizard, 1).GetRegionDuration().GetMilliseconds(), 2000);
+    EXPECT_EQ(page->GetSelectedRegion(), 2);
+
+    page->OnDeleteRegion();
+    page->HighlightRegion(1, false);
+    page->OnDeleteRegion();
+    page->HighlightRegion(1, false);
+    page->OnDeleteRegion();
+    ASSERT_EQ(wizard.GetEditParameters()->GetRegionCount(), 2);
+    page->HighlightRegion(1, false);
+    page->OnDeleteRegion();
+    EXPECT_EQ(messages, std::vector<std::string>{"too few regions"});
+    EXPECT_EQ(wizard.GetEditParameters()->GetRegionCount(), 2);
+}
+
+TEST_F(ReflowTargetProfileTest, LiquidusOutsideItsRangeIsIgnoredAndRefused)
+{
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard wizard(nullptr, curve.get());
+    Start(wizard);
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    const CReflowRegion& reflow = *wizard.GetEditParameters()->GetReflowRegion();
+
+    page->SetDlgItemText(CReflowTargetWizardEdit::IDC_LIQUIDUS, "1200");
+    page->OnLiquidusKillFocus();
+    EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 217.0);
+    EXPECT_FALSE(page->UpdateData(TRUE));
+
+    page->SetDlgItemText(CReflowTargetWizardEdit::IDC_LIQUIDUS, "200");
+    page->OnLiquidusKillFocus();
+    EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 200.0);
+    EXPECT_DOUBLE_EQ(reflow.m_liquidus.GetCelsius(), 200.0);
+    // The window follows: 150 to 240 crosses 200 at 5/9 of its 90 s.
+    EXPECT_EQ(reflow.m_timeAboveLiquidus.m_target.GetMilliseconds(), 150000 - 110000 + 60000 * 40 / 180);
+    // The chart marks the liquidus and where the profile crosses it.
+    const CGColouredLine& lines = *page->GetLiquidusLines();
+    double value = 0.0;
+    BOOL active = FALSE;
+    ASSERT_TRUE(lines.GetValue(0, value));
+    EXPECT_DOUBLE_EQ(value, 200.0);
+    ASSERT_TRUE(lines.GetValue(1, value) && lines.GetActive(1, active));
+    EXPECT_DOUBLE_EQ(value, 110000.0);
+    EXPECT_TRUE(active);
+    ASSERT_TRUE(lines.GetValue(2, value));
+    EXPECT_DOUBLE_EQ(value, 150000.0 + 60000 * 40 / 180);
+
+    // Above the peak: no window, no crossing lines, no time above liquidus.
+    page->SetDlgItemText(CReflowTargetWizardEdit::IDC_LIQUIDUS, "300");
+    page->OnLiquidusKillFocus();
+    ASSERT_TRUE(lines.GetActive(1, active));
+    EXPECT_FALSE(active);
+    ASSERT_TRUE(lines.GetActive(2, active));
+    EXPECT_FALSE(active);
+    EXPECT_EQ(reflow.m_timeAboveLiquidus.m_target.GetMilliseconds(), 0);
+}
+
+TEST_F(ReflowTargetProfileTest, DraggingTheFirstPointChangesOnlyTheStartTemperature)
+{
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard wizard(nullptr, curve.get());
+    Start(wizard);
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    page->OnCurvePointDragged(0, 30000, 40.0);
+    EXPECT_DOUBLE_EQ(Slope(wizard, 1).m_startTemperature.GetCelsius(), 40.0);
+    EXPECT_EQ(Slope(wizard, 1).GetRegionDuration().GetMilliseconds(), 60000);
+    EXPECT_EQ(Slope(wizard, 2).GetRegionDuration().GetMilliseconds(), 90000);
+    EXPECT_DOUBLE_EQ(Slope(wizard, 1).m_endTemperature.GetCelsius(), 150.0);
+    EXPECT_EQ(page->GetSelectedRegion(), 1);
+    // The line follows the regions.
+    double first = 0.0;
+    ASSERT_TRUE(wizard.GetTargetProfile()->GetIdealTrace()->GetFirstValidValue(first));
+    EXPECT_DOUBLE_EQ(first, 40.0);
+}
+
+TEST_F(ReflowTargetProfileTest, LineSpeedFollowsTheProfileTimeOnceAnOvenIsShown)
+{
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard wizard(nullptr, curve.get());
+    Start(wizard);
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    page->OnCurvePointDragged(3, 200000, 60.0);
+    EXPECT_EQ(page->GetZonesProcess(), nullptr);
+
+    std::unique_ptr<COven> oven(MakeSampleOven(240000, 4));
+    for (int zone = 0; zone < oven->GetZoneCount(); ++zone)
+        oven->GetZone(zone)->SetLength(CMillimeters(1500.0, 0));
+    page->ShowOven(std::move(oven));
+    ASSERT_NE(page->GetZonesProcess(), nullptr);
+    // The zone outside the oven before the first heated one takes no room.
+    const double length = page->GetZonesProcess()->GetOven()->GetLength().GetMillimeters();
+    EXPECT_DOUBLE_EQ(length, 5 * 1500.0);
+    const auto speed = [page] { return page->GetZonesProcess()->GetRecipe()->GetLineSpeed().GetSpeed(0); };
+    EXPECT_DOUBLE_EQ(speed(), length / 200000.0);
+    page->OnCurvePointDragged(3, 250000, 60.0);
+    EXPECT_DOUBLE_EQ(speed(), length / 250000.0);
+    page->OnGridValueChanged(1, 5, 30000.0, CString());
+    EXPECT_DOUBLE_EQ(speed(), length / static_cast<double>(wizard.GetDuration().GetMilliseconds()));
+    EXPECT_NEAR(static_cast<double>(wizard.GetDuration().GetMilliseconds()), 220000.0, 1.0);
+}
+
+} // namespace target_profile_wizard_test
