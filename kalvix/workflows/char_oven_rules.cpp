@@ -153,7 +153,7 @@ CString CleanCharOvenName(const CString& typed, int* blank, int* bad)
     return name;
 }
 
-void TakeSensorReadings(const double* readings, int count, const int channels[3], double out[3])
+void TakeArtefactSensorReadings(const double* readings, int count, const int channels[3], double out[3])
 {
     for (int i = 0; i < 3; ++i) {
         out[i] = 0.0;

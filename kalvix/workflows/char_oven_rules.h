@@ -92,4 +92,4 @@ CString CleanCharOvenName(const CString& typed, int* blank, int* bad);
 
 // The three sensor readings of a live packet: channel c is taken only when
 // it lies below the packet's reading count minus one; the others are 0.
-void TakeSensorReadings(const double* readings, int count, const int channels[3], double out[3]);
+void TakeArtefactSensorReadings(const double* readings, int count, const int channels[3], double out[3]);

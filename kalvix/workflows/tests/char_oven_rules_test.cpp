@@ -147,11 +147,11 @@ TEST(CharSensorReadings, ChannelsBelowTheCountMinusOneAreTaken)
     const int channels[3] = {0, 1, 2};
     const double three[3] = {200, 201, 202};
     double out[3] = {9, 9, 9};
-    TakeSensorReadings(three, 3, channels, out);
+    TakeArtefactSensorReadings(three, 3, channels, out);
     EXPECT_DOUBLE_EQ(out[0], 200);
     EXPECT_DOUBLE_EQ(out[1], 201);
     EXPECT_DOUBLE_EQ(out[2], 0);
     const double four[4] = {200, 201, 202, 203};
-    TakeSensorReadings(four, 4, channels, out);
+    TakeArtefactSensorReadings(four, 4, channels, out);
     EXPECT_DOUBLE_EQ(out[2], 202);
 }
