@@ -7,10 +7,12 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/zone_error_text.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -158,6 +160,7 @@ int CCharWizardDlg::PrepareArtefactRun()
         return 0;
     const int k = m_pCharOven->GetArtefactRunCount();
     m_pCurrentRun = m_pCharOven->CreateArtefactRun(GetRunRecipe(k));
+    RegisterEventHandlers();
     const CString folder = GetDirectoryFromPath(m_pCurrentRun->GetFilename());
     m_pCurrentRun->SetFilename(folder + FillWizardFormat(LoadWizardString(kCharRunName),
                                                          {CString(std::to_string(k + 1).c_str())}));
@@ -170,14 +173,23 @@ void CCharWizardDlg::ConfigureArtefactReset()
 {
     CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
     if (logger != nullptr && m_pCharOven != nullptr)
-        m_pCharOven->PrepareResetParameters(logger->GetResetParameters(), FALSE, TRUE);
+        // The second logger protocol takes one interval list per probe.
+        m_pCharOven->PrepareResetParameters(logger->GetResetParameters(), logger->GetProtocolType() == 2 ? TRUE : FALSE,
+                                            TRUE);
 }
 
 int CCharWizardDlg::OnLiveData(const SCommsManagerEvent& event)
 {
-    if (m_pCurrentRun == nullptr && !m_bReadingSensors)
-        return 0;
-    if (!m_bReadingSensors || event.first == nullptr)
+    if (!m_bReadingSensors) {
+        if (m_pCurrentRun == nullptr)
+            return 0;
+        IAppServices* services = char_wizard::CharServices();
+        const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+        return AddRunDataRecord(m_pCurrentRun, event, units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0);
+    }
+    if (event.count != 5)
+        return -1;
+    if (event.first == nullptr)
         return 0;
     const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
     const int count = packet->m_Readings.GetReadingCount();
@@ -191,15 +203,47 @@ int CCharWizardDlg::OnLiveData(const SCommsManagerEvent& event)
     return 0;
 }
 
+void CCharWizardDlg::RegisterEventHandlers()
+{
+    if (m_pCommsManager == nullptr)
+        return;
+    // In the order of the ids kept: live data, probe set-up, temperature
+    // report, interval changes, logger details, download start, download
+    // outcome and the two status words.
+    static constexpr int kMasks[kCharEventHandlerCount] = {
+        kCommsEventDataRecord,          kCommsEventProfiles,           kCommsEventInternalTemperature,
+        kCommsEventIntervalChange,      kCommsEventAttributesAndTrigger, kCommsEventResetParameters,
+        kCommsEventWarningFlag,         kCommsEventFirstStatusWord,     kCommsEventSecondStatusWord};
+    for (int i = 0; i < kCharEventHandlerCount; ++i) {
+        if (m_eventHandlerIds[i] != -1)
+            continue;
+        const int mask = kMasks[i];
+        m_eventHandlerIds[i] = m_pCommsManager->RegisterEventHandler(mask, [this, mask](const SCommsManagerEvent& e) {
+            if (mask == kCommsEventDataRecord)
+                return OnLiveData(e);
+            CVekfile* run = m_pCurrentRun;
+            if (run == nullptr)
+                return mask == kCommsEventResetParameters ? 1 : 0;
+            switch (mask) {
+            case kCommsEventProfiles: return ApplyRunProfiles(run, e);
+            case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, e);
+            case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, e);
+            case kCommsEventAttributesAndTrigger: return ApplyRunLoggerDetails(run, e);
+            case kCommsEventResetParameters: return ApplyRunResetParameters(run, e);
+            case kCommsEventWarningFlag: return ApplyRunTemperatureLimit(run, e);
+            default: return ApplyRunStatusWord(run, e);
+            }
+        });
+    }
+}
+
 int CCharWizardDlg::CheckSensors()
 {
     if (m_pCharOven == nullptr || m_pCommsManager == nullptr)
         return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_bReadingSensors = 1;
-    if (m_nLiveDataHandler == -1)
-        m_nLiveDataHandler = m_pCommsManager->RegisterEventHandler(
-            kCommsEventDataRecord, [this](const SCommsManagerEvent& e) { return OnLiveData(e); });
+    RegisterEventHandlers();
     int result = 0;
     if (CLogger* logger = m_pCommsManager->GetLogger()) {
         const CResetParameters saved(*logger->GetResetParameters());
@@ -240,9 +284,11 @@ void CCharWizardDlg::UnregisterEventHandlers()
 {
     if (m_pCommsManager == nullptr)
         return;
-    if (m_nLiveDataHandler != -1)
-        m_pCommsManager->RemoveEventHandler(m_nLiveDataHandler);
-    m_nLiveDataHandler = -1;
+    for (int& id : m_eventHandlerIds) {
+        if (id != -1)
+            m_pCommsManager->RemoveEventHandler(id);
+        id = -1;
+    }
     if (CLogger* logger = m_pCommsManager->GetLogger())
         logger->Disconnect();
 }

@@ -89,9 +89,18 @@ public:
     // reason is shown.
     int CheckRecipeAgainstOven(CRecipe* recipe);
     void DeleteRunRecipes();
-    // The live-data handler of the sensor check.
+    // The live-data handler: the readings of the sensor check, or a record
+    // of the run being recorded.
     int OnLiveData(const SCommsManagerEvent& event);
+    // The nine logger-event handlers that fill the run being recorded, each
+    // registered once; removed (and the logger let go) by Unregister.
+    void RegisterEventHandlers();
     void UnregisterEventHandlers();
+    int GetEventHandlerId(int index) const
+    {
+        return index >= 0 && index < kCharEventHandlerCount ? m_eventHandlerIds[index] : -1;
+    }
+    static constexpr int kCharEventHandlerCount = 9;
 
     CDownloadLoggerProgressDlg* GetDownloadPage() const { return m_pDownloadPage; }
     int m_bApplyLoggerOption = 1;
@@ -115,6 +124,6 @@ private:
     int m_bOnSavePage = 0;
     int m_bReadingSensors = 0;
     double m_sensorReadings[3] = {0, 0, 0};
-    int m_nLiveDataHandler = -1;
+    int m_eventHandlerIds[kCharEventHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     CDownloadLoggerProgressDlg* m_pDownloadPage = nullptr;
 };
