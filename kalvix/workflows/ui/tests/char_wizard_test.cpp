@@ -27,7 +27,9 @@
 #include "kalvix/workflows/ui/char_wizard_save_page.h"
 #include "kalvix/workflows/ui/char_wizard_select_pages.h"
 #include "kalvix/workflows/ui/char_wizard_zone_settings_page.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -498,6 +500,87 @@ TEST_F(CharWizardTest, CancelAsksToSaveOnlyAfterAnAcceptedRun)
     wizard->OnClose();
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_TRUE(wizard->isVisible()) << "Yes on the save page: the page saves";
+}
+
+TEST_F(CharWizardTest, CancelWithYesSavesTheRunsSoFarWhereTheUserChooses)
+{
+    CScopedStringTable strings(
+        {{2609, "save the runs?"}, {362, "*.ovn"}, {361, "Ovens|*.ovn||"}, {1164, "Characterised Oven"}});
+    const std::string path = Folder("ovens") + "/later.ovn";
+    auto wizard = Wizard(OvenWithRuns(1), "/data/ovens/line.ovn");
+    wizard->PrepareArtefactRun();
+    wizard->SetAnyRunAccepted(1);
+    std::vector<CString> proposed;
+    {
+        // The file dialog cancelled: the wizard stays.
+        SCharBoxes boxes(IDYES);
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
+                proposed.push_back(request.fileName);
+                return false;
+            });
+        wizard->OnClose();
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"save the runs?"});
+        EXPECT_TRUE(wizard->isVisible());
+        // An oven without a file yet is offered under the general name, in
+        // the oven folder.
+        ASSERT_EQ(proposed.size(), 1u);
+        EXPECT_EQ(std::string(proposed[0].GetString()), Folder("ovens") + "/Characterised Oven");
+    }
+    SCharBoxes boxes(IDYES);
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(path.c_str());
+            return true;
+        });
+    wizard->OnClose();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), IDCANCEL);
+    EXPECT_EQ(wizard->GetCharacterizedOven()->GetFilePath(), CString(path.c_str()));
+    CCharacterizedOven reread;
+    ASSERT_TRUE(LoadOven(&reread, path.c_str(), 0, 0));
+    EXPECT_EQ(reread.GetArtefactRunCount(), 1);
+    EXPECT_FALSE(reread.IsCharacterised());
+}
+
+TEST_F(CharWizardTest, RunPagesMakeTheNextRunAndTellWhichItIs)
+{
+    CScopedStringTable strings({{1039, "first"}, {1040, "second"}, {1041, "third"}, {1968, "bluetooth"}});
+    auto wizard = Wizard(OvenWithRuns(2), "/data/ovens/line.ovn");
+    CCharacterizedOven* oven = wizard->GetCharacterizedOven();
+    std::unique_ptr<CRecipe> midRange(sample_oven::CreateSampleRecipe());
+    ASSERT_EQ(wizard->SetMidRangeRecipe(midRange.get()), 1);
+    auto* setup = PageOf<CCharWizardPromptOvenSetupDlg>(*wizard, kCharPagePromptOvenSetup);
+    ASSERT_NE(setup, nullptr);
+    setup->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(kalvix::ui::GetControlQText(setup->GetDlgItem(IDC_CHAR_RESULT_TEXT)), QStringLiteral("third"));
+    EXPECT_EQ(setup->m_pRecipe, wizard->GetRunRecipe(2));
+    ASSERT_NE(wizard->GetCurrentRun(), nullptr);
+    EXPECT_EQ(wizard->GetCurrentRun()->GetProbeCount(true), 0);
+    // Shown again (after Back): a new, empty run.
+    wizard->GetCurrentRun()->AddProbeResult(new CProbeResult(1));
+    setup->OnActivatePage(TRUE, FALSE);
+    EXPECT_EQ(wizard->GetCurrentRun()->GetProbeCount(true), 0);
+
+    // The logger notice keeps its own text when the logger is not reached
+    // over Bluetooth (no communications manager here).
+    auto* notice = PageOf<CCharWizardInformLoggerReset>(*wizard, kCharPageInformReset);
+    ASSERT_NE(notice, nullptr);
+    const QString before = kalvix::ui::GetControlQText(notice->GetDlgItem(IDC_CHAR_RESET_NOTE));
+    notice->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(kalvix::ui::GetControlQText(notice->GetDlgItem(IDC_CHAR_RESET_NOTE)), before);
+    EXPECT_EQ(notice->HideBack(), 1);
+
+    // A new characterisation gives the oven a fresh sensor model.
+    auto* start = PageOf<CCharWizardNewOrContinueDlg>(*wizard, kCharPageNewOrContinue);
+    ASSERT_NE(start, nullptr);
+    const CSensor* oldSensor = oven->GetSensor();
+    ASSERT_NE(oldSensor, nullptr);
+    EXPECT_EQ(start->GetNextChoice(), 1);
+    start->OnLeavePage(TRUE);
+    EXPECT_EQ(wizard->IsContinuing(), 0);
+    EXPECT_NE(oven->GetSensor(), nullptr);
+    EXPECT_NE(oven->GetSensor(), oldSensor);
 }
 
 } // namespace
