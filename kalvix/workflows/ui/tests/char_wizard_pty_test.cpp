@@ -86,6 +86,9 @@ TEST_F(CharacterisationOnPty, TheLoggerIsSetUpForTheArtefactAndItsRunDownloadedI
     EXPECT_FALSE(Received("MODE")) << "identifying programs nothing";
     // Left forward, the logger's set-up becomes that of an artefact run.
     identify->OnLeavePage(TRUE);
+    // The battery page's sensor check reads the logger once over a fresh
+    // logger object that keeps the artefact set-up.
+    EXPECT_EQ(wizard.CheckSensors(), 1);
 
     auto* program = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kCharPageProgram - 1));
     ASSERT_NE(program, nullptr);
