@@ -59,15 +59,6 @@ void COvenFileListBox::FillListByOvenType(const char* folder, const char* patter
     EndFill();
 }
 
-void CCharOvenFileListBox::FillList(const char* folder, const char* pattern, int recurse, bool removeExtension)
-{
-    BeginFill(folder, pattern, recurse);
-    for (int i = 0; i < GetFoundCount(); ++i)
-        if (IsCharacterizedOvenFile(GetFoundPath(i), 0))
-            AddFoundFile(i, removeExtension);
-    EndFill();
-}
-
 void CCharOvenFileListBox::FillCharacterizedOvens(const char* folder, const char* pattern, int recurse,
                                                   int removeExtension, int checkState, int wantCharacterized)
 {
