@@ -85,6 +85,48 @@ QPushButton* CharBrowseButton(CWizardDlgBase* page, QLayout* layout)
     return browse;
 }
 
+// What a page's browse button asks the file dialog for.
+struct SCharBrowseChoice
+{
+    UINT filter = 0;
+    UINT pattern = 0;
+    const char* className = "";
+    const char* rootPath = "";
+    FilePromptValidator validator;
+    UINT title = 0;
+    int folderKind = kFolderNone;
+    CString folder;
+};
+
+// The file dialog of a choice page: a confirmed file becomes the selected
+// path, is shown and joins the list. True when the user confirmed.
+bool CharBrowseFile(CWizardDlgBase* page, const SCharBrowseChoice& choice, CFileListBox* list, QWidget* pathControl,
+                    CString& selected)
+{
+    CString path = choice.folder;
+    SFilePromptRequest prompt{.filterId = choice.filter,
+                              .defaultExtensionId = choice.pattern,
+                              .path = &path,
+                              .open = 1,
+                              .className = choice.className,
+                              .rootPath = choice.rootPath,
+                              .validator = choice.validator,
+                              .kindNameId = choice.title,
+                              .folderKind = choice.folderKind,
+                              .parent = page,
+                              .options = CharSelectOptions()};
+    if (!PromptFileName(prompt))
+        return false;
+    selected = path;
+    CharShowPath(page, pathControl, selected);
+    if (!path.IsEmpty()) {
+        list->blockSignals(true);
+        list->AddFile(path, true);
+        list->blockSignals(false);
+    }
+    return true;
+}
+
 QRadioButton* CharSelectRadio(CWizardDlgBase* page, QLayout* layout, int id, const char* text)
 {
     auto* radio = new QRadioButton(QString::fromLatin1(text), page);
@@ -175,28 +217,13 @@ void CCharWizardSelectCharOvenDlg::OnBrowse()
 {
     using namespace char_wizard_select_pages;
     CGlobalOptions* options = CharSelectOptions();
-    CString path = options != nullptr ? CString(options->GetOvenDir()) : CString();
-    SFilePromptRequest prompt{.filterId = CharSelectIndustryId(kCharOvenFilter),
-                              .defaultExtensionId = CharSelectIndustryId(kCharOvenPattern),
-                              .path = &path,
-                              .open = 1,
-                              .className = "CCharacterizedOven",
-                              .rootPath = "Oven",
-                              .validator = [](const CString& chosen) { return IsCharacterizedOvenFile(chosen, 1) != 0; },
-                              .kindNameId = kCharCharOvenTitle,
-                              .folderKind = kCharOvenLastFolderKind,
-                              .parent = this,
-                              .options = options};
-    if (!PromptFileName(prompt))
-        return;
-    m_strSelectedPath = path;
-    char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
-    if (!path.IsEmpty()) {
-        m_pList->blockSignals(true);
-        m_pList->AddFile(path, true);
-        m_pList->blockSignals(false);
+    const SCharBrowseChoice choice{CharSelectIndustryId(kCharOvenFilter), CharSelectIndustryId(kCharOvenPattern),
+                                   "CCharacterizedOven", "Oven",
+                                   [](const CString& chosen) { return IsCharacterizedOvenFile(chosen, 1) != 0; },
+                                   kCharCharOvenTitle, kCharOvenLastFolderKind,
+                                   options != nullptr ? CString(options->GetOvenDir()) : CString()};
+    if (CharBrowseFile(this, choice, m_pList, m_pPath, m_strSelectedPath) && !m_strSelectedPath.IsEmpty())
         m_pList->setEnabled(true);
-    }
 }
 
 void CCharWizardSelectCharOvenDlg::DoDataExchange(CDataExchange* pDX)
@@ -253,15 +280,52 @@ int CCharWizardSelectCharOvenDlg::GetNextChoice()
     return oven != nullptr && oven->GetArtefactRunCount() > 2 ? 1 : 0;
 }
 
+// --- the oven and recipe pages' shared choice ---
+
+CCharWizardFileChoicePage::CCharWizardFileChoicePage(UINT templateId, CWizard* wizard)
+    : CWizardDlgBase(templateId, wizard)
+{}
+
+void CCharWizardFileChoicePage::SetExisting(bool existing)
+{
+    m_pExisting->setChecked(existing);
+    m_pNew->setChecked(!existing);
+    m_pChoiceList->setEnabled(existing);
+    m_pBrowse->setEnabled(existing && !IsFolderFixed());
+}
+
+void CCharWizardFileChoicePage::OnSelection()
+{
+    m_strSelectedPath = m_pChoiceList->GetSelectedFileName();
+    char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
+    if (m_pChoiceList->currentRow() >= 0)
+        SetExisting(true);
+}
+
+void CCharWizardFileChoicePage::TakeListChoice(const CString& current)
+{
+    if (m_pChoiceList->count() == 0) {
+        SetExisting(false);
+        m_strSelectedPath.Empty();
+        char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
+        return;
+    }
+    const int found = m_pChoiceList->FindFile(current);
+    m_pChoiceList->setCurrentRow(found >= 0 ? found : 0);
+    SetExisting(true);
+    OnSelection();
+}
+
 // --- page 3: the oven ---
 
 CCharWizardSelectOvenDlg::CCharWizardSelectOvenDlg(CWizard* wizard, CProcessFile* processFile, COven* oven)
-    : CWizardDlgBase(IDD_CHAR_SELECT_OVEN, wizard), m_pProcessFile(processFile), m_pOven(oven)
+    : CCharWizardFileChoicePage(IDD_CHAR_SELECT_OVEN, wizard), m_pProcessFile(processFile), m_pOven(oven)
 {
     using namespace char_wizard_select_pages;
     auto* layout = new QVBoxLayout(this);
     m_pExisting = CharSelectRadio(this, layout, IDC_CHAR_EXISTING_OVEN, "Characterise an oven described before");
     m_pList = new COvenFileListBox(this);
+    m_pChoiceList = m_pList;
     AddControl(m_pList, IDC_CHAR_OVEN_LIST);
     layout->addWidget(m_pList, 1);
     m_pPath = new QLabel(this);
@@ -306,15 +370,6 @@ BOOL CCharWizardSelectOvenDlg::OnInitDialog()
     return TRUE;
 }
 
-void CCharWizardSelectOvenDlg::SetExisting(bool existing)
-{
-    m_pExisting->setChecked(existing);
-    m_pNew->setChecked(!existing);
-    m_pList->setEnabled(existing);
-    CGlobalOptions* options = char_wizard_select_pages::CharSelectOptions();
-    m_pBrowse->setEnabled(existing && !(options != nullptr && options->GetFixOvenDir()));
-}
-
 void CCharWizardSelectOvenDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
 {
     using namespace char_wizard_select_pages;
@@ -331,52 +386,20 @@ void CCharWizardSelectOvenDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
     if (CGlobalOptions* options = CharSelectOptions())
         m_pList->FillList(options->GetOvenDir(), LoadWizardString(CharSelectIndustryId(kCharOvenPattern)),
                           options->GetSearchSubOvenDir(), true, 1, 0);
-    if (m_pList->count() == 0) {
-        SetExisting(false);
-        m_strSelectedPath.Empty();
-        char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
-        return;
-    }
-    const int found = m_pList->FindFile(current);
-    m_pList->setCurrentRow(found >= 0 ? found : 0);
-    SetExisting(true);
-    OnSelection();
-}
-
-void CCharWizardSelectOvenDlg::OnSelection()
-{
-    m_strSelectedPath = m_pList->GetSelectedFileName();
-    char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
-    if (m_pList->currentRow() >= 0)
-        SetExisting(true);
+    TakeListChoice(current);
 }
 
 void CCharWizardSelectOvenDlg::OnBrowse()
 {
     using namespace char_wizard_select_pages;
     CGlobalOptions* options = CharSelectOptions();
-    CString path = options != nullptr ? CString(options->GetOvenDir()) : CString();
-    SFilePromptRequest prompt{.filterId = CharSelectIndustryId(kCharOvenFilter),
-                              .defaultExtensionId = CharSelectIndustryId(kCharOvenPattern),
-                              .path = &path,
-                              .open = 1,
-                              .className = "COven",
-                              .rootPath = "Oven",
-                              .validator = [](const CString& chosen) { return IsUncharacterizedOvenFile(chosen, 1) != 0; },
-                              .kindNameId = kCharOvenTitle,
-                              .folderKind = kFolderOvens,
-                              .parent = this,
-                              .options = options};
-    if (!PromptFileName(prompt))
-        return;
-    m_strSelectedPath = path;
-    char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
-    if (!path.IsEmpty()) {
-        m_pList->blockSignals(true);
-        m_pList->AddFile(path, true);
-        m_pList->blockSignals(false);
-    }
-    SetExisting(true);
+    const SCharBrowseChoice choice{CharSelectIndustryId(kCharOvenFilter), CharSelectIndustryId(kCharOvenPattern),
+                                   "COven", "Oven",
+                                   [](const CString& chosen) { return IsUncharacterizedOvenFile(chosen, 1) != 0; },
+                                   kCharOvenTitle, kFolderOvens,
+                                   options != nullptr ? CString(options->GetOvenDir()) : CString()};
+    if (CharBrowseFile(this, choice, m_pList, m_pPath, m_strSelectedPath))
+        SetExisting(true);
 }
 
 void CCharWizardSelectOvenDlg::DoDataExchange(CDataExchange* pDX)
@@ -404,6 +427,12 @@ void CCharWizardSelectOvenDlg::DoDataExchange(CDataExchange* pDX)
     m_pOven->SetFilePath(m_strSelectedPath);
 }
 
+bool CCharWizardSelectOvenDlg::IsFolderFixed() const
+{
+    const CGlobalOptions* options = char_wizard_select_pages::CharSelectOptions();
+    return options != nullptr && options->GetFixOvenDir();
+}
+
 int CCharWizardSelectOvenDlg::GetNextChoice()
 {
     if (m_pExisting->isChecked())
@@ -416,16 +445,18 @@ int CCharWizardSelectOvenDlg::GetNextChoice()
 // --- page 7: the mid-range recipe ---
 
 CCharWizardSelectMidRangeRecipeDlg::CCharWizardSelectMidRangeRecipeDlg(CWizard* wizard, CReflowRecipe* recipe)
-    : CWizardDlgBase(IDD_CHAR_SELECT_RECIPE, wizard), m_pRecipe(recipe)
+    : CCharWizardFileChoicePage(IDD_CHAR_SELECT_RECIPE, wizard), m_pRecipe(recipe)
 {
     using namespace char_wizard_select_pages;
     auto* layout = new QVBoxLayout(this);
     m_pExisting = CharSelectRadio(this, layout, IDC_CHAR_EXISTING_RECIPE, "Use a recipe saved before");
     m_pList = new CRecipeFileListBox(this);
+    m_pChoiceList = m_pList;
     AddControl(m_pList, IDC_CHAR_RECIPE_LIST);
     layout->addWidget(m_pList, 1);
-    m_pPath = new QLineEdit(this);
-    m_pPath->setReadOnly(true);
+    auto* path = new QLineEdit(this);
+    path->setReadOnly(true);
+    m_pPath = path;
     AddControl(m_pPath, IDC_CHAR_SELECT_RECIPE_PATH);
     layout->addWidget(m_pPath);
     m_pBrowse = CharBrowseButton(this, layout);
@@ -466,15 +497,6 @@ BOOL CCharWizardSelectMidRangeRecipeDlg::OnInitDialog()
     return TRUE;
 }
 
-void CCharWizardSelectMidRangeRecipeDlg::SetExisting(bool existing)
-{
-    m_pExisting->setChecked(existing);
-    m_pNew->setChecked(!existing);
-    m_pList->setEnabled(existing);
-    CGlobalOptions* options = char_wizard_select_pages::CharSelectOptions();
-    m_pBrowse->setEnabled(existing && !(options != nullptr && options->GetFixRecipeDir()));
-}
-
 void CCharWizardSelectMidRangeRecipeDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
     using namespace char_wizard_select_pages;
@@ -493,24 +515,7 @@ void CCharWizardSelectMidRangeRecipeDlg::OnActivatePage(BOOL activate, BOOL forw
                                          options->GetSearchSubRecipeDir(), true, oven->GetZoneCount(1, 1), 1, oven,
                                          0);
     }
-    if (m_pList->count() == 0) {
-        SetExisting(false);
-        m_strSelectedPath.Empty();
-        char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
-        return;
-    }
-    const int found = m_pList->FindFile(current);
-    m_pList->setCurrentRow(found >= 0 ? found : 0);
-    SetExisting(true);
-    OnSelection();
-}
-
-void CCharWizardSelectMidRangeRecipeDlg::OnSelection()
-{
-    m_strSelectedPath = m_pList->GetSelectedFileName();
-    char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
-    if (m_pList->currentRow() >= 0)
-        SetExisting(true);
+    TakeListChoice(current);
 }
 
 void CCharWizardSelectMidRangeRecipeDlg::OnBrowse()
@@ -519,33 +524,23 @@ void CCharWizardSelectMidRangeRecipeDlg::OnBrowse()
     CGlobalOptions* options = CharSelectOptions();
     CCharWizardDlg* wizard = CharWizardOf(this);
     CCharacterizedOven* oven = wizard != nullptr ? wizard->GetCharacterizedOven() : nullptr;
-    CString path = options != nullptr ? CString(options->GetRecipeDir()) : CString();
-    SFilePromptRequest prompt{.filterId = kCharRecipeFilter,
-                              .defaultExtensionId = kCharRecipePattern,
-                              .path = &path,
-                              .open = 1,
-                              .className = "CRecipe",
-                              .rootPath = "Recipe",
-                              .validator =
-                                  [oven](const CString& chosen) {
-                                      CRecipe recipe;
-                                      return oven != nullptr && LoadRecipe(&recipe, chosen, 0, 0) &&
-                                             recipe.GetOvenSettings().GetZoneCount() == oven->GetZoneCount(1, 1);
-                                  },
-                              .kindNameId = kCharRecipeTitle,
-                              .folderKind = kFolderRecipes,
-                              .parent = this,
-                              .options = options};
-    if (!PromptFileName(prompt))
-        return;
-    m_strSelectedPath = path;
-    char_wizard_select_pages::CharShowPath(this, m_pPath, m_strSelectedPath);
-    if (!path.IsEmpty()) {
-        m_pList->blockSignals(true);
-        m_pList->AddFile(path, true);
-        m_pList->blockSignals(false);
-    }
-    SetExisting(true);
+    // Only a recipe with the characterised oven's zone count can be chosen.
+    const SCharBrowseChoice choice{kCharRecipeFilter, kCharRecipePattern, "CRecipe", "Recipe",
+                                   [oven](const CString& chosen) {
+                                       CRecipe recipe;
+                                       return oven != nullptr && LoadRecipe(&recipe, chosen, 0, 0) &&
+                                              recipe.GetOvenSettings().GetZoneCount() == oven->GetZoneCount(1, 1);
+                                   },
+                                   kCharRecipeTitle, kFolderRecipes,
+                                   options != nullptr ? CString(options->GetRecipeDir()) : CString()};
+    if (CharBrowseFile(this, choice, m_pList, m_pPath, m_strSelectedPath))
+        SetExisting(true);
+}
+
+bool CCharWizardSelectMidRangeRecipeDlg::IsFolderFixed() const
+{
+    const CGlobalOptions* options = char_wizard_select_pages::CharSelectOptions();
+    return options != nullptr && options->GetFixRecipeDir();
 }
 
 void CCharWizardSelectMidRangeRecipeDlg::DoDataExchange(CDataExchange* pDX)

@@ -8,6 +8,7 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 class CCharOvenFileListBox;
+class CFileListBox;
 class COven;
 class COvenFileListBox;
 class CProcessFile;
@@ -64,8 +65,38 @@ private:
     CString m_strSelectedPath;
 };
 
+// What the oven and recipe pages share: an existing file, from the list or
+// the file dialog, or a new one.
+class CCharWizardFileChoicePage : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CCharWizardFileChoicePage(UINT templateId, CWizard* wizard);
+
+    void OnSelection();
+    void SetExisting(bool existing);
+    QRadioButton* GetExistingRadio() const { return m_pExisting; }
+    QRadioButton* GetNewRadio() const { return m_pNew; }
+    const CString& GetSelectedPath() const { return m_strSelectedPath; }
+
+protected:
+    // The options keep this kind of file in its folder: no browsing.
+    virtual bool IsFolderFixed() const = 0;
+    // After the list was filled: the entry of the current file (else the
+    // first) is taken, or the new-file choice when the list is empty.
+    void TakeListChoice(const CString& current);
+
+    CFileListBox* m_pChoiceList = nullptr;
+    QWidget* m_pPath = nullptr;
+    QPushButton* m_pBrowse = nullptr;
+    QRadioButton* m_pExisting = nullptr;
+    QRadioButton* m_pNew = nullptr;
+    CString m_strSelectedPath;
+};
+
 // The oven to characterise: an oven file or a new description.
-class CCharWizardSelectOvenDlg : public CWizardDlgBase
+class CCharWizardSelectOvenDlg : public CCharWizardFileChoicePage
 {
     Q_OBJECT
 
@@ -77,32 +108,23 @@ public:
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int GetNextChoice() override;
     int OnHelp() override;
-    void OnSelection();
     void OnBrowse();
-    void SetExisting(bool existing);
     COvenFileListBox* GetList() const { return m_pList; }
-    QRadioButton* GetExistingRadio() const { return m_pExisting; }
-    QRadioButton* GetNewRadio() const { return m_pNew; }
-    const CString& GetSelectedPath() const { return m_strSelectedPath; }
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    bool IsFolderFixed() const override;
 
 private:
     CProcessFile* m_pProcessFile;
     COven* m_pOven;
     COvenFileListBox* m_pList = nullptr;
-    QLabel* m_pPath = nullptr;
-    QPushButton* m_pBrowse = nullptr;
-    QRadioButton* m_pExisting = nullptr;
-    QRadioButton* m_pNew = nullptr;
-    CString m_strSelectedPath;
 };
 
 // The mid-range recipe: a recipe file that suits the characterised oven, or
 // a new recipe.
-class CCharWizardSelectMidRangeRecipeDlg : public CWizardDlgBase
+class CCharWizardSelectMidRangeRecipeDlg : public CCharWizardFileChoicePage
 {
     Q_OBJECT
 
@@ -113,18 +135,15 @@ public:
     int HideFinish() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int OnHelp() override;
-    void OnSelection();
     void OnBrowse();
-    void SetExisting(bool existing);
     CRecipeFileListBox* GetList() const { return m_pList; }
-    QRadioButton* GetExistingRadio() const { return m_pExisting; }
-    QRadioButton* GetNewRadio() const { return m_pNew; }
     int IsRecipeLoaded() const { return m_bRecipeLoaded; }
     int IsRecipeValid() const { return m_bRecipeValid; }
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    bool IsFolderFixed() const override;
 
     CReflowRecipe* m_pRecipe;
     int m_bRecipeLoaded = 0;
@@ -132,11 +151,6 @@ protected:
 
 private:
     CRecipeFileListBox* m_pList = nullptr;
-    QLineEdit* m_pPath = nullptr;
-    QPushButton* m_pBrowse = nullptr;
-    QRadioButton* m_pExisting = nullptr;
-    QRadioButton* m_pNew = nullptr;
-    CString m_strSelectedPath;
 };
 
 class CCharWizardSelectRecipeDlg : public CCharWizardSelectMidRangeRecipeDlg
