@@ -138,6 +138,9 @@ FEATURE_USES = {
     # The options pages ask for and set passwords with the set-up's
     # password prompts.
     "kalvix/options/ui": ["kalvix/setup/ui"],
+    # The oven characterisation wizard hosts the oven and recipe set-up
+    # wizards' pages.
+    "kalvix/workflows/ui": ["kalvix/setup/ui"],
     # The data listing report prints the analysis view's view-data table;
     # the product block draws the product's probe map as the product pages
     # show it, and a board product as the board window shows it.

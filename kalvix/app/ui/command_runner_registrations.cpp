@@ -44,6 +44,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
@@ -56,6 +57,7 @@
 #include "kalvix/reports/printview/report_types.h"
 #include "platform/afx/system_path.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
@@ -86,11 +88,14 @@
 #include "kalvix/workflows/ui/calibration_offset_wizard.h"
 #include "kalvix/workflows/ui/furnace_limits_dlgs.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/workflows/ui/char_wizard.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/workflows/ui/operator_wizard.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "kalvix/workflows/ui/tus_control_specification_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
+
+#include <memory>
 
 namespace command_runner_registrations {
 // What the recipe and process wizards need of the program: the user's
@@ -366,6 +371,25 @@ void RegisterCommandRunners(QWidget* mainWindow)
         const int result = static_cast<int>(wizard.DoModal());
         if (result == IDOK && wizard.GetProduct() != nullptr)
             request.producedPath = wizard.GetProduct()->GetFilePath();
+        return result;
+    });
+    // The characterisation wizard continues its own copy of an oven it is
+    // given, read again from the oven's file.
+    CCommandRunners::Register<SCharacterisationWizardRequest>([mainWindow](SCharacterisationWizardRequest& request) {
+        std::unique_ptr<CCharacterizedOven> oven;
+        if (dynamic_cast<const CCharacterizedOven*>(request.oven) != nullptr && !request.path.IsEmpty()) {
+            oven = std::make_unique<CCharacterizedOven>();
+            if (LoadOven(oven.get(), request.path, 1, 0))
+                oven->SetFilePath(request.path);
+            else
+                oven.reset();
+        }
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CCharWizardDlg wizard(mainWindow, app != nullptr ? app->GetCommsManager() : nullptr, oven.release(),
+                              request.path);
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result == IDOK && wizard.GetCharacterizedOven() != nullptr)
+            request.producedPath = wizard.GetCharacterizedOven()->GetFilePath();
         return result;
     });
     CCommandRunners::Register<STestProfileWizardRequest>([mainWindow](STestProfileWizardRequest& request) {
@@ -672,6 +696,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SProfileWizardRequest>();
     CCommandRunners::Unregister<SResetAndDownloadWizardRequest>();
     CCommandRunners::Unregister<SBoardSetupWizardRequest>();
+    CCommandRunners::Unregister<SCharacterisationWizardRequest>();
     CCommandRunners::Unregister<SPredictionWizardRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();

@@ -17,6 +17,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/cancel_prediction_dlg.h"
 #include "kalvix/setup/ui/probe_tool_bar.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/collections.h"
@@ -97,6 +98,8 @@ CMainFrame::CMainFrame(CKalvixDoc* document, const SFrameContext& context, QWidg
 
 CMainFrame::~CMainFrame()
 {
+    delete m_cancelPrediction;
+    m_cancelPrediction = nullptr;
     if (m_document != nullptr) {
         if (m_graphAdapter)
             m_document->RemoveView(m_graphAdapter.get());
@@ -836,8 +839,28 @@ void CMainFrame::OnActivateApp(BOOL active)
     }
 }
 
+void CMainFrame::DestroyCancelPrediction()
+{
+    // The window's Cancel may be on the call stack (its message is handled
+    // here): it goes once control is back in the event loop.
+    if (m_cancelPrediction == nullptr)
+        return;
+    CCancelPredictionDlg* dialog = m_cancelPrediction;
+    m_cancelPrediction = nullptr;
+    dialog->hide();
+    dialog->deleteLater();
+}
+
 LRESULT CMainFrame::OnShowTrayIcon()
 {
+    DestroyCancelPrediction();
+    m_cancelPrediction = new CCancelPredictionDlg(nullptr);
+    m_cancelPrediction->SetAbortTarget(this);
+    m_cancelPrediction->adjustSize();
+    const QPoint centre = frameGeometry().center();
+    m_cancelPrediction->move(centre.x() - m_cancelPrediction->width() / 2,
+                             centre.y() - m_cancelPrediction->height() / 2);
+    m_cancelPrediction->show();
     // The frame waits for the prediction; its cancel window stays usable.
     setEnabled(false);
     if (m_tray == nullptr) {
@@ -862,6 +885,8 @@ CString CMainFrame::TrayToolTip(int matches)
 LRESULT CMainFrame::OnPredictionMatchFound(WPARAM count)
 {
     m_trayToolTip = TrayToolTip(static_cast<int>(count));
+    if (m_cancelPrediction != nullptr)
+        m_cancelPrediction->SetMatches(static_cast<int>(count));
     if (m_tray != nullptr)
         m_tray->setToolTip(kalvix::ui::ToQString(m_trayToolTip));
     return 0;
@@ -880,6 +905,8 @@ LRESULT CMainFrame::OnPredictionStatus(WPARAM value)
     CString text;
     text.Format(static_cast<const char*>(Text(1291).IsEmpty() ? CString("%d") : Text(1291)), static_cast<int>(value));
     statusBar()->showMessage(kalvix::ui::ToQString(text));
+    if (m_cancelPrediction != nullptr)
+        m_cancelPrediction->SetStatusText(text);
     return 0;
 }
 
@@ -887,6 +914,7 @@ LRESULT CMainFrame::OnPredictionComplete()
 {
     setEnabled(true);
     OnHideTrayIcon();
+    DestroyCancelPrediction();
     if (m_onPredictionEvent)
         m_onPredictionEvent(0);
     return 0;
@@ -904,6 +932,7 @@ LRESULT CMainFrame::OnPredictionAborted()
     }
     setEnabled(true);
     OnHideTrayIcon();
+    DestroyCancelPrediction();
     if (m_onPredictionEvent)
         m_onPredictionEvent(1);
     return 0;
@@ -912,6 +941,7 @@ LRESULT CMainFrame::OnPredictionAborted()
 LRESULT CMainFrame::OnPredictionError()
 {
     setEnabled(true);
+    DestroyCancelPrediction();
     if (m_onPredictionEvent)
         m_onPredictionEvent(2);
     return 0;

@@ -17,6 +17,7 @@
 // updated.
 inline constexpr UINT IDS_UPDATING_RESULTS = 61723;
 
+class CCancelPredictionDlg;
 class CCmdTarget;
 class CCustomizeableFeatures;
 class CDocTemplateList;
@@ -199,6 +200,7 @@ public:
     // --- a running prediction
     void SetPredictionWorker(IPredictionWorker* worker) { m_predictionWorker = worker; }
     IPredictionWorker* GetPredictionWorker() const { return m_predictionWorker; }
+    CCancelPredictionDlg* GetCancelPredictionDialog() const { return m_cancelPrediction; }
     // The tray icon while a prediction runs: -1 when it cannot be made (no
     // tray, as on the offscreen platform), 0 when it is not there, else 1.
     // The end of the desktop session may close the program only when the
@@ -262,6 +264,9 @@ private:
     std::unique_ptr<IDocumentView> m_graphAdapter;
     IPredictionWorker* m_predictionWorker = nullptr;
     class QSystemTrayIcon* m_tray = nullptr;
+    // The window a background prediction runs under (one at a time).
+    CCancelPredictionDlg* m_cancelPrediction = nullptr;
+    void DestroyCancelPrediction();
     // The frame's own commands (the tray menu's cancel-prediction).
     std::unique_ptr<CCmdTarget> m_commands;
     CString m_trayToolTip;

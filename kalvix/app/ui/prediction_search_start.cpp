@@ -3,13 +3,13 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/window_message_names.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
-#include "kalvix/prediction/ui/cancel_prediction_dlg.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCoreApplication>
@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -25,13 +26,12 @@ namespace {
 class CFramePredictionWindow : public CPredictionWindow, public IPredictionWorker
 {
 public:
-    CFramePredictionWindow(QWidget* frame, CCancelPredictionDlg* cancel) : m_frame(frame), m_cancel(cancel) {}
+    explicit CFramePredictionWindow(QWidget* frame) : m_frame(frame) {}
 
     void SendPredictionMessage(int message, int wParam) override
     {
         const UINT number = RegisterWindowMessage(GetPredictionMessageName(message));
-        auto deliver = [this, number, message, wParam] {
-            ShowOnCancelWindow(message, wParam);
+        auto deliver = [this, number, wParam] {
             if (m_frame)
                 SendMessage(m_frame, number, static_cast<WPARAM>(wParam));
         };
@@ -43,28 +43,13 @@ public:
     void PostPredictionMessage(int message, int wParam) override
     {
         const UINT number = RegisterWindowMessage(GetPredictionMessageName(message));
-        QMetaObject::invokeMethod(
-            m_frame,
-            [this, message, wParam] { ShowOnCancelWindow(message, wParam); },
-            Qt::QueuedConnection);
         PostMessage(m_frame, number, static_cast<WPARAM>(wParam));
     }
     void RequestStop() override { AbortPrediction(); }
     void Join() override { JoinPredictionThread(); }
 
 private:
-    void ShowOnCancelWindow(int message, int wParam)
-    {
-        if (!m_cancel)
-            return;
-        if (message == PredictionStatus)
-            m_cancel->SetStatus(wParam);
-        else if (message == PredictionMatchFound)
-            m_cancel->SetMatches(wParam);
-    }
-
     QPointer<QWidget> m_frame;
-    QPointer<CCancelPredictionDlg> m_cancel;
 };
 
 } // namespace
@@ -95,16 +80,14 @@ int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionSt
     static std::unique_ptr<CFramePredictionWindow> window;
     // The window of an ended search goes once its worker is joined.
     JoinPredictionThread();
-    auto* cancel = new CCancelPredictionDlg(frame.GetWindow());
-    cancel->setAttribute(Qt::WA_DeleteOnClose, false);
-    window = std::make_unique<CFramePredictionWindow>(frame.GetWindow(), cancel);
+    window = std::make_unique<CFramePredictionWindow>(frame.GetWindow());
     if (!StartPredictionThread(window.get(), predictor)) {
-        delete cancel;
         document.UpdateEntryTitle(FALSE, index);
         document.CloseEntry(index, TRUE, FALSE);
         return 0;
     }
     frame.SetPredictionWorker(window.get());
-    cancel->Watch();
+    // The frame shows the search's cancel window and waits for the search.
+    SendMessage(frame.GetWindow(), RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()));
     return 1;
 }

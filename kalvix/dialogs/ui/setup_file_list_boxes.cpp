@@ -10,6 +10,8 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/afx/collections.h"
 
+#include <memory>
+
 namespace {
 
 bool ListHolds(const CUIntArray& codes, int code)
@@ -57,12 +59,25 @@ void COvenFileListBox::FillListByOvenType(const char* folder, const char* patter
     EndFill();
 }
 
-void CCharOvenFileListBox::FillList(const char* folder, const char* pattern, int recurse, bool removeExtension)
+void CCharOvenFileListBox::FillCharacterizedOvens(const char* folder, const char* pattern, int recurse,
+                                                  int removeExtension, int checkState, int wantCharacterized)
 {
     BeginFill(folder, pattern, recurse);
-    for (int i = 0; i < GetFoundCount(); ++i)
-        if (IsCharacterizedOvenFile(GetFoundPath(i), 0))
-            AddFoundFile(i, removeExtension);
+    auto oven = std::make_unique<CCharacterizedOven>();
+    for (int i = 0; i < GetFoundCount(); ++i) {
+        const CString path = GetFoundPath(i);
+        if (!IsCharacterizedOvenFile(path, 0))
+            continue;
+        if (checkState) {
+            oven->SetLoadHeaderOnly(1);
+            if (!LoadOven(oven.get(), path, 0, 0))
+                continue;
+            const int characterised = oven->IsCharacterised() ? 1 : 0;
+            if ((wantCharacterized != 0 && wantCharacterized != 1) || characterised != wantCharacterized)
+                continue;
+        }
+        AddFoundFile(i, removeExtension == 1);
+    }
     EndFill();
 }
 

@@ -34,7 +34,11 @@ class CCharOvenFileListBox : public CFileListBox
 public:
     using CFileListBox::CFileListBox;
 
-    void FillList(const char* folder, const char* pattern, int recurse, bool removeExtension);
+    // The characterised-oven files of the folder; with checkState only those
+    // whose oven reads (header only) and is characterised (wantCharacterized
+    // 1) or not (0; any other value keeps none). The first item is selected.
+    void FillCharacterizedOvens(const char* folder, const char* pattern, int recurse, int removeExtension,
+                                int checkState, int wantCharacterized);
 };
 
 class CProcessFileListBox : public CFileListBox

@@ -185,6 +185,23 @@ void CCharacterizedOven::DeleteSeries()
         s.reset();
 }
 
+CVekfile* CCharacterizedOven::CreateArtefactRun(const CRecipe* recipe) const
+{
+    auto* file = new CProcessFile;
+    file->SetOven(COven::Clone(), 1);
+    file->SetProduct(CreateArtefactProduct());
+    file->SetRecipe(recipe != nullptr ? recipe->Clone() : nullptr, 1);
+    auto* run = new CVekfile;
+    run->SetProcessFile(file);
+    return run;
+}
+
+CProbeResult* CCharacterizedOven::GetRunSensorTrace(int i) const
+{
+    const CVekfile* run = GetArtefactRun(i);
+    return run != nullptr && run->GetProbeCount(true) > 0 ? run->GetProbeResult(0) : nullptr;
+}
+
 BOOL CCharacterizedOven::AddArtefactRun(CVekfile& run)
 {
     if (GetArtefactRunCount() >= kMaxArtefactRuns)

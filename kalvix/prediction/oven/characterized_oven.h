@@ -75,6 +75,13 @@ public:
     virtual CRecipe* CreateDefaultRecipe() const;
     virtual BOOL CreateSensor();
     virtual CProduct* CreateArtefactProduct() const;
+    // A new, empty artefact run whose process file holds a copy of this
+    // oven's description, the artefact product and a copy of the recipe
+    // (none without one). The caller owns it.
+    CVekfile* CreateArtefactRun(const CRecipe* recipe) const;
+    // The first sensor trace (the air probe) of working artefact run i;
+    // null when there is none.
+    CProbeResult* GetRunSensorTrace(int i) const;
     // The three recipes of a characterisation: the recipe, then every other
     // heated inner zone raised by the margin, then every one raised. None
     // without inner zones or when a zone cannot be read.

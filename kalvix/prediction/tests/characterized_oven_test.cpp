@@ -7,6 +7,12 @@
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/oven/sample_oven.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/testing/model_a_fixture.h"
@@ -452,6 +458,45 @@ TEST(CharacterizedOven, ProgramsTheLoggerForAnArtefactRun)
     EXPECT_EQ(parameters.GetProbeProfile()->GetEnabledMask(), 63u);
     EXPECT_EQ(parameters.GetSampleProfile()->GetCount(), 1);
     EXPECT_FALSE(oven.PrepareResetParameters(nullptr, FALSE, FALSE));
+}
+
+TEST(CharacterizedOven, SensorReadingsAgreeWithinThreeDegreesOfTheFirst)
+{
+    CCharacterizedOven oven;
+    struct Case {
+        double a, b, c;
+        BOOL agree;
+    };
+    for (const Case& k : {Case{200.0, 203.0, 197.0, TRUE}, Case{200.0, 203.1, 200.0, FALSE},
+                          Case{kUnsetNoReading, 20.0, 500.0, TRUE}, Case{200.0, kUnsetNoReading, 199.0, TRUE},
+                          Case{200.0, 200.0, kUnsetNoReading, TRUE}, Case{200.0, 200.0, 196.9, FALSE}})
+        EXPECT_EQ(oven.AreTemperaturesConsistent(k.a, k.b, k.c), k.agree) << k.a << " " << k.b << " " << k.c;
+}
+
+TEST(CharacterizedOven, ANewArtefactRunCarriesTheOvenTheArtefactAndTheRunRecipe)
+{
+    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleOvenDescription());
+    std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+    std::unique_ptr<CVekfile> run(oven->CreateArtefactRun(recipe.get()));
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->GetProcessFile(), nullptr);
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    EXPECT_NE(run->GetRecipe(), recipe.get()) << "a copy of the run recipe";
+    EXPECT_EQ(run->GetRecipe()->GetOvenSettings().GetZoneCount(), recipe->GetOvenSettings().GetZoneCount());
+    ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
+    EXPECT_EQ(run->GetProcessFile()->GetOven()->GetZoneCount(), oven->GetZoneCount());
+    EXPECT_NE(run->GetProcessFile()->GetProduct(), nullptr);
+    EXPECT_EQ(run->GetProbeCount(true), 0);
+    std::unique_ptr<CVekfile> bare(oven->CreateArtefactRun(nullptr));
+    EXPECT_EQ(bare->GetRecipe(), nullptr);
+
+    // The first sensor trace of a held run; none beyond the runs.
+    EXPECT_EQ(oven->GetRunSensorTrace(0), nullptr);
+    std::unique_ptr<CVekfile> recorded(sample_oven::CreateSampleArtefactRun(*oven));
+    ASSERT_TRUE(oven->AddArtefactRun(*recorded));
+    ASSERT_NE(oven->GetRunSensorTrace(0), nullptr);
+    EXPECT_EQ(oven->GetRunSensorTrace(0)->GetProbeNumber(), 1);
+    EXPECT_EQ(oven->GetRunSensorTrace(1), nullptr);
 }
 
 }  // namespace characterized_oven_test

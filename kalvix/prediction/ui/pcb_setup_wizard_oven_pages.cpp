@@ -152,8 +152,9 @@ void CPcbSetupWizardSelectOvenDlg::OnActivatePage(BOOL activate, BOOL forward)
         return;
     const CGlobalOptions* options = m_pPcbWizard->GetOptions();
     if (options != nullptr)
-        m_pList->FillList(options->GetOvenDir(), LoadWizardString(IDS_OVEN_LIST_FILTER), options->GetSearchSubOvenDir(),
-                          true);
+        // Only ovens whose characterisation is finished can predict.
+        m_pList->FillCharacterizedOvens(options->GetOvenDir(), LoadWizardString(IDS_OVEN_LIST_FILTER),
+                                        options->GetSearchSubOvenDir(), 1, 1, 1);
     if (m_pList->count() == 0) {
         m_strPath.Empty();
         RefreshDisplay();

@@ -31,13 +31,16 @@
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/cancel_prediction_dlg.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/afx/collections.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/registered_message.h"
+#include "platform/ui/data_exchange.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QApplication>
@@ -529,6 +532,39 @@ TEST_F(MainFrameTest, TrayIconWithoutATray)
     // icon can be made).
     EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionMatchFound).c_str()), 7), 0);
     EXPECT_EQ(std::string(frame->GetTrayToolTip()), "Predictions found: 7");
+}
+
+TEST_F(MainFrameTest, ACancelWindowLivesFromTheStartOfAPredictionToItsEnd)
+{
+    auto message = [](std::string_view name) { return RegisterWindowMessage(std::string(name).c_str()); };
+    SendMessage(frame.get(), message(kMsgShowTrayIcon));
+    QPointer<CCancelPredictionDlg> first = frame->GetCancelPredictionDialog();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parentWidget(), nullptr);
+    EXPECT_FALSE(frame->isEnabled());
+    // A second start replaces the window: one at a time.
+    SendMessage(frame.get(), message(kMsgShowTrayIcon));
+    QPointer<CCancelPredictionDlg> dialog = frame->GetCancelPredictionDialog();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_NE(dialog.data(), first.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    SendMessage(frame.get(), message(kMsgPredictionStatus), 12);
+    EXPECT_FALSE(kalvix::ui::GetControlQText(dialog->GetDlgItem(IDC_CANCEL_PREDICTION_STATUS)).isEmpty());
+    EXPECT_TRUE(kalvix::ui::GetControlQText(dialog->GetDlgItem(IDC_CANCEL_PREDICTION_STATUS)).contains("12"));
+
+    // Cancel reaches the disabled frame, which ends the window once the
+    // window's own handling has returned.
+    std::vector<int> events;
+    frame->m_onPredictionEvent = [&events](int event) { events.push_back(event); };
+    dialog->GetCancelButton()->click();
+    EXPECT_EQ(events, std::vector<int>{1});
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(frame->GetCancelPredictionDialog(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST(WindowMessageNames, EveryNameHasANumberOfItsOwn)

@@ -7,6 +7,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "platform/afx/collections.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +121,50 @@ TEST_F(FileListsTest, OvenListsFilterByKindAndType)
     // Without a type list the list stays as it was.
     list.FillListByOvenType(folder.c_str(), "*.ovn", 0, true, nullptr, 1);
     EXPECT_EQ(ItemSet(list), (std::set<std::string>{"plain0", "plain1"}));
+}
+
+TEST_F(FileListsTest, CharacterisedOvenListsByCharacterisedState)
+{
+    WriteOven("ovens", "plain.ovn", 0);
+    {
+        CCharacterizedOven unfinished;
+        ASSERT_TRUE(SaveOven(&unfinished, Path("ovens", "unfinished.ovn").c_str()));
+        int code = 0;
+        std::unique_ptr<CCharacterizedOven> done(sample_oven::CreateSampleCharacterizedOven(&code));
+        ASSERT_NE(done, nullptr) << code;
+        ASSERT_TRUE(done->IsCharacterised());
+        ASSERT_TRUE(SaveOven(done.get(), Path("ovens", "done.ovn").c_str()));
+    }
+    // A file that holds a characterised oven's class record but nothing
+    // readable behind it.
+    {
+        std::ifstream in(Path("ovens", "unfinished.ovn"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(Path("ovens", "cut.ovn"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    const std::string folder = Folder("ovens");
+    const bool cutIsOvenFile = IsCharacterizedOvenFile(Path("ovens", "cut.ovn").c_str(), 0) != 0;
+    CCharOvenFileListBox list;
+
+    struct Case {
+        int checkState;
+        int wantCharacterized;
+        std::set<std::string> listed;
+    };
+    std::set<std::string> unchecked{"unfinished", "done"};
+    if (cutIsOvenFile)
+        unchecked.insert("cut");
+    for (const Case& c : {Case{1, 0, {"unfinished"}}, Case{1, 1, {"done"}}, Case{1, 2, {}}, Case{0, 0, unchecked}}) {
+        list.FillCharacterizedOvens(folder.c_str(), "*.ovn", 0, 1, c.checkState, c.wantCharacterized);
+        EXPECT_EQ(ItemSet(list), c.listed) << c.checkState << " " << c.wantCharacterized;
+        EXPECT_EQ(list.currentRow(), c.listed.empty() ? -1 : 0);
+    }
+    list.FillCharacterizedOvens(folder.c_str(), "*.ovn", 0, 0, 1, 0);
+    EXPECT_EQ(ItemSet(list), (std::set<std::string>{"unfinished.ovn"}));
+
+    list.FillCharacterizedOvens(Folder("empty").c_str(), "*.ovn", 0, 1, 1, 0);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.currentRow(), -1);
 }
 
 TEST_F(FileListsTest, EqualNamesInTwoSubFoldersAreTwoItemsWithTheirOwnPaths)

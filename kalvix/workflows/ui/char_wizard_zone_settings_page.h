@@ -1,0 +1,52 @@
+#pragma once
+// The zone settings page of the oven characterisation: for every heated
+// inner zone the lowest and the highest setting the characterisation may
+// use, and which zones are heated (the zone markers). Left forward, the
+// oven description goes into the characterised oven, which from then on is
+// the process file's oven.
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+class CGXGrid;
+class CProcessFile;
+class QLabel;
+
+inline constexpr UINT IDD_CHAR_ZONE_SETTINGS = 949;
+inline constexpr int IDC_CHAR_ZONE_GRID = 2965;
+inline constexpr int IDC_CHAR_ZONE_LOCKED = 2697;
+
+class CCharWizardZoneSettingsDlg : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CCharWizardZoneSettingsDlg(CWizard* wizard, CProcessFile* processFile);
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    int GetNextChoice() override;
+    int OnHelp() override;
+
+    void FillGrid();
+    // A cell of row (zone) and column was stored: -1 ignored, else 0.
+    int OnCellChanged(int row, int column);
+    // The marker of a zone was clicked: heated and unheated swap when the
+    // heated zones stay one unbroken block; 1 when handled.
+    int OnMarkerClicked(int row, int column);
+    CGXGrid* GetGrid() const { return m_pGrid; }
+    int IsEditable() const { return m_bEditable; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    void ShowMarker(int row, int heated);
+    void RenumberHeatedZones();
+
+    CGXGrid* m_pGrid = nullptr;
+    CProcessFile* m_pProcessFile;
+    QLabel* m_pLocked = nullptr;
+    int m_bEditable = 1;
+    bool m_bGridReady = false;
+};

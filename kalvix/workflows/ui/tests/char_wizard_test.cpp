@@ -1,0 +1,587 @@
+// The oven characterisation wizard: where it starts, the run recipes, the
+// acceptance of artefact runs, the alignment and fit, the zone settings, the
+// save page and the choice pages.
+#include "kalvix/workflows/ui/char_wizard.h"
+
+#include "grid/grid.h"
+#include "kalvix/controls/ui/color_picker_combo.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/zone_error_text.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/oven/sample_oven.h"
+#include "kalvix/workflows/char_oven_rules.h"
+#include "kalvix/workflows/ui/char_wizard_align_page.h"
+#include "kalvix/workflows/ui/char_wizard_pages.h"
+#include "kalvix/workflows/ui/char_wizard_save_page.h"
+#include "kalvix/workflows/ui/char_wizard_select_pages.h"
+#include "kalvix/workflows/ui/char_wizard_zone_settings_page.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace char_wizard_test {
+namespace {
+
+// Message boxes answered with a fixed answer; the texts and help ids shown.
+struct SCharBoxes
+{
+    explicit SCharBoxes(int answer = IDOK)
+        : handler([this, answer](const kalvix::ui::SMessageBoxRequest& request) {
+              texts.emplace_back(request.text);
+              ids.push_back(request.helpId);
+              return answer;
+          })
+    {}
+    std::vector<std::string> texts;
+    std::vector<UINT> ids;
+    kalvix::ui::CScopedMessageBoxHandler handler;
+};
+
+class CharWizardTest : public ::testing::Test
+{
+protected:
+    CharWizardTest()
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.debugOptions = &debug;
+        services.unitsFormatter = &units;
+        options.SetOvenDir(Folder("ovens").c_str());
+        options.SetRecipeDir(Folder("recipes").c_str());
+    }
+
+    std::string Folder(const char* sub)
+    {
+        const std::string path = dir.path().toStdString() + "/" + sub;
+        QDir().mkpath(QString::fromStdString(path));
+        return path;
+    }
+
+    // The sample oven with n of its artefact runs.
+    static CCharacterizedOven* OvenWithRuns(int n)
+    {
+        CCharacterizedOven* oven = sample_oven::CreateSampleOvenDescription();
+        for (int i = 0; i < n; ++i) {
+            std::unique_ptr<CVekfile> run(sample_oven::CreateSampleArtefactRun(*oven));
+            EXPECT_TRUE(oven->AddArtefactRun(*run));
+        }
+        return oven;
+    }
+
+    std::unique_ptr<CCharWizardDlg> Wizard(CCharacterizedOven* oven, const CString& path)
+    {
+        auto wizard = std::make_unique<CCharWizardDlg>(nullptr, nullptr, oven, path);
+        wizard->EnsureInitialised();
+        // Shown, the wizard makes its pages and goes to its first page.
+        wizard->show();
+        QApplication::processEvents();
+        return wizard;
+    }
+
+    template <class Page> static Page* PageOf(CCharWizardDlg& wizard, int number)
+    {
+        auto* page = dynamic_cast<Page*>(wizard.GetPage(number - 1));
+        EXPECT_NE(page, nullptr) << number;
+        if (page != nullptr)
+            page->EnsureInitialised();
+        return page;
+    }
+
+    static std::vector<int> SuccessorsOf(CCharWizardDlg& wizard, int number)
+    {
+        std::vector<int> pages;
+        const CWizardNode* node = wizard.FindNode(wizard.GetPage(number - 1));
+        if (node == nullptr || !node->m_pSuccessors)
+            return pages;
+        for (const CWizardDlgBase* page : *node->m_pSuccessors)
+            pages.push_back(wizard.GetPageNumber(page));
+        return pages;
+    }
+
+    QTemporaryDir dir;
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+};
+
+TEST_F(CharWizardTest, AnOvenWithThreeRunsStartsOnTheAlignmentOfferingOnlyFitAndSave)
+{
+    CCharacterizedOven* oven = OvenWithRuns(3);
+    // The characterised oven takes three runs, no fourth.
+    std::unique_ptr<CVekfile> fourth(sample_oven::CreateSampleArtefactRun(*oven));
+    EXPECT_FALSE(oven->AddArtefactRun(*fourth));
+    auto wizard = Wizard(oven, "/data/ovens/line.ovn");
+    EXPECT_EQ(wizard->IsContinuing(), 1);
+    EXPECT_EQ(wizard->GetCharOvenFileName(), CString("line.ovn"));
+    EXPECT_EQ(wizard->GetCharOvenFolder(), CString("/data/ovens/"));
+    EXPECT_EQ(SuccessorsOf(*wizard, kCharPageAlign), std::vector<int>{kCharPageSave});
+    EXPECT_EQ(wizard->FindNode(wizard->GetPage(kCharPageNewOrContinue - 1)), nullptr);
+    EXPECT_EQ(wizard->FindNode(wizard->GetPage(kCharPageAnotherRun - 1)), nullptr);
+    EXPECT_EQ(wizard->GetShownPage(), wizard->GetPage(kCharPageAlign - 1));
+}
+
+TEST_F(CharWizardTest, WithoutRunsOrWithoutAPathANewCharacterisationStarts)
+{
+    {
+        auto wizard = Wizard(new CCharacterizedOven, "/data/ovens/empty.ovn");
+        EXPECT_EQ(wizard->IsContinuing(), 0);
+        ASSERT_NE(wizard->GetCharacterizedOven(), nullptr);
+        EXPECT_EQ(wizard->GetCharacterizedOven()->GetArtefactRunCount(), 0);
+        EXPECT_EQ(wizard->GetShownPage(), wizard->GetPage(kCharPageNewOrContinue - 1));
+    }
+    auto wizard = Wizard(OvenWithRuns(1), CString());
+    EXPECT_EQ(wizard->IsContinuing(), 0);
+    EXPECT_EQ(wizard->GetCharOvenFileName(), CString());
+    // The folder falls back to the options' oven folder.
+    EXPECT_EQ(wizard->GetCharOvenFolder(), CString((Folder("ovens") + "/").c_str()));
+}
+
+TEST_F(CharWizardTest, SkippingLoggerProgrammingLeadsFromConnectToTheDownloadNotice)
+{
+    debug.SetSkipLoggerReset(TRUE);
+    auto wizard = Wizard(nullptr, CString());
+    EXPECT_EQ(SuccessorsOf(*wizard, kCharPageConnect), std::vector<int>{kCharPageInformDownload});
+    EXPECT_EQ(wizard->FindNode(wizard->GetPage(kCharPageResetLogger - 1)), nullptr);
+    debug.SetSkipLoggerReset(FALSE);
+    auto programming = Wizard(nullptr, CString());
+    EXPECT_EQ(SuccessorsOf(*programming, kCharPageConnect), std::vector<int>{kCharPageResetLogger});
+    EXPECT_EQ(SuccessorsOf(*programming, kCharPageBattery),
+              (std::vector<int>{kCharPageProgram, kCharPageCheckSensors}));
+}
+
+TEST_F(CharWizardTest, RunRecipesRaiseEveryOtherHeatedZoneThenAllOfThem)
+{
+    auto* oven = new CCharacterizedOven;
+    // Inner zones 1 to 5, zone 3 unheated.
+    sample_oven::SetLineZones(*oven, 500, {450, 450, 450, 450, 450}, {3}, 500, 300);
+    auto wizard = Wizard(oven, CString());
+    EXPECT_EQ(wizard->GetCharacterizedOven(), wizard->GetCharacterizedOven());
+    CCharacterizedOven* held = wizard->GetCharacterizedOven();
+    sample_oven::SetLineZones(*held, 500, {450, 450, 450, 450, 450}, {3}, 500, 300);
+    CRecipe midRange;
+    midRange.GetOvenSettings().SetZoneCount(7);
+    for (int z = 1; z <= 5; ++z)
+        midRange.GetOvenSettings().SetZoneTemperatures(z, CDegreesC(100.0 + z, 1), CDegreesC(100.0 + z, 1));
+    ASSERT_EQ(wizard->SetMidRangeRecipe(&midRange), 1);
+    ASSERT_NE(wizard->GetRunRecipe(2), nullptr);
+    EXPECT_EQ(wizard->GetRunRecipe(3), nullptr);
+    auto raised = [&](int run, int zone) {
+        CDegreesC a;
+        CDegreesC b;
+        wizard->GetRunRecipe(run)->GetOvenSettings().GetZoneTemperatures(zone, a, b);
+        return a.GetCelsius() - (100.0 + zone);
+    };
+    const double step = held->GetTemperatureMargin().GetCelsius();
+    for (int zone = 1; zone <= 5; ++zone) {
+        EXPECT_DOUBLE_EQ(raised(0, zone), 0.0) << zone;
+        EXPECT_DOUBLE_EQ(raised(1, zone), zone == 1 || zone == 4 ? step : 0.0) << zone;
+        EXPECT_DOUBLE_EQ(raised(2, zone), zone == 3 ? 0.0 : step) << zone;
+    }
+    // The next run to record takes the recipe of its number.
+    ASSERT_EQ(wizard->PrepareArtefactRun(), 1);
+    ASSERT_NE(wizard->GetCurrentRun()->GetRecipe(), nullptr);
+    EXPECT_DOUBLE_EQ(wizard->GetCurrentRun()->GetRecipe()->GetOvenSettings().GetZoneCount(), 7);
+}
+
+TEST_F(CharWizardTest, AcceptedRunsAreAddedOnceAndAMismatchedSecondRunIsRepeated)
+{
+    CScopedStringTable strings({{993, "runs do not match"}, {1404, "accepted"}});
+    auto wizard = Wizard(OvenWithRuns(0), CString());
+    CCharacterizedOven* oven = wizard->GetCharacterizedOven();
+    sample_oven::SetLineZones(*oven, 500, std::vector<double>(12, 450), {11, 12}, 500, 300);
+    std::unique_ptr<CCharacterizedOven> sample(sample_oven::CreateSampleOvenDescription());
+    auto* graph = PageOf<CCharWizardGraphResultsDlg>(*wizard, kCharPageGraphResults);
+    ASSERT_NE(graph, nullptr);
+
+    wizard->SetCurrentRun(sample_oven::CreateSampleArtefactRun(*sample));
+    graph->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(graph->IsRunValid(), 1) << graph->GetResultText().GetString();
+    EXPECT_EQ(oven->GetArtefactRunCount(), 1);
+    EXPECT_EQ(wizard->IsRunAddedToOven(), 1);
+    EXPECT_EQ(wizard->HasAnyRunAccepted(), 1);
+    EXPECT_EQ(graph->GetNextChoice(), 0) << "one run: the another-run question";
+    // Back from the question and forward again: not added twice.
+    graph->OnActivatePage(TRUE, FALSE);
+    graph->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(oven->GetArtefactRunCount(), 1);
+
+    // A second run at a conveyor speed 2 % faster.
+    wizard->SetRunAddedToOven(0);
+    CVekfile* second = sample_oven::CreateSampleArtefactRun(*sample);
+    CLineSpeed& speed = second->GetRecipe()->GetLineSpeed();
+    speed.SetFirstSpeed(speed.GetSpeed(0) * 1.02);
+    wizard->SetCurrentRun(second);
+    graph->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(graph->IsRunValid(), 0);
+    EXPECT_EQ(graph->GetResultText(), CString("runs do not match"));
+    EXPECT_EQ(oven->GetArtefactRunCount(), 1);
+    EXPECT_EQ(graph->GetNextChoice(), 1) << "the run is repeated from the oven set-up";
+}
+
+TEST_F(CharWizardTest, TheAnotherRunQuestionOffersTheFinishOnlyAfterOneRun)
+{
+    auto wizard = Wizard(OvenWithRuns(1), "/data/ovens/line.ovn");
+    auto* page = PageOf<CCharWizardAnotherArtefactRunDlg>(*wizard, kCharPageAnotherRun);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(page->GetFinishRadio()->isHidden());
+    EXPECT_TRUE(page->GetAnotherRadio()->isChecked());
+    EXPECT_EQ(page->GetNextChoice(), 0);
+    page->GetFinishRadio()->setChecked(true);
+    EXPECT_EQ(page->GetNextChoice(), 2);
+    page->GetSaveRadio()->setChecked(true);
+    EXPECT_EQ(page->GetNextChoice(), 1);
+    // Continued and nothing accepted yet in this session: no way back.
+    EXPECT_EQ(page->HideBack(), 1);
+    wizard->SetRunAcceptedSinceOpened(1);
+    EXPECT_EQ(page->HideBack(), 0);
+
+    std::unique_ptr<CVekfile> run(sample_oven::CreateSampleArtefactRun(*wizard->GetCharacterizedOven()));
+    wizard->GetCharacterizedOven()->AddArtefactRun(*run);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(page->GetFinishRadio()->isHidden()) << "two runs: a fit needs a third";
+}
+
+TEST_F(CharWizardTest, AlignmentShiftsTheSelectedRunAndAFitThatFailsKeepsThePage)
+{
+    CScopedStringTable strings({{1038, "Run %1"}, {41690, "fit failed (%1)"}});
+    auto wizard = Wizard(OvenWithRuns(1), "/data/ovens/line.ovn");
+    CCharacterizedOven* oven = wizard->GetCharacterizedOven();
+    auto* page = PageOf<CCharWizardAlignProbesDlg>(*wizard, kCharPageAlign);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(page->GetRunList()->count(), 1);
+    EXPECT_EQ(page->GetRunList()->itemText(0), QStringLiteral("Run 1"));
+    CProbeResult* trace = page->GetCombinedRun()->GetProbeResult(0);
+    ASSERT_NE(trace, nullptr);
+    const long long before = trace->GetAlignmentOffset().GetMilliseconds();
+    page->OnSpin(1, 0);
+    EXPECT_EQ(trace->GetAlignmentOffset().GetMilliseconds(), before + 500);
+    page->OnSpin(0, 0);
+    EXPECT_EQ(trace->GetAlignmentOffset().GetMilliseconds(), before);
+
+    // The run has lost its recipe: the fit fails with no text of its own.
+    // The page must not be left as if the oven were characterised.
+    oven->GetArtefactRun(0)->GetProcessFile()->SetRecipe(nullptr, 1);
+    {
+        SCharBoxes boxes;
+        EXPECT_FALSE(page->UpdateData(TRUE));
+        EXPECT_FALSE(oven->IsCharacterised());
+        EXPECT_EQ(GetZoneErrorText(oven), CString()) << "a failure the oven has no text for";
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "fit failed (" + std::to_string(oven->GetErrorDetail()) + ")");
+    }
+}
+
+TEST_F(CharWizardTest, AlignedRunsAreFittedAndThePageIsLeft)
+{
+    auto wizard = Wizard(OvenWithRuns(1), "/data/ovens/line.ovn");
+    auto* page = PageOf<CCharWizardAlignProbesDlg>(*wizard, kCharPageAlign);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    SCharBoxes boxes;
+    EXPECT_TRUE(page->UpdateData(TRUE)) << (boxes.texts.empty() ? "" : boxes.texts[0]);
+    EXPECT_TRUE(wizard->GetCharacterizedOven()->IsCharacterised());
+}
+
+TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
+{
+    auto wizard = Wizard(nullptr, CString());
+    CProcessFile* file = wizard->GetProcessFile();
+    COven* oven = file->GetOven();
+    ASSERT_NE(oven, nullptr);
+    auto* page = PageOf<CCharWizardZoneSettingsDlg>(*wizard, kCharPageZoneSettings);
+    ASSERT_NE(page, nullptr);
+
+    // Entry, one inner zone, exit: one row, the zone keeps its flag.
+    sample_oven::SetLineZones(*oven, 500, {450}, {}, 500, 300);
+    oven->GetZone(1)->SetFirstTemperature(CDegreesC(0.0, 1));
+    oven->GetZone(1)->SetSecondTemperature(CDegreesC(650.0, 1));
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetGrid()->GetRowCount(), 1u);
+    EXPECT_EQ(oven->IsZoneHeated(1), 1);
+    EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetFirstTemperature().GetCelsius(), 20.0);
+    EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetSecondTemperature().GetCelsius(), 600.0);
+    EXPECT_EQ(wizard->GetZoneSettingsChanged(), 1);
+
+    // Four inner zones: the last cools; a highest of 20 under a lowest of
+    // 150 gives 20 and 21.
+    sample_oven::SetLineZones(*oven, 500, {450, 450, 450, 450}, {}, 500, 300);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetGrid()->GetRowCount(), 4u);
+    EXPECT_EQ(oven->IsZoneHeated(4), 0);
+    page->GetGrid()->SetCellValue(1, 3, 150.0, 0, 0.0, 0.0);
+    page->GetGrid()->SetCellValue(1, 4, 20.0, 0, 0.0, 0.0);
+    EXPECT_EQ(page->OnCellChanged(1, 4), 0);
+    EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetFirstTemperature().GetCelsius(), 20.0);
+    EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetSecondTemperature().GetCelsius(), 21.0);
+    EXPECT_EQ(page->OnCellChanged(9, 3), -1);
+
+    // Heated 1-3: the middle one would split the block, an end one may go.
+    page->OnMarkerClicked(2, 1);
+    EXPECT_EQ(oven->IsZoneHeated(2), 1);
+    page->OnMarkerClicked(3, 1);
+    EXPECT_EQ(oven->IsZoneHeated(3), 0);
+
+    // A protected, locked oven: nothing editable and the notice shown.
+    oven->SetPassword("secret");
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->IsEditable(), 0);
+    EXPECT_FALSE(page->GetDlgItem(IDC_CHAR_ZONE_LOCKED)->isHidden());
+    EXPECT_FALSE(page->GetGrid()->IsCellEnabled(1, 3));
+
+    // Left forward, the characterised oven takes the description.
+    EXPECT_EQ(page->GetNextChoice(), 0);
+    EXPECT_EQ(file->GetOven(), wizard->GetCharacterizedOven());
+    EXPECT_EQ(wizard->GetCharacterizedOven()->GetZoneCount(), 6);
+}
+
+TEST_F(CharWizardTest, TheSavePageNamesChecksAndWritesTheOvenFile)
+{
+    CScopedStringTable strings({{41691, "characterised"}, {489, ".ovn"}, {488, "blank"}, {1182, "bad"},
+                                {490, "replace?"}});
+    const std::string folder = Folder("ovens");
+    auto wizard = Wizard(OvenWithRuns(1), CString((folder + "/line.ovn").c_str()));
+    CCharacterizedOven* oven = wizard->GetCharacterizedOven();
+    auto* page = PageOf<CCharWizardSaveDlg>(*wizard, kCharPageSave);
+    ASSERT_NE(page, nullptr);
+    wizard->SetCharOvenFileName(CString());
+    oven->SetDescription("Line 3");
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetNameEdit()->text(), QStringLiteral("Line 3(characterised)"));
+    EXPECT_EQ(wizard->IsOnSavePage(), 1);
+
+    struct Case {
+        const char* typed;
+        UINT message;
+    };
+    for (const Case& c : {Case{"   ", 488}, Case{"a:b", 1182}, Case{"a.b.c", 1182}}) {
+        SCharBoxes boxes;
+        page->GetNameEdit()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0) << c.typed;
+        ASSERT_EQ(boxes.ids.size(), 1u) << c.typed;
+        EXPECT_EQ(boxes.ids[0], c.message) << c.typed;
+    }
+
+    {
+        SCharBoxes boxes;
+        page->GetNameEdit()->setText(QStringLiteral("oven.rev2"));
+        EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+        EXPECT_TRUE(boxes.ids.empty());
+        EXPECT_EQ(oven->GetFilePath(), CString((folder + "/oven.ovn").c_str()));
+        EXPECT_EQ(oven->GetDescription(), CString("oven"));
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "/oven.ovn")));
+    }
+    // Another file of that name is there now: No keeps the page.
+    {
+        SCharBoxes boxes(IDNO);
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+        ASSERT_EQ(boxes.ids.size(), 1u);
+        EXPECT_EQ(boxes.ids[0], 490u);
+    }
+    // The file being continued is overwritten without a question, whatever
+    // the letter case.
+    auto continued = Wizard(OvenWithRuns(1), CString((folder + "/oven.ovn").c_str()));
+    auto* again = PageOf<CCharWizardSaveDlg>(*continued, kCharPageSave);
+    again->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(again->GetNameEdit()->text(), QStringLiteral("oven"));
+    SCharBoxes none;
+    EXPECT_EQ(again->IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(none.ids.empty());
+}
+
+TEST_F(CharWizardTest, ChoicePagesRefuseWhatCannotBeCharacterised)
+{
+    CScopedStringTable strings({{876, "choose one"}, {1394, "no heated zone"}, {362, "*.ovn"}, {369, "*.rcx"}});
+    auto wizard = Wizard(nullptr, CString());
+    // No unfinished characterisation in the oven folder.
+    auto* charOvens = PageOf<CCharWizardSelectCharOvenDlg>(*wizard, kCharPageSelectCharOven);
+    ASSERT_NE(charOvens, nullptr);
+    charOvens->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(charOvens->GetList()->count(), 0);
+    EXPECT_FALSE(charOvens->GetList()->isEnabled());
+    {
+        SCharBoxes boxes;
+        EXPECT_EQ(charOvens->IsPageComplete(TRUE), 0);
+        ASSERT_EQ(boxes.ids.size(), 1u);
+        EXPECT_EQ(boxes.ids[0], 876u);
+    }
+
+    const std::string folder = Folder("ovens");
+    {
+        COven locked;
+        sample_oven::SetLineZones(locked, 500, {450, 450}, {}, 500, 300);
+        locked.SetPassword("secret");
+        ASSERT_TRUE(SaveOven(&locked, (folder + "/locked.ovn").c_str()));
+        COven cold;
+        sample_oven::SetLineZones(cold, 500, {450, 450}, {1, 2}, 500, 300);
+        ASSERT_TRUE(SaveOven(&cold, (folder + "/cold.ovn").c_str()));
+    }
+    auto* ovens = PageOf<CCharWizardSelectOvenDlg>(*wizard, kCharPageSelectOven);
+    ASSERT_NE(ovens, nullptr);
+    ovens->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(ovens->GetList()->count(), 2);
+    EXPECT_TRUE(ovens->GetExistingRadio()->isChecked());
+    const int lockedRow = ovens->GetList()->FindFile((folder + "/locked.ovn").c_str());
+    ovens->GetList()->setCurrentRow(lockedRow);
+    EXPECT_TRUE(ovens->UpdateData(TRUE));
+    EXPECT_EQ(ovens->GetNextChoice(), 2) << "a protected oven asks for its password";
+    ovens->GetList()->setCurrentRow(1 - lockedRow);
+    {
+        SCharBoxes boxes;
+        EXPECT_FALSE(ovens->UpdateData(TRUE));
+        ASSERT_EQ(boxes.ids.size(), 1u);
+        EXPECT_EQ(boxes.ids[0], 1394u);
+    }
+    ovens->GetNewRadio()->click();
+    EXPECT_TRUE(ovens->UpdateData(TRUE));
+    EXPECT_EQ(ovens->GetNextChoice(), 1);
+    EXPECT_EQ(wizard->GetZoneSettingsChanged(), 1);
+
+    // Only recipes with the characterised oven's zone count are offered.
+    CCharacterizedOven* oven = wizard->GetCharacterizedOven();
+    sample_oven::SetLineZones(*oven, 500, std::vector<double>(12, 450), {11, 12}, 500, 300);
+    const std::string recipes = Folder("recipes");
+    {
+        std::unique_ptr<CRecipe> fits(sample_oven::CreateSampleRecipe());
+        ASSERT_TRUE(SaveRecipe(fits.get(), (recipes + "/fits.rcx").c_str()));
+        CRecipe other;
+        other.GetOvenSettings().SetZoneCount(5);
+        ASSERT_TRUE(SaveRecipe(&other, (recipes + "/other.rcx").c_str()));
+    }
+    auto* recipePage = PageOf<CCharWizardSelectRecipeDlg>(*wizard, kCharPageSelectRecipe);
+    ASSERT_NE(recipePage, nullptr);
+    recipePage->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(recipePage->GetList()->count(), 1);
+    EXPECT_EQ(recipePage->GetList()->item(0)->text(), QStringLiteral("fits"));
+}
+
+TEST_F(CharWizardTest, CancelAsksToSaveOnlyAfterAnAcceptedRun)
+{
+    {
+        SCharBoxes boxes(IDYES);
+        auto wizard = Wizard(OvenWithRuns(1), "/data/ovens/line.ovn");
+        wizard->OnClose();
+        EXPECT_TRUE(boxes.texts.empty()) << "nothing accepted: no question";
+    }
+    SCharBoxes boxes(IDYES);
+    auto wizard = Wizard(OvenWithRuns(1), "/data/ovens/line.ovn");
+    wizard->PrepareArtefactRun();
+    wizard->SetAnyRunAccepted(1);
+    wizard->SetOnSavePage(1);
+    wizard->OnClose();
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(wizard->isVisible()) << "Yes on the save page: the page saves";
+}
+
+TEST_F(CharWizardTest, CancelWithYesSavesTheRunsSoFarWhereTheUserChooses)
+{
+    CScopedStringTable strings(
+        {{2609, "save the runs?"}, {362, "*.ovn"}, {361, "Ovens|*.ovn||"}, {1164, "Characterised Oven"}});
+    const std::string path = Folder("ovens") + "/later.ovn";
+    auto wizard = Wizard(OvenWithRuns(1), "/data/ovens/line.ovn");
+    wizard->PrepareArtefactRun();
+    wizard->SetAnyRunAccepted(1);
+    std::vector<CString> proposed;
+    {
+        // The file dialog cancelled: the wizard stays.
+        SCharBoxes boxes(IDYES);
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
+                proposed.push_back(request.fileName);
+                return false;
+            });
+        wizard->OnClose();
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"save the runs?"});
+        EXPECT_TRUE(wizard->isVisible());
+        // An oven without a file yet is offered under the general name, in
+        // the oven folder.
+        ASSERT_EQ(proposed.size(), 1u);
+        EXPECT_EQ(std::string(proposed[0].GetString()), Folder("ovens") + "/Characterised Oven");
+    }
+    SCharBoxes boxes(IDYES);
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(path.c_str());
+            return true;
+        });
+    wizard->OnClose();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), IDCANCEL);
+    EXPECT_EQ(wizard->GetCharacterizedOven()->GetFilePath(), CString(path.c_str()));
+    CCharacterizedOven reread;
+    ASSERT_TRUE(LoadOven(&reread, path.c_str(), 0, 0));
+    EXPECT_EQ(reread.GetArtefactRunCount(), 1);
+    EXPECT_FALSE(reread.IsCharacterised());
+}
+
+TEST_F(CharWizardTest, RunPagesMakeTheNextRunAndTellWhichItIs)
+{
+    CScopedStringTable strings({{1039, "first"}, {1040, "second"}, {1041, "third"}, {1968, "bluetooth"}});
+    auto wizard = Wizard(OvenWithRuns(2), "/data/ovens/line.ovn");
+    CCharacterizedOven* oven = wizard->GetCharacterizedOven();
+    std::unique_ptr<CRecipe> midRange(sample_oven::CreateSampleRecipe());
+    ASSERT_EQ(wizard->SetMidRangeRecipe(midRange.get()), 1);
+    auto* setup = PageOf<CCharWizardPromptOvenSetupDlg>(*wizard, kCharPagePromptOvenSetup);
+    ASSERT_NE(setup, nullptr);
+    setup->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(kalvix::ui::GetControlQText(setup->GetDlgItem(IDC_CHAR_RESULT_TEXT)), QStringLiteral("third"));
+    EXPECT_EQ(setup->m_pRecipe, wizard->GetRunRecipe(2));
+    ASSERT_NE(wizard->GetCurrentRun(), nullptr);
+    EXPECT_EQ(wizard->GetCurrentRun()->GetProbeCount(true), 0);
+    // Shown again (after Back): a new, empty run.
+    wizard->GetCurrentRun()->AddProbeResult(new CProbeResult(1));
+    setup->OnActivatePage(TRUE, FALSE);
+    EXPECT_EQ(wizard->GetCurrentRun()->GetProbeCount(true), 0);
+
+    // The logger notice keeps its own text when the logger is not reached
+    // over Bluetooth (no communications manager here).
+    auto* notice = PageOf<CCharWizardInformLoggerReset>(*wizard, kCharPageInformReset);
+    ASSERT_NE(notice, nullptr);
+    const QString before = kalvix::ui::GetControlQText(notice->GetDlgItem(IDC_CHAR_RESET_NOTE));
+    notice->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(kalvix::ui::GetControlQText(notice->GetDlgItem(IDC_CHAR_RESET_NOTE)), before);
+    EXPECT_EQ(notice->HideBack(), 1);
+
+    // A new characterisation gives the oven a fresh sensor model.
+    auto* start = PageOf<CCharWizardNewOrContinueDlg>(*wizard, kCharPageNewOrContinue);
+    ASSERT_NE(start, nullptr);
+    const CSensor* oldSensor = oven->GetSensor();
+    ASSERT_NE(oldSensor, nullptr);
+    EXPECT_EQ(start->GetNextChoice(), 1);
+    start->OnLeavePage(TRUE);
+    EXPECT_EQ(wizard->IsContinuing(), 0);
+    EXPECT_NE(oven->GetSensor(), nullptr);
+    EXPECT_NE(oven->GetSensor(), oldSensor);
+}
+
+} // namespace
+} // namespace char_wizard_test
