@@ -712,6 +712,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterStartupCommands();
     RegisterSpcCommands();
     RegisterSurveyCommands();
+    RegisterUniformitySurveyCommands();
     RegisterPredictionCommands();
     RegisterPredictionFileCommands();
     RegisterToleranceCurveCommands();
