@@ -264,17 +264,27 @@ int CKalvixDoc::StartSurvey(int resume)
         return end(1);
     }
 
-    // The live survey: a reset session after the wizard programmed one
-    // logger, else the loggers are listened to. A resume starts with a
-    // fresh logger object.
-    if (resume)
-        m_pCommsManager->CreateLogger();
-    CLogger* logger = m_pCommsManager->GetLogger();
-    const bool monitoring = !(resetLogger && !resume && setup.m_nMultipleLoggers == 0 && setup.m_nTelemetryMode == 1);
-    if (logger != nullptr && monitoring)
-        logger->SetRealTimeReceiverMode(1);
+    // The live survey. Through the radio receiver the loggers must be off
+    // the port first; otherwise a reset session follows the logger the
+    // wizard programmed, and several loggers (or a resume, which starts with
+    // a fresh logger object on the transport it finds) are listened to.
     const int entriesBefore = GetEntryCount();
-    const int session = logger != nullptr ? StartRealTimeAfterReset(nullptr, CString(), monitoring) : 0;
+    int session = 0;
+    if (setup.m_nTelemetryMode == 2) {
+        session = StartLiveSessionWhenUnplugged(nullptr, CString());
+    } else {
+        if (resume) {
+            m_pCommsManager->CreateLogger();
+            m_pCommsManager->ChooseTransport(0, 0);
+        }
+        m_pCommsManager->ConfigurePort();
+        CLogger* logger = m_pCommsManager->GetLogger();
+        const bool monitoring = resume || !resetLogger || setup.m_nMultipleLoggers != 0;
+        if (logger != nullptr && monitoring)
+            logger->SetRealTimeReceiverMode(1);
+        if (logger != nullptr)
+            session = StartRealTimeAfterReset(nullptr, CString(), monitoring);
+    }
     // A session that recorded nothing ended without a run: only a resumed
     // survey's set-up stays.
     if (session == 0 || GetEntryCount() <= entriesBefore)

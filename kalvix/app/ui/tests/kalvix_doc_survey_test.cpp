@@ -223,13 +223,26 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
 // nothing ends the new survey too, and the point goes as well.
 TEST_F(DocumentSurvey, ALiveSurveyKeepsItsSetUpForAResumeWhileItRuns)
 {
-    for (const int packets : {3, 0}) {
-        SCOPED_TRACE(packets);
+    const struct
+    {
+        const char* name;
+        int mode;
+        int packets;
+    } cases[] = {
+        {"after the wizard, recorded", 1, 3},
+        {"after the wizard, nothing came", 1, 0},
+        {"through the receiver, recorded", 2, 2},
+        {"through the receiver, nothing came", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int packets = c.packets;
+        const int mode = c.mode;
         doc.CloseAllEntries();
         frame.tabs.clear();
         sessions = 0;
         CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
-            CUniformitySurveyData setup = SurveySetUp(0, 1, {400.0, 800.0});
+            CUniformitySurveyData setup = SurveySetUp(0, mode, {400.0, 800.0});
             setup.m_loggerSerials = {"TUS-A", "TUS-B"};
             setup.m_loggerProbeCounts = {3, 3};
             *request.setup = setup;
@@ -238,7 +251,7 @@ TEST_F(DocumentSurvey, ALiveSurveyKeepsItsSetUpForAResumeWhileItRuns)
         ScriptLiveSession(packets, [&] {
             const CUniformitySurveyData stored = StoredSetUp();
             EXPECT_EQ(stored.m_nSurveySource, 0);
-            EXPECT_EQ(stored.m_nTelemetryMode, 1);
+            EXPECT_EQ(stored.m_nTelemetryMode, mode);
             EXPECT_EQ(SetPointTemperatures(stored.m_surveyParameters), (std::vector<double>{400.0, 800.0}));
             ASSERT_EQ(stored.m_loggerSerials.size(), 2u);
             EXPECT_EQ(std::string(stored.m_loggerSerials[1].GetString()), "TUS-B");
