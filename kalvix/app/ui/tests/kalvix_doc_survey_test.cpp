@@ -8,10 +8,9 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
-#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
-#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/probe.h"
@@ -128,22 +127,7 @@ protected:
     }
     // A packet of readings of the three probes, as the logger's relay hands
     // it to the document.
-    void SendLivePacket(double value)
-    {
-        CLoggerDataPacket packet;
-        packet.m_Readings.SetPacketKind(CPacketData::kindTelemetry);
-        packet.m_Readings.SetFormat(CPacketData::formatSeveralProbes);
-        for (int p = 0; p < 3; ++p)
-            packet.m_Readings.AddReading(value + p);
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventDataRecord;
-        event.count = 5;
-        event.logger = manager.GetLogger();
-        event.first = &packet;
-        event.value = 1;
-        manager.Dispatch(event);
-    }
+    void SendLivePacket(double value) { DispatchLivePacket(manager, {value, value + 1, value + 2}); }
     // The live session: what happens while it runs, that many packets, then
     // stopped.
     void ScriptLiveSession(int packets, std::function<void()> during = nullptr)
