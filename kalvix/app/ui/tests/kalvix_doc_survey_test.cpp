@@ -201,6 +201,58 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
     }
 }
 
+// Several loggers: the wizard's one probe selection becomes a row per
+// logger, each taking the choices of its probes as numbered across all
+// loggers; without logger names one null correction still stands.
+TEST_F(DocumentSurvey, SeveralLoggersGetAProbeSelectionRowEach)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<CString> loggers;
+        std::vector<int> counts;
+        std::vector<std::vector<int>> rows;
+        std::size_t corrections;
+    } cases[] = {
+        {"three loggers", {"A", "B", "C"}, {4, 4, 8},
+         {{1, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 0}}, 3},
+        {"no loggers", {}, {}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        OpenRun();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
+            setup.m_nMultipleLoggers = 1;
+            setup.m_loggerSerials = c.loggers;
+            setup.m_loggerProbeCounts = c.counts;
+            CFurnaceSurveyAnalysisParameters& chosen = setup.m_surveyParameters;
+            chosen.CreateProbeSelection(1);
+            chosen.ResetProbeSelection(0, 16);
+            for (int p = 0; p < 16; ++p)
+                chosen.SetProbeSelected(0, p, p == 1 || p == 5 || p == 15 ? 0 : 1);
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        EXPECT_EQ(doc.GetSurvey().corrections.size(), c.corrections);
+        EXPECT_EQ(doc.GetSurvey().corrections.front(), nullptr);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(doc.GetVekfile());
+        ASSERT_NE(parameters, nullptr);
+        if (c.rows.empty())
+            continue;
+        ASSERT_EQ(parameters->GetProbeSelectionRunCount(), static_cast<int>(c.rows.size()));
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            std::vector<int> row;
+            for (int p = 0; p < parameters->GetRunProbeCount(static_cast<int>(r)); ++p)
+                row.push_back(parameters->IsProbeSelected(static_cast<int>(r), p));
+            EXPECT_EQ(row, c.rows[r]) << r;
+        }
+    }
+}
+
 // A live survey stores its set-up before the session starts, so a program
 // that ends meanwhile can resume it. A session that records a run gets the
 // survey and the command then drops the resume point; one that records
