@@ -19,6 +19,7 @@ class CPredictor;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
 class CVekfile;
+class CUniformitySurveyData;
 class CWaveSolderAnalysisParameters;
 class IReportWizardWindow;
 class IRunEditTool;
@@ -486,9 +487,18 @@ struct SReflowPredictionRequest
     int kind = 2;
     CVekfile* run = nullptr;
 };
+// The uniformity survey wizard on the document's current run: on IDOK it
+// fills setup (the caller's) with the survey's set-up and names the run file
+// of a file survey; discardRun when, cancelled, the current run is to go.
 struct SUniformitySurveyStartRequest
 {
-    bool started = false;   // output
+    CVekfile* currentRun = nullptr;
+    CUniformitySurveyData* setup = nullptr;
+    CString runFilePath{};      // output
+    CString importFilePath{};   // output
+    bool resetLogger = false;   // output: the wizard programmed the logger
+    bool discardRun = false;    // output
+    bool started = false;       // output
 };
 struct SOffsetWizardRequest
 {

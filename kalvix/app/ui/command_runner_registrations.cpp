@@ -469,9 +469,15 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CKalvixApp* app = CKalvixApp::GetApp();
         CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr;
         CVekfile* current = document != nullptr ? dynamic_cast<CVekfile*>(document->GetCurrentObject()) : nullptr;
-        CTempUniformitySurveyWizardDlg wizard(mainWindow, current, 0);
+        CTempUniformitySurveyWizardDlg wizard(mainWindow, request.currentRun != nullptr ? request.currentRun : current, 0);
         const int result = static_cast<int>(wizard.DoModal());
         request.started = result == IDOK;
+        if (request.started && request.setup != nullptr) {
+            wizard.FillSurveyData(*request.setup);
+            request.runFilePath = wizard.GetRunFilePath();
+            request.importFilePath = wizard.GetImportFilePath();
+            request.resetLogger = wizard.GetResetLogger();
+        }
         return result;
     });
     // The control specification wizard edits its own copy of a loaded

@@ -780,6 +780,14 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     // The device manager's download request runs the download command.
     m_frame->m_onStartDownload = [this] { m_document->DownloadLogger(); };
     m_frame->m_onStartReset = [this] { m_document->ResetLogger(); };
+    // The uniformity survey's resume point lives in the program folder.
+    m_document->SetSurveyFolder(GetProgramFolder());
+    if (!m_hooks.hasUnfinishedSurvey)
+        m_hooks.hasUnfinishedSurvey = [this] { return m_document->HasUnfinishedSurvey(); };
+    if (!m_hooks.resumeSurvey)
+        m_hooks.resumeSurvey = [this] { return m_document->ResumeSurvey(); };
+    if (!m_hooks.deleteSurveyState)
+        m_hooks.deleteSurveyState = [this] { m_document->DeleteSurveyState(); };
     // A prediction chosen in the prediction pane becomes the run shown.
     m_document->m_predictWithSelectedRecipe = [this](WPARAM index, int, int, LPARAM) {
         return m_document->ApplyPredictionResult(static_cast<int>(index), TRUE, nullptr, TRUE);

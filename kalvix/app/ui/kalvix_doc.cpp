@@ -727,6 +727,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterStartupCommands();
     RegisterSpcCommands();
     RegisterSurveyCommands();
+    RegisterUniformitySurveyCommands();
     RegisterPredictionCommands();
     RegisterPredictionFileCommands();
     RegisterToleranceCurveCommands();

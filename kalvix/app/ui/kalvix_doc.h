@@ -47,6 +47,7 @@ class CAnalysisDisplayOptions;
 class CCalCertInfo;
 class CCustomizeableFeatures;
 class CLiveMeasurementsDlg;
+struct SKalvixDocSurvey;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
@@ -1065,7 +1066,18 @@ public:
     // runs reads of them (kalvix_doc_archive.cpp). None are kept yet.
     int GetLiveRecordingCount() const { return 0; }
     int GetLiveRecordingRunIndex(int) const { return -1; }
-    bool IsUniformitySurveyRunning() const { return false; }
+    bool IsUniformitySurveyRunning() const;
+    // --- the temperature-uniformity survey (document/kalvix_doc_survey.cpp)
+    // resume 0 runs the wizard, 1 takes the set-up stored for a resume;
+    // 0 when the stored set-up must stay for a later resume.
+    int StartSurvey(int resume);
+    // The stored set-up's folder (the program folder; empty: never stored).
+    void SetSurveyFolder(const CString& folder);
+    bool HasUnfinishedSurvey() const;
+    // Loads the stored set-up and resumes it; true when it may be deleted.
+    bool ResumeSurvey();
+    void DeleteSurveyState();
+    SKalvixDocSurvey& GetSurvey();
     // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
     // start resets them, its end hides them.
     void ResetLiveTools();
@@ -1291,6 +1303,7 @@ private:
     void RegisterStartupCommands();
     void RegisterSpcCommands();
     void RegisterSurveyCommands();
+    void RegisterUniformitySurveyCommands();
     void RegisterPredictionCommands();
     void RegisterPredictionFileCommands();
     // Stops (false) or resumes (true) the document's handling of the
@@ -1369,6 +1382,7 @@ private:
     bool m_bMultiLogger = false;
     bool m_bSaveSettingsOnClose = true;
     bool m_bBusy = false;
+    std::shared_ptr<SKalvixDocSurvey> m_survey;
     bool m_bRealTime = false;
     int m_bKindElevenFlag = 0;
     bool m_bMonitoringSession = false;

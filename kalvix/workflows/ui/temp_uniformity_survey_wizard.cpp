@@ -16,6 +16,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/workflows/uniformity_survey_data.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/survey_inform_logger_reset_page.h"
@@ -482,4 +483,27 @@ int CMeasureFurnaceOrUseExistingVekfileDlg::OnHelp()
 {
     IAppServices* services = GetAppServices();
     return services != nullptr ? services->ShowDialogHelp(IDD_MEASURE_FURNACE_OR_USE_EXISTING) : 0;
+}
+
+void CTempUniformitySurveyWizardDlg::FillSurveyData(CUniformitySurveyData& data) const
+{
+    if (m_pSurveyParameters)
+        data.m_surveyParameters = *m_pSurveyParameters;
+    data.m_nAlertOption1 = m_alertOptions[0];
+    data.m_nAlertOption2 = m_alertOptions[1];
+    data.m_nAlertOption3 = m_alertOptions[2];
+    data.m_nAlertOption4 = m_nAlertOption4;
+    data.m_nRunCorrection = m_bRunCorrection;
+    data.m_nContinuousProbeNumbering = m_bContinuousProbeNumbering;
+    data.m_nMultipleLoggers = m_bMultipleLoggers;
+    data.m_nSurveySource = m_nSurveySource;
+    data.m_nTelemetryMode = m_nTelemetryMode;
+    data.m_nCalibrationMode = m_nCalibrationMode;
+    data.m_probeCalibration = m_pProbeCalibration ? *m_pProbeCalibration : CMeasurementCorrection();
+    CopyStringArray(m_loggerSerials, data.m_loggerSerials);
+    CopyIntArray(m_loggerProbeCounts, data.m_loggerProbeCounts);
+    DeleteCorrectionArray(data.m_loggerOffsets);
+    for (const auto& offsets : m_loggerOffsets)
+        data.m_loggerOffsets.push_back(offsets ? new CMeasurementCorrection(*offsets) : nullptr);
+    CopyIntArray(m_loggerOffsetsChoices, data.m_loggerOffsetsChoices);
 }

@@ -21,6 +21,7 @@ class CCommsManager;
 class CFurnaceSurveyAnalysisParameters;
 class CMeasurementCorrection;
 class CRax21;
+class CUniformitySurveyData;
 class CVekfile;
 struct SBluetoothDevice;
 struct SLoggerSensorTypes;
@@ -156,6 +157,10 @@ public:
     const CMeasurementCorrection* GetSurveyRunOffsets() const;
     CString GetSurveyRunCorrectionPath() const;
     CString GetSurveyRunOffsetsPath() const;
+    // The survey's set-up as it is stored for a resume: the parameters,
+    // alert options, numbering, source, telemetry and calibration choices,
+    // the loggers with their probe counts and offsets (deep copies).
+    void FillSurveyData(CUniformitySurveyData& data) const;
 
     // What the offsets page needs of the survey.
     bool GetCheckFlag() const override { return m_bOffsetsSerialCheck != 0; }

@@ -138,8 +138,8 @@ void CKalvixDoc::RunStartupChoice(int code)
         break;
     case 3602: {
         CloseEditTools();
-        SUniformitySurveyStartRequest survey;
-        CCommandRunners::Run(survey);
+        if (StartSurvey(0) != 0)
+            DeleteSurveyState();
         break;
     }
     case 3603:

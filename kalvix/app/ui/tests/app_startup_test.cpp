@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -342,6 +343,29 @@ TEST_F(StartupTest, CalibrationExpiryAndSurveyResume)
     loggers.SetShowExpiryWarning(0);
     app.CheckCalibrationExpiry();
     EXPECT_TRUE(warned.empty());
+    app.ExitInstance();
+}
+
+// Without hooks of its own the start-up offer asks the document about the
+// survey's resume point in the program folder: a point that does not read
+// resumes nothing and stays; No deletes it; Cancel leaves it.
+TEST_F(StartupTest, TheSurveyResumeOfferWorksOnTheStoredResumePoint)
+{
+    SetFamily(kProductFurnace, kStartupVeradaz);
+    std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+    const std::string point = folder.Path("TusParameters.tus");
+    std::ofstream(point, std::ios::binary) << "not a store at all";
+    FakeApp app(folder.Folder());
+    app.GetStartupHooks().selectFurnaceSurveying = [] { return 5243; };
+    answers = {IDYES};
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(std::filesystem::exists(point));
+    EXPECT_FALSE(app.GetDocument()->IsUniformitySurveyRunning());
+    for (const int answer : {IDCANCEL, IDNO}) {
+        answers = {answer};
+        app.ResumeUniformitySurvey();
+        EXPECT_EQ(std::filesystem::exists(point), answer == IDCANCEL) << answer;
+    }
     app.ExitInstance();
 }
 

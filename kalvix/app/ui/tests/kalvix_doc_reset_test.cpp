@@ -8,6 +8,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/app/tests/app_test_folder.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/logger/sample_interval.h"
@@ -153,22 +154,7 @@ protected:
     }
     // A telemetry packet of several probes, as the logger's relay hands it
     // to the document.
-    void SendLivePacket(std::initializer_list<double> values)
-    {
-        CLoggerDataPacket packet;
-        packet.m_Readings.SetPacketKind(CPacketData::kindTelemetry);
-        packet.m_Readings.SetFormat(CPacketData::formatSeveralProbes);
-        for (const double v : values)
-            packet.m_Readings.AddReading(v);
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventDataRecord;
-        event.count = 5;
-        event.logger = manager.GetLogger();
-        event.first = &packet;
-        event.value = 1;
-        manager.Dispatch(event);
-    }
+    void SendLivePacket(std::initializer_list<double> values) { DispatchLivePacket(manager, values); }
 
     CResetTestUsbDevices usb;
     CFakeCommsHost host;

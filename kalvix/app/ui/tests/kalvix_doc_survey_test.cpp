@@ -1,0 +1,386 @@
+// The temperature-uniformity survey of the document: the wizard's set-up
+// applied to the open run, a live survey's set-up stored for a resume
+// before its session starts, a resume that takes the stored set-up without
+// the wizard, and what becomes of "TusParameters.tus" on every way out.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/live_packet_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/workflows/uniformity_survey_data.h"
+#include "platform/ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kalvix_doc_survey_test {
+namespace {
+
+using namespace app_ui_fixture;
+
+// A survey set-up of set points at these temperatures (°C), the ones
+// marked done noted as such.
+CUniformitySurveyData SurveySetUp(int source, int mode, std::initializer_list<double> setPoints,
+                                  std::initializer_list<bool> done = {})
+{
+    CUniformitySurveyData setup;
+    setup.m_nSurveySource = source;
+    setup.m_nTelemetryMode = mode;
+    setup.m_nCalibrationMode = 0;
+    auto mark = done.begin();
+    for (const double t : setPoints) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        point.m_nRemovable = mark != done.end() && *mark++ ? 1 : 0;
+        setup.m_surveyParameters.AddSetPoint(point);
+    }
+    setup.m_loggerSerials = {"TUS-A"};
+    setup.m_loggerProbeCounts = {3};
+    return setup;
+}
+
+std::vector<double> SetPointTemperatures(const CFurnaceSurveyAnalysisParameters& parameters)
+{
+    std::vector<double> temperatures;
+    for (int i = 0; i < parameters.GetSetPointCount(); ++i)
+        temperatures.push_back(parameters.GetSetPoint(i)->GetSetPointTemperature().GetCelsius());
+    return temperatures;
+}
+
+const CFurnaceSurveyAnalysisParameters* RunSurveyParameters(const CVekfile* run)
+{
+    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    return recipe != nullptr
+               ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(18, 0))
+               : nullptr;
+}
+
+class DocumentSurvey : public ::testing::Test
+{
+protected:
+    DocumentSurvey()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.BuildAnalysisCatalogue();
+        doc.RegisterCommsEventHandlers(&manager);
+        doc.SetSurveyFolder(folder.Folder().c_str());
+        manager.CreateLogger();
+        CProbeProfile* probes = manager.GetLogger()->GetResetParameters()->GetProbeProfile();
+        probes->RemoveAllProbes();
+        for (int p = 0; p < 3; ++p)
+            probes->AddProbe(CProbe());
+    }
+    ~DocumentSurvey() override
+    {
+        doc.CloseAllEntries();
+        doc.UnregisterCommsEventHandlers();
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetOptions(nullptr);
+        doc.SetFrame(nullptr);
+    }
+
+    std::string SurveyFile() const { return folder.Path(CUniformitySurveyData::kFileName); }
+    // The set-up stored now, as a resume would read it.
+    CUniformitySurveyData StoredSetUp() const
+    {
+        CUniformitySurveyData stored(folder.Folder().c_str());
+        EXPECT_TRUE(stored.Load());
+        return stored;
+    }
+    void Store(const CUniformitySurveyData& setup)
+    {
+        CUniformitySurveyData stored(folder.Folder().c_str());
+        const CString path = stored.GetFilePath();
+        stored = setup;
+        stored.SetFilePath(path);
+        ASSERT_TRUE(stored.Save());
+    }
+    void OpenRun()
+    {
+        std::unique_ptr<CVekfile> run = MakeRun(3, 40);
+        doc.SetUpProcessFileDefaults(run.get());
+        doc.AppendEntry("", run.release());
+        frame.AddRunTab("open", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+    }
+    // A packet of readings of the three probes, as the logger's relay hands
+    // it to the document.
+    void SendLivePacket(double value) { DispatchLivePacket(manager, {value, value + 1, value + 2}); }
+    // The live session: what happens while it runs, that many packets, then
+    // stopped.
+    void ScriptLiveSession(int packets, std::function<void()> during = nullptr)
+    {
+        doc.m_runLiveLoop = [this, packets, during](CLogger*) {
+            ++sessions;
+            EXPECT_TRUE(doc.IsUniformitySurveyRunning());
+            if (during)
+                during();
+            for (int i = 0; i < packets; ++i)
+                SendLivePacket(100.0 + i);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+    }
+
+    ScratchFolder folder;
+    CGlobalOptions options{kProductFurnace};
+    CCustomizeableFeatures features{kProductFurnace};
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    FakeFrame frame;
+    CKalvixDoc doc;
+    int sessions = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+};
+
+// The wizard on the open run: finished, the run becomes a survey run with
+// the wizard's set points and its untouched copy is kept; cancelled,
+// nothing changes. Neither stores a resume point.
+TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
+{
+    struct SCase
+    {
+        const char* name;
+        int answer;
+        bool applied;
+    };
+    const SCase cases[] = {{"finished", IDOK, true}, {"cancelled", IDCANCEL, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        OpenRun();
+        CVekfile* run = doc.GetVekfile();
+        int wizards = 0;
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            ++wizards;
+            EXPECT_EQ(request.currentRun, run);
+            EXPECT_TRUE(doc.IsUniformitySurveyRunning());
+            *request.setup = SurveySetUp(1, 0, {350.0, 750.0});
+            return c.answer;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        EXPECT_EQ(wizards, 1);
+        EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+        ASSERT_EQ(doc.GetVekfile(), run);
+        EXPECT_EQ(run->IsFurnaceSurveyRun(), c.applied);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+        if (c.applied) {
+            ASSERT_NE(parameters, nullptr);
+            EXPECT_EQ(SetPointTemperatures(*parameters), (std::vector<double>{350.0, 750.0}));
+            ASSERT_NE(doc.GetSurvey().backupRun, nullptr);
+            EXPECT_FALSE(doc.GetSurvey().backupRun->IsFurnaceSurveyRun());
+            EXPECT_TRUE(doc.GetEntry(doc.GetEntryCount() - 1)->IsModified());
+        } else {
+            EXPECT_EQ(parameters, nullptr);
+        }
+        EXPECT_FALSE(std::filesystem::exists(SurveyFile()));
+        EXPECT_EQ(sessions, 0);
+    }
+}
+
+// Several loggers: the wizard's one probe selection becomes a row per
+// logger, each taking the choices of its probes as numbered across all
+// loggers; without logger names one null correction still stands.
+TEST_F(DocumentSurvey, SeveralLoggersGetAProbeSelectionRowEach)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<CString> loggers;
+        std::vector<int> counts;
+        std::vector<std::vector<int>> rows;
+        std::size_t corrections;
+    } cases[] = {
+        {"three loggers", {"A", "B", "C"}, {4, 4, 8},
+         {{1, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 0}}, 3},
+        {"no loggers", {}, {}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        OpenRun();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
+            setup.m_nMultipleLoggers = 1;
+            setup.m_loggerSerials = c.loggers;
+            setup.m_loggerProbeCounts = c.counts;
+            CFurnaceSurveyAnalysisParameters& chosen = setup.m_surveyParameters;
+            chosen.CreateProbeSelection(1);
+            chosen.ResetProbeSelection(0, 16);
+            for (int p = 0; p < 16; ++p)
+                chosen.SetProbeSelected(0, p, p == 1 || p == 5 || p == 15 ? 0 : 1);
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        EXPECT_EQ(doc.GetSurvey().corrections.size(), c.corrections);
+        EXPECT_EQ(doc.GetSurvey().corrections.front(), nullptr);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(doc.GetVekfile());
+        ASSERT_NE(parameters, nullptr);
+        if (c.rows.empty())
+            continue;
+        ASSERT_EQ(parameters->GetProbeSelectionRunCount(), static_cast<int>(c.rows.size()));
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            std::vector<int> row;
+            for (int p = 0; p < parameters->GetRunProbeCount(static_cast<int>(r)); ++p)
+                row.push_back(parameters->IsProbeSelected(static_cast<int>(r), p));
+            EXPECT_EQ(row, c.rows[r]) << r;
+        }
+    }
+}
+
+// A live survey stores its set-up before the session starts, so a program
+// that ends meanwhile can resume it. A session that records a run gets the
+// survey and the command then drops the resume point; one that records
+// nothing ends the new survey too, and the point goes as well.
+TEST_F(DocumentSurvey, ALiveSurveyKeepsItsSetUpForAResumeWhileItRuns)
+{
+    const struct
+    {
+        const char* name;
+        int mode;
+        int packets;
+    } cases[] = {
+        {"after the wizard, recorded", 1, 3},
+        {"after the wizard, nothing came", 1, 0},
+        {"through the receiver, recorded", 2, 2},
+        {"through the receiver, nothing came", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int packets = c.packets;
+        const int mode = c.mode;
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        sessions = 0;
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(0, mode, {400.0, 800.0});
+            setup.m_loggerSerials = {"TUS-A", "TUS-B"};
+            setup.m_loggerProbeCounts = {3, 3};
+            *request.setup = setup;
+            return IDOK;
+        });
+        ScriptLiveSession(packets, [&] {
+            const CUniformitySurveyData stored = StoredSetUp();
+            EXPECT_EQ(stored.m_nSurveySource, 0);
+            EXPECT_EQ(stored.m_nTelemetryMode, mode);
+            EXPECT_EQ(SetPointTemperatures(stored.m_surveyParameters), (std::vector<double>{400.0, 800.0}));
+            ASSERT_EQ(stored.m_loggerSerials.size(), 2u);
+            EXPECT_EQ(std::string(stored.m_loggerSerials[1].GetString()), "TUS-B");
+            EXPECT_EQ(doc.GetSurvey().loggerNames.size(), 2u);
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        EXPECT_EQ(sessions, 1);
+        EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_FALSE(std::filesystem::exists(SurveyFile()));
+        if (packets == 0) {
+            EXPECT_EQ(doc.GetEntryCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), packets);
+        EXPECT_TRUE(run->IsFurnaceSurveyRun());
+        ASSERT_NE(RunSurveyParameters(run), nullptr);
+        EXPECT_EQ(SetPointTemperatures(*RunSurveyParameters(run)), (std::vector<double>{400.0, 800.0}));
+    }
+}
+
+// A resume takes the stored set-up without the wizard and without the set
+// points already done. A session that records a run finishes it and the
+// resume point may go; one that records nothing keeps it for another try.
+TEST_F(DocumentSurvey, AResumeTakesTheStoredSetUpAndKeepsItWhenNothingWasRecorded)
+{
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest&) {
+        ADD_FAILURE() << "a resume never asks the wizard";
+        return IDCANCEL;
+    });
+    EXPECT_FALSE(doc.HasUnfinishedSurvey());
+    EXPECT_FALSE(doc.ResumeSurvey()) << "nothing stored, nothing resumed";
+    EXPECT_EQ(sessions, 0);
+
+    Store(SurveySetUp(0, 1, {300.0, 600.0, 900.0}, {true, false, false}));
+    ASSERT_TRUE(doc.HasUnfinishedSurvey());
+    ScriptLiveSession(0);
+    EXPECT_FALSE(doc.ResumeSurvey());
+    EXPECT_EQ(sessions, 1);
+    EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+    EXPECT_TRUE(doc.HasUnfinishedSurvey()) << "the resume point stays for the next try";
+    EXPECT_EQ(SetPointTemperatures(StoredSetUp().m_surveyParameters), (std::vector<double>{300.0, 600.0, 900.0}));
+
+    ScriptLiveSession(2);
+    EXPECT_TRUE(doc.ResumeSurvey());
+    EXPECT_EQ(sessions, 2);
+    CVekfile* run = doc.GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(RunSurveyParameters(run), nullptr);
+    EXPECT_EQ(SetPointTemperatures(*RunSurveyParameters(run)), (std::vector<double>{600.0, 900.0}));
+    doc.DeleteSurveyState();
+    EXPECT_FALSE(doc.HasUnfinishedSurvey());
+}
+
+// A stored set-up that does not read is no survey to resume: nothing
+// starts and the file is left for the user.
+TEST_F(DocumentSurvey, ADamagedResumePointStartsNothing)
+{
+    std::ofstream(SurveyFile(), std::ios::binary) << "not a store at all";
+    ScriptLiveSession(1);
+    ASSERT_TRUE(doc.HasUnfinishedSurvey());
+    EXPECT_FALSE(doc.ResumeSurvey());
+    EXPECT_EQ(sessions, 0);
+    EXPECT_TRUE(std::filesystem::exists(SurveyFile()));
+}
+
+// Storing a new live survey's set-up writes a new file and replaces the
+// old one only when the write succeeded: a file that cannot be replaced
+// keeps the resume point that was there.
+TEST_F(DocumentSurvey, AFailedWriteOfTheSetUpKeepsTheOldResumePoint)
+{
+    CUniformitySurveyData old = SurveySetUp(0, 2, {500.0});
+    old.m_loggerSerials = {"OLD"};
+    Store(old);
+    std::filesystem::permissions(SurveyFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {650.0, 700.0});
+        setup.m_loggerSerials = {"NEW"};
+        *request.setup = setup;
+        return IDOK;
+    });
+    ScriptLiveSession(0, [&] {
+        const CUniformitySurveyData stored = StoredSetUp();
+        ASSERT_EQ(stored.m_loggerSerials.size(), 1u);
+        EXPECT_EQ(std::string(stored.m_loggerSerials[0].GetString()), "OLD");
+        EXPECT_EQ(SetPointTemperatures(stored.m_surveyParameters), (std::vector<double>{500.0}));
+    });
+    EXPECT_NE(doc.StartSurvey(0), 0);
+    EXPECT_EQ(sessions, 1);
+}
+
+} // namespace
+} // namespace kalvix_doc_survey_test
