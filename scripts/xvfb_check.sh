@@ -35,22 +35,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number.
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "xvfb_check: no free display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number to a file: two checks
+# started at once on one machine can never share a display.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+display=""
 for _ in $(seq 1 50); do
-    DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break
+    if [ -s "$work/display" ]; then
+        display=":$(tr -d '[:space:]' <"$work/display")"
+        DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
 done
-DISPLAY=$display xwininfo -root >/dev/null 2>&1 || { echo "xvfb_check: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+if [ -z "$display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null || ! DISPLAY=$display xwininfo -root >/dev/null 2>&1; then
+    echo "xvfb_check: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
 
 mkdir -m 700 "$work/runtime"
 DISPLAY=$display QT_QPA_PLATFORM=xcb KALVIX_RUNTIME_DIR="$work/runtime" KALVIX_QUIT_AFTER_MS=20000 \
