@@ -480,12 +480,13 @@ void SetReading(CGXGrid* grid, int row, int col, const char* text)
     grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), CString(text));
 }
 
-// A modal run of the calibration wizard that takes the steps and answers
-// its end code (other dialogs are rejected).
-kalvix::ui::ModalLoopHandler DriveCalibrationWizard(std::function<void(CCalibrationOffsetWizard&)> steps, int& endCode)
+// A modal run of a wizard that takes the steps and answers its end code
+// (other dialogs are rejected).
+template <class Wizard>
+kalvix::ui::ModalLoopHandler DriveWizard(std::function<void(Wizard&)> steps, int& endCode)
 {
     return [steps = std::move(steps), &endCode](QDialog& dialog) {
-        auto* wizard = qobject_cast<CCalibrationOffsetWizard*>(&dialog);
+        auto* wizard = qobject_cast<Wizard*>(&dialog);
         if (wizard == nullptr)
             return static_cast<int>(QDialog::Rejected);
         wizard->EnsureInitialised();
@@ -519,7 +520,7 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
     const std::string path = folder.Path("line4.tcf");
     kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
     int endCode = 0;
-    kalvix::ui::CScopedModalLoopHandler building(DriveCalibrationWizard(
+    kalvix::ui::CScopedModalLoopHandler building(DriveWizard<CCalibrationOffsetWizard>(
         [](CCalibrationOffsetWizard& wizard) {
             TypeInto(wizard.GetPage(0), CCalibrationWizardSelectNoOfProbes::IDC_PROBE_COUNT, "4");
             wizard.OnNext();
@@ -545,7 +546,7 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
             return true;
         });
     endCode = 0;
-    kalvix::ui::CScopedModalLoopHandler editing(DriveCalibrationWizard(
+    kalvix::ui::CScopedModalLoopHandler editing(DriveWizard<CCalibrationOffsetWizard>(
         [](CCalibrationOffsetWizard& wizard) {
             auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard.GetPage(0));
             EXPECT_EQ(offsets->GetGrid()->GetRowCount(), 3u) << "both set points";
@@ -617,28 +618,23 @@ TEST_F(CorrectionDialogRunners, ALoggerCorrectionByHandCorrectsTheRunAndStaysWit
 
     int endCode = 0;
     {
-        kalvix::ui::CScopedModalLoopHandler building([&endCode](QDialog& dialog) {
-            auto* wizard = qobject_cast<CLoggerMeasurementOffsetWizard*>(&dialog);
-            if (wizard == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            wizard->EnsureInitialised();
-            wizard->show();
-            QApplication::processEvents();
-            auto* source = static_cast<CLoggerMeasurementOffsetWizardCreateOrDownload*>(wizard->GetPage(0));
-            source->CheckDlgButton(CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_BY_HAND, 1);
-            TypeInto(source, CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_PROBE_COUNT, "4");
-            wizard->OnNext();
-            TypeInto(wizard->GetPage(3), CLoggerMeasurementOffsetWizardLoggerInfo::IDC_LOGGER_NAME, "12345");
-            wizard->OnNext();  // one type for all probes
-            wizard->OnNext();  // the readings
-            auto* offsets = static_cast<CLoggerMeasurementOffsetWizardSelectOffsets*>(wizard->GetPage(6));
-            for (int col = 2; col <= 5; ++col)
-                SetReading(offsets->GetTable(), 1, col, "98");
-            wizard->OnNext();  // saving
-            TypeInto(wizard->GetPage(8), CLoggerMeasurementWizardSave::IDC_NAME, "logger12345");
-            wizard->OnFinish();
-            return endCode = wizard->GetEndCode();
-        });
+        kalvix::ui::CScopedModalLoopHandler building(DriveWizard<CLoggerMeasurementOffsetWizard>(
+            [](CLoggerMeasurementOffsetWizard& wizard) {
+                auto* source = static_cast<CLoggerMeasurementOffsetWizardCreateOrDownload*>(wizard.GetPage(0));
+                source->CheckDlgButton(CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_BY_HAND, 1);
+                TypeInto(source, CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_PROBE_COUNT, "4");
+                wizard.OnNext();
+                TypeInto(wizard.GetPage(3), CLoggerMeasurementOffsetWizardLoggerInfo::IDC_LOGGER_NAME, "12345");
+                wizard.OnNext();  // one type for all probes
+                wizard.OnNext();  // the readings
+                auto* offsets = static_cast<CLoggerMeasurementOffsetWizardSelectOffsets*>(wizard.GetPage(6));
+                for (int col = 2; col <= 5; ++col)
+                    SetReading(offsets->GetTable(), 1, col, "98");
+                wizard.OnNext();  // saving
+                TypeInto(wizard.GetPage(8), CLoggerMeasurementWizardSave::IDC_NAME, "logger12345");
+                wizard.OnFinish();
+            },
+            endCode));
         Run(ID_LOGGER_OFFSET_WIZARD);
     }
     ASSERT_EQ(endCode, IDOK);
