@@ -310,6 +310,15 @@ void CMeasurementCorrectionGrid::Refresh()
         if (p + 1 < parts.size())
             addRow();
     }
+    // Text only: no cell takes the focus or input, the push buttons (probe
+    // ranges, choose and clear) stay pressable; an expiry warning keeps its
+    // red (FillLoggerRows).
+    EnableAllCells(FALSE);
+    const ROWCOL buttons = GetButtonColumn();
+    for (ROWCOL row = 1; row <= GetRowCount(); ++row)
+        if (LookupStyleRowCol(row, buttons).GetControl() == GX_IDS_CTRL_PUSHBTN)
+            EnableCells(static_cast<DWORD>(row), static_cast<DWORD>(buttons), static_cast<DWORD>(row),
+                        static_cast<DWORD>(buttons), TRUE);
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
         FillLoggerRows(i, GetCorrection(m_rows[static_cast<size_t>(i)].part));
     SetReadOnly(TRUE);
@@ -437,6 +446,8 @@ void CMeasurementCorrectionGrid::FillLoggerRows(int index, const CMeasurementCor
                       CGXStyle().SetTextColor(kExpiredColour));
     }
     HideRows(rows.expiry, rows.expiry, expired ? FALSE : TRUE);
+    EnableCells(static_cast<DWORD>(rows.expiry), DWORD{1}, static_cast<DWORD>(rows.expiry),
+                static_cast<DWORD>(GetButtonColumn()), expired ? TRUE : FALSE);
     FillUsageRows(rows, correction, run);
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -127,10 +128,22 @@ CMultipleLoggerCorrectionFactorsDlg::CMultipleLoggerCorrectionFactorsDlg(
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(m_help, &QPushButton::clicked, this, [] {
-        if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(IDD);
-    });
+    connect(m_help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, this, [this] { OnHelp(); });
+}
+
+UINT CMultipleLoggerCorrectionFactorsDlg::GetHelpTopic() const
+{
+    if (m_nGrids == BothGrids)
+        return IDD;
+    return IDD + 10000u * static_cast<UINT>(m_nGrids) + 1000u * static_cast<UINT>(m_nAction);
+}
+
+void CMultipleLoggerCorrectionFactorsDlg::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(GetHelpTopic());
 }
 
 CMultipleLoggerCorrectionFactorsDlg::~CMultipleLoggerCorrectionFactorsDlg() = default;

@@ -53,6 +53,12 @@ public:
     // Shift and a double click in the top left corner: writes the shown
     // corrections to the run-file folder.
     void OnCornerDoubleClick(CPoint point, bool shift);
+    // Help (the button or the help key): the topic of the grids shown and
+    // what they are for.
+    void OnHelp();
+    // The dialog's own topic when both grids are shown; each grid and
+    // action has its own: IDD + 10000 * grids + 1000 * action.
+    UINT GetHelpTopic() const;
 
     CThermocoupleCorrectionFactorGrid* GetThermocoupleGrid() const { return m_thermocoupleGrid; }
     CLoggerCorrectionFactorGrid* GetLoggerGrid() const { return m_loggerGrid; }

@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace select_logger_correction_factor_dlg {
@@ -68,10 +69,12 @@ CSelectLoggerCorrectionFactorDlg::CSelectLoggerCorrectionFactorDlg(const CVekfil
     connect(m_browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
+    const auto showHelp = [] {
         if (IAppServices* services = GetAppServices())
             services->ShowDialogHelp(IDD);
-    });
+    };
+    connect(buttons, &QDialogButtonBox::helpRequested, this, showHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
 }
 
 BOOL CSelectLoggerCorrectionFactorDlg::OnInitDialog()

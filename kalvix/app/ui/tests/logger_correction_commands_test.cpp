@@ -21,6 +21,11 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
 #include "kalvix/logger/ui/correction_factor_grids.h"
+#include "kalvix/logger/ui/select_logger_correction_factor_dlg.h"
+#include "kalvix/comms/ui/offset/offset_wizard_save_page.h"
+#include "kalvix/comms/ui/offset/offset_wizard_probe_pages.h"
+#include "kalvix/comms/ui/offset/offset_wizard_pages.h"
+#include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/logger/ui/multiple_logger_correction_factors_dlg.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
@@ -44,6 +49,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -474,12 +480,13 @@ void SetReading(CGXGrid* grid, int row, int col, const char* text)
     grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), CString(text));
 }
 
-// A modal run of the calibration wizard that takes the steps and answers
-// its end code (other dialogs are rejected).
-kalvix::ui::ModalLoopHandler DriveCalibrationWizard(std::function<void(CCalibrationOffsetWizard&)> steps, int& endCode)
+// A modal run of a wizard that takes the steps and answers its end code
+// (other dialogs are rejected).
+template <class Wizard>
+kalvix::ui::ModalLoopHandler DriveWizard(std::function<void(Wizard&)> steps, int& endCode)
 {
     return [steps = std::move(steps), &endCode](QDialog& dialog) {
-        auto* wizard = qobject_cast<CCalibrationOffsetWizard*>(&dialog);
+        auto* wizard = qobject_cast<Wizard*>(&dialog);
         if (wizard == nullptr)
             return static_cast<int>(QDialog::Rejected);
         wizard->EnsureInitialised();
@@ -513,7 +520,7 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
     const std::string path = folder.Path("line4.tcf");
     kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
     int endCode = 0;
-    kalvix::ui::CScopedModalLoopHandler building(DriveCalibrationWizard(
+    kalvix::ui::CScopedModalLoopHandler building(DriveWizard<CCalibrationOffsetWizard>(
         [](CCalibrationOffsetWizard& wizard) {
             TypeInto(wizard.GetPage(0), CCalibrationWizardSelectNoOfProbes::IDC_PROBE_COUNT, "4");
             wizard.OnNext();
@@ -539,7 +546,7 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
             return true;
         });
     endCode = 0;
-    kalvix::ui::CScopedModalLoopHandler editing(DriveCalibrationWizard(
+    kalvix::ui::CScopedModalLoopHandler editing(DriveWizard<CCalibrationOffsetWizard>(
         [](CCalibrationOffsetWizard& wizard) {
             auto* offsets = static_cast<CCalibrationWizardSelectOffsets*>(wizard.GetPage(0));
             EXPECT_EQ(offsets->GetGrid()->GetRowCount(), 3u) << "both set points";
@@ -587,6 +594,88 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
     run->SetMeasurementCorrection(correction.release(), true);
     run->ApplyMeasurementCorrections(1);
     EXPECT_NEAR(*run->GetProbeResult(3)->GetMeasurements()->GetValuePointer(1), 200.0, 1e-9);
+}
+
+// As a new user would: a logger correction typed by hand from the menu (four
+// probes reading 98 at 100 degrees), saved, chosen for the opened run's
+// logger, and the traces are 2 degrees higher; the run saved and opened
+// again still names the file.
+TEST_F(CorrectionDialogRunners, ALoggerCorrectionByHandCorrectsTheRunAndStaysWithIt)
+{
+    const std::string runPath = WriteRunFile(folder.Path("line.vek"), 4, 10);
+    ASSERT_EQ(doc.OpenVekfile(runPath.c_str()), 1);
+    CVekfile* run = doc.GetVekfile();
+    ASSERT_NE(run, nullptr);
+    run->SetLoggerName("0012345");
+    std::vector<double> before;
+    for (int p = 0; p < 4; ++p)
+        before.push_back(*run->GetProbeResult(p)->GetMeasurements()->GetValuePointer(3));
+    std::string asked;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&asked](const kalvix::ui::SMessageBoxRequest& request) {
+        asked += std::string(request.text != nullptr ? request.text : "") + "\n";
+        return IDYES;
+    });
+
+    int endCode = 0;
+    {
+        kalvix::ui::CScopedModalLoopHandler building(DriveWizard<CLoggerMeasurementOffsetWizard>(
+            [](CLoggerMeasurementOffsetWizard& wizard) {
+                auto* source = static_cast<CLoggerMeasurementOffsetWizardCreateOrDownload*>(wizard.GetPage(0));
+                source->CheckDlgButton(CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_BY_HAND, 1);
+                TypeInto(source, CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_PROBE_COUNT, "4");
+                wizard.OnNext();
+                TypeInto(wizard.GetPage(3), CLoggerMeasurementOffsetWizardLoggerInfo::IDC_LOGGER_NAME, "12345");
+                wizard.OnNext();  // one type for all probes
+                wizard.OnNext();  // the readings
+                auto* offsets = static_cast<CLoggerMeasurementOffsetWizardSelectOffsets*>(wizard.GetPage(6));
+                for (int col = 2; col <= 5; ++col)
+                    SetReading(offsets->GetTable(), 1, col, "98");
+                wizard.OnNext();  // saving
+                TypeInto(wizard.GetPage(8), CLoggerMeasurementWizardSave::IDC_NAME, "logger12345");
+                wizard.OnFinish();
+            },
+            endCode));
+        Run(ID_LOGGER_OFFSET_WIZARD);
+    }
+    ASSERT_EQ(endCode, IDOK);
+    const std::string file = folder.Path("logger12345.lcf");
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    {
+        kalvix::ui::CScopedModalLoopHandler choosing([&file](QDialog& dialog) {
+            auto* chooser = qobject_cast<CSelectLoggerCorrectionFactorDlg*>(&dialog);
+            if (chooser == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            chooser->EnsureInitialised();
+            CFileListBox* files = chooser->GetFileList();
+            files->setCurrentRow(files->FindFile(file.c_str()));
+            chooser->OnOK();
+            return chooser->GetEndCode();
+        });
+        Run(ID_ATTACH_LOGGER_CORRECTION);
+    }
+    ASSERT_NE(run->GetLoggerMeasurementOffsets(), nullptr);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_NEAR(*run->GetProbeResult(p)->GetMeasurements()->GetValuePointer(3), before[static_cast<size_t>(p)] + 2.0,
+                    1e-6)
+            << "probe " << p + 1;
+
+    ASSERT_TRUE(WriteSampleRun(run, runPath.c_str())) << asked;
+    CVekfile reread(0);
+    CString error;
+    ASSERT_TRUE(::LoadVekfile(&reread, runPath.c_str(), error, 0)) << error.GetString();
+    ASSERT_NE(reread.GetLoggerMeasurementOffsets(), nullptr);
+    EXPECT_EQ(std::string(reread.GetLoggerMeasurementOffsets()->GetFilePath().GetString()), file);
+    EXPECT_NEAR(*reread.GetProbeResult(0)->GetMeasurements()->GetValuePointer(3), before[0] + 2.0, 1e-6);
+    // The correction grids as the show-corrections command fills them.
+    std::vector<CMeasurementCorrection*> shown{new CMeasurementCorrection(*reread.GetLoggerMeasurementOffsets())};
+    CLoggerCorrectionFactorGrid grid(&reread, &units);
+    grid.SetCorrections(&shown);
+    grid.InitialUpdate();
+    grid.Refresh();
+    ASSERT_FALSE(grid.GetLoggerRows().empty());
+    EXPECT_EQ(std::string(grid.GetValueRowCol(grid.GetLoggerRows()[0].file, 2).GetString()).substr(0, 11), "logger12345");
+    delete shown[0];
 }
 
 }  // namespace logger_correction_commands_test

@@ -6,10 +6,12 @@
 #include "kalvix/comms/ui/offset/offset_wizard_pages.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/model/run/vekfile.h"
@@ -17,7 +19,12 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
-#include <QComboBox>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,27 +109,62 @@ int FindOffsetProbeTypeIndex(const CString& text)
     return -1;
 }
 
-QComboBox* CreateProbeTypeChooser(CWizardDlgBase* page)
+// The picture of a type: the language pack's bitmap, else a tile in the
+// thermocouple's colour with its letter.
+static QIcon OffsetProbeTypeIcon(int index)
 {
-    auto* chooser = new QComboBox(page);
+    QImage picture;
+    if (!kalvix::ui::LoadBitmapResource(GetOffsetProbeTypeBitmapId(index), picture) || picture.isNull()) {
+        picture = QImage(32, 32, QImage::Format_RGB32);
+        // The offset list runs K, B, N, R, S, T, E, J: thermocouple codes 2 to 9.
+        const COLORREF colour = CThermocoupleTypeColors::GetDefaultTypeColour(index + 2);
+        const QColor face(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        picture.fill(face);
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::black));
+        painter.drawRect(0, 0, 31, 31);
+        painter.setPen(face.lightness() > 128 ? Qt::black : Qt::white);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(18);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, kalvix::ui::ToQString(GetOffsetProbeTypeText(index)));
+    }
+    return QIcon(QPixmap::fromImage(picture));
+}
+
+QListWidget* CreateProbeTypeChooser(CWizardDlgBase* page)
+{
+    auto* chooser = new QListWidget(page);
+    chooser->setViewMode(QListView::IconMode);
+    chooser->setFlow(QListView::LeftToRight);
+    chooser->setWrapping(false);
+    chooser->setMovement(QListView::Static);
+    chooser->setSelectionMode(QAbstractItemView::SingleSelection);
+    chooser->setIconSize(QSize(32, 32));
+    chooser->setGridSize(QSize(44, 56));
+    chooser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chooser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < offset_wizard_probe_pages::kProbeTypeCount; ++i)
-        chooser->addItem(kalvix::ui::ToQString(GetOffsetProbeTypeText(i)));
-    chooser->setCurrentIndex(0);
+        new QListWidgetItem(OffsetProbeTypeIcon(i), kalvix::ui::ToQString(GetOffsetProbeTypeText(i)), chooser);
+    chooser->setFixedSize(44 * offset_wizard_probe_pages::kProbeTypeCount + 2 * chooser->frameWidth() + 4,
+                          56 + 2 * chooser->frameWidth() + 4);
+    chooser->setCurrentRow(0);
     page->AddControl(chooser, offset_wizard_probe_pages::kProbeTypeChooserId);
     return chooser;
 }
 
 CString GetChosenProbeType(const CWizardDlgBase* page)
 {
-    const auto* chooser = page->GetDlgItemAs<QComboBox>(offset_wizard_probe_pages::kProbeTypeChooserId);
-    return chooser != nullptr ? GetOffsetProbeTypeText(chooser->currentIndex()) : CString("K");
+    const auto* chooser = page->GetDlgItemAs<QListWidget>(offset_wizard_probe_pages::kProbeTypeChooserId);
+    return chooser != nullptr ? GetOffsetProbeTypeText(chooser->currentRow()) : CString("K");
 }
 
 void ChooseProbeType(CWizardDlgBase* page, const CString& type)
 {
-    if (auto* chooser = page->GetDlgItemAs<QComboBox>(offset_wizard_probe_pages::kProbeTypeChooserId)) {
+    if (auto* chooser = page->GetDlgItemAs<QListWidget>(offset_wizard_probe_pages::kProbeTypeChooserId)) {
         const int index = FindOffsetProbeTypeIndex(type);
-        chooser->setCurrentIndex(index < 0 ? 0 : index);
+        chooser->setCurrentRow(index < 0 ? 0 : index);
     }
 }
 

@@ -9,14 +9,14 @@
 class CGXGrid;
 class CLoggerMeasurementOffsetWizard;
 class CMeasurementCorrectionProbes;
-class QComboBox;
+class QListWidget;
 
 // The eight probe types offered, by index, and back (-1: none).
 CString GetOffsetProbeTypeText(int index);
 int FindOffsetProbeTypeIndex(const CString& text);
 
 // The chooser of a probe type the pages share.
-QComboBox* CreateProbeTypeChooser(CWizardDlgBase* page);
+QListWidget* CreateProbeTypeChooser(CWizardDlgBase* page);
 CString GetChosenProbeType(const CWizardDlgBase* page);
 void ChooseProbeType(CWizardDlgBase* page, const CString& type);
 

@@ -2,6 +2,7 @@
 // groups of probe types, the certificates it turns into corrections, its
 // page paths and the checks of its readings and save pages.
 #include "grid/grid.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/comms/ui/offset/offset_wizard_pages.h"
 #include "kalvix/comms/ui/offset/offset_wizard_probe_pages.h"
@@ -20,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -289,6 +292,42 @@ TEST_F(OffsetWizard, ByHandTheReadingsAreTypedAndSaved)
     double corrected = 98.0;
     back.CorrectValues(2, &corrected, 1, false, true);
     EXPECT_NEAR(corrected, 100.0, 1e-9);
+}
+
+// The probe type is picked from the eight pictures of the types; without a
+// bitmap of the language pack each picture is drawn in its thermocouple's
+// colour. The one picked is the type of every probe.
+TEST_F(OffsetWizard, TheProbeTypeIsPickedFromItsPicture)
+{
+    Wizard wizard(nullptr, nullptr, CString(), 0);
+    Show(wizard);
+    auto* source = PageAt<CLoggerMeasurementOffsetWizardCreateOrDownload>(wizard, 1);
+    source->CheckDlgButton(CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_BY_HAND, 1);
+    Type(source, CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_PROBE_COUNT, "3");
+    wizard.OnNext();
+    Type(PageAt<CLoggerMeasurementOffsetWizardLoggerInfo>(wizard, 4), CLoggerMeasurementOffsetWizardLoggerInfo::IDC_LOGGER_NAME,
+         "12345");
+    wizard.OnNext();
+    ASSERT_EQ(Shown(wizard), 5);
+    auto* types = PageAt<CLoggerMeasurementOffsetWizardSingleOrMultipleTypes>(wizard, 5);
+    auto* chooser = types->GetDlgItemAs<QListWidget>(1660);
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->count(), 8);
+    EXPECT_EQ(chooser->currentRow(), 0);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(chooser->item(i)->text().toStdString(), std::string(GetOffsetProbeTypeText(i).GetString()));
+        const QImage picture = chooser->item(i)->icon().pixmap(32, 32).toImage();
+        ASSERT_FALSE(picture.isNull());
+        const COLORREF colour = CThermocoupleTypeColors::GetDefaultTypeColour(i + 2);
+        EXPECT_EQ(picture.pixelColor(3, 3), QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    }
+    chooser->setCurrentRow(3);  // N
+    wizard.OnNext();
+    ASSERT_EQ(Shown(wizard), 7);
+    const CMeasurementCorrection* grouping = wizard.GetCurrentGrouping();
+    ASSERT_EQ(Groups(grouping), (std::vector<std::vector<unsigned>>{{1, 2, 3}}));
+    EXPECT_EQ(std::string(grouping->GetCorrectionProbes(0)->m_strProbeType.GetString()), "N");
 }
 
 // Two certificates of a type-19 run: each one's readings page and save page

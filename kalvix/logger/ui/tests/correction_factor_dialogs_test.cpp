@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -163,6 +164,38 @@ TEST_F(CorrectionFileDialogs, GridButtonsChooseAndClearTheirLoggersFile)
     FreeAll(list);
 }
 
+// The grids are text: no cell takes the focus or input, but the file row's
+// button stays pressable and an expiry warning keeps its colour.
+TEST_F(CorrectionFileDialogs, GridCellsAreTextOnlyButTheirButtonsAndTheExpiryWarning)
+{
+    std::vector<CMeasurementCorrection*> list{new CMeasurementCorrection(MakeCorrection(1, "12345", 4, start - 1.0))};
+    list[0]->SetFilePath("/runs/expired.lcf");
+    CLoggerCorrectionFactorGrid grid(run.get(), &units);
+    grid.SetCorrections(&list);
+    grid.SetAction(CMeasurementCorrectionGrid::ChooseFiles);
+    grid.InitialUpdate();
+    grid.Refresh();
+    const CMeasurementCorrectionGrid::SLoggerRows rows = grid.GetLoggerRows()[0];
+    const ROWCOL button = grid.GetButtonColumn();
+    for (ROWCOL row = 1; row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row)
+        for (ROWCOL col = 1; col <= static_cast<ROWCOL>(grid.GetColCount()); ++col) {
+            const bool pushButton = grid.LookupStyleRowCol(row, col).GetControl() == GX_IDS_CTRL_PUSHBTN;
+            const bool expiry = row == rows.expiry;
+            EXPECT_EQ(grid.IsCellEnabled(row, col) != FALSE, pushButton || expiry) << row << "," << col;
+        }
+    EXPECT_EQ(grid.LookupStyleRowCol(rows.file, button).GetControl(), GX_IDS_CTRL_PUSHBTN);
+    EXPECT_FALSE(grid.IsRowHidden(rows.expiry));
+
+    // A file that has not expired: the warning row goes, disabled with it.
+    delete list[0];
+    list[0] = new CMeasurementCorrection(MakeCorrection(1, "12345", 4, start + 30.0));
+    grid.UpdateLoggerRows(0);
+    EXPECT_TRUE(grid.IsRowHidden(rows.expiry));
+    EXPECT_FALSE(grid.IsCellEnabled(rows.expiry, 1));
+    EXPECT_TRUE(grid.IsCellEnabled(rows.file, button));
+    FreeAll(list);
+}
+
 TEST_F(CorrectionFileDialogs, CertificatesGiveBlocksPerBoardWithTypeColours)
 {
     auto boards = MakeSampleRun(7, 3, [](int, int) { return 20.0; }, false);
@@ -271,6 +304,44 @@ TEST_F(CorrectionFileDialogs, BothGridsOnlyShowAndTheTimerCancels)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
     EXPECT_FALSE(dialog.GetAutoCloseTimer()->isActive());
+}
+
+// Help, by the button or the help key, opens the topic of what the dialog
+// is showing: each grid and each action has its own.
+TEST_F(CorrectionFileDialogs, HelpNamesTheTopicOfTheGridsAndAction)
+{
+    using Dlg = CMultipleLoggerCorrectionFactorsDlg;
+    struct Case {
+        int grids, action;
+        UINT topic;
+    };
+    const Case cases[] = {
+        {Dlg::BothGrids, CMeasurementCorrectionGrid::ShowOnly, 3303},
+        {Dlg::ThermocoupleGrid, CMeasurementCorrectionGrid::ChooseFiles, 14303},
+        {Dlg::ThermocoupleGrid, CMeasurementCorrectionGrid::ClearFiles, 15303},
+        {Dlg::LoggerGrid, CMeasurementCorrectionGrid::ChooseFiles, 24303},
+        {Dlg::LoggerGrid, CMeasurementCorrectionGrid::ClearFiles, 25303},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic);
+        std::vector<CMeasurementCorrection*> thermocouple{nullptr};
+        std::vector<CMeasurementCorrection*> logger{nullptr};
+        Dlg dialog(run.get(), c.grids, c.action, &thermocouple, &logger, &units, false);
+        dialog.EnsureInitialised();
+        services.helpTopics.clear();
+        auto* help = dialog.GetDlgItemAs<QPushButton>(9);
+        ASSERT_NE(help, nullptr);
+        if (!help->isHidden())
+            help->click();
+        const QList<QShortcut*> keys = dialog.findChildren<QShortcut*>();
+        ASSERT_EQ(keys.size(), 1);
+        EXPECT_EQ(keys[0]->key(), QKeySequence(QKeySequence::HelpContents));
+        emit keys[0]->activated();
+        const std::size_t asked = help->isHidden() ? 1u : 2u;
+        ASSERT_EQ(services.helpTopics.size(), asked);
+        for (UINT topic : services.helpTopics)
+            EXPECT_EQ(topic, c.topic);
+    }
 }
 
 TEST_F(CorrectionFileDialogs, OfferedCorrectionFilesAreCheckedPerLogger)
