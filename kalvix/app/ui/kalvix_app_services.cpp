@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/qt_convert.h"
 
@@ -53,6 +54,20 @@ const CVekfile* CKalvixAppServices::GetCurrentVekfile() const
 {
     CKalvixDoc* document = m_app.GetDocument();
     return document != nullptr ? document->GetVekfile() : nullptr;
+}
+
+void CKalvixAppServices::SetUpProcessFileDefaults(CVekfile* run)
+{
+    if (CKalvixDoc* document = m_app.GetDocument(); document != nullptr && run != nullptr)
+        document->SetUpProcessFileDefaults(run, nullptr, true);
+}
+
+void CKalvixAppServices::RefreshMeasurementCorrections(CVekfile* run)
+{
+    const CUnitsFormatter* units = GetUnitsFormatter();
+    if (m_app.GetDocument() == nullptr || run == nullptr || units == nullptr)
+        return;
+    run->ApplyMeasurementCorrections(units->GetTemperatureUnit() == 0 ? 1 : 0);
 }
 
 CString CKalvixAppServices::GetCurrentVekfilePath() const

@@ -20,6 +20,8 @@ public:
     const CProcessFile* GetCurrentProcessFile() const override;
     const CVekfile* GetCurrentVekfile() const override;
     CString GetCurrentVekfilePath() const override;
+    void SetUpProcessFileDefaults(CVekfile* run) override;
+    void RefreshMeasurementCorrections(CVekfile* run) override;
     int ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     int WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     BOOL SetStatusPaneText(int pane, const CString& text) override;

@@ -49,6 +49,11 @@ public:
     // empty: none), which a wizard may propose.
     virtual const CVekfile* GetCurrentVekfile() const { return nullptr; }
     virtual CString GetCurrentVekfilePath() const { return CString(); }
+    // A run about to be handed to the document: its process file completed
+    // for the product kind and its probe map fitted (nothing without one).
+    virtual void SetUpProcessFileDefaults(CVekfile* /*run*/) {}
+    // The run's measurement corrections applied again to its readings.
+    virtual void RefreshMeasurementCorrections(CVekfile* /*run*/) {}
     // The oven pass/fail parameters in the calibration memory of the
     // manager's logger, read into or written from the object: 1 when done.
     virtual int ReadLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* /*parameters*/)

@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 
 #include "kalvix/workflows/ui/wizard_sequence.h"
+#include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -24,8 +25,6 @@
 namespace reflow_baseline_survey_wizard {
 namespace {
 
-constexpr UINT kSurveyWizardTemplate = 309;
-constexpr int kSurveyWizardSlots = 20;
 constexpr int kSurveyPicture = 3278;
 constexpr UINT kSurveyCaption = 746;
 constexpr UINT kSurveyEditFinish = 337;
@@ -42,14 +41,6 @@ constexpr struct {
 } kSurveySharedPages[] = {{kReflowSurveyPageNewOrExisting, 5248}, {kReflowSurveyPageOvenRecipe, 3258},
                           {kReflowSurveyPageOvenStart, 3298},     {kReflowSurveyPageTolerance, 3244},
                           {kReflowSurveyPageSave, 3116}};
-
-CGlobalOptions* SurveyWizardOptions(CGlobalOptions* given)
-{
-    if (given != nullptr)
-        return given;
-    IAppServices* services = GetAppServices();
-    return services != nullptr ? services->GetGlobalOptions() : nullptr;
-}
 
 CReflowMarquonAnalysisParameters* SurveyParameters(CRecipe* recipe)
 {
@@ -70,9 +61,7 @@ CString SurveyText(UINT id)
 
 CReflowMarquonBaseLineSurveyWizard::CReflowMarquonBaseLineSurveyWizard(QWidget* parent, CCommsManager* manager,
                                                                        CVekfile* run, CGlobalOptions* options)
-    : CCommsWizard(reflow_baseline_survey_wizard::kSurveyWizardTemplate, parent, manager,
-                   reflow_baseline_survey_wizard::kSurveyWizardSlots),
-      m_pOptions(reflow_baseline_survey_wizard::SurveyWizardOptions(options)), m_pEditedRun(run),
+    : CBaseLineSurveyWizard(parent, manager, options), m_pEditedRun(run),
       m_pProcessFile(std::make_unique<CProcessFile>()), m_pToleranceCurve(std::make_unique<CToleranceCurve>()),
       m_pBandSettings(std::make_unique<CToleranceCurveAdditionalParameters>()),
       m_pAnalysisParameters(std::make_unique<CReflowMarquonAnalysisParameters>(0))
@@ -89,16 +78,14 @@ CReflowMarquonBaseLineSurveyWizard::CReflowMarquonBaseLineSurveyWizard(QWidget* 
     } else {
         SetTitlePrefix(SurveyText(kSurveyCaption));
     }
-    // An existing survey run chosen on the first page is copied here; it
-    // starts with a reflow recipe of its own.
-    auto second = std::make_unique<CVekfile>();
+    // An existing survey run chosen on the first page is copied into the
+    // baseline run; it starts with a reflow recipe of its own.
     auto* file = new CProcessFile;
     auto* defaultRecipe = new CReflowRecipe;
     file->SetRecipe(defaultRecipe, 1);
     file->SetOwnsRecipe(1);
-    second->SetProcessFile(file);
-    second->SetProcessFileOwned(true);
-    SetSecondRun(std::move(second));
+    GetBaselineRun()->SetProcessFile(file);
+    GetBaselineRun()->SetProcessFileOwned(true);
 
     const CToleranceCurve* edited = recipe != nullptr ? recipe->GetToleranceCurve(0) : nullptr;
     CToleranceCurveAdditionalParameters& bands = *m_pBandSettings;
@@ -116,29 +103,38 @@ CReflowMarquonBaseLineSurveyWizard::CReflowMarquonBaseLineSurveyWizard(QWidget* 
         m_bSingleBand = 0;
     }
     m_nWizardKind = kReflowSurveyWizardKind;
+    m_nProcessKind = kReflowSurveyWizardKind;
     SetShowSequenceNumber(0);
     SetDefaultPicture(kSurveyPicture);
 }
 
 CReflowMarquonBaseLineSurveyWizard::~CReflowMarquonBaseLineSurveyWizard() = default;
 
-CWizardDlgBase* CReflowMarquonBaseLineSurveyWizard::CreateSharedPage(int)
+CWizardDlgBase* CReflowMarquonBaseLineSurveyWizard::CreateSharedPage(int page)
 {
-    return nullptr;
+    switch (page) {
+    case kReflowSurveyPageNewOrExisting:
+        return new CBaseLineSurveyWizardNewBaseline(this);
+    case kReflowSurveyPageSave:
+        return new CBaseLineSurveyWizardSave(this);
+    default:
+        return nullptr;
+    }
 }
 
 CVekfile* CReflowMarquonBaseLineSurveyWizard::GetSurveyRun() const
 {
     if (m_pEditedRun != nullptr)
         return m_pEditedRun;
-    return m_bExistingRun ? GetSecondRun() : GetDownloadedRun();
+    return GetCurrentRun();
 }
 
 int CReflowMarquonBaseLineSurveyWizard::CreatePages()
 {
     using namespace reflow_baseline_survey_wizard;
     CCommsManager* manager = GetCommsManager();
-    if (m_pOptions == nullptr || manager == nullptr)
+    CGlobalOptions* options = GetOptions();
+    if (options == nullptr || manager == nullptr)
         return 0;
     auto add = [this](CWizardDlgBase* page, UINT templateId, UINT helpId) {
         page->m_nHelpId = helpId;
@@ -177,7 +173,7 @@ int CReflowMarquonBaseLineSurveyWizard::CreatePages()
     add(new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD, comms), IDD_CONNECT_LEAD, 3279);
     auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .checkLoggerType = true});
     identify->m_iWizardKind = kReflowSurveyWizardKind;
-    AcceptReflowSurveyLoggerTypes(identify, m_pOptions);
+    AcceptReflowSurveyLoggerTypes(identify, options);
     add(identify, IDD_RESET_PROGRESS, 3279);
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, kSurveyBatteryHostKind, 1, kSurveyPicture);
     battery->m_pOperatorModeFlag = &m_bLoggerAttributes;
@@ -185,7 +181,7 @@ int CReflowMarquonBaseLineSurveyWizard::CreatePages()
     add(new CReflowMarquonBaseLineSurveySelectProbes(this, comms), IDD_REFLOW_SURVEY_PROBES, IDD_REFLOW_SURVEY_PROBES);
     auto* program = new CReflowMarquonBaseLineSurveyResetLoggerProgressDlg(this, comms, kSurveyPicture);
     program->m_iWizardKind = kReflowSurveyWizardKind;
-    AcceptReflowSurveyLoggerTypes(program, m_pOptions);
+    AcceptReflowSurveyLoggerTypes(program, options);
     add(program, IDD_RESET_PROGRESS, 3265);
     add(new CReflowMarquonBaseLineSurveyInformLoggerReset(this, comms, 1428, 3265, IDD_REFLOW_SURVEY_INFORM_RESET),
         IDD_REFLOW_SURVEY_INFORM_RESET, 3265);
@@ -201,7 +197,7 @@ int CReflowMarquonBaseLineSurveyWizard::CreatePages()
         const auto [made, templateId] = sharedPage(page);
         add(made, templateId, templateId == 3298 ? 3244 : templateId);
     }
-    m_bCorrectionPage = m_pOptions->GetPromptForCorrectionFactorsWhenDownloading() ? 1 : 0;
+    m_bCorrectionPage = options->GetPromptForCorrectionFactorsWhenDownloading() ? 1 : 0;
     if (m_bCorrectionPage) {
         auto* corrections = new CWizardSelectCalibrationOffsetFile(this, 1, &m_strCalibrationOffsetFile);
         add(corrections, 2459, 959);
@@ -213,7 +209,7 @@ int CReflowMarquonBaseLineSurveyWizard::DefineSequence()
 {
     IAppServices* services = GetAppServices();
     const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
-    if (m_pOptions == nullptr)
+    if (GetOptions() == nullptr)
         return 0;
     const SOperatorModeSequence sequence =
         ReflowSurveyWizardSequence(IsEditMode(), debug != nullptr && debug->GetSkipLoggerSteps(), m_bCorrectionPage != 0);
@@ -226,7 +222,7 @@ void CReflowMarquonBaseLineSurveyWizard::OnCancel()
     if (GetShownPage() == nullptr)
         return;
     // A survey already complete is kept as it stands.
-    if (m_bRunComplete) {
+    if (m_bSavePageReached) {
         StoreResult(1);
         EndDialog(IDCANCEL);
         return;
@@ -237,8 +233,9 @@ void CReflowMarquonBaseLineSurveyWizard::OnCancel()
 void CReflowMarquonBaseLineSurveyWizard::StoreResult(int cancelled)
 {
     using namespace reflow_baseline_survey_wizard;
+    IAppServices* services = GetAppServices();
     CVekfile* run = GetSurveyRun();
-    if (run == nullptr)
+    if (services == nullptr || run == nullptr)
         return;
     run->SetRunType(kSurveyRunType);
     if (cancelled) {
@@ -249,15 +246,17 @@ void CReflowMarquonBaseLineSurveyWizard::StoreResult(int cancelled)
         run->SetKeepFilenameOnLoad(0);
         run->SetHasFilename(0);
     }
-    CRecipe* recipe = run->GetRecipe();
-    if (recipe == nullptr)
-        return;
-    recipe->RemoveAllToleranceCurves();
-    if (m_pToleranceCurve != nullptr) {
-        recipe->AddToleranceCurve(m_pToleranceCurve.release());
-        recipe->SetToleranceCurveSelected(0, 1);
+    if (CRecipe* recipe = run->GetRecipe()) {
+        recipe->RemoveAllToleranceCurves();
+        if (m_pToleranceCurve != nullptr) {
+            recipe->AddToleranceCurve(m_pToleranceCurve.release());
+            recipe->SetToleranceCurveSelected(0, 1);
+        }
+        services->SetUpProcessFileDefaults(run);
+        StoreSurveyBands(run->GetRecipe());
     }
-    StoreSurveyBands(recipe);
+    if (!m_bUseBaselineFile && !cancelled)
+        services->RefreshMeasurementCorrections(run);
 }
 
 void CReflowMarquonBaseLineSurveyWizard::LoadSurveyBands(CRecipe* recipe)

@@ -4,9 +4,11 @@
 // taken), the user sets its bands, oven start and envelope, and the
 // envelope goes to the recipe as its tolerance curve with the band widths
 // of the reflow survey analysis, against which later runs are judged. Given
-// a run, the wizard only edits that survey's envelope.
+// a run, the wizard only edits that survey's envelope. It shares the first
+// and the save page of the furnace baseline survey (process kind 10), whose
+// "save page reached" flag is its run-complete flag.
 
-#include "kalvix/comms/ui/comms_wizard.h"
+#include "kalvix/workflows/ui/baseline_survey_wizard.h"
 
 #include <memory>
 #include <vector>
@@ -20,7 +22,7 @@ class CToleranceCurveAdditionalParameters;
 
 inline constexpr int kReflowSurveyWizardKind = 10;
 
-class CReflowMarquonBaseLineSurveyWizard : public CCommsWizard
+class CReflowMarquonBaseLineSurveyWizard : public CBaseLineSurveyWizard
 {
     Q_OBJECT
 
@@ -38,6 +40,9 @@ public:
     // complete (1): the survey run becomes a reflow baseline survey with
     // the envelope as its recipe's tolerance curve and the band widths.
     void StoreResult(int cancelled);
+    // The save page (and a cancel once it was reached) completes the
+    // survey run as a reflow baseline survey.
+    void CompleteRun(bool cancelled) override { StoreResult(cancelled ? 1 : 0); }
 
     // The band widths between the wizard and the recipe's reflow survey
     // analysis.
@@ -56,7 +61,8 @@ public:
     CToleranceCurve* GetToleranceCurve() const { return m_pToleranceCurve.get(); }
     CToleranceCurveAdditionalParameters* GetBandSettings() const { return m_pBandSettings.get(); }
     CReflowMarquonAnalysisParameters* GetAnalysisParameters() const { return m_pAnalysisParameters.get(); }
-    CProcessFile* GetProcessFile() const { return m_pProcessFile.get(); }
+    // The oven and recipe chosen for a new measurement.
+    CProcessFile* GetSurveyProcessFile() const { return m_pProcessFile.get(); }
 
     std::vector<double> m_innerAbove;
     std::vector<double> m_innerBelow;
@@ -66,7 +72,6 @@ public:
     int m_bSingleBand = 0;
     double m_innerBand = 0.0;
     double m_outerBand = 0.0;
-    int m_bRunComplete = 0;
 
 protected:
     void OnCancel() override;
@@ -76,7 +81,6 @@ protected:
     virtual CWizardDlgBase* CreateSharedPage(int page);
 
 private:
-    CGlobalOptions* m_pOptions;
     CVekfile* m_pEditedRun;
     std::unique_ptr<CProcessFile> m_pProcessFile;
     std::unique_ptr<CToleranceCurve> m_pToleranceCurve;

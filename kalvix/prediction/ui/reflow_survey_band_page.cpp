@@ -1,5 +1,7 @@
 #include "kalvix/prediction/ui/reflow_survey_band_page.h"
 
+#include "kalvix/workflows/ui/baseline_survey_wizard.h"
+
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
@@ -118,6 +120,12 @@ CString CReflowMarquonBaseLineSurveyWizardSelectBands::GetPageTitle()
 
 CProcessFile* CReflowMarquonBaseLineSurveyWizardSelectBands::GetProcessFile() const
 {
+    // An existing survey chosen on the shared first page is the baseline run.
+    if (const auto* survey = dynamic_cast<const CBaseLineSurveyWizard*>(m_pOwner); survey != nullptr) {
+        if (survey->m_bUseBaselineFile)
+            return survey->GetBaselineRun() != nullptr ? survey->GetBaselineRun()->GetProcessFile() : nullptr;
+        return m_pProcessFile;
+    }
     if (m_pOwner != nullptr && m_pOwner->m_bExistingRun)
         return m_pOwner->GetSecondRun() != nullptr ? m_pOwner->GetSecondRun()->GetProcessFile() : nullptr;
     return m_pProcessFile;

@@ -3,6 +3,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_wizard.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -185,6 +186,7 @@ int CReflowMarquonBaseLineSurveyResetLoggerProgressDlg::OnEnterPage(BOOL forward
     m_nProbesUsed = SurveyProbesUsed(operatorWizard, templateRun != nullptr,
                                      templateRun != nullptr ? m_pOwner->CountReferenceProbes(0) : 0,
                                      m_pOwner->m_nProbesToUse, listed);
+    m_sampleIntervalMs = CResetScreenDlg::FitSampleInterval(m_sampleIntervalMs, type, m_nProbesUsed, 0);
     if (type == 15 || type == 16 || type == 21 || type == 23 || type == 26) {
         attributes->SetTriggerOptionA(1);
         attributes->SetTriggerOptionB(1);

@@ -65,8 +65,9 @@ public:
     // wizard holds none afterwards.
     void ApplyMeasurementCorrection(CVekfile* run);
     // The run made ready for the opener: a baseline survey run, named
-    // "Untitled" when cancelled; then the opener's own completion.
-    void CompleteRun(bool cancelled);
+    // "Untitled" when cancelled; then the opener's own completion. A survey
+    // of another process kind completes its run its own way.
+    virtual void CompleteRun(bool cancelled);
     // What the opener adds when the run is completed (its default process
     // settings and probe map, the correction file's use for a recorded run).
     void SetRunCompletion(std::function<void(CVekfile* run, bool recorded, bool cancelled)> completion)

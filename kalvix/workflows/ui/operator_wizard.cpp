@@ -64,15 +64,23 @@ const CFurnaceRecipe* SurveyLimitsRecipe(const CVekfile* run)
     return dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
 }
 
-// The shown temperature probes of a run, in order.
-std::vector<int> SurveyJudgedProbes(CVekfile* run)
+// The result rows of the run's shown temperature probes, in order. The
+// temperature analyses give one row to every temperature probe (shown or
+// not) and none to probes of other measurements, so a probe's row is its
+// place among the temperature probes, not its probe number.
+std::vector<int> SurveyJudgedRows(CVekfile* run)
 {
-    std::vector<int> probes;
-    const int count = run->GetProbeCount();
-    for (int i = 0; i < count; ++i)
-        if (run->IsProbeEnabled(i) && run->GetProbeMeasurementType(i) == 0)
-            probes.push_back(i);
-    return probes;
+    std::vector<int> rows;
+    const int count = run->GetProbeCount(false, false, false, false);
+    int row = 0;
+    for (int i = 0; i < count; ++i) {
+        if (run->GetProbeMeasurementType(i) != 0)
+            continue;
+        if (run->IsProbeEnabled(i))
+            rows.push_back(row);
+        ++row;
+    }
+    return rows;
 }
 
 } // namespace
@@ -231,7 +239,7 @@ int COperatorWizard::EvaluateTrafficLight()
                              ? dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
                                    recipe->GetTimeAtLevelParameters())
                              : nullptr;
-    const std::vector<int> probes = SurveyJudgedProbes(run);
+    const std::vector<int> rows = SurveyJudgedRows(run);
 
     std::vector<double> peaks;
     if (temperatureLimits != nullptr) {
@@ -242,8 +250,8 @@ int COperatorWizard::EvaluateTrafficLight()
         extremes.SetWindow(&run->GetFullZoom());
         if (extremes.Calculate()) {
             const auto* results = dynamic_cast<const CMaximumMinimumAnalysisResults*>(extremes.GetResults());
-            for (int probe : probes) {
-                const CMaximumMinimumResult* peak = results != nullptr ? results->GetResult(probe, 0) : nullptr;
+            for (int row : rows) {
+                const CMaximumMinimumResult* peak = results != nullptr ? results->GetResult(row, 0) : nullptr;
                 if (peak != nullptr && peak->IsValid())
                     peaks.push_back(peak->GetMaximum());
             }
@@ -260,8 +268,8 @@ int COperatorWizard::EvaluateTrafficLight()
         above.SetWindow(&run->GetFullZoom());
         above.Calculate();
         const auto* results = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(above.GetResults());
-        for (int probe : probes) {
-            const CTimeAtMeasurementResult* time = results != nullptr ? results->GetResult(probe, 0, 0) : nullptr;
+        for (int row : rows) {
+            const CTimeAtMeasurementResult* time = results != nullptr ? results->GetResult(row, 0, 0) : nullptr;
             if (time != nullptr && time->IsValid()
                 && time->GetTime().GetMilliseconds() != std::numeric_limits<long long>::max())
                 timesAbove.push_back(time->GetTime().GetMilliseconds());

@@ -929,6 +929,13 @@ bool CResetScreenDlg::ShowStopTriggerMessage()
     return warn;
 }
 
+long long CResetScreenDlg::FitSampleInterval(long long interval, int loggerType, int probesUsed, int humidity)
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    return ClampSampleIntervalForType(interval, loggerType, probesUsed, humidity != 0,
+                                      options != nullptr ? options->GetOrbix2MinSampleInterval() : 0);
+}
+
 bool CResetScreenDlg::ValidateStartDateTime(const COleDateTime& date, const COleDateTime& time)
 {
     // A start that is no date and time would be programmed as a start in

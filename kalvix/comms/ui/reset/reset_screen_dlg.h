@@ -155,6 +155,10 @@ public:
     // The start at a date and time: false, after message 1089, when it is
     // earlier than half a second from now or is no date and time at all.
     static bool ValidateStartDateTime(const COleDateTime& date, const COleDateTime& time);
+    // The interval brought inside what the logger type records with the
+    // probes used (humidity: a humidity probe is recorded); a type without
+    // limits keeps it.
+    static long long FitSampleInterval(long long interval, int loggerType, int probesUsed, int humidity);
 
     // ---- storing
     void StoreProbeProfile(int profiles);

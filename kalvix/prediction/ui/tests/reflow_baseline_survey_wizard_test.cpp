@@ -19,6 +19,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
 #include "platform/ui/message_box.h"
@@ -48,7 +49,23 @@ public:
     bool withSharedPages = true;
 
 protected:
-    CWizardDlgBase* CreateSharedPage(int) override { return withSharedPages ? new CScriptedPage(this) : nullptr; }
+    CWizardDlgBase* CreateSharedPage(int page) override
+    {
+        if (!withSharedPages)
+            return nullptr;
+        CWizardDlgBase* own = CReflowMarquonBaseLineSurveyWizard::CreateSharedPage(page);
+        return own != nullptr ? own : new CScriptedPage(this);
+    }
+};
+
+// The document's side of a completed survey, recorded.
+class CSurveyDocumentServices : public CFakeAppServices
+{
+public:
+    void SetUpProcessFileDefaults(CVekfile* run) override { completed.push_back(run); }
+    void RefreshMeasurementCorrections(CVekfile* run) override { corrected.push_back(run); }
+    std::vector<CVekfile*> completed;
+    std::vector<CVekfile*> corrected;
 };
 
 // A survey run of three probes whose recipe holds the reflow survey
@@ -93,7 +110,7 @@ protected:
     CGlobalOptions options;
     CGlobalDebugOptions debug;
     CScopedProgramOptions programOptions{&options};
-    CFakeAppServices services;
+    CSurveyDocumentServices services;
     CFakeCommsHost host;
     CCommsManager manager;
     CScopedStringTable m_texts;
@@ -161,7 +178,7 @@ TEST_F(ReflowBaselineSurveyWizardTest, ACancelAfterTheSurveyIsCompleteStoresItWi
     CToleranceCurve* curve = wizard.GetToleranceCurve();
     EXPECT_EQ(curve->GetBandCount(), 2);
 
-    wizard.m_bRunComplete = 1;
+    wizard.m_bSavePageReached = 1;
     wizard.OnCancel();
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
@@ -171,6 +188,58 @@ TEST_F(ReflowBaselineSurveyWizardTest, ACancelAfterTheSurveyIsCompleteStoresItWi
     EXPECT_EQ(run->GetRecipe()->GetToleranceCurve(0), curve);
     EXPECT_NE(run->GetRecipe()->IsToleranceCurveSelected(0), 0);
     EXPECT_EQ(wizard.GetToleranceCurve(), nullptr) << "the recipe holds it now";
+}
+
+// The shared save page completes the run through the furnace survey's
+// completion: the envelope goes to the recipe, the document completes the
+// process file, and a newly measured run (not a cancelled one, nor one
+// taken from a file) has its corrections applied again.
+TEST_F(ReflowBaselineSurveyWizardTest, TheSavePagesCompletionStoresTheSurveyAndHandsItToTheDocument)
+{
+    struct Case {
+        const char* name;
+        int fromFile;
+        bool cancelled;
+        bool corrected;
+    };
+    const Case cases[] = {{"a measured survey saved", 0, false, true},
+                          {"a measured survey cancelled on the save page", 0, true, false},
+                          {"a survey taken from a file saved", 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.completed.clear();
+        services.corrected.clear();
+        CSurveyWizardWithPages wizard(nullptr, &manager, nullptr, &options);
+        EXPECT_EQ(wizard.m_nProcessKind, kReflowSurveyWizardKind) << "the shared pages' reflow naming";
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        EXPECT_NE(dynamic_cast<CBaseLineSurveyWizardNewBaseline*>(wizard.GetPage(kReflowSurveyPageNewOrExisting - 1)),
+                  nullptr);
+        EXPECT_NE(dynamic_cast<CBaseLineSurveyWizardSave*>(wizard.GetPage(kReflowSurveyPageSave - 1)), nullptr);
+        wizard.m_bUseBaselineFile = c.fromFile;
+        CVekfile* run = nullptr;
+        if (c.fromFile) {
+            run = wizard.GetBaselineRun();
+            ASSERT_NE(dynamic_cast<CReflowRecipe*>(run->GetRecipe()), nullptr) << "a reflow recipe to start with";
+            std::unique_ptr<CVekfile> opened = SurveyRun(0);
+            *run = *opened;
+        } else {
+            std::unique_ptr<CVekfile> survey = SurveyRun(0);
+            run = survey.get();
+            wizard.SetDownloadedRun(std::move(survey));
+        }
+        ASSERT_EQ(wizard.GetSurveyRun(), run);
+        wizard.BuildToleranceCurve();
+        CToleranceCurve* curve = wizard.GetToleranceCurve();
+        ASSERT_NE(curve, nullptr);
+        CBaseLineSurveyWizard& shared = wizard;
+        shared.CompleteRun(c.cancelled);
+        EXPECT_EQ(run->GetRunType(), 6);
+        EXPECT_EQ(run->GetHasFilename(), c.cancelled ? 1 : 0);
+        ASSERT_EQ(run->GetRecipe()->GetToleranceCurveCount(), 1);
+        EXPECT_EQ(run->GetRecipe()->GetToleranceCurve(0), curve);
+        EXPECT_EQ(services.completed, std::vector<CVekfile*>{run});
+        EXPECT_EQ(services.corrected, c.corrected ? std::vector<CVekfile*>{run} : std::vector<CVekfile*>{});
+    }
 }
 
 TEST_F(ReflowBaselineSurveyWizardTest, ACancelBeforeTheSurveyIsCompleteAsksBeforeTheRunIsLost)

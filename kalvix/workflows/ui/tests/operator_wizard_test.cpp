@@ -9,6 +9,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
@@ -218,6 +219,36 @@ TEST_F(OperatorWizardTest, TheRunIsGradedByItsSurveysPeakAndTimeLimits)
             EXPECT_EQ(prepared->GetAlarm(0)->GetTextCode(), 840);
             EXPECT_EQ(prepared->GetAlarm(0)->GetWarning(), c.verdict == 1 ? 1 : 0);
         }
+    }
+}
+
+// A probe of another measurement has no row in the temperature results:
+// the peaks judged are those of the shown temperature probes themselves.
+// Probe maxima are 69, 70 and 71; probe 0 measures humidity.
+TEST_F(OperatorWizardTest, AProbeOfAnotherMeasurementDoesNotShiftTheProbesJudged)
+{
+    struct Case {
+        const char* name;
+        int hiddenProbe;
+        int verdict;
+    };
+    SSurveyLimits lowPeak;  // amber below 70.5
+    lowPeak.peak[1] = 70.5;
+    const Case cases[] = {{"both temperature probes shown: probe 1 peaks at 70", -1, 1},
+                          {"only probe 1 shown", 2, 1},
+                          {"only probe 2 shown, peaking at 71", 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard();
+        wizard->SetReferenceRun(Survey(lowPeak));
+        std::unique_ptr<CVekfile> run = Run();
+        ASSERT_NE(run->GetProbeResult(0), nullptr);
+        run->GetProbeResult(0)->SetMeasurementType(3);
+        if (c.hiddenProbe >= 0)
+            run->SetProbeEnabled(c.hiddenProbe, 0);
+        wizard->SetDownloadedRun(std::move(run));
+        wizard->PrepareRun();
+        EXPECT_EQ(wizard->EvaluateTrafficLight(), c.verdict);
     }
 }
 
