@@ -87,6 +87,25 @@ protected:
         curve->SetFilename(path);
         return curve;
     }
+    // The current run, from which a new profile is made.
+    std::unique_ptr<CVekfile> UseSampleRun()
+    {
+        std::unique_ptr<CVekfile> run = MakeSampleRun(
+            2, 400, [](int probe, int sample) { return SampleOvenReading(probe, sample, 400); }, false);
+        app.currentRun = run.get();
+        return run;
+    }
+    // Through the creation, run and probe pages to the region editor.
+    CReflowTargetWizardEdit* WalkToEditor(CTargetProfileWizard& wizard)
+    {
+        Start(wizard);
+        wizard.OnNext();
+        EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 2);
+        wizard.OnNext();
+        EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 3);
+        wizard.OnNext();
+        return EditPage(wizard);
+    }
     static CReflowTargetWizardEdit* EditPage(CTargetProfileWizard& wizard)
     {
         return dynamic_cast<CReflowTargetWizardEdit*>(wizard.GetShownPage());
@@ -158,17 +177,9 @@ TEST_F(ReflowTargetProfileTest, NewShapeGoesStraightToTheRegionEditor)
 
 TEST_F(ReflowTargetProfileTest, ProfileFromTheCurrentRunShowsItsProbeBehindIt)
 {
-    std::unique_ptr<CVekfile> run = MakeSampleRun(
-        2, 400, [](int probe, int sample) { return SampleOvenReading(probe, sample, 400); }, false);
-    app.currentRun = run.get();
+    std::unique_ptr<CVekfile> run = UseSampleRun();
     CReflowTargetProfileWizard wizard(nullptr, nullptr);
-    Start(wizard);
-    wizard.OnNext();
-    ASSERT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 2);
-    wizard.OnNext();
-    ASSERT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 3);
-    wizard.OnNext();
-    CReflowTargetWizardEdit* page = EditPage(wizard);
+    CReflowTargetWizardEdit* page = WalkToEditor(wizard);
     ASSERT_NE(page, nullptr);
     EXPECT_GT(wizard.GetEditParameters()->GetRegionCount(), 2);
     EXPECT_TRUE(page->GetRunProbePlugin()->IsVisible());
@@ -315,15 +326,9 @@ TEST_F(ReflowTargetProfileTest, LineSpeedFollowsTheProfileTimeOnceAnOvenIsShown)
 
 TEST_F(ReflowTargetProfileTest, CtrlAndAltClicksShiftTheRunAndLeavingPutsItBack)
 {
-    std::unique_ptr<CVekfile> run = MakeSampleRun(
-        2, 400, [](int probe, int sample) { return SampleOvenReading(probe, sample, 400); }, false);
-    app.currentRun = run.get();
+    std::unique_ptr<CVekfile> run = UseSampleRun();
     CReflowTargetProfileWizard wizard(nullptr, nullptr);
-    Start(wizard);
-    wizard.OnNext();
-    wizard.OnNext();
-    wizard.OnNext();
-    CReflowTargetWizardEdit* page = EditPage(wizard);
+    CReflowTargetWizardEdit* page = WalkToEditor(wizard);
     ASSERT_NE(page, nullptr);
     const long long start = run->GetFirstStartTime().GetMilliseconds();
 
@@ -356,9 +361,7 @@ TEST_F(ReflowTargetProfileTest, CtrlAndAltClicksShiftTheRunAndLeavingPutsItBack)
 
 TEST_F(ReflowTargetProfileTest, PlainClickSelectsTheRegionAndAnEditedProfileNeverShiftsARun)
 {
-    std::unique_ptr<CVekfile> run = MakeSampleRun(
-        2, 400, [](int probe, int sample) { return SampleOvenReading(probe, sample, 400); }, false);
-    app.currentRun = run.get();
+    std::unique_ptr<CVekfile> run = UseSampleRun();
     const long long start = run->GetFirstStartTime().GetMilliseconds();
     std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
     CReflowTargetProfileWizard editing(nullptr, curve.get());
