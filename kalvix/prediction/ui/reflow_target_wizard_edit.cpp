@@ -4,9 +4,13 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
@@ -14,6 +18,7 @@
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/profile_edit_parameters_grid.h"
 #include "kalvix/setup/ui/target_profile_wizard.h"
@@ -26,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace reflow_target_edit_local {
@@ -42,6 +48,10 @@ constexpr int kTimeAxis = 3;
 constexpr int kLiquidusLine = 0;
 constexpr int kRiseLine = 1;
 constexpr int kFallLine = 2;
+constexpr UINT kTemperatureAxisTitle = 150;
+constexpr const char* kRegionHighlightSeries = "ShapeSeries";
+constexpr long kRegionHighlightPen = 2;
+constexpr UINT kTimeAxisTitle = 152;
 
 QPushButton* AddEditButton(CDialog* page, QGridLayout* layout, int id, const char* text, int column)
 {
@@ -79,10 +89,27 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
             Qt::QueuedConnection);
         return 0;
     });
+    m_pAxes = new CGAxes;
+    m_pChart->AttachPlugin(m_pAxes);
+    m_pAxes->SetAxisLabels(kTimeAxis, TRUE, "###0.0##", [this](const SAxisLabelRequest& request) {
+        const CUnitsFormatter* formatter = m_pProfileWizard ? m_pProfileWizard->GetUnitsFormatter() : nullptr;
+        if (request.axis != kTimeAxis || request.text == nullptr || formatter == nullptr)
+            return 0;
+        *request.text = formatter->FormatTime(std::llround(request.value));
+        return 2;
+    });
     m_pRunProbe = new CGProbeResult;
     m_pChart->AttachPlugin(m_pRunProbe);
     m_pRunProbe->SetVisible(FALSE);
+    m_pZones = new CGZones;
+    m_pChart->AttachPlugin(m_pZones);
+    m_pZones->SetVisible(FALSE);
     m_pChart->AttachPlugin(m_pCurvePlugin);
+    m_pChart->SetOnMouseUp([this](const SChartMouseEvent& event) {
+        if (m_pChart != nullptr)
+            OnChartClick(event.button, event.shift, m_pChart->GetAxis(atBottom).CalcPosPoint(event.x));
+        return 0;
+    });
     m_pLines = new CGColouredLine;
     m_pChart->AttachPlugin(m_pLines);
     m_pLines->SetAxis(kLiquidusLine, kTemperatureAxis);
@@ -92,6 +119,15 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
     m_pLines->SetAxis(kFallLine, kTimeAxis);
     m_pLines->SetLabel(kFallLine, LoadWizardString(kLiquidusLeftLabel).GetString());
     m_pLines->SetLabelPosition(kFallLine, 0);
+    {
+        // The selected region: a dotted transparent rectangle, not in the legend.
+        CTSeries shape = m_pChart->GetSeries(m_pChart->AddSeries(nullptr, kRegionHighlightSeries, scShape));
+        shape.SetShapeStyle(0);
+        shape.SetShapeTransparent(TRUE);
+        shape.SetShowInLegend(FALSE);
+        shape.GetOutlinePen().SetStyle(kRegionHighlightPen);
+        shape.SetActive(FALSE);
+    }
     m_pGrid = new CProfileEditParametersGrid;
     layout->addWidget(AddControl(m_pGrid, IDC_GRID_AREA), 1, 0, 1, 6);
     AddEditButton(this, layout, IDC_SPLIT, "Split", 0);
@@ -106,7 +142,7 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
     layout->setRowStretch(1, 1);
     connect(GetDlgItemAs<QPushButton>(IDC_SPLIT), &QPushButton::clicked, this, [this] { OnSplitRegion(); });
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE), &QPushButton::clicked, this, [this] { OnDeleteRegion(); });
-    connect(GetDlgItemAs<QPushButton>(IDC_RESET_ZOOM), &QPushButton::clicked, this, [this] { ShowProfileOnChart(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_RESET_ZOOM), &QPushButton::clicked, this, [this] { OnResetZoom(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SHOW_OVEN), &QPushButton::clicked, this, [this] { OnShowOven(); });
     connect(liquidus, &QLineEdit::editingFinished, this, [this] { OnLiquidusKillFocus(); });
     connect(m_pGrid, &CGXGrid::mouseNotification, this, [this](UINT, WPARAM, GX_MOUSE* record, LRESULT*) {
@@ -125,6 +161,17 @@ CReflowTargetWizardEdit::~CReflowTargetWizardEdit()
     delete m_pCurvePlugin;
     delete m_pLines;
     delete m_pRunProbe;
+    delete m_pAxes;
+    delete m_pZones;
+}
+
+CVekfile* CReflowTargetWizardEdit::GetMeasuredRun() const
+{
+    // Only a new profile made from a run shows (and shifts) the run.
+    const CTargetProfileEditParameters* profile = m_pProfileWizard ? m_pProfileWizard->GetEditParameters() : nullptr;
+    if (profile == nullptr || m_pProfileWizard->IsEditingExisting() || profile->m_nCreationMethod != 0)
+        return nullptr;
+    return m_pProfileWizard->GetRunFile();
 }
 
 void CReflowTargetWizardEdit::ShowProfileOnChart()
@@ -132,10 +179,7 @@ void CReflowTargetWizardEdit::ShowProfileOnChart()
     if (m_pCurvePlugin == nullptr || m_pProfileWizard == nullptr)
         return;
     // Only a new profile made from a run shows the run's probe.
-    const CTargetProfileEditParameters* profile = m_pProfileWizard->GetEditParameters();
-    CVekfile* run = m_pProfileWizard->IsEditingExisting() || profile == nullptr || profile->m_nCreationMethod != 0
-                        ? nullptr
-                        : m_pProfileWizard->GetRunFile();
+    CVekfile* run = GetMeasuredRun();
     m_pRunProbe->SetRun(run);
     m_pRunProbe->SetProbeIndex(m_pProfileWizard->GetProbeIndex());
     m_pRunProbe->SetVisible(run != nullptr);
@@ -152,8 +196,15 @@ BOOL CReflowTargetWizardEdit::OnInitDialog()
     m_pGrid->Initialize();
     CUnitsFormatter* formatter = m_pProfileWizard ? m_pProfileWizard->GetUnitsFormatter() : nullptr;
     m_pGrid->SetUnitsFormatter(formatter);
-    if (formatter != nullptr)
+    if (formatter != nullptr) {
+        using namespace reflow_target_edit_local;
         SetDlgItemText(IDC_LIQUIDUS_UNIT, CString(formatter->GetTemperatureUnitText().c_str()));
+        CString title;
+        title.Format(LoadWizardString(kTemperatureAxisTitle).GetString(), formatter->GetTemperatureUnitText().c_str());
+        m_pAxes->SetAxisTitle(kTemperatureAxis, title.GetString());
+        title.Format(LoadWizardString(kTimeAxisTitle).GetString(), formatter->GetTimeUnitText().c_str());
+        m_pAxes->SetAxisTitle(kTimeAxis, title.GetString());
+    }
     ClearHighlight();
     return TRUE;
 }
@@ -177,8 +228,10 @@ void CReflowTargetWizardEdit::OnActivatePage(BOOL show, BOOL forward)
         return;
     if (!show) {
         m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_RBUTTONCLICKED, FALSE);
+        RestoreMeasuredRunStart();
         return;
     }
+    m_bRunStartRemembered = false;
     if (forward && !m_pProfileWizard->IsEditingExisting())
         m_pProfileWizard->BuildTargetProfile();
     if (m_pProfileWizard->GetTargetProfile() == nullptr)
@@ -188,7 +241,8 @@ void CReflowTargetWizardEdit::OnActivatePage(BOOL show, BOOL forward)
         ClearHighlight();
     UpdateLineSpeed();
     RefreshRegions();
-    ShowProfileOnChart();
+    if (forward)
+        ApplyChartRange(true, true);
     m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_RBUTTONCLICKED | GXNB_STYLECHANGED, TRUE);
     UpdateData(FALSE);
     GetDlgItem(IDC_LIQUIDUS)->setFocus(Qt::OtherFocusReason);
@@ -207,6 +261,22 @@ void CReflowTargetWizardEdit::HighlightRegion(int index, bool scrollGrid)
     const CRegion* region = profile ? profile->GetRegion(index) : nullptr;
     if (region == nullptr)
         return;
+    CMilliseconds start;
+    const long shapeIndex = GetHighlightSeriesIndex();
+    if (shapeIndex >= 0 && region->GetKind() != CRegion::kindReflow && region->IsKindOf(RUNTIME_CLASS(CSlopeRegion)) &&
+        profile->GetRegionStartTime(index, start)) {
+        const auto* slope = static_cast<const CSlopeRegion*>(region);
+        const CUnitsFormatter* formatter = m_pProfileWizard->GetUnitsFormatter();
+        auto display = [formatter](const CDegreesC& t) {
+            return formatter != nullptr ? formatter->ConvertTemperatureForDisplay(t.GetCelsius()) : t.GetCelsius();
+        };
+        CTSeries shape = m_pChart->GetSeries(shapeIndex);
+        const double from = start.GetMillisecondsAsDouble();
+        shape.SetShapeBounds(from, display(slope->m_startTemperature),
+                             from + static_cast<double>(region->GetRegionDuration().GetMilliseconds()),
+                             display(slope->m_endTemperature));
+        shape.SetActive(TRUE);
+    }
     m_nSelectedRegion = index;
     if (region->GetRegionDuration().GetMilliseconds() > kShortestSplitRegion)
         EnableDlgItem(IDC_SPLIT, TRUE);
@@ -214,8 +284,15 @@ void CReflowTargetWizardEdit::HighlightRegion(int index, bool scrollGrid)
     m_pGrid->HighlightRegion(index, scrollGrid);
 }
 
+long CReflowTargetWizardEdit::GetHighlightSeriesIndex() const
+{
+    return m_pChart != nullptr ? m_pChart->FindSeries(nullptr, reflow_target_edit_local::kRegionHighlightSeries) : -1;
+}
+
 void CReflowTargetWizardEdit::ClearHighlight()
 {
+    if (const long shapeIndex = GetHighlightSeriesIndex(); shapeIndex >= 0)
+        m_pChart->GetSeries(shapeIndex).SetActive(FALSE);
     m_nSelectedRegion = -1;
     EnableDlgItem(IDC_SPLIT, FALSE);
     EnableDlgItem(IDC_DELETE, FALSE);
@@ -264,6 +341,7 @@ void CReflowTargetWizardEdit::UpdateLineSpeed()
         return;
     m_pZonesProcess->GetRecipe()->GetLineSpeed().SetSpeed(
         0, m_pZonesProcess->GetOven()->GetLength().GetMillimeters() / static_cast<double>(time));
+    m_pZones->OnRefresh(TRUE, FALSE);
 }
 
 void CReflowTargetWizardEdit::OnSplitRegion()
@@ -334,7 +412,7 @@ void CReflowTargetWizardEdit::OnShowOven()
         return;
     auto oven = std::make_unique<COven>();
     if (!LoadOven(oven.get(), path, 1, 0)) {
-        m_pZonesProcess.reset();
+        ShowOven(nullptr);
         return;
     }
     oven->SetFilePath(path);
@@ -343,6 +421,9 @@ void CReflowTargetWizardEdit::OnShowOven()
 
 void CReflowTargetWizardEdit::ShowOven(std::unique_ptr<COven> oven)
 {
+    // The zones let the old oven go before it is deleted.
+    m_pZones->SetProcessFile(nullptr);
+    m_pZones->SetVisible(FALSE);
     m_pZonesProcess.reset();
     if (!oven)
         return;
@@ -362,6 +443,8 @@ void CReflowTargetWizardEdit::ShowOven(std::unique_ptr<COven> oven)
     process->SetRecipe(new CRecipe, 1);
     process->SetOven(oven.release(), 1);
     m_pZonesProcess = std::move(process);
+    m_pZones->SetProcessFile(m_pZonesProcess.get());
+    m_pZones->SetVisible(TRUE);
     UpdateLineSpeed();
 }
 
@@ -407,4 +490,81 @@ void CReflowTargetWizardEdit::OnGridClick(int column)
         ClearHighlight();
     else
         HighlightRegion(region, false);
+}
+
+int CReflowTargetWizardEdit::CanCancel()
+{
+    RestoreMeasuredRunStart();
+    return 1;
+}
+
+void CReflowTargetWizardEdit::OnChartClick(long button, long shift, double timeMs)
+{
+    constexpr long kAltHeld = 2;
+    constexpr long kCtrlHeld = 4;
+    CVekfile* run = (shift == kCtrlHeld || shift == kAltHeld) ? GetMeasuredRun() : nullptr;
+    if (run != nullptr) {
+        CMilliseconds interval;
+        run->GetSmallestProbeInterval(interval);
+        long long step = interval.GetMilliseconds();
+        if (step <= 0 || step >= CVekfile::kNoInterval)
+            step = 1000;
+        if (shift == kAltHeld)
+            step *= 10;
+        const long long start = run->GetFirstStartTime().GetMilliseconds();
+        if (!m_bRunStartRemembered) {
+            m_rememberedRunStart = start;
+            m_bRunStartRemembered = true;
+        }
+        run->SetOvenStartOffset(CMilliseconds(button == 2 ? start - step : start + step));
+        m_pRunProbe->OnRefresh(TRUE, FALSE);
+        m_pChart->RefreshChart();
+        return;
+    }
+    const CTargetProfileEditParameters* profile = m_pProfileWizard ? m_pProfileWizard->GetEditParameters() : nullptr;
+    const int region = profile ? profile->FindRegionAtTime(CMilliseconds(static_cast<long long>(timeMs))) : -1;
+    if (region >= 0)
+        HighlightRegion(region, true);
+    else
+        ClearHighlight();
+}
+
+void CReflowTargetWizardEdit::RestoreMeasuredRunStart()
+{
+    CVekfile* run = m_bRunStartRemembered ? GetMeasuredRun() : nullptr;
+    if (run != nullptr && run->GetFirstStartTime().GetMilliseconds() != m_rememberedRunStart)
+        run->SetOvenStartOffset(CMilliseconds(m_rememberedRunStart));
+    m_bRunStartRemembered = false;
+}
+
+void CReflowTargetWizardEdit::ApplyChartRange(bool margins, bool setLimits)
+{
+    using namespace reflow_target_edit_local;
+    const CToleranceCurve* curve = m_pProfileWizard ? m_pProfileWizard->GetTargetProfile() : nullptr;
+    const CProbeResult* ideal = curve ? curve->GetIdealTrace() : nullptr;
+    double high = 0.0, low = 0.0;
+    if (ideal == nullptr || !ideal->GetValueRangeInZoom(nullptr, high, low, 0))
+        return;
+    const CUnitsFormatter* formatter = m_pProfileWizard->GetUnitsFormatter();
+    if (formatter != nullptr) {
+        low = formatter->ConvertTemperatureForDisplay(low);
+        high = formatter->ConvertTemperatureForDisplay(high);
+    }
+    double start = ideal->GetStartTime().GetMillisecondsAsDouble();
+    double end = start + static_cast<double>(m_pProfileWizard->GetEditParameters()->GetTotalDuration().GetMilliseconds());
+    if (margins) {
+        const double temperatureMargin = (high - low) * 5 / 100;
+        const double timeMargin = (end - start) * 3 / 100;
+        low -= temperatureMargin;
+        high += temperatureMargin;
+        start -= timeMargin;
+        end += timeMargin;
+    }
+    if (setLimits) {
+        m_pAxes->SetAxisLimits(kTemperatureAxis, low, high);
+        m_pAxes->SetAxisLimits(kTimeAxis, start, end);
+    }
+    m_pAxes->SetAxisRange(kTemperatureAxis, low, high);
+    m_pAxes->SetAxisRange(kTimeAxis, start, end);
+    m_pChart->RefreshChart();
 }

@@ -11,13 +11,16 @@
 
 #include <memory>
 
+class CGAxes;
 class CGColouredLine;
 class CGProbeResult;
 class CGraph;
 class CGToleranceCurve;
+class CGZones;
 class CProcessFile;
 class COven;
 class CProfileEditParametersGrid;
+class CVekfile;
 
 class CReflowTargetWizardEdit : public CTargetProfileEdit
 {
@@ -32,6 +35,8 @@ public:
 
     int GetNextChoice() override { return 1; }
     void OnActivatePage(BOOL show, BOOL forward) override;
+    // Leaving by Cancel puts the measured run back where it started.
+    int CanCancel() override;
 
     void OnSplitRegion();
     void OnDeleteRegion();
@@ -45,12 +50,27 @@ public:
     void OnCurvePointDragged(int point, long long time, double displayTemperature);
     void OnGridValueChanged(int region, unsigned rowCode, double value, const CString& text);
     void OnGridClick(int column);
+    // A click on the chart at a time (ms): with Ctrl (4) or Alt (2) held it
+    // shifts the measured run one step (Alt: ten) later for the left button
+    // and earlier for the right; otherwise it selects the region there.
+    void OnChartClick(long button, long shift, double timeMs);
+    // The measured run takes the start it had before the first shift on
+    // this visit of the page.
+    void RestoreMeasuredRunStart();
     void HighlightRegion(int index, bool scrollGrid);
     void ClearHighlight();
     void UpdateLiquidusWindow();
     void UpdateLineSpeed();
     // The chart shows the wizard's profile again (after it was rebuilt).
     void ShowProfileOnChart();
+    // The chart spans the whole profile; with margins 5 % more temperature
+    // and 3 % more time either side; with setLimits the axes' limits too.
+    void ApplyChartRange(bool margins, bool setLimits);
+    void OnResetZoom() { ApplyChartRange(true, true); }
+    CGAxes* GetAxes() const { return m_pAxes; }
+    CGraph* GetChart() const { return m_pChart; }
+    // The rectangle over the selected region; -1 before the chart has it.
+    long GetHighlightSeriesIndex() const;
     CGToleranceCurve* GetCurvePlugin() const { return m_pCurvePlugin; }
     // Line 0 the liquidus, lines 1 and 2 where the profile rises through it
     // and falls back.
@@ -61,6 +81,8 @@ public:
     int GetSelectedRegion() const { return m_nSelectedRegion; }
     CProfileEditParametersGrid* GetGrid() const { return m_pGrid; }
     CProcessFile* GetZonesProcess() const { return m_pZonesProcess.get(); }
+    // The shown oven's zones along the profile's time.
+    CGZones* GetZonesPlugin() const { return m_pZones; }
     CTargetProfileRegionEditor& GetEditor() { return m_editor; }
 
 protected:
@@ -69,6 +91,8 @@ protected:
 
 private:
     bool IsCelsiusDisplay() const;
+    // The run behind a new profile made from a run; null otherwise.
+    CVekfile* GetMeasuredRun() const;
     void RefreshRegions();
 
     CTargetProfileRegionEditor m_editor;
@@ -81,10 +105,16 @@ private:
     };
     SDraggedPoint m_dragged;
     CGraph* m_pChart = nullptr;
+    CGAxes* m_pAxes = nullptr;
+    CGZones* m_pZones = nullptr;
     CGToleranceCurve* m_pCurvePlugin = nullptr;
     CGColouredLine* m_pLines = nullptr;
     CGProbeResult* m_pRunProbe = nullptr;
     CProfileEditParametersGrid* m_pGrid = nullptr;
     std::unique_ptr<CProcessFile> m_pZonesProcess;
     int m_nSelectedRegion = -1;
+    // The run's start before the first shift on this visit (a run may well
+    // start at 0, so a flag tells whether one was remembered).
+    long long m_rememberedRunStart = 0;
+    bool m_bRunStartRemembered = false;
 };

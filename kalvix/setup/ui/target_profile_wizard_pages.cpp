@@ -1,12 +1,15 @@
 #include "kalvix/setup/ui/target_profile_wizard_pages.h"
 
+#include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
@@ -199,9 +202,13 @@ CTargetProfileSelectVekfileUsage::CTargetProfileSelectVekfileUsage(CTargetProfil
     m_nHelpId = IDD;
     m_strTitle = LoadWizardString(target_profile_pages_local::kProbeCaption);
     auto* layout = new QGridLayout(this);
-    auto* combo = new QComboBox;
-    layout->addWidget(AddControl(combo, IDC_PROBE_COMBO), 0, 0);
-    layout->setRowStretch(1, 1);
+    m_pPreview = new CSimpleGraphView;
+    m_pPreview->setMinimumSize(320, 180);
+    m_pPreview->SetLegendVisible(TRUE);
+    layout->addWidget(AddControl(m_pPreview, IDC_PREVIEW_AREA), 0, 0);
+    auto* combo = new CProbeColourComboBox;
+    layout->addWidget(AddControl(combo, IDC_PROBE_COMBO), 1, 0);
+    layout->setRowStretch(0, 1);
     connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this](int) { OnProbeSelected(); });
 }
 
@@ -213,26 +220,22 @@ int CTargetProfileSelectVekfileUsage::OnHelp()
 void CTargetProfileSelectVekfileUsage::OnActivatePage(BOOL show, BOOL forward)
 {
     CVekfile* run = m_pProfileWizard ? m_pProfileWizard->GetRunFile() : nullptr;
-    if (show && forward && run != nullptr)
+    if (show && forward && run != nullptr) {
+        m_pPreview->SetVekfile(run);
         FillProbeCombo(run, m_pProfileWizard->GetProbeIndex());
+    }
 }
 
 void CTargetProfileSelectVekfileUsage::FillProbeCombo(const CVekfile* run, int probe)
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PROBE_COMBO);
-    combo->clear();
-    if (run == nullptr)
+    auto* combo = GetDlgItemAs<CProbeColourComboBox>(IDC_PROBE_COMBO);
+    combo->Clear();
+    CGlobalOptions* options = m_pProfileWizard ? m_pProfileWizard->GetGlobalOptions() : nullptr;
+    if (run == nullptr || options == nullptr)
         return;
-    for (int i = 0; i < run->GetProbeCount(true); ++i) {
-        const CProbeResult* result = run->GetProbeResult(i);
-        if (result == nullptr || !result->IsEnabled())
-            continue;
-        const CString label = run->GetProbeLabel(i);
-        QString text = QStringLiteral("#%1").arg(result->GetProbeNumber());
-        if (!label.IsEmpty())
-            text += QStringLiteral(" ") + QString::fromLocal8Bit(label.GetString());
-        combo->addItem(text, i);
-    }
+    // The run's own enabled temperature probes in their colours.
+    combo->SetProbeColors(options->GetProbeColors());
+    FillProbeComboBox(combo, options->GetProbeColors(), options->GetLoggerColors(), run, 0, true, true, nullptr);
     if (combo->count() == 0)
         return;
     const int found = combo->findData(probe);
@@ -247,8 +250,10 @@ void CTargetProfileSelectVekfileUsage::OnProbeSelected()
     if (run == nullptr || combo->currentIndex() < 0)
         return;
     const int index = combo->currentData().toInt();
-    if (run->GetProbeResult(index) != nullptr)
+    if (const CProbeResult* probe = run->GetProbeResult(index)) {
+        m_pPreview->HighlightProbe(probe->GetProbeNumber());
         m_pProfileWizard->SetProbeIndex(index);
+    }
 }
 
 void CTargetProfileSelectVekfileUsage::DoDataExchange(CDataExchange* pDX)

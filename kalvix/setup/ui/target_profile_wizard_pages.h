@@ -5,6 +5,7 @@
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+class CSimpleGraphView;
 class CTargetProfileWizard;
 class CVekfile;
 
@@ -66,12 +67,15 @@ public:
     // has it), which the wizard then takes.
     void FillProbeCombo(const CVekfile* run, int probe);
     void OnProbeSelected();
+    // The run with the chosen probe drawn wider.
+    CSimpleGraphView* GetPreview() const { return m_pPreview; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     CTargetProfileWizard* m_pProfileWizard;
+    CSimpleGraphView* m_pPreview = nullptr;
 };
 
 class CTargetProfileEdit : public CWizardDlgBase

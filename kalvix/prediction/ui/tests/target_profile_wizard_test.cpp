@@ -7,8 +7,11 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -23,6 +26,7 @@
 #include "kalvix/prediction/ui/profile_edit_parameters_grid.h"
 #include "kalvix/prediction/ui/reflow_target_wizard_edit.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
@@ -82,6 +86,25 @@ protected:
         EXPECT_TRUE(LoadToleranceCurve(curve.get(), path, 0));
         curve->SetFilename(path);
         return curve;
+    }
+    // The current run, from which a new profile is made.
+    std::unique_ptr<CVekfile> UseSampleRun()
+    {
+        std::unique_ptr<CVekfile> run = MakeSampleRun(
+            2, 400, [](int probe, int sample) { return SampleOvenReading(probe, sample, 400); }, false);
+        app.currentRun = run.get();
+        return run;
+    }
+    // Through the creation, run and probe pages to the region editor.
+    CReflowTargetWizardEdit* WalkToEditor(CTargetProfileWizard& wizard)
+    {
+        Start(wizard);
+        wizard.OnNext();
+        EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 2);
+        wizard.OnNext();
+        EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 3);
+        wizard.OnNext();
+        return EditPage(wizard);
     }
     static CReflowTargetWizardEdit* EditPage(CTargetProfileWizard& wizard)
     {
@@ -154,17 +177,9 @@ TEST_F(ReflowTargetProfileTest, NewShapeGoesStraightToTheRegionEditor)
 
 TEST_F(ReflowTargetProfileTest, ProfileFromTheCurrentRunShowsItsProbeBehindIt)
 {
-    std::unique_ptr<CVekfile> run = MakeSampleRun(
-        2, 400, [](int probe, int sample) { return SampleOvenReading(probe, sample, 400); }, false);
-    app.currentRun = run.get();
+    std::unique_ptr<CVekfile> run = UseSampleRun();
     CReflowTargetProfileWizard wizard(nullptr, nullptr);
-    Start(wizard);
-    wizard.OnNext();
-    ASSERT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 2);
-    wizard.OnNext();
-    ASSERT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), 3);
-    wizard.OnNext();
-    CReflowTargetWizardEdit* page = EditPage(wizard);
+    CReflowTargetWizardEdit* page = WalkToEditor(wizard);
     ASSERT_NE(page, nullptr);
     EXPECT_GT(wizard.GetEditParameters()->GetRegionCount(), 2);
     EXPECT_TRUE(page->GetRunProbePlugin()->IsVisible());
@@ -297,6 +312,120 @@ TEST_F(ReflowTargetProfileTest, LineSpeedFollowsTheProfileTimeOnceAnOvenIsShown)
     page->OnGridValueChanged(1, 5, 30000.0, CString());
     EXPECT_DOUBLE_EQ(speed(), length / static_cast<double>(wizard.GetDuration().GetMilliseconds()));
     EXPECT_NEAR(static_cast<double>(wizard.GetDuration().GetMilliseconds()), 220000.0, 1.0);
+
+    // The chart draws the shown oven's zones; an oven that could not be
+    // loaded leaves none behind.
+    EXPECT_EQ(page->GetZonesPlugin()->GetProcessFile(), page->GetZonesProcess());
+    EXPECT_TRUE(page->GetZonesPlugin()->IsVisible());
+    page->ShowOven(nullptr);
+    EXPECT_EQ(page->GetZonesProcess(), nullptr);
+    EXPECT_EQ(page->GetZonesPlugin()->GetProcessFile(), nullptr);
+    EXPECT_FALSE(page->GetZonesPlugin()->IsVisible());
+}
+
+
+TEST_F(ReflowTargetProfileTest, CtrlAndAltClicksShiftTheRunAndLeavingPutsItBack)
+{
+    std::unique_ptr<CVekfile> run = UseSampleRun();
+    CReflowTargetProfileWizard wizard(nullptr, nullptr);
+    CReflowTargetWizardEdit* page = WalkToEditor(wizard);
+    ASSERT_NE(page, nullptr);
+    const long long start = run->GetFirstStartTime().GetMilliseconds();
+
+    // The run's samples are a second apart: Ctrl steps one sample, Alt ten;
+    // the left button moves the run later, the right one earlier.
+    struct SShiftCase
+    {
+        long button;
+        long shift;
+        long long expected;
+    };
+    const SShiftCase shifts[] = {{1, 4, start + 1000}, {2, 4, start}, {2, 4, start - 1000}, {1, 2, start + 9000}};
+    for (const SShiftCase& shift : shifts) {
+        page->OnChartClick(shift.button, shift.shift, 0.0);
+        EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), shift.expected) << shift.button << "/" << shift.shift;
+    }
+    EXPECT_EQ(page->GetSelectedRegion(), -1);
+
+    // Back from the page puts the run where it was before the first shift,
+    // even when that start is 0.
+    wizard.OnBack();
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), start);
+    wizard.OnNext();
+    ASSERT_EQ(EditPage(wizard), page);
+    page->OnChartClick(1, 2, 0.0);
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), start + 10000);
+    wizard.OnClose();
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), start);
+}
+
+TEST_F(ReflowTargetProfileTest, PlainClickSelectsTheRegionAndAnEditedProfileNeverShiftsARun)
+{
+    std::unique_ptr<CVekfile> run = UseSampleRun();
+    const long long start = run->GetFirstStartTime().GetMilliseconds();
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard editing(nullptr, curve.get());
+    Start(editing);
+    CReflowTargetWizardEdit* page = EditPage(editing);
+    ASSERT_NE(page, nullptr);
+
+    page->OnChartClick(1, 4, 100000.0);
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), start);
+    // The second ramp, 150 to 240 over 60 to 150 s, is framed on the chart.
+    page->OnChartClick(1, 0, 100000.0);
+    EXPECT_EQ(page->GetSelectedRegion(), 2);
+    EXPECT_TRUE(page->GetDlgItem(CReflowTargetWizardEdit::IDC_DELETE)->isEnabled());
+    ASSERT_GE(page->GetHighlightSeriesIndex(), 0);
+    const CTSeries shape = page->GetChart()->GetSeries(page->GetHighlightSeriesIndex());
+    EXPECT_TRUE(shape.GetActive());
+    ASSERT_EQ(shape.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(shape.GetXValue(0), 60000.0);
+    EXPECT_DOUBLE_EQ(shape.GetYValue(0), 150.0);
+    EXPECT_DOUBLE_EQ(shape.GetXValue(1), 150000.0);
+    EXPECT_DOUBLE_EQ(shape.GetYValue(1), 240.0);
+
+    page->OnChartClick(1, 0, 900000.0);
+    EXPECT_EQ(page->GetSelectedRegion(), -1);
+    EXPECT_FALSE(page->GetDlgItem(CReflowTargetWizardEdit::IDC_DELETE)->isEnabled());
+    EXPECT_FALSE(page->GetChart()->GetSeries(page->GetHighlightSeriesIndex()).GetActive());
+}
+
+TEST_F(ReflowTargetProfileTest, ChartSpansTheProfileWithMarginsInTheDisplayUnit)
+{
+    // 25 to 240 °C over 210 s: 5 % of the temperature span and 3 % of the
+    // time either side.
+    struct SRangeCase
+    {
+        int unit;
+        double low, high;
+    };
+    const SRangeCase cases[] = {{0, 14.25, 250.75}, {1, 57.65, 483.35}};
+    for (const SRangeCase& range : cases) {
+        formatter.SetTemperatureUnit(range.unit);
+        std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+        CReflowTargetProfileWizard editing(nullptr, curve.get());
+        Start(editing);
+        CReflowTargetWizardEdit* page = EditPage(editing);
+        ASSERT_NE(page, nullptr);
+        page->OnResetZoom();
+        double minimum = 0.0, maximum = 0.0;
+        ASSERT_TRUE(page->GetAxes()->GetAxisRange(0, minimum, maximum));
+        EXPECT_NEAR(minimum, range.low, 1e-6) << range.unit;
+        EXPECT_NEAR(maximum, range.high, 1e-6) << range.unit;
+        ASSERT_TRUE(page->GetAxes()->GetAxisLimits(3, minimum, maximum));
+        EXPECT_NEAR(minimum, -6300.0, 1e-6);
+        EXPECT_NEAR(maximum, 216300.0, 1e-6);
+
+        // The time axis reads as times, not as milliseconds.
+        std::string label;
+        SAxisLabelRequest request;
+        request.axis = 3;
+        request.value = 90000.0;
+        request.text = &label;
+        ASSERT_NE(page->GetAxes()->GetAxisLabelCallback(3), nullptr);
+        EXPECT_EQ((*page->GetAxes()->GetAxisLabelCallback(3))(request), 2);
+        EXPECT_EQ(label, formatter.FormatTime(90000));
+    }
 }
 
 } // namespace target_profile_wizard_test

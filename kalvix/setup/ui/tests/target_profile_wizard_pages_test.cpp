@@ -2,10 +2,13 @@
 // the run and probe it comes from and the save page.
 #include "kalvix/setup/ui/target_profile_wizard.h"
 
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/region.h"
@@ -176,6 +179,13 @@ TEST_F(TargetProfilePagesTest, ProbeChoiceRefusesAProbeWithoutTwoReadings)
     page.OnActivatePage(TRUE, TRUE);
     // No probe with the wizard's index: the first one is taken.
     EXPECT_EQ(wizard.GetProbeIndex(), 0);
+    // The run is previewed, and each probe is listed in its trace colour.
+    EXPECT_EQ(page.GetPreview()->GetVekfile(), run.get());
+    auto* combo = page.GetDlgItemAs<CProbeColourComboBox>(CTargetProfileSelectVekfileUsage::IDC_PROBE_COMBO);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetRecordCount(), 2);
+    EXPECT_EQ(combo->GetRecord(1)->colour, options.GetProbeColors()->GetProbeColour(1, -1));
+    EXPECT_EQ(combo->itemData(1).toInt(), 1);
     EXPECT_EQ(page.IsPageComplete(TRUE), 0);
     EXPECT_EQ(messages, std::vector<std::string>{"too few readings"});
     page.FillProbeCombo(run.get(), 1);
