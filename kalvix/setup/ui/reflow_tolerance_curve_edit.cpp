@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace reflow_tolerance_curve_edit_local {
@@ -124,6 +126,25 @@ void CReflowToleranceCurveWizardEdit::ShowLiquidusLine()
     m_pLiquidusLine->SetAxis(kLiquidusLine, 0);
     m_pLiquidusLine->SetActive(kLiquidusLine, TRUE);
     m_pLiquidusLine->SetVisible(TRUE);
+}
+
+void CReflowToleranceCurveWizardEdit::OnPointMoved(const SToleranceCurvePointMovedEvent& event)
+{
+    CToleranceCurveWizardCurveEdit::OnPointMoved(event);
+    if (m_pAxes == nullptr || event.value == nullptr)
+        return;
+    double low = 0.0, high = 0.0;
+    if (m_pAxes->GetAxisRange(atLeft, low, high) && (*event.value < low || *event.value > high)) {
+        low = std::min(low, *event.value);
+        high = std::max(high, *event.value);
+        double lowerLimit = 0.0, upperLimit = 0.0;
+        m_pAxes->GetAxisLimits(atLeft, lowerLimit, upperLimit);
+        m_pAxes->SetAxisLimits(atLeft, std::min(lowerLimit, low), std::max(upperLimit, high));
+        m_pAxes->SetAxisRange(atLeft, low, high);
+    }
+    double start = 0.0, end = 0.0;
+    if (event.time != nullptr && m_pAxes->GetAxisRange(atBottom, start, end) && *event.time > end)
+        m_pAxes->SetAxisRange(atBottom, start, *event.time + static_cast<double>(kNeighbourGap));
 }
 
 void CReflowToleranceCurveWizardEdit::FitAxesToCurve()

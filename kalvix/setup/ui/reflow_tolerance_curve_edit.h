@@ -35,6 +35,10 @@ public:
     // The axes' titles in the current units (temperature on the left, time
     // below).
     void UpdateAxisTitles();
+    // A point dragged out of view widens the axes to take it: the
+    // temperature axis (range and limits) to its value, the time axis to
+    // 1 s beyond its time.
+    void OnPointMoved(const SToleranceCurvePointMovedEvent& event) override;
 
 protected:
     void ShowLiquidusLine();

@@ -225,6 +225,56 @@ TEST_F(ReflowToleranceWizardTest, TheEditPageAxesCarryTheirUnitsAndTheFitButtonS
                 static_cast<double>(zoom.GetEndTime().GetMilliseconds()) + 0.03 * length, 1e-6);
 }
 
+TEST_F(ReflowToleranceWizardTest, APointDraggedOutOfViewWidensTheAxesToTakeIt)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CReflowToleranceCurveWizardEdit edit(&wizard, 1);
+    edit.OnActivatePage(TRUE, TRUE);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(edit.GetAxes(), nullptr);
+    double low = 0.0, high = 0.0, start = 0.0, end = 0.0;
+    ASSERT_TRUE(edit.GetAxes()->GetAxisRange(atLeft, low, high));
+    ASSERT_TRUE(edit.GetAxes()->GetAxisRange(atBottom, start, end));
+    const int last = curve->GetIdealTrace()->GetSampleCount() - 1;
+    ASSERT_GE(last, 1);
+
+    // Within view: nothing moves.
+    double value = (low + high) / 2.0;
+    double time = start;
+    SToleranceCurvePointMovedEvent inside;
+    inside.curve = curve;
+    inside.band = 2;
+    inside.mode = CGToleranceCurve::kEditValue;
+    inside.point = 1;
+    inside.value = &value;
+    edit.OnPointMoved(inside);
+    double nowLow = 0.0, nowHigh = 0.0;
+    edit.GetAxes()->GetAxisRange(atLeft, nowLow, nowHigh);
+    EXPECT_DOUBLE_EQ(nowLow, low);
+    EXPECT_DOUBLE_EQ(nowHigh, high);
+
+    // Above the view, and the last point beyond its end.
+    value = high + 300.0;
+    time = end + 60000.0;
+    SToleranceCurvePointMovedEvent beyond = inside;
+    beyond.mode = CGToleranceCurve::kEditValue + 1;
+    beyond.point = last;
+    beyond.time = &time;
+    edit.OnPointMoved(beyond);
+    edit.GetAxes()->GetAxisRange(atLeft, nowLow, nowHigh);
+    EXPECT_DOUBLE_EQ(nowLow, low);
+    EXPECT_DOUBLE_EQ(nowHigh, value);
+    double lowerLimit = 0.0, upperLimit = 0.0;
+    edit.GetAxes()->GetAxisLimits(atLeft, lowerLimit, upperLimit);
+    EXPECT_GE(upperLimit, value);
+    double nowStart = 0.0, nowEnd = 0.0;
+    edit.GetAxes()->GetAxisRange(atBottom, nowStart, nowEnd);
+    EXPECT_DOUBLE_EQ(nowEnd, time + 1000.0);
+    EXPECT_DOUBLE_EQ(edit.GetChart()->GetAxis(atLeft).GetMaximum(), value);
+}
+
 TEST_F(ReflowToleranceWizardTest, ASpecificationCurveOpensOnTheSpecificationPageAnOrdinaryOneOnTheEditPage)
 {
     struct Case { int kind; bool specification; };
