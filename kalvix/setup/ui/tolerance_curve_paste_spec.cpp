@@ -1,5 +1,6 @@
 #include "kalvix/setup/ui/tolerance_curve_paste_spec.h"
 
+#include "grid/number_edit_control.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -9,6 +10,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/chart/graph.h"
+#include "platform/gridkit/gx_control.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/gridkit/gx_style.h"
 #include "platform/ui/message_box.h"
@@ -92,12 +94,17 @@ void CToleranceCurveWizardPasteSpecGrid::RebuildLayout()
     if (m_pCurve == nullptr || m_pFormatter == nullptr || segments == 0)
         return;
     ++m_bFilling;
+    // The view stays where the user scrolled it, unless the rows or the
+    // columns it showed are gone.
+    const ROWCOL topRow = GetTopRow();
+    const ROWCOL leftColumn = GetLeftCol();
     const CString temperatureUnit(m_pFormatter->GetTemperatureUnitText().c_str());
     const CString timeUnit(m_pFormatter->GetTimeUnitName(true, kSpecSlopeTimeUnit, true).c_str());
     const auto last = static_cast<ROWCOL>(2 * segments + 2);
     SetRowCount(kLastRow);
     SetColCount(last);
-    SetStyleRange(CGXRange(0, 0, kLastRow, last), CGXStyle().SetValue("").SetReadOnly(TRUE).SetTextColor(RGB(0, 0, 0)));
+    SetStyleRange(CGXRange(0, 0, kLastRow, last),
+                  CGXStyle().SetControl(GX_IDS_CTRL_EDIT).SetValue("").SetReadOnly(TRUE).SetTextColor(RGB(0, 0, 0)));
     SetValueRange(CGXRange(0, 0), SpecText(kSpecUpperBound, "Upper Bound"));
     SetValueRange(CGXRange(5, 0), SpecText(kSpecLowerBound, "Lower Bound"));
     const CString labels[4] = {SpecText(kSpecStartTemp, "Start Temp") + " (" + temperatureUnit + ")",
@@ -125,7 +132,34 @@ void CToleranceCurveWizardPasteSpecGrid::RebuildLayout()
     SetColWidth(last - 1, last - 1, SpecColumnWidth(2, 76));
     SetColWidth(last, last, SpecColumnWidth(3, 82));
     SetColWidth(0, 0, SpecColumnWidth(0, 45) + 100);
+    SetTopRow(topRow > kLastRow ? 1 : topRow, GX_INVALIDATE);
+    SetLeftCol(leftColumn > last ? 1 : leftColumn, GX_INVALIDATE);
     --m_bFilling;
+}
+
+void CToleranceCurveWizardPasteSpecGrid::MakeSegmentCells(ROWCOL firstRow, ROWCOL column)
+{
+    using namespace tolerance_curve_paste_spec_local;
+    const CProductLimits* limits = m_pFormatter->GetProductLimits();
+    const double lowest = m_pFormatter->ConvertTemperatureForDisplay(limits != nullptr ? limits->GetMinimumTemperature() : -273.0);
+    const double highest = m_pFormatter->ConvertTemperatureForDisplay(limits != nullptr ? limits->GetMaximumTemperature() : 2000.0);
+    const double shortest = limits != nullptr ? static_cast<double>(limits->GetMinimumTime()) / 1000.0 : 0.0;
+    const double longest = limits != nullptr ? static_cast<double>(limits->GetMaximumTime()) / 1000.0 : 604800.0;
+    const double steepest =
+        std::fabs(m_pFormatter->ConvertSlopeForDisplay(kSpecSlopeLimit, true, kSpecSlopeTimeUnit, false, 0));
+    const WORD checked = GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES;
+    const auto decimals = static_cast<WORD>(std::max(m_pFormatter->GetTemperatureDecimals(), 0));
+    for (ROWCOL row = firstRow; row <= firstRow + 1; ++row) {
+        MakeCellANumberEdit(row, column, checked, GX_NUMBER_DOUBLE);
+        SetNumberEditRange(row, column, lowest, highest);
+        SetNumberEditDecimalPlaces(row, column, decimals);
+    }
+    MakeCellANumberEdit(firstRow + 2, column, checked, GX_NUMBER_DOUBLE);
+    SetNumberEditRange(firstRow + 2, column, shortest, longest);
+    SetNumberEditDecimalPlaces(firstRow + 2, column, 1);
+    MakeCellANumberEdit(firstRow + 3, column, checked, GX_NUMBER_DOUBLE);
+    SetNumberEditRange(firstRow + 3, column, -steepest, steepest);
+    SetNumberEditDecimalPlaces(firstRow + 3, column, 2);
 }
 
 void CToleranceCurveWizardPasteSpecGrid::FillBound(int firstRow, int trace)
@@ -141,6 +175,7 @@ void CToleranceCurveWizardPasteSpecGrid::FillBound(int firstRow, int trace)
         const double slope = duration != 0 ? (b.value - a.value) / static_cast<double>(duration) : 0.0;
         const auto row = static_cast<ROWCOL>(firstRow);
         SetStyleRange(CGXRange(row, column, row + 3, column), CGXStyle().SetReadOnly(FALSE).SetTextColor(RGB(0, 0, 0)));
+        MakeSegmentCells(row, column);
         SetValueRange(CGXRange(row, column), CString(m_pFormatter->FormatTemperature(a.value).c_str()));
         SetValueRange(CGXRange(row + 1, column), CString(m_pFormatter->FormatTemperature(b.value).c_str()));
         SetValueRange(CGXRange(row + 2, column),

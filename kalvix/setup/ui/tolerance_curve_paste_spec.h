@@ -59,6 +59,10 @@ signals:
 
 private:
     void FillBound(int firstRow, int trace);
+    // The four cells of a segment: number edits within the product limits
+    // (temperatures, durations in seconds) and slopes within 2 degrees C per
+    // millisecond either way.
+    void MakeSegmentCells(ROWCOL firstRow, ROWCOL column);
     CString FormatSlopeCell(double slopePerMs) const;
 
     CToleranceCurve* m_pCurve = nullptr;

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/model/curves/specification_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
@@ -67,7 +68,8 @@ protected:
     CGlobalOptions options{kFamilyReflow};
     CUnitsFormatter formatter;
     CFakeAppServices app;
-    CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1249, ".tol"}, {1251, "replace?"}}};
+    CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1249, ".tol"}, {1251, "replace?"},
+                              {150, "Temperature (%s)"}, {152, "Time (%s)"}}};
     std::vector<std::string> messages;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
         messages.push_back(request.text);
@@ -184,6 +186,95 @@ TEST_F(ReflowToleranceWizardTest, TheEditPageDrawsTheLiquidusLineWithItsValue)
     EXPECT_EQ(plain.GetLiquidusLine(), nullptr);
 }
 
+TEST_F(ReflowToleranceWizardTest, TheEditPageAxesCarryTheirUnitsAndTheFitButtonShowsTheWholeCurveAgain)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CReflowToleranceCurveWizardEdit edit(&wizard, 1);
+    edit.OnActivatePage(TRUE, TRUE);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(edit.GetAxes(), nullptr);
+    EXPECT_EQ(edit.GetAxes()->GetAxisTitle(atLeft), "Temperature (" + formatter.GetTemperatureUnitText() + ")");
+    EXPECT_EQ(edit.GetAxes()->GetAxisTitle(atBottom), "Time (" + formatter.GetTimeUnitText() + ")");
+
+    // A refresh of the chart keeps the fitted ranges (the plug-in applies
+    // what it holds).
+    const double fittedTop = edit.GetChart()->GetAxis(atLeft).GetMaximum();
+    edit.GetChart()->RefreshChart();
+    EXPECT_DOUBLE_EQ(edit.GetChart()->GetAxis(atLeft).GetMaximum(), fittedTop);
+
+    // Zoomed in, and the ideal trace raised beyond the view: the fit button
+    // takes the axes over the curve's new extent with their margins.
+    edit.GetAxes()->SetAxisRange(atLeft, 50.0, 60.0);
+    edit.GetAxes()->SetAxisRange(atBottom, 0.0, 1000.0);
+    CProbeResult* ideal = curve->GetIdealTrace();
+    ASSERT_NE(ideal, nullptr);
+    ideal->SetSampleValue(0, 900.0, 1);
+    ideal->InvalidateCache();
+    auto* fit = qobject_cast<QAbstractButton*>(edit.GetDlgItem(CReflowToleranceCurveWizardEdit::IDC_FIT_TO_CURVE));
+    ASSERT_NE(fit, nullptr);
+    fit->click();
+    const CZoom& zoom = curve->GetFullZoom();
+    EXPECT_DOUBLE_EQ(zoom.GetHighValue(), 900.0);
+    const double span = zoom.GetHighValue() - zoom.GetLowValue();
+    const double length = static_cast<double>(zoom.GetEndTime().GetMilliseconds() - zoom.GetStartTime().GetMilliseconds());
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atLeft).GetMaximum(), 900.0 + 0.05 * span, 1e-6);
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atLeft).GetMinimum(), zoom.GetLowValue() - 0.05 * span, 1e-6);
+    EXPECT_NEAR(edit.GetChart()->GetAxis(atBottom).GetMaximum(),
+                static_cast<double>(zoom.GetEndTime().GetMilliseconds()) + 0.03 * length, 1e-6);
+}
+
+TEST_F(ReflowToleranceWizardTest, APointDraggedOutOfViewWidensTheAxesToTakeIt)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CReflowToleranceCurveWizardEdit edit(&wizard, 1);
+    edit.OnActivatePage(TRUE, TRUE);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(edit.GetAxes(), nullptr);
+    double low = 0.0, high = 0.0, start = 0.0, end = 0.0;
+    ASSERT_TRUE(edit.GetAxes()->GetAxisRange(atLeft, low, high));
+    ASSERT_TRUE(edit.GetAxes()->GetAxisRange(atBottom, start, end));
+    const int last = curve->GetIdealTrace()->GetSampleCount() - 1;
+    ASSERT_GE(last, 1);
+
+    // Within view: nothing moves.
+    double value = (low + high) / 2.0;
+    double time = start;
+    SToleranceCurvePointMovedEvent inside;
+    inside.curve = curve;
+    inside.band = 2;
+    inside.mode = CGToleranceCurve::kEditValue;
+    inside.point = 1;
+    inside.value = &value;
+    edit.OnPointMoved(inside);
+    double nowLow = 0.0, nowHigh = 0.0;
+    edit.GetAxes()->GetAxisRange(atLeft, nowLow, nowHigh);
+    EXPECT_DOUBLE_EQ(nowLow, low);
+    EXPECT_DOUBLE_EQ(nowHigh, high);
+
+    // Above the view, and the last point beyond its end.
+    value = high + 300.0;
+    time = end + 60000.0;
+    SToleranceCurvePointMovedEvent beyond = inside;
+    beyond.mode = CGToleranceCurve::kEditValue + 1;
+    beyond.point = last;
+    beyond.time = &time;
+    edit.OnPointMoved(beyond);
+    edit.GetAxes()->GetAxisRange(atLeft, nowLow, nowHigh);
+    EXPECT_DOUBLE_EQ(nowLow, low);
+    EXPECT_DOUBLE_EQ(nowHigh, value);
+    double lowerLimit = 0.0, upperLimit = 0.0;
+    edit.GetAxes()->GetAxisLimits(atLeft, lowerLimit, upperLimit);
+    EXPECT_GE(upperLimit, value);
+    double nowStart = 0.0, nowEnd = 0.0;
+    edit.GetAxes()->GetAxisRange(atBottom, nowStart, nowEnd);
+    EXPECT_DOUBLE_EQ(nowEnd, time + 1000.0);
+    EXPECT_DOUBLE_EQ(edit.GetChart()->GetAxis(atLeft).GetMaximum(), value);
+}
+
 TEST_F(ReflowToleranceWizardTest, ASpecificationCurveOpensOnTheSpecificationPageAnOrdinaryOneOnTheEditPage)
 {
     struct Case { int kind; bool specification; };
@@ -280,6 +371,61 @@ TEST_F(ReflowToleranceWizardTest, TheGridHasAColumnPairPerSegmentAndLeavesMissin
     }
     EXPECT_FALSE(grid.LookupStyleRowCol(6, 1).GetReadOnly());
     EXPECT_EQ(Cell(grid, 0, 1), CString("1"));
+}
+
+TEST_F(ReflowToleranceWizardTest, ARebuiltGridKeepsItsScrollPositionWhileTheColumnsItShowedRemain)
+{
+    std::unique_ptr<CReflowToleranceCurve> wide = MakeBounds(Chain(12, 100.0), Chain(12, 20.0));
+    std::unique_ptr<CReflowToleranceCurve> narrow = MakeBounds(Chain(3, 100.0), Chain(3, 20.0));
+    CToleranceCurveWizardPasteSpecGrid grid;
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetCurve(wide.get());
+    grid.RefreshSegments(1);
+    grid.SetLeftCol(15);
+    grid.SetTopRow(4);
+    grid.RefreshSegments(1);
+    EXPECT_EQ(grid.GetLeftCol(), 15u);
+    EXPECT_EQ(grid.GetTopRow(), 4u);
+    // Three segments give 8 columns: the view goes back to the first one.
+    grid.SetCurve(narrow.get());
+    grid.RefreshSegments(1);
+    EXPECT_EQ(grid.GetLeftCol(), 1u);
+    EXPECT_EQ(grid.GetTopRow(), 4u);
+}
+
+TEST_F(ReflowToleranceWizardTest, SegmentCellsAreNumberEditsThatRefuseValuesBeyondTheirRanges)
+{
+    std::unique_ptr<CReflowToleranceCurve> curve = MakeBounds(Chain(3, 100.0), Chain(2, 20.0));
+    CToleranceCurveWizardPasteSpecGrid grid;
+    grid.Initialize();
+    grid.resize(600, 400);
+    grid.SetClientSize(600, 400);
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetCurve(curve.get());
+    grid.RefreshSegments(1);
+    for (int row : {1, 2, 3, 4, 6, 7, 8, 9})
+        EXPECT_TRUE(grid.IsNumberEdit(static_cast<DWORD>(row), 1)) << row;
+    // The lower bound has no third segment: its cells take nothing.
+    EXPECT_FALSE(grid.IsNumberEdit(6, 5));
+    EXPECT_TRUE(grid.IsNumberEdit(1, 5));
+
+    struct TypedCase { DWORD row; const char* text; bool accepted; };
+    const TypedCase cases[] = {
+        {1, "2500", false},   // above the highest temperature
+        {1, "150", true},
+        {3, "-5", false},     // a negative duration
+        {4, "9000", false},   // steeper than 2 degrees per millisecond
+        {4, "1.5", true},
+    };
+    for (const TypedCase& typed : cases) {
+        grid.SetCurrentCell(typed.row, 1);
+        for (char ch : std::string(typed.text))
+            grid.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        const bool left = grid.SetCurrentCell(typed.row == 9 ? 1 : typed.row + 1, 1) != FALSE;
+        EXPECT_EQ(left, typed.accepted) << typed.row << " " << typed.text;
+        if (!left)
+            grid.TransferCurrentCell(FALSE);
+    }
 }
 
 TEST_F(ReflowToleranceWizardTest, TypedCellsChangeTheCurveOnlyInSegmentColumns)
