@@ -41,7 +41,7 @@ constexpr int kProfileWizardPort = 65;
 
 // Services that keep the pass/fail parameters the wizard reads from and
 // writes to the logger (the record itself is the application's).
-class CPassFailServices : public CFakeAppServices
+class CKeptPassFailServices : public CFakeAppServices
 {
 public:
     int ReadLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* parameters) override
@@ -75,7 +75,7 @@ protected:
 
     CGlobalOptions options;
     CScopedProgramOptions scope;
-    CPassFailServices services;
+    CKeptPassFailServices services;
     CFakeCommsHost host;
 };
 
