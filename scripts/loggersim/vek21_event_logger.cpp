@@ -162,7 +162,7 @@ std::string Vek21EventLogger::DetailsText() const
 {
     std::string text = Fixed(m_type, 5) + "123456" + Fixed(m_protocolMajor, 2) + "." + Fixed(m_protocolMinor, 2) +
                        "01.22" + "01.0002.0003.0000.0000.00" + CapabilitiesHex(m_capabilities) + "2" + "001" + "002002000000" + "04040000" +
-                       "20" + "03000" + "NT" + "MR" + Fixed(static_cast<long>(m_events.size()), 1) + "0040" + "1" +
+                       "20" + "03000" + m_commsMode + "MR" + Fixed(static_cast<long>(m_events.size()), 1) + "0040" + "1" +
                        "0524288" + "0";
     if (m_detailsLengthChange > 0)
         text += std::string(static_cast<size_t>(m_detailsLengthChange), '0');
@@ -331,6 +331,8 @@ bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::str
     }
     if (command.name == "MODE" && command.access == 'W')
         m_mode = command.data;
+    if (command.name == "STRT" && command.access == 'W' && command.data.size() >= 2)
+        m_commsMode = command.data.substr(0, 2);
     return Answer(command, writes);
 }
 

@@ -105,6 +105,9 @@ private:
     std::vector<SimulatedEvent> m_programmed;
     void TakeProgrammedHeader(const std::string& data);
     std::string m_mode = "ME1";
+    // The comms mode the last "STRT" started the logger in, as the
+    // identification reports it.
+    std::string m_commsMode = "NT";
 };
 
 }  // namespace loggersim

@@ -76,6 +76,10 @@ Vek21Service::Vek21Service()
     m_config.assign(244, '\0');
     for (size_t i = 0; i < m_config.size(); ++i)
         m_config[i] = static_cast<char>(i);
+    // Word 1 is the table's layout version: a logger writes back only the
+    // layouts it knows (up to 2).
+    m_config[4] = 2;
+    m_config[5] = m_config[6] = m_config[7] = 0;
     // A memory to dump: small enough to read over a serial line quickly.
     m_memory.resize(65536);
     for (size_t i = 0; i < m_memory.size(); ++i)

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_communication_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
@@ -62,4 +63,11 @@ bool CLoggerLinkAdapter::ReadVolatile(SLoggerVolatileState& state)
 int CLoggerLinkAdapter::GetSamplingMode() const
 {
     return m_pLogger->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
+}
+
+int CLoggerLinkAdapter::GetTelemetryModuleKind() const
+{
+    // No module unless the logger records telemetry at all.
+    const CLoggerCommunicationCapabilities* link = m_pLogger->GetCapabilities()->GetCommunicationCapabilities();
+    return link != nullptr && link->GetTelemetrySupported() ? link->GetTelemetryKind() : 0;
 }

@@ -20,6 +20,7 @@ public:
     CString GetSerial() const override;
     bool ReadVolatile(SLoggerVolatileState& state) override;
     int GetSamplingMode() const override;
+    int GetTelemetryModuleKind() const override;
     CLogger* GetLoggerObject() const { return m_pLogger; }
 
 private:

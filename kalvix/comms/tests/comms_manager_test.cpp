@@ -8,6 +8,8 @@
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/member_ptr.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_communication_capabilities.h"
 #include "scripts/loggersim/vek21_service.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +263,28 @@ TEST_F(CommsManagerTest, IsPortPresentOpensThePortByName)
     EXPECT_EQ(host.opened, "\\\\.\\COM11");
     host.hasOptions = false;
     EXPECT_EQ(manager.IsPortPresent(), 0);
+}
+
+// The wizard pages set up a radio module only for a logger whose link says
+// it carries one (kind 2): the logger object's communication capabilities
+// decide, and a kind without telemetry support counts as none.
+TEST_F(CommsManagerTest, TheLinksLoggerReportsTheTelemetryModuleOfItsCapabilities)
+{
+    struct Case {
+        int supported;
+        int kind;
+        int reported;
+    };
+    const Case cases[] = {{1, 2, 2}, {1, 1, 1}, {0, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + 10 * c.supported);
+        CLoggerCommunicationCapabilities* link = manager.GetLogger()->GetCapabilities()->GetCommunicationCapabilities();
+        link->SetTelemetrySupported(c.supported);
+        link->SetTelemetryKind(c.kind);
+        ILoggerLink* logger = manager.GetCommsLink()->GetLogger();
+        ASSERT_NE(logger, nullptr);
+        EXPECT_EQ(logger->GetTelemetryModuleKind(), c.reported);
+    }
 }
 
 TEST(CommsManagerFunctions, UsbProductIdIsReadAfterTheVendorId)

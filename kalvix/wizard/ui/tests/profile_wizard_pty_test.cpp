@@ -5,6 +5,8 @@
 // interval, probes and start.
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/radio_module_config.h"
+#include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
@@ -16,6 +18,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include <string>
@@ -34,6 +38,25 @@ namespace profile_wizard_pty_test {
 namespace {
 
 constexpr int kProfileWizardPort = 65;
+
+// Services that keep the pass/fail parameters the wizard reads from and
+// writes to the logger (the record itself is the application's).
+class CKeptPassFailServices : public CFakeAppServices
+{
+public:
+    int ReadLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* parameters) override
+    {
+        reads.push_back(parameters);
+        return 1;
+    }
+    int WriteLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* parameters) override
+    {
+        writes.push_back(parameters);
+        return 1;
+    }
+    std::vector<COvenPassFailParameters*> reads;
+    std::vector<COvenPassFailParameters*> writes;
+};
 
 class ProfileWizardOnPty : public ::testing::Test
 {
@@ -52,7 +75,7 @@ protected:
 
     CGlobalOptions options;
     CScopedProgramOptions scope;
-    CFakeAppServices services;
+    CKeptPassFailServices services;
     CFakeCommsHost host;
 };
 
@@ -118,6 +141,69 @@ TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheS
         EXPECT_EQ(gotStart->GetTriggerQuantity(0)->GetTriggerType(), wantStart->GetTriggerQuantity(0)->GetTriggerType());
         fresh.GetLogger()->Disconnect();
     }
+}
+
+// A type-24 logger records only while its link is up: the wizard offers no
+// radio recording for it, programs it live, writes back the pass/fail
+// parameters it read and brings word 49 of the configuration table in line
+// with the options; a fresh logger object reads the mode and word back.
+TEST_F(ProfileWizardOnPty, ALiveOnlyType24LoggerGetsItsPassFailAndConfigurationWord)
+{
+    SSimulatorLog log;
+    SimulatorProcess simulator({"--persona", "vek21-16", "--logger-type", "24", "--log", log.path});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kProfileWizardPort, simulator.SlavePath());
+    host.settings.lookForVek21First = 1;
+    std::vector<std::string> asked;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        asked.emplace_back(request.text);
+        return (request.type & MB_YESNO) ? IDYES : IDOK;
+    });
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    {
+        CProfileWizard wizard(nullptr, manager.GetCommsLink(), &options, false, false);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        bool modeChosen = false;
+        const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, [&](int number) {
+            if (number != 4)
+                return;
+            auto* radio = wizard.GetShownPage()->GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_RADIO);
+            auto* live = wizard.GetShownPage()->GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_LIVE);
+            ASSERT_NE(radio, nullptr);
+            ASSERT_NE(live, nullptr);
+            EXPECT_FALSE(radio->isEnabled());
+            live->click();
+            modeChosen = true;
+        });
+        ASSERT_TRUE(modeChosen);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(wizard.GetEndCode(), IDOK) << "ended on page " << shown.back();
+        EXPECT_EQ(wizard.m_nTelemetryMode, 1);
+        ASSERT_NE(wizard.m_pPassFailParameters, nullptr);
+        ASSERT_EQ(services.writes.size(), 1u);
+        EXPECT_EQ(services.writes.front(), wizard.m_pPassFailParameters) << "the parameters read are written back";
+        EXPECT_FALSE(services.reads.empty());
+    }
+    for (const std::string& text : asked)
+        ADD_FAILURE() << "asked: " << text;
+    EXPECT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetLoggerType(), 24);
+    bool programmed = false;
+    for (const std::string& line : log.Lines())
+        programmed = programmed || line.find("MODE") != std::string::npos;
+    EXPECT_TRUE(programmed);
+
+    CCommsManager fresh(0, &host);
+    fresh.ConfigurePort();
+    ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+    EXPECT_EQ(fresh.GetLogger()->GetResetParameters()->GetSampleProfile()->GetSamplingMode(), 1);
+    unsigned char table[256] = {};
+    ASSERT_EQ(fresh.GetVek21ConfigTable(table), 1);
+    const unsigned word = table[196] | table[197] << 8 | table[198] << 16 | static_cast<unsigned>(table[199]) << 24;
+    EXPECT_NE(word & kConfigOpenCircuitBit, 0u) << "open-circuit detection stays on";
+    fresh.GetLogger()->Disconnect();
 }
 
 } // namespace
