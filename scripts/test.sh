@@ -9,7 +9,7 @@
 #                            calculations on several threads) only those are
 #                            built and run; a race report fails the program
 # JOBS sets the build jobs (default: the cores), TEST_JOBS the tests run at
-# once (default: three a build job).
+# once (default: four more than the build jobs).
 # Prints the build and test times and, last, the build figures of
 # scripts/build-stats.sh.
 set -euo pipefail
@@ -64,9 +64,10 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_O
 status=0
 # Most test programs spend their time waiting on pseudo-terminals, the
 # simulator programs and timers rather than on the processor, so ctest runs
-# three of them a core (TEST_JOBS sets it); the entries marked RUN_SERIAL still
+# four more of them than there are build jobs (TEST_JOBS sets it; many more
+# at once starve the programs that time a child process); the entries marked RUN_SERIAL still
 # run alone.
-TEST_JOBS=${TEST_JOBS:-$((JOBS * 3))}
+TEST_JOBS=${TEST_JOBS:-$((JOBS + 4))}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 300 "${SELECT[@]}" || status=$?
 # The main window on a virtual X display, the sample run open; the
 # screenshot stays in $BUILD_DIR/artifacts.
