@@ -77,6 +77,11 @@ protected:
                 zip_int64_t got = 0;
                 while ((got = zip_fread(file, buffer, sizeof buffer)) > 0)
                     data.append(buffer, static_cast<std::size_t>(got));
+                // A wrong password passes the one-byte check of the old
+                // encryption once in 256 tries; the data then fails to
+                // inflate, which is as unreadable as a refused open.
+                if (got < 0)
+                    data = "<unreadable>";
                 zip_fclose(file);
             } else {
                 data = "<unreadable>";
