@@ -90,7 +90,35 @@ function(kalvix_fast_build name)
     else()
       target_precompile_headers(${name} REUSE_FROM kalvix_pch_${kind})
     endif()
+    if(ARG_TESTS AND automoc)
+      kalvix_skip_pch_of_empty_mocs(${name})
+    endif()
   endif()
+endfunction()
+
+# A test program's classes for moc sit in its .cpp files (each includes its
+# own .moc), so the file AUTOMOC gathers the headers' moc output in is
+# usually empty; loading the precompiled header for it cost a second a
+# program. It compiles without one unless a header of the program, or one
+# beside a source, declares a class for moc.
+function(kalvix_skip_pch_of_empty_mocs name)
+  get_target_property(sources ${name} SOURCES)
+  foreach(src ${sources})
+    get_filename_component(src ${src} ABSOLUTE)
+    if(src MATCHES "\\.h$")
+      set(header ${src})
+    else()
+      string(REGEX REPLACE "\\.[^./]+$" ".h" header ${src})
+    endif()
+    if(EXISTS ${header})
+      file(STRINGS ${header} moc_classes REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(moc_classes)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 function(kalvix_library name dir)
