@@ -71,18 +71,16 @@ void WatchTheRise(CVekfile& run)
     file->SetOven(oven, 0);
     auto* recipe = new CReflowRecipe;
     file->SetRecipe(recipe, 0);
-    auto* rising = new CRisingTempAnalysisParameters;
-    rising->DeleteAlarmParameters();
-    auto* rule = new CAlarmParametersDouble(1, 45.0, 1);
-    rule->SetRealTime(1);
-    rising->AddAlarmParameters(rule);
-    recipe->AddAnalysisParameters(rising);
-    auto* maximum = new CMaximumMinimumAnalysisParameters;
-    maximum->DeleteAlarmParameters();
-    auto* limit = new CAlarmParametersDouble(1, 40.0, 1);
-    limit->SetRealTime(1);
-    maximum->AddAlarmParameters(limit);
-    recipe->AddAnalysisParameters(maximum);
+    // Each analysis gets one live rule at its level.
+    const auto watch = [recipe](CAnalysisParameters* analysis, double level) {
+        analysis->DeleteAlarmParameters();
+        auto* rule = new CAlarmParametersDouble(1, level, 1);
+        rule->SetRealTime(1);
+        analysis->AddAlarmParameters(rule);
+        recipe->AddAnalysisParameters(analysis);
+    };
+    watch(new CRisingTempAnalysisParameters, 45.0);
+    watch(new CMaximumMinimumAnalysisParameters, 40.0);
     run.SetProcessFile(file);
     CResultsSet set;
     CMaximumMinimumAnalysis maximumAnalysis;
