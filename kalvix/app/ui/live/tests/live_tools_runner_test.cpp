@@ -99,6 +99,13 @@ TEST_F(LiveToolsRunnerTest, TheTogglesShowAndHideTheWindowsAndTheSessionsEndHide
         Run(ID_LIVE_MEASUREMENTS_WINDOW);
         EXPECT_FALSE(live->isVisible());
         Run(ID_LIVE_MEASUREMENTS_WINDOW);
+        // Hidden by the tool's own button, the command loses its check and
+        // shows the tool again.
+        GetLiveRealTimeTool(radio)->hide();
+        EXPECT_FALSE(doc.GetCommandState().realTimeToolVisible);
+        Run(ID_REAL_TIME_TOOL);
+        EXPECT_TRUE(Visible(GetLiveRealTimeTool(radio)));
+        EXPECT_TRUE(doc.GetCommandState().realTimeToolVisible);
 
         doc.HideLiveTools();
         EXPECT_FALSE(Visible(GetLiveRealTimeTool(radio)));
@@ -180,8 +187,6 @@ TEST_F(LiveToolsRunnerTest, TheRadioToolClosesItsCommandsCheckAndOpensTheRawTele
         EXPECT_FALSE(radio->isVisible());
         EXPECT_FALSE(doc.GetCommandState().realTimeToolVisible) << "closed by its own button";
         Run(ID_REAL_TIME_TOOL);
-        EXPECT_TRUE(radio->isVisible()) << "the command shows it again";
-        EXPECT_TRUE(doc.GetCommandState().realTimeToolVisible);
 
         std::vector<bool> rawRequests;
         std::vector<std::pair<UINT, UINT>> tones;
