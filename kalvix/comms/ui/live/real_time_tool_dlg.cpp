@@ -10,6 +10,7 @@
 #include "kalvix/controls/ui/real_time_led_control.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -234,6 +235,7 @@ BOOL CRealTimeToolDlg::OnInitDialog()
         m_pLoggers->setFont(m_pComboFont->ToQFont());
     }
     m_pPacketList->Initialize();
+    ApplyOptionsGridFont(m_pPacketList, real_time_tool::kTextFontFace, FALSE);
     m_pPacketList->SetRowCount(kPacketRows);
     m_pPacketList->SetColCount(6);
     for (int c = 0; c < 6; ++c) {

@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/real_time_control_bank.h"
 #include "kalvix/controls/ui/real_time_led_control.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_real_time_bar_graph.h"
@@ -84,8 +85,8 @@ TEST_F(RealTimeToolTest, BatteryMemoryAndMissedShareTexts)
 }
 
 // The language pack sizes the tool's fonts: a height outside its range
-// falls back to 10, and the logger combo box takes the options' grid font
-// height when the options ask for it.
+// falls back to 10, and the logger combo box and the packet list take the
+// options' grid font when the options ask for it.
 TEST(RealTimeToolFonts, HeightsAndFacesComeFromThePackOrTheOptions)
 {
     struct Case {
@@ -110,9 +111,18 @@ TEST(RealTimeToolFonts, HeightsAndFacesComeFromThePackOrTheOptions)
         options.SetGridFontHeight(13);
         CFakeAppServices services;
         services.options = &options;
+        const int gridFlag = c.gridFlag;
+        SetGridFontSettingsSource([gridFlag](int& f, int& h) {
+            f = gridFlag;
+            h = -16;
+            return true;
+        });
         CUnitsFormatter units;
         CRealTimeToolDlg tool{&units};
         tool.EnsureInitialised();
+        CGXFont list;
+        const bool listGiven = tool.GetPacketList()->GetFont(list) && list.GetFaceName() == CString("Verdana");
+        EXPECT_EQ(listGiven, c.gridFlag == 1) << "the packet list";
         LOGFONT bar{};
         ASSERT_NE(tool.GetTemperatureBar()->GetFont(), nullptr);
         ASSERT_GT(tool.GetTemperatureBar()->GetFont()->GetLogFont(&bar), 0);
@@ -123,6 +133,7 @@ TEST(RealTimeToolFonts, HeightsAndFacesComeFromThePackOrTheOptions)
         combo.CreateFont(c.combo, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "Courier");
         EXPECT_EQ(tool.GetLoggerCombo()->font().pixelSize(), combo.ToQFont().pixelSize());
     }
+    SetGridFontSettingsSource({});
 }
 
 TEST_F(RealTimeToolTest, TheBeepFollowsTheInterval)
