@@ -50,6 +50,7 @@ void CTelemetryStatus::Reset()
     m_SequenceWindow = CTelemetrySequenceWindow();
     m_nLastRpc = 257;
     m_Track = STransmitterTrack();
+    m_nPacketOrigin = kOriginReceived;
 }
 
 void CTelemetryStatus::AddMissedPackets(long n)

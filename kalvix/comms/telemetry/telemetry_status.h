@@ -56,6 +56,9 @@ public:
     static constexpr int kPacketSequenceInvalid = 2;
     static constexpr int kPacketRadioFailed = 3;
     static constexpr int kLoggerInfoSize = 41;
+    // Where the latest packet came from.
+    static constexpr int kOriginReceived = 1;
+    static constexpr int kOriginRepeated = 2;
 
     CTelemetryStatus();
     explicit CTelemetryStatus(const CDegreesC& internal);
@@ -88,6 +91,7 @@ public:
     void SetMemoryUsed(int percent) { m_nMemoryUsed = percent; }
     void SetLoggerStatus(int status) { m_nLoggerStatus = status; }
     void SetPacketState(int state) { m_nPacketState = state; }
+    void SetPacketOrigin(int origin) { m_nPacketOrigin = origin; }
     void SetFrameLayout(int layout) { m_nFrameLayout = layout; }
     void SetLoggerState(int state) { m_nLoggerState = state; }
     void SetQueuedPackets(long count) { m_lQueuedPackets = count; }
@@ -167,6 +171,9 @@ public:
     std::uint16_t GetStatusWord() const { return m_wStatusWord; }
     long GetSequenceId() const { return m_lSequenceId; }
     int GetPacketState() const { return m_nPacketState; }
+    // kOriginReceived for a newly received packet, kOriginRepeated for a
+    // repeat of a sequence number already taken.
+    int GetPacketOrigin() const { return m_nPacketOrigin; }
     int GetCmStateValue() const { return m_nCmStateValue; }
     unsigned char GetLoggerSetting() const { return m_byLoggerSetting; }
     CMilliseconds GetLastPacketTime() const { return m_LastPacketTime; }
@@ -211,6 +218,7 @@ private:
     std::uint16_t m_wStatusWord = 0;
     long m_lSequenceId = 0;
     int m_nPacketState = 0;
+    int m_nPacketOrigin = kOriginReceived;
     int m_nCmStateValue = 0;
     unsigned char m_byLoggerSetting = 0;
     CMilliseconds m_LastPacketTime;

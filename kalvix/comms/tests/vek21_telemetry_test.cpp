@@ -154,13 +154,16 @@ TEST_F(Vek21LiveTelemetry, ADuplicateIsSkippedAndAGapIsFilledWithNotAvailableSam
     ASSERT_EQ(first.readings.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(first.readings[i], 20.0 + static_cast<double>(i) + 1.0, 1e-9);  // 10 / 10
+    EXPECT_EQ(FirstStatus()->GetPacketOrigin(), CTelemetryStatus::kOriginReceived);
     const SRead repeat = Read();
     EXPECT_EQ(repeat.result, 0);
     EXPECT_TRUE(repeat.readings.empty());
     EXPECT_EQ(FirstStatus()->GetPacketState(), CTelemetryStatus::kPacketGood);
+    EXPECT_EQ(FirstStatus()->GetPacketOrigin(), CTelemetryStatus::kOriginRepeated);
 
     const SRead after = Read();
     EXPECT_EQ(after.result, 1);
+    EXPECT_EQ(FirstStatus()->GetPacketOrigin(), CTelemetryStatus::kOriginReceived);
     EXPECT_EQ(protocol->GetMissedTelemetryPackets(), 2);
     EXPECT_EQ(protocol->GetNextTelemetrySequence(), 11);
     EXPECT_EQ(FirstStatus()->GetMissedPackets(), 2);

@@ -439,6 +439,7 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
         }
         if (maskMatches) {
             sequenceAgrees = HandleSequenceState(sequence, &gap, &duplicate, status) != 0;
+            status->SetPacketOrigin(duplicate ? CTelemetryStatus::kOriginRepeated : CTelemetryStatus::kOriginReceived);
             if (m_debugMask & 0x01) {
                 std::snprintf(text, sizeof text, "ProcessTelemetryFrame, after HandleSequenceState, bValid = %d\r\n",
                               sequenceAgrees ? 1 : 0);

@@ -4,6 +4,7 @@
 
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -104,7 +105,8 @@ SCommandState CKalvixDoc::GetCommandState() const
         s.runHasRecipe = recipe != nullptr;
         s.recipeHasSelectedToleranceCurves = recipe != nullptr && recipe->GetToleranceCurveCount(1) > 0;
     }
-    s.realTimeToolVisible = m_realTimeToolShown;
+    // The tool's own close buttons hide it behind the command's back.
+    s.realTimeToolVisible = m_realTimeToolShown && !IsLiveRealTimeToolHidden();
     s.liveMeasurementsVisible = m_liveMeasurementsShown;
     if (m_liveCommandState)
         m_liveCommandState(s);

@@ -4,10 +4,14 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 
 #include <cstdint>
@@ -22,6 +26,9 @@ struct SLiveToolWindows
     std::function<CKalvixDoc*()> document;
     std::unique_ptr<CRealTimeToolDlg> cable;
     std::unique_ptr<CRealTimeToolRax21Dlg> radio;
+    // The installation's radio receivers as the settings file keeps them:
+    // read when first wanted, written back when the runners go.
+    std::unique_ptr<CRadioReceiverNetwork> network;
 };
 
 SLiveToolWindows& LiveToolWindows()
@@ -36,6 +43,23 @@ const CUnitsFormatter* LiveToolUnits()
     return services != nullptr ? services->GetUnitsFormatter() : nullptr;
 }
 
+CIniFile* LiveToolSettingsFile()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    return options != nullptr ? options->GetIniFile() : nullptr;
+}
+
+CRadioReceiverNetwork* ReceiverNetwork()
+{
+    SLiveToolWindows& windows = LiveToolWindows();
+    if (!windows.network) {
+        windows.network = std::make_unique<CRadioReceiverNetwork>();
+        windows.network->Load(LiveToolSettingsFile());
+    }
+    return windows.network.get();
+}
+
 CKalvixDoc* LiveToolDocument()
 {
     if (LiveToolWindows().document)
@@ -44,13 +68,40 @@ CKalvixDoc* LiveToolDocument()
     return app != nullptr ? app->GetDocument() : nullptr;
 }
 
+// The developer option's bit that gives the receiver pictures their link
+// diagnostics lines.
+constexpr unsigned short kReceiverDiagnosticsBit = 0x20;
+
+// The radio tool closed by its own buttons: the main toolbar's button of the
+// tool is no longer checked.
+void OnRadioToolClosed()
+{
+    if (auto* frame = dynamic_cast<CMainFrame*>(LiveToolWindows().mainWindow))
+        frame->SetToolbarButtonCheck(ID_REAL_TIME_TOOL, 0);
+}
+
+// The radio tool's service gesture opens the raw telemetry window.
+void OnRadioToolAsksForRawTelemetry()
+{
+    SRawTelemetryWindowRequest request;
+    request.show = true;
+    CCommandRunners::Run(request);
+}
+
 CDialog* RealTimeTool(bool radio, bool make)
 {
     SLiveToolWindows& windows = LiveToolWindows();
     if (radio) {
         if (!windows.radio && make) {
-            windows.radio = std::make_unique<CRealTimeToolRax21Dlg>(LiveToolUnits(), nullptr, windows.mainWindow);
+            windows.radio =
+                std::make_unique<CRealTimeToolRax21Dlg>(LiveToolUnits(), ReceiverNetwork(), windows.mainWindow);
             windows.radio->setWindowFlag(Qt::Tool);
+            IAppServices* services = GetAppServices();
+            const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+            windows.radio->m_bDiagnostics =
+                debug != nullptr && (debug->GetRTDebugMask() & kReceiverDiagnosticsBit) != 0 ? 1 : 0;
+            windows.radio->m_onClosed = OnRadioToolClosed;
+            windows.radio->m_showRawTelemetry = OnRadioToolAsksForRawTelemetry;
             windows.radio->EnsureInitialised();
         }
         return windows.radio.get();
@@ -193,11 +244,27 @@ void UnregisterLiveToolsRunner()
     live_tools_runner::SLiveToolWindows& windows = live_tools_runner::LiveToolWindows();
     windows.cable.reset();
     windows.radio.reset();
+    if (windows.network)
+        windows.network->Save(live_tools_runner::LiveToolSettingsFile());
+    windows.network.reset();
     windows.mainWindow = nullptr;
     windows.document = nullptr;
+}
+
+CRadioReceiverNetwork* GetLiveReceiverNetwork()
+{
+    return live_tools_runner::ReceiverNetwork();
 }
 
 CDialog* GetLiveRealTimeTool(bool radio)
 {
     return live_tools_runner::RealTimeTool(radio, false);
+}
+
+bool IsLiveRealTimeToolHidden()
+{
+    live_tools_runner::SLiveToolWindows& windows = live_tools_runner::LiveToolWindows();
+    const bool cableHidden = !windows.cable || windows.cable->isHidden();
+    const bool radioHidden = !windows.radio || windows.radio->isHidden();
+    return (windows.cable || windows.radio) && cableHidden && radioHidden;
 }

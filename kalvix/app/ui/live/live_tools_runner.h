@@ -7,6 +7,7 @@
 
 class CDialog;
 class CKalvixDoc;
+class CRadioReceiverNetwork;
 class QWidget;
 
 // document: where the live measurements window is kept (the application's
@@ -15,3 +16,10 @@ void RegisterLiveToolsRunner(QWidget* mainWindow, std::function<CKalvixDoc*()> d
 void UnregisterLiveToolsRunner();
 // The real-time tool made so far (null before it was wanted).
 CDialog* GetLiveRealTimeTool(bool radio);
+// A real-time tool was made and none is shown now (closed by its own
+// buttons too): the document's check mark of the tool follows it.
+bool IsLiveRealTimeToolHidden();
+// The installation's radio receivers that the radio tool shows, reorders
+// and removes: read from the settings file when first wanted, written back
+// when the runners are unregistered.
+CRadioReceiverNetwork* GetLiveReceiverNetwork();

@@ -6,6 +6,7 @@
 #include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -24,6 +25,7 @@ constexpr unsigned kTextFrameFound = 893;
 constexpr unsigned kTextStartOnly = 895;
 constexpr unsigned kTextEndOnly = 896;
 constexpr unsigned kTextNoFrame = 898;
+constexpr int kTextGridFace = 510;
 constexpr unsigned kTextPause = 899;
 constexpr unsigned kTextResume = 904;
 constexpr unsigned kTextShowGrids = 334;
@@ -129,6 +131,7 @@ void CRawTelemetryDataDlg::InitGrids()
 {
     using namespace raw_telemetry_window;
     m_pInfoGrid->Initialize();
+    ApplyOptionsGridFont(m_pInfoGrid, kTextGridFace, FALSE);
     m_pInfoGrid->SetRowCount(1);
     m_pInfoGrid->SetColCount(10);
     for (int c = 0; c < 10; ++c)
@@ -152,6 +155,7 @@ void CRawTelemetryDataDlg::InitGrids()
     };
     for (const SDump& dump : dumps) {
         dump.grid->Initialize();
+        ApplyOptionsGridFont(dump.grid, kTextGridFace, FALSE);
         dump.grid->SetRowCount(static_cast<ROWCOL>(dump.rows));
         dump.grid->SetColCount(static_cast<ROWCOL>(dump.cols));
         dump.grid->SetDisplayType(dump.type);

@@ -3,13 +3,14 @@
 #include "grid/grid.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/comms/ui/live/live_tool_fonts.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/real_time_control_bank.h"
 #include "kalvix/controls/ui/real_time_led_control.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
-#include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -58,6 +59,13 @@ constexpr unsigned kTextHide = 41559;
 constexpr unsigned kTextBeepBox = 41560;
 constexpr unsigned kTextHelp = 41563;
 constexpr unsigned kTextColumnWidths = 2461;
+// The fonts' heights and faces. The bold face is the normal one's: the
+// pack's text 2582 is a sentence of the selection pages, not a face.
+constexpr unsigned kTextNormalFontHeight = 168;
+constexpr unsigned kTextBoldFontHeight = 169;
+constexpr unsigned kTextFontFace = 510;
+constexpr unsigned kTextComboFontHeight = 24140;
+constexpr unsigned kTextComboFontFace = 33937;
 constexpr double kNotSet = std::numeric_limits<double>::max();
 constexpr int kGraphWidth = 420;
 constexpr int kGraphHeight = 90;
@@ -210,11 +218,24 @@ BOOL CRealTimeToolDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (!m_pUnits)
         return FALSE;
-    m_pBoldFont = std::make_unique<CFont>();
-    m_pNormalFont = std::make_unique<CFont>();
-    m_pBoldFont->CreateFont(12, 0, 0, 0, FW_BOLD, 0, 0, 0, GetUICharSet(), 0, 0, 0, FF_SWISS, "Arial");
-    m_pNormalFont->CreateFont(10, 0, 0, 0, FW_NORMAL, 0, 0, 0, GetUICharSet(), 0, 0, 0, FF_SWISS, "Arial");
+    {
+        using namespace real_time_tool;
+        m_pBoldFont = CreateLiveToolFont(LiveToolFontHeight(kTextBoldFontHeight, 8, 20, 10), FW_BOLD, kTextFontFace,
+                                         "Arial");
+        m_pNormalFont = CreateLiveToolFont(LiveToolFontHeight(kTextNormalFontHeight, 8, 20, 10), FW_NORMAL,
+                                           kTextFontFace, "Arial");
+        // The logger combo box takes the options' grid font height when the
+        // options ask for it.
+        IAppServices* services = GetAppServices();
+        const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        const int comboHeight = options != nullptr && options->GetGridFontFlag() != 0
+                                    ? options->GetGridFontHeight()
+                                    : LiveToolFontHeight(kTextComboFontHeight, 5, 22, 10);
+        m_pComboFont = CreateLiveToolFont(comboHeight, FW_NORMAL, kTextComboFontFace, "Arial");
+        m_pLoggers->setFont(m_pComboFont->ToQFont());
+    }
     m_pPacketList->Initialize();
+    ApplyOptionsGridFont(m_pPacketList, real_time_tool::kTextFontFace, FALSE);
     m_pPacketList->SetRowCount(kPacketRows);
     m_pPacketList->SetColCount(6);
     for (int c = 0; c < 6; ++c) {
@@ -782,8 +803,9 @@ int CRealTimeToolDlg::UpdateTelemetryStatus(const CVekfile* run, CTelemetryStatu
             ++m_nGraphPoints;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // A packet below the highest sequence seen is a repeat.
-    SetGraphMode(status->IsNewest(static_cast<int>(status->GetSequenceId())), type, interval);
+    // A repeated packet leaves the mode to the logger's type and interval.
+    const int origin = status->GetPacketOrigin();
+    SetGraphMode(origin == CTelemetryStatus::kOriginReceived || origin == 3, type, interval);
     if (!m_bListPaused)
         AddPacketRow(status->GetSequenceId(), status->GetInternalTemperature().GetCelsius(), status->GetStatusWord(),
                      status->GetRunIndex(), status->Track().readingCount, state);

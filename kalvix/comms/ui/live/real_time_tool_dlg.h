@@ -160,6 +160,7 @@ private:
     QPushButton* m_pLayout = nullptr;
     std::unique_ptr<CFont> m_pBoldFont;
     std::unique_ptr<CFont> m_pNormalFont;
+    std::unique_ptr<CFont> m_pComboFont;
     int m_nPacketRows = 0;
     int m_bListPaused = 0;
     int m_nBeepCounter = 1;

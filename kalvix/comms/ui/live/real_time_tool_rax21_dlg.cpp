@@ -3,11 +3,11 @@
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/comms/ui/live/live_tool_fonts.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
-#include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/logger/rax21.h"
@@ -49,6 +49,8 @@ constexpr unsigned kTextLoggersCaption = 41562;
 constexpr unsigned kTextHelp = 41563;
 constexpr unsigned kTextClose = 41564;
 constexpr unsigned kTextBeepBox = 41560;
+constexpr unsigned kTextFontHeight = 875;
+constexpr unsigned kTextFontFace = 33220;
 constexpr int kPanelGap = 8;
 // The dialog's own layout: where its controls stand before the placement
 // rules move them.
@@ -164,10 +166,9 @@ BOOL CRealTimeToolRax21Dlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (!m_pUnits)
         return FALSE;
-    m_pBoldFont = std::make_unique<CFont>();
-    m_pNormalFont = std::make_unique<CFont>();
-    m_pBoldFont->CreateFont(10, 0, 0, 0, FW_BOLD, 0, 0, 0, GetUICharSet(), 0, 0, 0, FF_SWISS, "Arial");
-    m_pNormalFont->CreateFont(10, 0, 0, 0, FW_NORMAL, 0, 0, 0, GetUICharSet(), 0, 0, 0, FF_SWISS, "Arial");
+    const int fontHeight = LiveToolFontHeight(kTextFontHeight, 8, 20, 10);
+    m_pBoldFont = CreateLiveToolFont(fontHeight, FW_BOLD, kTextFontFace, "Arial");
+    m_pNormalFont = CreateLiveToolFont(fontHeight, FW_NORMAL, kTextFontFace, "Arial");
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         CLoggerInfoMimic* panel = m_panels[i];
         panel->m_strHeaderLabel = Text(kTextName);
@@ -255,6 +256,16 @@ void CRealTimeToolRax21Dlg::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     CDialog::mouseDoubleClickEvent(event);
+}
+
+void CRealTimeToolRax21Dlg::changeEvent(QEvent* event)
+{
+    CDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+        RecalcLayout();
 }
 
 void CRealTimeToolRax21Dlg::OnReceiverRightClick(const QPoint& screen, int index)

@@ -129,6 +129,8 @@ private:
     void OnReceiverRightClick(const QPoint& screen, int index);
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Restored from the minimised state: laid out again.
+    void changeEvent(QEvent* event) override;
     void reject() override;
 
     const CUnitsFormatter* m_pUnits;

@@ -4,8 +4,9 @@
 // alarms and alerts pop up (the alarm acknowledged into the run's audit
 // trail), and after the live run is dropped unsaved the document's start-up
 // recovery brings back an equal run from the auto-save file.
-#include "kalvix/analysis/checks/internal_logger_temperature_check.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/tests/live_telemetry_harness.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -22,6 +23,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -45,6 +47,7 @@ using namespace app_ui_fixture;
 
 constexpr int kWindowsTelemetryPort = 1;
 constexpr int kLiveRunId = 7;
+constexpr int kMaximumAnalysisType = 2;
 
 int AcknowledgementsIn(const CVekfile& run)
 {
@@ -55,8 +58,10 @@ int AcknowledgementsIn(const CVekfile& run)
     return n;
 }
 
-// The live run's set-up: a recipe whose rising-temperature rule watches the
-// first probe cross 40 degrees live.
+// The live run's set-up: a recipe whose maximum rule alarms once a probe's
+// trace goes past 40 degrees, and whose rising-temperature rule alerts when
+// the first probe crosses 45 degrees, both watched live; the maximum is
+// calculated on the live run as it grows.
 void WatchTheRise(CVekfile& run)
 {
     auto* file = new CProcessFile;
@@ -66,13 +71,22 @@ void WatchTheRise(CVekfile& run)
     file->SetOven(oven, 0);
     auto* recipe = new CReflowRecipe;
     file->SetRecipe(recipe, 0);
-    auto* rising = new CRisingTempAnalysisParameters;
-    rising->DeleteAlarmParameters();
-    auto* rule = new CAlarmParametersDouble(1, 40.0, 1);
-    rule->SetRealTime(1);
-    rising->AddAlarmParameters(rule);
-    recipe->AddAnalysisParameters(rising);
+    // Each analysis gets one live rule at its level.
+    const auto watch = [recipe](CAnalysisParameters* analysis, double level) {
+        analysis->DeleteAlarmParameters();
+        auto* rule = new CAlarmParametersDouble(1, level, 1);
+        rule->SetRealTime(1);
+        analysis->AddAlarmParameters(rule);
+        recipe->AddAnalysisParameters(analysis);
+    };
+    watch(new CRisingTempAnalysisParameters, 45.0);
+    watch(new CMaximumMinimumAnalysisParameters, 40.0);
     run.SetProcessFile(file);
+    CResultsSet set;
+    CMaximumMinimumAnalysis maximumAnalysis;
+    set.AddAnalysis(&maximumAnalysis);
+    run.AddResultsSet(set);
+    run.GetResultsSet(0)->SetVekfile(&run);
     run.SetLoggerName("LIVE-1");
 }
 
@@ -153,12 +167,6 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
             WatchTheRise(*harness.run);
             CRunCheck check;
             check.BuildChecks(harness.run.get(), -1);
-            // The alarm that asks for an acknowledgement: the logger's own
-            // temperature past a level every logger reaches.
-            std::vector<CInternalLoggerTemperatureCheck> levels(1);
-            levels[0].SetLimit(-100.0);
-            levels[0].m_level = 1;
-            check.SetInternalTemperatureChecks(&levels);
             SRealTimeAlarmHost host;
             host.findRun = [&harness](int id) { return id == kLiveRunId ? harness.run.get() : nullptr; };
             host.userName = [] { return CString("OP"); };
@@ -184,7 +192,12 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
             };
             harness.onData = [&](CLoggerDataPacket* packet) {
                 cable.AddReadings(nullptr, packet);
-                if (check.CheckTelemetryData(harness.run.get(), CMilliseconds(0), nullptr))
+                // The live graph follows the run, and so do its analyses.
+                harness.run->UpdateFullZoom();
+                harness.run->SetUserZoom(harness.run->GetFullZoom());
+                harness.run->CalculateRun(false, true, kMaximumAnalysisType);
+                if (check.CheckAnalysisAlarms(harness.run.get()) +
+                    check.CheckTelemetryData(harness.run.get(), CMilliseconds(0), nullptr))
                     raise();
             };
             for (int attempt = 0; attempt < 3 && harness.received.empty(); ++attempt)
@@ -211,11 +224,16 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
                 EXPECT_GT(cable.GetPacketRows(), 0);
                 EXPECT_EQ(radio.GetPanel(0)->m_strRow4Value.str(), sequence.str());
                 EXPECT_EQ(radio.GetPanel(0)->m_strHeaderValue.str(), "LIVE-1");
-                // The first status raised the alarm: its window opened with
-                // its sound; the rise crossed the rule's level meanwhile and
-                // its alert waits behind the alarm.
+                // The trace went past the maximum rule's 40 degrees: the
+                // alarm's window opened with its sound, and the crossing of
+                // 45 degrees a packet later waits behind it as an alert.
                 ASSERT_NE(alarms.GetAlarmWindow(), nullptr);
-                EXPECT_GE(alarmSounds, 1);
+                const CAlarm* shown = alarms.GetAlarmWindow()->GetAlarm();
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(shown->GetAnalysisType(), kMaximumAnalysisType);
+                EXPECT_EQ(shown->m_nProbe, 0);
+                EXPECT_GT(shown->GetMeasuredValue(), 40.0);
+                EXPECT_EQ(alarmSounds, 1);
                 EXPECT_GE(alarms.GetQueuedCount(), 1);
                 // OK acknowledges the alarm in the live run's audit trail,
                 // once, and the queued alert comes next.

@@ -4,6 +4,7 @@
 
 #include "grid/hex_dump_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
@@ -58,6 +59,34 @@ protected:
     CFakeAppServices services;
     CRawTelemetryDataDlg window;
 };
+
+// With the options' grid font asked for, every grid of the window takes its
+// height and the pack's grid face; without it the grids keep the window's.
+TEST(RawTelemetryWindowFonts, TheGridsTakeTheOptionsGridFontWhenAsked)
+{
+    QApplication& app = kalvix::ui::test::App();
+    static_cast<void>(app);
+    CScopedStringTable texts{{{510, "DejaVu Sans Mono"}}};
+    for (const int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        SetGridFontSettingsSource([flag](int& f, int& h) {
+            f = flag;
+            h = -16;
+            return true;
+        });
+        CRawTelemetryDataDlg window;
+        window.OnInitDialog();
+        for (CGXGrid* grid : std::initializer_list<CGXGrid*>{window.GetHexGrid(), window.GetCharGrid(),
+                                                             window.GetFrameGrid(), window.GetInfoGrid()}) {
+            CGXFont font;
+            const bool given = grid->GetFont(font) && font.GetFaceName() == CString("DejaVu Sans Mono");
+            EXPECT_EQ(given, flag == 1);
+            if (given)
+                EXPECT_EQ(font.GetSize(), 12);   // 16 pixels in points
+        }
+    }
+    SetGridFontSettingsSource({});
+}
 
 TEST_F(RawTelemetryWindowTest, ChunksOf200BytesOrMoreAreNotShown)
 {

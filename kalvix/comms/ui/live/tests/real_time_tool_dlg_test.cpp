@@ -9,12 +9,16 @@
 #include "kalvix/controls/ui/real_time_control_bank.h"
 #include "kalvix/controls/ui/real_time_led_control.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_real_time_bar_graph.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/afx/gdi_types.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -23,6 +27,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+
+#include <string>
 
 namespace real_time_tool_dlg_test {
 
@@ -76,6 +82,58 @@ TEST_F(RealTimeToolTest, BatteryMemoryAndMissedShareTexts)
     tool.GetBatteryBar()->GetValue(text, value);
     EXPECT_EQ(text.str(), "57 %");
     EXPECT_EQ(tool.GetSequenceDisplay()->GetText().str(), "9");
+}
+
+// The language pack sizes the tool's fonts: a height outside its range
+// falls back to 10, and the logger combo box and the packet list take the
+// options' grid font when the options ask for it.
+TEST(RealTimeToolFonts, HeightsAndFacesComeFromThePackOrTheOptions)
+{
+    struct Case {
+        const char* name;
+        const char* normalHeight;
+        int gridFlag;
+        int normal;
+        int combo;
+    };
+    const Case cases[] = {
+        {"heights from the pack", "9", 0, 9, 16},
+        {"a height out of range", "30", 0, 10, 16},
+        {"the options' grid font", "12", 1, 12, 13},
+    };
+    QApplication& app = kalvix::ui::test::App();
+    static_cast<void>(app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScopedStringTable texts{{{168, c.normalHeight}, {24140, "16"}, {33937, "Courier"}, {510, "Verdana"}}};
+        CGlobalOptions options;
+        options.SetGridFontFlag(c.gridFlag);
+        options.SetGridFontHeight(13);
+        CFakeAppServices services;
+        services.options = &options;
+        const int gridFlag = c.gridFlag;
+        SetGridFontSettingsSource([gridFlag](int& f, int& h) {
+            f = gridFlag;
+            h = -16;
+            return true;
+        });
+        CUnitsFormatter units;
+        CRealTimeToolDlg tool{&units};
+        tool.EnsureInitialised();
+        CGXFont list;
+        const bool listGiven = tool.GetPacketList()->GetFont(list) && list.GetFaceName() == CString("Verdana");
+        EXPECT_EQ(listGiven, c.gridFlag == 1) << "the packet list";
+        LOGFONT bar{};
+        ASSERT_NE(tool.GetTemperatureBar()->GetFont(), nullptr);
+        ASSERT_GT(tool.GetTemperatureBar()->GetFont()->GetLogFont(&bar), 0);
+        EXPECT_EQ(bar.lfHeight, c.normal);
+        EXPECT_EQ(std::string(bar.lfFaceName), "Verdana");
+        EXPECT_EQ(tool.GetLoggerCombo()->font().family().toStdString(), "Courier");
+        CFont combo;
+        combo.CreateFont(c.combo, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "Courier");
+        EXPECT_EQ(tool.GetLoggerCombo()->font().pixelSize(), combo.ToQFont().pixelSize());
+    }
+    SetGridFontSettingsSource({});
 }
 
 TEST_F(RealTimeToolTest, TheBeepFollowsTheInterval)
@@ -305,6 +363,18 @@ TEST_F(RealTimeToolTest, TheReceptionGraphFollowsTheIntervalAndTheStatuses)
     status.SetDisplayFlags(0x1);
     tool.UpdateTelemetryStatus(nullptr, &status);
     EXPECT_EQ(tool.GetGraphPoints(), 1) << "only statuses with readings";
+
+    // A newly received packet sets mode 1; a repeat leaves the mode to the
+    // logger's type and interval (type 8 at 750 ms: 3).
+    tool.SetSampleInterval(nullptr, 750, false);
+    status.SetDisplayFlags(0x3);
+    status.Track().loggerType = 8;
+    status.SetPacketOrigin(CTelemetryStatus::kOriginRepeated);
+    tool.UpdateTelemetryStatus(nullptr, &status);
+    EXPECT_EQ(tool.GetGraphMode(), 3);
+    status.SetPacketOrigin(CTelemetryStatus::kOriginReceived);
+    tool.UpdateTelemetryStatus(nullptr, &status);
+    EXPECT_EQ(tool.GetGraphMode(), 1);
 
     tool.hide();
     EXPECT_TRUE(tool.GetGraph()->IsPaused());

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QWindowStateChangeEvent>
 
 #include <cstdlib>
 
@@ -232,6 +233,21 @@ TEST_F(Rax21ToolTest, TheLayoutFitsTheReceiversAndTheLoggers)
     EXPECT_FALSE(Shown(tool, CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK));
     EXPECT_EQ(tool.GetPanel(0)->m_bRow3Enabled, 0);
     EXPECT_EQ(tool.GetPanel(0)->m_bFullForm, 1);
+    EXPECT_EQ(tool.m_bNetworkExpanded, 0);
+}
+
+// A change made while the tool was minimised shows once the window menu
+// restores it; other state changes leave the layout alone.
+TEST_F(Rax21ToolTest, RestoringTheMinimisedToolLaysItOutAgain)
+{
+    ASSERT_TRUE(Shown(tool, CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK));
+    tool.m_bNetworkMode = 0;
+    QWindowStateChangeEvent maximised(Qt::WindowNoState);
+    QApplication::sendEvent(&tool, &maximised);
+    EXPECT_TRUE(Shown(tool, CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK)) << "not a restore";
+    QWindowStateChangeEvent restored(Qt::WindowMinimized);
+    QApplication::sendEvent(&tool, &restored);
+    EXPECT_FALSE(Shown(tool, CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK));
     EXPECT_EQ(tool.m_bNetworkExpanded, 0);
 }
 
