@@ -60,6 +60,10 @@ public:
     // none loads.
     bool LoadSampleRun();
     CVekfile* GetSampleRun() const { return m_sampleRun.get(); }
+    // The reference run of the ZAV kind (modes 3 and 4, an empty run until
+    // the run page chooses one) and of the survey kind; none otherwise.
+    CVekfile* GetReferenceRun() const { return m_referenceRun.get(); }
+    void SetReferenceRun(std::unique_ptr<CVekfile> run);
     // Writes the runs, the selection and the limits into the trend: the
     // trend kind and forecasting by the mode, the item of the selection
     // (the two ZAV items in mode 3), and the runs in the modes that chose
@@ -97,10 +101,12 @@ private:
     CGlobalOptions* m_pOptions;
     std::vector<SFileObject> m_runs;
     std::unique_ptr<CVekfile> m_sampleRun;
+    std::unique_ptr<CVekfile> m_referenceRun;
     std::unique_ptr<CAnalysisParameters> m_selectionParameters;
     CSPCFileSearch m_search;
 };
 
 // Runs the wizard modally over the trend (none in mode 9) with the
-// application's options; IDOK when the user finished it.
-int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode);
+// application's options, told whether the installation's SPC is of the ZAV
+// kind; IDOK when the user finished it.
+int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation = false);

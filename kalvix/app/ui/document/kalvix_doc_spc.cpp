@@ -5,6 +5,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
@@ -112,7 +113,9 @@ void CKalvixDoc::NewSpcAnalysis()
     using namespace kalvix_doc_spc;
     CloseEditTools();
     auto trend = std::make_unique<CSimpleTrendAnalysis>();
-    SSpcWizardRequest request{trend.get(), 0};
+    const CKalvixApp* app = CKalvixApp::GetApp();
+    const SInstallationProfile profile = app != nullptr ? app->GetProfile() : SInstallationProfile();
+    SSpcWizardRequest request{trend.get(), profile.NewSpcWizardMode(), profile.IsZavInstallation()};
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
         return;
     {
@@ -146,7 +149,9 @@ void CKalvixDoc::EditTrendAnalysis(UINT command)
         return;
     auto copy = std::make_unique<CSimpleTrendAnalysis>();
     copy->CopyFrom(*old);
-    SSpcWizardRequest request{copy.get(), SpcWizardMode(command, old->GetTrendType())};
+    const CKalvixApp* app = CKalvixApp::GetApp();
+    SSpcWizardRequest request{copy.get(), SpcWizardMode(command, old->GetTrendType()),
+                              app != nullptr && app->GetProfile().IsZavInstallation()};
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
         return;
     CWaitCursorScope wait;

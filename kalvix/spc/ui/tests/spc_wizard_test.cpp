@@ -330,13 +330,36 @@ void ListRuns(CSPCWizard& wizard, int count)
     }
 }
 
+// A run file of a run kind written for the page: a baseline survey (4 or 6)
+// serves as the reference run of the ZAV and survey kinds.
+std::string WriteRunOfType(const fs::path& dir, const char* name, int runType)
+{
+    auto run = MakeSampleRun(2, 20, [](int probe, int sample) { return 150.0 + probe + sample; }, true);
+    run->SetRunType(runType);
+    const std::string path = (dir / name).string();
+    return WriteSampleRun(run.get(), path.c_str()) ? path : std::string();
+}
+
 TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
 {
     kalvix::ui::test::App();
+    const fs::path references = fs::temp_directory_path() / ("kalvix-spc-reference-" + std::to_string(getpid()));
+    fs::create_directories(references);
+    const std::string reference = WriteRunOfType(references, "baseline.vek", 4);
+    ASSERT_FALSE(reference.empty());
     for (const auto& [pageMode, message] : {std::pair<int, UINT>{0, 2536}, {3, 2729}, {6, 2729}}) {
         CSimpleTrendAnalysis trend;
         CSPCWizard wizard(nullptr, &trend, 0, nullptr);
         CSPCWizFileSelectionDlg page(&wizard, pageMode);
+        if (pageMode != 0) {
+            // Without a reference run the ZAV and survey kinds go no further.
+            ListRuns(wizard, 2);
+            SToldTexts told;
+            EXPECT_FALSE(page.IsPageComplete(TRUE)) << pageMode;
+            EXPECT_TRUE(told.Told(752)) << pageMode;
+            ASSERT_TRUE(page.ChooseReferenceRun(reference.c_str())) << pageMode;
+            EXPECT_EQ(wizard.GetRunCount(), 0) << "a new reference run starts the list again";
+        }
         ListRuns(wizard, 1);
         SToldTexts told;
         EXPECT_FALSE(page.IsPageComplete(TRUE)) << pageMode;
@@ -344,7 +367,12 @@ TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
         ListRuns(wizard, 1);
         EXPECT_TRUE(page.IsPageComplete(TRUE)) << pageMode;
         EXPECT_EQ(wizard.m_nLastRunPageMode, pageMode);
+        // The trend finds its runs again by the reference run.
+        EXPECT_EQ(trend.GetSearchStringCount(), pageMode != 0 ? 2 : 0) << pageMode;
+        if (pageMode != 0)
+            EXPECT_EQ(trend.GetSearchString(0), CString(reference.c_str()));
     }
+    fs::remove_all(references);
 
     const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-criteria-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -665,6 +693,179 @@ TEST(SpcWizard, TheQuartzBandFollowsTheDistancesTyped)
     SToldTexts told;
     EXPECT_FALSE(page.IsPageComplete(TRUE));
     EXPECT_FALSE(told.texts.empty());
+}
+
+} // namespace spc_wizard_test
+
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+
+#include <QTreeWidget>
+
+namespace spc_wizard_test {
+
+// Runs picked one by one: the folder search's controls step aside, the
+// temporary run (in any case), a run already listed and a file that does not
+// read are left out, the runs come newest choice first and go with one undo.
+TEST(SpcWizard, RunsPickedOneByOneAreAddedAndUndoneTogether)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-pick-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string a = WriteRunOfType(dir, "a.vek", 0), b = WriteRunOfType(dir, "b.vek", 0);
+    const std::string temporary = WriteRunOfType(dir, "TempFile.vek", 0);
+    const std::string broken = (dir / "broken.vek").string();
+    std::ofstream(broken) << "not a run";
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 0);
+    dynamic_cast<QRadioButton*>(page.GetDlgItem(IDC_SPC_PICK_RUNS))->setChecked(true);
+    EXPECT_FALSE(page.GetDlgItem(IDC_SPC_SEARCH)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_SPC_FOLDER)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(IDC_SPC_ADD_RUNS)->isEnabled());
+    EXPECT_EQ(wizard.GetSearch().m_bManualSelection, 1);
+
+    EXPECT_EQ(page.AddRuns({a.c_str(), temporary.c_str(), broken.c_str(), b.c_str()}), 2);
+    ASSERT_EQ(wizard.GetRunCount(), 2);
+    EXPECT_EQ(wizard.GetRuns()[0].m_strPath, CString(b.c_str()));
+    EXPECT_EQ(wizard.GetRuns()[1].m_strPath, CString(a.c_str()));
+    EXPECT_EQ(page.AddRuns({a.c_str()}), 0) << "a listed run is not added twice";
+    EXPECT_EQ(page.AddRuns({b.c_str(), (dir / "c.vek").string().c_str()}), 0);
+    EXPECT_EQ(page.AddRuns({WriteRunOfType(dir, "c.vek", 0).c_str()}), 1);
+    ASSERT_TRUE(page.CanUndo());
+    page.Undo();
+    EXPECT_EQ(wizard.GetRunCount(), 2) << "undo takes back the last addition only";
+
+    // Picking runs keeps no folder search: the trend does not search again.
+    ASSERT_TRUE(page.IsPageComplete(TRUE));
+    ASSERT_NE(trend.GetSpcSearch(), nullptr);
+    EXPECT_EQ(trend.GetSpcSearch()->m_bManualSelection, 1);
+    dynamic_cast<QRadioButton*>(page.GetDlgItem(IDC_SPC_SEARCH_FOLDER))->setChecked(true);
+    EXPECT_TRUE(page.GetDlgItem(IDC_SPC_SEARCH)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_SPC_ADD_RUNS)->isEnabled());
+    EXPECT_EQ(wizard.GetSearch().m_bManualSelection, 0);
+    fs::remove_all(dir);
+}
+
+// A reference run must be a baseline survey run; the trend keeps its path
+// and the auto-update flag of the page.
+TEST(SpcWizard, TheReferenceRunIsABaselineSurvey)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-refkind-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct SReferenceCase
+    {
+        const char* name;
+        int runType;
+        bool accepted;
+    } cases[] = {{"plain.vek", 0, false}, {"survey4.vek", 4, true}, {"survey6.vek", 6, true}, {"overlay.vek", 5, false}};
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 3, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 3);
+    for (const SReferenceCase& c : cases) {
+        const std::string path = WriteRunOfType(dir, c.name, c.runType);
+        ASSERT_FALSE(path.empty());
+        SToldTexts told;
+        EXPECT_EQ(page.ChooseReferenceRun(path.c_str()), c.accepted) << c.name;
+        EXPECT_EQ(told.Told(752), !c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(page.GetReferencePath(), CString(path.c_str()));
+            ASSERT_NE(wizard.GetReferenceRun(), nullptr);
+            EXPECT_EQ(wizard.GetReferenceRun()->GetRunType(), c.runType);
+        }
+    }
+    EXPECT_TRUE(page.GetReferencePath().Find("survey6") >= 0) << "a refused run keeps the one chosen before";
+    SToldTexts told;
+    EXPECT_FALSE(page.ChooseReferenceRun((dir / "missing.vek").string().c_str()));
+    EXPECT_TRUE(told.Told(752));
+    ListRuns(wizard, 2);
+    page.SetAutoUpdate(1);
+    ASSERT_TRUE(page.IsPageComplete(TRUE));
+    EXPECT_EQ(trend.GetAutoUpdate(), 1);
+    ASSERT_EQ(trend.GetSearchStringCount(), 2);
+    EXPECT_EQ(trend.GetSearchString(0), page.GetReferencePath());
+    fs::remove_all(dir);
+}
+
+// The ZAV SPC follows the maximum temperature and the time above the levels
+// of its reference run's recipe.
+TEST(SpcWizard, TheZavTrendFollowsTheReferenceRunsTimeAboveItsLevels)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 3, nullptr);
+    wizard.CreatePages();
+    ASSERT_NE(wizard.GetReferenceRun(), nullptr) << "the ZAV pages start with an empty reference run";
+    auto reference = MakeSampleRun(2, 20, [](int, int sample) { return 500.0 + sample; }, true);
+    ASSERT_NE(reference->GetRecipe(), nullptr);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(585, 1, -1);
+    reference->GetRecipe()->AddAnalysisParameters(levels);
+    wizard.SetReferenceRun(std::move(reference));
+    wizard.ApplyToTrendAnalysis();
+    ASSERT_EQ(trend.GetParametersCount(), 2);
+    ASSERT_NE(trend.GetParameters(1)->GetAnalysis(), nullptr);
+    EXPECT_EQ(trend.GetParameters(0)->GetAnalysis()->GetType(), 2);
+    EXPECT_EQ(trend.GetParameters(1)->GetAnalysis()->GetType(), 3);
+    EXPECT_EQ(trend.GetParameters(1)->m_nCaptionId, 24062);
+    EXPECT_EQ(trend.m_nTrendKind, 1);
+}
+
+// Column clicks: the list turns each column's own direction (ascending
+// first, also after other columns); the survey grid sorts another column
+// ascending and reverses only the same column clicked again.
+TEST(SpcWizard, ColumnClicksSortTheRuns)
+{
+    kalvix::ui::test::App();
+    auto listRuns = [](CSPCWizard& wizard) {
+        const char* paths[3] = {"/b/Run2.vek", "/a/run1.vek", "/c/Run3.vek"};
+        const int days[3] = {2, 3, 1};
+        const int alarms[3] = {1, 2, 0};
+        for (int i = 0; i < 3; ++i) {
+            SFileObject run;
+            run.m_strPath = paths[i];
+            run.m_date = COleDateTime(2026, 3, days[i], 8, 0, 0);
+            run.m_nAlarmState = alarms[i];
+            wizard.AddRun(run);
+        }
+    };
+    auto order = [](const CSPCWizard& wizard) {
+        std::string names;
+        for (const SFileObject& run : wizard.GetRuns())
+            names += fs::path(run.m_strPath.GetString()).stem().string().back();
+        return names;
+    };
+    struct SClickCase
+    {
+        int column;
+        const char* order;   // the last digits of the names
+    };
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizFileSelectionDlg page(&wizard, 0);
+        listRuns(wizard);
+        // Names compare case first ("Run" before "run").
+        const SClickCase clicks[] = {{0, "231"}, {0, "132"}, {2, "321"}, {1, "123"}, {2, "123"}, {0, "231"}};
+        for (const SClickCase& c : clicks) {
+            page.SortList(c.column);
+            EXPECT_EQ(order(wizard), c.order) << "list column " << c.column;
+        }
+    }
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 6, nullptr);
+        CSPCWizFileSelectionDlg page(&wizard, 6);
+        listRuns(wizard);
+        const SClickCase clicks[] = {{1, "123"}, {1, "321"}, {2, "321"}, {2, "123"}, {3, "321"}, {1, "123"}};
+        for (const SClickCase& c : clicks) {
+            page.SortList(c.column);
+            EXPECT_EQ(order(wizard), c.order) << "grid column " << c.column;
+        }
+    }
 }
 
 } // namespace spc_wizard_test
