@@ -869,3 +869,95 @@ TEST(SpcWizard, ColumnClicksSortTheRuns)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+
+#include <QCheckBox>
+
+namespace spc_wizard_test {
+
+// The F0 result starts from the lethality of the display's unit and takes a
+// reference temperature from -200 to 1370 degrees and a z value of 0.1 or
+// more.
+TEST(SpcWizard, TheF0ResultTakesItsReferenceAndZValue)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    struct SF0Case
+    {
+        const char* reference;
+        const char* zValue;
+        bool accepted;
+    } cases[] = {{"121.1", "10", true}, {"-200", "0.1", true}, {"1370", "0", false},
+                 {"-201", "10", false}, {"121.1", "1371", false}, {"hot", "10", false}};
+    for (const SF0Case& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, 33451);
+        EXPECT_EQ(ShownNumber(page, IDC_SPC_F0_REFERENCE), 63) << "the F0 default in degrees C";
+        EXPECT_NEAR(ShownNumber(page, IDC_SPC_F0_Z_VALUE), 5.5, 1e-9);
+        page.SetDlgItemText(IDC_SPC_F0_REFERENCE, c.reference);
+        page.SetDlgItemText(IDC_SPC_F0_Z_VALUE, c.zValue);
+        SToldTexts told;
+        EXPECT_EQ(page.IsPageComplete(TRUE) != 0, c.accepted) << c.reference << " " << c.zValue;
+        EXPECT_EQ(told.texts.empty(), c.accepted) << c.reference << " " << c.zValue;
+        const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_EQ(f0 != nullptr, c.accepted);
+        if (c.accepted) {
+            EXPECT_NEAR(f0->GetReferenceTemperature(0).GetCelsius(), std::atof(c.reference), 1e-9);
+            EXPECT_NEAR(f0->GetZValue(0).GetCelsius(), std::atof(c.zValue), 1e-9);
+        }
+    }
+}
+
+// The area under the curve: a threshold and a time window only when
+// checked; a window that ends before it starts is refused.
+TEST(SpcWizard, TheAreaUnderTheCurveTakesItsThresholdAndTimeWindow)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    struct SAreaCase
+    {
+        bool threshold;
+        bool window;
+        std::int64_t startMs, endMs;
+        bool accepted;
+    } cases[] = {{false, false, 90000, 30000, true},   // an unchecked window is not read
+                 {true, true, 30000, 90000, true},
+                 {false, true, 60000, 60000, true},
+                 {false, true, 90000, 30000, false}};
+    for (const SAreaCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, 33481);
+        EXPECT_FALSE(page.GetDlgItem(IDC_SPC_AREA_THRESHOLD)->isEnabled());
+        dynamic_cast<QCheckBox*>(page.GetDlgItem(IDC_SPC_AREA_USE_THRESHOLD))->setChecked(c.threshold);
+        dynamic_cast<QCheckBox*>(page.GetDlgItem(IDC_SPC_AREA_USE_WINDOW))->setChecked(c.window);
+        EXPECT_EQ(page.GetDlgItem(IDC_SPC_AREA_THRESHOLD)->isEnabled(), c.threshold);
+        EXPECT_EQ(page.GetDlgItem(IDC_SPC_AREA_START)->isEnabled(), c.window);
+        page.SetDlgItemText(IDC_SPC_AREA_THRESHOLD, "150");
+        page.SetDlgItemText(IDC_SPC_AREA_START, CString(units.FormatTime(c.startMs).c_str()));
+        page.SetDlgItemText(IDC_SPC_AREA_END, CString(units.FormatTime(c.endMs).c_str()));
+        SToldTexts told;
+        EXPECT_EQ(page.IsPageComplete(TRUE) != 0, c.accepted) << c.startMs << " " << c.endMs;
+        EXPECT_EQ(told.Told(41950), !c.accepted) << (told.texts.empty() ? std::string() : told.texts[0]);
+        const auto* area = dynamic_cast<const CAreaUnderCurveAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_EQ(area != nullptr, c.accepted);
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ(area->UseBaseTemperature, c.threshold ? 1 : 0);
+        EXPECT_EQ(area->BaseTemperature, c.threshold ? 150.0 : 20.0);
+        EXPECT_EQ(area->UseTimeLimits, c.window ? 1 : 0);
+        if (c.window) {
+            EXPECT_EQ(area->StartTime.GetMilliseconds(), c.startMs);
+            EXPECT_EQ(area->EndTime.GetMilliseconds(), c.endMs);
+        }
+    }
+}
+
+} // namespace spc_wizard_test
