@@ -4,7 +4,8 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
-#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -38,6 +39,17 @@ CSPCWizard::~CSPCWizard() = default;
 void CSPCWizard::SetReferenceRun(std::unique_ptr<CVekfile> run)
 {
     m_referenceRun = std::move(run);
+}
+
+const CTimeAtMeasurementAnalysisParameters* CSPCWizard::GetReferenceLevels() const
+{
+    const CRecipe* recipe = m_referenceRun ? m_referenceRun->GetRecipe() : nullptr;
+    if (recipe == nullptr)
+        return nullptr;
+    if (const auto* furnace = dynamic_cast<const CFurnaceRecipe*>(recipe))
+        if (const auto* own = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(furnace->GetTimeAtLevelParameters()))
+            return own;
+    return dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
 }
 
 void CSPCWizard::SetSelectionParameters(const CAnalysisParameters* parameters)
@@ -198,11 +210,8 @@ void CSPCWizard::ApplyToTrendAnalysis()
         CMaximumMinimumAnalysisParameters parameters;
         m_pTrend->AddAnalysis(2, 1, &parameters, 0, 0, true, nullptr);
         // and the time above the levels of the reference run's recipe.
-        if (m_referenceRun) {
-            const CRecipe* recipe = m_referenceRun->GetRecipe();
-            m_pTrend->AddAnalysis(3, 1, recipe != nullptr ? recipe->FindAnalysisParameters(3, 0) : nullptr, 0, 0,
-                                  false, nullptr);
-        }
+        if (m_referenceRun)
+            m_pTrend->AddAnalysis(3, 1, GetReferenceLevels(), 0, 0, false, nullptr);
     }
     if (zav) {
         m_pTrend->m_nTrendKind = 1;

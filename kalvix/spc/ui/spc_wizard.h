@@ -14,6 +14,7 @@
 class CAnalysisParameters;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
+class CTimeAtMeasurementAnalysisParameters;
 class CVekfile;
 
 inline constexpr UINT IDD_SPC_WIZARD = 309;
@@ -64,6 +65,9 @@ public:
     // the run page chooses one) and of the survey kind; none otherwise.
     CVekfile* GetReferenceRun() const { return m_referenceRun.get(); }
     void SetReferenceRun(std::unique_ptr<CVekfile> run);
+    // The levels of the reference run's recipe (a furnace recipe's own
+    // time-at-level settings first); none without.
+    const CTimeAtMeasurementAnalysisParameters* GetReferenceLevels() const;
     // Writes the runs, the selection and the limits into the trend: the
     // trend kind and forecasting by the mode, the item of the selection
     // (the two ZAV items in mode 3), and the runs in the modes that chose

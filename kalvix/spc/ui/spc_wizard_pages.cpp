@@ -14,6 +14,8 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -1516,7 +1518,8 @@ CSPCWizSelectLimitsZAV::CSPCWizSelectLimitsZAV(CSPCWizard* wizard)
     using namespace spc_wizard_pages;
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Temperature"), this), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Time (ms)"), this), 0, 2);
+    m_timeHeader = new QLabel(QStringLiteral("Time (ms)"), this);
+    grid->addWidget(m_timeHeader, 0, 2);
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(kLimitLabels[i]), this), i + 1, 0);
         m_temperatures[i] = new QLineEdit(this);
@@ -1529,21 +1532,70 @@ CSPCWizSelectLimitsZAV::CSPCWizSelectLimitsZAV(CSPCWizard* wizard)
     grid->setRowStretch(6, 1);
 }
 
+double CSPCWizSelectLimitsZAV::GetLevelTemperature() const
+{
+    const CTimeAtMeasurementAnalysisParameters* levels = nullptr;
+    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    if (m_pSpc->GetMode() == 5) {
+        for (int set = 0; trend != nullptr && set < trend->GetParametersCount() && levels == nullptr; ++set)
+            if (const CTrendAnalysisParameters* item = trend->GetParameters(set);
+                item->GetAnalysis() != nullptr && item->GetAnalysis()->GetType() == 3)
+                levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(item->GetAnalysisParameters());
+    } else {
+        levels = m_pSpc->GetReferenceLevels();
+    }
+    return levels != nullptr && levels->GetLevelCount() > 0 ? levels->GetLevel(0) : 0.0;
+}
+
+void CSPCWizSelectLimitsZAV::FillLimits(double temperatures[5], double times[5]) const
+{
+    std::fill(temperatures, temperatures + 5, 0.0);
+    std::fill(times, times + 5, 0.0);
+    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    if (m_pSpc->GetMode() == 5) {
+        // Changing the ZAV limits shows those of the trend's two items.
+        for (int set = 0; set < 2; ++set) {
+            const CTrendAnalysisParameters* item =
+                trend != nullptr && set < trend->GetParametersCount() ? trend->GetParameters(set) : nullptr;
+            if (item == nullptr)
+                continue;
+            double* values = set == 0 ? temperatures : times;
+            values[0] = item->GetLimit(3, 0);
+            values[1] = item->GetLimit(1, 0);
+            values[2] = item->GetTarget(0);
+            values[3] = item->GetLimit(0, 0);
+            values[4] = item->GetLimit(2, 0);
+        }
+        return;
+    }
+    const CVekfile* reference = m_pSpc->GetReferenceRun();
+    const auto* recipe = reference != nullptr ? dynamic_cast<const CFurnaceRecipe*>(reference->GetRecipe()) : nullptr;
+    if (recipe == nullptr)
+        return;
+    if (const CTemperatureLimits* band = recipe->GetTemperatureLimits()) {
+        const double values[5] = {band->GetUpperFail(), band->GetUpperWarning(), band->GetNominal(),
+                                  band->GetLowerWarning(), band->GetLowerFail()};
+        std::copy(values, values + 5, temperatures);
+    }
+    if (const CTimeLimits* band = recipe->GetTimeLimits()) {
+        const CMilliseconds values[5] = {band->GetUpperFail(), band->GetUpperWarning(), band->GetNominal(),
+                                         band->GetLowerWarning(), band->GetLowerFail()};
+        for (int i = 0; i < 5; ++i)
+            times[i] = static_cast<double>(values[i].GetMilliseconds());
+    }
+}
+
 void CSPCWizSelectLimitsZAV::OnActivatePage(BOOL activate, BOOL forward)
 {
     if (!activate || !forward)
         return;
-    // Changing the ZAV limits shows those of the trend's two items.
-    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
-    for (int set = 0; set < 2; ++set) {
-        const CTrendAnalysisParameters* item =
-            m_pSpc->GetMode() == 5 && trend != nullptr && set < trend->GetParametersCount() ? trend->GetParameters(set)
-                                                                                            : nullptr;
-        const double values[5] = {item ? item->GetLimit(3, 0) : 0, item ? item->GetLimit(1, 0) : 0,
-                                  item ? item->GetTarget(0) : 0, item ? item->GetLimit(0, 0) : 0,
-                                  item ? item->GetLimit(2, 0) : 0};
-        for (int i = 0; i < 5; ++i)
-            (set == 0 ? m_temperatures : m_times)[i]->setText(QString::number(values[i], 'g', 10));
+    const double level = GetLevelTemperature();
+    m_timeHeader->setText(level != 0 ? QStringLiteral("Time above %1 (ms)").arg(level) : QStringLiteral("Time (ms)"));
+    double temperatures[5], times[5];
+    FillLimits(temperatures, times);
+    for (int i = 0; i < 5; ++i) {
+        m_temperatures[i]->setText(QString::number(temperatures[i], 'g', 10));
+        m_times[i]->setText(QString::number(times[i], 'g', 10));
     }
 }
 

@@ -15,6 +15,7 @@ class CSPCFileListGrid;
 class CSPCWizard;
 class CUnitsFormatter;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -272,8 +273,17 @@ public:
     explicit CSPCWizSelectLimitsZAV(CSPCWizard* wizard);
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
+    // The level the time limits are over: the trend's time-at-level item
+    // when its limits are changed, else the reference run's recipe's first
+    // level; 0 without.
+    double GetLevelTemperature() const;
+    // The limits proposed, outer upper to outer lower: the trend's two items
+    // when its limits are changed, else the reference run's recipe's
+    // temperature and time bands (zeros without).
+    void FillLimits(double temperatures[5], double times[5]) const;
 
 private:
+    QLabel* m_timeHeader = nullptr;
     QLineEdit* m_temperatures[5];
     QLineEdit* m_times[5];
 };

@@ -961,3 +961,66 @@ TEST(SpcWizard, TheAreaUnderTheCurveTakesItsThresholdAndTimeWindow)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+
+namespace spc_wizard_test {
+
+// A new ZAV SPC proposes the temperature and time bands of its reference
+// run's furnace recipe and names the level the times are over; changing the
+// limits of one shows its two items' limits.
+TEST(SpcWizard, TheZavLimitsComeFromTheReferenceRunOrTheTrend)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 3, nullptr);
+    CSPCWizSelectLimitsZAV page(&wizard);
+    double temperatures[5], times[5];
+    page.FillLimits(temperatures, times);
+    EXPECT_EQ(std::vector<double>(temperatures, temperatures + 5), std::vector<double>(5, 0.0)) << "no reference run";
+    EXPECT_EQ(page.GetLevelTemperature(), 0.0);
+
+    auto reference = MakeSampleRun(2, 20, [](int, int sample) { return 580.0 + sample; }, true);
+    auto* recipe = new CFurnaceRecipe;
+    ASSERT_NE(recipe->GetTimeAtLevelParameters(), nullptr);
+    static_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->GetTimeAtLevelParameters())->AddLevel(585, 1, -1);
+    CTemperatureLimits* band = recipe->GetTemperatureLimits();
+    band->SetUpperFail(610);
+    band->SetUpperWarning(605);
+    band->SetNominal(600);
+    band->SetLowerWarning(595);
+    band->SetLowerFail(590);
+    recipe->GetTimeLimits()->SetUpperFail(CMilliseconds(420000));
+    recipe->GetTimeLimits()->SetNominal(CMilliseconds(240000));
+    recipe->GetTimeLimits()->SetLowerFail(CMilliseconds(60000));
+    reference->GetProcessFile()->SetRecipe(recipe, 1);
+    wizard.SetReferenceRun(std::move(reference));
+    page.FillLimits(temperatures, times);
+    EXPECT_EQ(std::vector<double>(temperatures, temperatures + 5), (std::vector<double>{610, 605, 600, 595, 590}));
+    EXPECT_EQ(std::vector<double>(times, times + 5), (std::vector<double>{420000, 0, 240000, 0, 60000}));
+    EXPECT_EQ(page.GetLevelTemperature(), 585.0);
+    // The ZAV trend's second item follows the time above that level.
+    wizard.ApplyToTrendAnalysis();
+    ASSERT_EQ(trend.GetParametersCount(), 2);
+    const auto* levels =
+        dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(trend.GetParameters(1)->GetAnalysisParameters());
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GT(levels->GetLevelCount(), 0);
+    EXPECT_EQ(levels->GetLevel(0), 585.0);
+
+    // Changing the limits: the trend's own rows (inner lower, inner upper,
+    // outer lower, outer upper) and its time-at-level item's level.
+    const double rows[2][5] = {{700, 690, 680, 670, 660}, {9000, 8000, 7000, 6000, 5000}};
+    for (int set = 0; set < 2; ++set)
+        trend.GetParameters(set)->SetLimitRow(rows[set], false);
+    CSPCWizard editor(nullptr, &trend, 5, nullptr);
+    CSPCWizSelectLimitsZAV editPage(&editor);
+    editPage.FillLimits(temperatures, times);
+    EXPECT_EQ(std::vector<double>(temperatures, temperatures + 5), std::vector<double>(rows[0], rows[0] + 5));
+    EXPECT_EQ(std::vector<double>(times, times + 5), std::vector<double>(rows[1], rows[1] + 5));
+    EXPECT_EQ(editPage.GetLevelTemperature(), 585.0);
+}
+
+} // namespace spc_wizard_test
