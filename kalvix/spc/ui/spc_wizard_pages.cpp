@@ -1338,9 +1338,16 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
         form->addRow(QString::fromLatin1(kLimitLabels[i]), m_edits[i]);
     }
     layout->addLayout(form);
-    auto* one = new QCheckBox(QStringLiteral("One set of limits (no warning limits)"), this);
+    auto* one = new QRadioButton(QStringLiteral("One set of limits"), this);
+    auto* two = new QRadioButton(QStringLiteral("Two sets of limits (warning limits inside the alarm limits)"), this);
     AddControl(one, IDC_SPC_ONE_SET);
+    AddControl(two, IDC_SPC_TWO_SETS);
+    auto* sets = new QButtonGroup(this);
+    sets->addButton(one);
+    sets->addButton(two);
+    one->setChecked(true);
     layout->addWidget(one);
+    layout->addWidget(two);
     auto* remember = new QCheckBox(QStringLiteral("Remember these limits"), this);
     AddControl(remember, IDC_SPC_REMEMBER_LIMITS);
     layout->addWidget(remember);
@@ -1408,7 +1415,9 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
         CSPCWizard* wizard = m_pSpc;
         const int selection = wizard->m_nSelectionId;
         double limits[5] = {0, 0, 0, 0, 0};
-        int oneSet = 0;
+        // A proposal is one set of limits unless the trend's own or the
+        // remembered ones are two.
+        int oneSet = 1;
         bool proposed = false;
         CGlobalOptions* options = wizard->GetOptions();
         if (KeepsExistingLimits()) {
@@ -1418,6 +1427,7 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
             item->GetLimitDimensions(rows, columns);
             limits[2] = item->GetTarget(0);
             if (columns == 4) {
+                oneSet = 0;
                 limits[0] = item->GetLimit(3, 0);
                 limits[1] = item->GetLimit(1, 0);
                 limits[3] = item->GetLimit(0, 0);
@@ -1451,6 +1461,7 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
             proposed = ProposeLimits(selection, values, limits);
         }
         CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
+        CheckDlgButton(IDC_SPC_TWO_SETS, oneSet ? 0 : 1);
         const int kind = GetSelectionValueKind(selection);
         for (int i = 0; i < 5; ++i)
             m_edits[i]->setText(proposed ? QString::number(ToDisplay(kind, limits[i], m_pUnits), 'g', 10) : QString());

@@ -1024,3 +1024,56 @@ TEST(SpcWizard, TheZavLimitsComeFromTheReferenceRunOrTheTrend)
 }
 
 } // namespace spc_wizard_test
+
+namespace spc_wizard_test {
+
+// Proposed limits come as one set; remembered ones and a trend's own come
+// with the number of sets they had.
+TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
+{
+    kalvix::ui::test::App();
+    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-sets-" + std::to_string(getpid()) + ".ini");
+    CGlobalOptions options;
+    options.SetIniFile(ini.string().c_str());
+    auto checked = [](const CWizardDlgBase& page) {
+        return std::pair<bool, bool>{page.IsDlgButtonChecked(IDC_SPC_ONE_SET) != 0,
+                                     page.IsDlgButtonChecked(IDC_SPC_TWO_SETS) != 0};
+    };
+    {
+        // A fixed proposal.
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, &options);
+        wizard.m_nSelectionId = 24105;
+        CSPCWizSelectLimits page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(checked(page), (std::pair<bool, bool>{true, false}));
+    }
+    options.SetRememberSPCLimits(1);
+    options.SaveSPCLimits(33439, 0, 240, 230, 220, 210, 200);
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, &options);
+        wizard.m_nSelectionId = 33439;
+        CSPCWizSelectLimits page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(checked(page), (std::pair<bool, bool>{false, true})) << "remembered two sets";
+        EXPECT_EQ(dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_LIMIT_FIRST + 1))->text(), QStringLiteral("230"));
+    }
+    {
+        // A trend of two sets whose result stays keeps them.
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(2, 1, nullptr, 0, 0, true, nullptr);
+        const double row[5] = {300, 290, 280, 270, 260};
+        trend.GetParameters(0)->SetLimitRow(row, false);
+        options.SetRememberSPCLimits(0);
+        CSPCWizard wizard(nullptr, &trend, 2, &options);
+        wizard.m_nSelectionId = 33439;
+        CSPCWizSelectLimits page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(checked(page), (std::pair<bool, bool>{false, true}));
+        EXPECT_EQ(dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_LIMIT_FIRST + 3))->text(), QStringLiteral("270"));
+    }
+    fs::remove(ini);
+}
+
+} // namespace spc_wizard_test
