@@ -143,8 +143,9 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now, const
         }
         if (bounded || filterFlags != 0) {
             CVekfile loaded(0);
-            if (filterFlags != 0)
-                loaded.SetLoadMask(RunFileFilterLoadMask(filterFlags));
+            // The run's header gives its start and kind; the filters read
+            // only the parts they test.
+            loaded.SetLoadMask(RunFileFilterLoadMask(filterFlags));
             CString error;
             const bool read = LoadVekfile(&loaded, path, error, 0) != 0;
             // A filtered search lists only the runs that show they pass.
