@@ -11,6 +11,8 @@
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -813,12 +815,15 @@ int CSPCWizSelectZentrioOrMarquonDlg::GetNextChoice()
 
 // ---------------------------------------------------------------- the result
 
-std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder)
+std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder, bool solar)
 {
     if (pageMode == 6 || pageMode == 8)
         return {24104, 24105};
-    std::vector<int> ids = {33439, 33440, 33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
-                            33448, 33449, 33481, 33465, 33441, 33591, 33592, 24215};
+    std::vector<int> ids;
+    if (solar)
+        ids = {24166, 24167, 24168, 24169};
+    ids.insert(ids.end(), {33439, 33440, 33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
+                            33448, 33449, 33481, 33465, 33441, 33591, 33592, 24215});
     if (waveSolder)
         ids.insert(ids.end(), {33450, 24132, 33462, 33463, 33464, 33455, 33456, 33457, 33458, 33452});
     ids.insert(ids.end(), {33459, 33460, 33461, 33451});
@@ -849,6 +854,21 @@ constexpr UINT kAreaWindowEndBeforeStart = 41950;
 constexpr double kLowestF0Celsius = -200.0;
 constexpr double kHighestF0Celsius = 1370.0;
 constexpr double kSmallestZValueCelsius = 0.1;
+constexpr UINT kBandFromLabel = 41956;
+constexpr UINT kBandToLabel = 41957;
+
+bool IsTemperatureBandSelection(int id)
+{
+    return id == 24168 || id == 24169;
+}
+
+// The product temperature range, in degrees C (the F0 range without one).
+void ProductTemperatureRange(const CUnitsFormatter& units, double& lowest, double& highest)
+{
+    const CProductLimits* limits = units.GetProductLimits();
+    lowest = limits != nullptr ? limits->GetMinimumTemperature() : kLowestF0Celsius;
+    highest = limits != nullptr ? limits->GetMaximumTemperature() : kHighestF0Celsius;
+}
 
 const CUnitsFormatter& UnitsOrDefault(const CUnitsFormatter* units)
 {
@@ -890,6 +910,8 @@ CAnalysisParameters* CreateSelectionParameters(int id, int temperatureUnit)
     }
     if (id == 33481)
         return new CAreaUnderCurveAnalysisParameters();
+    if (id == 24167 || IsTemperatureBandSelection(id))
+        return new CSolarAnalysisParameters();
     return nullptr;
 }
 
@@ -931,7 +953,8 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     // changed follows one.
     const int current = GetTrendSelectionId(wizard->GetTrendAnalysis());
     const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
-    for (int id : SelectionsOfMode(pageMode, waveSolder))
+    const bool solar = wizard->GetOptions() != nullptr && wizard->GetOptions()->GetProductFamily() == kFamilySolar;
+    for (int id : SelectionsOfMode(pageMode, waveSolder, solar))
         m_selection->addItem(ToQt(SelectionName(id)), id);
     layout->addWidget(m_selection);
 
@@ -1004,6 +1027,22 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     area->addWidget(end, 1, 3);
     area->addWidget(new QLabel(QString::fromStdString(units.GetTimeUnitText()), m_areaRow), 1, 4);
     layout->addWidget(m_areaRow);
+
+    m_bandRow = new QWidget(this);
+    auto* band = new QHBoxLayout(m_bandRow);
+    band->setContentsMargins(0, 0, 0, 0);
+    band->setSpacing(5);
+    auto* first = new QLineEdit(m_bandRow);
+    auto* second = new QLineEdit(m_bandRow);
+    AddControl(first, IDC_SPC_BAND_FIRST);
+    AddControl(second, IDC_SPC_BAND_SECOND);
+    band->addWidget(new QLabel(ToQt(LoadWizardString(kBandFromLabel)), m_bandRow));
+    band->addWidget(first);
+    band->addWidget(new QLabel(ToQt(LoadWizardString(kBandToLabel)), m_bandRow));
+    band->addWidget(second);
+    band->addWidget(new QLabel(temperatureUnit, m_bandRow));
+    band->addStretch();
+    layout->addWidget(m_bandRow);
     layout->addStretch();
     connect(useThreshold, &QCheckBox::toggled, this, [this] { UpdateAreaControls(); });
     connect(useWindow, &QCheckBox::toggled, this, [this] { UpdateAreaControls(); });
@@ -1135,6 +1174,16 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
         SetDlgItemText(IDC_SPC_AREA_END, CString(units.FormatTime(area->EndTime.GetMilliseconds()).c_str()));
         UpdateAreaControls();
     }
+    if (IsTemperatureBandSelection(id)) {
+        // Rising from the lower temperature, falling from the higher.
+        const auto* solar = static_cast<const CSolarAnalysisParameters*>(m_pParameters);
+        const double low = solar->GetLowTemperature().GetCelsius(), high = solar->GetHighTemperature().GetCelsius();
+        const bool rising = id == 24168;
+        const double first = rising ? std::min(low, high) : std::max(low, high);
+        const double second = rising ? std::max(low, high) : std::min(low, high);
+        SetDlgItemText(IDC_SPC_BAND_FIRST, CString(FormatTemperatureText(first).toUtf8().constData()));
+        SetDlgItemText(IDC_SPC_BAND_SECOND, CString(FormatTemperatureText(second).toUtf8().constData()));
+    }
     ShowParameterControls();
     m_selection->setFocus();
 }
@@ -1146,6 +1195,7 @@ void CSPCWizSelectAnalysis::ShowParameterControls()
     m_quartzRow->setVisible(IsQuartzInversion());
     m_f0Row->setVisible(m_nSelectionId == 33451);
     m_areaRow->setVisible(m_nSelectionId == 33481);
+    m_bandRow->setVisible(spc_analysis_page::IsTemperatureBandSelection(m_nSelectionId));
 }
 
 void CSPCWizSelectAnalysis::UpdateAreaControls()
@@ -1255,6 +1305,23 @@ bool CSPCWizSelectAnalysis::StoreParameters()
         const int set = std::max(0, f0->GetSelectedSet());
         f0->SetReferenceTemperature(set, CDegreesC(reference, kUnitCelsius));
         f0->SetZValue(set, CDegreesC(zValue, kUnitCelsius));
+    }
+    if (IsTemperatureBandSelection(m_nSelectionId)) {
+        double lowest = 0, highest = 0, first = 0, second = 0;
+        ProductTemperatureRange(units, lowest, highest);
+        if (!units.ReadTemperatureField(GetDlgItemText(IDC_SPC_BAND_FIRST).GetString(), first, true, &message)
+            || !units.CheckTemperatureRange(first, lowest, highest, true, false, 0, &message))
+            return refuse(IDC_SPC_BAND_FIRST);
+        // The band runs on from the first temperature: up for a rising
+        // slope, down for a falling one.
+        const bool rising = m_nSelectionId == 24168;
+        if (!units.ReadTemperatureField(GetDlgItemText(IDC_SPC_BAND_SECOND).GetString(), second, true, &message)
+            || !units.CheckTemperatureRange(second, rising ? first : lowest, rising ? highest : first, true, false, 0,
+                                            &message))
+            return refuse(IDC_SPC_BAND_SECOND);
+        auto* solar = static_cast<CSolarAnalysisParameters*>(m_pParameters);
+        solar->LowTemperature = CDegreesC(first, kUnitCelsius);
+        solar->HighTemperature = CDegreesC(second, kUnitCelsius);
     }
     if (m_nSelectionId == 33481) {
         auto* area = static_cast<CAreaUnderCurveAnalysisParameters*>(m_pParameters);

@@ -64,6 +64,8 @@ inline constexpr int IDC_SPC_AREA_THRESHOLD = 5131;
 inline constexpr int IDC_SPC_AREA_USE_WINDOW = 5133;
 inline constexpr int IDC_SPC_AREA_START = 5134;
 inline constexpr int IDC_SPC_AREA_END = 5135;
+inline constexpr int IDC_SPC_BAND_FIRST = 5396;
+inline constexpr int IDC_SPC_BAND_SECOND = 5398;
 
 class CSPCWizardPage : public CWizardDlgBase
 {
@@ -192,7 +194,8 @@ public:
     int HideFinish() override { return 1; }
     ~CSPCWizSelectAnalysis() override;
     // The selections the page offers, in order.
-    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder);
+    // The solar results lead on a solar installation.
+    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder, bool solar = false);
     // The level a level selection starts with when none is known, in
     // degrees C: 183 for the single-level ones, 585 in a ZAV installation,
     // else 100 (Celsius display) or 110 (Fahrenheit).
@@ -228,6 +231,7 @@ private:
     QWidget* m_quartzRow;
     QWidget* m_f0Row = nullptr;
     QWidget* m_areaRow = nullptr;
+    QWidget* m_bandRow = nullptr;
     CAnalysisParameters* m_pParameters = nullptr;
     const CUnitsFormatter* m_pUnits = nullptr;
     double m_upperDistance = 0;

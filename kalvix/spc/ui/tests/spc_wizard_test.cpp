@@ -1077,3 +1077,49 @@ TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+
+namespace spc_wizard_test {
+
+// A solar installation offers the solar results first. Their band slopes
+// run from the first temperature on: upwards for the rising slope, down
+// for the falling one; a second temperature the other way is refused.
+TEST(SpcWizard, TheSolarBandSlopesRunFromTheirFirstTemperature)
+{
+    kalvix::ui::test::App();
+    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, true).front(), 24166);
+    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, false).front(), 33439);
+    CGlobalOptions options(kFamilySolar);
+    CUnitsFormatter units;
+    struct SBandCase
+    {
+        int selection;
+        const char* first;
+        const char* second;
+        bool accepted;
+    } cases[] = {{24168, "300", "400", true},  {24168, "300", "299", false}, {24168, "300", "300", true},
+                 {24169, "400", "300", true},  {24169, "400", "401", false}};
+    for (const SBandCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, &options);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, c.selection);
+        // The solar defaults of 300 and 400 degrees, in the slope's order.
+        EXPECT_EQ(ShownNumber(page, IDC_SPC_BAND_FIRST), c.selection == 24168 ? 300 : 400) << c.selection;
+        page.SetDlgItemText(IDC_SPC_BAND_FIRST, c.first);
+        page.SetDlgItemText(IDC_SPC_BAND_SECOND, c.second);
+        SToldTexts told;
+        EXPECT_EQ(page.IsPageComplete(TRUE) != 0, c.accepted) << c.selection << " " << c.second;
+        EXPECT_EQ(told.texts.empty(), c.accepted) << c.selection << " " << c.second;
+        const auto* solar = dynamic_cast<const CSolarAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_EQ(solar != nullptr, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(solar->GetLowTemperature().GetCelsius(), std::atof(c.first));
+            EXPECT_EQ(solar->GetHighTemperature().GetCelsius(), std::atof(c.second));
+        }
+    }
+}
+
+} // namespace spc_wizard_test
