@@ -236,10 +236,12 @@ void CSPCWizard::ApplyToTrendAnalysis()
     }
 }
 
-int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation)
+int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation,
+                 std::function<void(const CString&)> openRun)
 {
     IAppServices* services = GetAppServices();
     CSPCWizard wizard(parent, trend, mode, services != nullptr ? services->GetGlobalOptions() : nullptr);
     wizard.m_bZavInstallation = zavInstallation;
+    wizard.m_openRun = std::move(openRun);
     return static_cast<int>(wizard.DoModal());
 }

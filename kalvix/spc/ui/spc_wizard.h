@@ -8,6 +8,7 @@
 #include "kalvix/spc/spc_file_search.h"
 #include "kalvix/wizard/ui/wizard.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,8 @@ public:
     // copy); none for a selection that keeps its analysis' defaults.
     void SetSelectionParameters(const CAnalysisParameters* parameters);
     const CAnalysisParameters* GetSelectionParameters() const { return m_selectionParameters.get(); }
+    // Browsing runs: what opens the run picked (the document's).
+    std::function<void(const CString&)> m_openRun;
     // A ZAV installation proposes its own levels.
     bool m_bZavInstallation = false;
     // The page mode of the run page completed last: in mode 6 the survey
@@ -113,4 +116,6 @@ private:
 // Runs the wizard modally over the trend (none in mode 9) with the
 // application's options, told whether the installation's SPC is of the ZAV
 // kind; IDOK when the user finished it.
-int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation = false);
+// Browsing runs, openRun shows or opens the run the user picks.
+int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation = false,
+                 std::function<void(const CString&)> openRun = {});

@@ -281,6 +281,10 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         AddControl(print, IDC_SPC_PRINT_LIST);
         buttons->addWidget(print);
         connect(print, &QPushButton::clicked, this, [this] { PrintList(); });
+        auto* open = new QPushButton(QStringLiteral("Open Run"), this);
+        AddControl(open, IDC_SPC_OPEN_RUN);
+        buttons->addWidget(open);
+        connect(open, &QPushButton::clicked, this, [this] { OpenSelectedRun(); });
     }
     layout->addLayout(buttons);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
@@ -720,6 +724,16 @@ void CSPCWizFileSelectionDlg::PrintList()
     m_printedRuns.clear();
 }
 
+void CSPCWizFileSelectionDlg::OpenSelectedRun()
+{
+    const int row = SelectedRow();
+    if (row < 0 || row >= m_pSpc->GetRunCount() || !m_pSpc->m_openRun)
+        return;
+    const CString path = m_pSpc->GetRuns()[static_cast<size_t>(row)].m_strPath;
+    m_pSpc->m_openRun(path);
+    PostClose(0);
+}
+
 void CSPCWizFileSelectionDlg::ShowRuns()
 {
     // The lists show copies of the wizard's runs, which stay the runs.
@@ -741,6 +755,8 @@ void CSPCWizFileSelectionDlg::ShowRuns()
     EnableDlgItem(IDC_SPC_REMOVE, any);
     EnableDlgItem(IDC_SPC_REMOVE_ALL, any);
     EnableDlgItem(IDC_SPC_UNDO, CanUndo());
+    EnableDlgItem(IDC_SPC_PRINT_LIST, any);
+    EnableDlgItem(IDC_SPC_OPEN_RUN, any);
 }
 
 int CSPCWizFileSelectionDlg::IsPageComplete(BOOL isCurrent)

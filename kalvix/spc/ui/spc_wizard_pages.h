@@ -46,6 +46,7 @@ inline constexpr int IDC_SPC_REMOVE = 97;
 inline constexpr int IDC_SPC_REMOVE_ALL = 1654;
 inline constexpr int IDC_SPC_UNDO = 1651;
 inline constexpr int IDC_SPC_PRINT_LIST = 3562;
+inline constexpr int IDC_SPC_OPEN_RUN = 4794;
 inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
 inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
@@ -109,6 +110,8 @@ public:
     // Browsing runs (wizard mode 9): prints the listed runs as the SPC file
     // list report through the main window's print command.
     void PrintList();
+    // Browsing runs: shows or opens the selected run and closes the wizard.
+    void OpenSelectedRun();
 
     // Folder search (4831) or runs picked one by one (1708): the criteria
     // controls or the add button.

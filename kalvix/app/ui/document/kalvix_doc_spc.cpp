@@ -45,6 +45,19 @@ bool IsReadable(const CString& path)
 {
     return kalvix::afx::IsFilePath(path) && kalvix::afx::AccessPath(path, R_OK) == 0;
 }
+
+// Brings the run forward when it is open, else opens it; says so when it
+// cannot be read.
+void ShowOrOpenRun(CKalvixDoc& doc, const CString& path)
+{
+    int open = -1;
+    if (doc.FindOpenFile(path, &open)) {
+        doc.SetCurrentEntry(open);
+        return;
+    }
+    if (!kalvix::afx::IsFilePath(path) || !doc.OpenVekfile(path))
+        TellRunMissing(path);
+}
 } // namespace kalvix_doc_spc
 
 void CKalvixDoc::RegisterSpcCommands()
@@ -56,6 +69,7 @@ void CKalvixDoc::RegisterSpcCommands()
         OnCommand(id, [this, id] { EditTrendAnalysis(id); });
     OnCommand(ID_SPC_WIZARD, [this] {
         SSpcWizardRequest request{nullptr, 9};
+        request.openRun = [this](const CString& path) { kalvix_doc_spc::ShowOrOpenRun(*this, path); };
         CCommandRunners::Run(request);
     });
     OnCommand(ID_ADD_PENDING_TREND_FILE, [this] { AddPendingTrendFile(); });
@@ -211,15 +225,8 @@ void CKalvixDoc::OpenTrendPointRun()
     if (trend == nullptr || m_frame == nullptr || !m_frame->HasGraphView())
         return;
     const CString path = trend->GetFileName(m_frame->GetSelectedTrendFile());
-    if (path.IsEmpty())
-        return;
-    int open = -1;
-    if (FindOpenFile(path, &open)) {
-        SetCurrentEntry(open);
-        return;
-    }
-    if (!kalvix::afx::IsFilePath(path) || !OpenVekfile(path))
-        TellRunMissing(path);
+    if (!path.IsEmpty())
+        ShowOrOpenRun(*this, path);
 }
 
 void CKalvixDoc::OpenFilesOfKind(int kind)

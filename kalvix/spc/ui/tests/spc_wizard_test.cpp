@@ -1123,3 +1123,33 @@ TEST(SpcWizard, TheSolarBandSlopesRunFromTheirFirstTemperature)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+
+namespace spc_wizard_test {
+
+// Browsing runs: the run selected in the survey grid goes to the document
+// to be shown or opened; without a selection nothing goes.
+TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CSPCWizard wizard(nullptr, nullptr, 9, nullptr);
+    std::vector<std::string> opened;
+    wizard.m_openRun = [&opened](const CString& path) { opened.emplace_back(path.GetString()); };
+    CSPCWizFileSelectionDlg page(&wizard, 6);
+    EXPECT_FALSE(page.GetDlgItem(IDC_SPC_OPEN_RUN)->isEnabled()) << "nothing listed";
+    ListRuns(wizard, 3);
+    page.SortList(1);
+    EXPECT_TRUE(page.GetDlgItem(IDC_SPC_OPEN_RUN)->isEnabled());
+    // Sorting the grid selects its first row; the second is chosen here.
+    auto* grid = dynamic_cast<CGXGridCore*>(page.GetDlgItem(IDC_SPC_RUN_GRID));
+    ASSERT_NE(grid, nullptr);
+    grid->SetCurrentCell(2, 1);
+    page.OpenSelectedRun();
+    EXPECT_EQ(opened, (std::vector<std::string>{"/runs/r1.vek"}));
+}
+
+} // namespace spc_wizard_test
