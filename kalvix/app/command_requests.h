@@ -603,6 +603,10 @@ struct SSpcWizardRequest
 {
     CSimpleTrendAnalysis* trend = nullptr;
     int mode = 0;
+    // The installation's SPC is of the ZAV kind (its levels are proposed).
+    bool zavInstallation = false;
+    // Browsing runs: shows or opens the run chosen.
+    std::function<void(const CString&)> openRun{};
 };
 
 // Developer tools: a run in the test graph dialog (the example run of

@@ -87,6 +87,14 @@ struct SInstallationProfile
     // survey the Marquon variant of the oven set-up workflow.
     EStartupScreenMode GetStartupScreenMode() const;
     bool IsReflowSurveyScreenMode() const;
+    // The SPC of this installation: the ZAV kind with the ZAV survey
+    // start-up, the choice of the survey family's kind with the reflow
+    // survey start-up; the SPC wizard's mode of a new SPC (3, 6 or 0).
+    bool IsZavInstallation() const { return startupMode == kStartupZavSurvey; }
+    int NewSpcWizardMode() const
+    {
+        return IsZavInstallation() ? 3 : startupMode == kStartupReflowSurvey ? 6 : 0;
+    }
 };
 
 // The profile file's name in the program folder.

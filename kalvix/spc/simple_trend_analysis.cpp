@@ -5,6 +5,8 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/spc/spc_file_search.h"
 #include "kalvix/spc/spc_files.h"
+#include "kalvix/spc/spc_selections.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/system_path.h"
@@ -112,6 +114,22 @@ std::vector<CString> CSimpleTrendAnalysis::RunFileSearch()
             found.push_back(path);
     });
     std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<CString> CSimpleTrendAnalysis::FindSpcRuns(const COleDateTime& now, bool excludeListed) const
+{
+    std::vector<CString> found;
+    const CSPCFileSearch* search = GetSpcSearch();
+    if (search == nullptr || search->m_bManualSelection != 0 || search->m_strFolder.IsEmpty())
+        return found;
+    const int runType = GetTrendAnalysisType(this) == 23 ? 2 : 12;
+    const CString reference = m_nTrendKind == 1 || m_nTrendKind == 2
+                                  ? RemoveFileExtension(GetFileNameFromPath(GetSearchString(0)))
+                                  : CString();
+    for (const SFileObject& run : search->FindRuns(now, reference, runType))
+        if (!excludeListed || FindFile(run.m_strPath) < 0)
+            found.push_back(run.m_strPath);
     return found;
 }
 

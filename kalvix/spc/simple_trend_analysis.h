@@ -72,6 +72,12 @@ public:
     // marks the search done.
     std::vector<CString> RunFileSearch();
 
+    // The runs its SPC search finds again (none for runs picked one by one):
+    // of the ZAV and survey kinds the runs of its reference run, wave-solder
+    // runs only for a wave-solder result; with exclude listed only the runs
+    // not listed yet. Oldest first.
+    std::vector<CString> FindSpcRuns(const COleDateTime& now, bool excludeListed) const;
+
     // The display options the document gives its trend analyses (not owned).
     CTrendAnalysisDisplayOptions* GetDisplayOptions() const { return m_display; }
     void SetDisplayOptions(CTrendAnalysisDisplayOptions* options) { m_display = options; }

@@ -1,6 +1,7 @@
 #include "kalvix/spc/spc_file_search.h"
 
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/run_file_filter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/spc_files.h"
 #include "kalvix/storage/vek_store.h"
@@ -86,7 +87,27 @@ COleDateTime CSPCFileSearch::PeriodStart(const COleDateTime& now, int count, int
     }
 }
 
-std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
+int CSPCFileSearch::FilterFlags(const CString& referenceName, int runType, CString& name) const
+{
+    name.Empty();
+    int flags = 0;
+    if (!referenceName.IsEmpty()) {
+        name = referenceName;
+        flags = kRunFilterOverlayName;
+    } else if (m_sourceFilter == kProcessFile && !m_processFilter.IsEmpty()) {
+        name = m_processFilter;
+        flags = kRunFilterProcessName;
+    } else if (m_sourceFilter == kProduct && !m_productFilter.IsEmpty()) {
+        name = m_productFilter;
+        flags = kRunFilterProductName;
+    }
+    if (runType != 12)
+        flags |= kRunFilterRunType;
+    return flags;
+}
+
+std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now, const CString& referenceName,
+                                                  int runType) const
 {
     std::vector<SFileObject> runs;
     COleDateTime from, to;
@@ -101,6 +122,8 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
         to = spc_file_search::Midnight(now);
         bounded = true;
     }
+    CString filterName;
+    const int filterFlags = FilterFlags(referenceName, runType, filterName);
     ForEachFileInFolder(m_strFolder, m_bIncludeSubFolders != 0, [&](const CString& name, const CString& path) {
         if (!MatchesPattern(name, "*.vek") || name.CompareNoCase(GetExcludedName()) == 0)
             return;
@@ -117,14 +140,25 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
             // decides (a copied or generated file is newer than its run).
             if (static_cast<double>(run.m_date) < static_cast<double>(from))
                 return;
+        }
+        if (bounded || filterFlags != 0) {
             CVekfile loaded(0);
+            // The run's header gives its start and kind; the filters read
+            // only the parts they test.
+            loaded.SetLoadMask(RunFileFilterLoadMask(filterFlags));
             CString error;
-            if (LoadVekfile(&loaded, path, error, 0)) {
+            const bool read = LoadVekfile(&loaded, path, error, 0) != 0;
+            // A filtered search lists only the runs that show they pass.
+            if (filterFlags != 0 && (!read || !RunPassesFileFilter(loaded, filterFlags, filterName, runType)))
+                return;
+            if (read) {
                 const COleDateTime start = loaded.GetStartDateTime();
                 if (start.GetStatus() == COleDateTime::valid && start.GetYear() >= 1977 && start.GetYear() <= 2037)
                     run.m_date = start;
                 run.m_nRunType = loaded.GetRunType();
             }
+        }
+        if (bounded) {
             // The to day counts whole.
             const double at = static_cast<double>(run.m_date);
             const bool after = at >= static_cast<double>(spc_file_search::Midnight(to)) + 1.0;

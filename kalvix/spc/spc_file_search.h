@@ -48,7 +48,14 @@ public:
     // The run files (".vek") of the folder that the period takes, oldest
     // first. Without a period a run is dated by its file's creation time;
     // with one by its own start (the file's time when that is not valid).
-    std::vector<SFileObject> FindRuns(const COleDateTime& now) const;
+    // With a reference name only the runs made against that reference run
+    // (overlaid on it) are found; otherwise the source filter's process
+    // file or product, when named, must be the run's.
+    // A run type other than 12 (any) finds only runs of that type.
+    std::vector<SFileObject> FindRuns(const COleDateTime& now, const CString& referenceName = CString(),
+                                      int runType = 12) const;
+    // The run tests (ERunFileFilter) the search asks and the name they test.
+    int FilterFlags(const CString& referenceName, int runType, CString& name) const;
 
     void Serialize(CArchive& ar) override;
 

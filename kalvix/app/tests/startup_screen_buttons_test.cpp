@@ -154,4 +154,23 @@ TEST(InstallationProfile, StartupScreenModeAndSimplifiedEditing)
     EXPECT_TRUE(read.simplifiedProcessEditing);
 }
 
+// A new SPC: the ZAV kind on a ZAV survey installation, the choice of the
+// survey family's kind on a reflow survey installation, else the ordinary.
+TEST(InstallationProfile, TheStartUpModeChoosesTheKindOfANewSpc)
+{
+    struct SSpcCase
+    {
+        int family, startupMode, wizardMode;
+        bool zav;
+    } cases[] = {{kProductOven, kStartupStandard, 0, false},
+                 {kProductFurnace, kStartupZavSurvey, 3, true},
+                 {kProductReflow, kStartupReflowSurvey, 6, false},
+                 {kProductReflow, kStartupZavSurvey, 0, false}};
+    for (const SSpcCase& c : cases) {
+        const SInstallationProfile profile = SInstallationProfile::ForFamily(c.family, c.startupMode);
+        EXPECT_EQ(profile.NewSpcWizardMode(), c.wizardMode) << c.family << " " << c.startupMode;
+        EXPECT_EQ(profile.IsZavInstallation(), c.zav) << c.family << " " << c.startupMode;
+    }
+}
+
 } // namespace startup_screen_buttons_test

@@ -268,7 +268,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SResultsExportRequest>([mainWindow](SResultsExportRequest& r) { return RunResultsExport(r, mainWindow); });
     CCommandRunners::Register<SDownloadResultsExportRequest>(
         [mainWindow](SDownloadResultsExportRequest& r) { return RunDownloadResultsExport(r, mainWindow); });
-    CCommandRunners::Register<SSpcWizardRequest>([mainWindow](SSpcWizardRequest& r) { return RunSpcWizard(mainWindow, r.trend, r.mode); });
+    CCommandRunners::Register<SSpcWizardRequest>([mainWindow](SSpcWizardRequest& r) { return RunSpcWizard(mainWindow, r.trend, r.mode, r.zavInstallation, r.openRun); });
     CCommandRunners::Register<STestGraphRequest>(
         [mainWindow](STestGraphRequest& request) { return RunTestGraphDialog(request.examplePath, mainWindow); });
     CCommandRunners::Register<SSelectCalibrationFileRequest>([mainWindow](SSelectCalibrationFileRequest& request) {

@@ -2,8 +2,7 @@
 
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
-#include "kalvix/model/process/process_file.h"
-#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/run_file_filter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/storage/file_list.h"
@@ -23,11 +22,6 @@ namespace {
 
 constexpr int kFileObjectRole = Qt::UserRole;
 
-CString FileListTitle(const char* path)
-{
-    return RemoveFileExtension(GetFileNameFromPath(path));
-}
-
 bool FileListEqualsNoCase(const CString& a, const char* b)
 {
     return a.CompareNoCase(b ? b : "") == 0;
@@ -36,11 +30,7 @@ bool FileListEqualsNoCase(const CString& a, const char* b)
 // What a run file must be loaded with for the tests asked.
 unsigned FileListLoadMask(int filterFlags)
 {
-    unsigned mask = 0;
-    if (filterFlags & CFileStringListCtrl::filterOverlayName)
-        mask |= CVekfile::loadOverlays;
-    if (filterFlags & (CFileStringListCtrl::filterProcessName | CFileStringListCtrl::filterProductName))
-        mask |= CVekfile::loadProcessFile;
+    unsigned mask = RunFileFilterLoadMask(filterFlags);
     if (filterFlags & 0x10)
         mask |= CVekfile::loadProbeResults;
     return mask;
@@ -63,21 +53,7 @@ std::unique_ptr<SFileObject> MakeFileListObject(const CFileStatus& status, bool 
             return nullptr;
         file->m_date = run.GetStartDateTime();
         file->m_nRunType = run.GetRunType();
-        if (filterFlags & CFileStringListCtrl::filterOverlayName) {
-            const CVekfile* overlay = run.GetOverlay(0);
-            if ((run.GetRunType() != 5 && run.GetRunType() != 7) || !overlay
-                || !FileListEqualsNoCase(FileListTitle(overlay->GetFilename()), name))
-                return nullptr;
-        }
-        const CProcessFile* process = run.GetProcessFile();
-        if ((filterFlags & CFileStringListCtrl::filterProcessName)
-            && (!process || FileListTitle(process->GetProcessName()) != CString(name ? name : "")))
-            return nullptr;
-        if ((filterFlags & CFileStringListCtrl::filterProductName)
-            && (!process || !process->GetProduct()
-                || FileListTitle(process->GetProduct()->GetFilePath()) != CString(name ? name : "")))
-            return nullptr;
-        if ((filterFlags & CFileStringListCtrl::filterRunType) && run.GetRunType() != kind)
+        if (!RunPassesFileFilter(run, filterFlags, name, kind))
             return nullptr;
     }
     file->m_strDisplayText = namer.GetDisplayName(file->m_strPath, removeExtension);

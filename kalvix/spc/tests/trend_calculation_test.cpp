@@ -673,3 +673,97 @@ TEST(TrendStorage, TheFileHoldsAStoragePerItemRunAndResult)
 }
 
 } // namespace trend_storage_layout_test
+
+namespace trend_calculation_test {
+
+// The source filter lists only the runs whose process file (or product)
+// carries the name: a run of another process file, one without any and a
+// file that does not read as a run are left out, in every period mode.
+TEST(SpcFileSearch, TheSourceFilterKeepsTheRunsOfTheNamedProcessFile)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-source-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct SRunOfProcess
+    {
+        const char* file;
+        const char* process;   // null: a run without a process file
+    } runs[] = {{"a.vek", "/lines/LineA.kpf"}, {"b.vek", "/lines/LineB.kpf"}, {"c.vek", nullptr}, {"d.vek", "LineA"}};
+    for (const SRunOfProcess& r : runs) {
+        auto run = MakeSampleRun(2, 30, [](int, int sample) { return 20.0 + sample; }, r.process != nullptr);
+        if (r.process != nullptr)
+            run->GetProcessFile()->SetProcessName(r.process);
+        ASSERT_TRUE(WriteSampleRun(run.get(), (dir / r.file).string().c_str()));
+    }
+    std::ofstream(dir / "broken.vek") << "not a run";
+    CSPCFileSearch search;
+    search.m_strFolder = dir.string().c_str();
+    EXPECT_EQ(search.FindRuns(COleDateTime::GetCurrentTime()).size(), 5u) << "no filter: every run file";
+    search.SetRestriction(CSPCFileSearch::kProcessFile);
+    search.SetProcessFileName("LineA");
+    for (int restriction : {CSPCFileSearch::kAllDates, CSPCFileSearch::kLastPeriod}) {
+        search.m_nDateRestriction = restriction;
+        search.m_nPeriodCount = 2;
+        search.m_nPeriodUnit = CSPCFileSearch::kRuns;
+        std::set<std::string> found;
+        for (const SFileObject& run : search.FindRuns(COleDateTime::GetCurrentTime()))
+            found.insert(fs::path(run.m_strPath.GetString()).filename().string());
+        EXPECT_EQ(found, (std::set<std::string>{"a.vek", "d.vek"})) << restriction;
+    }
+    // A named reference run takes over: none of these runs is overlaid on it.
+    EXPECT_TRUE(search.FindRuns(COleDateTime::GetCurrentTime(), "Baseline").empty());
+    // The filter is not asked for without a name.
+    search.SetProcessFileName("");
+    search.m_nDateRestriction = CSPCFileSearch::kAllDates;
+    EXPECT_EQ(search.FindRuns(COleDateTime::GetCurrentTime()).size(), 5u);
+    fs::remove_all(dir);
+}
+
+} // namespace trend_calculation_test
+
+namespace trend_calculation_test {
+
+// A trend searching again for its runs: the runs it lists stay out, runs
+// picked one by one are never searched for, a wave-solder result takes
+// wave-solder runs only and a ZAV trend only the runs of its reference run.
+TEST(SpcFileSearch, ATrendFindsTheNewRunsOfItsSearch)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-again-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) {
+        auto run = MakeSampleRun(2, 30, [i](int, int sample) { return 100.0 + i + sample; }, true);
+        run->SetRunType(i == 2 ? 2 : 0);
+        paths.push_back((dir / ("r" + std::to_string(i) + ".vek")).string());
+        ASSERT_TRUE(WriteSampleRun(run.get(), paths.back().c_str()));
+    }
+    CSimpleTrendAnalysis trend;
+    ASSERT_NE(trend.GetSpcSearch(), nullptr);
+    trend.GetSpcSearch()->m_strFolder = dir.string().c_str();
+    trend.AddAnalysis(2, 1, nullptr, 0, 0, true, nullptr);
+    ASSERT_TRUE(trend.AddFile(paths[0].c_str()));
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    EXPECT_EQ(trend.FindSpcRuns(now, false).size(), 3u);
+    const std::vector<CString> fresh = trend.FindSpcRuns(now, true);
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), CString(paths[0].c_str())), 0);
+
+    trend.AddAnalysis(23, 1, nullptr, 0, 0, true, nullptr);
+    const std::vector<CString> waveSolder = trend.FindSpcRuns(now, false);
+    ASSERT_EQ(waveSolder.size(), 1u);
+    EXPECT_EQ(waveSolder[0], CString(paths[2].c_str()));
+
+    trend.AddAnalysis(2, 1, nullptr, 0, 0, true, nullptr);
+    trend.m_nTrendKind = 1;
+    trend.SetSearchStringCount(2);
+    trend.SetSearchString(0, "/surveys/Baseline.vek");
+    EXPECT_TRUE(trend.FindSpcRuns(now, false).empty()) << "no run is overlaid on the reference run";
+
+    trend.m_nTrendKind = 0;
+    trend.GetSpcSearch()->m_bManualSelection = 1;
+    EXPECT_TRUE(trend.FindSpcRuns(now, false).empty());
+    fs::remove_all(dir);
+}
+
+} // namespace trend_calculation_test

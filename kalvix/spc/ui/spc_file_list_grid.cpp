@@ -222,3 +222,12 @@ BOOL CSPCFileListGrid::OnStartSelection(ROWCOL row, ROWCOL col, UINT flags, CPoi
         return FALSE;
     return CGXGrid::OnStartSelection(row, col, flags, pt);
 }
+
+BOOL CSPCFileListGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
+{
+    if (row == 0 && col >= 1 && col <= 3 && m_headerClick) {
+        m_headerClick(static_cast<int>(col));
+        return TRUE;
+    }
+    return CGXGrid::OnLButtonClickedRowCol(row, col, flags, pt);
+}

@@ -5,6 +5,7 @@
 
 #include "grid/grid.h"
 
+#include <functional>
 #include <vector>
 
 class CUnitsFormatter;
@@ -36,12 +37,15 @@ public:
     // limits, 1 one band otherwise, 2 two bands within, 3 two bands in
     // warning, 4 two bands in alarm; 0 without run.
     static int GetStatusPicture(const SFileObject* file);
+    // Called with the column (1 to 3) of a header cell clicked.
+    void SetHeaderClickHandler(std::function<void(int column)> handler) { m_headerClick = std::move(handler); }
     // How many folder indexes AddFiles has read.
     int GetIndexLoadCount() const { return m_nIndexLoads; }
 
 protected:
     // A selection that starts in the hidden column 0 is refused.
     BOOL OnStartSelection(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+    BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
 
 private:
     void MarkUnusedRows(bool mark);
@@ -51,4 +55,5 @@ private:
     std::vector<SFileObject*> m_files;
     int m_nVisibleRows = 10;
     int m_nIndexLoads = 0;
+    std::function<void(int)> m_headerClick;
 };

@@ -4,6 +4,8 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -33,6 +35,22 @@ CSPCWizard::CSPCWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, C
 }
 
 CSPCWizard::~CSPCWizard() = default;
+
+void CSPCWizard::SetReferenceRun(std::unique_ptr<CVekfile> run)
+{
+    m_referenceRun = std::move(run);
+}
+
+const CTimeAtMeasurementAnalysisParameters* CSPCWizard::GetReferenceLevels() const
+{
+    const CRecipe* recipe = m_referenceRun ? m_referenceRun->GetRecipe() : nullptr;
+    if (recipe == nullptr)
+        return nullptr;
+    if (const auto* furnace = dynamic_cast<const CFurnaceRecipe*>(recipe))
+        if (const auto* own = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(furnace->GetTimeAtLevelParameters()))
+            return own;
+    return dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
+}
 
 void CSPCWizard::SetSelectionParameters(const CAnalysisParameters* parameters)
 {
@@ -69,6 +87,8 @@ std::vector<UINT> CSPCWizard::PagesOfMode(int mode, int trendKind)
 int CSPCWizard::CreatePages()
 {
     const int kind = m_pTrend != nullptr ? m_pTrend->m_nTrendKind : 0;
+    if (m_nMode == 3 || m_nMode == 4)
+        m_referenceRun = std::make_unique<CVekfile>(0);
     for (const SPage& page : PageListOfMode(m_nMode, kind)) {
         CWizardDlgBase* created = nullptr;
         switch (page.templateId) {
@@ -171,7 +191,12 @@ void CSPCWizard::ApplyToTrendAnalysis()
     bool waveSolderOnly = false;
     if (selection) {
         const int type = GetSelectionAnalysisType(m_nSelectionId) & 0xFFFF;
-        m_pTrend->AddAnalysis(type != 0 ? type : 99, GetSelectionResultItem(m_nSelectionId, repeat), m_selectionParameters.get(), 0, 0,
+        // The trend raises no alarms of its runs' analyses; the uniformity
+        // difference takes its analysis' own parameters.
+        if (m_selectionParameters)
+            m_selectionParameters->DeleteAlarmParameters();
+        const CAnalysisParameters* parameters = m_nSelectionId == 24166 ? nullptr : m_selectionParameters.get();
+        m_pTrend->AddAnalysis(type != 0 ? type : 99, GetSelectionResultItem(m_nSelectionId, repeat), parameters, 0, 0,
                               true,
                               m_sampleRun ? m_sampleRun->GetProcessFile() : nullptr);
         waveSolderOnly = IsWaveSolderRunSelection(m_nSelectionId);
@@ -184,6 +209,9 @@ void CSPCWizard::ApplyToTrendAnalysis()
         // The ZAV trend follows the maximum temperature.
         CMaximumMinimumAnalysisParameters parameters;
         m_pTrend->AddAnalysis(2, 1, &parameters, 0, 0, true, nullptr);
+        // and the time above the levels of the reference run's recipe.
+        if (m_referenceRun)
+            m_pTrend->AddAnalysis(3, 1, GetReferenceLevels(), 0, 0, false, nullptr);
     }
     if (zav) {
         m_pTrend->m_nTrendKind = 1;
@@ -208,9 +236,12 @@ void CSPCWizard::ApplyToTrendAnalysis()
     }
 }
 
-int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode)
+int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation,
+                 std::function<void(const CString&)> openRun)
 {
     IAppServices* services = GetAppServices();
     CSPCWizard wizard(parent, trend, mode, services != nullptr ? services->GetGlobalOptions() : nullptr);
+    wizard.m_bZavInstallation = zavInstallation;
+    wizard.m_openRun = std::move(openRun);
     return static_cast<int>(wizard.DoModal());
 }

@@ -8,12 +8,14 @@
 #include "kalvix/spc/spc_file_search.h"
 #include "kalvix/wizard/ui/wizard.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CAnalysisParameters;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
+class CTimeAtMeasurementAnalysisParameters;
 class CVekfile;
 
 inline constexpr UINT IDD_SPC_WIZARD = 309;
@@ -60,6 +62,13 @@ public:
     // none loads.
     bool LoadSampleRun();
     CVekfile* GetSampleRun() const { return m_sampleRun.get(); }
+    // The reference run of the ZAV kind (modes 3 and 4, an empty run until
+    // the run page chooses one) and of the survey kind; none otherwise.
+    CVekfile* GetReferenceRun() const { return m_referenceRun.get(); }
+    void SetReferenceRun(std::unique_ptr<CVekfile> run);
+    // The levels of the reference run's recipe (a furnace recipe's own
+    // time-at-level settings first); none without.
+    const CTimeAtMeasurementAnalysisParameters* GetReferenceLevels() const;
     // Writes the runs, the selection and the limits into the trend: the
     // trend kind and forecasting by the mode, the item of the selection
     // (the two ZAV items in mode 3), and the runs in the modes that chose
@@ -80,6 +89,8 @@ public:
     // copy); none for a selection that keeps its analysis' defaults.
     void SetSelectionParameters(const CAnalysisParameters* parameters);
     const CAnalysisParameters* GetSelectionParameters() const { return m_selectionParameters.get(); }
+    // Browsing runs: what opens the run picked (the document's).
+    std::function<void(const CString&)> m_openRun;
     // A ZAV installation proposes its own levels.
     bool m_bZavInstallation = false;
     // The page mode of the run page completed last: in mode 6 the survey
@@ -97,10 +108,14 @@ private:
     CGlobalOptions* m_pOptions;
     std::vector<SFileObject> m_runs;
     std::unique_ptr<CVekfile> m_sampleRun;
+    std::unique_ptr<CVekfile> m_referenceRun;
     std::unique_ptr<CAnalysisParameters> m_selectionParameters;
     CSPCFileSearch m_search;
 };
 
 // Runs the wizard modally over the trend (none in mode 9) with the
-// application's options; IDOK when the user finished it.
-int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode);
+// application's options, told whether the installation's SPC is of the ZAV
+// kind; IDOK when the user finished it.
+// Browsing runs, openRun shows or opens the run the user picks.
+int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation = false,
+                 std::function<void(const CString&)> openRun = {});

@@ -1,12 +1,23 @@
 #include "kalvix/spc/ui/spc_wizard_pages.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/file_string_list_ctrl.h"
+#include "kalvix/dialogs/ui/runfile/advanced_spc_options_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -16,11 +27,16 @@
 #include "kalvix/spc/spc_limit_proposal.h"
 #include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/trend_analysis.h"
+#include "kalvix/spc/ui/spc_file_list_grid.h"
 #include "kalvix/spc/ui/spc_wizard.h"
+#include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/folder_dialog.h"
 #include "kalvix/storage/file_list.h"
 #include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -30,7 +46,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -58,6 +76,13 @@ constexpr UINT kSurveyFamily = 39201;
 // Limits out of order: two sets by pair from the top, one set by pair.
 constexpr UINT kTwoSetDisorder[4] = {767, 769, 773, 775};
 constexpr UINT kOneSetDisorder[2] = {777, 779};
+constexpr UINT kNoReferenceRun = 752;
+constexpr UINT kReferencePattern = 747;
+constexpr UINT kNameColumn = 33434;
+constexpr UINT kFolderColumn = 33435;
+constexpr UINT kDateColumn = 33437;
+constexpr UINT kChooseFolderTitle = 630;
+constexpr const char* kTemporaryRunName = "TEMPFILE.VEK";
 constexpr UINT kZavTemperatureColumn = 1334;
 constexpr UINT kZavTimeColumn = 1336;
 
@@ -113,14 +138,53 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
                      spc_wizard_pages::kRunPageTitle, wizard),
       m_nPageMode(pageMode)
 {
+    using namespace spc_wizard_pages;
+    const int kind = ListKind();
     auto* layout = new QVBoxLayout(this);
+    QRadioButton* searchFolder = nullptr;
+    QRadioButton* pickRuns = nullptr;
+    if (kind == 0) {
+        auto* methodRow = new QHBoxLayout;
+        searchFolder = new QRadioButton(QStringLiteral("Search a folder"), this);
+        pickRuns = new QRadioButton(QStringLiteral("Choose runs one by one"), this);
+        AddControl(searchFolder, IDC_SPC_SEARCH_FOLDER);
+        AddControl(pickRuns, IDC_SPC_PICK_RUNS);
+        // The search method and the dates are two choices of their own.
+        auto* method = new QButtonGroup(this);
+        method->addButton(searchFolder);
+        method->addButton(pickRuns);
+        searchFolder->setChecked(true);
+        methodRow->addWidget(searchFolder);
+        methodRow->addWidget(pickRuns);
+        methodRow->addStretch();
+        layout->addLayout(methodRow);
+    }
     auto* form = new QFormLayout;
+    auto* folderRow = new QHBoxLayout;
     m_folder = new QLineEdit(this);
     AddControl(m_folder, IDC_SPC_FOLDER);
-    form->addRow(QStringLiteral("Folder of the runs:"), m_folder);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    AddControl(browse, IDC_SPC_BROWSE);
+    if (kind == 2) {
+        // The survey's reference runs of the run-file folder.
+        m_references = new CFileListBox(this);
+        m_references->setMaximumHeight(90);
+        AddControl(m_references, IDC_SPC_REFERENCE_LIST);
+        m_folder->hide();
+        folderRow->addWidget(m_references, 1);
+    } else {
+        folderRow->addWidget(m_folder, 1);
+    }
+    folderRow->addWidget(browse);
+    form->addRow(kind == 0 ? QStringLiteral("Folder of the runs:") : QStringLiteral("Reference run:"), folderRow);
+    if (kind == 1)
+        m_folder->setReadOnly(true);
     auto* sub = new QCheckBox(QStringLiteral("Include its sub-folders"), this);
     AddControl(sub, IDC_SPC_SUBFOLDERS);
-    form->addRow(QString(), sub);
+    if (kind == 0)
+        form->addRow(QString(), sub);
+    else
+        sub->hide();
     layout->addLayout(form);
     auto* all = new QRadioButton(QStringLiteral("All dates"), this);
     AddControl(all, IDC_SPC_ALL_DATES);
@@ -142,6 +206,9 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     auto* periodRow = new QHBoxLayout;
     auto* last = new QRadioButton(QStringLiteral("The last"), this);
     AddControl(last, IDC_SPC_LAST_PERIOD);
+    auto* dates = new QButtonGroup(this);
+    for (QRadioButton* radio : {all, between, last})
+        dates->addButton(radio);
     m_count = new QLineEdit(QStringLiteral("1"), this);
     m_count->setMaximumWidth(60);
     AddControl(m_count, IDC_SPC_PERIOD_COUNT);
@@ -154,12 +221,50 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     periodRow->addWidget(m_unit);
     periodRow->addStretch();
     layout->addLayout(periodRow);
+    auto* searchRow = new QHBoxLayout;
     auto* search = new QPushButton(QStringLiteral("Search"), this);
     AddControl(search, IDC_SPC_SEARCH);
-    layout->addWidget(search);
-    m_list = new QListWidget(this);
-    AddControl(m_list, IDC_SPC_RUN_LIST);
-    layout->addWidget(m_list, 1);
+    searchRow->addWidget(search);
+    if (kind == 0) {
+        auto* advanced = new QPushButton(QStringLiteral("Advanced..."), this);
+        AddControl(advanced, IDC_SPC_ADVANCED);
+        auto* add = new QPushButton(QStringLiteral("Add Runs..."), this);
+        AddControl(add, IDC_SPC_ADD_RUNS);
+        searchRow->addWidget(advanced);
+        searchRow->addWidget(add);
+        connect(advanced, &QPushButton::clicked, this, [this] { OnAdvanced(); });
+        connect(add, &QPushButton::clicked, this, [this] { OnAddFiles(); });
+        connect(searchFolder, &QRadioButton::toggled, this, [this] { OnSearchMethodChanged(); });
+    }
+    searchRow->addStretch();
+    layout->addLayout(searchRow);
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    if (kind == 2) {
+        m_grid = new CSPCFileListGrid(this);
+        m_grid->SetUnitsFormatter(units);
+        m_grid->SetUpGrid();
+        m_grid->SetHeaderClickHandler([this](int column) { SortList(column); });
+        AddControl(m_grid, IDC_SPC_RUN_GRID);
+        layout->addWidget(m_grid, 1);
+    } else {
+        m_list = new CFileStringListCtrl(this);
+        m_list->SetFormatter(units);
+        m_list->SetShowFolder(kind == 0 ? 1 : 0);
+        m_list->SetShowDate(1);
+        QStringList headers{ToQt(LoadWizardString(kNameColumn))};
+        if (kind == 0)
+            headers << ToQt(LoadWizardString(kFolderColumn));
+        headers << ToQt(LoadWizardString(kDateColumn));
+        m_list->setHeaderLabels(headers);
+        m_list->setRootIsDecorated(false);
+        m_list->header()->setSectionsClickable(true);
+        // Without the folder column the dates stand in the second column.
+        connect(m_list->header(), &QHeaderView::sectionClicked, this,
+                [this, kind](int section) { SortList(kind == 0 || section == 0 ? section : 2); });
+        AddControl(m_list, IDC_SPC_RUN_LIST);
+        layout->addWidget(m_list, 1);
+    }
     auto* buttons = new QHBoxLayout;
     auto* remove = new QPushButton(QStringLiteral("Remove"), this);
     auto* removeAll = new QPushButton(QStringLiteral("Remove All"), this);
@@ -176,9 +281,14 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         AddControl(print, IDC_SPC_PRINT_LIST);
         buttons->addWidget(print);
         connect(print, &QPushButton::clicked, this, [this] { PrintList(); });
+        auto* open = new QPushButton(QStringLiteral("Open Run"), this);
+        AddControl(open, IDC_SPC_OPEN_RUN);
+        buttons->addWidget(open);
+        connect(open, &QPushButton::clicked, this, [this] { OpenSelectedRun(); });
     }
     layout->addLayout(buttons);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(remove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
     connect(removeAll, &QPushButton::clicked, this, [this] { RemoveAll(); });
     connect(undo, &QPushButton::clicked, this, [this] { Undo(); });
@@ -190,6 +300,11 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     if (editing && trend != nullptr) {
         if (const CSPCFileSearch* own = trend->GetSpcSearch())
             criteria = *own;
+        m_bAutoUpdate = trend->GetAutoUpdate();
+        if (kind != 0) {
+            criteria.m_bManualSelection = 0;
+            m_strReferencePath = trend->GetSearchString(0);
+        }
         wizard->ClearRuns();
         for (int i = 0; i < trend->GetFileCount(); ++i) {
             SFileObject run;
@@ -202,7 +317,20 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     CString folder = criteria.m_strFolder;
     if (folder.IsEmpty() && wizard->GetOptions() != nullptr)
         folder = wizard->GetOptions()->GetVekfileDir();
-    m_folder->setText(spc_wizard_pages::ToQt(folder));
+    if (kind == 0)
+        m_folder->setText(spc_wizard_pages::ToQt(folder));
+    if (m_references != nullptr && wizard->GetOptions() != nullptr) {
+        const CString pattern = "*" + LoadWizardString(kReferencePattern);
+        m_references->Fill(wizard->GetOptions()->GetVekfileDir(), pattern, 0, true);
+        connect(m_references, &QListWidget::currentRowChanged, this, [this] { OnReferenceChanged(); });
+        if (!m_strReferencePath.IsEmpty()) {
+            m_references->AddFile(m_strReferencePath, true);
+        } else if (m_references->count() > 0) {
+            m_references->setCurrentRow(0);
+            OnReferenceChanged();
+        }
+    }
+    ShowReference();
     sub->setChecked(criteria.m_bIncludeSubFolders != 0);
     const COleDateTime now = COleDateTime::GetCurrentTime();
     const bool between_ = criteria.m_nDateRestriction == CSPCFileSearch::kBetweenDates;
@@ -216,6 +344,10 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
      : between_                                                  ? between
                                                                  : all)
         ->setChecked(true);
+    if (pickRuns != nullptr && criteria.m_bManualSelection != 0)
+        pickRuns->setChecked(true);
+    if (kind == 0)
+        OnSearchMethodChanged();
     ShowRuns();
 }
 
@@ -228,11 +360,26 @@ bool CSPCWizFileSelectionDlg::ReadCriteria()
 {
     using namespace spc_wizard_pages;
     CSPCFileSearch& criteria = m_pSpc->GetSearch();
-    const CString folder(m_folder->text().toUtf8().constData());
-    if (!folder.IsEmpty() && !QFileInfo(m_folder->text()).isDir()) {
-        Tell(kFolderMissing);
-        m_folder->setFocus();
-        return false;
+    const int kind = ListKind();
+    if (kind == 0 && IsDlgButtonChecked(IDC_SPC_PICK_RUNS)) {
+        criteria.m_bManualSelection = 1;
+        return true;
+    }
+    CString folder;
+    if (kind == 0) {
+        folder = CString(m_folder->text().toUtf8().constData());
+        if (!folder.IsEmpty() && !QFileInfo(m_folder->text()).isDir()) {
+            Tell(kFolderMissing);
+            m_folder->setFocus();
+            return false;
+        }
+    } else {
+        // The runs of a reference run sit in its folder.
+        if (m_strReferencePath.IsEmpty()) {
+            Tell(kNoReferenceRun);
+            return false;
+        }
+        folder = GetDirectoryFromPath(m_strReferencePath);
     }
     int restriction = CSPCFileSearch::kAllDates;
     COleDateTime from, to;
@@ -267,7 +414,7 @@ bool CSPCWizFileSelectionDlg::ReadCriteria()
     }
     criteria.m_bManualSelection = 0;
     criteria.m_strFolder = folder;
-    criteria.m_bIncludeSubFolders = ListKind() == 0 && IsDlgButtonChecked(IDC_SPC_SUBFOLDERS) ? 1 : 0;
+    criteria.m_bIncludeSubFolders = kind == 0 && IsDlgButtonChecked(IDC_SPC_SUBFOLDERS) ? 1 : 0;
     criteria.m_nDateRestriction = restriction;
     if (restriction == CSPCFileSearch::kBetweenDates) {
         criteria.m_fromDate = from;
@@ -284,16 +431,15 @@ int CSPCWizFileSelectionDlg::Search()
     if (!ReadCriteria())
         return -1;
     CSPCFileSearch& criteria = m_pSpc->GetSearch();
-    if (criteria.m_strFolder.IsEmpty())
+    if (criteria.m_bManualSelection != 0 || criteria.m_strFolder.IsEmpty())
         return 0;
     // The survey pages' searches replace the list.
-    if (ListKind() == 2) {
-        m_pSpc->ClearRuns();
-        m_undo.clear();
-        m_nUndoState = kNothingToUndo;
-    }
+    if (ListKind() == 2)
+        ResetList();
+    // The ZAV and survey kinds find the runs made against the reference run.
+    const CString reference = ListKind() != 0 ? RemoveFileExtension(GetFileNameFromPath(m_strReferencePath)) : CString();
     std::vector<SFileObject> found;
-    for (const SFileObject& run : criteria.FindRuns(COleDateTime::GetCurrentTime())) {
+    for (const SFileObject& run : criteria.FindRuns(COleDateTime::GetCurrentTime(), reference)) {
         const auto& listed = m_pSpc->GetRuns();
         if (std::none_of(listed.begin(), listed.end(),
                          [&run](const SFileObject& other) { return other.m_strPath == run.m_strPath; }))
@@ -312,9 +458,213 @@ int CSPCWizFileSelectionDlg::Search()
     return static_cast<int>(found.size());
 }
 
+void CSPCWizFileSelectionDlg::OnSearchMethodChanged()
+{
+    if (ListKind() != 0)
+        return;
+    const bool picking = IsDlgButtonChecked(IDC_SPC_PICK_RUNS) != 0;
+    for (int id : {IDC_SPC_FOLDER, IDC_SPC_SUBFOLDERS, IDC_SPC_BROWSE, IDC_SPC_ALL_DATES, IDC_SPC_BETWEEN_DATES,
+                   IDC_SPC_FROM_DATE, IDC_SPC_TO_DATE, IDC_SPC_LAST_PERIOD, IDC_SPC_PERIOD_COUNT, IDC_SPC_PERIOD_UNIT,
+                   IDC_SPC_ADVANCED, IDC_SPC_SEARCH})
+        EnableDlgItem(id, !picking);
+    EnableDlgItem(IDC_SPC_ADD_RUNS, picking);
+    m_pSpc->GetSearch().m_bManualSelection = picking ? 1 : 0;
+}
+
+void CSPCWizFileSelectionDlg::OnAddFiles()
+{
+    CFileDialog chooser(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                        "Run files (*.vek)|*.vek|All files (*.*)|*.*||", this);
+    chooser.SetInitialFolder(CString(m_folder->text().toUtf8().constData()));
+    if (chooser.DoModal() != IDOK)
+        return;
+    AddRuns(chooser.GetPathNames());
+}
+
+int CSPCWizFileSelectionDlg::AddRuns(const std::vector<CString>& paths)
+{
+    m_undo.clear();
+    m_nUndoState = kAdded;
+    int added = 0;
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        const auto& listed = m_pSpc->GetRuns();
+        if (GetFileNameFromPath(*path).CompareNoCase(spc_wizard_pages::kTemporaryRunName) == 0
+            || std::any_of(listed.begin(), listed.end(),
+                           [&path](const SFileObject& run) { return run.m_strPath == *path; }))
+            continue;
+        CVekfile loaded(0);
+        CString error;
+        // A run that does not load is left out without a word.
+        if (!LoadVekfile(&loaded, *path, error, 0))
+            continue;
+        SFileObject run;
+        run.m_strPath = *path;
+        run.m_date = loaded.GetStartDateTime();
+        run.m_nRunType = loaded.GetRunType();
+        m_pSpc->AddRun(run);
+        m_undo.push_back(run);
+        ++added;
+    }
+    ShowRuns();
+    return added;
+}
+
+void CSPCWizFileSelectionDlg::OnBrowse()
+{
+    using namespace spc_wizard_pages;
+    if (ListKind() == 0) {
+        CString start(m_folder->text().toUtf8().constData());
+        if (!DirectoryExists(start) && m_pSpc->GetOptions() != nullptr)
+            start = m_pSpc->GetOptions()->GetVekfileDir();
+        CFolderDialog chooser(start, 0, this);
+        chooser.SetTitle(LoadWizardString(kChooseFolderTitle));
+        if (chooser.DoModal() == IDOK)
+            m_folder->setText(ToQt(chooser.GetFolder()));
+        return;
+    }
+    CFileDialog chooser(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                        "Run files (*.vek)|*.vek|All files (*.*)|*.*||", this);
+    if (m_pSpc->GetOptions() != nullptr)
+        chooser.SetInitialFolder(m_pSpc->GetOptions()->GetVekfileDir());
+    if (chooser.DoModal() == IDOK)
+        ChooseReferenceRun(chooser.GetPathName());
+}
+
+bool CSPCWizFileSelectionDlg::ChooseReferenceRun(const CString& path)
+{
+    auto loaded = std::make_unique<CVekfile>(0);
+    CString error;
+    if (!LoadVekfile(loaded.get(), path, error, 0) || !IsValidReferenceRunType(loaded->GetRunType())) {
+        Tell(spc_wizard_pages::kNoReferenceRun);
+        return false;
+    }
+    if (path == m_strReferencePath)
+        return true;
+    m_pSpc->SetReferenceRun(std::move(loaded));
+    m_strReferencePath = path;
+    if (m_references != nullptr) {
+        const QSignalBlocker quiet(m_references);
+        m_references->AddFile(path, true);
+    }
+    ShowReference();
+    ResetList();
+    return true;
+}
+
+void CSPCWizFileSelectionDlg::OnReferenceChanged()
+{
+    if (m_references == nullptr)
+        return;
+    m_strReferencePath = m_references->GetSelectedFileName();
+    if (m_pSpc->GetReferenceRun() != nullptr && !m_strReferencePath.IsEmpty()) {
+        auto loaded = std::make_unique<CVekfile>(0);
+        CString error;
+        if (LoadVekfile(loaded.get(), m_strReferencePath, error, 0))
+            m_pSpc->SetReferenceRun(std::move(loaded));
+    }
+    ResetList();
+}
+
+void CSPCWizFileSelectionDlg::ShowReference()
+{
+    if (ListKind() != 1)
+        return;
+    m_folder->setText(spc_wizard_pages::ToQt(m_strReferencePath));
+    m_folder->setToolTip(spc_wizard_pages::ToQt(m_strReferencePath));
+}
+
+void CSPCWizFileSelectionDlg::OnAdvanced()
+{
+    CSPCFileSearch copy = m_pSpc->GetSearch();
+    CAdvancedSPCOptionsDlg dialog(this);
+    dialog.m_pFileSearch = &copy;
+    dialog.m_bResearchOnOpen = m_bAutoUpdate;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_pSpc->GetSearch() = copy;
+    m_bAutoUpdate = dialog.m_bResearchOnOpen;
+}
+
+void CSPCWizFileSelectionDlg::SortList(int column)
+{
+    std::vector<SFileObject>& runs = m_pSpc->GetRuns();
+    std::function<bool(const SFileObject&, const SFileObject&)> less;
+    bool ascending = true;
+    // An invalid start is never earlier than another.
+    auto earlier = [](const SFileObject& a, const SFileObject& b) {
+        return a.m_date.GetStatus() == COleDateTime::valid
+            && (b.m_date.GetStatus() != COleDateTime::valid || static_cast<double>(a.m_date) < static_cast<double>(b.m_date));
+    };
+    if (m_grid != nullptr) {
+        if (column < 1 || column > 3)
+            return;
+        int& direction = m_gridAscending[column - 1];
+        direction = column != m_nLastGridColumn ? 1 : !direction;
+        m_nLastGridColumn = column;
+        ascending = direction != 0;
+        if (column == 1)
+            less = [](const SFileObject& a, const SFileObject& b) { return a.m_strPath.CompareNoCase(b.m_strPath) < 0; };
+        else if (column == 2)
+            less = earlier;
+        else
+            less = [](const SFileObject& a, const SFileObject& b) { return a.m_nAlarmState < b.m_nAlarmState; };
+    } else {
+        if (column < 0 || column > 2)
+            return;
+        ascending = m_listAscending[column] != 0;
+        m_listAscending[column] = !m_listAscending[column];
+        if (column == 0)
+            less = [](const SFileObject& a, const SFileObject& b) {
+                const CString left = a.m_strDisplayText.IsEmpty() ? GetFileNameFromPath(a.m_strPath) : a.m_strDisplayText;
+                const CString right = b.m_strDisplayText.IsEmpty() ? GetFileNameFromPath(b.m_strPath) : b.m_strDisplayText;
+                return left.Compare(right) < 0;
+            };
+        else if (column == 1)
+            less = [](const SFileObject& a, const SFileObject& b) {
+                return GetDirectoryFromPath(a.m_strPath).Compare(GetDirectoryFromPath(b.m_strPath)) < 0;
+            };
+        else
+            less = earlier;
+    }
+    if (ascending)
+        std::stable_sort(runs.begin(), runs.end(), less);
+    else
+        std::stable_sort(runs.begin(), runs.end(), [&less](const SFileObject& a, const SFileObject& b) { return less(b, a); });
+    ShowRuns();
+    if (m_grid != nullptr && !runs.empty())
+        SelectRow(0);
+}
+
+int CSPCWizFileSelectionDlg::SelectedRow() const
+{
+    if (m_grid != nullptr) {
+        ROWCOL row = 0, col = 0;
+        if (!m_grid->GetCurrentCell(row, col) || row < 1 || static_cast<int>(row) > m_grid->GetFileCount())
+            return -1;
+        return static_cast<int>(row) - 1;
+    }
+    return m_list->currentItem() != nullptr ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+}
+
+void CSPCWizFileSelectionDlg::SelectRow(int row)
+{
+    if (m_grid != nullptr)
+        m_grid->SetCurrentCell(static_cast<ROWCOL>(row + 1), 1);
+    else if (QTreeWidgetItem* item = m_list->topLevelItem(row))
+        m_list->setCurrentItem(item);
+}
+
+void CSPCWizFileSelectionDlg::ResetList()
+{
+    m_pSpc->ClearRuns();
+    m_undo.clear();
+    m_nUndoState = kNothingToUndo;
+    ShowRuns();
+}
+
 void CSPCWizFileSelectionDlg::RemoveSelected()
 {
-    const int row = m_list->currentRow();
+    const int row = SelectedRow();
     std::vector<SFileObject>& runs = m_pSpc->GetRuns();
     if (row < 0 || row >= static_cast<int>(runs.size()))
         return;
@@ -323,7 +673,7 @@ void CSPCWizFileSelectionDlg::RemoveSelected()
     runs.erase(runs.begin() + row);
     ShowRuns();
     if (!runs.empty())
-        m_list->setCurrentRow(std::min(row, static_cast<int>(runs.size()) - 1));
+        SelectRow(std::min(row, static_cast<int>(runs.size()) - 1));
 }
 
 void CSPCWizFileSelectionDlg::RemoveAll()
@@ -352,8 +702,8 @@ void CSPCWizFileSelectionDlg::Undo()
     m_undo.clear();
     m_nUndoState = kNothingToUndo;
     ShowRuns();
-    if (!runs.empty() && m_list->currentRow() < 0)
-        m_list->setCurrentRow(0);
+    if (!runs.empty() && SelectedRow() < 0)
+        SelectRow(0);
 }
 
 void CSPCWizFileSelectionDlg::PrintList()
@@ -374,33 +724,73 @@ void CSPCWizFileSelectionDlg::PrintList()
     m_printedRuns.clear();
 }
 
+void CSPCWizFileSelectionDlg::OpenSelectedRun()
+{
+    const int row = SelectedRow();
+    if (row < 0 || row >= m_pSpc->GetRunCount() || !m_pSpc->m_openRun)
+        return;
+    const CString path = m_pSpc->GetRuns()[static_cast<size_t>(row)].m_strPath;
+    m_pSpc->m_openRun(path);
+    PostClose(0);
+}
+
 void CSPCWizFileSelectionDlg::ShowRuns()
 {
-    m_list->clear();
-    for (const SFileObject& run : m_pSpc->GetRuns()) {
-        const CString when = run.m_date.GetStatus() == COleDateTime::valid ? run.m_date.Format("%Y-%m-%d %H:%M") : CString();
-        m_list->addItem(spc_wizard_pages::ToQt(when + "   " + run.m_strPath));
+    // The lists show copies of the wizard's runs, which stay the runs.
+    std::vector<SFileObject*> shown;
+    for (const SFileObject& run : m_pSpc->GetRuns())
+        shown.push_back(new SFileObject(run));
+    if (m_grid != nullptr) {
+        m_grid->ClearFiles();
+        m_grid->AddFiles(shown, false, false);
+        // A grid without a formatter takes nothing: the copies stay ours.
+        if (m_grid->GetFileCount() == 0)
+            for (SFileObject* copy : shown)
+                delete copy;
+    } else {
+        m_list->DeleteAllItems();
+        m_list->AddFiles(shown, false, false);
     }
     const bool any = m_pSpc->GetRunCount() > 0;
     EnableDlgItem(IDC_SPC_REMOVE, any);
     EnableDlgItem(IDC_SPC_REMOVE_ALL, any);
     EnableDlgItem(IDC_SPC_UNDO, CanUndo());
+    EnableDlgItem(IDC_SPC_PRINT_LIST, any);
+    EnableDlgItem(IDC_SPC_OPEN_RUN, any);
 }
 
 int CSPCWizFileSelectionDlg::IsPageComplete(BOOL isCurrent)
 {
+    using namespace spc_wizard_pages;
     if (m_pSpc->GetMode() == 9)
         return 1;
+    const int kind = ListKind();
+    if (kind != 0 && m_strReferencePath.IsEmpty()) {
+        if (isCurrent)
+            Tell(kNoReferenceRun);
+        return 0;
+    }
     if (m_pSpc->GetRunCount() < 2) {
         if (isCurrent) {
-            Tell(ListKind() == 0 ? spc_wizard_pages::kTooFewRuns : spc_wizard_pages::kTooFewReferenceRuns);
-            m_list->setFocus();
+            Tell(kind == 0 ? kTooFewRuns : kTooFewReferenceRuns);
+            if (m_list != nullptr)
+                m_list->setFocus();
         }
         return 0;
     }
     if (CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis()) {
         if (CSPCFileSearch* own = trend->GetSpcSearch())
             *own = m_pSpc->GetSearch();
+        trend->SetAutoUpdate(m_bAutoUpdate);
+        if (kind != 0) {
+            // The reference run and its oven name the runs the trend finds.
+            trend->ClearSearchStrings();
+            trend->SetSearchStringCount(2);
+            trend->SetSearchString(0, m_strReferencePath);
+            const CVekfile* reference = m_pSpc->GetReferenceRun();
+            const COven* oven = reference != nullptr ? reference->GetOven() : nullptr;
+            trend->SetSearchString(1, oven != nullptr ? oven->GetManufacturer() : CString());
+        }
     }
     m_pSpc->m_nLastRunPageMode = m_nPageMode;
     if (isCurrent && (m_nPageMode == 1 || m_nPageMode == 7)
@@ -441,12 +831,15 @@ int CSPCWizSelectZentrioOrMarquonDlg::GetNextChoice()
 
 // ---------------------------------------------------------------- the result
 
-std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder)
+std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder, bool solar)
 {
     if (pageMode == 6 || pageMode == 8)
         return {24104, 24105};
-    std::vector<int> ids = {33439, 33440, 33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
-                            33448, 33449, 33481, 33465, 33441, 33591, 33592, 24215};
+    std::vector<int> ids;
+    if (solar)
+        ids = {24166, 24167, 24168, 24169};
+    ids.insert(ids.end(), {33439, 33440, 33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
+                            33448, 33449, 33481, 33465, 33441, 33591, 33592, 24215});
     if (waveSolder)
         ids.insert(ids.end(), {33450, 24132, 33462, 33463, 33464, 33455, 33456, 33457, 33458, 33452});
     ids.insert(ids.end(), {33459, 33460, 33461, 33451});
@@ -466,6 +859,32 @@ constexpr UINT kQuartzAboveLabel = 39212;
 constexpr UINT kQuartzUpToLabel = 39213;
 constexpr UINT kQuartzBelowLabel = 39214;
 constexpr UINT kQuartzDownToLabel = 39215;
+constexpr UINT kF0ReferenceLabel = 41951;
+constexpr UINT kF0ZValueLabel = 41952;
+constexpr UINT kAreaThresholdLabel = 41953;
+constexpr UINT kAreaWindowLabel = 41954;
+constexpr UINT kAreaWindowEndLabel = 41955;
+constexpr UINT kAreaWindowEndBeforeStart = 41950;
+// The F0 reference temperature (absolute) and z value (a difference), and
+// the area's threshold, in degrees C.
+constexpr double kLowestF0Celsius = -200.0;
+constexpr double kHighestF0Celsius = 1370.0;
+constexpr double kSmallestZValueCelsius = 0.1;
+constexpr UINT kBandFromLabel = 41956;
+constexpr UINT kBandToLabel = 41957;
+
+bool IsTemperatureBandSelection(int id)
+{
+    return id == 24168 || id == 24169;
+}
+
+// The product temperature range, in degrees C (the F0 range without one).
+void ProductTemperatureRange(const CUnitsFormatter& units, double& lowest, double& highest)
+{
+    const CProductLimits* limits = units.GetProductLimits();
+    lowest = limits != nullptr ? limits->GetMinimumTemperature() : kLowestF0Celsius;
+    highest = limits != nullptr ? limits->GetMaximumTemperature() : kHighestF0Celsius;
+}
 
 const CUnitsFormatter& UnitsOrDefault(const CUnitsFormatter* units)
 {
@@ -498,6 +917,17 @@ CAnalysisParameters* CreateSelectionParameters(int id, int temperatureUnit)
         return new CQIAnalysisParameters(temperatureUnit == 0 ? kUnitCelsius : kUnitFahrenheit);
     if (IsSlopeSelection(id))
         return new CSlopeAnalysisParameters();
+    if (id == 33451) {
+        // The lethality of the display's unit, before a trend's or a
+        // recipe's own.
+        auto* f0 = new CF0AnalysisParameters();
+        f0->SetDefaultLethalityParameters(temperatureUnit == 0 ? 1 : 0, CF0AnalysisParameters::kTypeCode);
+        return f0;
+    }
+    if (id == 33481)
+        return new CAreaUnderCurveAnalysisParameters();
+    if (id == 24167 || IsTemperatureBandSelection(id))
+        return new CSolarAnalysisParameters();
     return nullptr;
 }
 
@@ -539,7 +969,8 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     // changed follows one.
     const int current = GetTrendSelectionId(wizard->GetTrendAnalysis());
     const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
-    for (int id : SelectionsOfMode(pageMode, waveSolder))
+    const bool solar = wizard->GetOptions() != nullptr && wizard->GetOptions()->GetProductFamily() == kFamilySolar;
+    for (int id : SelectionsOfMode(pageMode, waveSolder, solar))
         m_selection->addItem(ToQt(SelectionName(id)), id);
     layout->addWidget(m_selection);
 
@@ -578,7 +1009,59 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     quartz->addWidget(lowerTemperature, 1, 3);
     quartz->addWidget(new QLabel(temperatureUnit, m_quartzRow), 1, 4);
     layout->addWidget(m_quartzRow);
+
+    m_f0Row = new QWidget(this);
+    auto* f0 = new QVBoxLayout(m_f0Row);
+    f0->setContentsMargins(0, 0, 0, 0);
+    auto* reference = new QLineEdit(m_f0Row);
+    auto* zValue = new QLineEdit(m_f0Row);
+    AddControl(reference, IDC_SPC_F0_REFERENCE);
+    AddControl(zValue, IDC_SPC_F0_Z_VALUE);
+    f0->addWidget(MakeEditRow(m_f0Row, ToQt(LoadWizardString(kF0ReferenceLabel)), reference, temperatureUnit));
+    f0->addWidget(MakeEditRow(m_f0Row, ToQt(LoadWizardString(kF0ZValueLabel)), zValue, temperatureUnit));
+    layout->addWidget(m_f0Row);
+
+    m_areaRow = new QWidget(this);
+    auto* area = new QGridLayout(m_areaRow);
+    area->setContentsMargins(0, 0, 0, 0);
+    auto* useThreshold = new QCheckBox(ToQt(LoadWizardString(kAreaThresholdLabel)), m_areaRow);
+    auto* threshold = new QLineEdit(m_areaRow);
+    auto* useWindow = new QCheckBox(ToQt(LoadWizardString(kAreaWindowLabel)), m_areaRow);
+    auto* start = new QLineEdit(m_areaRow);
+    auto* end = new QLineEdit(m_areaRow);
+    AddControl(useThreshold, IDC_SPC_AREA_USE_THRESHOLD);
+    AddControl(threshold, IDC_SPC_AREA_THRESHOLD);
+    AddControl(useWindow, IDC_SPC_AREA_USE_WINDOW);
+    AddControl(start, IDC_SPC_AREA_START);
+    AddControl(end, IDC_SPC_AREA_END);
+    area->addWidget(useThreshold, 0, 0);
+    area->addWidget(threshold, 0, 1);
+    area->addWidget(new QLabel(temperatureUnit, m_areaRow), 0, 2);
+    area->addWidget(useWindow, 1, 0);
+    area->addWidget(start, 1, 1);
+    area->addWidget(new QLabel(ToQt(LoadWizardString(kAreaWindowEndLabel)), m_areaRow), 1, 2);
+    area->addWidget(end, 1, 3);
+    area->addWidget(new QLabel(QString::fromStdString(units.GetTimeUnitText()), m_areaRow), 1, 4);
+    layout->addWidget(m_areaRow);
+
+    m_bandRow = new QWidget(this);
+    auto* band = new QHBoxLayout(m_bandRow);
+    band->setContentsMargins(0, 0, 0, 0);
+    band->setSpacing(5);
+    auto* first = new QLineEdit(m_bandRow);
+    auto* second = new QLineEdit(m_bandRow);
+    AddControl(first, IDC_SPC_BAND_FIRST);
+    AddControl(second, IDC_SPC_BAND_SECOND);
+    band->addWidget(new QLabel(ToQt(LoadWizardString(kBandFromLabel)), m_bandRow));
+    band->addWidget(first);
+    band->addWidget(new QLabel(ToQt(LoadWizardString(kBandToLabel)), m_bandRow));
+    band->addWidget(second);
+    band->addWidget(new QLabel(temperatureUnit, m_bandRow));
+    band->addStretch();
+    layout->addWidget(m_bandRow);
     layout->addStretch();
+    connect(useThreshold, &QCheckBox::toggled, this, [this] { UpdateAreaControls(); });
+    connect(useWindow, &QCheckBox::toggled, this, [this] { UpdateAreaControls(); });
 
     const bool editing = pageMode == 2 || pageMode == 8;
     const int index = m_selection->findData(editing && current > 0 ? current : wizard->m_nSelectionId);
@@ -690,6 +1173,33 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
         m_bUpdatingDistance = false;
         UpdateQuartzInversionText();
     }
+    if (id == 33451) {
+        const auto* f0 = static_cast<const CF0AnalysisParameters*>(m_pParameters);
+        const int set = std::max(0, f0->GetSelectedSet());
+        SetDlgItemText(IDC_SPC_F0_REFERENCE,
+                       CString(units.WriteTemperatureField(f0->GetReferenceTemperature(set).GetCelsius(), true, true, 2).c_str()));
+        SetDlgItemText(IDC_SPC_F0_Z_VALUE,
+                       CString(units.WriteTemperatureField(f0->GetZValue(set).GetCelsius(), false, true, 2).c_str()));
+    }
+    if (id == 33481) {
+        const auto* area = static_cast<const CAreaUnderCurveAnalysisParameters*>(m_pParameters);
+        CheckDlgButton(IDC_SPC_AREA_USE_THRESHOLD, area->UseBaseTemperature != 0);
+        SetDlgItemText(IDC_SPC_AREA_THRESHOLD, CString(FormatTemperatureText(area->BaseTemperature).toUtf8().constData()));
+        CheckDlgButton(IDC_SPC_AREA_USE_WINDOW, area->UseTimeLimits != 0);
+        SetDlgItemText(IDC_SPC_AREA_START, CString(units.FormatTime(area->StartTime.GetMilliseconds()).c_str()));
+        SetDlgItemText(IDC_SPC_AREA_END, CString(units.FormatTime(area->EndTime.GetMilliseconds()).c_str()));
+        UpdateAreaControls();
+    }
+    if (IsTemperatureBandSelection(id)) {
+        // Rising from the lower temperature, falling from the higher.
+        const auto* solar = static_cast<const CSolarAnalysisParameters*>(m_pParameters);
+        const double low = solar->GetLowTemperature().GetCelsius(), high = solar->GetHighTemperature().GetCelsius();
+        const bool rising = id == 24168;
+        const double first = rising ? std::min(low, high) : std::max(low, high);
+        const double second = rising ? std::max(low, high) : std::min(low, high);
+        SetDlgItemText(IDC_SPC_BAND_FIRST, CString(FormatTemperatureText(first).toUtf8().constData()));
+        SetDlgItemText(IDC_SPC_BAND_SECOND, CString(FormatTemperatureText(second).toUtf8().constData()));
+    }
     ShowParameterControls();
     m_selection->setFocus();
 }
@@ -699,6 +1209,17 @@ void CSPCWizSelectAnalysis::ShowParameterControls()
     m_timeRow->setVisible(HasTimeRow());
     m_levelRow->setVisible(HasLevel());
     m_quartzRow->setVisible(IsQuartzInversion());
+    m_f0Row->setVisible(m_nSelectionId == 33451);
+    m_areaRow->setVisible(m_nSelectionId == 33481);
+    m_bandRow->setVisible(spc_analysis_page::IsTemperatureBandSelection(m_nSelectionId));
+}
+
+void CSPCWizSelectAnalysis::UpdateAreaControls()
+{
+    EnableDlgItem(IDC_SPC_AREA_THRESHOLD, IsDlgButtonChecked(IDC_SPC_AREA_USE_THRESHOLD) != 0);
+    const bool window = IsDlgButtonChecked(IDC_SPC_AREA_USE_WINDOW) != 0;
+    EnableDlgItem(IDC_SPC_AREA_START, window);
+    EnableDlgItem(IDC_SPC_AREA_END, window);
 }
 
 void CSPCWizSelectAnalysis::UpdateQuartzInversionText()
@@ -788,6 +1309,69 @@ bool CSPCWizSelectAnalysis::StoreParameters()
         qi->SetHighTemperature(CDegreesC(distances[0], kUnitCelsius));
         qi->SetLowTemperature(CDegreesC(distances[1], kUnitCelsius));
     }
+    if (m_nSelectionId == 33451) {
+        double reference = 0, zValue = 0;
+        if (!units.ReadTemperatureField(GetDlgItemText(IDC_SPC_F0_REFERENCE).GetString(), reference, true, &message)
+            || !units.CheckTemperatureRange(reference, kLowestF0Celsius, kHighestF0Celsius, true, true, 2, &message))
+            return refuse(IDC_SPC_F0_REFERENCE);
+        if (!units.ReadTemperatureField(GetDlgItemText(IDC_SPC_F0_Z_VALUE).GetString(), zValue, false, &message)
+            || !units.CheckTemperatureRange(zValue, kSmallestZValueCelsius, kHighestF0Celsius, false, true, 2, &message))
+            return refuse(IDC_SPC_F0_Z_VALUE);
+        auto* f0 = static_cast<CF0AnalysisParameters*>(m_pParameters);
+        const int set = std::max(0, f0->GetSelectedSet());
+        f0->SetReferenceTemperature(set, CDegreesC(reference, kUnitCelsius));
+        f0->SetZValue(set, CDegreesC(zValue, kUnitCelsius));
+    }
+    if (IsTemperatureBandSelection(m_nSelectionId)) {
+        double lowest = 0, highest = 0, first = 0, second = 0;
+        ProductTemperatureRange(units, lowest, highest);
+        if (!units.ReadTemperatureField(GetDlgItemText(IDC_SPC_BAND_FIRST).GetString(), first, true, &message)
+            || !units.CheckTemperatureRange(first, lowest, highest, true, false, 0, &message))
+            return refuse(IDC_SPC_BAND_FIRST);
+        // The band runs on from the first temperature: up for a rising
+        // slope, down for a falling one.
+        const bool rising = m_nSelectionId == 24168;
+        if (!units.ReadTemperatureField(GetDlgItemText(IDC_SPC_BAND_SECOND).GetString(), second, true, &message)
+            || !units.CheckTemperatureRange(second, rising ? first : lowest, rising ? highest : first, true, false, 0,
+                                            &message))
+            return refuse(IDC_SPC_BAND_SECOND);
+        auto* solar = static_cast<CSolarAnalysisParameters*>(m_pParameters);
+        solar->LowTemperature = CDegreesC(first, kUnitCelsius);
+        solar->HighTemperature = CDegreesC(second, kUnitCelsius);
+    }
+    if (m_nSelectionId == 33481) {
+        auto* area = static_cast<CAreaUnderCurveAnalysisParameters*>(m_pParameters);
+        const bool useThreshold = IsDlgButtonChecked(IDC_SPC_AREA_USE_THRESHOLD) != 0;
+        const bool useWindow = IsDlgButtonChecked(IDC_SPC_AREA_USE_WINDOW) != 0;
+        double threshold = area->BaseTemperature;
+        if (useThreshold
+            && (!units.ReadTemperatureField(GetDlgItemText(IDC_SPC_AREA_THRESHOLD).GetString(), threshold, true, &message)
+                || !units.CheckTemperatureRange(threshold, kLowestF0Celsius, kHighestF0Celsius, true, false, 0, &message)))
+            return refuse(IDC_SPC_AREA_THRESHOLD);
+        std::int64_t start = area->StartTime.GetMilliseconds(), end = area->EndTime.GetMilliseconds();
+        if (useWindow) {
+            for (const auto& [control, value] : {std::pair<int, std::int64_t*>{IDC_SPC_AREA_START, &start},
+                                                 {IDC_SPC_AREA_END, &end}}) {
+                const int field = control;
+                if (!units.ReadTimeField(GetDlgItemText(field).GetString(), *value, true, 0, false, 0, false, false,
+                                         &message))
+                    return refuse(field);
+            }
+            if (end < start) {
+                Tell(kAreaWindowEndBeforeStart);
+                GetDlgItem(IDC_SPC_AREA_START)->setFocus();
+                return false;
+            }
+        }
+        area->UseBaseTemperature = useThreshold ? 1 : 0;
+        if (useThreshold)
+            area->BaseTemperature = threshold;
+        area->UseTimeLimits = useWindow ? 1 : 0;
+        if (useWindow) {
+            area->StartTime = CMilliseconds(start);
+            area->EndTime = CMilliseconds(end);
+        }
+    }
     return true;
 }
 
@@ -837,9 +1421,16 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
         form->addRow(QString::fromLatin1(kLimitLabels[i]), m_edits[i]);
     }
     layout->addLayout(form);
-    auto* one = new QCheckBox(QStringLiteral("One set of limits (no warning limits)"), this);
+    auto* one = new QRadioButton(QStringLiteral("One set of limits"), this);
+    auto* two = new QRadioButton(QStringLiteral("Two sets of limits (warning limits inside the alarm limits)"), this);
     AddControl(one, IDC_SPC_ONE_SET);
+    AddControl(two, IDC_SPC_TWO_SETS);
+    auto* sets = new QButtonGroup(this);
+    sets->addButton(one);
+    sets->addButton(two);
+    one->setChecked(true);
     layout->addWidget(one);
+    layout->addWidget(two);
     auto* remember = new QCheckBox(QStringLiteral("Remember these limits"), this);
     AddControl(remember, IDC_SPC_REMEMBER_LIMITS);
     layout->addWidget(remember);
@@ -907,7 +1498,9 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
         CSPCWizard* wizard = m_pSpc;
         const int selection = wizard->m_nSelectionId;
         double limits[5] = {0, 0, 0, 0, 0};
-        int oneSet = 0;
+        // A proposal is one set of limits unless the trend's own or the
+        // remembered ones are two.
+        int oneSet = 1;
         bool proposed = false;
         CGlobalOptions* options = wizard->GetOptions();
         if (KeepsExistingLimits()) {
@@ -917,6 +1510,7 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
             item->GetLimitDimensions(rows, columns);
             limits[2] = item->GetTarget(0);
             if (columns == 4) {
+                oneSet = 0;
                 limits[0] = item->GetLimit(3, 0);
                 limits[1] = item->GetLimit(1, 0);
                 limits[3] = item->GetLimit(0, 0);
@@ -950,6 +1544,7 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
             proposed = ProposeLimits(selection, values, limits);
         }
         CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
+        CheckDlgButton(IDC_SPC_TWO_SETS, oneSet ? 0 : 1);
         const int kind = GetSelectionValueKind(selection);
         for (int i = 0; i < 5; ++i)
             m_edits[i]->setText(proposed ? QString::number(ToDisplay(kind, limits[i], m_pUnits), 'g', 10) : QString());
@@ -1017,7 +1612,8 @@ CSPCWizSelectLimitsZAV::CSPCWizSelectLimitsZAV(CSPCWizard* wizard)
     using namespace spc_wizard_pages;
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Temperature"), this), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Time (ms)"), this), 0, 2);
+    m_timeHeader = new QLabel(QStringLiteral("Time (ms)"), this);
+    grid->addWidget(m_timeHeader, 0, 2);
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(kLimitLabels[i]), this), i + 1, 0);
         m_temperatures[i] = new QLineEdit(this);
@@ -1030,21 +1626,70 @@ CSPCWizSelectLimitsZAV::CSPCWizSelectLimitsZAV(CSPCWizard* wizard)
     grid->setRowStretch(6, 1);
 }
 
+double CSPCWizSelectLimitsZAV::GetLevelTemperature() const
+{
+    const CTimeAtMeasurementAnalysisParameters* levels = nullptr;
+    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    if (m_pSpc->GetMode() == 5) {
+        for (int set = 0; trend != nullptr && set < trend->GetParametersCount() && levels == nullptr; ++set)
+            if (const CTrendAnalysisParameters* item = trend->GetParameters(set);
+                item->GetAnalysis() != nullptr && item->GetAnalysis()->GetType() == 3)
+                levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(item->GetAnalysisParameters());
+    } else {
+        levels = m_pSpc->GetReferenceLevels();
+    }
+    return levels != nullptr && levels->GetLevelCount() > 0 ? levels->GetLevel(0) : 0.0;
+}
+
+void CSPCWizSelectLimitsZAV::FillLimits(double temperatures[5], double times[5]) const
+{
+    std::fill(temperatures, temperatures + 5, 0.0);
+    std::fill(times, times + 5, 0.0);
+    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    if (m_pSpc->GetMode() == 5) {
+        // Changing the ZAV limits shows those of the trend's two items.
+        for (int set = 0; set < 2; ++set) {
+            const CTrendAnalysisParameters* item =
+                trend != nullptr && set < trend->GetParametersCount() ? trend->GetParameters(set) : nullptr;
+            if (item == nullptr)
+                continue;
+            double* values = set == 0 ? temperatures : times;
+            values[0] = item->GetLimit(3, 0);
+            values[1] = item->GetLimit(1, 0);
+            values[2] = item->GetTarget(0);
+            values[3] = item->GetLimit(0, 0);
+            values[4] = item->GetLimit(2, 0);
+        }
+        return;
+    }
+    const CVekfile* reference = m_pSpc->GetReferenceRun();
+    const auto* recipe = reference != nullptr ? dynamic_cast<const CFurnaceRecipe*>(reference->GetRecipe()) : nullptr;
+    if (recipe == nullptr)
+        return;
+    if (const CTemperatureLimits* band = recipe->GetTemperatureLimits()) {
+        const double values[5] = {band->GetUpperFail(), band->GetUpperWarning(), band->GetNominal(),
+                                  band->GetLowerWarning(), band->GetLowerFail()};
+        std::copy(values, values + 5, temperatures);
+    }
+    if (const CTimeLimits* band = recipe->GetTimeLimits()) {
+        const CMilliseconds values[5] = {band->GetUpperFail(), band->GetUpperWarning(), band->GetNominal(),
+                                         band->GetLowerWarning(), band->GetLowerFail()};
+        for (int i = 0; i < 5; ++i)
+            times[i] = static_cast<double>(values[i].GetMilliseconds());
+    }
+}
+
 void CSPCWizSelectLimitsZAV::OnActivatePage(BOOL activate, BOOL forward)
 {
     if (!activate || !forward)
         return;
-    // Changing the ZAV limits shows those of the trend's two items.
-    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
-    for (int set = 0; set < 2; ++set) {
-        const CTrendAnalysisParameters* item =
-            m_pSpc->GetMode() == 5 && trend != nullptr && set < trend->GetParametersCount() ? trend->GetParameters(set)
-                                                                                            : nullptr;
-        const double values[5] = {item ? item->GetLimit(3, 0) : 0, item ? item->GetLimit(1, 0) : 0,
-                                  item ? item->GetTarget(0) : 0, item ? item->GetLimit(0, 0) : 0,
-                                  item ? item->GetLimit(2, 0) : 0};
-        for (int i = 0; i < 5; ++i)
-            (set == 0 ? m_temperatures : m_times)[i]->setText(QString::number(values[i], 'g', 10));
+    const double level = GetLevelTemperature();
+    m_timeHeader->setText(level != 0 ? QStringLiteral("Time above %1 (ms)").arg(level) : QStringLiteral("Time (ms)"));
+    double temperatures[5], times[5];
+    FillLimits(temperatures, times);
+    for (int i = 0; i < 5; ++i) {
+        m_temperatures[i]->setText(QString::number(temperatures[i], 'g', 10));
+        m_times[i]->setText(QString::number(times[i], 'g', 10));
     }
 }
 

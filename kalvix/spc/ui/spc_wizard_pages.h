@@ -9,9 +9,13 @@
 #include <vector>
 
 class CAnalysisParameters;
+class CFileListBox;
+class CFileStringListCtrl;
+class CSPCFileListGrid;
 class CSPCWizard;
 class CUnitsFormatter;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -24,9 +28,17 @@ inline constexpr int IDC_SPC_PERIOD_COUNT = 1205;
 inline constexpr int IDC_SPC_PERIOD_UNIT = 1206;
 inline constexpr int IDC_SPC_SEARCH = 1207;
 inline constexpr int IDC_SPC_RUN_LIST = 1208;
+inline constexpr int IDC_SPC_SEARCH_FOLDER = 4831;
+inline constexpr int IDC_SPC_PICK_RUNS = 1708;
+inline constexpr int IDC_SPC_ADD_RUNS = 4840;
+inline constexpr int IDC_SPC_BROWSE = 5242;
+inline constexpr int IDC_SPC_ADVANCED = 33962;
+inline constexpr int IDC_SPC_REFERENCE_LIST = 5173;
+inline constexpr int IDC_SPC_RUN_GRID = 4645;
 inline constexpr int IDC_SPC_SELECTION = 1209;
 inline constexpr int IDC_SPC_LIMIT_FIRST = 1210;   // five edits, outer upper to outer lower
-inline constexpr int IDC_SPC_ONE_SET = 1215;
+inline constexpr int IDC_SPC_ONE_SET = 4841;
+inline constexpr int IDC_SPC_TWO_SETS = 4842;
 inline constexpr int IDC_SPC_BETWEEN_DATES = 1694;
 inline constexpr int IDC_SPC_FROM_DATE = 4834;
 inline constexpr int IDC_SPC_TO_DATE = 4835;
@@ -34,6 +46,7 @@ inline constexpr int IDC_SPC_REMOVE = 97;
 inline constexpr int IDC_SPC_REMOVE_ALL = 1654;
 inline constexpr int IDC_SPC_UNDO = 1651;
 inline constexpr int IDC_SPC_PRINT_LIST = 3562;
+inline constexpr int IDC_SPC_OPEN_RUN = 4794;
 inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
 inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
@@ -45,6 +58,15 @@ inline constexpr int IDC_SPC_QI_UPPER_DISTANCE = 4741;
 inline constexpr int IDC_SPC_QI_UPPER_TEMPERATURE = 4742;
 inline constexpr int IDC_SPC_QI_LOWER_TEMPERATURE = 4743;
 inline constexpr int IDC_SPC_QI_LOWER_DISTANCE = 4747;
+inline constexpr int IDC_SPC_F0_REFERENCE = 33537;
+inline constexpr int IDC_SPC_F0_Z_VALUE = 33538;
+inline constexpr int IDC_SPC_AREA_USE_THRESHOLD = 5130;
+inline constexpr int IDC_SPC_AREA_THRESHOLD = 5131;
+inline constexpr int IDC_SPC_AREA_USE_WINDOW = 5133;
+inline constexpr int IDC_SPC_AREA_START = 5134;
+inline constexpr int IDC_SPC_AREA_END = 5135;
+inline constexpr int IDC_SPC_BAND_FIRST = 5396;
+inline constexpr int IDC_SPC_BAND_SECOND = 5398;
 
 class CSPCWizardPage : public CWizardDlgBase
 {
@@ -88,12 +110,47 @@ public:
     // Browsing runs (wizard mode 9): prints the listed runs as the SPC file
     // list report through the main window's print command.
     void PrintList();
+    // Browsing runs: shows or opens the selected run and closes the wizard.
+    void OpenSelectedRun();
+
+    // Folder search (4831) or runs picked one by one (1708): the criteria
+    // controls or the add button.
+    void OnSearchMethodChanged();
+    // Runs picked one by one: asks for run files and adds them.
+    void OnAddFiles();
+    // Adds the runs of the paths, the last first, that are not listed, not
+    // the program's temporary run and load; the number added (undone as one).
+    int AddRuns(const std::vector<CString>& paths);
+    // The folder (ordinary runs) or the reference run (ZAV, survey).
+    void OnBrowse();
+    // Takes the run at the path as the reference run: false (told) unless it
+    // is a baseline survey run (run type 4 or 6). The list starts again.
+    bool ChooseReferenceRun(const CString& path);
+    static bool IsValidReferenceRunType(int runType) { return runType == 4 || runType == 6; }
+    // Survey runs: the reference run selected in the list.
+    void OnReferenceChanged();
+    const CString& GetReferencePath() const { return m_strReferencePath; }
+    // The process-file or product filter and whether the trend searches its
+    // runs again when opened.
+    void OnAdvanced();
+    int GetAutoUpdate() const { return m_bAutoUpdate; }
+    void SetAutoUpdate(int update) { m_bAutoUpdate = update; }
+    // Sorts the runs by a column. The list (ordinary and ZAV runs): 0 the
+    // shown name, 1 the folder, 2 the start; each column turns its own
+    // direction, ascending first. The survey grid: 1 the path (case
+    // ignored), 2 the start, 3 the status; another column than the last
+    // sorts ascending, the same again reverses.
+    void SortList(int column);
 
 private:
     enum EUndo { kAdded = 0, kRemoved = 1, kNothingToUndo = 2 };
     bool ReadCriteria();
     void ShowRuns();
     int ListKind() const;
+    int SelectedRow() const;
+    void SelectRow(int row);
+    void ResetList();
+    void ShowReference();
 
     int m_nPageMode;
     QLineEdit* m_folder;
@@ -101,11 +158,18 @@ private:
     QLineEdit* m_from;
     QLineEdit* m_to;
     QComboBox* m_unit;
-    QListWidget* m_list;
+    CFileStringListCtrl* m_list = nullptr;
+    CSPCFileListGrid* m_grid = nullptr;
+    CFileListBox* m_references = nullptr;
     std::vector<SFileObject> m_undo;
     int m_nUndoState = kNothingToUndo;
     // The runs handed to the print settings while they print.
     std::vector<SFileObject*> m_printedRuns;
+    CString m_strReferencePath;
+    int m_bAutoUpdate = 0;
+    int m_listAscending[3] = {1, 1, 1};
+    int m_gridAscending[3] = {1, 1, 1};
+    int m_nLastGridColumn = 0;
 };
 
 // The choice between ordinary SPC and the survey family's SPC.
@@ -133,7 +197,8 @@ public:
     int HideFinish() override { return 1; }
     ~CSPCWizSelectAnalysis() override;
     // The selections the page offers, in order.
-    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder);
+    // The solar results lead on a solar installation.
+    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder, bool solar = false);
     // The level a level selection starts with when none is known, in
     // degrees C: 183 for the single-level ones, 585 in a ZAV installation,
     // else 100 (Celsius display) or 110 (Fahrenheit).
@@ -152,6 +217,8 @@ private:
     bool IsQuartzInversion() const;
     void ShowParameterControls();
     void UpdateQuartzInversionText();
+    // The area's threshold and time window are typed when checked.
+    void UpdateAreaControls();
     double ReadDistance(int controlId) const;
     QString FormatDistance(double celsius) const;
     QString FormatTemperatureText(double celsius) const;
@@ -165,6 +232,9 @@ private:
     QWidget* m_timeRow;
     QWidget* m_levelRow;
     QWidget* m_quartzRow;
+    QWidget* m_f0Row = nullptr;
+    QWidget* m_areaRow = nullptr;
+    QWidget* m_bandRow = nullptr;
     CAnalysisParameters* m_pParameters = nullptr;
     const CUnitsFormatter* m_pUnits = nullptr;
     double m_upperDistance = 0;
@@ -211,8 +281,17 @@ public:
     explicit CSPCWizSelectLimitsZAV(CSPCWizard* wizard);
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
+    // The level the time limits are over: the trend's time-at-level item
+    // when its limits are changed, else the reference run's recipe's first
+    // level; 0 without.
+    double GetLevelTemperature() const;
+    // The limits proposed, outer upper to outer lower: the trend's two items
+    // when its limits are changed, else the reference run's recipe's
+    // temperature and time bands (zeros without).
+    void FillLimits(double temperatures[5], double times[5]) const;
 
 private:
+    QLabel* m_timeHeader = nullptr;
     QLineEdit* m_temperatures[5];
     QLineEdit* m_times[5];
 };

@@ -5,6 +5,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
@@ -44,6 +45,19 @@ bool IsReadable(const CString& path)
 {
     return kalvix::afx::IsFilePath(path) && kalvix::afx::AccessPath(path, R_OK) == 0;
 }
+
+// Brings the run forward when it is open, else opens it; says so when it
+// cannot be read.
+void ShowOrOpenRun(CKalvixDoc& doc, const CString& path)
+{
+    int open = -1;
+    if (doc.FindOpenFile(path, &open)) {
+        doc.SetCurrentEntry(open);
+        return;
+    }
+    if (!kalvix::afx::IsFilePath(path) || !doc.OpenVekfile(path))
+        TellRunMissing(path);
+}
 } // namespace kalvix_doc_spc
 
 void CKalvixDoc::RegisterSpcCommands()
@@ -55,6 +69,7 @@ void CKalvixDoc::RegisterSpcCommands()
         OnCommand(id, [this, id] { EditTrendAnalysis(id); });
     OnCommand(ID_SPC_WIZARD, [this] {
         SSpcWizardRequest request{nullptr, 9};
+        request.openRun = [this](const CString& path) { kalvix_doc_spc::ShowOrOpenRun(*this, path); };
         CCommandRunners::Run(request);
     });
     OnCommand(ID_ADD_PENDING_TREND_FILE, [this] { AddPendingTrendFile(); });
@@ -112,7 +127,9 @@ void CKalvixDoc::NewSpcAnalysis()
     using namespace kalvix_doc_spc;
     CloseEditTools();
     auto trend = std::make_unique<CSimpleTrendAnalysis>();
-    SSpcWizardRequest request{trend.get(), 0};
+    const CKalvixApp* app = CKalvixApp::GetApp();
+    const SInstallationProfile profile = app != nullptr ? app->GetProfile() : SInstallationProfile();
+    SSpcWizardRequest request{trend.get(), profile.NewSpcWizardMode(), profile.IsZavInstallation()};
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
         return;
     {
@@ -146,7 +163,9 @@ void CKalvixDoc::EditTrendAnalysis(UINT command)
         return;
     auto copy = std::make_unique<CSimpleTrendAnalysis>();
     copy->CopyFrom(*old);
-    SSpcWizardRequest request{copy.get(), SpcWizardMode(command, old->GetTrendType())};
+    const CKalvixApp* app = CKalvixApp::GetApp();
+    SSpcWizardRequest request{copy.get(), SpcWizardMode(command, old->GetTrendType()),
+                              app != nullptr && app->GetProfile().IsZavInstallation()};
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
         return;
     CWaitCursorScope wait;
@@ -206,15 +225,8 @@ void CKalvixDoc::OpenTrendPointRun()
     if (trend == nullptr || m_frame == nullptr || !m_frame->HasGraphView())
         return;
     const CString path = trend->GetFileName(m_frame->GetSelectedTrendFile());
-    if (path.IsEmpty())
-        return;
-    int open = -1;
-    if (FindOpenFile(path, &open)) {
-        SetCurrentEntry(open);
-        return;
-    }
-    if (!kalvix::afx::IsFilePath(path) || !OpenVekfile(path))
-        TellRunMissing(path);
+    if (!path.IsEmpty())
+        ShowOrOpenRun(*this, path);
 }
 
 void CKalvixDoc::OpenFilesOfKind(int kind)

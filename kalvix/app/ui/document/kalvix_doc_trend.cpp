@@ -69,10 +69,18 @@ int CKalvixDoc::OpenTrendAnalysis(const CString& path)
 
     // A search of its own that is meant to run on opening fills an open file
     // list once.
-    if (trend->HasFileSearch() && !trend->IsSearchDone() && trend->IsAutomaticSearch() && !trend->HasFixedFileList()) {
+    // So does the SPC search of a trend that looks for new runs when opened.
+    const bool folderSearch =
+        trend->HasFileSearch() && !trend->IsSearchDone() && trend->IsAutomaticSearch() && !trend->HasFixedFileList();
+    const bool spcSearch = trend->GetAutoUpdate() != 0 && !trend->HasFixedFileList();
+    if (folderSearch || spcSearch) {
         bool added = false;
-        for (const CString& found : trend->RunFileSearch())
-            added = trend->AddFile(found) || added;
+        if (folderSearch)
+            for (const CString& found : trend->RunFileSearch())
+                added = trend->AddFile(found) || added;
+        if (spcSearch)
+            for (const CString& found : trend->FindSpcRuns(COleDateTime::GetCurrentTime(), true))
+                added = trend->AddFile(found) || added;
         if (added) {
             if (m_options != nullptr)
                 trend->SetExtrapolate(m_options->GetExtrapolateSPCResults());

@@ -330,13 +330,36 @@ void ListRuns(CSPCWizard& wizard, int count)
     }
 }
 
+// A run file of a run kind written for the page: a baseline survey (4 or 6)
+// serves as the reference run of the ZAV and survey kinds.
+std::string WriteRunOfType(const fs::path& dir, const char* name, int runType)
+{
+    auto run = MakeSampleRun(2, 20, [](int probe, int sample) { return 150.0 + probe + sample; }, true);
+    run->SetRunType(runType);
+    const std::string path = (dir / name).string();
+    return WriteSampleRun(run.get(), path.c_str()) ? path : std::string();
+}
+
 TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
 {
     kalvix::ui::test::App();
+    const fs::path references = fs::temp_directory_path() / ("kalvix-spc-reference-" + std::to_string(getpid()));
+    fs::create_directories(references);
+    const std::string reference = WriteRunOfType(references, "baseline.vek", 4);
+    ASSERT_FALSE(reference.empty());
     for (const auto& [pageMode, message] : {std::pair<int, UINT>{0, 2536}, {3, 2729}, {6, 2729}}) {
         CSimpleTrendAnalysis trend;
         CSPCWizard wizard(nullptr, &trend, 0, nullptr);
         CSPCWizFileSelectionDlg page(&wizard, pageMode);
+        if (pageMode != 0) {
+            // Without a reference run the ZAV and survey kinds go no further.
+            ListRuns(wizard, 2);
+            SToldTexts told;
+            EXPECT_FALSE(page.IsPageComplete(TRUE)) << pageMode;
+            EXPECT_TRUE(told.Told(752)) << pageMode;
+            ASSERT_TRUE(page.ChooseReferenceRun(reference.c_str())) << pageMode;
+            EXPECT_EQ(wizard.GetRunCount(), 0) << "a new reference run starts the list again";
+        }
         ListRuns(wizard, 1);
         SToldTexts told;
         EXPECT_FALSE(page.IsPageComplete(TRUE)) << pageMode;
@@ -344,7 +367,12 @@ TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
         ListRuns(wizard, 1);
         EXPECT_TRUE(page.IsPageComplete(TRUE)) << pageMode;
         EXPECT_EQ(wizard.m_nLastRunPageMode, pageMode);
+        // The trend finds its runs again by the reference run.
+        EXPECT_EQ(trend.GetSearchStringCount(), pageMode != 0 ? 2 : 0) << pageMode;
+        if (pageMode != 0)
+            EXPECT_EQ(trend.GetSearchString(0), CString(reference.c_str()));
     }
+    fs::remove_all(references);
 
     const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-criteria-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -665,6 +693,463 @@ TEST(SpcWizard, TheQuartzBandFollowsTheDistancesTyped)
     SToldTexts told;
     EXPECT_FALSE(page.IsPageComplete(TRUE));
     EXPECT_FALSE(told.texts.empty());
+}
+
+} // namespace spc_wizard_test
+
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+
+#include <QTreeWidget>
+
+namespace spc_wizard_test {
+
+// Runs picked one by one: the folder search's controls step aside, the
+// temporary run (in any case), a run already listed and a file that does not
+// read are left out, the runs come newest choice first and go with one undo.
+TEST(SpcWizard, RunsPickedOneByOneAreAddedAndUndoneTogether)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-pick-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string a = WriteRunOfType(dir, "a.vek", 0), b = WriteRunOfType(dir, "b.vek", 0);
+    const std::string temporary = WriteRunOfType(dir, "TempFile.vek", 0);
+    const std::string broken = (dir / "broken.vek").string();
+    std::ofstream(broken) << "not a run";
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 0);
+    dynamic_cast<QRadioButton*>(page.GetDlgItem(IDC_SPC_PICK_RUNS))->setChecked(true);
+    EXPECT_FALSE(page.GetDlgItem(IDC_SPC_SEARCH)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_SPC_FOLDER)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(IDC_SPC_ADD_RUNS)->isEnabled());
+    EXPECT_EQ(wizard.GetSearch().m_bManualSelection, 1);
+
+    EXPECT_EQ(page.AddRuns({a.c_str(), temporary.c_str(), broken.c_str(), b.c_str()}), 2);
+    ASSERT_EQ(wizard.GetRunCount(), 2);
+    EXPECT_EQ(wizard.GetRuns()[0].m_strPath, CString(b.c_str()));
+    EXPECT_EQ(wizard.GetRuns()[1].m_strPath, CString(a.c_str()));
+    EXPECT_EQ(page.AddRuns({a.c_str()}), 0) << "a listed run is not added twice";
+    EXPECT_EQ(page.AddRuns({b.c_str(), (dir / "c.vek").string().c_str()}), 0);
+    EXPECT_EQ(page.AddRuns({WriteRunOfType(dir, "c.vek", 0).c_str()}), 1);
+    ASSERT_TRUE(page.CanUndo());
+    page.Undo();
+    EXPECT_EQ(wizard.GetRunCount(), 2) << "undo takes back the last addition only";
+
+    // Picking runs keeps no folder search: the trend does not search again.
+    ASSERT_TRUE(page.IsPageComplete(TRUE));
+    ASSERT_NE(trend.GetSpcSearch(), nullptr);
+    EXPECT_EQ(trend.GetSpcSearch()->m_bManualSelection, 1);
+    dynamic_cast<QRadioButton*>(page.GetDlgItem(IDC_SPC_SEARCH_FOLDER))->setChecked(true);
+    EXPECT_TRUE(page.GetDlgItem(IDC_SPC_SEARCH)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_SPC_ADD_RUNS)->isEnabled());
+    EXPECT_EQ(wizard.GetSearch().m_bManualSelection, 0);
+    fs::remove_all(dir);
+}
+
+// A reference run must be a baseline survey run; the trend keeps its path
+// and the auto-update flag of the page.
+TEST(SpcWizard, TheReferenceRunIsABaselineSurvey)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-refkind-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct SReferenceCase
+    {
+        const char* name;
+        int runType;
+        bool accepted;
+    } cases[] = {{"plain.vek", 0, false}, {"survey4.vek", 4, true}, {"survey6.vek", 6, true}, {"overlay.vek", 5, false}};
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 3, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 3);
+    for (const SReferenceCase& c : cases) {
+        const std::string path = WriteRunOfType(dir, c.name, c.runType);
+        ASSERT_FALSE(path.empty());
+        SToldTexts told;
+        EXPECT_EQ(page.ChooseReferenceRun(path.c_str()), c.accepted) << c.name;
+        EXPECT_EQ(told.Told(752), !c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(page.GetReferencePath(), CString(path.c_str()));
+            ASSERT_NE(wizard.GetReferenceRun(), nullptr);
+            EXPECT_EQ(wizard.GetReferenceRun()->GetRunType(), c.runType);
+        }
+    }
+    EXPECT_TRUE(page.GetReferencePath().Find("survey6") >= 0) << "a refused run keeps the one chosen before";
+    SToldTexts told;
+    EXPECT_FALSE(page.ChooseReferenceRun((dir / "missing.vek").string().c_str()));
+    EXPECT_TRUE(told.Told(752));
+    ListRuns(wizard, 2);
+    page.SetAutoUpdate(1);
+    ASSERT_TRUE(page.IsPageComplete(TRUE));
+    EXPECT_EQ(trend.GetAutoUpdate(), 1);
+    ASSERT_EQ(trend.GetSearchStringCount(), 2);
+    EXPECT_EQ(trend.GetSearchString(0), page.GetReferencePath());
+    fs::remove_all(dir);
+}
+
+// The ZAV SPC follows the maximum temperature and the time above the levels
+// of its reference run's recipe.
+TEST(SpcWizard, TheZavTrendFollowsTheReferenceRunsTimeAboveItsLevels)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 3, nullptr);
+    wizard.CreatePages();
+    ASSERT_NE(wizard.GetReferenceRun(), nullptr) << "the ZAV pages start with an empty reference run";
+    auto reference = MakeSampleRun(2, 20, [](int, int sample) { return 500.0 + sample; }, true);
+    ASSERT_NE(reference->GetRecipe(), nullptr);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(585, 1, -1);
+    reference->GetRecipe()->AddAnalysisParameters(levels);
+    wizard.SetReferenceRun(std::move(reference));
+    wizard.ApplyToTrendAnalysis();
+    ASSERT_EQ(trend.GetParametersCount(), 2);
+    ASSERT_NE(trend.GetParameters(1)->GetAnalysis(), nullptr);
+    EXPECT_EQ(trend.GetParameters(0)->GetAnalysis()->GetType(), 2);
+    EXPECT_EQ(trend.GetParameters(1)->GetAnalysis()->GetType(), 3);
+    EXPECT_EQ(trend.GetParameters(1)->m_nCaptionId, 24062);
+    EXPECT_EQ(trend.m_nTrendKind, 1);
+}
+
+// Column clicks: the list turns each column's own direction (ascending
+// first, also after other columns); the survey grid sorts another column
+// ascending and reverses only the same column clicked again.
+TEST(SpcWizard, ColumnClicksSortTheRuns)
+{
+    kalvix::ui::test::App();
+    auto listRuns = [](CSPCWizard& wizard) {
+        const char* paths[3] = {"/b/Run2.vek", "/a/run1.vek", "/c/Run3.vek"};
+        const int days[3] = {2, 3, 1};
+        const int alarms[3] = {1, 2, 0};
+        for (int i = 0; i < 3; ++i) {
+            SFileObject run;
+            run.m_strPath = paths[i];
+            run.m_date = COleDateTime(2026, 3, days[i], 8, 0, 0);
+            run.m_nAlarmState = alarms[i];
+            wizard.AddRun(run);
+        }
+    };
+    auto order = [](const CSPCWizard& wizard) {
+        std::string names;
+        for (const SFileObject& run : wizard.GetRuns())
+            names += fs::path(run.m_strPath.GetString()).stem().string().back();
+        return names;
+    };
+    struct SClickCase
+    {
+        int column;
+        const char* order;   // the last digits of the names
+    };
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizFileSelectionDlg page(&wizard, 0);
+        listRuns(wizard);
+        // Names compare case first ("Run" before "run").
+        const SClickCase clicks[] = {{0, "231"}, {0, "132"}, {2, "321"}, {1, "123"}, {2, "123"}, {0, "231"}};
+        for (const SClickCase& c : clicks) {
+            page.SortList(c.column);
+            EXPECT_EQ(order(wizard), c.order) << "list column " << c.column;
+        }
+    }
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 6, nullptr);
+        CSPCWizFileSelectionDlg page(&wizard, 6);
+        listRuns(wizard);
+        const SClickCase clicks[] = {{1, "123"}, {1, "321"}, {2, "321"}, {2, "123"}, {3, "321"}, {1, "123"}};
+        for (const SClickCase& c : clicks) {
+            page.SortList(c.column);
+            EXPECT_EQ(order(wizard), c.order) << "grid column " << c.column;
+        }
+    }
+}
+
+} // namespace spc_wizard_test
+
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+
+#include <QCheckBox>
+
+namespace spc_wizard_test {
+
+// The F0 result starts from the lethality of the display's unit and takes a
+// reference temperature from -200 to 1370 degrees and a z value of 0.1 or
+// more.
+TEST(SpcWizard, TheF0ResultTakesItsReferenceAndZValue)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    struct SF0Case
+    {
+        const char* reference;
+        const char* zValue;
+        bool accepted;
+    } cases[] = {{"121.1", "10", true}, {"-200", "0.1", true}, {"1370", "0", false},
+                 {"-201", "10", false}, {"121.1", "1371", false}, {"hot", "10", false}};
+    for (const SF0Case& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, 33451);
+        EXPECT_EQ(ShownNumber(page, IDC_SPC_F0_REFERENCE), 63) << "the F0 default in degrees C";
+        EXPECT_NEAR(ShownNumber(page, IDC_SPC_F0_Z_VALUE), 5.5, 1e-9);
+        page.SetDlgItemText(IDC_SPC_F0_REFERENCE, c.reference);
+        page.SetDlgItemText(IDC_SPC_F0_Z_VALUE, c.zValue);
+        SToldTexts told;
+        EXPECT_EQ(page.IsPageComplete(TRUE) != 0, c.accepted) << c.reference << " " << c.zValue;
+        EXPECT_EQ(told.texts.empty(), c.accepted) << c.reference << " " << c.zValue;
+        const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_EQ(f0 != nullptr, c.accepted);
+        if (c.accepted) {
+            EXPECT_NEAR(f0->GetReferenceTemperature(0).GetCelsius(), std::atof(c.reference), 1e-9);
+            EXPECT_NEAR(f0->GetZValue(0).GetCelsius(), std::atof(c.zValue), 1e-9);
+        }
+    }
+}
+
+// The area under the curve: a threshold and a time window only when
+// checked; a window that ends before it starts is refused.
+TEST(SpcWizard, TheAreaUnderTheCurveTakesItsThresholdAndTimeWindow)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    struct SAreaCase
+    {
+        bool threshold;
+        bool window;
+        std::int64_t startMs, endMs;
+        bool accepted;
+    } cases[] = {{false, false, 90000, 30000, true},   // an unchecked window is not read
+                 {true, true, 30000, 90000, true},
+                 {false, true, 60000, 60000, true},
+                 {false, true, 90000, 30000, false}};
+    for (const SAreaCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, 33481);
+        EXPECT_FALSE(page.GetDlgItem(IDC_SPC_AREA_THRESHOLD)->isEnabled());
+        dynamic_cast<QCheckBox*>(page.GetDlgItem(IDC_SPC_AREA_USE_THRESHOLD))->setChecked(c.threshold);
+        dynamic_cast<QCheckBox*>(page.GetDlgItem(IDC_SPC_AREA_USE_WINDOW))->setChecked(c.window);
+        EXPECT_EQ(page.GetDlgItem(IDC_SPC_AREA_THRESHOLD)->isEnabled(), c.threshold);
+        EXPECT_EQ(page.GetDlgItem(IDC_SPC_AREA_START)->isEnabled(), c.window);
+        page.SetDlgItemText(IDC_SPC_AREA_THRESHOLD, "150");
+        page.SetDlgItemText(IDC_SPC_AREA_START, CString(units.FormatTime(c.startMs).c_str()));
+        page.SetDlgItemText(IDC_SPC_AREA_END, CString(units.FormatTime(c.endMs).c_str()));
+        SToldTexts told;
+        EXPECT_EQ(page.IsPageComplete(TRUE) != 0, c.accepted) << c.startMs << " " << c.endMs;
+        EXPECT_EQ(told.Told(41950), !c.accepted) << (told.texts.empty() ? std::string() : told.texts[0]);
+        const auto* area = dynamic_cast<const CAreaUnderCurveAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_EQ(area != nullptr, c.accepted);
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ(area->UseBaseTemperature, c.threshold ? 1 : 0);
+        EXPECT_EQ(area->BaseTemperature, c.threshold ? 150.0 : 20.0);
+        EXPECT_EQ(area->UseTimeLimits, c.window ? 1 : 0);
+        if (c.window) {
+            EXPECT_EQ(area->StartTime.GetMilliseconds(), c.startMs);
+            EXPECT_EQ(area->EndTime.GetMilliseconds(), c.endMs);
+        }
+    }
+}
+
+} // namespace spc_wizard_test
+
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+
+namespace spc_wizard_test {
+
+// A new ZAV SPC proposes the temperature and time bands of its reference
+// run's furnace recipe and names the level the times are over; changing the
+// limits of one shows its two items' limits.
+TEST(SpcWizard, TheZavLimitsComeFromTheReferenceRunOrTheTrend)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 3, nullptr);
+    CSPCWizSelectLimitsZAV page(&wizard);
+    double temperatures[5], times[5];
+    page.FillLimits(temperatures, times);
+    EXPECT_EQ(std::vector<double>(temperatures, temperatures + 5), std::vector<double>(5, 0.0)) << "no reference run";
+    EXPECT_EQ(page.GetLevelTemperature(), 0.0);
+
+    auto reference = MakeSampleRun(2, 20, [](int, int sample) { return 580.0 + sample; }, true);
+    auto* recipe = new CFurnaceRecipe;
+    ASSERT_NE(recipe->GetTimeAtLevelParameters(), nullptr);
+    static_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->GetTimeAtLevelParameters())->AddLevel(585, 1, -1);
+    CTemperatureLimits* band = recipe->GetTemperatureLimits();
+    band->SetUpperFail(610);
+    band->SetUpperWarning(605);
+    band->SetNominal(600);
+    band->SetLowerWarning(595);
+    band->SetLowerFail(590);
+    recipe->GetTimeLimits()->SetUpperFail(CMilliseconds(420000));
+    recipe->GetTimeLimits()->SetNominal(CMilliseconds(240000));
+    recipe->GetTimeLimits()->SetLowerFail(CMilliseconds(60000));
+    reference->GetProcessFile()->SetRecipe(recipe, 1);
+    wizard.SetReferenceRun(std::move(reference));
+    page.FillLimits(temperatures, times);
+    EXPECT_EQ(std::vector<double>(temperatures, temperatures + 5), (std::vector<double>{610, 605, 600, 595, 590}));
+    EXPECT_EQ(std::vector<double>(times, times + 5), (std::vector<double>{420000, 0, 240000, 0, 60000}));
+    EXPECT_EQ(page.GetLevelTemperature(), 585.0);
+    // The ZAV trend's second item follows the time above that level.
+    wizard.ApplyToTrendAnalysis();
+    ASSERT_EQ(trend.GetParametersCount(), 2);
+    const auto* levels =
+        dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(trend.GetParameters(1)->GetAnalysisParameters());
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GT(levels->GetLevelCount(), 0);
+    EXPECT_EQ(levels->GetLevel(0), 585.0);
+
+    // Changing the limits: the trend's own rows (inner lower, inner upper,
+    // outer lower, outer upper) and its time-at-level item's level.
+    const double rows[2][5] = {{700, 690, 680, 670, 660}, {9000, 8000, 7000, 6000, 5000}};
+    for (int set = 0; set < 2; ++set)
+        trend.GetParameters(set)->SetLimitRow(rows[set], false);
+    CSPCWizard editor(nullptr, &trend, 5, nullptr);
+    CSPCWizSelectLimitsZAV editPage(&editor);
+    editPage.FillLimits(temperatures, times);
+    EXPECT_EQ(std::vector<double>(temperatures, temperatures + 5), std::vector<double>(rows[0], rows[0] + 5));
+    EXPECT_EQ(std::vector<double>(times, times + 5), std::vector<double>(rows[1], rows[1] + 5));
+    EXPECT_EQ(editPage.GetLevelTemperature(), 585.0);
+}
+
+} // namespace spc_wizard_test
+
+namespace spc_wizard_test {
+
+// Proposed limits come as one set; remembered ones and a trend's own come
+// with the number of sets they had.
+TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
+{
+    kalvix::ui::test::App();
+    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-sets-" + std::to_string(getpid()) + ".ini");
+    CGlobalOptions options;
+    options.SetIniFile(ini.string().c_str());
+    auto checked = [](const CWizardDlgBase& page) {
+        return std::pair<bool, bool>{page.IsDlgButtonChecked(IDC_SPC_ONE_SET) != 0,
+                                     page.IsDlgButtonChecked(IDC_SPC_TWO_SETS) != 0};
+    };
+    {
+        // A fixed proposal.
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, &options);
+        wizard.m_nSelectionId = 24105;
+        CSPCWizSelectLimits page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(checked(page), (std::pair<bool, bool>{true, false}));
+    }
+    options.SetRememberSPCLimits(1);
+    options.SaveSPCLimits(33439, 0, 240, 230, 220, 210, 200);
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, &options);
+        wizard.m_nSelectionId = 33439;
+        CSPCWizSelectLimits page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(checked(page), (std::pair<bool, bool>{false, true})) << "remembered two sets";
+        EXPECT_EQ(dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_LIMIT_FIRST + 1))->text(), QStringLiteral("230"));
+    }
+    {
+        // A trend of two sets whose result stays keeps them.
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(2, 1, nullptr, 0, 0, true, nullptr);
+        const double row[5] = {300, 290, 280, 270, 260};
+        trend.GetParameters(0)->SetLimitRow(row, false);
+        options.SetRememberSPCLimits(0);
+        CSPCWizard wizard(nullptr, &trend, 2, &options);
+        wizard.m_nSelectionId = 33439;
+        CSPCWizSelectLimits page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(checked(page), (std::pair<bool, bool>{false, true}));
+        EXPECT_EQ(dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_LIMIT_FIRST + 3))->text(), QStringLiteral("270"));
+    }
+    fs::remove(ini);
+}
+
+} // namespace spc_wizard_test
+
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+
+namespace spc_wizard_test {
+
+// A solar installation offers the solar results first. Their band slopes
+// run from the first temperature on: upwards for the rising slope, down
+// for the falling one; a second temperature the other way is refused.
+TEST(SpcWizard, TheSolarBandSlopesRunFromTheirFirstTemperature)
+{
+    kalvix::ui::test::App();
+    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, true).front(), 24166);
+    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, false).front(), 33439);
+    CGlobalOptions options(kFamilySolar);
+    CUnitsFormatter units;
+    struct SBandCase
+    {
+        int selection;
+        const char* first;
+        const char* second;
+        bool accepted;
+    } cases[] = {{24168, "300", "400", true},  {24168, "300", "299", false}, {24168, "300", "300", true},
+                 {24169, "400", "300", true},  {24169, "400", "401", false}};
+    for (const SBandCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, &options);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, c.selection);
+        // The solar defaults of 300 and 400 degrees, in the slope's order.
+        EXPECT_EQ(ShownNumber(page, IDC_SPC_BAND_FIRST), c.selection == 24168 ? 300 : 400) << c.selection;
+        page.SetDlgItemText(IDC_SPC_BAND_FIRST, c.first);
+        page.SetDlgItemText(IDC_SPC_BAND_SECOND, c.second);
+        SToldTexts told;
+        EXPECT_EQ(page.IsPageComplete(TRUE) != 0, c.accepted) << c.selection << " " << c.second;
+        EXPECT_EQ(told.texts.empty(), c.accepted) << c.selection << " " << c.second;
+        const auto* solar = dynamic_cast<const CSolarAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_EQ(solar != nullptr, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(solar->GetLowTemperature().GetCelsius(), std::atof(c.first));
+            EXPECT_EQ(solar->GetHighTemperature().GetCelsius(), std::atof(c.second));
+        }
+    }
+}
+
+} // namespace spc_wizard_test
+
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+
+namespace spc_wizard_test {
+
+// Browsing runs: the run selected in the survey grid goes to the document
+// to be shown or opened; without a selection nothing goes.
+TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CSPCWizard wizard(nullptr, nullptr, 9, nullptr);
+    std::vector<std::string> opened;
+    wizard.m_openRun = [&opened](const CString& path) { opened.emplace_back(path.GetString()); };
+    CSPCWizFileSelectionDlg page(&wizard, 6);
+    EXPECT_FALSE(page.GetDlgItem(IDC_SPC_OPEN_RUN)->isEnabled()) << "nothing listed";
+    ListRuns(wizard, 3);
+    page.SortList(1);
+    EXPECT_TRUE(page.GetDlgItem(IDC_SPC_OPEN_RUN)->isEnabled());
+    // Sorting the grid selects its first row; the second is chosen here.
+    auto* grid = dynamic_cast<CGXGridCore*>(page.GetDlgItem(IDC_SPC_RUN_GRID));
+    ASSERT_NE(grid, nullptr);
+    grid->SetCurrentCell(2, 1);
+    page.OpenSelectedRun();
+    EXPECT_EQ(opened, (std::vector<std::string>{"/runs/r1.vek"}));
 }
 
 } // namespace spc_wizard_test
