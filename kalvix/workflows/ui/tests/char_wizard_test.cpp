@@ -8,6 +8,7 @@
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/zone_error_text.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
@@ -41,6 +42,8 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -405,6 +408,31 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
     EXPECT_EQ(page->GetNextChoice(), 0);
     EXPECT_EQ(file->GetOven(), wizard->GetCharacterizedOven());
     EXPECT_EQ(wizard->GetCharacterizedOven()->GetZoneCount(), 6);
+}
+
+TEST_F(CharWizardTest, TheZoneLegendShowsThePacksPicturesOrDrawnMarkers)
+{
+    // The pack has the heated zone's picture only.
+    QImage packed(4, 4, QImage::Format_RGB32);
+    packed.fill(Qt::green);
+    kalvix::ui::CScopedBitmapSource source([&packed](UINT id, QImage& image) {
+        if (id != IDB_CHAR_ZONE_HEATED)
+            return false;
+        image = packed;
+        return true;
+    });
+    auto wizard = Wizard(nullptr, CString());
+    auto* page = PageOf<CCharWizardZoneSettingsDlg>(*wizard, kCharPageZoneSettings);
+    ASSERT_NE(page, nullptr);
+    const auto picture = [page](int id) { return page->GetDlgItemAs<QLabel>(id)->pixmap(Qt::ReturnByValue).toImage(); };
+    const QImage heated = picture(IDC_CHAR_ZONE_HEATED_PICTURE);
+    EXPECT_EQ(heated.size(), QSize(4, 4));
+    EXPECT_EQ(QColor(heated.pixel(1, 1)), QColor(Qt::green));
+    // The unheated marker is drawn in the grid's blue.
+    const QImage unheated = picture(IDC_CHAR_ZONE_UNHEATED_PICTURE);
+    ASSERT_FALSE(unheated.isNull());
+    EXPECT_EQ(QColor(unheated.pixel(unheated.width() / 2, unheated.height() / 2)), QColor(0, 0, 255));
+    EXPECT_FALSE(page->GetDlgItem(IDC_CHAR_ZONE_UNHEATED_PICTURE)->isHidden());
 }
 
 TEST_F(CharWizardTest, TheSavePageNamesChecksAndWritesTheOvenFile)
