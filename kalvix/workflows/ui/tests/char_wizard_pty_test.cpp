@@ -139,6 +139,60 @@ TEST_F(CharacterisationOnPty, TheLoggerIsSetUpForTheArtefactAndItsRunDownloadedI
     EXPECT_EQ(wizard.IsDownloadFailed(), 0);
 }
 
+constexpr int kCharSensorsPort = 75;
+
+// The sensor check on the live readings of the logger on the artefact:
+// sensors within 3 degrees of the first pass; otherwise the page of the
+// check by hand keeps the user and shows what the sensors read.
+TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.options = &options;
+    services.debugOptions = &debug;
+    services.unitsFormatter = &units;
+    struct Case {
+        const char* live;
+        int passes;
+        const char* second;
+    };
+    for (const Case& c : {Case{"200.0,203.0,197.0", 1, "203.0"}, Case{"200.0,203.1,200.0", 0, "203.1"}}) {
+        SSimulatorLog log;
+        SimulatorProcess simulator({"--persona", "vek21-16", "--live", c.live, "--log", log.path});
+        ASSERT_FALSE(simulator.SlavePath().empty());
+        CFakeCommsHost host;
+        host.settings.port = kCharSensorsPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetSerialDevicePath(kCharSensorsPort, simulator.SlavePath());
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        // The logger is identified first, as the wizard's pages do.
+        auto* identify = dynamic_cast<CCharWizardResetLoggerProgressDlg*>(wizard.GetPage(kCharPageResetLogger - 1));
+        ASSERT_NE(identify, nullptr);
+        identify->OnEnterPage(TRUE);
+        for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(identify->m_nResult, 1);
+        auto* page = dynamic_cast<CCharWizardCheckSensorsDlg*>(wizard.GetPage(kCharPageCheckSensors - 1));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->OnActivatePage(TRUE, TRUE);
+        page->OnCheck();
+        EXPECT_EQ(wizard.CheckSensors(), c.passes) << c.live;
+        EXPECT_DOUBLE_EQ(wizard.GetSensorReading1(), 200.0) << c.live;
+        EXPECT_EQ(page->GetReading(1)->isHidden(), c.passes == 1) << c.live;
+        if (!c.passes)
+            EXPECT_EQ(page->GetReading(1)->text().toStdString(), c.second);
+        SetSerialDevicePath(kCharSensorsPort, "");
+    }
+}
+
 constexpr int kCharRoadPort = 74;
 
 // The sample oven's artefact run as the simulated logger records it: one
