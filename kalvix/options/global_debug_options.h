@@ -102,6 +102,10 @@ public:
     double GetNodePitch() const { return m_dThermalNodePitch < 1.0 ? 4.0 : m_dThermalNodePitch; }
     // The board wizards go from the probe choice straight to the download.
     BOOL GetSkipLoggerSteps() const { return m_bSkipLoggerReset; }
+    // The characterisation accepts a second or third artefact run without
+    // comparing it with the runs before (in memory only).
+    BOOL GetSkipRunConsistencyCheck() const { return m_bSkipRunConsistencyCheck; }
+    void SetSkipRunConsistencyCheck(BOOL on) { m_bSkipRunConsistencyCheck = on; }
 
     // The reflow page of the developer sheet: the predictor's switches (the
     // keyed ones changed in memory only) and, in memory only, the oven
@@ -193,6 +197,7 @@ private:
     double m_dThermalNodePitch = 4.0;
     BOOL m_bCharacterizationFlag = FALSE;
     BOOL m_bCharacterizationResultsFlag = FALSE;
+    BOOL m_bSkipRunConsistencyCheck = FALSE;
     BOOL m_bLoadStoredRun[3] = {FALSE, FALSE, FALSE};
     CString m_strStoredRun[3];
     int m_nPredictorValue = 0;

@@ -15,6 +15,15 @@
 //                    [--telemetry KIND] [--interleave N]
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
 //                    [--run-slot SLOT=STATUS]...
+//                    [--trace PATH] [--live C,C,...]
+//
+// --trace gives the logger one recorded run read from the local text file
+// PATH: one line per sampling step, the temperatures of the probes in
+// degrees Celsius separated by blanks; lines starting with '#' are comments,
+// "# interval MS" sets the sampling interval (500 ms without it). Each
+// start after a reset records that trace again into the run set up by the
+// reset. Give --trace after --persona. --live makes the current-readings
+// read ("CIMP" without data) answer these temperatures, one per channel.
 //
 // --memory gives the logger a data memory of that many bytes ("DUMP"; 64 KiB
 // without it), which the information query ("INFO" "MEM") reports; the
@@ -103,6 +112,61 @@ bool ReadLocalFile(const char* path, std::string& bytes)
     return true;
 }
 
+// The rows of a trace file; false when it cannot be read, holds no row or
+// rows of different widths.
+bool ReadTraceFile(const char* path, std::vector<std::vector<double>>& rows, int& intervalMs)
+{
+    std::string text;
+    if (!ReadLocalFile(path, text))
+        return false;
+    intervalMs = 500;
+    size_t width = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("# interval ", 0) == 0) {
+            intervalMs = std::atoi(line.c_str() + 11);
+            if (intervalMs < 100)
+                return false;
+            continue;
+        }
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<double> row;
+        const char* cursor = line.c_str();
+        for (;;) {
+            char* next = nullptr;
+            const double value = std::strtod(cursor, &next);
+            if (next == cursor)
+                break;
+            row.push_back(value);
+            cursor = next;
+        }
+        while (*cursor == ' ' || *cursor == '\t' || *cursor == '\r')
+            ++cursor;
+        if (row.empty() || *cursor != '\0' || (width != 0 && row.size() != width))
+            return false;
+        width = row.size();
+        rows.push_back(row);
+    }
+    return !rows.empty();
+}
+
+bool ParseTemperatures(const char* text, std::vector<double>& values)
+{
+    for (const char* at = text; *at != '\0';) {
+        char* end = nullptr;
+        values.push_back(std::strtod(at, &end));
+        if (end == at || (*end != ',' && *end != '\0'))
+            return false;
+        at = *end == ',' ? end + 1 : end;
+    }
+    return !values.empty();
+}
+
 int Usage()
 {
     std::fprintf(stderr,
@@ -117,7 +181,7 @@ int Usage()
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
-                 "                        [--memory BYTES]\n");
+                 "                        [--memory BYTES] [--trace PATH] [--live C,C,...]\n");
     return 2;
 }
 
@@ -235,6 +299,17 @@ int main(int argc, char** argv)
                 for (size_t slash = key.find('/', 1); slash != std::string::npos; slash = key.find('/', slash + 1))
                     logger.Service().Directories().insert(key.substr(0, slash));
             }
+        } else if (option == "--trace") {
+            std::vector<std::vector<double>> rows;
+            int intervalMs = 500;
+            if (!ReadTraceFile(value, rows, intervalMs))
+                return Usage();
+            logger.Events().SetRecordedTrace(rows, intervalMs);
+        } else if (option == "--live") {
+            std::vector<double> readings;
+            if (!ParseTemperatures(value, readings))
+                return Usage();
+            logger.Service().SetLiveReadings(readings);
         } else if (option == "--memory") {
             // A data memory of that many bytes for a memory dump.
             const long bytes = std::atol(value);

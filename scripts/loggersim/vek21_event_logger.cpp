@@ -3,6 +3,7 @@
 #include "logger_simulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace loggersim {
@@ -103,6 +104,49 @@ std::uint16_t Vek21EventLogger::ExtraCode(ExtraChannel channel, long n)
     return 0;
 }
 
+std::uint16_t Vek21EventLogger::StoredCode(int event, long k) const
+{
+    if (event >= 0 && event < static_cast<int>(m_events.size())) {
+        const std::vector<std::uint16_t>& codes = m_events[static_cast<size_t>(event)].codes;
+        if (!codes.empty())
+            return k >= 0 && k < static_cast<long>(codes.size()) ? codes[static_cast<size_t>(k)] : 2000;
+    }
+    return ValueCode(event, k);
+}
+
+void Vek21EventLogger::RecordTrace(SimulatedEvent& event) const
+{
+    std::vector<int> channels;
+    for (int c = 0; c < 64; ++c)
+        if (event.periods[c] != 0)
+            channels.push_back(c);
+    event.codes.clear();
+    for (const std::vector<double>& row : m_trace)
+        for (size_t i = 0; i < channels.size(); ++i) {
+            // Tenths of a degree above -200; a column the trace lacks reads 0.
+            const double value = i < row.size() ? row[i] : 0.0;
+            const long code = std::lround(value * 10.0) + 2000;
+            event.codes.push_back(static_cast<std::uint16_t>(std::clamp(code, 0L, 0xFEFFL)));
+        }
+    event.values = static_cast<std::uint32_t>(event.codes.size());
+    event.dataReadings = 0;
+    event.status = 0;
+    event.termination = 0;
+}
+
+void Vek21EventLogger::SetRecordedTrace(const std::vector<std::vector<double>>& rows, int intervalMs)
+{
+    m_trace = rows;
+    SimulatedEvent event;
+    const size_t columns = rows.empty() ? 0 : rows.front().size();
+    for (size_t c = 0; c < columns && c < 64; ++c)
+        event.periods[c] = static_cast<std::uint16_t>(std::max(1, intervalMs / 100));
+    RecordTrace(event);
+    // Every run slot the persona reports holds it: whichever run the
+    // program reads, it reads the trace.
+    m_events.assign(std::max<size_t>(m_events.size(), 1), event);
+}
+
 std::vector<std::uint16_t> Vek21EventLogger::StoredValues(int event, int extras) const
 {
     std::vector<std::uint16_t> stored;
@@ -130,7 +174,7 @@ std::vector<std::uint16_t> Vek21EventLogger::StoredValues(int event, int extras)
             if (e.periods[c] == 0 || time % units(e.periods[c]) != 0)
                 continue;
             if (k < values)
-                stored.push_back(ValueCode(event, k++));
+                stored.push_back(StoredCode(event, k++));
             else
                 whole = false;
         }
@@ -208,7 +252,7 @@ std::string Vek21EventLogger::BlockReply(int event, long block, const std::strin
     *past = false;
     std::string data = echo;
     for (long k = first; k < values && k < first + kBlockValues; ++k)
-        PutWord(data, ValueCode(event, k));
+        PutWord(data, StoredCode(event, k));
     return data;
 }
 
@@ -333,6 +377,18 @@ bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::str
         m_mode = command.data;
     if (command.name == "STRT" && command.access == 'W' && command.data.size() >= 2)
         m_commsMode = command.data.substr(0, 2);
+    // Started with a trace to record, the logger goes through the oven: its
+    // first programmed run holds the trace once it is read back.
+    if (command.name == "STRT" && command.access == 'W' && !m_trace.empty() && !m_programmed.empty()) {
+        SimulatedEvent recorded = m_programmed.front();
+        if (recorded.triggerTime[4] == 0) {  // started at once: the clock of the default run
+            const SimulatedEvent plain;
+            std::copy(std::begin(plain.triggerTime), std::end(plain.triggerTime), std::begin(recorded.triggerTime));
+        }
+        RecordTrace(recorded);
+        m_events.assign(std::max<size_t>(m_events.size(), 1), recorded);
+        m_programmed.clear();
+    }
     return Answer(command, writes);
 }
 
@@ -367,7 +423,7 @@ std::string Vek21EventLogger::SampleAtTimeReply(int event, const std::string& re
     std::snprintf(hex, sizeof hex, "%08lX", mask);
     std::string reply = request.substr(0, 3) + Fixed(step * 2L * period, 8) + hex;
     for (size_t i = 0; i < channels.size() && channels[i] < 32; ++i) {
-        const std::uint16_t code = ValueCode(event, step * static_cast<long>(channels.size()) + static_cast<long>(i));
+        const std::uint16_t code = StoredCode(event, step * static_cast<long>(channels.size()) + static_cast<long>(i));
         reply += static_cast<char>(code & 0xFF);
         reply += static_cast<char>(code >> 8);
     }

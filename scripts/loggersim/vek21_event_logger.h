@@ -36,6 +36,9 @@ struct SimulatedEvent {
     std::uint16_t triggerFlags = 0x0001;  // a manual start
     std::uint16_t triggerLevel = 2000;    // raw: 0 degrees C
     std::uint8_t triggerChannel = 0;
+    // The stored value codes, in the order the logger stores them; empty
+    // for the fixed pattern.
+    std::vector<std::uint16_t> codes;
 };
 
 class Vek21EventLogger
@@ -64,9 +67,18 @@ public:
     void SetStreamGaps(const std::set<int>& blocks) { m_streamGaps = blocks; }
     // A clock write that is refused.
     void SetRefuseClock(bool refuse) { m_refuseClock = refuse; }
+    // A recorded trace (degrees Celsius, one row per sampling step, one
+    // column per probe, intervalMs apart): every run the logger holds
+    // becomes that trace, and each later start ("STRT") records it again
+    // into the set-up the logger was given, the enabled channels taking the
+    // columns in order.
+    void SetRecordedTrace(const std::vector<std::vector<double>>& rows, int intervalMs);
 
-    // The value code k of event e.
+    // The value code k of event e: the fixed pattern.
     static std::uint16_t ValueCode(int event, long k);
+    // The code the logger stores as value k of event e: the event's own
+    // codes where it has them, else the pattern.
+    std::uint16_t StoredCode(int event, long k) const;
     enum ExtraChannel { kInternal, kVoltage, kPercent };
     // The code of an extra channel at the n-th step that carries it.
     static std::uint16_t ExtraCode(ExtraChannel channel, long n);
@@ -104,6 +116,9 @@ private:
     // of its set-up from then on.
     std::vector<SimulatedEvent> m_programmed;
     void TakeProgrammedHeader(const std::string& data);
+    // The trace recorded into a header's enabled channels.
+    void RecordTrace(SimulatedEvent& event) const;
+    std::vector<std::vector<double>> m_trace;
     std::string m_mode = "ME1";
     // The comms mode the last "STRT" started the logger in, as the
     // identification reports it.

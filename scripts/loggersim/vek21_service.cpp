@@ -3,6 +3,7 @@
 #include "logger_simulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 
@@ -217,6 +218,14 @@ bool Vek21Service::AnswerMemory(const std::string& data, char* status, std::stri
 
 std::string Vek21Service::InstantReadings(const std::string& data) const
 {
+    if (data.empty() && !m_liveReadings.empty()) {
+        const size_t channels = std::min<size_t>(m_liveReadings.size(), 99);
+        std::string live = "1" + std::string("001") + "000000000" + ServiceDecimal(static_cast<long>(channels), 2) +
+                           "000000";
+        for (size_t i = 0; i < channels; ++i)
+            live += Le16(static_cast<std::uint16_t>(std::lround(m_liveReadings[i] * 10.0) + 2000));
+        return live;
+    }
     // Four channels and one extra value per channel: readings of 10, 20, 30
     // and 40 degrees and the extra value 5 degrees, in each kind's layout.
     const char kind = data.size() >= 5 ? data[4] : '0';

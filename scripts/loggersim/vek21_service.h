@@ -90,6 +90,12 @@ public:
     const std::string& ConfigTable() const { return m_config; }
     const std::string& LastDetailsWritten() const { return m_detailsWritten; }
     const std::string& Mode() const { return m_mode; }
+    // Live readings (degrees Celsius, thermocouple channels of one module):
+    // with them a "CIMP" read without data answers them in the layout of
+    // the current readings (module count, four module types, four channel
+    // counts, then a code per channel); without them it keeps its fixed
+    // answer.
+    void SetLiveReadings(const std::vector<double>& readings) { m_liveReadings = readings; }
 
 private:
     bool AnswerCalibration(char access, const std::string& data, char* status, std::string* reply);
@@ -135,6 +141,7 @@ private:
     std::string m_config;
     std::string m_detailsWritten;
     std::string m_mode;
+    std::vector<double> m_liveReadings;
 };
 
 }  // namespace loggersim

@@ -41,6 +41,8 @@ CGlobalRosDebugOptionsDlg::CGlobalRosDebugOptionsDlg() : CPropertyPage(IDD)
         connect(browse, &QPushButton::clicked, this, [this, i] { OnBrowse(i); });
     }
     form->addRow(AddControl(new QCheckBox(QStringLiteral("Characterisation results")), IDC_CHARACTERIZATION_RESULTS));
+    form->addRow(AddControl(new QCheckBox(QStringLiteral("Characterisation: accept runs without comparing them")),
+                            IDC_SKIP_RUN_COMPARISON));
     form->addRow(QStringLiteral("Board node pitch"), AddControl(new QLineEdit, IDC_NODE_PITCH));
     form->addRow(AddControl(new QCheckBox(QStringLiteral("Match the target to the oven")), IDC_MATCH_TARGET));
     form->addRow(QStringLiteral("Predictor factor"), AddControl(new QLineEdit, IDC_PREDICTOR_FACTOR));
@@ -62,6 +64,7 @@ BOOL CGlobalRosDebugOptionsDlg::OnInitDialog()
     if (const CGlobalDebugOptions* options = Options()) {
         m_bCharacterization = options->GetCharacterizationFlag() ? 1 : 0;
         m_bCharacterizationResults = options->GetCharacterizationResultsFlag() ? 1 : 0;
+        m_bSkipRunComparison = options->GetSkipRunConsistencyCheck() ? 1 : 0;
         for (int i = 0; i < 3; ++i) {
             m_bLoadRun[i] = options->GetLoadStoredRun(i) ? 1 : 0;
             m_runPaths[i] = options->GetStoredRunPath(i);
@@ -86,6 +89,7 @@ void CGlobalRosDebugOptionsDlg::DoDataExchange(CDataExchange* pDX)
         DDX_Text(pDX, kRunEdits[i], m_runPaths[i]);
     }
     DDX_Check(pDX, IDC_CHARACTERIZATION_RESULTS, m_bCharacterizationResults);
+    DDX_Check(pDX, IDC_SKIP_RUN_COMPARISON, m_bSkipRunComparison);
     DDX_Text(pDX, IDC_NODE_PITCH, m_dNodePitch);
     DDV_MinMaxDouble(pDX, m_dNodePitch, kMinimumNodePitch, kMaximumNodePitch);
     DDX_Check(pDX, IDC_MATCH_TARGET, m_bMatchTarget);
@@ -128,6 +132,7 @@ void CGlobalRosDebugOptionsDlg::OnOK()
         return;
     options->SetCharacterizationFlag(m_bCharacterization);
     options->SetCharacterizationResultsFlag(m_bCharacterizationResults);
+    options->SetSkipRunConsistencyCheck(m_bSkipRunComparison);
     for (int i = 0; i < 3; ++i) {
         options->SetLoadStoredRun(i, m_bLoadRun[i]);
         options->SetStoredRunPath(i, m_runPaths[i]);

@@ -19,6 +19,7 @@ public:
         IDC_LOAD_RUN2 = 2913,
         IDC_LOAD_RUN3 = 2914,
         IDC_CHARACTERIZATION_RESULTS = 2960,
+        IDC_SKIP_RUN_COMPARISON = 2961,
         IDC_RUN1 = 2915,
         IDC_BROWSE_RUN1 = 2916,
         IDC_RUN2 = 1719,
@@ -47,6 +48,7 @@ public:
     int m_bCharacterization = 0;
     int m_bLoadRun[3] = {0, 0, 0};
     int m_bCharacterizationResults = 0;
+    int m_bSkipRunComparison = 0;
     CString m_runPaths[3];
     double m_dNodePitch = 4.0;
     int m_bMatchTarget = 0;

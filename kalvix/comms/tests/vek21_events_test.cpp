@@ -780,6 +780,29 @@ TEST_F(Vek21Events, LiveReadingsNeedEveryAnnouncedValue)
     }
 }
 
+TEST_F(Vek21Events, LiveReadingsOfASimulatedThermocoupleModuleArriveInChannelOrder)
+{
+    Open();
+    Logger().Service().SetLiveReadings({200.0, 203.1, -12.5});
+    protocol->SetReadingMode(2);
+    CPacketData packet;
+    int finished = 0;
+    int count = 0;
+    ASSERT_EQ(protocol->GetPacketData(&packet, &finished, &count, 0, 0), 1);
+    std::vector<double> readings;
+    for (int i = 0; i < packet.GetReadingCount(); ++i) {
+        double value = 0;
+        packet.GetReading(i, &value);
+        readings.push_back(value);
+    }
+    // Three thermocouples and the internal temperature the status read adds.
+    ASSERT_EQ(readings.size(), 4u);
+    EXPECT_DOUBLE_EQ(readings[0], 200.0);
+    EXPECT_NEAR(readings[1], 203.1, 1e-9);
+    EXPECT_DOUBLE_EQ(readings[2], -12.5);
+    EXPECT_DOUBLE_EQ(readings[3], 0.0);
+}
+
 TEST_F(Vek21Events, ASampleAtATimeNeedsTheValuesOfItsMask)
 {
     for (const bool whole : {true, false}) {

@@ -172,10 +172,15 @@ int CCharWizardDlg::PrepareArtefactRun()
 void CCharWizardDlg::ConfigureArtefactReset()
 {
     CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
-    if (logger != nullptr && m_pCharOven != nullptr)
-        // The second logger protocol takes one interval list per probe.
-        m_pCharOven->PrepareResetParameters(logger->GetResetParameters(), logger->GetProtocolType() == 2 ? TRUE : FALSE,
-                                            TRUE);
+    if (logger == nullptr || m_pCharOven == nullptr)
+        return;
+    const bool channelIntervals = logger->GetProtocolType() == 2;
+    m_pCharOven->PrepareResetParameters(logger->GetResetParameters(), channelIntervals ? TRUE : FALSE, TRUE);
+    // The 21-series takes its first run's sampling as one interval per
+    // channel, not one list per probe: laid out per probe it would sample
+    // the first sensor alone and the run could never be accepted.
+    if (channelIntervals)
+        SetArtefactChannelIntervals(*logger->GetResetParameters(), m_pCharOven->GetSampleInterval());
 }
 
 int CCharWizardDlg::OnLiveData(const SCommsManagerEvent& event)

@@ -54,6 +54,7 @@ CCharWizardAlignProbesDlg::CCharWizardAlignProbesDlg(CWizard* wizard)
     place->setMinimumHeight(120);
     AddControl(place, IDC_CHAR_ALIGN_GRAPH);
     layout->addWidget(place, 1);
+    connect(m_pRuns, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { HighlightSelectedRun(); });
     connect(m_pSpin, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
         if (value == 0)
             return;
@@ -96,6 +97,14 @@ void CCharWizardAlignProbesDlg::OnActivatePage(BOOL activate, BOOL forward)
         const CProbeResult* first = oven->GetRunSensorTrace(0);
         const CMilliseconds start0 = first != nullptr ? first->GetStartTime() : CMilliseconds(0);
         m_pCombinedRun = std::make_unique<CVekfile>();
+        // The graph's time axis is that of the last run; its start times go
+        // in before the traces so that each trace keeps its own start.
+        if (n > 0) {
+            const CVekfile* last = oven->GetArtefactRun(n - 1);
+            CMilliseconds time;
+            for (int k = 0; last->GetStartTimeAt(k, time); ++k)
+                m_pCombinedRun->AddStartTime(time);
+        }
         for (int i = 0; i < n; ++i) {
             const CProbeResult* trace = oven->GetRunSensorTrace(i);
             if (trace == nullptr)
@@ -131,6 +140,14 @@ void CCharWizardAlignProbesDlg::OnActivatePage(BOOL activate, BOOL forward)
     }
     if (m_pRuns->count() > 0)
         m_pRuns->setCurrentIndex(0);
+    HighlightSelectedRun();
+}
+
+void CCharWizardAlignProbesDlg::HighlightSelectedRun()
+{
+    const int selected = m_pRuns->currentIndex();
+    if (m_pGraphView && selected >= 0)
+        m_pGraphView->HighlightProbeAt(selected, TRUE);
 }
 
 void CCharWizardAlignProbesDlg::ShowGraph()
@@ -173,6 +190,7 @@ void CCharWizardAlignProbesDlg::OnSpin(int up, int shift)
     m_pCombinedRun->UpdateFullZoom();
     if (m_pGraphView)
         m_pGraphView->RefreshPlugins("CGProbeResult", FALSE, FALSE);
+    HighlightSelectedRun();
 }
 
 BOOL CCharWizardAlignProbesDlg::AlignAndFit()

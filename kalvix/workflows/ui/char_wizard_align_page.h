@@ -39,6 +39,9 @@ public:
     void OnSpin(int up, int shift);
     CColorPickerCB* GetRunList() const { return m_pRuns; }
     CVekfile* GetCombinedRun() const { return m_pCombinedRun.get(); }
+    CSimpleGraphView* GetGraphView() const { return m_pGraphView.get(); }
+    // The graph draws the trace of the run selected in the list wider.
+    void HighlightSelectedRun();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/workflows/char_oven_rules.h"
 #include "kalvix/workflows/ui/char_wizard.h"
@@ -361,6 +362,19 @@ CString CCharWizardGraphResultsDlg::GetResultText() const
     return kalvix::ui::GetControlText(m_pResult);
 }
 
+namespace char_wizard_pages {
+namespace {
+
+bool SkipsRunComparison()
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    return debug != nullptr && debug->GetSkipRunConsistencyCheck();
+}
+
+}  // namespace
+}  // namespace char_wizard_pages
+
 void CCharWizardGraphResultsDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
     using namespace char_wizard_pages;
@@ -382,9 +396,9 @@ void CCharWizardGraphResultsDlg::OnActivatePage(BOOL activate, BOOL forward)
         m_bRunValid = oven->ValidateArtefactRun(m_pRun) ? 1 : 0;
         if (!m_bRunValid) {
             message = GetZoneErrorText(oven);
-        } else if (count > 1) {
+        } else if (count > 1 && !SkipsRunComparison()) {
             // A second or third run must have gone through the oven as the
-            // first did.
+            // first did (unless the developer switched the comparison off).
             if (!oven->CheckArtefactRunConsistency(m_pRun)) {
                 m_bRunValid = 0;
                 message = LoadWizardString(kCharRunsDoNotMatch);

@@ -3,6 +3,8 @@
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -14,7 +16,11 @@
 #include "kalvix/workflows/ui/char_wizard_pages.h"
 #include "kalvix/wizard/ui/oven_setup_marker_grid.h"
 
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace char_wizard_zone_settings_page {
@@ -29,6 +35,26 @@ constexpr UINT kCharZoneWidths = 1070;
 constexpr UINT kCharZoneLockedText = 41692;
 constexpr COLORREF kCharZoneHeatedColour = 255;
 constexpr COLORREF kCharZoneUnheatedColour = 0xff0000;
+constexpr UINT kCharZoneHeatedLegend = 41910;
+constexpr UINT kCharZoneUnheatedLegend = 41911;
+constexpr UINT kCharZoneClickLegend = 41912;
+constexpr int kCharZoneLegendSize = 16;
+
+// A legend picture: the language pack's bitmap, else a marker drawn in the
+// colour the grid gives heated or unheated zones.
+QPixmap CharZoneLegendPicture(UINT bitmapId, COLORREF colour)
+{
+    QImage picture;
+    if (!kalvix::ui::LoadBitmapResource(bitmapId, picture) || picture.isNull()) {
+        picture = QImage(kCharZoneLegendSize, kCharZoneLegendSize, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::black));
+        painter.setBrush(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        painter.drawRect(2, 2, kCharZoneLegendSize - 5, kCharZoneLegendSize - 5);
+    }
+    return QPixmap::fromImage(picture);
+}
 
 const CUnitsFormatter* CharZoneFormatter()
 {
@@ -68,6 +94,7 @@ CCharWizardZoneSettingsDlg::CCharWizardZoneSettingsDlg(CWizard* wizard, CProcess
     AddControl(m_pLocked, IDC_CHAR_ZONE_LOCKED);
     layout->addWidget(m_pLocked);
     m_pLocked->hide();
+    CreateLegend(layout);
     connect(m_pGrid, &CGXGrid::styleChangeNotification, this,
             [this](UINT msg, WPARAM, GX_STYLECHANGE* record, LRESULT* result) {
                 if (msg == GXN_STYLECHANGED && record != nullptr) {
@@ -80,6 +107,25 @@ CCharWizardZoneSettingsDlg::CCharWizardZoneSettingsDlg(CWizard* wizard, CProcess
         if (msg == GXN_LBUTTONCLICKED && mouse != nullptr)
             OnMarkerClicked(static_cast<int>(mouse->nRow), static_cast<int>(mouse->nCol));
     });
+}
+
+void CCharWizardZoneSettingsDlg::CreateLegend(QVBoxLayout* layout)
+{
+    using namespace char_wizard_zone_settings_page;
+    auto* row = new QHBoxLayout;
+    for (const int id : kHeatedZoneControls) {
+        auto* control = new QLabel(this);
+        if (id == 5303)
+            control->setText(LoadWizardText(kCharZoneHeatedLegend));
+        else if (id == 5306)
+            control->setText(LoadWizardText(kCharZoneUnheatedLegend));
+        else if (id == 2985)
+            control->setText(LoadWizardText(kCharZoneClickLegend));
+        AddControl(control, id);
+        control->hide();
+        row->addWidget(control, id == 2985 ? 1 : 0);
+    }
+    layout->addLayout(row);
 }
 
 CString CCharWizardZoneSettingsDlg::GetPageTitle()
@@ -104,6 +150,14 @@ BOOL CCharWizardZoneSettingsDlg::OnInitDialog()
     m_pGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
     m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED, TRUE);
     m_bGridReady = true;
+    ShowHeatedZoneControls(this, TRUE);
+    {
+        using namespace char_wizard_zone_settings_page;
+        GetDlgItemAs<QLabel>(IDC_CHAR_ZONE_HEATED_PICTURE)
+            ->setPixmap(CharZoneLegendPicture(IDB_CHAR_ZONE_HEATED, kCharZoneHeatedColour));
+        GetDlgItemAs<QLabel>(IDC_CHAR_ZONE_UNHEATED_PICTURE)
+            ->setPixmap(CharZoneLegendPicture(IDB_CHAR_ZONE_UNHEATED, kCharZoneUnheatedColour));
+    }
     m_pGrid->setFocus();
     return TRUE;
 }

@@ -9,11 +9,17 @@
 
 class CGXGrid;
 class CProcessFile;
+class QVBoxLayout;
 class QLabel;
 
 inline constexpr UINT IDD_CHAR_ZONE_SETTINGS = 949;
 inline constexpr int IDC_CHAR_ZONE_GRID = 2965;
 inline constexpr int IDC_CHAR_ZONE_LOCKED = 2697;
+// The legend: the heated and the unheated marker's pictures and texts.
+inline constexpr int IDC_CHAR_ZONE_HEATED_PICTURE = 5305;
+inline constexpr int IDC_CHAR_ZONE_UNHEATED_PICTURE = 5304;
+inline constexpr UINT IDB_CHAR_ZONE_HEATED = 3367;
+inline constexpr UINT IDB_CHAR_ZONE_UNHEATED = 3368;
 
 class CCharWizardZoneSettingsDlg : public CWizardDlgBase
 {
@@ -42,6 +48,7 @@ protected:
 
 private:
     void ShowMarker(int row, int heated);
+    void CreateLegend(QVBoxLayout* layout);
     void RenumberHeatedZones();
 
     CGXGrid* m_pGrid = nullptr;

@@ -105,6 +105,7 @@ TEST(ReflowDebugPage, OkWritesEveryValueAndBrowsingKeepsWhatWasTyped)
         page.GetDlgItemAs<QCheckBox>(P::IDC_PANEL_EMISSIVITY)->setChecked(true);
         page.GetDlgItemAs<QCheckBox>(P::IDC_PREDICTION_SWITCH)->setChecked(true);
         page.GetDlgItemAs<QCheckBox>(P::IDC_CHARACTERIZATION_RESULTS)->setChecked(true);
+        page.GetDlgItemAs<QCheckBox>(P::IDC_SKIP_RUN_COMPARISON)->setChecked(true);
         SetText(page, P::IDC_MAXIMUM_DIFFERENCE, "80");
         SetText(page, P::IDC_PREDICTOR_VALUE, "12");
     });
@@ -115,6 +116,7 @@ TEST(ReflowDebugPage, OkWritesEveryValueAndBrowsingKeepsWhatWasTyped)
     EXPECT_TRUE(debug.GetLoadStoredRun(0));
     EXPECT_FALSE(debug.GetLoadStoredRun(1));
     EXPECT_TRUE(debug.GetCharacterizationResultsFlag());
+    EXPECT_TRUE(debug.GetSkipRunConsistencyCheck());
     EXPECT_DOUBLE_EQ(debug.GetMaximumZoneSettingDifference(), 80);
     EXPECT_EQ(debug.GetPredictorValue(), 12);
     EXPECT_EQ(debug.GetPredictorMode(), 1 + 2 + 4);

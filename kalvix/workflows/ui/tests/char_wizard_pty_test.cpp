@@ -1,6 +1,9 @@
 // The oven characterisation's logger pages against the simulator program on
 // a pseudo-terminal: the logger is identified and set up for an artefact
-// run, programmed, and its run downloaded into the run the wizard records.
+// run, programmed, and its run downloaded into the run the wizard records;
+// and a whole characterisation, page by page, from an oven file and a
+// recipe to a characterised oven file, with the artefact run the simulated
+// logger records.
 #include "kalvix/workflows/ui/char_wizard.h"
 
 #include "kalvix/comms/layer/comms_manager.h"
@@ -11,22 +14,38 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/workflows/char_oven_rules.h"
 #include "kalvix/workflows/ui/char_wizard_pages.h"
+#include "kalvix/workflows/ui/char_wizard_save_page.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
 
+#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace char_wizard_pty_test {
 namespace {
@@ -118,6 +137,268 @@ TEST_F(CharacterisationOnPty, TheLoggerIsSetUpForTheArtefactAndItsRunDownloadedI
     EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0);
     EXPECT_EQ(download->GetNextChoice(), 0) << "a completed download goes on to the run's check";
     EXPECT_EQ(wizard.IsDownloadFailed(), 0);
+}
+
+constexpr int kCharSensorsPort = 75;
+
+// The sensor check on the live readings of the logger on the artefact:
+// sensors within 3 degrees of the first pass; otherwise the page of the
+// check by hand keeps the user and shows what the sensors read.
+TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.options = &options;
+    services.debugOptions = &debug;
+    services.unitsFormatter = &units;
+    struct Case {
+        const char* live;
+        int passes;
+        const char* second;
+    };
+    for (const Case& c : {Case{"200.0,203.0,197.0", 1, "203.0"}, Case{"200.0,203.1,200.0", 0, "203.1"}}) {
+        SSimulatorLog log;
+        SimulatorProcess simulator({"--persona", "vek21-16", "--live", c.live, "--log", log.path});
+        ASSERT_FALSE(simulator.SlavePath().empty());
+        CFakeCommsHost host;
+        host.settings.port = kCharSensorsPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetSerialDevicePath(kCharSensorsPort, simulator.SlavePath());
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        // The logger is identified first, as the wizard's pages do.
+        auto* identify = dynamic_cast<CCharWizardResetLoggerProgressDlg*>(wizard.GetPage(kCharPageResetLogger - 1));
+        ASSERT_NE(identify, nullptr);
+        identify->OnEnterPage(TRUE);
+        for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(identify->m_nResult, 1);
+        auto* page = dynamic_cast<CCharWizardCheckSensorsDlg*>(wizard.GetPage(kCharPageCheckSensors - 1));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->OnActivatePage(TRUE, TRUE);
+        page->OnCheck();
+        EXPECT_EQ(wizard.CheckSensors(), c.passes) << c.live;
+        EXPECT_DOUBLE_EQ(wizard.GetSensorReading1(), 200.0) << c.live;
+        EXPECT_EQ(page->GetReading(1)->isHidden(), c.passes == 1) << c.live;
+        if (!c.passes)
+            EXPECT_EQ(page->GetReading(1)->text().toStdString(), c.second);
+        SetSerialDevicePath(kCharSensorsPort, "");
+    }
+}
+
+constexpr int kCharRoadPort = 74;
+
+// The sample oven's artefact run as the simulated logger records it: one
+// line per sample, the three sensors in degrees Celsius.
+std::string WriteArtefactTrace(const std::string& path)
+{
+    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleOvenDescription());
+    std::unique_ptr<CVekfile> run(sample_oven::CreateSampleArtefactRun(*oven));
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr || run->GetProbeCount() < 3)
+        return std::string();
+    std::fprintf(file, "# interval %d\n", sample_oven::kSampleInterval);
+    const unsigned samples = static_cast<unsigned>(run->GetProbeResult(0)->GetSampleCount());
+    for (unsigned s = 0; s < samples; ++s)
+        std::fprintf(file, "%.2f %.2f %.2f\n", run->GetProbeResult(0)->GetValue(s), run->GetProbeResult(1)->GetValue(s),
+                     run->GetProbeResult(2)->GetValue(s));
+    std::fclose(file);
+    return path;
+}
+
+// A new user's characterisation: the oven and recipe files the wizard
+// starts from, the simulated logger that records the sample artefact run
+// and reports live readings, and the wizard walked with Next.
+class CharacterisationRoadOnPty : public ::testing::Test
+{
+protected:
+    CharacterisationRoadOnPty()
+        : strings({{362, "*.ovn"}, {361, "Ovens (*.ovn)|*.ovn||"}, {369, "*.rcx"}, {371, "Recipes (*.rcx)|*.rcx||"},
+                   {489, ".ovn"}, {1038, "Run %1"}}),
+          trace(WriteArtefactTrace(dir.path().toStdString() + "/artefact.txt")),
+          simulator({"--persona", "vek21-16", "--trace", trace, "--live", "200.0,201.5,199.0", "--log", log.path})
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.debugOptions = &debug;
+        services.unitsFormatter = &units;
+        ovens = Folder("ovens");
+        options.SetOvenDir(ovens.c_str());
+        options.SetRecipeDir(Folder("recipes").c_str());
+        host.settings.port = kCharRoadPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetSerialDevicePath(kCharRoadPort, simulator.SlavePath());
+    }
+    ~CharacterisationRoadOnPty() override { SetSerialDevicePath(kCharRoadPort, ""); }
+
+    std::string Folder(const char* sub)
+    {
+        const std::string path = dir.path().toStdString() + "/" + sub;
+        QDir().mkpath(QString::fromStdString(path));
+        return path;
+    }
+    bool Received(const std::string& command) const
+    {
+        for (const std::string& line : log.Lines())
+            if (line == command)
+                return true;
+        return false;
+    }
+    static int Shown(CCharWizardDlg& wizard) { return wizard.GetPageNumber(wizard.GetShownPage()); }
+    // A programming or download page that has not finished with the logger.
+    static bool Working(CWizardDlgBase* page)
+    {
+        if (auto* reset = dynamic_cast<CResetLoggerProgressDlg*>(page))
+            return reset->m_nResult == 0;
+        if (auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(page))
+            return download->m_nResult == 0;
+        return false;
+    }
+    // Next, then the logger pages' work against the simulator, until the
+    // page shown has finished its work or moved on by itself.
+    static int Next(CCharWizardDlg& wizard)
+    {
+        wizard.OnNext();
+        for (int i = 0; i < 500 && Working(wizard.GetShownPage()); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+        return Shown(wizard);
+    }
+
+    QTemporaryDir dir;
+    CScopedStringTable strings;
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    std::string ovens;
+    std::string trace;
+    SSimulatorLog log;
+    SimulatorProcess simulator;
+};
+
+TEST_F(CharacterisationRoadOnPty, AnOvenIsCharacterisedFromOneRecordedRunStoppedAndContinued)
+{
+    ASSERT_FALSE(trace.empty());
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    {
+        std::unique_ptr<CCharacterizedOven> sample(sample_oven::CreateSampleOvenDescription());
+        COven plain;
+        plain = *sample;
+        ASSERT_TRUE(SaveOven(&plain, (ovens + "/line.ovn").c_str()));
+        std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+        ASSERT_TRUE(SaveRecipe(recipe.get(), (Folder("recipes") + "/mid.rcx").c_str()));
+    }
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
+        ADD_FAILURE() << "unexpected message " << request.helpId << ": " << request.text;
+        return IDOK;
+    });
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    const std::string saved = ovens + "/line characterised.ovn";
+    {
+        CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_EQ(Shown(wizard), kCharPageNewOrContinue);
+        ASSERT_EQ(Next(wizard), kCharPageSelectOven);
+        ASSERT_EQ(Next(wizard), kCharPageZoneSettings) << "the oven file chosen";
+        ASSERT_EQ(Next(wizard), kCharPageSelectRecipe);
+        ASSERT_EQ(Next(wizard), kCharPagePromptOvenSetup) << "the recipe file chosen";
+        ASSERT_NE(wizard.GetRunRecipe(0), nullptr);
+        ASSERT_EQ(Next(wizard), kCharPageStabilise);
+        ASSERT_EQ(Next(wizard), kCharPageConnect);
+        // The logger is identified (the page goes on by itself once done).
+        if (Next(wizard) == kCharPageResetLogger)
+            Next(wizard);
+        ASSERT_EQ(Shown(wizard), kCharPageBattery);
+        // The battery page checks the sensors on the logger's live readings.
+        int page = Next(wizard);
+        EXPECT_NE(page, kCharPageCheckSensors) << "the sensors agree: no check by hand";
+        EXPECT_DOUBLE_EQ(wizard.GetSensorReading1(), 200.0);
+        EXPECT_DOUBLE_EQ(wizard.GetSensorReading2(), 201.5);
+        EXPECT_DOUBLE_EQ(wizard.GetSensorReading3(), 199.0);
+        // Programmed, the logger is started and sent through the oven.
+        for (int i = 0; i < 3 && (page == kCharPageProgram || page == kCharPageInformReset); ++i)
+            page = Next(wizard);
+        ASSERT_EQ(page, kCharPageInformDownload);
+        EXPECT_TRUE(Received("STRT"));
+        // Back from the oven, its run is downloaded and checked.
+        if (Next(wizard) == kCharPageDownload)
+            Next(wizard);
+        ASSERT_EQ(Shown(wizard), kCharPageGraphResults) << wizard.GetDownloadPage()->GetLastError();
+        auto* results = dynamic_cast<CCharWizardGraphResultsDlg*>(wizard.GetShownPage());
+        ASSERT_NE(results, nullptr);
+        ASSERT_EQ(wizard.GetCharacterizedOven()->GetArtefactRunCount(), 1)
+            << results->GetResultText().GetString() << " (" << wizard.GetCharacterizedOven()->GetErrorDetail() << ")";
+        CVekfile* recorded = wizard.GetCharacterizedOven()->GetArtefactRun(0);
+        ASSERT_GE(recorded->GetProbeCount(), 3);
+        {
+            // The three sensors read what the logger recorded, to its tenth
+            // of a degree.
+            std::unique_ptr<CCharacterizedOven> sample(sample_oven::CreateSampleOvenDescription());
+            std::unique_ptr<CVekfile> expected(sample_oven::CreateSampleArtefactRun(*sample));
+            const int samples = expected->GetProbeResult(0)->GetSampleCount();
+            ASSERT_EQ(recorded->GetProbeResult(0)->GetSampleCount(), samples);
+            for (int p = 0; p < 3; ++p)
+                for (const unsigned s : {0u, static_cast<unsigned>(samples / 2), static_cast<unsigned>(samples - 1)})
+                    EXPECT_NEAR(recorded->GetProbeResult(p)->GetValue(s), expected->GetProbeResult(p)->GetValue(s), 0.06)
+                        << p << " " << s;
+        }
+        // Stop for now: the oven is saved with its one run.
+        ASSERT_EQ(Next(wizard), kCharPageAnotherRun);
+        auto* another = dynamic_cast<CCharWizardAnotherArtefactRunDlg*>(wizard.GetShownPage());
+        ASSERT_NE(another, nullptr);
+        another->GetSaveRadio()->setChecked(true);
+        ASSERT_EQ(Next(wizard), kCharPageSave);
+        auto* save = dynamic_cast<CCharWizardSaveDlg*>(wizard.GetShownPage());
+        ASSERT_NE(save, nullptr);
+        save->GetNameEdit()->setText(QStringLiteral("line characterised"));
+        wizard.OnFinish();
+        EXPECT_EQ(wizard.result(), IDOK);
+    }
+    EXPECT_TRUE(Received("CIMP")) << "the live readings were read";
+
+    // Continued from the saved file: align, fit and save over it.
+    auto* continued = new CCharacterizedOven;
+    ASSERT_TRUE(LoadOven(continued, saved.c_str(), 0, 0));
+    ASSERT_EQ(continued->GetArtefactRunCount(), 1);
+    ASSERT_FALSE(continued->IsCharacterised());
+    {
+        CCharWizardDlg wizard(nullptr, &manager, continued, CString(saved.c_str()));
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_EQ(Shown(wizard), kCharPageAnotherRun);
+        auto* another = dynamic_cast<CCharWizardAnotherArtefactRunDlg*>(wizard.GetShownPage());
+        ASSERT_NE(another, nullptr);
+        another->GetFinishRadio()->setChecked(true);
+        ASSERT_EQ(Next(wizard), kCharPageAlign);
+        ASSERT_EQ(Next(wizard), kCharPageSave) << "the fit succeeded";
+        EXPECT_TRUE(wizard.GetCharacterizedOven()->IsCharacterised());
+        wizard.OnFinish();
+        EXPECT_EQ(wizard.result(), IDOK);
+    }
+    CCharacterizedOven reread;
+    ASSERT_TRUE(LoadOven(&reread, saved.c_str(), 0, 0));
+    EXPECT_TRUE(reread.IsCharacterised());
+    EXPECT_EQ(reread.GetArtefactRunCount(), 1);
+    // The characterised-oven list finds it among the finished ovens only.
+    for (const int finished : {1, 0}) {
+        CCharOvenFileListBox list;
+        list.FillCharacterizedOvens(ovens.c_str(), "*.ovn", 0, 1, 1, finished);
+        EXPECT_EQ(list.count(), finished) << finished;
+    }
 }
 
 } // namespace

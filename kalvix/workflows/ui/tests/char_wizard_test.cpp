@@ -8,8 +8,10 @@
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/zone_error_text.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
@@ -40,6 +42,8 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -244,6 +248,11 @@ TEST_F(CharWizardTest, AcceptedRunsAreAddedOnceAndAMismatchedSecondRunIsRepeated
     EXPECT_EQ(graph->GetResultText(), CString("runs do not match"));
     EXPECT_EQ(oven->GetArtefactRunCount(), 1);
     EXPECT_EQ(graph->GetNextChoice(), 1) << "the run is repeated from the oven set-up";
+    // The developer's switch accepts it without the comparison.
+    debug.SetSkipRunConsistencyCheck(TRUE);
+    graph->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(graph->IsRunValid(), 1);
+    EXPECT_EQ(oven->GetArtefactRunCount(), 2);
 }
 
 TEST_F(CharWizardTest, TheAnotherRunQuestionOffersTheFinishOnlyAfterOneRun)
@@ -299,6 +308,43 @@ TEST_F(CharWizardTest, AlignmentShiftsTheSelectedRunAndAFitThatFailsKeepsThePage
         ASSERT_EQ(boxes.texts.size(), 1u);
         EXPECT_EQ(boxes.texts[0], "fit failed (" + std::to_string(oven->GetErrorDetail()) + ")");
     }
+}
+
+TEST_F(CharWizardTest, TheSelectedRunIsDrawnWiderAndTheGraphTakesTheLastRunsStart)
+{
+    CCharacterizedOven* oven = OvenWithRuns(3);
+    // The third run started later than the others.
+    oven->GetArtefactRun(2)->SetStartTimes(CMilliseconds(4000));
+    auto wizard = Wizard(oven, "/data/ovens/line.ovn");
+    auto* page = PageOf<CCharWizardAlignProbesDlg>(*wizard, kCharPageAlign);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(page->GetRunList()->count(), 3);
+    CVekfile* combined = page->GetCombinedRun();
+    CMilliseconds start;
+    ASSERT_TRUE(combined->GetStartTimeAt(0, start));
+    CMilliseconds lastStart;
+    ASSERT_TRUE(oven->GetArtefactRun(2)->GetStartTimeAt(0, lastStart));
+    EXPECT_EQ(start, lastStart);
+    EXPECT_EQ(combined->GetStartTimeCount(), oven->GetArtefactRun(2)->GetStartTimeCount());
+    // Each trace keeps its own start.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(combined->GetProbeResult(i)->GetStartTime(), oven->GetRunSensorTrace(i)->GetStartTime()) << i;
+    CSimpleGraphView* graph = page->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    auto widths = [graph] {
+        std::vector<long> pens;
+        for (long i = 0; i < graph->GetSeriesCount(); ++i)
+            if (graph->GetSeries(i).GetState()->IsLineClass())
+                pens.push_back(graph->GetSeries(i).GetLinePen().GetWidth());
+        return pens;
+    };
+    EXPECT_EQ(widths(), (std::vector<long>{2, 1, 1}));
+    page->GetRunList()->setCurrentIndex(2);
+    EXPECT_EQ(widths(), (std::vector<long>{1, 1, 2}));
+    // A shift keeps the selected run drawn wider.
+    page->OnSpin(1, 0);
+    EXPECT_EQ(widths(), (std::vector<long>{1, 1, 2}));
 }
 
 TEST_F(CharWizardTest, AlignedRunsAreFittedAndThePageIsLeft)
@@ -362,6 +408,31 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
     EXPECT_EQ(page->GetNextChoice(), 0);
     EXPECT_EQ(file->GetOven(), wizard->GetCharacterizedOven());
     EXPECT_EQ(wizard->GetCharacterizedOven()->GetZoneCount(), 6);
+}
+
+TEST_F(CharWizardTest, TheZoneLegendShowsThePacksPicturesOrDrawnMarkers)
+{
+    // The pack has the heated zone's picture only.
+    QImage packed(4, 4, QImage::Format_RGB32);
+    packed.fill(Qt::green);
+    kalvix::ui::CScopedBitmapSource source([&packed](UINT id, QImage& image) {
+        if (id != IDB_CHAR_ZONE_HEATED)
+            return false;
+        image = packed;
+        return true;
+    });
+    auto wizard = Wizard(nullptr, CString());
+    auto* page = PageOf<CCharWizardZoneSettingsDlg>(*wizard, kCharPageZoneSettings);
+    ASSERT_NE(page, nullptr);
+    const auto picture = [page](int id) { return page->GetDlgItemAs<QLabel>(id)->pixmap(Qt::ReturnByValue).toImage(); };
+    const QImage heated = picture(IDC_CHAR_ZONE_HEATED_PICTURE);
+    EXPECT_EQ(heated.size(), QSize(4, 4));
+    EXPECT_EQ(QColor(heated.pixel(1, 1)), QColor(Qt::green));
+    // The unheated marker is drawn in the grid's blue.
+    const QImage unheated = picture(IDC_CHAR_ZONE_UNHEATED_PICTURE);
+    ASSERT_FALSE(unheated.isNull());
+    EXPECT_EQ(QColor(unheated.pixel(unheated.width() / 2, unheated.height() / 2)), QColor(0, 0, 255));
+    EXPECT_FALSE(page->GetDlgItem(IDC_CHAR_ZONE_UNHEATED_PICTURE)->isHidden());
 }
 
 TEST_F(CharWizardTest, TheSavePageNamesChecksAndWritesTheOvenFile)
