@@ -8,16 +8,19 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -116,6 +119,13 @@ protected:
         stored = setup;
         stored.SetFilePath(path);
         ASSERT_TRUE(stored.Save());
+    }
+    // The installation's run check follows the survey's set points.
+    CFurnaceRunCheck* UseFurnaceRunCheck()
+    {
+        doc.SetProductFamily(kProductFurnace);
+        doc.BuildAnalysisCatalogue();
+        return dynamic_cast<CFurnaceRunCheck*>(doc.GetRunCheck(0));
     }
     void OpenRun()
     {
@@ -380,6 +390,182 @@ TEST_F(DocumentSurvey, AFailedWriteOfTheSetUpKeepsTheOldResumePoint)
     });
     EXPECT_NE(doc.StartSurvey(0), 0);
     EXPECT_EQ(sessions, 1);
+}
+
+// A live survey whose session reached only some of its set points asks
+// whether to keep it for a resume. Yes keeps the resume point with only the
+// set points still to do, and the run keeps the ones it reached; No
+// finishes the survey with all of them and the point goes.
+TEST_F(DocumentSurvey, ASurveyShortOfItsSetPointsMayBeKeptForAResume)
+{
+    const CScopedStringTable texts({{1702, "keep for a resume?"}});
+    CFurnaceRunCheck* check = UseFurnaceRunCheck();
+    ASSERT_NE(check, nullptr);
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool kept;
+        std::vector<double> runSetPoints;
+    } cases[] = {
+        {"kept", IDYES, true, {100.0}},
+        {"finished", IDNO, false, {100.0, 800.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        int questions = 0;
+        kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+            if (std::string(box.text) != "keep for a resume?")
+                return IDOK;
+            ++questions;
+            return c.answer;
+        });
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(0, 1, {100.0, 800.0});
+            return IDOK;
+        });
+        // The checks found the first set point and not the second.
+        ScriptLiveSession(0, [&] {
+            SendLivePacket(100.0);
+            ASSERT_EQ(check->GetSetPointCheckCount(), 2);
+            check->GetSetPointCheck(0)->m_nState = CFurnaceSurveySetPointCheck::stateStabilised;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(doc.GetVekfile());
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(SetPointTemperatures(*parameters), c.runSetPoints);
+        EXPECT_EQ(std::filesystem::exists(SurveyFile()), c.kept);
+        if (c.kept)
+            EXPECT_EQ(SetPointTemperatures(StoredSetUp().m_surveyParameters), (std::vector<double>{800.0}));
+    }
+}
+
+// A resume point that cannot be written does not stop the survey, but the
+// user learns, once, that it cannot be resumed after a restart.
+TEST_F(DocumentSurvey, AResumePointThatCannotBeWrittenIsTold)
+{
+    const CScopedStringTable texts({{41930, "not stored: %1"}});
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+        told.emplace_back(box.text);
+        return IDNO;
+    });
+    const std::string missing = folder.Path("gone");
+    doc.SetSurveyFolder(missing.c_str());
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        *request.setup = SurveySetUp(0, 1, {400.0});
+        return IDOK;
+    });
+    ScriptLiveSession(2);
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_EQ(sessions, 1) << "the survey ran all the same";
+    const auto failures = std::count_if(told.begin(), told.end(), [](const std::string& text) {
+        return text.rfind("not stored: ", 0) == 0;
+    });
+    EXPECT_EQ(failures, 1);
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.front().find("gone"), std::string::npos) << told.front();
+}
+
+// The first alert option puts one stabilisation alarm per set point on the
+// run, naming the probe that settled last; without it there are none. It
+// also decides the survey report's status row.
+TEST_F(DocumentSurvey, StabilisationAlarmsNameTheLastProbeToSettle)
+{
+    for (const int alarms : {1, 0}) {
+        SCOPED_TRACE(alarms);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        // Every second: probe 1 at 100 from 20 s, probe 2 from 50 s, probe 3
+        // from 30 s; ten minutes at the set point.
+        auto reading = [](int p, int i) {
+            const int from = p == 0 ? 20 : p == 1 ? 50 : 30;
+            return i < from ? 40.0 + i : 100.0;
+        };
+        std::unique_ptr<CVekfile> made = MakeSampleRun(3, 600, reading, false);
+        doc.SetUpProcessFileDefaults(made.get());
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("open", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {100.0});
+            setup.m_nAlertOption1 = alarms;
+            setup.m_surveyParameters.SetStabilizeByTimeTime(CMilliseconds(120000));
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(parameters->m_nReportFlags, alarms ? 16 : 0);
+        std::vector<int> stabilised;
+        for (int i = 0; i < run->GetAlarmCount(); ++i) {
+            const CAlarm* alarm = run->GetAlarm(i);
+            if (alarm->GetAnalysisType() == 18 && alarm->GetTextCode() == 5) {
+                stabilised.push_back(alarm->m_nProbe);
+                EXPECT_EQ(alarm->m_nItemIndex, 0);
+                EXPECT_DOUBLE_EQ(alarm->GetHighValue(), 100.0);
+            }
+        }
+        EXPECT_EQ(stabilised, alarms ? std::vector<int>{1} : std::vector<int>{});
+    }
+}
+
+// The live checks of a survey of two loggers wait until the survey's set
+// holds a run of each: one run alone keeps them off.
+TEST_F(DocumentSurvey, TheLiveChecksWaitForEveryLoggerOfTheSurvey)
+{
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {400.0});
+        setup.m_loggerSerials = {"TUS-A", "TUS-B"};
+        setup.m_loggerProbeCounts = {3, 3};
+        *request.setup = setup;
+        return IDOK;
+    });
+    CFurnaceRunCheck* check = UseFurnaceRunCheck();
+    ASSERT_NE(check, nullptr);
+    ScriptLiveSession(0, [&] {
+        SendLivePacket(100.0);
+        EXPECT_FALSE(check->IsCheckingEnabled()) << "one logger of two";
+        CVekfile* live = doc.GetLiveRun();
+        live->AddOverlay(MakeRun(3, 2).release());
+        EXPECT_EQ(doc.SurveyAttachLoggerRun(live, 0), live);
+        EXPECT_TRUE(check->IsCheckingEnabled()) << "both loggers";
+    });
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_EQ(sessions, 1);
+    EXPECT_EQ(doc.SurveyAttachLoggerRun(nullptr, 0), nullptr);
+}
+
+// The survey commands offer a stored survey first: an offer that takes
+// over (resumed or cancelled) starts no new survey; one declined or not
+// made goes on to the wizard.
+TEST_F(DocumentSurvey, TheSurveyCommandsOfferAStoredSurveyFirst)
+{
+    for (const bool tookOver : {true, false}) {
+        SCOPED_TRACE(tookOver);
+        int offers = 0;
+        int wizards = 0;
+        doc.GetSurvey().offerResume = [&] {
+            ++offers;
+            return tookOver;
+        };
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest&) {
+            ++wizards;
+            return IDCANCEL;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY_FROM_TOOLBAR, nullptr);
+        EXPECT_EQ(offers, 1);
+        EXPECT_EQ(wizards, tookOver ? 0 : 1);
+    }
+    doc.GetSurvey().offerResume = nullptr;
 }
 
 } // namespace
