@@ -297,6 +297,7 @@ int CKalvixDoc::StartSurvey(int resume)
     how.correction = survey.correction.get();
     how.stabilisationAlarms = survey.stabilisationAlarms != 0;
     how.setPointMode = survey.setPointMode;
+    how.locateSetPoints = setup.m_nSurveySource == 0;
     const auto end = [&](int result) {
         survey.loggerNames.clear();
         survey.probeCounts.clear();
@@ -427,6 +428,7 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
         how.correction = survey.correction.get();
         how.stabilisationAlarms = survey.stabilisationAlarms != 0;
         how.setPointMode = survey.setPointMode;
+        how.locateSetPoints = true;
         FinishSurveyRun(run, how);
     }
     return result;
@@ -452,7 +454,7 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
         member->ApplyMeasurementCorrections(SurveyCorrectionUnit());
     }
     PutSurveyParameters(run, *how.parameters);
-    run->CalculateSetPointTimes(true, how.setPointTimes);
+    run->CalculateSetPointTimes(how.locateSetPoints, how.setPointTimes);
     if (how.runCheck)
         if (CRunCheck* check = GetRunCheckFor(run))
             check->CheckFinishedRun(run);

@@ -25,6 +25,9 @@ struct SSurveyRunFinish
     bool runCheck = false;
     int setPointMode = 0;
     bool setPointTimes = false;
+    // A survey measured from a logger places every set point on the run
+    // itself; otherwise only set points without a window are placed.
+    bool locateSetPoints = false;
 };
 
 struct SKalvixDocSurvey
