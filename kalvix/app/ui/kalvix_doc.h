@@ -1086,6 +1086,10 @@ public:
     // another: the survey's setting while one runs, else the option's.
     int GetRenumberLiveProbesSetting() const;
     void RenumberLiveProbes(int redraw);
+    // The survey's correction for the logger of the run, by the logger's
+    // place in the survey: its own (kind 1), the run's kept (3), or none;
+    // 1 when a correction was set.
+    int ApplySurveyLoggerCorrection(CVekfile* run);
     // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
     // start resets them, its end hides them.
     void ResetLiveTools();

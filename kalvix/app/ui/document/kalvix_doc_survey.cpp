@@ -60,6 +60,15 @@ CFurnaceSurveyAnalysisParameters* SurveyParametersOf(CVekfile* run)
                              : nullptr;
 }
 
+// Logger names compare without surrounding blanks and case.
+CString NormalisedSurveyLoggerName(const CString& name)
+{
+    CString normal = name;
+    normal.Trim();
+    normal.MakeUpper();
+    return normal;
+}
+
 // The run and the members of its logger set.
 std::vector<CVekfile*> SurveyRunSet(CVekfile* run)
 {
@@ -442,6 +451,7 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     run->SetFurnaceSurveyRun(true, true);
     AddDefaultAnalyses(run);
     const COleDateTime now = COleDateTime::GetCurrentTime();
+    std::size_t position = 0;
     for (CVekfile* member : SurveyRunSet(run)) {
         if (how.setPointMode != 0)
             member->AddAuditTrailEntry(kSurveySetPointAuditEntry, CVekfile::GetUserName(), now);
@@ -451,6 +461,9 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
             member->SetMeasurementCorrection(how.correction != nullptr ? new CMeasurementCorrection(*how.correction)
                                                                        : nullptr,
                                              false);
+        if (how.loggerCorrections && position < GetSurvey().correctionKinds.size())
+            ApplySurveyLoggerCorrection(member);
+        ++position;
         member->ApplyMeasurementCorrections(SurveyCorrectionUnit());
     }
     PutSurveyParameters(run, *how.parameters);
@@ -574,6 +587,37 @@ CVekfile* CKalvixDoc::SurveyAttachLoggerRun(CVekfile* run, int redraw)
         (survey.loggerNames.empty() || base->GetRunCount(false) == static_cast<int>(survey.loggerNames.size())))
         check->SetCheckingEnabled(1);
     return run;
+}
+
+int CKalvixDoc::ApplySurveyLoggerCorrection(CVekfile* run)
+{
+    using namespace kalvix_doc_survey;
+    if (run == nullptr || !m_survey)
+        return 0;
+    SKalvixDocSurvey& survey = *m_survey;
+    const CString name = NormalisedSurveyLoggerName(run->GetLoggerName());
+    if (name.IsEmpty())
+        return 0;
+    std::size_t at = 0;
+    while (at < survey.loggerNames.size() && !(NormalisedSurveyLoggerName(survey.loggerNames[at]) == name))
+        ++at;
+    if (at >= survey.loggerNames.size() || at >= survey.correctionKinds.size() || at >= survey.corrections.size())
+        return 0;
+    const int kind = survey.correctionKinds[at];
+    // The run keeps what it has; the stored offsets of loggers are not
+    // looked up here, so they leave the run as it is too.
+    if (kind == 2 || kind == 3)
+        return 0;
+    const CMeasurementCorrection* given = kind == 1 ? survey.corrections[at] : nullptr;
+    if (given != nullptr) {
+        auto* copy = new CMeasurementCorrection(*given);
+        run->SetLoggerMeasurementCorrection(copy, false);
+        run->SetCorrectionInfo(copy);
+        return 1;
+    }
+    run->SetLoggerMeasurementCorrection(nullptr, false);
+    run->SetCorrectionInfo(nullptr);
+    return 0;
 }
 
 int CKalvixDoc::GetRenumberLiveProbesSetting() const

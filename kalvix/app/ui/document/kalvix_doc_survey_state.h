@@ -28,6 +28,8 @@ struct SSurveyRunFinish
     // A survey measured from a logger places every set point on the run
     // itself; otherwise only set points without a window are placed.
     bool locateSetPoints = false;
+    // Each run of the set takes the correction chosen for its logger.
+    bool loggerCorrections = true;
 };
 
 struct SKalvixDocSurvey

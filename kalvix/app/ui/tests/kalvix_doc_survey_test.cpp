@@ -568,5 +568,51 @@ TEST_F(DocumentSurvey, TheSurveyCommandsOfferAStoredSurveyFirst)
     doc.GetSurvey().offerResume = nullptr;
 }
 
+// Each run takes the correction chosen for its logger in the survey,
+// found by the logger's name whatever its case and blanks: its own, the
+// run's kept, or none.
+TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
+{
+    const struct
+    {
+        const char* name;
+        const char* runLogger;
+        int kind;
+        const char* expected;   // the run's logger correction afterwards; "" none
+    } cases[] = {
+        {"its own", " tus-b", 1, "given"},
+        {"kept", "TUS-B", 3, "old"},
+        {"stored offsets leave it", "TUS-B", 2, "old"},
+        {"removed", "TUS-B", 0, ""},
+        {"another logger", "TUS-X", 1, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        OpenRun();
+        CVekfile* run = doc.GetVekfile();
+        run->SetLoggerName(c.runLogger);
+        auto* old = new CMeasurementCorrection;
+        old->SetFilePath("old");
+        run->SetLoggerMeasurementCorrection(old, false);
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
+            setup.m_loggerSerials = {"TUS-A", "TUS-B"};
+            setup.m_loggerProbeCounts = {3, 3};
+            auto* given = new CMeasurementCorrection;
+            given->SetFilePath("given");
+            setup.m_loggerOffsets = {nullptr, given};
+            setup.m_loggerOffsetsChoices = {1, c.kind};
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        ASSERT_EQ(doc.GetVekfile(), run);
+        const CMeasurementCorrection* now = run->GetLoggerMeasurementOffsets();
+        EXPECT_EQ(std::string(now != nullptr ? now->GetFilePath().GetString() : ""), c.expected);
+    }
+}
+
 } // namespace
 } // namespace kalvix_doc_survey_test
