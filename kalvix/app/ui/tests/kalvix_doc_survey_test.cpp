@@ -13,6 +13,9 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/probe.h"
@@ -29,9 +32,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -612,6 +620,117 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
         const CMeasurementCorrection* now = run->GetLoggerMeasurementOffsets();
         EXPECT_EQ(std::string(now != nullptr ? now->GetFilePath().GetString() : ""), c.expected);
     }
+}
+
+// A live survey against the simulated logger heard through its radio on a
+// pseudo-terminal: started from the wizard, its readings come in through
+// the real transport until the survey is stopped; short of its second set
+// point it is kept, then resumed from its resume point (a fresh logger on
+// the transport found afresh), stopped again and finished.
+class UniformitySurveyOnPty : public DocumentSurvey
+{
+protected:
+    static constexpr int kSurveyPtyPort = 7;
+    UniformitySurveyOnPty()
+    {
+        host.settings.enableBluetooth = 0;
+        host.settings.alwaysOverrideWithUsb = 0;
+        host.settings.lookForVek21First = 1;
+        host.settings.port = kSurveyPtyPort;
+        host.ports = {"COM7"};
+        options.SetIgnoreUSBReceiver(1);
+        doc.m_runLiveLoop = nullptr;
+        m_packetsId = manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent&) {
+            // Stopped from the window's loop once enough readings came.
+            if (++packets == stopAfter)
+                QTimer::singleShot(0, [this] { doc.OnCmdMsg(ID_STOP_MONITORING, nullptr); });
+            return 0;
+        });
+    }
+    ~UniformitySurveyOnPty() override
+    {
+        manager.RemoveEventHandler(m_packetsId);
+        simulator.reset();
+        SetSerialDevicePath(kSurveyPtyPort, "");
+        CVek21Protocol::m_bStaticCancelOperation = 0;
+    }
+    // The session listens until stopped; should it hang, the logger is
+    // aborted and the test fails rather than waits for ever.
+    template <typename F>
+    auto Listening(F&& run)
+    {
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!done && manager.GetLogger() != nullptr)
+                manager.GetLogger()->Abort();
+        });
+        auto result = run();
+        done = true;
+        watchdog.join();
+        return result;
+    }
+
+    std::unique_ptr<SimulatorProcess> simulator;
+    int packets = 0;
+    int stopAfter = 4;
+    int m_packetsId = -1;
+};
+
+TEST_F(UniformitySurveyOnPty, ALiveSurveyIsStoppedResumedAndFinished)
+{
+    const CScopedStringTable texts({{1702, "keep for a resume?"}, {149, "Untitled"}});
+    ASSERT_NE(UseFurnaceRunCheck(), nullptr);
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--telemetry", "Y", "--interleave", "1"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    int keepAnswer = IDYES;
+    int questions = 0;
+    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+        if (std::string(box.text) != "keep for a resume?")
+            return IDNO;
+        ++questions;
+        return keepAnswer;
+    });
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {25.0, 800.0});
+        setup.m_loggerSerials = {"1234"};
+        setup.m_loggerProbeCounts = {4};
+        *request.setup = setup;
+        request.resetLogger = false;
+        return IDOK;
+    });
+
+    EXPECT_EQ(Listening([&] { return doc.StartSurvey(0); }), 0) << "kept for a resume";
+    EXPECT_EQ(questions, 1);
+    EXPECT_GE(packets, stopAfter);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* first = doc.GetEntryRun(0);
+    ASSERT_GT(first->GetProbeCount(), 0);
+    EXPECT_GE(first->GetProbeResult(0)->GetSampleCount(), 2) << "readings of the simulated logger";
+    ASSERT_TRUE(doc.HasUnfinishedSurvey());
+
+    // The resume: no wizard, the stored set-up, a session of its own. The
+    // stop ended the simulator's stream; the furnace's logger goes on
+    // sending, as a fresh simulator does.
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--telemetry", "Y", "--interleave", "1"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    packets = 0;
+    keepAnswer = IDNO;
+    EXPECT_TRUE(Listening([&] { return doc.ResumeSurvey(); }));
+    EXPECT_EQ(questions, 2);
+    EXPECT_GE(packets, stopAfter);
+    EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    CVekfile* resumed = doc.GetVekfile();
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_TRUE(resumed->IsFurnaceSurveyRun());
+    EXPECT_GE(resumed->GetProbeResult(0)->GetSampleCount(), 2);
+    doc.DeleteSurveyState();
+    EXPECT_FALSE(doc.HasUnfinishedSurvey());
 }
 
 } // namespace
