@@ -313,6 +313,13 @@ int CKalvixDoc::StartSurvey(int resume)
         survey.running = false;
         return result;
     };
+    // A survey applied to a run ends in the choice of its set points.
+    const auto applied = [&](int result) {
+        survey.loggerNames.clear();
+        survey.probeCounts.clear();
+        OpenSetPointSelection(0, TRUE);
+        return end(result);
+    };
 
     if (setup.m_nSurveySource == 1) {
         CVekfile* run = GetVekfile();
@@ -321,7 +328,7 @@ int CKalvixDoc::StartSurvey(int resume)
         survey.backupRun = std::make_unique<CVekfile>(*run);
         run->RemoveAlarms(true, false);
         FinishSurveyRun(run, how);
-        return end(1);
+        return applied(1);
     }
     if (setup.m_nSurveySource == 2) {
         if (!runFilePath.IsEmpty()) {
@@ -332,7 +339,7 @@ int CKalvixDoc::StartSurvey(int resume)
                 FinishSurveyRun(run, how);
             }
         }
-        return end(1);
+        return applied(1);
     }
     if (setup.m_nSurveySource == 3) {
         // An imported run takes no stored corrections of loggers.
@@ -345,7 +352,7 @@ int CKalvixDoc::StartSurvey(int resume)
                 FinishSurveyRun(run, how);
             }
         }
-        return end(1);
+        return applied(1);
     }
     if (setup.m_nSurveySource != 0)
         return end(refused);
@@ -356,7 +363,7 @@ int CKalvixDoc::StartSurvey(int resume)
             FinishSurveyRun(run, how);
             CheckLoggerCalibrationDates(run, true);
         }
-        return end(1);
+        return applied(1);
     }
 
     // The live survey. Through the radio receiver the loggers must be off
@@ -440,6 +447,9 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
         how.locateSetPoints = true;
         FinishSurveyRun(run, how);
     }
+    survey.loggerNames.clear();
+    survey.probeCounts.clear();
+    OpenSetPointSelection(0, TRUE);
     return result;
 }
 

@@ -40,6 +40,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -199,9 +200,17 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
             *request.setup = SurveySetUp(1, 0, {350.0, 750.0});
             return c.answer;
         });
+        std::vector<std::pair<int, bool>> selections;
+        doc.m_setPointSelectionFactory = [&](int setPoint, bool last) { selections.emplace_back(setPoint, last); };
         doc.OnCmdMsg(ID_START_SURVEY, nullptr);
         EXPECT_EQ(wizards, 1);
         EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+        // A survey applied ends in the choice of its first set point.
+        using SSelections = std::vector<std::pair<int, bool>>;
+        const SSelections expected = c.applied ? SSelections{{0, false}} : SSelections{};
+        EXPECT_EQ(selections, expected);
+        doc.CloseSetPointSelection();
+        doc.m_setPointSelectionFactory = nullptr;
         ASSERT_EQ(doc.GetVekfile(), run);
         EXPECT_EQ(run->IsFurnaceSurveyRun(), c.applied);
         const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
