@@ -10,6 +10,7 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
+#include "kalvix/app/ui/tests/pty_session_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
@@ -34,12 +35,9 @@
 
 #include <QTimer>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <utility>
 #include <string>
 #include <vector>
@@ -642,11 +640,8 @@ protected:
     static constexpr int kSurveyPtyPort = 7;
     UniformitySurveyOnPty()
     {
-        host.settings.enableBluetooth = 0;
-        host.settings.alwaysOverrideWithUsb = 0;
+        ListenOnPtyPort(host, kSurveyPtyPort);
         host.settings.lookForVek21First = 1;
-        host.settings.port = kSurveyPtyPort;
-        host.ports = {"COM7"};
         options.SetIgnoreUSBReceiver(1);
         doc.m_runLiveLoop = nullptr;
         m_packetsId = manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent&) {
@@ -663,24 +658,6 @@ protected:
         SetSerialDevicePath(kSurveyPtyPort, "");
         CVek21Protocol::m_bStaticCancelOperation = 0;
     }
-    // The session listens until stopped; should it hang, the logger is
-    // aborted and the test fails rather than waits for ever.
-    template <typename F>
-    auto Listening(F&& run)
-    {
-        std::atomic<bool> done{false};
-        std::thread watchdog([&] {
-            for (int i = 0; i < 300 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!done && manager.GetLogger() != nullptr)
-                manager.GetLogger()->Abort();
-        });
-        auto result = run();
-        done = true;
-        watchdog.join();
-        return result;
-    }
-
     std::unique_ptr<SimulatorProcess> simulator;
     int packets = 0;
     int stopAfter = 4;
@@ -711,7 +688,7 @@ TEST_F(UniformitySurveyOnPty, ALiveSurveyIsStoppedResumedAndFinished)
         return IDOK;
     });
 
-    EXPECT_EQ(Listening([&] { return doc.StartSurvey(0); }), 0) << "kept for a resume";
+    EXPECT_EQ(WhileLoggerWatched(manager, [&] { return doc.StartSurvey(0); }), 0) << "kept for a resume";
     EXPECT_EQ(questions, 1);
     EXPECT_GE(packets, stopAfter);
     ASSERT_EQ(doc.GetEntryCount(), 1);
@@ -728,7 +705,7 @@ TEST_F(UniformitySurveyOnPty, ALiveSurveyIsStoppedResumedAndFinished)
     SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
     packets = 0;
     keepAnswer = IDNO;
-    EXPECT_TRUE(Listening([&] { return doc.ResumeSurvey(); }));
+    EXPECT_TRUE(WhileLoggerWatched(manager, [&] { return doc.ResumeSurvey(); }));
     EXPECT_EQ(questions, 2);
     EXPECT_GE(packets, stopAfter);
     EXPECT_FALSE(doc.IsUniformitySurveyRunning());
