@@ -23,6 +23,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "platform/afx/datetime.h"
 
