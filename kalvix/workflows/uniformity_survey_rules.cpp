@@ -1,6 +1,11 @@
 #include "kalvix/workflows/uniformity_survey_rules.h"
 
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace uniformity_survey {
@@ -157,6 +162,84 @@ std::pair<long long, long long> MapWindowToDataPoints(long long start, long long
     if (mappedStart == mappedEnd)
         mappedEnd += step > 0 ? step : interval;
     return {mappedStart, mappedEnd};
+}
+
+namespace {
+
+// When the probe came inside the band to stay there at least the hold time
+// within (from, to]; -1 when it never did.
+long long ProbeSettlingTime(const CProbeResult& probe, double low, double high, long long holdMs, long long from,
+                            long long to)
+{
+    const long long start = probe.GetStartTime().GetMilliseconds();
+    long long inside = -1;
+    for (int i = 0; i < probe.GetSampleCount(); ++i) {
+        double value = 0.0;
+        CMilliseconds time;
+        CMilliseconds interval;
+        if (!probe.GetSample(i, value, time, interval))
+            continue;
+        const long long t = time.GetMilliseconds() - start;
+        if (t <= from)
+            continue;
+        if (t > to)
+            break;
+        if (value >= kUnsetNoReading)
+            continue;
+        if (value < low || value > high) {
+            inside = -1;
+            continue;
+        }
+        if (inside < 0)
+            inside = t;
+        if (t - inside >= holdMs)
+            return inside;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool FindSetPointStabilisation(CVekfile* run, double setPoint, double tolerance, long long holdMs,
+                               long long previousEndMs, long long endMs, bool loggerSet, SSettledProbe& settled)
+{
+    settled = SSettledProbe();
+    if (run == nullptr)
+        return false;
+    std::vector<CVekfile*> runs{run};
+    if (loggerSet)
+        for (int i = 0; i < run->GetOverlayCount(); ++i)
+            if (CVekfile* member = run->GetOverlay(i); member != nullptr && member->IsMultiLoggerRun())
+                runs.push_back(member);
+    const double low = setPoint - std::abs(tolerance);
+    const double high = setPoint + std::abs(tolerance);
+    int global = 0;
+    bool any = false;
+    for (CVekfile* member : runs) {
+        for (int p = 0; p < member->GetProbeCount(); ++p, ++global) {
+            const CProbeResult* probe = member->GetProbeResult(p);
+            if (probe == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+                continue;
+            const long long time = ProbeSettlingTime(*probe, low, high, holdMs, previousEndMs, endMs);
+            if (time < 0)
+                return false;
+            if (!any || time > settled.time) {
+                settled.global = global;
+                settled.run = member;
+                settled.local = p;
+                settled.time = time;
+            }
+            any = true;
+        }
+    }
+    return any;
+}
+
+double SurveyTemperatureToSubtract(bool fahrenheit, bool overrideOn, double optionValue)
+{
+    if (overrideOn)
+        return optionValue;
+    return fahrenheit ? 55.6 : 55.0;
 }
 
 } // namespace uniformity_survey

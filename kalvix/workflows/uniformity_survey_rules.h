@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class CVekfile;
+
 namespace uniformity_survey {
 
 // Set points in degrees Celsius; Fahrenheit users get the Fahrenheit
@@ -78,4 +80,24 @@ int SamplingModeForTelemetry(int telemetryMode, bool bluetooth);
 std::pair<long long, long long> MapWindowToDataPoints(long long start, long long end, long long interval,
                                                       long long step);
 
+// Where a run settles into a set point: between the end of the previous set
+// point and the end of this one (run times, ms), every enabled temperature
+// probe of the run (and, with loggerSet, of its multi-logger members, in
+// that order) stays inside setPoint +- tolerance (Celsius) for the hold
+// time. Names the probe that settled last by its number across the set
+// (from 0) and the run that holds it with its index there; false when a
+// probe never settles or there are no probes.
+struct SSettledProbe
+{
+    int global = -1;
+    CVekfile* run = nullptr;
+    int local = -1;
+    long long time = 0;   // when the last probe came in to stay
+};
+bool FindSetPointStabilisation(CVekfile* run, double setPoint, double tolerance, long long holdMs,
+                               long long previousEndMs, long long endMs, bool loggerSet, SSettledProbe& settled);
+// The temperature a survey measured from a logger subtracts (Celsius): the
+// option's own value when the override is on, else 55 degrees, 55.6 for a
+// Fahrenheit display (100 degrees Fahrenheit).
+double SurveyTemperatureToSubtract(bool fahrenheit, bool overrideOn, double optionValue);
 } // namespace uniformity_survey

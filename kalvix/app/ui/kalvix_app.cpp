@@ -31,6 +31,7 @@
 #include "kalvix/app/ui/document_operator_runs.h"
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
@@ -788,6 +789,8 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         m_hooks.resumeSurvey = [this] { return m_document->ResumeSurvey(); };
     if (!m_hooks.deleteSurveyState)
         m_hooks.deleteSurveyState = [this] { m_document->DeleteSurveyState(); };
+    // The survey commands offer a stored survey before starting a new one.
+    m_document->GetSurvey().offerResume = [this] { return OfferSurveyResume(); };
     // A prediction chosen in the prediction pane becomes the run shown.
     m_document->m_predictWithSelectedRecipe = [this](WPARAM index, int, int, LPARAM) {
         return m_document->ApplyPredictionResult(static_cast<int>(index), TRUE, nullptr, TRUE);
@@ -1028,20 +1031,25 @@ void CKalvixApp::CheckCalibrationExpiry()
 
 void CKalvixApp::ResumeUniformitySurvey()
 {
+    OfferSurveyResume();
+}
+
+bool CKalvixApp::OfferSurveyResume()
+{
     if (!m_veradazActive || !m_document || !m_hooks.hasUnfinishedSurvey || !m_hooks.hasUnfinishedSurvey())
-        return;
+        return false;
     Trace("survey resume");
     switch (AfxMessageBox(Text(1603), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDNO:
         if (m_hooks.deleteSurveyState)
             m_hooks.deleteSurveyState();
-        break;
+        return false;
     case IDYES:
         if (m_hooks.resumeSurvey && m_hooks.resumeSurvey() && m_hooks.deleteSurveyState)
             m_hooks.deleteSurveyState();
-        break;
+        return true;
     default:
-        break;
+        return true;
     }
 }
 

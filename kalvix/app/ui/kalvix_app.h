@@ -168,6 +168,10 @@ public:
     BOOL CheckFurnaceSurveyingPassword();
     void CheckCalibrationExpiry();
     void ResumeUniformitySurvey();
+    // Offers to resume a survey left unfinished; true when the offer took
+    // over (the user resumed it or cancelled), false when none was offered
+    // or the user chose to start afresh (the stored survey then goes).
+    bool OfferSurveyResume();
     SStartupHooks& GetStartupHooks() { return m_hooks; }
     // Help: the topic of the active dialog when it has one, else the help
     // file at its start.

@@ -48,6 +48,7 @@ class CCalCertInfo;
 class CCustomizeableFeatures;
 class CLiveMeasurementsDlg;
 struct SKalvixDocSurvey;
+struct SSurveyRunFinish;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
@@ -1078,6 +1079,17 @@ public:
     bool ResumeSurvey();
     void DeleteSurveyState();
     SKalvixDocSurvey& GetSurvey();
+    // Fits a run that receives live data into the survey's set of runs; the
+    // run the caller goes on with (null without a frame or a run).
+    CVekfile* SurveyAttachLoggerRun(CVekfile* run, int redraw);
+    // Whether the probes of several live loggers are numbered one after
+    // another: the survey's setting while one runs, else the option's.
+    int GetRenumberLiveProbesSetting() const;
+    void RenumberLiveProbes(int redraw);
+    // The survey's correction for the logger of the run, by the logger's
+    // place in the survey: its own (kind 1), the run's kept (3), or none;
+    // 1 when a correction was set.
+    int ApplySurveyLoggerCorrection(CVekfile* run);
     // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
     // start resets them, its end hides them.
     void ResetLiveTools();
@@ -1304,6 +1316,16 @@ private:
     void RegisterSpcCommands();
     void RegisterSurveyCommands();
     void RegisterUniformitySurveyCommands();
+    // The live survey's run and checks before its first packet, each
+    // packet's survey work, and the survey applied to a finished run.
+    void PrepareSurveyLiveRun(CVekfile* run);
+    void SurveyLiveDataArrived(CVekfile* run);
+    void FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how);
+    // Writes the resume point; a failure is told once a survey.
+    bool SaveSurveyResumePoint();
+    // After a live survey's session: the run that was recorded gets the
+    // survey; the result StartSurvey returns.
+    int EndLiveSurvey(int entriesBefore, bool resume);
     void RegisterPredictionCommands();
     void RegisterPredictionFileCommands();
     // Stops (false) or resumes (true) the document's handling of the

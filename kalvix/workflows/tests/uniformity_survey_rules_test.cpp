@@ -2,6 +2,8 @@
 // ordering, probe numbering across loggers and set point windows on samples.
 #include "kalvix/workflows/uniformity_survey_rules.h"
 
+#include "kalvix/model/survey/tests/survey_run_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -132,6 +134,61 @@ TEST(SetPointWindow, WindowsSnapToTheSamplesAndNeverCollapse)
         EXPECT_EQ(mapped.second, c.expectedEnd) << c.start << ".." << c.end;
     }
     EXPECT_EQ(MapWindowToDataPoints(1234, 5678, 0, 0), (std::pair<long long, long long>(1234, 5678)));
+}
+
+// Probes sampled every minute: the set point is settled when the last
+// probe has come inside the band to stay for the hold time; a probe that
+// leaves again starts over, a probe that never settles leaves the set point
+// unsettled, and only data after the previous set point count.
+TEST(SetPointStabilisation, TheLastProbeToSettleIsNamed)
+{
+    using survey_run::Steps;
+    struct SCase
+    {
+        const char* name;
+        long long previousEnd;
+        bool settled;
+        int probe;
+        long long time;
+    };
+    const SCase cases[] = {
+        {"whole run", -1, true, 1, 360000},
+        {"after the previous set point", 420000, true, 0, 480000},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        survey_run::SurveyRun survey;
+        survey.Add(1, Steps({{2, 80.0}, {10, 101.0}}), 60000);
+        // in at 2 min, out at 4, in to stay at 6 min
+        survey.Add(2, Steps({{2, 80.0}, {2, 99.0}, {2, 120.0}, {6, 100.0}}), 60000);
+        survey.Add(3, Steps({{1, 80.0}, {11, 105.0}}), 60000);
+        SSettledProbe settled;
+        EXPECT_EQ(FindSetPointStabilisation(survey.run.get(), 100.0, 5.0, 180000, c.previousEnd, 660000, false,
+                                            settled),
+                  c.settled);
+        EXPECT_EQ(settled.global, c.probe);
+        if (c.settled) {
+            EXPECT_EQ(settled.run, survey.run.get());
+            EXPECT_EQ(settled.local, c.probe);
+            EXPECT_EQ(settled.time, c.time);
+        }
+    }
+
+    survey_run::SurveyRun cold;
+    cold.Add(1, Steps({{12, 101.0}}), 60000);
+    cold.Add(2, Steps({{12, 90.0}}), 60000);
+    SSettledProbe settled;
+    EXPECT_FALSE(FindSetPointStabilisation(cold.run.get(), 100.0, 5.0, 180000, -1, 660000, false, settled))
+        << "a probe that never reaches the band";
+    survey_run::SurveyRun empty;
+    EXPECT_FALSE(FindSetPointStabilisation(empty.run.get(), 100.0, 5.0, 0, -1, 660000, false, settled));
+}
+
+TEST(SurveyTemperatureToSubtract, FiftyFiveDegreesInTheUsersUnitUnlessOverridden)
+{
+    EXPECT_DOUBLE_EQ(SurveyTemperatureToSubtract(false, false, 30.0), 55.0);
+    EXPECT_DOUBLE_EQ(SurveyTemperatureToSubtract(true, false, 30.0), 55.6);
+    EXPECT_DOUBLE_EQ(SurveyTemperatureToSubtract(true, true, 30.0), 30.0);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "kalvix/workflows/ui/survey_source_pages.h"
 
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -17,8 +20,10 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +46,11 @@ constexpr UINT kNoRunCorrectionText = 1515;
 constexpr UINT kProbeCountTitle = 409;
 constexpr int kFurnaceSurveyParametersType = 18;
 constexpr int kSeveralLoggersFrom = 20;
+constexpr UINT kProbeButtonPrefixText = 33658;
+constexpr UINT kMoreProbesText = 41931;
+constexpr int kSurveyProbeButtonSize = 25;
+constexpr int kSurveyProbeButtonPitch = 27;
+constexpr int kSurveyProbeButtonFirstId = 10000;
 
 int ShowSurveySourceHelp(UINT topic)
 {
@@ -420,8 +430,78 @@ CTempUniformitySurveySelectNoOfProbes::CTempUniformitySurveySelectNoOfProbes(CTe
     layout->addWidget(AddControl(count, IDC_PROBE_COUNT));
     AddSurveyRadio(this, layout, IDC_ONE_LOGGER, "One logger carries every probe");
     AddSurveyRadio(this, layout, IDC_SEVERAL_LOGGERS, "Several loggers share the probes");
+    // The probes as a row of toggle buttons, More probes beside it.
+    auto* row = new QHBoxLayout;
+    m_pBank = new CProbeButtonBank(this);
+    m_pBank->setFixedWidth(kProbeBankWidth);
+    row->addWidget(AddControl(m_pBank, IDC_PROBE_BANK));
+    auto* more = new QPushButton(kalvix::ui::ToQString(OperatorModeText(kMoreProbesText, "More probes...")));
+    row->addWidget(AddControl(more, IDC_MORE_PROBES));
+    row->addStretch();
+    layout->addLayout(row);
     layout->addStretch();
+    m_nButtonsPerRow = (kProbeBankWidth - kSurveyProbeButtonSize) / kSurveyProbeButtonPitch;
     connect(count, &QLineEdit::textEdited, this, [this] { OnProbeCountChanged(); });
+    connect(more, &QPushButton::clicked, this, [this] { OnMoreProbes(); });
+}
+
+void CTempUniformitySurveySelectNoOfProbes::BuildProbeButtons(int count)
+{
+    using namespace survey_source_pages;
+    m_pBank->RemoveAll();
+    const CGlobalOptions* options = SurveySourceOptions();
+    CProbeColors* colours = options != nullptr ? const_cast<CGlobalOptions*>(options)->GetProbeColors() : nullptr;
+    const CString prefix = OperatorModeText(kProbeButtonPrefixText, "#");
+    const int made = std::min(count, m_nButtonsPerRow);
+    for (int j = 1; j <= made; ++j) {
+        auto* button = new CProbeButton;
+        button->SetPushOnPushOff(1);
+        button->setFixedSize(kSurveyProbeButtonSize, kSurveyProbeButtonSize);
+        CString caption;
+        caption.Format("%d", j);
+        button->SetCaption(prefix + caption);
+        if (colours != nullptr)
+            button->SetTextColour(colours->GetProbeColour(j - 1, 0));
+        button->SetUserData(new int(kSurveyProbeButtonFirstId - 1 + j));
+        m_pBank->AddButton(button);
+    }
+    if (QWidget* more = GetDlgItem(IDC_MORE_PROBES))
+        more->setVisible(made < count);
+    m_pBank->SetButtonsPerRow(std::max(made, 1));
+    m_pBank->ArrangeButtons();
+}
+
+void CTempUniformitySurveySelectNoOfProbes::ExchangeProbeButtons(int toSelection)
+{
+    FitSelection();
+    for (int j = 0; j < m_pBank->GetButtonCount() && j < static_cast<int>(m_selection.size()); ++j) {
+        CEnhancedButton* button = m_pBank->GetButton(j);
+        if (button == nullptr)
+            continue;
+        int& flag = m_selection[static_cast<std::size_t>(j)];
+        if (toSelection)
+            flag = button->GetState() == CEnhancedButton::StateNormal && !button->IsLatched() ? 1 : 0;
+        else
+            button->SetState(flag != 0 ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+    }
+    if (!toSelection)
+        m_pBank->ArrangeButtons();
+}
+
+void CTempUniformitySurveySelectNoOfProbes::OnMoreProbes()
+{
+    ExchangeProbeButtons(1);
+    const CGlobalOptions* options = survey_source_pages::SurveySourceOptions();
+    CProbeColors* colours = options != nullptr ? const_cast<CGlobalOptions*>(options)->GetProbeColors() : nullptr;
+    std::vector<int> chosen = m_selection;
+    constexpr int kListButtonsPerRow = 10;
+    const int rows = (m_nProbeCount + kListButtonsPerRow - 1) / kListButtonsPerRow;
+    CProbeListDlg list(this, rows, kListButtonsPerRow, m_nProbeCount, colours, nullptr, nullptr, &chosen, 1, nullptr, 1, 0);
+    if (list.DoModal() != IDOK)
+        return;
+    for (std::size_t i = 0; i < m_selection.size() && i < chosen.size(); ++i)
+        m_selection[i] = chosen[i] != 0 ? 1 : 0;
+    ExchangeProbeButtons(0);
 }
 
 BOOL CTempUniformitySurveySelectNoOfProbes::OnInitDialog()
@@ -458,8 +538,11 @@ bool CTempUniformitySurveySelectNoOfProbes::IsProbeSelected(int probe) const
 
 void CTempUniformitySurveySelectNoOfProbes::SetProbeSelected(int probe, bool selected)
 {
-    if (probe >= 0 && probe < static_cast<int>(m_selection.size()))
-        m_selection[static_cast<std::size_t>(probe)] = selected ? 1 : 0;
+    if (probe < 0 || probe >= static_cast<int>(m_selection.size()))
+        return;
+    m_selection[static_cast<std::size_t>(probe)] = selected ? 1 : 0;
+    if (CEnhancedButton* button = m_pBank->GetButton(probe))
+        button->SetState(selected ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
 }
 
 void CTempUniformitySurveySelectNoOfProbes::OnProbeCountChanged()
@@ -468,8 +551,11 @@ void CTempUniformitySurveySelectNoOfProbes::OnProbeCountChanged()
     const int value = QString(GetDlgItemText(IDC_PROBE_COUNT).GetString()).trimmed().toInt(&ok);
     if (!ok || value < 1 || value > kMostSurveyProbes)
         return;
+    ExchangeProbeButtons(1);
     m_nProbeCount = value;
     FitSelection();
+    BuildProbeButtons(m_nProbeCount);
+    ExchangeProbeButtons(0);
     if (value > survey_source_pages::kSeveralLoggersFrom && GetDlgItem(IDC_SEVERAL_LOGGERS)->isEnabled()) {
         CheckDlgButton(IDC_SEVERAL_LOGGERS, 1);
         CheckDlgButton(IDC_ONE_LOGGER, 0);
@@ -500,10 +586,13 @@ void CTempUniformitySurveySelectNoOfProbes::OnActivatePage(BOOL activate, BOOL f
                 m_selection.push_back(survey->IsProbeSelected(0, probe));
         FitSelection();
         UpdateData(FALSE);
+        BuildProbeButtons(m_nProbeCount);
+        ExchangeProbeButtons(0);
         if (QWidget* count = GetDlgItem(IDC_PROBE_COUNT))
             count->setFocus();
         return;
     }
+    ExchangeProbeButtons(1);
     m_pOwner->m_bMultipleLoggers = IsDlgButtonChecked(IDC_SEVERAL_LOGGERS) == 1 ? 1 : 0;
     m_pOwner->m_nProbeCount = m_nProbeCount;
     if (CGlobalOptions* options = survey_source_pages::SurveySourceOptions())

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CMeasurementCorrection;
+class CProbeButtonBank;
 class CTempUniformitySurveyWizardDlg;
 
 class CTempUniformitySurveySelectVekfileDlg : public CWizardDlgBase
@@ -90,8 +91,11 @@ class CTempUniformitySurveySelectNoOfProbes : public CWizardDlgBase
 {
     Q_OBJECT
 public:
-    enum { IDC_PROBE_COUNT = 5057, IDC_ONE_LOGGER = 5207, IDC_SEVERAL_LOGGERS = 5208 };
+    enum { IDC_PROBE_COUNT = 5057, IDC_ONE_LOGGER = 5207, IDC_SEVERAL_LOGGERS = 5208, IDC_PROBE_BANK = 1453,
+           IDC_MORE_PROBES = 5298 };
     static constexpr int kMostSurveyProbes = 100;
+    // The bank's area (the row of probe buttons left of More probes).
+    static constexpr int kProbeBankWidth = 565;
     explicit CTempUniformitySurveySelectNoOfProbes(CTempUniformitySurveyWizardDlg* wizard);
 
     CString GetPageTitle() override;
@@ -105,6 +109,17 @@ public:
     // Probe (from 0) takes part in the survey.
     bool IsProbeSelected(int probe) const;
     void SetProbeSelected(int probe, bool selected);
+    // One button per probe, as many as the row holds, each captioned with
+    // its number in the probe's colour; More probes shows when some are
+    // left out.
+    void BuildProbeButtons(int count);
+    // toSelection 1: a button up takes part, one latched down does not;
+    // 0: the buttons show the selection.
+    void ExchangeProbeButtons(int toSelection);
+    // The probe list for the whole set, when the row cannot show it.
+    void OnMoreProbes();
+    CProbeButtonBank* GetProbeButtonBank() const { return m_pBank; }
+    int GetButtonsPerRow() const { return m_nButtonsPerRow; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -118,4 +133,6 @@ private:
     CTempUniformitySurveyWizardDlg* m_pOwner;
     int m_nProbeCount = 1;
     std::vector<int> m_selection;
+    CProbeButtonBank* m_pBank = nullptr;   // a child of the page
+    int m_nButtonsPerRow = 0;
 };

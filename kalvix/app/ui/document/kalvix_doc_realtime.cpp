@@ -169,6 +169,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     CResetParameters* parameters = logger->GetResetParameters();
     run->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
                                run->GetStartDateTime(), 0);
+    // A uniformity survey's run takes the survey before its first packet.
+    if (IsUniformitySurveyRunning())
+        PrepareSurveyLiveRun(run);
     m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
     SetCurrentEntry(index);
     m_liveRunIndex = index;
@@ -224,6 +227,8 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     }
     if (!run->AppendLivePacket(&packet->m_Readings, CelsiusShownLive()))
         return 0;
+    if (IsUniformitySurveyRunning())
+        SurveyLiveDataArrived(run);
     const bool shown = m_liveRunIndex == m_nCurrent;
     // The first packet writes the file at once and redraws the run whole.
     if (!hadData && shown) {

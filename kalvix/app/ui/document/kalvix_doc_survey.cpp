@@ -7,23 +7,78 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
+#include "kalvix/workflows/uniformity_survey_rules.h"
+#include "platform/afx/datetime.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kalvix_doc_survey {
 namespace {
 
 constexpr int kSurveyAnalysisType = 18;
 constexpr UINT kSurveyUntitledString = 149;
+constexpr UINT kSurveyKeepForResumeString = 1702;
+constexpr UINT kSurveyResumeWriteFailedString = 41930;
+constexpr int kSurveySetPointAuditEntry = 23;
+constexpr int kSurveyStabilisationAlarmCode = 5;
+constexpr int kSurveyAlertFlags = 16;
+
+bool SurveyShownInFahrenheit()
+{
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    return units != nullptr && units->GetTemperatureUnit() != 0;
+}
+
+int SurveyCorrectionUnit()
+{
+    return SurveyShownInFahrenheit() ? 0 : 1;
+}
+
+CFurnaceSurveyAnalysisParameters* SurveyParametersOf(CVekfile* run)
+{
+    CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    return recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+                                   recipe->FindAnalysisParameters(kSurveyAnalysisType, 0))
+                             : nullptr;
+}
+
+// Logger names compare without surrounding blanks and case.
+CString NormalisedSurveyLoggerName(const CString& name)
+{
+    CString normal = name;
+    normal.Trim();
+    normal.MakeUpper();
+    return normal;
+}
+
+// The run and the members of its logger set.
+std::vector<CVekfile*> SurveyRunSet(CVekfile* run)
+{
+    std::vector<CVekfile*> runs{run};
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (CVekfile* member = run->GetOverlay(i); member != nullptr && member->IsMultiLoggerRun())
+            runs.push_back(member);
+    return runs;
+}
 
 CString SurveyUntitledText()
 {
@@ -111,9 +166,32 @@ void CKalvixDoc::RegisterUniformitySurveyCommands()
 {
     for (UINT id : {ID_START_SURVEY, ID_START_SURVEY_FROM_TOOLBAR})
         OnCommand(id, [this] {
+            // A survey left unfinished is offered first; a new one starts
+            // only when the offer does not take over.
+            SKalvixDocSurvey& survey = GetSurvey();
+            if (survey.offerResume && survey.offerResume())
+                return;
             if (StartSurvey(0) != 0)
                 DeleteSurveyState();
         });
+}
+
+bool CKalvixDoc::SaveSurveyResumePoint()
+{
+    using namespace kalvix_doc_survey;
+    SKalvixDocSurvey& survey = GetSurvey();
+    if (survey.data.Save())
+        return true;
+    // The survey goes on, but a program that ends now cannot resume it.
+    if (!survey.resumeWriteFailureTold) {
+        survey.resumeWriteFailureTold = true;
+        std::string text = static_cast<const char*>(kalvix::ui::LoadKitString(kSurveyResumeWriteFailedString));
+        const std::string path = static_cast<const char*>(survey.data.GetFilePath());
+        if (const std::size_t at = text.find("%1"); at != std::string::npos)
+            text.replace(at, 2, path);
+        ShowMessageBoxText(CString(text.c_str()), MB_OK | MB_ICONEXCLAMATION);
+    }
+    return false;
 }
 
 int CKalvixDoc::StartSurvey(int resume)
@@ -129,6 +207,7 @@ int CKalvixDoc::StartSurvey(int resume)
 
     survey.Clear();
     survey.running = true;
+    survey.resumeWriteFailureTold = false;
     ClearIgnoredTransmitters();
     CUniformitySurveyData& stored = survey.data;
 
@@ -161,16 +240,29 @@ int CKalvixDoc::StartSurvey(int resume)
             const CString path = stored.GetFilePath();
             stored = setup;
             stored.SetFilePath(path);
-            stored.Save();
+            stored.m_nSurveySource = 0;
+            SaveSurveyResumePoint();
         }
     }
 
-    CFurnaceSurveyAnalysisParameters parameters = setup.m_surveyParameters;
+    // The first alert option asks for stabilisation alarms on the finished
+    // run; the other three switch the live checks' alarms.
+    survey.stabilisationAlarms = setup.m_nAlertOption1;
+    survey.checks[0] = setup.m_nAlertOption2;
+    survey.checks[1] = setup.m_nAlertOption3;
+    survey.checks[2] = setup.m_nAlertOption4;
+    survey.setPointMode = setup.m_nRunCorrection;
+    survey.liveMode = setup.m_nTelemetryMode;
+    survey.loggerSet = setup.m_nMultipleLoggers != 0;
+
+    CFurnaceSurveyAnalysisParameters& parameters = survey.parameters;
+    parameters = setup.m_surveyParameters;
+    parameters.m_nReportFlags = survey.stabilisationAlarms ? kSurveyAlertFlags : 0;
     const int loggers = static_cast<int>(setup.m_loggerSerials.size());
     const int counted = static_cast<int>(setup.m_loggerProbeCounts.size());
     // Several loggers: one probe-selection row per logger, each taking the
     // wizard's choice of the probes numbered across all loggers.
-    const bool perLogger = setup.m_nMultipleLoggers != 0 && loggers > 0 && counted > 0;
+    const bool perLogger = survey.loggerSet && loggers > 0 && counted > 0;
     if (perLogger)
         parameters.CreateProbeSelection(loggers);
     int probe = 0;
@@ -201,34 +293,33 @@ int CKalvixDoc::StartSurvey(int resume)
     survey.renumberLiveProbes = setup.m_nContinuousProbeNumbering != 0;
     if (setup.m_nCalibrationMode != 0)
         survey.correction = std::make_unique<CMeasurementCorrection>(setup.m_probeCalibration);
+    // A survey measured from a logger finds its set points on the run
+    // itself.
+    if (setup.m_nSurveySource == 0)
+        survey.temperatureToSubtract = uniformity_survey::SurveyTemperatureToSubtract(
+            SurveyShownInFahrenheit(), m_options != nullptr && m_options->GetOverrideTemperatureToSubtract() != 0,
+            m_options != nullptr ? m_options->GetDefaultTemperatureToSubtract() : 0.0);
     survey.applyCorrections = true;
 
-    const auto finish = [&](CVekfile* run, bool rename) {
-        if (run == nullptr)
-            return;
-        run->SetFurnaceSurveyRun(true, true);
-        AddDefaultAnalyses(run);
-        // The survey's correction replaces the run's own unless the
-        // per-logger corrections decide.
-        if (setup.m_nCalibrationMode != 2) {
-            run->SetMeasurementCorrection(survey.correction ? new CMeasurementCorrection(*survey.correction) : nullptr,
-                                          false);
-            run->ApplyMeasurementCorrections(1);
-        }
-        kalvix_doc_survey::PutSurveyParameters(run, parameters);
-        if (m_setFurnaceSurveyFlags)
-            m_setFurnaceSurveyFlags(FALSE, run);
-        RecalculateVekfile(run, {.calculateResults = true});
-        if (rename)
-            run->SetFilename(SurveyUntitledText());
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        UpdateAllViews(kHintRunRecalculated);
-    };
+    SSurveyRunFinish how;
+    how.parameters = &parameters;
+    how.keepCorrections = setup.m_nCalibrationMode == 2;
+    how.correction = survey.correction.get();
+    how.stabilisationAlarms = survey.stabilisationAlarms != 0;
+    how.setPointMode = survey.setPointMode;
+    how.locateSetPoints = setup.m_nSurveySource == 0;
     const auto end = [&](int result) {
         survey.loggerNames.clear();
         survey.probeCounts.clear();
         survey.running = false;
         return result;
+    };
+    // A survey applied to a run ends in the choice of its set points.
+    const auto applied = [&](int result) {
+        survey.loggerNames.clear();
+        survey.probeCounts.clear();
+        OpenSetPointSelection(0, TRUE);
+        return end(result);
     };
 
     if (setup.m_nSurveySource == 1) {
@@ -236,16 +327,20 @@ int CKalvixDoc::StartSurvey(int resume)
         if (run == nullptr)
             return end(refused);
         survey.backupRun = std::make_unique<CVekfile>(*run);
-        finish(run, false);
-        return end(1);
+        run->RemoveAlarms(true, false);
+        FinishSurveyRun(run, how);
+        return applied(1);
     }
     if (setup.m_nSurveySource == 2) {
         if (!runFilePath.IsEmpty()) {
             if (!OpenVekfile(runFilePath))
                 return end(refused);
-            finish(GetVekfile(), false);
+            if (CVekfile* run = GetVekfile()) {
+                run->RemoveAlarms(true, false);
+                FinishSurveyRun(run, how);
+            }
         }
-        return end(1);
+        return applied(1);
     }
     if (setup.m_nSurveySource == 3) {
         // An imported run takes no stored corrections of loggers.
@@ -253,15 +348,23 @@ int CKalvixDoc::StartSurvey(int resume)
         if (!importFilePath.IsEmpty()) {
             if (!ImportTextFile(importFilePath))
                 return end(refused);
-            finish(GetVekfile(), false);
+            if (CVekfile* run = GetVekfile()) {
+                run->RemoveAlarms(true, true);
+                FinishSurveyRun(run, how);
+            }
         }
-        return end(1);
+        return applied(1);
     }
     if (setup.m_nSurveySource != 0)
         return end(refused);
     if (setup.m_nTelemetryMode != 1 && setup.m_nTelemetryMode != 2) {
-        finish(GetVekfile(), true);
-        return end(1);
+        how.rename = true;
+        how.runCheck = true;
+        if (CVekfile* run = GetVekfile()) {
+            FinishSurveyRun(run, how);
+            CheckLoggerCalibrationDates(run, true);
+        }
+        return applied(1);
     }
 
     // The live survey. Through the radio receiver the loggers must be off
@@ -285,11 +388,264 @@ int CKalvixDoc::StartSurvey(int resume)
         if (logger != nullptr)
             session = StartRealTimeAfterReset(nullptr, CString(), monitoring);
     }
+    if (CFurnaceRunCheck* check = dynamic_cast<CFurnaceRunCheck*>(GetRunCheck(0)))
+        check->SetCheckingEnabled(1);
+    if (session == 0)
+        return end(resume ? 0 : 1);
+    return end(EndLiveSurvey(entriesBefore, resume != 0));
+}
+
+int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
+{
+    using namespace kalvix_doc_survey;
+    SKalvixDocSurvey& survey = GetSurvey();
     // A session that recorded nothing ended without a run: only a resumed
     // survey's set-up stays.
-    if (session == 0 || GetEntryCount() <= entriesBefore)
-        return end(resume ? 0 : 1);
+    if (GetEntryCount() <= entriesBefore)
+        return resume ? 0 : 1;
     SetCurrentEntry(entriesBefore);
-    finish(GetEntryRun(entriesBefore), true);
-    return end(1);
+    CVekfile* run = GetEntryRun(entriesBefore);
+    if (run == nullptr)
+        return resume ? 0 : 1;
+    run->SetFurnaceSurveyRun(true, true);
+    AddDefaultAnalyses(run);
+    PutSurveyParameters(run, survey.parameters);
+    auto* check = dynamic_cast<CFurnaceRunCheck*>(GetRunCheckFor(run));
+
+    // A survey that did not reach every set point may be kept for a resume
+    // with the set points still to do; the run keeps the ones it reached.
+    int result = 1;
+    if (check != nullptr && check->GetSetPointCheckCount() > 0 && !check->AllSetPointsReached() &&
+        ShowMessageBox(kSurveyKeepForResumeString, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        result = 0;
+        check->RemoveSetPoints(SurveyParametersOf(run), 0);
+        CUniformitySurveyData& stored = survey.data;
+        stored.m_surveyParameters.RemoveMarkedSetPoints();
+        check->RemoveSetPoints(&stored.m_surveyParameters, 1);
+        SaveSurveyResumePoint();
+    }
+    run->CalculateSetPointTimes(true, false);
+    if (check != nullptr)
+        check->CheckFinishedRun(run);
+    if (m_setFurnaceSurveyFlags)
+        m_setFurnaceSurveyFlags(survey.liveMode == 2 ? TRUE : FALSE, run);
+    RecalculateVekfile(run, {.calculateResults = true});
+    CheckLoggerCalibrationDates(run, true);
+    run->SetFilename(SurveyUntitledText());
+    UpdateEntryTitle(TRUE, entriesBefore);
+    UpdateAllViews(kHintRunRecalculated);
+    // Through the receiver the survey is applied to the run as the results
+    // step does, unless it was kept for a resume.
+    if (survey.liveMode == 2 && result != 0) {
+        survey.applyCorrections = false;
+        SSurveyRunFinish how;
+        how.parameters = &survey.parameters;
+        how.rename = true;
+        how.runCheck = true;
+        how.correction = survey.correction.get();
+        how.stabilisationAlarms = survey.stabilisationAlarms != 0;
+        how.setPointMode = survey.setPointMode;
+        how.locateSetPoints = true;
+        FinishSurveyRun(run, how);
+    }
+    survey.loggerNames.clear();
+    survey.probeCounts.clear();
+    OpenSetPointSelection(0, TRUE);
+    return result;
+}
+
+void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
+{
+    using namespace kalvix_doc_survey;
+    if (run == nullptr || how.parameters == nullptr)
+        return;
+    run->SetFurnaceSurveyRun(true, true);
+    AddDefaultAnalyses(run);
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    std::size_t position = 0;
+    for (CVekfile* member : SurveyRunSet(run)) {
+        if (how.setPointMode != 0)
+            member->AddAuditTrailEntry(kSurveySetPointAuditEntry, CVekfile::GetUserName(), now);
+        // The survey's correction replaces the run's own unless the
+        // per-logger corrections decide.
+        if (!how.keepCorrections)
+            member->SetMeasurementCorrection(how.correction != nullptr ? new CMeasurementCorrection(*how.correction)
+                                                                       : nullptr,
+                                             false);
+        if (how.loggerCorrections && position < GetSurvey().correctionKinds.size())
+            ApplySurveyLoggerCorrection(member);
+        ++position;
+        member->ApplyMeasurementCorrections(SurveyCorrectionUnit());
+    }
+    PutSurveyParameters(run, *how.parameters);
+    run->CalculateSetPointTimes(how.locateSetPoints, how.setPointTimes);
+    if (how.runCheck)
+        if (CRunCheck* check = GetRunCheckFor(run))
+            check->CheckFinishedRun(run);
+    if (m_setFurnaceSurveyFlags)
+        m_setFurnaceSurveyFlags(FALSE, run);
+    RecalculateVekfile(run, {.calculateResults = true});
+
+    // One stabilisation alarm per set point the data settle into, on the
+    // run that holds the probe that settled last.
+    const CFurnaceSurveyAnalysisParameters* placed = SurveyParametersOf(run);
+    if (how.stabilisationAlarms && placed != nullptr) {
+        const CMilliseconds hold =
+            placed->m_nStabiliseByTime ? placed->GetStabilizeByTimeTime() : placed->GetStabilizeByTempTime();
+        long long previousEnd = -1;
+        for (int i = 0; i < placed->GetSetPointCount(); ++i) {
+            const CFurnaceSurveyAnalysisSetPoint* point = placed->GetSetPoint(i);
+            const double temperature = point->GetSetPointTemperature().GetCelsius();
+            const long long endTime = point->GetEndTime().GetMilliseconds();
+            uniformity_survey::SSettledProbe settled;
+            if (uniformity_survey::FindSetPointStabilisation(run, temperature,
+                                                             point->GetUpperTolerance().GetCelsius(),
+                                                             hold.GetMilliseconds(), previousEnd, endTime,
+                                                             run->IsMultiLoggerRun(), settled)) {
+                CAlarm alarm;
+                alarm.SetSource(CAlarm::sourceRunCheck);
+                alarm.SetTextCode(kSurveyStabilisationAlarmCode);
+                alarm.SetAnalysisType(kSurveyAnalysisType);
+                alarm.m_nProbe = settled.local;
+                alarm.SetLimit(temperature);
+                alarm.SetMeasuredValue(temperature);
+                alarm.m_nItemIndex = i;
+                alarm.SetRaisedTime(now);
+                alarm.SetWarning(1);
+                alarm.SetValueFormat(CAlarm::formatMeasurement);
+                alarm.SetNotificationLevel(CAlarm::notifyNone);
+                (settled.run != nullptr ? settled.run : run)->AddAlarm(alarm);
+            }
+            previousEnd = endTime;
+        }
+    }
+    if (how.rename)
+        run->SetFilename(SurveyUntitledText());
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintRunRecalculated);
+}
+
+void CKalvixDoc::PrepareSurveyLiveRun(CVekfile* run)
+{
+    using namespace kalvix_doc_survey;
+    SKalvixDocSurvey& survey = GetSurvey();
+    if (run == nullptr || !survey.running)
+        return;
+    // The checks follow the survey's set points as the data come; they
+    // wait until the survey's set holds all its loggers.
+    if (auto* check = dynamic_cast<CFurnaceRunCheck*>(GetRunCheckFor(run))) {
+        check->SetUp(&survey.parameters, survey.stabilisationAlarms, survey.checks[0], survey.checks[1],
+                     survey.checks[2]);
+        check->SetAddMarkers(m_options != nullptr ? m_options->GetAddTUSVerticalMarkersInRealtime() : 0);
+        check->SetCheckingEnabled(0);
+    }
+    if (survey.setPointMode != 0)
+        run->AddAuditTrailEntry(kSurveySetPointAuditEntry, CVekfile::GetUserName(), COleDateTime::GetCurrentTime());
+    PutSurveyParameters(run, survey.parameters);
+    run->SetMeasurementCorrection(survey.correction ? new CMeasurementCorrection(*survey.correction) : nullptr, false);
+    run->ApplyMeasurementCorrections(SurveyCorrectionUnit());
+    run->SetFurnaceSurveyRun(true, false);
+    if (m_setFurnaceSurveyFlags)
+        m_setFurnaceSurveyFlags(FALSE, run);
+}
+
+void CKalvixDoc::SurveyLiveDataArrived(CVekfile* run)
+{
+    using namespace kalvix_doc_survey;
+    SKalvixDocSurvey& survey = GetSurvey();
+    run = SurveyAttachLoggerRun(run, 1);
+    if (run == nullptr || !survey.running)
+        return;
+    CVekfile* base = run->IsOverlay() && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    auto* check = dynamic_cast<CFurnaceRunCheck*>(GetRunCheckFor(base));
+    if (check == nullptr || !check->IsCheckingEnabled())
+        return;
+    CMilliseconds first;
+    CMilliseconds last;
+    if (!base->GetCombinedTimeRange(first, last, base->IsMultiLoggerRun()))
+        return;
+    int changed = 0;
+    check->CheckTelemetryData(base, last, &changed);
+    // A set point reached or left: the resume point follows the run's set
+    // points with their windows.
+    if (changed != 0) {
+        CopySetPoints(SurveyParametersOf(base), &survey.data.m_surveyParameters);
+        SaveSurveyResumePoint();
+    }
+}
+
+CVekfile* CKalvixDoc::SurveyAttachLoggerRun(CVekfile* run, int redraw)
+{
+    if (m_frame == nullptr || run == nullptr)
+        return nullptr;
+    SKalvixDocSurvey& survey = GetSurvey();
+    if (!survey.running)
+        return run;
+    // Every logger of the survey gives its run the survey's correction once
+    // its name is known.
+    CVekfile* base = run->IsOverlay() && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    if (survey.correction && run != base && run->GetProbeCalibrationOffsets() == nullptr &&
+        !run->GetLoggerName().IsEmpty()) {
+        run->SetMeasurementCorrection(new CMeasurementCorrection(*survey.correction), false);
+        run->ApplyMeasurementCorrections(kalvix_doc_survey::SurveyCorrectionUnit());
+        if (redraw)
+            UpdateAllViews(kHintRedraw);
+    }
+    // The checks start once the set holds a run for every logger of the
+    // survey.
+    CRunCheck* check = GetRunCheckFor(base);
+    if (check != nullptr &&
+        (survey.loggerNames.empty() || base->GetRunCount(false) == static_cast<int>(survey.loggerNames.size())))
+        check->SetCheckingEnabled(1);
+    return run;
+}
+
+int CKalvixDoc::ApplySurveyLoggerCorrection(CVekfile* run)
+{
+    using namespace kalvix_doc_survey;
+    if (run == nullptr || !m_survey)
+        return 0;
+    SKalvixDocSurvey& survey = *m_survey;
+    const CString name = NormalisedSurveyLoggerName(run->GetLoggerName());
+    if (name.IsEmpty())
+        return 0;
+    std::size_t at = 0;
+    while (at < survey.loggerNames.size() && !(NormalisedSurveyLoggerName(survey.loggerNames[at]) == name))
+        ++at;
+    if (at >= survey.loggerNames.size() || at >= survey.correctionKinds.size() || at >= survey.corrections.size())
+        return 0;
+    const int kind = survey.correctionKinds[at];
+    // The run keeps what it has; the stored offsets of loggers are not
+    // looked up here, so they leave the run as it is too.
+    if (kind == 2 || kind == 3)
+        return 0;
+    const CMeasurementCorrection* given = kind == 1 ? survey.corrections[at] : nullptr;
+    if (given != nullptr) {
+        auto* copy = new CMeasurementCorrection(*given);
+        run->SetLoggerMeasurementCorrection(copy, false);
+        run->SetCorrectionInfo(copy);
+        return 1;
+    }
+    run->SetLoggerMeasurementCorrection(nullptr, false);
+    run->SetCorrectionInfo(nullptr);
+    return 0;
+}
+
+int CKalvixDoc::GetRenumberLiveProbesSetting() const
+{
+    if (IsUniformitySurveyRunning())
+        return m_survey->renumberLiveProbes ? 1 : 0;
+    return m_options != nullptr ? m_options->GetRenumberMultipleLoggerProbesSequentially() : 1;
+}
+
+void CKalvixDoc::RenumberLiveProbes(int redraw)
+{
+    CVekfile* base = GetLiveRun();
+    if (m_frame == nullptr || base == nullptr || !GetRenumberLiveProbesSetting() || base->GetRunCount(false) <= 1)
+        return;
+    // The loggers' probes one after another across the set.
+    CVekfile::OffsetAllProbeNumbers(base, false);
+    RecalculateVekfile(base, {.calculateResults = true});
+    if (redraw)
+        UpdateAllViews(kHintRedraw);
 }

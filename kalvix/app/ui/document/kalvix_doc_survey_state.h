@@ -6,11 +6,31 @@
 
 #include "kalvix/workflows/uniformity_survey_data.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CMeasurementCorrection;
 class CVekfile;
+
+// How the survey is applied to a finished run.
+struct SSurveyRunFinish
+{
+    const CFurnaceSurveyAnalysisParameters* parameters = nullptr;
+    bool rename = false;
+    // The runs keep their own corrections (the per-logger ones decide).
+    bool keepCorrections = false;
+    const CMeasurementCorrection* correction = nullptr;
+    bool stabilisationAlarms = false;
+    bool runCheck = false;
+    int setPointMode = 0;
+    bool setPointTimes = false;
+    // A survey measured from a logger places every set point on the run
+    // itself; otherwise only set points without a window are placed.
+    bool locateSetPoints = false;
+    // Each run of the set takes the correction chosen for its logger.
+    bool loggerCorrections = true;
+};
 
 struct SKalvixDocSurvey
 {
@@ -23,6 +43,23 @@ struct SKalvixDocSurvey
     void Clear();
 
     bool running = false;
+    // The survey's own settings, as the wizard (or the stored set-up) gave
+    // them: stabilisation alarms on the finished run, the live checks'
+    // three other alarm switches, the set-point mode and the live mode.
+    int stabilisationAlarms = 0;
+    int checks[3] = {0, 0, 0};
+    int setPointMode = 0;
+    int liveMode = 0;
+    bool loggerSet = false;
+    // The temperature a survey measured from a logger subtracts (Celsius).
+    double temperatureToSubtract = 55.0;
+    // The survey parameters a live survey gives its run and its checks.
+    CFurnaceSurveyAnalysisParameters parameters;
+    // A failed write of the resume point is told once a survey.
+    bool resumeWriteFailureTold = false;
+    // The application's offer to resume a stored survey before a new one
+    // starts; true when it took over (answered Yes or Cancel).
+    std::function<bool()> offerResume;
     bool applyCorrections = true;
     bool renumberLiveProbes = true;
     std::vector<CString> loggerNames;

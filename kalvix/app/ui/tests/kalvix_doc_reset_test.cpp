@@ -9,6 +9,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
+#include "kalvix/app/ui/tests/pty_session_fixture.h"
 #include "kalvix/app/tests/app_test_folder.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/logger/sample_interval.h"
@@ -598,10 +599,7 @@ protected:
     static constexpr int kMonitoringPtyPort = 7;
     StartMonitoringOnPty()
     {
-        host.settings.enableBluetooth = 0;
-        host.settings.alwaysOverrideWithUsb = 0;
-        host.settings.port = kMonitoringPtyPort;
-        host.ports = {"COM7"};
+        ListenOnPtyPort(host, kMonitoringPtyPort);
         doc.SetOptions(&options);
         doc.SetCustomizeableFeatures(&features);
     }
@@ -719,16 +717,7 @@ TEST_F(StartMonitoringOnPty, StopMonitoringEndsASessionStillWaitingForItsFirstPa
     });
     // Should the window's events not be handled, the listening is given up
     // after a while and the test fails rather than hangs.
-    std::atomic<bool> done{false};
-    std::thread watchdog([&] {
-        for (int i = 0; i < 300 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!done && manager.GetLogger() != nullptr)
-            manager.GetLogger()->Abort();
-    });
-    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
-    done = true;
-    watchdog.join();
+    WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
     EXPECT_TRUE(stopped) << "the window's timer never fired while the session listened";
     EXPECT_TRUE(wasLive);
     EXPECT_FALSE(doc.IsRealTimeModeActive());

@@ -5,19 +5,27 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
+#include "kalvix/app/ui/tests/pty_session_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -26,9 +34,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -117,6 +129,13 @@ protected:
         stored.SetFilePath(path);
         ASSERT_TRUE(stored.Save());
     }
+    // The installation's run check follows the survey's set points.
+    CFurnaceRunCheck* UseFurnaceRunCheck()
+    {
+        doc.SetProductFamily(kProductFurnace);
+        doc.BuildAnalysisCatalogue();
+        return dynamic_cast<CFurnaceRunCheck*>(doc.GetRunCheck(0));
+    }
     void OpenRun()
     {
         std::unique_ptr<CVekfile> run = MakeRun(3, 40);
@@ -181,9 +200,17 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
             *request.setup = SurveySetUp(1, 0, {350.0, 750.0});
             return c.answer;
         });
+        std::vector<std::pair<int, bool>> selections;
+        doc.m_setPointSelectionFactory = [&](int setPoint, bool last) { selections.emplace_back(setPoint, last); };
         doc.OnCmdMsg(ID_START_SURVEY, nullptr);
         EXPECT_EQ(wizards, 1);
         EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+        // A survey applied ends in the choice of its first set point.
+        using SSelections = std::vector<std::pair<int, bool>>;
+        const SSelections expected = c.applied ? SSelections{{0, false}} : SSelections{};
+        EXPECT_EQ(selections, expected);
+        doc.CloseSetPointSelection();
+        doc.m_setPointSelectionFactory = nullptr;
         ASSERT_EQ(doc.GetVekfile(), run);
         EXPECT_EQ(run->IsFurnaceSurveyRun(), c.applied);
         const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
@@ -380,6 +407,318 @@ TEST_F(DocumentSurvey, AFailedWriteOfTheSetUpKeepsTheOldResumePoint)
     });
     EXPECT_NE(doc.StartSurvey(0), 0);
     EXPECT_EQ(sessions, 1);
+}
+
+// A live survey whose session reached only some of its set points asks
+// whether to keep it for a resume. Yes keeps the resume point with only the
+// set points still to do, and the run keeps the ones it reached; No
+// finishes the survey with all of them and the point goes.
+TEST_F(DocumentSurvey, ASurveyShortOfItsSetPointsMayBeKeptForAResume)
+{
+    const CScopedStringTable texts({{1702, "keep for a resume?"}});
+    CFurnaceRunCheck* check = UseFurnaceRunCheck();
+    ASSERT_NE(check, nullptr);
+    const struct
+    {
+        const char* name;
+        int answer;
+        bool kept;
+        std::vector<double> runSetPoints;
+    } cases[] = {
+        {"kept", IDYES, true, {100.0}},
+        {"finished", IDNO, false, {100.0, 800.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        int questions = 0;
+        kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+            if (std::string(box.text) != "keep for a resume?")
+                return IDOK;
+            ++questions;
+            return c.answer;
+        });
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(0, 1, {100.0, 800.0});
+            return IDOK;
+        });
+        // The checks found the first set point and not the second.
+        ScriptLiveSession(0, [&] {
+            SendLivePacket(100.0);
+            ASSERT_EQ(check->GetSetPointCheckCount(), 2);
+            check->GetSetPointCheck(0)->m_nState = CFurnaceSurveySetPointCheck::stateStabilised;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(doc.GetVekfile());
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(SetPointTemperatures(*parameters), c.runSetPoints);
+        EXPECT_EQ(std::filesystem::exists(SurveyFile()), c.kept);
+        if (c.kept)
+            EXPECT_EQ(SetPointTemperatures(StoredSetUp().m_surveyParameters), (std::vector<double>{800.0}));
+    }
+}
+
+// A resume point that cannot be written does not stop the survey, but the
+// user learns, once, that it cannot be resumed after a restart.
+TEST_F(DocumentSurvey, AResumePointThatCannotBeWrittenIsTold)
+{
+    const CScopedStringTable texts({{41930, "not stored: %1"}});
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+        told.emplace_back(box.text);
+        return IDNO;
+    });
+    const std::string missing = folder.Path("gone");
+    doc.SetSurveyFolder(missing.c_str());
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        *request.setup = SurveySetUp(0, 1, {400.0});
+        return IDOK;
+    });
+    ScriptLiveSession(2);
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_EQ(sessions, 1) << "the survey ran all the same";
+    const auto failures = std::count_if(told.begin(), told.end(), [](const std::string& text) {
+        return text.rfind("not stored: ", 0) == 0;
+    });
+    EXPECT_EQ(failures, 1);
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.front().find("gone"), std::string::npos) << told.front();
+}
+
+// The first alert option puts one stabilisation alarm per set point on the
+// run, naming the probe that settled last; without it there are none. It
+// also decides the survey report's status row.
+TEST_F(DocumentSurvey, StabilisationAlarmsNameTheLastProbeToSettle)
+{
+    for (const int alarms : {1, 0}) {
+        SCOPED_TRACE(alarms);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        // Every second: probe 1 at 100 from 20 s, probe 2 from 50 s, probe 3
+        // from 30 s; ten minutes at the set point.
+        auto reading = [](int p, int i) {
+            const int from = p == 0 ? 20 : p == 1 ? 50 : 30;
+            return i < from ? 40.0 + i : 100.0;
+        };
+        std::unique_ptr<CVekfile> made = MakeSampleRun(3, 600, reading, false);
+        doc.SetUpProcessFileDefaults(made.get());
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("open", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {100.0});
+            setup.m_nAlertOption1 = alarms;
+            setup.m_surveyParameters.SetStabilizeByTimeTime(CMilliseconds(120000));
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(parameters->m_nReportFlags, alarms ? 16 : 0);
+        std::vector<int> stabilised;
+        for (int i = 0; i < run->GetAlarmCount(); ++i) {
+            const CAlarm* alarm = run->GetAlarm(i);
+            if (alarm->GetAnalysisType() == 18 && alarm->GetTextCode() == 5) {
+                stabilised.push_back(alarm->m_nProbe);
+                EXPECT_EQ(alarm->m_nItemIndex, 0);
+                EXPECT_DOUBLE_EQ(alarm->GetHighValue(), 100.0);
+            }
+        }
+        EXPECT_EQ(stabilised, alarms ? std::vector<int>{1} : std::vector<int>{});
+    }
+}
+
+// The live checks of a survey of two loggers wait until the survey's set
+// holds a run of each: one run alone keeps them off.
+TEST_F(DocumentSurvey, TheLiveChecksWaitForEveryLoggerOfTheSurvey)
+{
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {400.0});
+        setup.m_loggerSerials = {"TUS-A", "TUS-B"};
+        setup.m_loggerProbeCounts = {3, 3};
+        *request.setup = setup;
+        return IDOK;
+    });
+    CFurnaceRunCheck* check = UseFurnaceRunCheck();
+    ASSERT_NE(check, nullptr);
+    ScriptLiveSession(0, [&] {
+        SendLivePacket(100.0);
+        EXPECT_FALSE(check->IsCheckingEnabled()) << "one logger of two";
+        CVekfile* live = doc.GetLiveRun();
+        live->AddOverlay(MakeRun(3, 2).release());
+        EXPECT_EQ(doc.SurveyAttachLoggerRun(live, 0), live);
+        EXPECT_TRUE(check->IsCheckingEnabled()) << "both loggers";
+    });
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_EQ(sessions, 1);
+    EXPECT_EQ(doc.SurveyAttachLoggerRun(nullptr, 0), nullptr);
+}
+
+// The survey commands offer a stored survey first: an offer that takes
+// over (resumed or cancelled) starts no new survey; one declined or not
+// made goes on to the wizard.
+TEST_F(DocumentSurvey, TheSurveyCommandsOfferAStoredSurveyFirst)
+{
+    for (const bool tookOver : {true, false}) {
+        SCOPED_TRACE(tookOver);
+        int offers = 0;
+        int wizards = 0;
+        doc.GetSurvey().offerResume = [&] {
+            ++offers;
+            return tookOver;
+        };
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest&) {
+            ++wizards;
+            return IDCANCEL;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY_FROM_TOOLBAR, nullptr);
+        EXPECT_EQ(offers, 1);
+        EXPECT_EQ(wizards, tookOver ? 0 : 1);
+    }
+    doc.GetSurvey().offerResume = nullptr;
+}
+
+// Each run takes the correction chosen for its logger in the survey,
+// found by the logger's name whatever its case and blanks: its own, the
+// run's kept, or none.
+TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
+{
+    const struct
+    {
+        const char* name;
+        const char* runLogger;
+        int kind;
+        const char* expected;   // the run's logger correction afterwards; "" none
+    } cases[] = {
+        {"its own", " tus-b", 1, "given"},
+        {"kept", "TUS-B", 3, "old"},
+        {"stored offsets leave it", "TUS-B", 2, "old"},
+        {"removed", "TUS-B", 0, ""},
+        {"another logger", "TUS-X", 1, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        OpenRun();
+        CVekfile* run = doc.GetVekfile();
+        run->SetLoggerName(c.runLogger);
+        auto* old = new CMeasurementCorrection;
+        old->SetFilePath("old");
+        run->SetLoggerMeasurementCorrection(old, false);
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
+            setup.m_loggerSerials = {"TUS-A", "TUS-B"};
+            setup.m_loggerProbeCounts = {3, 3};
+            auto* given = new CMeasurementCorrection;
+            given->SetFilePath("given");
+            setup.m_loggerOffsets = {nullptr, given};
+            setup.m_loggerOffsetsChoices = {1, c.kind};
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        ASSERT_EQ(doc.GetVekfile(), run);
+        const CMeasurementCorrection* now = run->GetLoggerMeasurementOffsets();
+        EXPECT_EQ(std::string(now != nullptr ? now->GetFilePath().GetString() : ""), c.expected);
+    }
+}
+
+// A live survey against the simulated logger heard through its radio on a
+// pseudo-terminal: started from the wizard, its readings come in through
+// the real transport until the survey is stopped; short of its second set
+// point it is kept, then resumed from its resume point (a fresh logger on
+// the transport found afresh), stopped again and finished.
+class UniformitySurveyOnPty : public DocumentSurvey
+{
+protected:
+    static constexpr int kSurveyPtyPort = 7;
+    UniformitySurveyOnPty()
+    {
+        ListenOnPtyPort(host, kSurveyPtyPort);
+        host.settings.lookForVek21First = 1;
+        options.SetIgnoreUSBReceiver(1);
+        doc.m_runLiveLoop = nullptr;
+        m_packetsId = manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent&) {
+            // Stopped from the window's loop once enough readings came.
+            if (++packets == stopAfter)
+                QTimer::singleShot(0, [this] { doc.OnCmdMsg(ID_STOP_MONITORING, nullptr); });
+            return 0;
+        });
+    }
+    ~UniformitySurveyOnPty() override
+    {
+        manager.RemoveEventHandler(m_packetsId);
+        simulator.reset();
+        SetSerialDevicePath(kSurveyPtyPort, "");
+        CVek21Protocol::m_bStaticCancelOperation = 0;
+    }
+    std::unique_ptr<SimulatorProcess> simulator;
+    int packets = 0;
+    int stopAfter = 4;
+    int m_packetsId = -1;
+};
+
+TEST_F(UniformitySurveyOnPty, ALiveSurveyIsStoppedResumedAndFinished)
+{
+    const CScopedStringTable texts({{1702, "keep for a resume?"}, {149, "Untitled"}});
+    ASSERT_NE(UseFurnaceRunCheck(), nullptr);
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--telemetry", "Y", "--interleave", "1"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    int keepAnswer = IDYES;
+    int questions = 0;
+    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+        if (std::string(box.text) != "keep for a resume?")
+            return IDNO;
+        ++questions;
+        return keepAnswer;
+    });
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {25.0, 800.0});
+        setup.m_loggerSerials = {"1234"};
+        setup.m_loggerProbeCounts = {4};
+        *request.setup = setup;
+        request.resetLogger = false;
+        return IDOK;
+    });
+
+    EXPECT_EQ(WhileLoggerWatched(manager, [&] { return doc.StartSurvey(0); }), 0) << "kept for a resume";
+    EXPECT_EQ(questions, 1);
+    EXPECT_GE(packets, stopAfter);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* first = doc.GetEntryRun(0);
+    ASSERT_GT(first->GetProbeCount(), 0);
+    EXPECT_GE(first->GetProbeResult(0)->GetSampleCount(), 2) << "readings of the simulated logger";
+    ASSERT_TRUE(doc.HasUnfinishedSurvey());
+
+    // The resume: no wizard, the stored set-up, a session of its own. The
+    // stop ended the simulator's stream; the furnace's logger goes on
+    // sending, as a fresh simulator does.
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--telemetry", "Y", "--interleave", "1"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    packets = 0;
+    keepAnswer = IDNO;
+    EXPECT_TRUE(WhileLoggerWatched(manager, [&] { return doc.ResumeSurvey(); }));
+    EXPECT_EQ(questions, 2);
+    EXPECT_GE(packets, stopAfter);
+    EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    CVekfile* resumed = doc.GetVekfile();
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_TRUE(resumed->IsFurnaceSurveyRun());
+    EXPECT_GE(resumed->GetProbeResult(0)->GetSampleCount(), 2);
+    doc.DeleteSurveyState();
+    EXPECT_FALSE(doc.HasUnfinishedSurvey());
 }
 
 } // namespace

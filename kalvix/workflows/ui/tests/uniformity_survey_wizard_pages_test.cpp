@@ -4,6 +4,8 @@
 
 #include "grid/grid.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -420,6 +422,54 @@ TEST(UniformitySurveyPages, ACalibrationThatMissesTheSetPointsIsAskedAbout)
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard.GetCalibrationMode(), 0);
     EXPECT_EQ(wizard.GetProbeCalibration(), nullptr) << "no calibration drops the one held";
+}
+
+// The probes show as a row of buttons in their colours, up to what the row
+// holds, with More probes for the rest; a button latched down leaves its
+// probe out of the survey.
+TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    CProbeButtonBank* bank = page->GetProbeButtonBank();
+    ASSERT_NE(bank, nullptr);
+    const int row = page->GetButtonsPerRow();
+    EXPECT_EQ(row, 20);
+    struct SCountCase
+    {
+        const char* count;
+        int buttons;
+        bool more;
+    };
+    for (const SCountCase& c : {SCountCase{"8", 8, false}, SCountCase{"30", 20, true}, SCountCase{"20", 20, false}}) {
+        SCOPED_TRACE(c.count);
+        page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, c.count);
+        page->OnProbeCountChanged();
+        EXPECT_EQ(bank->GetButtonCount(), c.buttons);
+        EXPECT_EQ(page->GetDlgItem(CTempUniformitySurveySelectNoOfProbes::IDC_MORE_PROBES)->isVisibleTo(page), c.more);
+    }
+    for (const int j : {0, 7, 19})
+        EXPECT_EQ(bank->GetButton(j)->GetTextColour(), fixture.options.GetProbeColors()->GetProbeColour(j, 0)) << j;
+
+    // Probe 4 latched down by the user, probe 6 left out in code.
+    bank->GetButton(3)->SetState(CEnhancedButton::StateLatched);
+    page->SetProbeSelected(5, false);
+    EXPECT_TRUE(bank->GetButton(5)->IsLatched());
+    page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "12");
+    page->OnProbeCountChanged();
+    EXPECT_TRUE(bank->GetButton(3)->IsLatched()) << "a new count keeps the buttons' choice";
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    page->OnActivatePage(FALSE, TRUE);
+    const CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    ASSERT_EQ(survey->GetRunProbeCount(0), 12);
+    std::vector<int> flags;
+    for (int p = 0; p < 12; ++p)
+        flags.push_back(survey->IsProbeSelected(0, p));
+    EXPECT_EQ(flags, (std::vector<int>{1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1}));
 }
 
 TEST(UniformitySurveyPages, TheProbeCountChoosesSeveralLoggersAndKeepsTheFlagsOfTheProbesKept)
