@@ -4,6 +4,10 @@
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -334,17 +338,24 @@ CToleranceCurveWizardSelectVekfileUsage::CToleranceCurveWizardSelectVekfileUsage
     m_nHelpId = IDD;
     m_strTitle = CurveText(kUsageCaption);
     auto* layout = new QGridLayout(this);
-    AddRadio(this, layout, IDC_SEVERAL, "Several probes", 0, 0);
-    AddRadio(this, layout, IDC_ONE, "One probe", 1, 0);
+    // The run previewed above the choices, without a legend.
+    m_pPreview = new CSimpleGraphView;
+    m_pPreview->setMinimumSize(320, 160);
+    m_pPreview->SetPanelMargins(4, 7, 4, 9);
+    m_pPreview->SetLegendVisible(FALSE);
+    layout->addWidget(AddControl(m_pPreview, IDC_PREVIEW), 0, 0, 1, 2);
+    AddRadio(this, layout, IDC_SEVERAL, "Several probes", 1, 0);
+    AddRadio(this, layout, IDC_ONE, "One probe", 2, 0);
     m_pBank = new CButtonBank;
-    layout->addWidget(AddControl(m_pBank, IDC_BUTTON_AREA), 2, 0, 1, 2);
+    layout->addWidget(AddControl(m_pBank, IDC_BUTTON_AREA), 3, 0, 1, 2);
     auto* more = new QPushButton(QStringLiteral("More..."));
-    layout->addWidget(AddControl(more, IDC_ALL_PROBES), 3, 0);
-    auto* combo = new QComboBox;
-    layout->addWidget(AddControl(combo, IDC_PROBE_COMBO), 3, 1);
-    layout->setRowStretch(4, 1);
+    layout->addWidget(AddControl(more, IDC_ALL_PROBES), 4, 0);
+    auto* combo = new CProbeColourComboBox;
+    layout->addWidget(AddControl(combo, IDC_PROBE_COMBO), 4, 1);
+    layout->setRowStretch(0, 1);
     for (int id : {IDC_SEVERAL, IDC_ONE})
         connect(GetDlgItemAs<QRadioButton>(id), &QRadioButton::clicked, this, [this] { OnUsageRadio(); });
+    connect(more, &QPushButton::clicked, this, [this] { OnMoreProbes(); });
 }
 
 CToleranceCurveWizardSelectVekfileUsage::~CToleranceCurveWizardSelectVekfileUsage() = default;
@@ -384,6 +395,7 @@ void CToleranceCurveWizardSelectVekfileUsage::OnActivatePage(BOOL show, BOOL for
         CheckDlgButton(IDC_SEVERAL, several);
         CheckDlgButton(IDC_ONE, !several);
     }
+    m_pPreview->SetVekfile(run);
     FillProbeCombo(run, m_pCurveWizard->GetSelectedProbe());
     SyncProbeButtons(false);
     EnableProbeControls(m_pCurveWizard->GetUseSeveralProbes() != 0);
@@ -410,15 +422,19 @@ void CToleranceCurveWizardSelectVekfileUsage::EnableProbeControls(bool several)
 
 void CToleranceCurveWizardSelectVekfileUsage::FillProbeCombo(const CVekfile* run, int probe)
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PROBE_COMBO);
+    auto* combo = GetDlgItemAs<CProbeColourComboBox>(IDC_PROBE_COMBO);
     combo->clear();
     if (run == nullptr)
         return;
-    for (int i = 0; i < run->GetProbeCount(true); ++i) {
-        const CProbeResult* result = run->GetProbeResult(i);
-        if (result == nullptr)
-            continue;
-        combo->addItem(QStringLiteral("#%1").arg(result->GetProbeNumber()), i);
+    CGlobalOptions* options = m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr;
+    if (options != nullptr) {
+        // The run's own temperature probes in their trace colours.
+        combo->SetProbeColors(options->GetProbeColors());
+        FillProbeComboBox(combo, options->GetProbeColors(), options->GetLoggerColors(), run, 0, true, false, nullptr);
+    } else {
+        for (int i = 0; i < run->GetProbeCount(true); ++i)
+            if (const CProbeResult* result = run->GetProbeResult(i))
+                combo->addItem(QStringLiteral("#%1").arg(result->GetProbeNumber()), i);
     }
     const int found = combo->findData(probe);
     combo->setCurrentIndex(found >= 0 ? found : 0);
@@ -432,22 +448,67 @@ void CToleranceCurveWizardSelectVekfileUsage::BuildProbeButtons()
         return;
     const int count = std::min(run->GetProbeCount(true), kMaximumButtons);
     const CString prefix = tolerance_curve_pages_local::CurveText(tolerance_curve_pages_local::kProbeButtonPrefix);
+    CGlobalOptions* options = m_pCurveWizard->GetGlobalOptions();
+    const CProbeColors* palette = options ? options->GetProbeColors() : nullptr;
     for (int j = 0; j < count; ++j) {
         auto* button = new CProbeButton;
         const CProbeResult* probe = run->GetProbeResult(j);
         button->SetCaption(prefix + CString(std::to_string(probe ? probe->GetProbeNumber() : j + 1).c_str()));
         button->setFixedSize(25, 25);
+        if (palette != nullptr)
+            button->SetTextColour(GetProbeButtonColour(j, run, palette, FALSE));
         m_pBank->AddButton(button);
         if (static_cast<std::size_t>(j) < m_flags.size() && !m_flags[static_cast<std::size_t>(j)]) {
             button->SetState(CEnhancedButton::StateNormal);
             m_pBank->EnableButton(j, FALSE);
         }
     }
-    int beyond = 0;
+    std::vector<int> selected(m_flags.size(), 0);
     for (std::size_t i = kMaximumButtons; i < m_flags.size(); ++i)
-        beyond += m_pCurveWizard->IsProbeSelected(static_cast<int>(i)) && m_flags[i] ? 1 : 0;
-    m_nBeyondTwelve = beyond == 0 ? 2 : (beyond == 1 ? 1 : -1);
+        selected[i] = m_pCurveWizard->IsProbeSelected(static_cast<int>(i)) && m_flags[i] ? 1 : 0;
+    CountSelectedBeyondTwelve(selected);
     m_pBank->ArrangeButtons();
+}
+
+void CToleranceCurveWizardSelectVekfileUsage::CountSelectedBeyondTwelve(const std::vector<int>& selected)
+{
+    int beyond = 0;
+    for (std::size_t i = kMaximumButtons; i < selected.size(); ++i)
+        beyond += selected[i] ? 1 : 0;
+    m_nBeyondTwelve = beyond == 0 ? 2 : (beyond == 1 ? 1 : -1);
+}
+
+void CToleranceCurveWizardSelectVekfileUsage::OnMoreProbes()
+{
+    CVekfile* run = m_pCurveWizard ? m_pCurveWizard->GetRunFile() : nullptr;
+    if (run == nullptr)
+        return;
+    // The buttons' states first, then every probe of the flags in the list.
+    const int buttons = m_pBank->GetButtonCount();
+    for (int j = 0; j < buttons && static_cast<std::size_t>(j) < m_flags.size(); ++j)
+        if (CEnhancedButton* button = m_pBank->GetButton(j))
+            m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 1 : 0;
+    const int count = static_cast<int>(m_flags.size());
+    CGlobalOptions* options = m_pCurveWizard->GetGlobalOptions();
+    // The list answers with one entry per button it showed: the flags keep
+    // their length whatever it held.
+    std::vector<int> chosen = m_flags;
+    CProbeListDlg dialog(this, count / kMaximumButtons + 1, kMaximumButtons, count,
+                         options ? options->GetProbeColors() : nullptr, run, nullptr, &chosen, 1, nullptr, 0, 0);
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (std::size_t i = 0; i < std::min(chosen.size(), m_flags.size()); ++i)
+        m_flags[i] = chosen[i] != 0 ? 1 : 0;
+    for (int k = 0; k < buttons && static_cast<std::size_t>(k) < m_flags.size(); ++k) {
+        CEnhancedButton* button = m_pBank->GetButton(k);
+        if (button == nullptr)
+            continue;
+        const bool on = run->IsProbeEnabled(k) && m_flags[static_cast<std::size_t>(k)] != 0;
+        if (!on)
+            m_flags[static_cast<std::size_t>(k)] = 0;
+        button->SetState(on ? CEnhancedButton::StateLatched : CEnhancedButton::StateNormal);
+    }
+    CountSelectedBeyondTwelve(m_flags);
 }
 
 void CToleranceCurveWizardSelectVekfileUsage::SyncProbeButtons(bool toMask)

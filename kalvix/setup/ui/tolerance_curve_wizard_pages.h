@@ -10,6 +10,7 @@
 
 class CButtonBank;
 class CGraph;
+class CSimpleGraphView;
 class CGToleranceCurve;
 class CGXGrid;
 class CToleranceCurve;
@@ -106,16 +107,23 @@ public:
     void FillProbeCombo(const CVekfile* run, int probe);
     void BuildProbeButtons();
     void SyncProbeButtons(bool toMask);
+    // The list of every probe of the flags (button 3618): the buttons take
+    // what the list chose for enabled probes.
+    void OnMoreProbes();
 
     const std::vector<int>& GetProbeFlags() const { return m_flags; }
     CButtonBank* GetButtonBank() const { return m_pBank; }
+    CSimpleGraphView* GetPreview() const { return m_pPreview; }
+    // 2 no probe beyond the twelfth selected, 1 exactly one, -1 more.
     int GetSelectedBeyondTwelve() const { return m_nBeyondTwelve; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void CountSelectedBeyondTwelve(const std::vector<int>& selected);
 
 private:
     CToleranceCurveWizard* m_pCurveWizard;
+    CSimpleGraphView* m_pPreview = nullptr;
     CButtonBank* m_pBank = nullptr;
     std::vector<int> m_flags;
     int m_nBeyondTwelve = 2;

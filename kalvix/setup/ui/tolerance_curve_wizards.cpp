@@ -257,6 +257,20 @@ CToleranceCurveWizard* MakeProcessWizard(int family, CCmdTarget* document, CTole
         wizard->SetPointCount(100);
     return wizard;
 }
+
+// The liquidus lives in the first reflow region of a target profile; a
+// profile without one reads 0 degrees C and ignores a new value.
+void SetProfileLiquidus(CTargetProfileEditParameters* profile, const CDegreesC& temperature)
+{
+    if (CReflowRegion* region = profile ? profile->GetReflowRegion() : nullptr)
+        region->m_liquidus = temperature;
+}
+
+CDegreesC ProfileLiquidus(const CTargetProfileEditParameters* profile)
+{
+    const CReflowRegion* region = profile ? profile->GetReflowRegion() : nullptr;
+    return region != nullptr ? region->m_liquidus : CDegreesC(0.0, kUnitCelsius);
+}
 } // namespace tolerance_curve_wizards_local
 
 void InstallToleranceCurveWizards()
@@ -299,21 +313,33 @@ CProcessFile* CopyProcessFileWithoutCurves(const CVekfile& run)
 
 CFurnaceToleranceCurveWizard::CFurnaceToleranceCurveWizard(CCmdTarget* document, CToleranceCurve* curve,
                                                            QWidget* parent)
-    : CToleranceCurveWizard(document, curve, parent)
+    : CToleranceCurveWizard(document, curve, parent), m_pTargetProfile(std::make_unique<CTargetProfileEditParameters>())
 {
     m_nProcessKind = 1;
     m_duration = CMilliseconds(kFurnaceDuration);
     m_bShowSubHeader = 1;
+    SetLiquidusTemperature(CDegreesC(CReflowToleranceCurveWizard::kDefaultLiquidus, kUnitCelsius));
     if (curve != nullptr)
         ApplyAdditionalParameters(curve);
+}
+
+CFurnaceToleranceCurveWizard::~CFurnaceToleranceCurveWizard() = default;
+
+void CFurnaceToleranceCurveWizard::SetLiquidusTemperature(const CDegreesC& temperature)
+{
+    tolerance_curve_wizards_local::SetProfileLiquidus(m_pTargetProfile.get(), temperature);
+}
+
+CDegreesC CFurnaceToleranceCurveWizard::GetLiquidusTemperature() const
+{
+    return tolerance_curve_wizards_local::ProfileLiquidus(m_pTargetProfile.get());
 }
 
 int CFurnaceToleranceCurveWizard::CreatePages()
 {
     if (!IsEditingExistingCurve())
         tolerance_curve_wizards_local::AddNewCurvePages(*this);
-    auto* edit = new CToleranceCurveWizardCurveEdit(this);
-    AddPage(edit, CToleranceCurveWizardCurveEdit::IDD_CURVE);
+    AddPage(new CReflowToleranceCurveWizardEdit(this, 0), CReflowToleranceCurveWizardEdit::IDD_REFLOW);
     AddPage(new CToleranceCurveWizardSave(this), CToleranceCurveWizardSave::IDD);
     return 1;
 }
@@ -359,14 +385,12 @@ CReflowToleranceCurveWizard::~CReflowToleranceCurveWizard() = default;
 
 void CReflowToleranceCurveWizard::SetLiquidusTemperature(const CDegreesC& temperature)
 {
-    if (CReflowRegion* region = m_pTargetProfile ? m_pTargetProfile->GetReflowRegion() : nullptr)
-        region->m_liquidus = temperature;
+    tolerance_curve_wizards_local::SetProfileLiquidus(m_pTargetProfile.get(), temperature);
 }
 
 CDegreesC CReflowToleranceCurveWizard::GetLiquidusTemperature() const
 {
-    const CReflowRegion* region = m_pTargetProfile ? m_pTargetProfile->GetReflowRegion() : nullptr;
-    return region != nullptr ? region->m_liquidus : CDegreesC(0.0, kUnitCelsius);
+    return tolerance_curve_wizards_local::ProfileLiquidus(m_pTargetProfile.get());
 }
 
 int CReflowToleranceCurveWizard::ApplyAdditionalParameters(CToleranceCurve* curve)

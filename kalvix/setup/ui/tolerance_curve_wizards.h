@@ -59,16 +59,26 @@ private:
     std::unique_ptr<CTargetProfileEditParameters> m_pTargetProfile;
 };
 
-// Furnace curves: a 3-hour default shape to 1000 degrees C.
+// Furnace curves: a 3-hour default shape to 1000 degrees C, edited on the
+// reflow edit page without its liquidus line; the liquidus is kept in the
+// reflow region of a target profile as the reflow wizard keeps it.
 class CFurnaceToleranceCurveWizard : public CToleranceCurveWizard
 {
     Q_OBJECT
 public:
     static constexpr __int64 kFurnaceDuration = 10800000;
     CFurnaceToleranceCurveWizard(CCmdTarget* document, CToleranceCurve* curve, QWidget* parent = nullptr);
+    ~CFurnaceToleranceCurveWizard() override;
     int CreatePages() override;
     int DefineSequence() override;
     int BuildToleranceCurve() override;
+    // The liquidus of the target profile's reflow region (0 without one).
+    void SetLiquidusTemperature(const CDegreesC& temperature) override;
+    CDegreesC GetLiquidusTemperature() const override;
+    CTargetProfileEditParameters* GetTargetProfile() const { return m_pTargetProfile.get(); }
+
+private:
+    std::unique_ptr<CTargetProfileEditParameters> m_pTargetProfile;
 };
 
 class COvenToleranceCurveWizard : public CToleranceCurveWizard

@@ -3,8 +3,12 @@
 // the save page, and the process wizards' curves.
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 
+#include "grid/grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -24,10 +28,16 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/reflow_tolerance_curve_edit.h"
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "platform/gridkit/gx_range.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -397,6 +407,48 @@ TEST_F(ToleranceWizardTest, TheUsagePageShowsTwelveButtonsAndSetsTheBandsOfItsCh
     EXPECT_EQ(page.GetNextChoice(), 0);
 }
 
+TEST_F(ToleranceWizardTest, TheProbeListChoosesProbesBeyondTheTwelveButtonsAndThePreviewShowsTheRun)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(20, 30, [](int probe, int sample) { return 20.0 + probe + sample; }, false);
+    run->GetProbeResult(4)->SetEnabled(0);
+    wizard.SetPresetRunFile(run.get());
+    wizard.SetProbeMask(0x3);   // probes 1 and 2
+    CToleranceCurveWizardSelectVekfileUsage page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.GetPreview()->GetVekfile(), run.get());
+    CButtonBank* bank = page.GetButtonBank();
+    ASSERT_EQ(bank->GetButtonCount(), 12);
+    EXPECT_TRUE(bank->GetButton(1)->IsLatched());
+    EXPECT_FALSE(bank->GetButton(2)->IsLatched());
+
+    // In the list a button that is up is chosen: the list takes probe 2
+    // away and adds probes 3, 5 (not enabled in the run) and 16.
+    int offered = 0;
+    kalvix::ui::CScopedModalLoopHandler lists([&offered](QDialog& dialog) {
+        auto& list = dynamic_cast<CProbeListDlg&>(dialog);
+        list.EnsureInitialised();
+        CButtonBank* buttons = list.GetButtonBank();
+        offered = buttons->GetButtonCount();
+        for (int i = 0; i < offered; ++i) {
+            const bool chosen = i == 0 || i == 2 || i == 4 || i == 15;
+            buttons->GetButton(i)->SetState(chosen ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+        }
+        list.OnOK();
+        return list.GetEndCode();
+    });
+    page.OnMoreProbes();
+    EXPECT_EQ(offered, 20);
+    EXPECT_TRUE(bank->GetButton(0)->IsLatched());
+    EXPECT_FALSE(bank->GetButton(1)->IsLatched());
+    EXPECT_TRUE(bank->GetButton(2)->IsLatched());
+    EXPECT_FALSE(bank->GetButton(4)->IsLatched());   // its probe is not enabled
+    EXPECT_EQ(page.GetSelectedBeyondTwelve(), 1);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(wizard.GetProbeMask(), (1u << 0) | (1u << 2) | (1u << 15));
+}
+
 // --- the edit page base and the save page ---------------------------------------------
 
 TEST_F(ToleranceWizardTest, ResettingTheBandsUsesPositiveWidthsAndOneBandJoinsInnerAndOuter)
@@ -573,6 +625,26 @@ TEST_F(ToleranceWizardTest, OneBandSendsNoInnerWidthAndNegativeWidthsActAsPositi
     EXPECT_DOUBLE_EQ(wizard.GetUpperOuterWidth().GetCelsius(), 20.0);
 }
 
+TEST_F(ToleranceWizardTest, AFurnaceCurveIsEditedOnTheReflowPageWithoutItsLiquidusLine)
+{
+    CFurnaceToleranceCurveWizard wizard(nullptr, nullptr);
+    // The liquidus lives in the target profile's reflow region.
+    EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 183.0);
+    wizard.SetLiquidusTemperature(CDegreesC(217.0, kUnitCelsius));
+    ASSERT_NE(wizard.GetTargetProfile()->GetReflowRegion(), nullptr);
+    EXPECT_DOUBLE_EQ(wizard.GetTargetProfile()->GetReflowRegion()->m_liquidus.GetCelsius(), 217.0);
+    EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 217.0);
+
+    wizard.CreatePages();
+    auto* edit = dynamic_cast<CReflowToleranceCurveWizardEdit*>(wizard.GetPage(5));
+    ASSERT_NE(edit, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    edit->EnsureInitialised();
+    edit->OnActivatePage(TRUE, TRUE);
+    ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
+    EXPECT_EQ(edit->GetLiquidusLine(), nullptr);
+}
+
 TEST_F(ToleranceWizardTest, AnOvenCurveFromTwoProbesWithTwoBandsReopensWithItsBandsAndCureSchedule)
 {
     QTemporaryDir folder;
@@ -620,6 +692,113 @@ TEST_F(ToleranceWizardTest, AnOvenCurveFromTwoProbesWithTwoBandsReopensWithItsBa
     EXPECT_NE(loaded->GetProcessFile(), nullptr);   // a default one to be shown with
     ASSERT_NE(reopened.GetValueParameters(), nullptr);
     EXPECT_DOUBLE_EQ(reopened.GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 190.0);
+}
+
+// The oven wizard as the menu opens it, walked page by page over a run:
+// two probes give one band from their spread, one probe two bands from the
+// band page; a point is dragged, the curve saved, and the saved file opens
+// on the edit page with its bands and cure schedule.
+TEST_F(ToleranceWizardTest, AnOvenCurveWalkedFromARunIsSavedAndReopensOnTheEditPage)
+{
+    struct Case
+    {
+        bool severalProbes;
+        int bands;
+    };
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(4, 120, [](int probe, int sample) { return 30.0 + probe * 10 + sample; }, false);
+    for (const Case c : {Case{true, 1}, Case{false, 2}}) {
+        QTemporaryDir folder;
+        const CString path(folder.filePath("walked.tol").toLocal8Bit().constData());
+        std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(kFamilyOven, nullptr, nullptr));
+        ASSERT_TRUE(wizard);
+        wizard->SetPresetRunFile(run.get());
+        std::vector<std::string> reached;
+        double dragged = 0.0;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            wizard->show();
+            QApplication::processEvents();
+            const auto next = [&] {
+                CWizardDlgBase* page = wizard->GetCurrentPage();
+                reached.push_back(page != nullptr ? typeid(*page).name() : "none");
+                wizard->GetButton(CWizard::NextButton)->click();
+                QApplication::processEvents();
+            };
+            next();   // from a run
+            next();   // the current run
+            auto* usage = dynamic_cast<CToleranceCurveWizardSelectVekfileUsage*>(wizard->GetCurrentPage());
+            if (usage == nullptr)
+                return IDCANCEL;
+            if (c.severalProbes) {
+                for (int i = 0; i < usage->GetButtonBank()->GetButtonCount(); ++i)
+                    usage->GetButtonBank()->GetButton(i)->SetState(i == 1 || i == 2 ? CEnhancedButton::StateLatched
+                                                                                     : CEnhancedButton::StateNormal);
+            } else {
+                usage->GetDlgItemAs<QRadioButton>(CToleranceCurveWizardSelectVekfileUsage::IDC_ONE)->click();
+            }
+            next();
+            if (!c.severalProbes) {
+                auto* band = wizard->GetCurrentPage();
+                EXPECT_TRUE(band->IsDlgButtonChecked(CToleranceCurveWizardSelectBandError::IDC_TWO_BANDS));
+                next();
+            }
+            auto* edit = dynamic_cast<COvenToleranceCurveWizardEdit*>(wizard->GetCurrentPage());
+            if (edit == nullptr || wizard->GetToleranceCurve() == nullptr)
+                return IDCANCEL;
+            CToleranceCurve* curve = wizard->GetToleranceCurve();
+            double time = 0.0;
+            dragged = curve->GetTrace(2)->GetValue(3) + 2.5;
+            SToleranceCurvePointMovedEvent moved;
+            moved.curve = curve;
+            moved.band = 2;
+            moved.point = 3;
+            moved.time = &time;
+            moved.value = &dragged;
+            edit->OnPointMoved(moved);
+            // The first cure point typed in the schedule grid.
+            edit->GetCureGrid()->SetValueRange(CGXRange(2, 7), "195");
+            edit->OnCureScheduleChanged(2, 7);
+            next();
+            auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard->GetCurrentPage());
+            if (save == nullptr)
+                return IDCANCEL;
+            save->SetFolder(CString(folder.path().toLocal8Bit().constData()));
+            save->SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "walked");
+            wizard->GetButton(CWizard::FinishButton)->click();
+            QApplication::processEvents();
+            return IDOK;
+        });
+        wizard->DoModal();
+        ASSERT_TRUE(QFile::exists(QString::fromLocal8Bit(path.GetString()))) << c.bands;
+        ASSERT_GE(reached.size(), 4u);
+        EXPECT_EQ(reached[0], typeid(CToleranceCurveWizardSelectCreationMethod).name());
+        EXPECT_EQ(reached[1], typeid(CToleranceCurveWizardSelectProfile).name());
+
+        auto* loaded = new COvenToleranceCurve;
+        ASSERT_EQ(LoadToleranceCurve(loaded, path, 0), 1);
+        EXPECT_DOUBLE_EQ(loaded->GetTrace(2)->GetValue(3), dragged) << c.bands;
+        // Two probes make the band from their spread: 40 .. 50 degrees C at the start.
+        if (c.severalProbes) {
+            EXPECT_NEAR(loaded->GetTrace(0)->GetValue(0) - loaded->GetTrace(4)->GetValue(0), 10.0, 1e-9);
+        }
+        std::unique_ptr<CToleranceCurveWizard> reopened(CreateToleranceCurveWizard(kFamilyOven, nullptr, loaded));
+        bool onEdit = false;
+        kalvix::ui::CScopedModalLoopHandler again([&](QDialog&) {
+            reopened->show();
+            QApplication::processEvents();
+            onEdit = dynamic_cast<COvenToleranceCurveWizardEdit*>(reopened->GetCurrentPage()) != nullptr;
+            return IDCANCEL;
+        });
+        reopened->DoModal();
+        EXPECT_TRUE(onEdit) << c.bands;
+        EXPECT_EQ(reopened->GetBandCount(), c.bands);
+        EXPECT_EQ(reopened->GetUseSeveralProbes(), c.severalProbes ? 1 : 0);
+        auto* oven = dynamic_cast<COvenToleranceCurveWizard*>(reopened.get());
+        ASSERT_NE(oven, nullptr);
+        ASSERT_NE(oven->GetValueParameters(), nullptr);
+        ASSERT_NE(oven->GetValueParameters()->GetCureSchedule(0), nullptr);
+        EXPECT_DOUBLE_EQ(oven->GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 195.0);
+    }
 }
 
 TEST_F(ToleranceWizardTest, AFoodCurveSavesItsF0ValuesWithoutAProcessFile)
