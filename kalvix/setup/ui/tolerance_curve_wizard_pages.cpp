@@ -32,6 +32,8 @@
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
@@ -902,6 +904,8 @@ void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CTole
     m_pChart->setObjectName(QString::fromLatin1(chartName));
     m_pChart->setMinimumSize(360, 220);
     layout->addWidget(AddControl(m_pChart, IDC_CHART), 0, 0, 1, 3);
+    m_pChart->SetOnAfterDraw([this](CGraph*) { return DrawLegendFrame(); });
+    m_pChart->SetOnGetLegendRect([this](const SChartLegendRectEvent& event) { return OnLegendRect(event); });
     m_pElement = new CGToleranceCurve;
     m_pElement->SetEditMode(CGToleranceCurve::kEditValue);
     m_pElement->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& event) { OnPointMoved(event); });
@@ -992,6 +996,31 @@ void CToleranceCurveWizardEdit::OnPointMoved(const SToleranceCurvePointMovedEven
     if (m_pGrid != nullptr)
         m_pGrid->RefreshValues();
     OnCurveChanged();
+}
+
+int CToleranceCurveWizardEdit::OnLegendRect(const SChartLegendRectEvent& event)
+{
+    if (event.left == nullptr || event.top == nullptr || event.right == nullptr || event.bottom == nullptr)
+        return 0;
+    m_legendRect = CRect(static_cast<int>(*event.left), static_cast<int>(*event.top), static_cast<int>(*event.right),
+                         static_cast<int>(*event.bottom));
+    return 1;
+}
+
+int CToleranceCurveWizardEdit::DrawLegendFrame()
+{
+    if (m_pChart == nullptr || !m_pChart->GetLegendVisible() || m_legendRect.IsRectEmpty())
+        return 1;
+    CDC* dc = m_pChart->GetCanvasDC();
+    if (dc == nullptr)
+        return 1;
+    CPen frame(PS_SOLID, 1, RGB(195, 195, 195));
+    CPen* oldPen = dc->SelectObject(&frame);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->RoundRect(m_legendRect.left - 2, m_legendRect.top - 2, m_legendRect.right + 2, m_legendRect.bottom + 3, 10, 10);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    return 1;
 }
 
 CString CToleranceCurveWizardEdit::GetPageTitle()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "platform/afx/geometry.h"
 
 #include <vector>
 
@@ -15,6 +16,7 @@ class CGToleranceCurve;
 class CGXGrid;
 class CToleranceCurve;
 class CToleranceCurveGrid;
+struct SChartLegendRectEvent;
 struct SToleranceCurvePointMovedEvent;
 class CToleranceCurveWizard;
 class CVantrelValueAnalysisParameters;
@@ -291,6 +293,12 @@ public:
     static __int64 ClampDraggedTime(__int64 time, __int64 previousTime, __int64 nextTime, bool hasNext);
     // Stores a dragged point into the band trace (the value in degrees C).
     virtual void OnPointMoved(const SToleranceCurvePointMovedEvent& event);
+    // After each paint of the chart: a light grey frame with rounded
+    // corners around the visible legend (the rectangle the chart last
+    // reported, a little wider and 3 pixels lower).
+    int DrawLegendFrame();
+    int OnLegendRect(const SChartLegendRectEvent& event);
+    const CRect& GetLegendFrameRect() const { return m_legendRect; }
 
 protected:
     // The chart with the curve element and the summary grid (the derived
@@ -305,6 +313,7 @@ protected:
     CGraph* m_pChart = nullptr;
     CGToleranceCurve* m_pElement = nullptr;
     CToleranceCurveGrid* m_pGrid = nullptr;
+    CRect m_legendRect;
 };
 
 // The edit page of a wizard without a process page of its own: the chart

@@ -32,6 +32,7 @@
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -40,6 +41,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -643,6 +646,38 @@ TEST_F(ToleranceWizardTest, AFurnaceCurveIsEditedOnTheReflowPageWithoutItsLiquid
     edit->OnActivatePage(TRUE, TRUE);
     ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
     EXPECT_EQ(edit->GetLiquidusLine(), nullptr);
+}
+
+TEST_F(ToleranceWizardTest, TheEditChartFramesItsLegendInLightGrey)
+{
+    CFurnaceToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.CreatePages();
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard.GetPage(5));
+    ASSERT_NE(edit, nullptr);
+    edit->OnActivatePage(TRUE, TRUE);
+    CGraph* chart = edit->GetChart();
+    ASSERT_NE(chart, nullptr);
+    chart->SetLegendVisible(TRUE);
+    QImage image(640, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        chart->Render(painter, image.rect(), FALSE);
+    }
+    const CRect legend = edit->GetLegendFrameRect();
+    ASSERT_FALSE(legend.IsRectEmpty());
+    // The frame's left edge, 2 pixels left of the legend, half way down.
+    EXPECT_EQ(image.pixel(legend.left - 2, (legend.top + legend.bottom) / 2) & 0xFFFFFFu, 0xC3C3C3u);
+    // A chart without a legend draws no frame.
+    chart->SetLegendVisible(FALSE);
+    QImage plain(640, 400, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    {
+        QPainter painter(&plain);
+        chart->Render(painter, plain.rect(), FALSE);
+    }
+    EXPECT_NE(plain.pixel(legend.left - 2, (legend.top + legend.bottom) / 2) & 0xFFFFFFu, 0xC3C3C3u);
 }
 
 TEST_F(ToleranceWizardTest, AnOvenCurveFromTwoProbesWithTwoBandsReopensWithItsBandsAndCureSchedule)
