@@ -12,10 +12,13 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
@@ -48,6 +51,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace tolerance_curve_pages_local {
@@ -63,6 +67,9 @@ constexpr UINT kScheduleCaption = 2611;
 constexpr UINT kParametersCaption = 1260;
 constexpr UINT kPastedSpecificationText = 1757;
 constexpr UINT kProbeButtonPrefix = 433;
+constexpr UINT kTemperatureAxisTitleText = 150;
+constexpr UINT kTimeAxisTitleText = 152;
+constexpr UINT kFitToCurveText = 41730;
 constexpr UINT kNoFileChosen = 1366;
 constexpr UINT kImportFilter = 2720;
 constexpr UINT kImportExtension = 2563;
@@ -81,6 +88,14 @@ constexpr double kLiquidusCeiling = 1000.0;
 CString CurveText(UINT id)
 {
     return LoadWizardString(id);
+}
+
+// An axis title: the text of the id with the unit in its %s.
+std::string EditAxisTitle(UINT id, const std::string& unit)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, LoadStringText(id).c_str(), unit.c_str());
+    return text;
 }
 
 CString MappedCurveText(UINT id)
@@ -892,12 +907,16 @@ CToleranceCurveWizardEdit::CToleranceCurveWizardEdit(UINT templateId, CTolerance
 
 CToleranceCurveWizardEdit::~CToleranceCurveWizardEdit()
 {
-    // The chart lets its element go before the element is deleted.
+    // The chart lets its plug-ins go before they are deleted.
+    if (m_pChart != nullptr && m_pAxes != nullptr)
+        m_pChart->DetachPlugin(m_pAxes);
+    delete m_pAxes;
     delete m_pChart;
     delete m_pElement;
 }
 
-void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CToleranceCurveGrid* grid)
+void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CToleranceCurveGrid* grid,
+                                                    const char* axesName)
 {
     auto* layout = new QGridLayout(this);
     m_pChart = new CGraph(this);
@@ -921,6 +940,108 @@ void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CTole
     layout->addWidget(AddControl(copy, IDC_COPY_TRACES), 2, 1);
     connect(reset, &QPushButton::clicked, this, [this] { OnResetBands(); });
     connect(copy, &QPushButton::clicked, this, [this] { OnCopyTraces(); });
+    if (axesName != nullptr)
+        CreateAxes(axesName);
+}
+
+void CToleranceCurveWizardEdit::CreateAxes(const char* name)
+{
+    using namespace tolerance_curve_pages_local;
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    m_pAxes = new CGAxes;
+    m_pAxes->SetName(name);
+    m_pAxes->SetUnitsFormatter(formatter);
+    m_pAxes->SetAxisVisible(atLeft, TRUE);
+    m_pAxes->SetAxisVisible(atBottom, TRUE);
+    // Time labels read as times of the user's format.
+    m_pAxes->SetAxisLabels(atBottom, TRUE, "###0.0##", [this](const SAxisLabelRequest& request) {
+        const CUnitsFormatter* units = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+        if (units == nullptr || request.text == nullptr)
+            return 0;
+        *request.text = units->FormatTime(static_cast<std::int64_t>(request.value));
+        return 2;
+    });
+    m_pAxes->SetLabellerMinStep(atLeft, 0.1);
+    m_pAxes->SetLabellerMinLabels(atLeft, 3);
+    m_pAxes->SetLabellerMaxLabels(atLeft, 10);
+    m_pAxes->SetLabellerMinStep(atBottom, 10);
+    m_pAxes->SetLabellerMinLabels(atBottom, 3);
+    m_pAxes->SetLabellerMaxLabels(atBottom, 20);
+    m_pAxes->SetLabellerFormat(atBottom, "99:99:99");
+    m_pChart->AttachPlugin(m_pAxes);
+    UpdateAxisTitles();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        const CString label = CurveText(kFitToCurveText);
+        auto* fit = new QPushButton(label.IsEmpty() ? QStringLiteral("Fit to Curve")
+                                                    : QString::fromStdString(label.GetString()));
+        grid->addWidget(AddControl(fit, IDC_FIT_TO_CURVE), 2, 2);
+        connect(fit, &QPushButton::clicked, this, [this] { FitAxesToCurve(); });
+    }
+}
+
+void CToleranceCurveWizardEdit::UpdateAxisTitles()
+{
+    using namespace tolerance_curve_pages_local;
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (m_pAxes == nullptr || formatter == nullptr)
+        return;
+    m_pAxes->SetAxisTitle(atLeft, EditAxisTitle(kTemperatureAxisTitleText, formatter->GetTemperatureUnitText()));
+    m_pAxes->SetAxisTitle(atBottom, EditAxisTitle(kTimeAxisTitleText, formatter->GetTimeUnitText()));
+}
+
+void CToleranceCurveWizardEdit::FitAxesToCurve()
+{
+    CToleranceCurve* curve = m_pCurveWizard ? m_pCurveWizard->GetToleranceCurve() : nullptr;
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (curve == nullptr || m_pChart == nullptr || m_pAxes == nullptr)
+        return;
+    curve->UpdateFullZoom();
+    const CZoom& zoom = curve->GetFullZoom();
+    auto display = [formatter](double celsius) {
+        return formatter != nullptr ? formatter->ConvertTemperatureForDisplay(celsius) : celsius;
+    };
+    const double low = display(zoom.GetLowValue());
+    const double high = display(zoom.GetHighValue());
+    const double start = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
+    const double end = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
+    const double valueMargin = (high - low) * 0.05;
+    const double timeMargin = (end - start) * 0.03;
+    // The axes plug-in keeps the limits and ranges it shows and applies
+    // them again on every refresh; a longer curve than the last widens the
+    // limits first.
+    m_pAxes->SetAxisLimits(atLeft, low - valueMargin, high + valueMargin);
+    m_pAxes->SetAxisLimits(atBottom, start - timeMargin, end + timeMargin);
+    m_pAxes->SetAxisRange(atLeft, low - valueMargin, high + valueMargin);
+    m_pAxes->SetAxisRange(atBottom, start - timeMargin, end + timeMargin);
+    CTAxis values = m_pChart->GetAxis(atLeft);
+    values.SetAutomatic(FALSE);
+    values.SetMinMax(low - valueMargin, high + valueMargin);
+    CTAxis times = m_pChart->GetAxis(atBottom);
+    times.SetAutomatic(FALSE);
+    times.SetMinMax(start - timeMargin, end + timeMargin);
+}
+
+void CToleranceCurveWizardEdit::WidenAxesToPoint(const SToleranceCurvePointMovedEvent& event)
+{
+    if (m_pAxes == nullptr || event.value == nullptr)
+        return;
+    double low = 0.0, high = 0.0;
+    if (m_pAxes->GetAxisRange(atLeft, low, high) && (*event.value < low || *event.value > high)) {
+        low = std::min(low, *event.value);
+        high = std::max(high, *event.value);
+        double lowerLimit = 0.0, upperLimit = 0.0;
+        m_pAxes->GetAxisLimits(atLeft, lowerLimit, upperLimit);
+        m_pAxes->SetAxisLimits(atLeft, std::min(lowerLimit, low), std::max(upperLimit, high));
+        m_pAxes->SetAxisRange(atLeft, low, high);
+    }
+    double start = 0.0, end = 0.0;
+    if (event.time != nullptr && m_pAxes->GetAxisRange(atBottom, start, end) && *event.time > end) {
+        const double widened = *event.time + static_cast<double>(kNeighbourGap);
+        double first = 0.0, last = 0.0;
+        m_pAxes->GetAxisLimits(atBottom, first, last);
+        m_pAxes->SetAxisLimits(atBottom, std::min(first, start), std::max(last, widened));
+        m_pAxes->SetAxisRange(atBottom, start, widened);
+    }
 }
 
 int CToleranceCurveWizardEdit::PrepareCurve()
@@ -954,6 +1075,10 @@ void CToleranceCurveWizardEdit::ShowCurve()
     if (m_pGrid != nullptr) {
         m_pGrid->SetShowInnerBands(m_pCurveWizard && m_pCurveWizard->GetBandCount() > 1);
         m_pGrid->AttachCurve(curve);
+    }
+    if (curve != nullptr) {
+        UpdateAxisTitles();
+        FitAxesToCurve();
     }
     if (m_pChart != nullptr)
         m_pChart->RefreshChart();
@@ -996,6 +1121,7 @@ void CToleranceCurveWizardEdit::OnPointMoved(const SToleranceCurvePointMovedEven
     if (m_pGrid != nullptr)
         m_pGrid->RefreshValues();
     OnCurveChanged();
+    WidenAxesToPoint(event);
 }
 
 int CToleranceCurveWizardEdit::OnLegendRect(const SChartLegendRectEvent& event)
@@ -1081,7 +1207,7 @@ void CToleranceCurveWizardEdit::OnCopyTraces()
 CToleranceCurveWizardCurveEdit::CToleranceCurveWizardCurveEdit(CToleranceCurveWizard* wizard, UINT templateId)
     : CToleranceCurveWizardEdit(templateId, wizard)
 {
-    CreateCurveControls("ToleranceCurveWizardEditGraph", new CToleranceCurveGrid);
+    CreateCurveControls("ToleranceCurveWizardEditGraph", new CToleranceCurveGrid, "ToleranceCurveWizardEditAxes");
 }
 
 void CToleranceCurveWizardCurveEdit::OnActivatePage(BOOL show, BOOL forward)

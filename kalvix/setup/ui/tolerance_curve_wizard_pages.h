@@ -10,6 +10,7 @@
 #include <vector>
 
 class CButtonBank;
+class CGAxes;
 class CGraph;
 class CSimpleGraphView;
 class CGToleranceCurve;
@@ -262,7 +263,8 @@ class CToleranceCurveWizardEdit : public CWizardDlgBase
     Q_OBJECT
 
 public:
-    enum { IDD = 880, IDC_CHART = 2826, IDC_LEGEND = 2827, IDC_RESET_BANDS = 4647, IDC_COPY_TRACES = 5097 };
+    enum { IDD = 880, IDC_CHART = 2826, IDC_LEGEND = 2827, IDC_RESET_BANDS = 4647, IDC_COPY_TRACES = 5097,
+           IDC_FIT_TO_CURVE = 2128 };
 
     static constexpr UINT kNoCurveMessage = 1289;
     static constexpr double kLowestTemperature = -273.0;
@@ -300,10 +302,21 @@ public:
     int OnLegendRect(const SChartLegendRectEvent& event);
     const CRect& GetLegendFrameRect() const { return m_legendRect; }
 
+    // The chart's axes: temperature on the left and time below, titled in
+    // the user's units, the time labels as times (null on a page without).
+    CGAxes* GetAxes() const { return m_pAxes; }
+    void UpdateAxisTitles();
+    // The axes over the curve's full zoom: 5 % of the temperature span
+    // below and above, 3 % of the time span before and after
+    // (temperatures in the display unit). The Fit button (2128) does it
+    // again after a zoom or a drag that widened the axes.
+    void FitAxesToCurve();
+
 protected:
     // The chart with the curve element and the summary grid (the derived
     // pages give the grid's class).
-    void CreateCurveControls(const char* chartName, CToleranceCurveGrid* grid);
+    // With an axes name the chart gets its axes and the Fit button.
+    void CreateCurveControls(const char* chartName, CToleranceCurveGrid* grid, const char* axesName = nullptr);
     // Entered forward: a new curve is built again (an edited one is kept);
     // 0 after telling the user that no curve could be built.
     int PrepareCurve();
@@ -313,7 +326,15 @@ protected:
     CGraph* m_pChart = nullptr;
     CGToleranceCurve* m_pElement = nullptr;
     CToleranceCurveGrid* m_pGrid = nullptr;
+    CGAxes* m_pAxes = nullptr;
     CRect m_legendRect;
+
+private:
+    void CreateAxes(const char* name);
+    // A point dragged out of view widens the axes to take it: the
+    // temperature axis (range and limits) to its value, the time axis to
+    // 1 s beyond its time.
+    void WidenAxesToPoint(const SToleranceCurvePointMovedEvent& event);
 };
 
 // The edit page of a wizard without a process page of its own: the chart

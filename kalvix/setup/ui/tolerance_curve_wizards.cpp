@@ -867,7 +867,7 @@ COvenToleranceCurveWizardEdit::COvenToleranceCurveWizardEdit(CToleranceCurveWiza
     m_nHelpId = IDD;
     auto* grid = new COvenToleranceCurveGrid;
     grid->SetValueParameters(parameters);
-    CreateCurveControls("ToleranceCurveWizardEditGraph", grid);
+    CreateCurveControls("ToleranceCurveWizardEditGraph", grid, "ToleranceCurveWizardEditAxes");
     m_pCureGrid = new CGXGrid;
     m_pCureGrid->SetRowCount(tolerance_curve_wizards_local::kCureRow);
     m_pCureGrid->SetColCount(tolerance_curve_wizards_local::kCureColumns);
@@ -1060,7 +1060,7 @@ CFoodToleranceCurveWizardEdit::CFoodToleranceCurveWizardEdit(CToleranceCurveWiza
     m_nHelpId = IDD;
     auto* grid = new CFoodToleranceCurveGrid;
     grid->SetF0Parameters(parameters);
-    CreateCurveControls("FoodToleranceCurveWizardEditGraph", grid);
+    CreateCurveControls("FoodToleranceCurveWizardEditGraph", grid, "ToleranceCurveWizardEditAxes");
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     auto* title = new QLabel;
     layout->addWidget(AddControl(title, IDC_LETHALITY_TITLE), 3, 0, 1, 3);
@@ -1260,7 +1260,7 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     : CToleranceCurveWizardEdit(IDD, wizard), m_pParameters(parameters)
 {
     m_nHelpId = IDD;
-    CreateCurveControls("KilnIdealWizardEditGraph", nullptr);
+    CreateCurveControls("KilnIdealWizardEditGraph", nullptr, "KilnIdealWizardEditAxes");
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     auto* upper = new QLineEdit;
     auto* lower = new QLineEdit;

@@ -14,6 +14,8 @@
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
@@ -646,6 +648,46 @@ TEST_F(ToleranceWizardTest, AFurnaceCurveIsEditedOnTheReflowPageWithoutItsLiquid
     edit->OnActivatePage(TRUE, TRUE);
     ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
     EXPECT_EQ(edit->GetLiquidusLine(), nullptr);
+}
+
+TEST_F(ToleranceWizardTest, EachProcessEditPageFitsItsAxesToTheCurveAndWidensThemForADraggedPoint)
+{
+    for (int family : {kFamilyOven, kFamilyFood, kFamilyKiln}) {
+        std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(family, nullptr, nullptr));
+        ASSERT_TRUE(wizard);
+        wizard->CreatePages();
+        wizard->SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+        wizard->SetBandCount(2);
+        auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard->GetPage(5));
+        ASSERT_NE(edit, nullptr) << family;
+        edit->OnActivatePage(TRUE, TRUE);
+        CToleranceCurve* curve = wizard->GetToleranceCurve();
+        ASSERT_NE(curve, nullptr) << family;
+        ASSERT_NE(edit->GetAxes(), nullptr) << family;
+        EXPECT_NE(edit->GetAxes()->GetAxisTitle(atLeft).find(formatter.GetTemperatureUnitText()), std::string::npos);
+        double low = 0.0, high = 0.0, start = 0.0, end = 0.0;
+        ASSERT_TRUE(edit->GetAxes()->GetAxisRange(atLeft, low, high));
+        ASSERT_TRUE(edit->GetAxes()->GetAxisRange(atBottom, start, end));
+        const CZoom& zoom = curve->GetFullZoom();
+        const double span = zoom.GetHighValue() - zoom.GetLowValue();
+        EXPECT_NEAR(high, zoom.GetHighValue() + 0.05 * span, 1e-6) << family;
+        EXPECT_NEAR(low, zoom.GetLowValue() - 0.05 * span, 1e-6) << family;
+        EXPECT_GT(end, static_cast<double>(zoom.GetEndTime().GetMilliseconds())) << family;
+
+        // The upper outer limit dragged above the view takes the axis with it.
+        double value = high + 100.0, time = 0.0;
+        SToleranceCurvePointMovedEvent moved;
+        moved.curve = curve;
+        moved.band = 0;
+        moved.point = 1;
+        moved.time = &time;
+        moved.value = &value;
+        edit->OnPointMoved(moved);
+        double nowLow = 0.0, nowHigh = 0.0;
+        edit->GetAxes()->GetAxisRange(atLeft, nowLow, nowHigh);
+        EXPECT_DOUBLE_EQ(nowHigh, value) << family;
+        EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(1), value) << family;
+    }
 }
 
 TEST_F(ToleranceWizardTest, TheEditChartFramesItsLegendInLightGrey)
