@@ -29,6 +29,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "grid/grid.h"
+#include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/data_exchange.h"
 
@@ -1275,8 +1276,35 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     m_pResults->SetValueRange(CGXRange(0, 2), LoadWizardString(33840));
     m_pResults->SetReadOnly(TRUE);
     layout->addWidget(AddControl(m_pResults, IDC_QI_RESULTS), 5, 0, 1, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_MOUSE_TIME), 6, 0);
+    layout->addWidget(AddControl(new QLabel, IDC_MOUSE_TEMPERATURE), 6, 1);
     connect(upper, &QLineEdit::textChanged, this, [this] { OnUpperOffsetEdited(); });
     connect(lower, &QLineEdit::textChanged, this, [this] { OnLowerOffsetEdited(); });
+    if (m_pChart != nullptr)
+        m_pChart->SetOnMouseMove([this](const SChartMouseEvent& event) {
+            ShowMousePosition(event.x, event.y);
+            return 0;
+        });
+}
+
+void CKilnIdealCurveWizardEdit::ShowMousePosition(long x, long y)
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (m_pChart == nullptr || formatter == nullptr)
+        return;
+    // The chart shows temperatures in the display unit already.
+    const double time = m_pChart->GetAxis(atBottom).CalcPosPoint(x);
+    const double temperature = m_pChart->GetAxis(atLeft).CalcPosPoint(y);
+    SetDlgItemText(IDC_MOUSE_TIME, CString(formatter->FormatTime(static_cast<std::int64_t>(std::max(0.0, time))).c_str()));
+    SetDlgItemText(IDC_MOUSE_TEMPERATURE,
+                   CString((formatter->FormatValue(temperature, 1) + " " + formatter->GetTemperatureUnitText()).c_str()));
+}
+
+void CKilnIdealCurveWizardEdit::OnCurveChanged()
+{
+    if (m_pElement != nullptr)
+        m_pElement->Refresh();
+    UpdateQIResults();
 }
 
 void CKilnIdealCurveWizardEdit::OnUpperOffsetEdited()
@@ -1303,6 +1331,8 @@ void CKilnIdealCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
     if (show && forward && PrepareCurve())
         ShowCurve();
     if (show) {
+        SetDlgItemText(IDC_MOUSE_TIME, CString());
+        SetDlgItemText(IDC_MOUSE_TEMPERATURE, CString());
         m_bExchanging = 1;
         UpdateData(FALSE);
         m_bExchanging = 0;

@@ -257,9 +257,15 @@ class CKilnIdealCurveWizardEdit : public CToleranceCurveWizardEdit
     Q_OBJECT
 public:
     enum { IDD = 3083, IDC_QI_UPPER = 4793, IDC_QI_LOWER = 4794, IDC_QI_UPPER_TEXT = 4742,
-           IDC_QI_LOWER_TEXT = 4743, IDC_QI_RESULTS = 590 };
+           IDC_QI_LOWER_TEXT = 4743, IDC_QI_RESULTS = 590, IDC_MOUSE_TIME = 4795, IDC_MOUSE_TEMPERATURE = 1954 };
     CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wizard, CQIAnalysisParameters* parameters);
     void OnActivatePage(BOOL show, BOOL forward) override;
+    // A dragged point or reset bands: the chart and the quartz-inversion
+    // figures follow the curve.
+    void OnCurveChanged() override;
+    // The time and temperature under the mouse (chart pixels) in the two
+    // read-out labels.
+    void ShowMousePosition(long x, long y);
     void OnUpperOffsetEdited();
     void OnLowerOffsetEdited();
     // The curve's passage through the quartz inversion: the heating (cell

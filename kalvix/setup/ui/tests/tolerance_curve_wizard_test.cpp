@@ -1061,6 +1061,44 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
     edit.SetDlgItemText(K::IDC_QI_LOWER, "6");
     EXPECT_EQ(edit.GetDlgItemText(K::IDC_QI_UPPER), CString("15"));
     EXPECT_DOUBLE_EQ(wizard.GetQIParameters()->GetLowTemperature().GetCelsius(), 6.0);
+
+    // A point of the ideal dragged across the inversion on the way up: the
+    // figures are worked out again at once.
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    const CProbeResult* ideal = curve->GetTrace(2);
+    int crossing = -1;
+    for (int i = 0; i < ideal->GetSampleCount() && crossing < 0; ++i)
+        if (ideal->GetValue(static_cast<unsigned>(i)) > CQIAnalysisParameters::kInversionTemperature)
+            crossing = i;
+    ASSERT_GT(crossing, 0);
+    const CString heating("stale");
+    page->GetResultsGrid()->SetValueRange(CGXRange(1, 1), heating);
+    double value = CQIAnalysisParameters::kInversionTemperature - 200.0, time = 0.0;
+    SToleranceCurvePointMovedEvent moved;
+    moved.curve = curve;
+    moved.band = 2;
+    moved.point = crossing;
+    moved.time = &time;
+    moved.value = &value;
+    edit.OnPointMoved(moved);
+    EXPECT_NE(page->GetResultsGrid()->GetValueRowCol(1, 1), heating);
+
+    // The mouse read-out: the time and temperature under the pointer,
+    // cleared when the page is shown again.
+    QImage image(640, 400, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        edit.GetChart()->Render(painter, image.rect(), FALSE);
+    }
+    const long x = edit.GetChart()->GetAxis(atBottom).CalcXPosValue(36000000.0);
+    const long y = edit.GetChart()->GetAxis(atLeft).CalcYPosValue(500.0);
+    edit.ShowMousePosition(x, y);
+    EXPECT_EQ(edit.GetDlgItemText(K::IDC_MOUSE_TIME), CString(formatter.FormatTime(
+        static_cast<std::int64_t>(edit.GetChart()->GetAxis(atBottom).CalcPosPoint(x))).c_str()));
+    EXPECT_NE(std::string(edit.GetDlgItemText(K::IDC_MOUSE_TEMPERATURE).GetString()).find(formatter.GetTemperatureUnitText()),
+              std::string::npos);
+    edit.OnActivatePage(TRUE, FALSE);
+    EXPECT_TRUE(edit.GetDlgItemText(K::IDC_MOUSE_TIME).IsEmpty());
 }
 
 } // namespace tolerance_curve_wizard_test
