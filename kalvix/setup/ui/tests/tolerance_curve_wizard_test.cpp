@@ -36,6 +36,7 @@
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -69,7 +70,7 @@ CStringTable::Texts WizardTexts()
             {2561, "refused: %1"},  {1368, "out of order"}, {1393, "sample %d"}, {1289, "no curve"},
             {565, "PU name"},      {2637, "F0 name"},     {33903, "PU (%s)"},   {33501, "F0 (%s)"},
             {2861, "PU title"},    {2860, "F0 title"},    {33962, "schedule %1: T2 <= T3"},
-            {33963, "schedule %1: T3 >= T1"}, {33100, "invalid"}};
+            {33963, "schedule %1: T3 >= T1"}, {33100, "invalid"}, {1366, "choose a file"}};
 }
 
 // A trace of values one second apart from 0 ms.
@@ -289,6 +290,48 @@ TEST_F(ToleranceWizardTest, AFileThatFailsTheCheckIsRefusedNamingItsSampleAndKee
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "refused: sample 7");
     EXPECT_EQ(wizard.GetImportedCurve(), first);
+}
+
+TEST_F(ToleranceWizardTest, TheFilePageNeedsAChosenFileAndACancelledChoiceChangesNothing)
+{
+    QTemporaryDir folder;
+    const QString good = folder.filePath("band.csv");
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        std::string text = "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+                           "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n";
+        for (int row = 0; row < 6; ++row)
+            text += "120;110;100;90;80\r\n";
+        file.write(text.c_str());
+    }
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardLoadCSVOrTextFile page(&wizard);
+    page.EnsureInitialised();
+    using F = CToleranceCurveWizardLoadCSVOrTextFile;
+    bool choose = false;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            if (!choose)
+                return false;
+            paths.push_back(CString(good.toLocal8Bit().constData()));
+            return true;
+        });
+    page.OnBrowse();
+    EXPECT_TRUE(page.GetDlgItemText(F::IDC_PATH).IsEmpty());
+    EXPECT_TRUE(wizard.GetSourceFilePath().IsEmpty());
+    // Leaving without a file: told so, and the page stays.
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "choose a file");
+
+    choose = true;
+    page.OnBrowse();
+    EXPECT_EQ(wizard.GetSourceFilePath(), CString(good.toLocal8Bit().constData()));
+    EXPECT_FALSE(page.GetDlgItemText(F::IDC_PATH).IsEmpty());
+    ASSERT_NE(wizard.GetImportedCurve(), nullptr);
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 // --- pages ------------------------------------------------------------------------
