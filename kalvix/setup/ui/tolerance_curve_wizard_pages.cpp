@@ -1191,6 +1191,10 @@ void CToleranceCurveWizardEdit::OnResetBands()
     else
         curve->RecomputeBandOffsets(upperOuter, lowerOuter, upperOuter, lowerOuter);
     OnCurveChanged();
+    // Wider bands than before stay in view.
+    FitAxesToCurve();
+    if (m_pChart != nullptr)
+        m_pChart->RefreshChart();
 }
 
 void CToleranceCurveWizardEdit::OnCopyTraces()

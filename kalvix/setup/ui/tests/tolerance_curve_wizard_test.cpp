@@ -717,6 +717,16 @@ TEST_F(ToleranceWizardTest, EachProcessEditPageFitsItsAxesToTheCurveAndWidensThe
         EXPECT_NEAR(low, zoom.GetLowValue() - 0.05 * span, 1e-6) << family;
         EXPECT_GT(end, static_cast<double>(zoom.GetEndTime().GetMilliseconds())) << family;
 
+        // Bands reset wider than the curve had them: the axes take them in.
+        wizard->SetUpperOuterWidth(CDegreesC(150.0, kUnitCelsius));
+        edit->OnResetBands();
+        ASSERT_TRUE(edit->GetAxes()->GetAxisRange(atLeft, low, high));
+        double peak = 0.0;
+        int peakIndex = 0;
+        CMilliseconds peakTime;
+        ASSERT_TRUE(curve->GetTrace(0)->GetMaximum(peak, peakIndex, peakTime, 1));
+        EXPECT_GE(high, peak) << family;
+
         // The upper outer limit dragged above the view takes the axis with it.
         double value = high + 100.0, time = 0.0;
         SToleranceCurvePointMovedEvent moved;
