@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -596,6 +597,31 @@ TEST_F(ToleranceWizardTest, TheSavePageChecksTheNameAndAsksOnlyBeforeReplacingAn
     own.SetDlgItemText(S::IDC_NAME, "other");
     EXPECT_EQ(own.IsPageComplete(TRUE), 0);   // another existing file: asked, and No
     EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ToleranceWizardTest, WithTheFixedFolderTheSavePageListsItsCurvesAndTakesTheOnePicked)
+{
+    QTemporaryDir folder;
+    {
+        QFile existing(folder.filePath("ramp.tol"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    const CString root(folder.path().toLocal8Bit().constData());
+    options.SetToleranceDir(root);
+    options.SetFixToleranceDir(1);
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardSave page(&wizard);
+    page.EnsureInitialised();
+    using S = CToleranceCurveWizardSave;
+    EXPECT_TRUE(page.GetDlgItem(S::IDC_BROWSE)->isHidden());
+    auto* list = page.GetDlgItemAs<CFileListBox>(S::IDC_FILE_LIST);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    page.OnFileListSelect();
+    EXPECT_EQ(page.GetDlgItemText(S::IDC_NAME), CString("ramp"));
+    EXPECT_EQ(QDir(QString::fromLocal8Bit(page.GetFolder().GetString())), QDir(folder.path()));
+    options.SetFixToleranceDir(0);
 }
 
 TEST_F(ToleranceWizardTest, TheCureSchedulePageNamesOnlyTheFirstFaultyRow)
