@@ -18,6 +18,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -35,8 +36,6 @@
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/chart/graph.h"
-#include "platform/ui/dc.h"
-#include "platform/ui/gdi_objects.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
@@ -1135,17 +1134,8 @@ int CToleranceCurveWizardEdit::OnLegendRect(const SChartLegendRectEvent& event)
 
 int CToleranceCurveWizardEdit::DrawLegendFrame()
 {
-    if (m_pChart == nullptr || !m_pChart->GetLegendVisible() || m_legendRect.IsRectEmpty())
-        return 1;
-    CDC* dc = m_pChart->GetCanvasDC();
-    if (dc == nullptr)
-        return 1;
-    CPen frame(PS_SOLID, 1, RGB(195, 195, 195));
-    CPen* oldPen = dc->SelectObject(&frame);
-    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-    dc->RoundRect(m_legendRect.left - 2, m_legendRect.top - 2, m_legendRect.right + 2, m_legendRect.bottom + 3, 10, 10);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
+    if (m_pChart != nullptr && m_pChart->GetLegendVisible() && !m_legendRect.IsRectEmpty())
+        DrawLegendRoundFrame(m_pChart, m_legendRect);
     return 1;
 }
 

@@ -136,6 +136,20 @@ protected:
     }};
 };
 
+// A point of a band trace dragged to the value, as the chart reports it
+// (the time is left where it was).
+void DragPoint(CToleranceCurveWizardEdit& page, CToleranceCurve* curve, int band, int point, double& value)
+{
+    double time = 0.0;
+    SToleranceCurvePointMovedEvent moved;
+    moved.curve = curve;
+    moved.band = band;
+    moved.point = point;
+    moved.time = &time;
+    moved.value = &value;
+    page.OnPointMoved(moved);
+}
+
 // Sets the text of a page's edit and exchanges the page's data.
 BOOL TypeAndSave(CDialog& page, int id, const char* text)
 {
@@ -754,14 +768,8 @@ TEST_F(ToleranceWizardTest, EachProcessEditPageFitsItsAxesToTheCurveAndWidensThe
         EXPECT_GE(high, peak) << family;
 
         // The upper outer limit dragged above the view takes the axis with it.
-        double value = high + 100.0, time = 0.0;
-        SToleranceCurvePointMovedEvent moved;
-        moved.curve = curve;
-        moved.band = 0;
-        moved.point = 1;
-        moved.time = &time;
-        moved.value = &value;
-        edit->OnPointMoved(moved);
+        double value = high + 100.0;
+        DragPoint(*edit, curve, 0, 1, value);
         double nowLow = 0.0, nowHigh = 0.0;
         edit->GetAxes()->GetAxisRange(atLeft, nowLow, nowHigh);
         EXPECT_DOUBLE_EQ(nowHigh, value) << family;
@@ -820,16 +828,10 @@ TEST_F(ToleranceWizardTest, AnOvenCurveFromTwoProbesWithTwoBandsReopensWithItsBa
         EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(3), curve->GetTrace(1)->GetValue(3));
         EXPECT_GT(curve->GetTrace(0)->GetValue(3), curve->GetTrace(2)->GetValue(3));
         // A dragged point of the ideal.
-        double time = 0.0, value = curve->GetTrace(2)->GetValue(2) + 1.5;
-        SToleranceCurvePointMovedEvent moved;
-        moved.curve = curve;
-        moved.band = 2;
-        moved.point = 2;
-        moved.time = &time;
-        moved.value = &value;
+        double value = curve->GetTrace(2)->GetValue(2) + 1.5;
         auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard.GetPage(5));
         ASSERT_NE(edit, nullptr);
-        edit->OnPointMoved(moved);
+        DragPoint(*edit, curve, 2, 2, value);
         EXPECT_DOUBLE_EQ(curve->GetTrace(2)->GetValue(2), value);
         wizard.GetValueParameters()->GetCureSchedule(0)->SetTemperature1(CDegreesC(190.0, kUnitCelsius));
         auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard.GetPage(6));
@@ -902,15 +904,8 @@ TEST_F(ToleranceWizardTest, AnOvenCurveWalkedFromARunIsSavedAndReopensOnTheEditP
             if (edit == nullptr || wizard->GetToleranceCurve() == nullptr)
                 return IDCANCEL;
             CToleranceCurve* curve = wizard->GetToleranceCurve();
-            double time = 0.0;
             dragged = curve->GetTrace(2)->GetValue(3) + 2.5;
-            SToleranceCurvePointMovedEvent moved;
-            moved.curve = curve;
-            moved.band = 2;
-            moved.point = 3;
-            moved.time = &time;
-            moved.value = &dragged;
-            edit->OnPointMoved(moved);
+            DragPoint(*edit, curve, 2, 3, dragged);
             // The first cure point typed in the schedule grid.
             edit->GetCureGrid()->SetValueRange(CGXRange(2, 7), "195");
             edit->OnCureScheduleChanged(2, 7);
@@ -1152,14 +1147,8 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
     ASSERT_GT(crossing, 0);
     const CString heating("stale");
     page->GetResultsGrid()->SetValueRange(CGXRange(1, 1), heating);
-    double value = CQIAnalysisParameters::kInversionTemperature - 200.0, time = 0.0;
-    SToleranceCurvePointMovedEvent moved;
-    moved.curve = curve;
-    moved.band = 2;
-    moved.point = crossing;
-    moved.time = &time;
-    moved.value = &value;
-    edit.OnPointMoved(moved);
+    double value = CQIAnalysisParameters::kInversionTemperature - 200.0;
+    DragPoint(edit, curve, 2, crossing, value);
     EXPECT_NE(page->GetResultsGrid()->GetValueRowCol(1, 1), heating);
 
     // The mouse read-out: the time and temperature under the pointer,
