@@ -22,12 +22,14 @@
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -950,6 +952,35 @@ TEST_F(ToleranceWizardTest, AnOvenCurveWalkedFromARunIsSavedAndReopensOnTheEditP
         ASSERT_NE(oven->GetValueParameters()->GetCureSchedule(0), nullptr);
         EXPECT_DOUBLE_EQ(oven->GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 195.0);
     }
+}
+
+TEST_F(ToleranceWizardTest, AnOvenCurveFromARunTakesOnlyTheFirstCureScheduleOfItsRecipeWithoutAlarms)
+{
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(2, 60, [](int probe, int sample) { return 40.0 + probe * 5 + sample; }, true);
+    CRecipe* recipe = run->GetProcessFile() ? run->GetProcessFile()->GetRecipe() : nullptr;
+    ASSERT_NE(recipe, nullptr);
+    auto* value = new CVantrelValueAnalysisParameters;
+    for (double first : {171.0, 182.0, 193.0}) {
+        CCureSchedule schedule;
+        schedule.SetTemperature1(CDegreesC(first, kUnitCelsius));
+        value->AddCureSchedule(schedule);
+    }
+    value->AddAlarmParameters(new CAlarmParametersDouble(1, 10.0, 1, -1));
+    recipe->AddAnalysisParameters(value);
+    COvenToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.CreatePages();
+    wizard.SetPresetRunFile(run.get());
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromRun);
+    wizard.SetUseSeveralProbes(0);
+    ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+    const CVantrelValueAnalysisParameters* taken = wizard.GetValueParameters();
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->GetCureScheduleCount(), 1);
+    EXPECT_DOUBLE_EQ(taken->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 171.0);
+    EXPECT_EQ(taken->GetAlarmParametersCount(), 0);
+    // The run's own recipe keeps what it had.
+    EXPECT_EQ(value->GetCureScheduleCount(), 3);
 }
 
 TEST_F(ToleranceWizardTest, AFoodCurveSavesItsF0ValuesWithoutAProcessFile)
