@@ -6,7 +6,6 @@
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
-#include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -438,22 +437,9 @@ void CToleranceCurveWizardSelectVekfileUsage::EnableProbeControls(bool several)
 
 void CToleranceCurveWizardSelectVekfileUsage::FillProbeCombo(const CVekfile* run, int probe)
 {
-    auto* combo = GetDlgItemAs<CProbeColourComboBox>(IDC_PROBE_COMBO);
-    combo->clear();
-    if (run == nullptr)
-        return;
-    CGlobalOptions* options = m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr;
-    if (options != nullptr) {
-        // The run's own temperature probes in their trace colours.
-        combo->SetProbeColors(options->GetProbeColors());
-        FillProbeComboBox(combo, options->GetProbeColors(), options->GetLoggerColors(), run, 0, true, false, nullptr);
-    } else {
-        for (int i = 0; i < run->GetProbeCount(true); ++i)
-            if (const CProbeResult* result = run->GetProbeResult(i))
-                combo->addItem(QStringLiteral("#%1").arg(result->GetProbeNumber()), i);
-    }
-    const int found = combo->findData(probe);
-    combo->setCurrentIndex(found >= 0 ? found : 0);
+    curve_wizard_page_parts::FillRunProbeCombo(GetDlgItemAs<CProbeColourComboBox>(IDC_PROBE_COMBO),
+                                               m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr, run,
+                                               probe);
 }
 
 void CToleranceCurveWizardSelectVekfileUsage::BuildProbeButtons()

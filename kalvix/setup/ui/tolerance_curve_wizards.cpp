@@ -3,7 +3,10 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/curves/min_max_traces.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/setup/ui/curve_wizard_page_parts.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -1186,7 +1189,13 @@ CKilnIdealCurveWizardSelectVekfileUsage::CKilnIdealCurveWizardSelectVekfileUsage
     layout->addWidget(AddControl(fromOven, IDC_FROM_OVEN), 0, 0);
     auto* fromProbe = new QRadioButton(QStringLiteral("From one probe"));
     layout->addWidget(AddControl(fromProbe, IDC_FROM_PROBE), 1, 0);
-    layout->addWidget(AddControl(new QComboBox, IDC_PROBE_COMBO), 1, 1);
+    layout->addWidget(AddControl(new CProbeColourComboBox, IDC_PROBE_COMBO), 1, 1);
+    // The run previewed below the choices, without a legend.
+    m_pPreview = new CSimpleGraphView;
+    m_pPreview->setMinimumSize(320, 160);
+    m_pPreview->SetPanelMargins(4, 7, 4, 9);
+    m_pPreview->SetLegendVisible(FALSE);
+    layout->addWidget(AddControl(m_pPreview, IDC_PREVIEW), 2, 0, 1, 2);
     layout->setRowStretch(2, 1);
     connect(fromOven, &QRadioButton::clicked, this, [this] { OnSourceRadio(); });
     connect(fromProbe, &QRadioButton::clicked, this, [this] { OnSourceRadio(); });
@@ -1210,13 +1219,10 @@ void CKilnIdealCurveWizardSelectVekfileUsage::OnActivatePage(BOOL show, BOOL for
         CheckDlgButton(IDC_FROM_OVEN, fromOven);
         CheckDlgButton(IDC_FROM_PROBE, !fromOven);
     }
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PROBE_COMBO);
-    combo->clear();
-    for (int i = 0; i < run->GetProbeCount(true); ++i)
-        if (const CProbeResult* probe = run->GetProbeResult(i))
-            combo->addItem(QStringLiteral("#%1").arg(probe->GetProbeNumber()), i);
-    const int found = combo->findData(m_pKilnWizard->GetSelectedProbe());
-    combo->setCurrentIndex(found >= 0 ? found : 0);
+    m_pPreview->SetVekfile(run);
+    curve_wizard_page_parts::FillRunProbeCombo(GetDlgItemAs<CProbeColourComboBox>(IDC_PROBE_COMBO),
+                                               m_pKilnWizard->GetGlobalOptions(), run,
+                                               m_pKilnWizard->GetSelectedProbe());
     OnSourceRadio();
 }
 

@@ -226,17 +226,19 @@ class CKilnIdealCurveWizardSelectVekfileUsage : public CWizardDlgBase
 {
     Q_OBJECT
 public:
-    enum { IDD = 3079, IDC_FROM_OVEN = 4788, IDC_FROM_PROBE = 2849, IDC_PROBE_COMBO = 1778 };
+    enum { IDD = 3079, IDC_FROM_OVEN = 4788, IDC_FROM_PROBE = 2849, IDC_PROBE_COMBO = 1778, IDC_PREVIEW = 2848 };
     explicit CKilnIdealCurveWizardSelectVekfileUsage(CKilnIdealCurveWizard* wizard);
     int HideFinish() override { return 1; }
     void OnActivatePage(BOOL show, BOOL forward) override;
     void OnSourceRadio();
+    CSimpleGraphView* GetPreview() const { return m_pPreview; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     CKilnIdealCurveWizard* m_pKilnWizard;
+    CSimpleGraphView* m_pPreview = nullptr;
 };
 
 // The kiln's band page: no band, one band or two.

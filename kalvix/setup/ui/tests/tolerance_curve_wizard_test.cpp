@@ -1146,6 +1146,7 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
         using U = CKilnIdealCurveWizardSelectVekfileUsage;
         EXPECT_EQ(page.GetDlgItem(U::IDC_FROM_OVEN)->isEnabled(), c.offered) << c.ovenType;
         EXPECT_EQ(page.IsDlgButtonChecked(U::IDC_FROM_PROBE) != 0, !c.offered) << c.ovenType;
+        EXPECT_EQ(page.GetPreview()->GetVekfile(), c.run);
     }
     CKilnIdealCurveWizard wizard(nullptr, nullptr);
     wizard.CreatePages();
