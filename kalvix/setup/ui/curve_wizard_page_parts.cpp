@@ -1,6 +1,8 @@
 #include "kalvix/setup/ui/curve_wizard_page_parts.h"
 
+#include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -61,6 +63,25 @@ std::unique_ptr<CVekfile> OpenChosenRun(const CString& path)
             if (CProbeResult* probe = run->GetProbeResult(i))
                 probe->SetEnabled(1);
     return run;
+}
+
+void FillRunProbeCombo(CProbeColourComboBox* combo, CGlobalOptions* options, const CVekfile* run, int probe)
+{
+    if (combo == nullptr)
+        return;
+    combo->clear();
+    if (run == nullptr)
+        return;
+    if (options != nullptr) {
+        combo->SetProbeColors(options->GetProbeColors());
+        FillProbeComboBox(combo, options->GetProbeColors(), options->GetLoggerColors(), run, 0, true, false, nullptr);
+    } else {
+        for (int i = 0; i < run->GetProbeCount(true); ++i)
+            if (const CProbeResult* result = run->GetProbeResult(i))
+                combo->addItem(QStringLiteral("#%1").arg(result->GetProbeNumber()), i);
+    }
+    const int found = combo->findData(probe);
+    combo->setCurrentIndex(found >= 0 ? found : 0);
 }
 
 void InitSaveFolder(CWizardDlgBase& page, CGlobalOptions* options, int browseId, int listId, int folderId,

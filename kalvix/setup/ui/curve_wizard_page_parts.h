@@ -8,6 +8,7 @@
 #include <memory>
 
 class CGlobalOptions;
+class CProbeColourComboBox;
 class CVekfile;
 class CWizardDlgBase;
 
@@ -26,6 +27,11 @@ void BrowseRunFile(CWizardDlgBase& page, int labelId, CString& path);
 // The run of the file, named after it, with every probe enabled when none
 // of its temperature probes is; null when it does not open.
 std::unique_ptr<CVekfile> OpenChosenRun(const CString& path);
+
+// The run's probes in the drop-down, in their trace colours when there are
+// options (item data: the probe's index in the run); the entry of the probe
+// is selected, else the first.
+void FillRunProbeCombo(CProbeColourComboBox* combo, CGlobalOptions* options, const CVekfile* run, int probe);
 
 // The fixed curve folder hides the browse button and shows its files.
 void InitSaveFolder(CWizardDlgBase& page, CGlobalOptions* options, int browseId, int listId, int folderId,

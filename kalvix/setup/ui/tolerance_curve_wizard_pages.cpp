@@ -4,14 +4,21 @@
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
@@ -42,6 +49,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace tolerance_curve_pages_local {
@@ -57,6 +65,9 @@ constexpr UINT kScheduleCaption = 2611;
 constexpr UINT kParametersCaption = 1260;
 constexpr UINT kPastedSpecificationText = 1757;
 constexpr UINT kProbeButtonPrefix = 433;
+constexpr UINT kTemperatureAxisTitleText = 150;
+constexpr UINT kTimeAxisTitleText = 152;
+constexpr UINT kFitToCurveText = 41730;
 constexpr UINT kNoFileChosen = 1366;
 constexpr UINT kImportFilter = 2720;
 constexpr UINT kImportExtension = 2563;
@@ -75,6 +86,14 @@ constexpr double kLiquidusCeiling = 1000.0;
 CString CurveText(UINT id)
 {
     return LoadWizardString(id);
+}
+
+// An axis title: the text of the id with the unit in its %s.
+std::string EditAxisTitle(UINT id, const std::string& unit)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, LoadStringText(id).c_str(), unit.c_str());
+    return text;
 }
 
 CString MappedCurveText(UINT id)
@@ -334,17 +353,24 @@ CToleranceCurveWizardSelectVekfileUsage::CToleranceCurveWizardSelectVekfileUsage
     m_nHelpId = IDD;
     m_strTitle = CurveText(kUsageCaption);
     auto* layout = new QGridLayout(this);
-    AddRadio(this, layout, IDC_SEVERAL, "Several probes", 0, 0);
-    AddRadio(this, layout, IDC_ONE, "One probe", 1, 0);
+    // The run previewed above the choices, without a legend.
+    m_pPreview = new CSimpleGraphView;
+    m_pPreview->setMinimumSize(320, 160);
+    m_pPreview->SetPanelMargins(4, 7, 4, 9);
+    m_pPreview->SetLegendVisible(FALSE);
+    layout->addWidget(AddControl(m_pPreview, IDC_PREVIEW), 0, 0, 1, 2);
+    AddRadio(this, layout, IDC_SEVERAL, "Several probes", 1, 0);
+    AddRadio(this, layout, IDC_ONE, "One probe", 2, 0);
     m_pBank = new CButtonBank;
-    layout->addWidget(AddControl(m_pBank, IDC_BUTTON_AREA), 2, 0, 1, 2);
+    layout->addWidget(AddControl(m_pBank, IDC_BUTTON_AREA), 3, 0, 1, 2);
     auto* more = new QPushButton(QStringLiteral("More..."));
-    layout->addWidget(AddControl(more, IDC_ALL_PROBES), 3, 0);
-    auto* combo = new QComboBox;
-    layout->addWidget(AddControl(combo, IDC_PROBE_COMBO), 3, 1);
-    layout->setRowStretch(4, 1);
+    layout->addWidget(AddControl(more, IDC_ALL_PROBES), 4, 0);
+    auto* combo = new CProbeColourComboBox;
+    layout->addWidget(AddControl(combo, IDC_PROBE_COMBO), 4, 1);
+    layout->setRowStretch(0, 1);
     for (int id : {IDC_SEVERAL, IDC_ONE})
         connect(GetDlgItemAs<QRadioButton>(id), &QRadioButton::clicked, this, [this] { OnUsageRadio(); });
+    connect(more, &QPushButton::clicked, this, [this] { OnMoreProbes(); });
 }
 
 CToleranceCurveWizardSelectVekfileUsage::~CToleranceCurveWizardSelectVekfileUsage() = default;
@@ -384,6 +410,7 @@ void CToleranceCurveWizardSelectVekfileUsage::OnActivatePage(BOOL show, BOOL for
         CheckDlgButton(IDC_SEVERAL, several);
         CheckDlgButton(IDC_ONE, !several);
     }
+    m_pPreview->SetVekfile(run);
     FillProbeCombo(run, m_pCurveWizard->GetSelectedProbe());
     SyncProbeButtons(false);
     EnableProbeControls(m_pCurveWizard->GetUseSeveralProbes() != 0);
@@ -410,18 +437,9 @@ void CToleranceCurveWizardSelectVekfileUsage::EnableProbeControls(bool several)
 
 void CToleranceCurveWizardSelectVekfileUsage::FillProbeCombo(const CVekfile* run, int probe)
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PROBE_COMBO);
-    combo->clear();
-    if (run == nullptr)
-        return;
-    for (int i = 0; i < run->GetProbeCount(true); ++i) {
-        const CProbeResult* result = run->GetProbeResult(i);
-        if (result == nullptr)
-            continue;
-        combo->addItem(QStringLiteral("#%1").arg(result->GetProbeNumber()), i);
-    }
-    const int found = combo->findData(probe);
-    combo->setCurrentIndex(found >= 0 ? found : 0);
+    curve_wizard_page_parts::FillRunProbeCombo(GetDlgItemAs<CProbeColourComboBox>(IDC_PROBE_COMBO),
+                                               m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr, run,
+                                               probe);
 }
 
 void CToleranceCurveWizardSelectVekfileUsage::BuildProbeButtons()
@@ -432,22 +450,67 @@ void CToleranceCurveWizardSelectVekfileUsage::BuildProbeButtons()
         return;
     const int count = std::min(run->GetProbeCount(true), kMaximumButtons);
     const CString prefix = tolerance_curve_pages_local::CurveText(tolerance_curve_pages_local::kProbeButtonPrefix);
+    CGlobalOptions* options = m_pCurveWizard->GetGlobalOptions();
+    const CProbeColors* palette = options ? options->GetProbeColors() : nullptr;
     for (int j = 0; j < count; ++j) {
         auto* button = new CProbeButton;
         const CProbeResult* probe = run->GetProbeResult(j);
         button->SetCaption(prefix + CString(std::to_string(probe ? probe->GetProbeNumber() : j + 1).c_str()));
         button->setFixedSize(25, 25);
+        if (palette != nullptr)
+            button->SetTextColour(GetProbeButtonColour(j, run, palette, FALSE));
         m_pBank->AddButton(button);
         if (static_cast<std::size_t>(j) < m_flags.size() && !m_flags[static_cast<std::size_t>(j)]) {
             button->SetState(CEnhancedButton::StateNormal);
             m_pBank->EnableButton(j, FALSE);
         }
     }
-    int beyond = 0;
+    std::vector<int> selected(m_flags.size(), 0);
     for (std::size_t i = kMaximumButtons; i < m_flags.size(); ++i)
-        beyond += m_pCurveWizard->IsProbeSelected(static_cast<int>(i)) && m_flags[i] ? 1 : 0;
-    m_nBeyondTwelve = beyond == 0 ? 2 : (beyond == 1 ? 1 : -1);
+        selected[i] = m_pCurveWizard->IsProbeSelected(static_cast<int>(i)) && m_flags[i] ? 1 : 0;
+    CountSelectedBeyondTwelve(selected);
     m_pBank->ArrangeButtons();
+}
+
+void CToleranceCurveWizardSelectVekfileUsage::CountSelectedBeyondTwelve(const std::vector<int>& selected)
+{
+    int beyond = 0;
+    for (std::size_t i = kMaximumButtons; i < selected.size(); ++i)
+        beyond += selected[i] ? 1 : 0;
+    m_nBeyondTwelve = beyond == 0 ? 2 : (beyond == 1 ? 1 : -1);
+}
+
+void CToleranceCurveWizardSelectVekfileUsage::OnMoreProbes()
+{
+    CVekfile* run = m_pCurveWizard ? m_pCurveWizard->GetRunFile() : nullptr;
+    if (run == nullptr)
+        return;
+    // The buttons' states first, then every probe of the flags in the list.
+    const int buttons = m_pBank->GetButtonCount();
+    for (int j = 0; j < buttons && static_cast<std::size_t>(j) < m_flags.size(); ++j)
+        if (CEnhancedButton* button = m_pBank->GetButton(j))
+            m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 1 : 0;
+    const int count = static_cast<int>(m_flags.size());
+    CGlobalOptions* options = m_pCurveWizard->GetGlobalOptions();
+    // The list answers with one entry per button it showed: the flags keep
+    // their length whatever it held.
+    std::vector<int> chosen = m_flags;
+    CProbeListDlg dialog(this, count / kMaximumButtons + 1, kMaximumButtons, count,
+                         options ? options->GetProbeColors() : nullptr, run, nullptr, &chosen, 1, nullptr, 0, 0);
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (std::size_t i = 0; i < std::min(chosen.size(), m_flags.size()); ++i)
+        m_flags[i] = chosen[i] != 0 ? 1 : 0;
+    for (int k = 0; k < buttons && static_cast<std::size_t>(k) < m_flags.size(); ++k) {
+        CEnhancedButton* button = m_pBank->GetButton(k);
+        if (button == nullptr)
+            continue;
+        const bool on = run->IsProbeEnabled(k) && m_flags[static_cast<std::size_t>(k)] != 0;
+        if (!on)
+            m_flags[static_cast<std::size_t>(k)] = 0;
+        button->SetState(on ? CEnhancedButton::StateLatched : CEnhancedButton::StateNormal);
+    }
+    CountSelectedBeyondTwelve(m_flags);
 }
 
 void CToleranceCurveWizardSelectVekfileUsage::SyncProbeButtons(bool toMask)
@@ -829,18 +892,24 @@ CToleranceCurveWizardEdit::CToleranceCurveWizardEdit(UINT templateId, CTolerance
 
 CToleranceCurveWizardEdit::~CToleranceCurveWizardEdit()
 {
-    // The chart lets its element go before the element is deleted.
+    // The chart lets its plug-ins go before they are deleted.
+    if (m_pChart != nullptr && m_pAxes != nullptr)
+        m_pChart->DetachPlugin(m_pAxes);
+    delete m_pAxes;
     delete m_pChart;
     delete m_pElement;
 }
 
-void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CToleranceCurveGrid* grid)
+void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CToleranceCurveGrid* grid,
+                                                    const char* axesName)
 {
     auto* layout = new QGridLayout(this);
     m_pChart = new CGraph(this);
     m_pChart->setObjectName(QString::fromLatin1(chartName));
     m_pChart->setMinimumSize(360, 220);
     layout->addWidget(AddControl(m_pChart, IDC_CHART), 0, 0, 1, 3);
+    m_pChart->SetOnAfterDraw([this](CGraph*) { return DrawLegendFrame(); });
+    m_pChart->SetOnGetLegendRect([this](const SChartLegendRectEvent& event) { return OnLegendRect(event); });
     m_pElement = new CGToleranceCurve;
     m_pElement->SetEditMode(CGToleranceCurve::kEditValue);
     m_pElement->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& event) { OnPointMoved(event); });
@@ -856,6 +925,108 @@ void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CTole
     layout->addWidget(AddControl(copy, IDC_COPY_TRACES), 2, 1);
     connect(reset, &QPushButton::clicked, this, [this] { OnResetBands(); });
     connect(copy, &QPushButton::clicked, this, [this] { OnCopyTraces(); });
+    if (axesName != nullptr)
+        CreateAxes(axesName);
+}
+
+void CToleranceCurveWizardEdit::CreateAxes(const char* name)
+{
+    using namespace tolerance_curve_pages_local;
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    m_pAxes = new CGAxes;
+    m_pAxes->SetName(name);
+    m_pAxes->SetUnitsFormatter(formatter);
+    m_pAxes->SetAxisVisible(atLeft, TRUE);
+    m_pAxes->SetAxisVisible(atBottom, TRUE);
+    // Time labels read as times of the user's format.
+    m_pAxes->SetAxisLabels(atBottom, TRUE, "###0.0##", [this](const SAxisLabelRequest& request) {
+        const CUnitsFormatter* units = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+        if (units == nullptr || request.text == nullptr)
+            return 0;
+        *request.text = units->FormatTime(static_cast<std::int64_t>(request.value));
+        return 2;
+    });
+    m_pAxes->SetLabellerMinStep(atLeft, 0.1);
+    m_pAxes->SetLabellerMinLabels(atLeft, 3);
+    m_pAxes->SetLabellerMaxLabels(atLeft, 10);
+    m_pAxes->SetLabellerMinStep(atBottom, 10);
+    m_pAxes->SetLabellerMinLabels(atBottom, 3);
+    m_pAxes->SetLabellerMaxLabels(atBottom, 20);
+    m_pAxes->SetLabellerFormat(atBottom, "99:99:99");
+    m_pChart->AttachPlugin(m_pAxes);
+    UpdateAxisTitles();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        const CString label = CurveText(kFitToCurveText);
+        auto* fit = new QPushButton(label.IsEmpty() ? QStringLiteral("Fit to Curve")
+                                                    : QString::fromStdString(label.GetString()));
+        grid->addWidget(AddControl(fit, IDC_FIT_TO_CURVE), 2, 2);
+        connect(fit, &QPushButton::clicked, this, [this] { FitAxesToCurve(); });
+    }
+}
+
+void CToleranceCurveWizardEdit::UpdateAxisTitles()
+{
+    using namespace tolerance_curve_pages_local;
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (m_pAxes == nullptr || formatter == nullptr)
+        return;
+    m_pAxes->SetAxisTitle(atLeft, EditAxisTitle(kTemperatureAxisTitleText, formatter->GetTemperatureUnitText()));
+    m_pAxes->SetAxisTitle(atBottom, EditAxisTitle(kTimeAxisTitleText, formatter->GetTimeUnitText()));
+}
+
+void CToleranceCurveWizardEdit::FitAxesToCurve()
+{
+    CToleranceCurve* curve = m_pCurveWizard ? m_pCurveWizard->GetToleranceCurve() : nullptr;
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (curve == nullptr || m_pChart == nullptr || m_pAxes == nullptr)
+        return;
+    curve->UpdateFullZoom();
+    const CZoom& zoom = curve->GetFullZoom();
+    auto display = [formatter](double celsius) {
+        return formatter != nullptr ? formatter->ConvertTemperatureForDisplay(celsius) : celsius;
+    };
+    const double low = display(zoom.GetLowValue());
+    const double high = display(zoom.GetHighValue());
+    const double start = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
+    const double end = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
+    const double valueMargin = (high - low) * 0.05;
+    const double timeMargin = (end - start) * 0.03;
+    // The axes plug-in keeps the limits and ranges it shows and applies
+    // them again on every refresh; a longer curve than the last widens the
+    // limits first.
+    m_pAxes->SetAxisLimits(atLeft, low - valueMargin, high + valueMargin);
+    m_pAxes->SetAxisLimits(atBottom, start - timeMargin, end + timeMargin);
+    m_pAxes->SetAxisRange(atLeft, low - valueMargin, high + valueMargin);
+    m_pAxes->SetAxisRange(atBottom, start - timeMargin, end + timeMargin);
+    CTAxis values = m_pChart->GetAxis(atLeft);
+    values.SetAutomatic(FALSE);
+    values.SetMinMax(low - valueMargin, high + valueMargin);
+    CTAxis times = m_pChart->GetAxis(atBottom);
+    times.SetAutomatic(FALSE);
+    times.SetMinMax(start - timeMargin, end + timeMargin);
+}
+
+void CToleranceCurveWizardEdit::WidenAxesToPoint(const SToleranceCurvePointMovedEvent& event)
+{
+    if (m_pAxes == nullptr || event.value == nullptr)
+        return;
+    double low = 0.0, high = 0.0;
+    if (m_pAxes->GetAxisRange(atLeft, low, high) && (*event.value < low || *event.value > high)) {
+        low = std::min(low, *event.value);
+        high = std::max(high, *event.value);
+        double lowerLimit = 0.0, upperLimit = 0.0;
+        m_pAxes->GetAxisLimits(atLeft, lowerLimit, upperLimit);
+        m_pAxes->SetAxisLimits(atLeft, std::min(lowerLimit, low), std::max(upperLimit, high));
+        m_pAxes->SetAxisRange(atLeft, low, high);
+    }
+    double start = 0.0, end = 0.0;
+    if (event.time != nullptr && m_pAxes->GetAxisRange(atBottom, start, end) && *event.time > end) {
+        const double widened = *event.time + static_cast<double>(kNeighbourGap);
+        double first = 0.0, last = 0.0;
+        m_pAxes->GetAxisLimits(atBottom, first, last);
+        m_pAxes->SetAxisLimits(atBottom, std::min(first, start), std::max(last, widened));
+        m_pAxes->SetAxisRange(atBottom, start, widened);
+    }
 }
 
 int CToleranceCurveWizardEdit::PrepareCurve()
@@ -889,6 +1060,10 @@ void CToleranceCurveWizardEdit::ShowCurve()
     if (m_pGrid != nullptr) {
         m_pGrid->SetShowInnerBands(m_pCurveWizard && m_pCurveWizard->GetBandCount() > 1);
         m_pGrid->AttachCurve(curve);
+    }
+    if (curve != nullptr) {
+        UpdateAxisTitles();
+        FitAxesToCurve();
     }
     if (m_pChart != nullptr)
         m_pChart->RefreshChart();
@@ -931,6 +1106,23 @@ void CToleranceCurveWizardEdit::OnPointMoved(const SToleranceCurvePointMovedEven
     if (m_pGrid != nullptr)
         m_pGrid->RefreshValues();
     OnCurveChanged();
+    WidenAxesToPoint(event);
+}
+
+int CToleranceCurveWizardEdit::OnLegendRect(const SChartLegendRectEvent& event)
+{
+    if (event.left == nullptr || event.top == nullptr || event.right == nullptr || event.bottom == nullptr)
+        return 0;
+    m_legendRect = CRect(static_cast<int>(*event.left), static_cast<int>(*event.top), static_cast<int>(*event.right),
+                         static_cast<int>(*event.bottom));
+    return 1;
+}
+
+int CToleranceCurveWizardEdit::DrawLegendFrame()
+{
+    if (m_pChart != nullptr && m_pChart->GetLegendVisible() && !m_legendRect.IsRectEmpty())
+        DrawLegendRoundFrame(m_pChart, m_legendRect);
+    return 1;
 }
 
 CString CToleranceCurveWizardEdit::GetPageTitle()
@@ -975,6 +1167,10 @@ void CToleranceCurveWizardEdit::OnResetBands()
     else
         curve->RecomputeBandOffsets(upperOuter, lowerOuter, upperOuter, lowerOuter);
     OnCurveChanged();
+    // Wider bands than before stay in view.
+    FitAxesToCurve();
+    if (m_pChart != nullptr)
+        m_pChart->RefreshChart();
 }
 
 void CToleranceCurveWizardEdit::OnCopyTraces()
@@ -991,7 +1187,7 @@ void CToleranceCurveWizardEdit::OnCopyTraces()
 CToleranceCurveWizardCurveEdit::CToleranceCurveWizardCurveEdit(CToleranceCurveWizard* wizard, UINT templateId)
     : CToleranceCurveWizardEdit(templateId, wizard)
 {
-    CreateCurveControls("ToleranceCurveWizardEditGraph", new CToleranceCurveGrid);
+    CreateCurveControls("ToleranceCurveWizardEditGraph", new CToleranceCurveGrid, "ToleranceCurveWizardEditAxes");
 }
 
 void CToleranceCurveWizardCurveEdit::OnActivatePage(BOOL show, BOOL forward)

@@ -5,15 +5,19 @@
 #pragma once
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "platform/afx/geometry.h"
 
 #include <vector>
 
 class CButtonBank;
+class CGAxes;
 class CGraph;
+class CSimpleGraphView;
 class CGToleranceCurve;
 class CGXGrid;
 class CToleranceCurve;
 class CToleranceCurveGrid;
+struct SChartLegendRectEvent;
 struct SToleranceCurvePointMovedEvent;
 class CToleranceCurveWizard;
 class CVantrelValueAnalysisParameters;
@@ -106,16 +110,23 @@ public:
     void FillProbeCombo(const CVekfile* run, int probe);
     void BuildProbeButtons();
     void SyncProbeButtons(bool toMask);
+    // The list of every probe of the flags (button 3618): the buttons take
+    // what the list chose for enabled probes.
+    void OnMoreProbes();
 
     const std::vector<int>& GetProbeFlags() const { return m_flags; }
     CButtonBank* GetButtonBank() const { return m_pBank; }
+    CSimpleGraphView* GetPreview() const { return m_pPreview; }
+    // 2 no probe beyond the twelfth selected, 1 exactly one, -1 more.
     int GetSelectedBeyondTwelve() const { return m_nBeyondTwelve; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void CountSelectedBeyondTwelve(const std::vector<int>& selected);
 
 private:
     CToleranceCurveWizard* m_pCurveWizard;
+    CSimpleGraphView* m_pPreview = nullptr;
     CButtonBank* m_pBank = nullptr;
     std::vector<int> m_flags;
     int m_nBeyondTwelve = 2;
@@ -252,7 +263,8 @@ class CToleranceCurveWizardEdit : public CWizardDlgBase
     Q_OBJECT
 
 public:
-    enum { IDD = 880, IDC_CHART = 2826, IDC_LEGEND = 2827, IDC_RESET_BANDS = 4647, IDC_COPY_TRACES = 5097 };
+    enum { IDD = 880, IDC_CHART = 2826, IDC_LEGEND = 2827, IDC_RESET_BANDS = 4647, IDC_COPY_TRACES = 5097,
+           IDC_FIT_TO_CURVE = 2128 };
 
     static constexpr UINT kNoCurveMessage = 1289;
     static constexpr double kLowestTemperature = -273.0;
@@ -283,11 +295,28 @@ public:
     static __int64 ClampDraggedTime(__int64 time, __int64 previousTime, __int64 nextTime, bool hasNext);
     // Stores a dragged point into the band trace (the value in degrees C).
     virtual void OnPointMoved(const SToleranceCurvePointMovedEvent& event);
+    // After each paint of the chart: a light grey frame with rounded
+    // corners around the visible legend (the rectangle the chart last
+    // reported, a little wider and 3 pixels lower).
+    int DrawLegendFrame();
+    int OnLegendRect(const SChartLegendRectEvent& event);
+    const CRect& GetLegendFrameRect() const { return m_legendRect; }
+
+    // The chart's axes: temperature on the left and time below, titled in
+    // the user's units, the time labels as times (null on a page without).
+    CGAxes* GetAxes() const { return m_pAxes; }
+    void UpdateAxisTitles();
+    // The axes over the curve's full zoom: 5 % of the temperature span
+    // below and above, 3 % of the time span before and after
+    // (temperatures in the display unit). The Fit button (2128) does it
+    // again after a zoom or a drag that widened the axes.
+    void FitAxesToCurve();
 
 protected:
     // The chart with the curve element and the summary grid (the derived
     // pages give the grid's class).
-    void CreateCurveControls(const char* chartName, CToleranceCurveGrid* grid);
+    // With an axes name the chart gets its axes and the Fit button.
+    void CreateCurveControls(const char* chartName, CToleranceCurveGrid* grid, const char* axesName = nullptr);
     // Entered forward: a new curve is built again (an edited one is kept);
     // 0 after telling the user that no curve could be built.
     int PrepareCurve();
@@ -297,6 +326,15 @@ protected:
     CGraph* m_pChart = nullptr;
     CGToleranceCurve* m_pElement = nullptr;
     CToleranceCurveGrid* m_pGrid = nullptr;
+    CGAxes* m_pAxes = nullptr;
+    CRect m_legendRect;
+
+private:
+    void CreateAxes(const char* name);
+    // A point dragged out of view widens the axes to take it: the
+    // temperature axis (range and limits) to its value, the time axis to
+    // 1 s beyond its time.
+    void WidenAxesToPoint(const SToleranceCurvePointMovedEvent& event);
 };
 
 // The edit page of a wizard without a process page of its own: the chart

@@ -3,7 +3,10 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/curves/min_max_traces.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/setup/ui/curve_wizard_page_parts.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -29,6 +32,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "grid/grid.h"
+#include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/data_exchange.h"
 
@@ -257,6 +261,20 @@ CToleranceCurveWizard* MakeProcessWizard(int family, CCmdTarget* document, CTole
         wizard->SetPointCount(100);
     return wizard;
 }
+
+// The liquidus lives in the first reflow region of a target profile; a
+// profile without one reads 0 degrees C and ignores a new value.
+void SetProfileLiquidus(CTargetProfileEditParameters* profile, const CDegreesC& temperature)
+{
+    if (CReflowRegion* region = profile ? profile->GetReflowRegion() : nullptr)
+        region->m_liquidus = temperature;
+}
+
+CDegreesC ProfileLiquidus(const CTargetProfileEditParameters* profile)
+{
+    const CReflowRegion* region = profile ? profile->GetReflowRegion() : nullptr;
+    return region != nullptr ? region->m_liquidus : CDegreesC(0.0, kUnitCelsius);
+}
 } // namespace tolerance_curve_wizards_local
 
 void InstallToleranceCurveWizards()
@@ -299,21 +317,33 @@ CProcessFile* CopyProcessFileWithoutCurves(const CVekfile& run)
 
 CFurnaceToleranceCurveWizard::CFurnaceToleranceCurveWizard(CCmdTarget* document, CToleranceCurve* curve,
                                                            QWidget* parent)
-    : CToleranceCurveWizard(document, curve, parent)
+    : CToleranceCurveWizard(document, curve, parent), m_pTargetProfile(std::make_unique<CTargetProfileEditParameters>())
 {
     m_nProcessKind = 1;
     m_duration = CMilliseconds(kFurnaceDuration);
     m_bShowSubHeader = 1;
+    SetLiquidusTemperature(CDegreesC(CReflowToleranceCurveWizard::kDefaultLiquidus, kUnitCelsius));
     if (curve != nullptr)
         ApplyAdditionalParameters(curve);
+}
+
+CFurnaceToleranceCurveWizard::~CFurnaceToleranceCurveWizard() = default;
+
+void CFurnaceToleranceCurveWizard::SetLiquidusTemperature(const CDegreesC& temperature)
+{
+    tolerance_curve_wizards_local::SetProfileLiquidus(m_pTargetProfile.get(), temperature);
+}
+
+CDegreesC CFurnaceToleranceCurveWizard::GetLiquidusTemperature() const
+{
+    return tolerance_curve_wizards_local::ProfileLiquidus(m_pTargetProfile.get());
 }
 
 int CFurnaceToleranceCurveWizard::CreatePages()
 {
     if (!IsEditingExistingCurve())
         tolerance_curve_wizards_local::AddNewCurvePages(*this);
-    auto* edit = new CToleranceCurveWizardCurveEdit(this);
-    AddPage(edit, CToleranceCurveWizardCurveEdit::IDD_CURVE);
+    AddPage(new CReflowToleranceCurveWizardEdit(this, 0), CReflowToleranceCurveWizardEdit::IDD_REFLOW);
     AddPage(new CToleranceCurveWizardSave(this), CToleranceCurveWizardSave::IDD);
     return 1;
 }
@@ -359,14 +389,12 @@ CReflowToleranceCurveWizard::~CReflowToleranceCurveWizard() = default;
 
 void CReflowToleranceCurveWizard::SetLiquidusTemperature(const CDegreesC& temperature)
 {
-    if (CReflowRegion* region = m_pTargetProfile ? m_pTargetProfile->GetReflowRegion() : nullptr)
-        region->m_liquidus = temperature;
+    tolerance_curve_wizards_local::SetProfileLiquidus(m_pTargetProfile.get(), temperature);
 }
 
 CDegreesC CReflowToleranceCurveWizard::GetLiquidusTemperature() const
 {
-    const CReflowRegion* region = m_pTargetProfile ? m_pTargetProfile->GetReflowRegion() : nullptr;
-    return region != nullptr ? region->m_liquidus : CDegreesC(0.0, kUnitCelsius);
+    return tolerance_curve_wizards_local::ProfileLiquidus(m_pTargetProfile.get());
 }
 
 int CReflowToleranceCurveWizard::ApplyAdditionalParameters(CToleranceCurve* curve)
@@ -843,7 +871,7 @@ COvenToleranceCurveWizardEdit::COvenToleranceCurveWizardEdit(CToleranceCurveWiza
     m_nHelpId = IDD;
     auto* grid = new COvenToleranceCurveGrid;
     grid->SetValueParameters(parameters);
-    CreateCurveControls("ToleranceCurveWizardEditGraph", grid);
+    CreateCurveControls("ToleranceCurveWizardEditGraph", grid, "ToleranceCurveWizardEditAxes");
     m_pCureGrid = new CGXGrid;
     m_pCureGrid->SetRowCount(tolerance_curve_wizards_local::kCureRow);
     m_pCureGrid->SetColCount(tolerance_curve_wizards_local::kCureColumns);
@@ -1036,7 +1064,7 @@ CFoodToleranceCurveWizardEdit::CFoodToleranceCurveWizardEdit(CToleranceCurveWiza
     m_nHelpId = IDD;
     auto* grid = new CFoodToleranceCurveGrid;
     grid->SetF0Parameters(parameters);
-    CreateCurveControls("FoodToleranceCurveWizardEditGraph", grid);
+    CreateCurveControls("FoodToleranceCurveWizardEditGraph", grid, "ToleranceCurveWizardEditAxes");
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     auto* title = new QLabel;
     layout->addWidget(AddControl(title, IDC_LETHALITY_TITLE), 3, 0, 1, 3);
@@ -1161,7 +1189,13 @@ CKilnIdealCurveWizardSelectVekfileUsage::CKilnIdealCurveWizardSelectVekfileUsage
     layout->addWidget(AddControl(fromOven, IDC_FROM_OVEN), 0, 0);
     auto* fromProbe = new QRadioButton(QStringLiteral("From one probe"));
     layout->addWidget(AddControl(fromProbe, IDC_FROM_PROBE), 1, 0);
-    layout->addWidget(AddControl(new QComboBox, IDC_PROBE_COMBO), 1, 1);
+    layout->addWidget(AddControl(new CProbeColourComboBox, IDC_PROBE_COMBO), 1, 1);
+    // The run previewed below the choices, without a legend.
+    m_pPreview = new CSimpleGraphView;
+    m_pPreview->setMinimumSize(320, 160);
+    m_pPreview->SetPanelMargins(4, 7, 4, 9);
+    m_pPreview->SetLegendVisible(FALSE);
+    layout->addWidget(AddControl(m_pPreview, IDC_PREVIEW), 2, 0, 1, 2);
     layout->setRowStretch(2, 1);
     connect(fromOven, &QRadioButton::clicked, this, [this] { OnSourceRadio(); });
     connect(fromProbe, &QRadioButton::clicked, this, [this] { OnSourceRadio(); });
@@ -1185,13 +1219,10 @@ void CKilnIdealCurveWizardSelectVekfileUsage::OnActivatePage(BOOL show, BOOL for
         CheckDlgButton(IDC_FROM_OVEN, fromOven);
         CheckDlgButton(IDC_FROM_PROBE, !fromOven);
     }
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PROBE_COMBO);
-    combo->clear();
-    for (int i = 0; i < run->GetProbeCount(true); ++i)
-        if (const CProbeResult* probe = run->GetProbeResult(i))
-            combo->addItem(QStringLiteral("#%1").arg(probe->GetProbeNumber()), i);
-    const int found = combo->findData(m_pKilnWizard->GetSelectedProbe());
-    combo->setCurrentIndex(found >= 0 ? found : 0);
+    m_pPreview->SetVekfile(run);
+    curve_wizard_page_parts::FillRunProbeCombo(GetDlgItemAs<CProbeColourComboBox>(IDC_PROBE_COMBO),
+                                               m_pKilnWizard->GetGlobalOptions(), run,
+                                               m_pKilnWizard->GetSelectedProbe());
     OnSourceRadio();
 }
 
@@ -1236,7 +1267,7 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     : CToleranceCurveWizardEdit(IDD, wizard), m_pParameters(parameters)
 {
     m_nHelpId = IDD;
-    CreateCurveControls("KilnIdealWizardEditGraph", nullptr);
+    CreateCurveControls("KilnIdealWizardEditGraph", nullptr, "KilnIdealWizardEditAxes");
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     auto* upper = new QLineEdit;
     auto* lower = new QLineEdit;
@@ -1251,8 +1282,35 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     m_pResults->SetValueRange(CGXRange(0, 2), LoadWizardString(33840));
     m_pResults->SetReadOnly(TRUE);
     layout->addWidget(AddControl(m_pResults, IDC_QI_RESULTS), 5, 0, 1, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_MOUSE_TIME), 6, 0);
+    layout->addWidget(AddControl(new QLabel, IDC_MOUSE_TEMPERATURE), 6, 1);
     connect(upper, &QLineEdit::textChanged, this, [this] { OnUpperOffsetEdited(); });
     connect(lower, &QLineEdit::textChanged, this, [this] { OnLowerOffsetEdited(); });
+    if (m_pChart != nullptr)
+        m_pChart->SetOnMouseMove([this](const SChartMouseEvent& event) {
+            ShowMousePosition(event.x, event.y);
+            return 0;
+        });
+}
+
+void CKilnIdealCurveWizardEdit::ShowMousePosition(long x, long y)
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (m_pChart == nullptr || formatter == nullptr)
+        return;
+    // The chart shows temperatures in the display unit already.
+    const double time = m_pChart->GetAxis(atBottom).CalcPosPoint(x);
+    const double temperature = m_pChart->GetAxis(atLeft).CalcPosPoint(y);
+    SetDlgItemText(IDC_MOUSE_TIME, CString(formatter->FormatTime(static_cast<std::int64_t>(std::max(0.0, time))).c_str()));
+    SetDlgItemText(IDC_MOUSE_TEMPERATURE,
+                   CString((formatter->FormatValue(temperature, 1) + " " + formatter->GetTemperatureUnitText()).c_str()));
+}
+
+void CKilnIdealCurveWizardEdit::OnCurveChanged()
+{
+    if (m_pElement != nullptr)
+        m_pElement->Refresh();
+    UpdateQIResults();
 }
 
 void CKilnIdealCurveWizardEdit::OnUpperOffsetEdited()
@@ -1279,6 +1337,8 @@ void CKilnIdealCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
     if (show && forward && PrepareCurve())
         ShowCurve();
     if (show) {
+        SetDlgItemText(IDC_MOUSE_TIME, CString());
+        SetDlgItemText(IDC_MOUSE_TEMPERATURE, CString());
         m_bExchanging = 1;
         UpdateData(FALSE);
         m_bExchanging = 0;

@@ -59,16 +59,26 @@ private:
     std::unique_ptr<CTargetProfileEditParameters> m_pTargetProfile;
 };
 
-// Furnace curves: a 3-hour default shape to 1000 degrees C.
+// Furnace curves: a 3-hour default shape to 1000 degrees C, edited on the
+// reflow edit page without its liquidus line; the liquidus is kept in the
+// reflow region of a target profile as the reflow wizard keeps it.
 class CFurnaceToleranceCurveWizard : public CToleranceCurveWizard
 {
     Q_OBJECT
 public:
     static constexpr __int64 kFurnaceDuration = 10800000;
     CFurnaceToleranceCurveWizard(CCmdTarget* document, CToleranceCurve* curve, QWidget* parent = nullptr);
+    ~CFurnaceToleranceCurveWizard() override;
     int CreatePages() override;
     int DefineSequence() override;
     int BuildToleranceCurve() override;
+    // The liquidus of the target profile's reflow region (0 without one).
+    void SetLiquidusTemperature(const CDegreesC& temperature) override;
+    CDegreesC GetLiquidusTemperature() const override;
+    CTargetProfileEditParameters* GetTargetProfile() const { return m_pTargetProfile.get(); }
+
+private:
+    std::unique_ptr<CTargetProfileEditParameters> m_pTargetProfile;
 };
 
 class COvenToleranceCurveWizard : public CToleranceCurveWizard
@@ -216,17 +226,19 @@ class CKilnIdealCurveWizardSelectVekfileUsage : public CWizardDlgBase
 {
     Q_OBJECT
 public:
-    enum { IDD = 3079, IDC_FROM_OVEN = 4788, IDC_FROM_PROBE = 2849, IDC_PROBE_COMBO = 1778 };
+    enum { IDD = 3079, IDC_FROM_OVEN = 4788, IDC_FROM_PROBE = 2849, IDC_PROBE_COMBO = 1778, IDC_PREVIEW = 2848 };
     explicit CKilnIdealCurveWizardSelectVekfileUsage(CKilnIdealCurveWizard* wizard);
     int HideFinish() override { return 1; }
     void OnActivatePage(BOOL show, BOOL forward) override;
     void OnSourceRadio();
+    CSimpleGraphView* GetPreview() const { return m_pPreview; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     CKilnIdealCurveWizard* m_pKilnWizard;
+    CSimpleGraphView* m_pPreview = nullptr;
 };
 
 // The kiln's band page: no band, one band or two.
@@ -247,9 +259,15 @@ class CKilnIdealCurveWizardEdit : public CToleranceCurveWizardEdit
     Q_OBJECT
 public:
     enum { IDD = 3083, IDC_QI_UPPER = 4793, IDC_QI_LOWER = 4794, IDC_QI_UPPER_TEXT = 4742,
-           IDC_QI_LOWER_TEXT = 4743, IDC_QI_RESULTS = 590 };
+           IDC_QI_LOWER_TEXT = 4743, IDC_QI_RESULTS = 590, IDC_MOUSE_TIME = 4795, IDC_MOUSE_TEMPERATURE = 1954 };
     CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wizard, CQIAnalysisParameters* parameters);
     void OnActivatePage(BOOL show, BOOL forward) override;
+    // A dragged point or reset bands: the chart and the quartz-inversion
+    // figures follow the curve.
+    void OnCurveChanged() override;
+    // The time and temperature under the mouse (chart pixels) in the two
+    // read-out labels.
+    void ShowMousePosition(long x, long y);
     void OnUpperOffsetEdited();
     void OnLowerOffsetEdited();
     // The curve's passage through the quartz inversion: the heating (cell

@@ -7,6 +7,8 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 
 #include <algorithm>
 #if defined(__SSE2__)
@@ -606,6 +608,19 @@ void SetLegendFrameVisible(CGraph* graph, BOOL visible)
 {
     if (graph)
         graph->SetLegendFrameVisible(visible);
+}
+
+void DrawLegendRoundFrame(CGraph* graph, const CRect& legend)
+{
+    CDC* dc = graph != nullptr ? graph->GetCanvasDC() : nullptr;
+    if (dc == nullptr)
+        return;
+    CPen grey(PS_SOLID, 1, RGB(0xC3, 0xC3, 0xC3));
+    CPen* oldPen = dc->SelectObject(&grey);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->RoundRect(legend.left - 2, legend.top - 2, legend.right + 2, legend.bottom + 3, 10, 10);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
 }
 
 void SetGraphTitle(CGraph* graph, long line, const std::string& text)

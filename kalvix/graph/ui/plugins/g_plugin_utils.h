@@ -18,6 +18,7 @@ class CBitmap;
 class CGraph;
 class CGraphPlugin;
 class CProcessFile;
+class CRect;
 class CProbeColors;
 class CProbeResult;
 class CUnitsFormatter;
@@ -143,6 +144,10 @@ int GetAxesScaleRect(const CGraphPlugin* plugin, CTRect& rect, BOOL leftAxis);
 // Chart set-up shared by the graph views; each does nothing without a graph.
 void SetLegendShadowSize(CGraph* graph, long size);
 void SetLegendFrameVisible(CGraph* graph, BOOL visible);
+// On the graph's canvas, after a paint: a light grey (0xC3C3C3) frame with
+// rounded corners around the legend rectangle, 2 pixels wider to the left,
+// top and right and 3 lower. Nothing without a graph or canvas.
+void DrawLegendRoundFrame(CGraph* graph, const CRect& legend);
 // Sets a title line's text, only when the text is not empty.
 void SetGraphTitle(CGraph* graph, long line, const std::string& text);
 // The user-interface character set on the title, legend, axis and canvas

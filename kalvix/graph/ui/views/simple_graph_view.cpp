@@ -12,6 +12,7 @@
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_special_controls.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
@@ -796,14 +797,8 @@ void CSimpleGraphView::DrawFrameAndLegendBox()
         dc->LineTo(chart.left, chart.top);
         dc->SelectObject(old);
         const CRect legend = GetLegendRect();
-        if (GetLegendVisible() && m_bLegendVisible && !legend.IsRectEmpty()) {
-            CPen grey(PS_SOLID, 1, RGB(0xC3, 0xC3, 0xC3));
-            CPen* oldPen = dc->SelectObject(&grey);
-            CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-            dc->RoundRect(legend.left - 2, legend.top - 2, legend.right + 2, legend.bottom + 3, 10, 10);
-            dc->SelectObject(oldBrush);
-            dc->SelectObject(oldPen);
-        }
+        if (GetLegendVisible() && m_bLegendVisible && !legend.IsRectEmpty())
+            DrawLegendRoundFrame(this, legend);
     } catch (...) {
     }
 }

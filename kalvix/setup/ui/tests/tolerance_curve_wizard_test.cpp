@@ -3,33 +3,52 @@
 // the save page, and the process wizards' curves.
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 
+#include "grid/grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/reflow_tolerance_curve_edit.h"
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "platform/chart/graph.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -54,7 +73,7 @@ CStringTable::Texts WizardTexts()
             {2561, "refused: %1"},  {1368, "out of order"}, {1393, "sample %d"}, {1289, "no curve"},
             {565, "PU name"},      {2637, "F0 name"},     {33903, "PU (%s)"},   {33501, "F0 (%s)"},
             {2861, "PU title"},    {2860, "F0 title"},    {33962, "schedule %1: T2 <= T3"},
-            {33963, "schedule %1: T3 >= T1"}, {33100, "invalid"}};
+            {33963, "schedule %1: T3 >= T1"}, {33100, "invalid"}, {1366, "choose a file"}};
 }
 
 // A trace of values one second apart from 0 ms.
@@ -118,6 +137,20 @@ protected:
         return answer;
     }};
 };
+
+// A point of a band trace dragged to the value, as the chart reports it
+// (the time is left where it was).
+void DragPoint(CToleranceCurveWizardEdit& page, CToleranceCurve* curve, int band, int point, double& value)
+{
+    double time = 0.0;
+    SToleranceCurvePointMovedEvent moved;
+    moved.curve = curve;
+    moved.band = band;
+    moved.point = point;
+    moved.time = &time;
+    moved.value = &value;
+    page.OnPointMoved(moved);
+}
 
 // Sets the text of a page's edit and exchanges the page's data.
 BOOL TypeAndSave(CDialog& page, int id, const char* text)
@@ -276,6 +309,48 @@ TEST_F(ToleranceWizardTest, AFileThatFailsTheCheckIsRefusedNamingItsSampleAndKee
     EXPECT_EQ(wizard.GetImportedCurve(), first);
 }
 
+TEST_F(ToleranceWizardTest, TheFilePageNeedsAChosenFileAndACancelledChoiceChangesNothing)
+{
+    QTemporaryDir folder;
+    const QString good = folder.filePath("band.csv");
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        std::string text = "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+                           "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n";
+        for (int row = 0; row < 6; ++row)
+            text += "120;110;100;90;80\r\n";
+        file.write(text.c_str());
+    }
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardLoadCSVOrTextFile page(&wizard);
+    page.EnsureInitialised();
+    using F = CToleranceCurveWizardLoadCSVOrTextFile;
+    bool choose = false;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            if (!choose)
+                return false;
+            paths.push_back(CString(good.toLocal8Bit().constData()));
+            return true;
+        });
+    page.OnBrowse();
+    EXPECT_TRUE(page.GetDlgItemText(F::IDC_PATH).IsEmpty());
+    EXPECT_TRUE(wizard.GetSourceFilePath().IsEmpty());
+    // Leaving without a file: told so, and the page stays.
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "choose a file");
+
+    choose = true;
+    page.OnBrowse();
+    EXPECT_EQ(wizard.GetSourceFilePath(), CString(good.toLocal8Bit().constData()));
+    EXPECT_FALSE(page.GetDlgItemText(F::IDC_PATH).IsEmpty());
+    ASSERT_NE(wizard.GetImportedCurve(), nullptr);
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 // --- pages ------------------------------------------------------------------------
 
 TEST_F(ToleranceWizardTest, TheCreationPageChecksItsFieldsAndDropsABuiltCurve)
@@ -397,6 +472,48 @@ TEST_F(ToleranceWizardTest, TheUsagePageShowsTwelveButtonsAndSetsTheBandsOfItsCh
     EXPECT_EQ(page.GetNextChoice(), 0);
 }
 
+TEST_F(ToleranceWizardTest, TheProbeListChoosesProbesBeyondTheTwelveButtonsAndThePreviewShowsTheRun)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(20, 30, [](int probe, int sample) { return 20.0 + probe + sample; }, false);
+    run->GetProbeResult(4)->SetEnabled(0);
+    wizard.SetPresetRunFile(run.get());
+    wizard.SetProbeMask(0x3);   // probes 1 and 2
+    CToleranceCurveWizardSelectVekfileUsage page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.GetPreview()->GetVekfile(), run.get());
+    CButtonBank* bank = page.GetButtonBank();
+    ASSERT_EQ(bank->GetButtonCount(), 12);
+    EXPECT_TRUE(bank->GetButton(1)->IsLatched());
+    EXPECT_FALSE(bank->GetButton(2)->IsLatched());
+
+    // In the list a button that is up is chosen: the list takes probe 2
+    // away and adds probes 3, 5 (not enabled in the run) and 16.
+    int offered = 0;
+    kalvix::ui::CScopedModalLoopHandler lists([&offered](QDialog& dialog) {
+        auto& list = dynamic_cast<CProbeListDlg&>(dialog);
+        list.EnsureInitialised();
+        CButtonBank* buttons = list.GetButtonBank();
+        offered = buttons->GetButtonCount();
+        for (int i = 0; i < offered; ++i) {
+            const bool chosen = i == 0 || i == 2 || i == 4 || i == 15;
+            buttons->GetButton(i)->SetState(chosen ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+        }
+        list.OnOK();
+        return list.GetEndCode();
+    });
+    page.OnMoreProbes();
+    EXPECT_EQ(offered, 20);
+    EXPECT_TRUE(bank->GetButton(0)->IsLatched());
+    EXPECT_FALSE(bank->GetButton(1)->IsLatched());
+    EXPECT_TRUE(bank->GetButton(2)->IsLatched());
+    EXPECT_FALSE(bank->GetButton(4)->IsLatched());   // its probe is not enabled
+    EXPECT_EQ(page.GetSelectedBeyondTwelve(), 1);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(wizard.GetProbeMask(), (1u << 0) | (1u << 2) | (1u << 15));
+}
+
 // --- the edit page base and the save page ---------------------------------------------
 
 TEST_F(ToleranceWizardTest, ResettingTheBandsUsesPositiveWidthsAndOneBandJoinsInnerAndOuter)
@@ -498,6 +615,31 @@ TEST_F(ToleranceWizardTest, TheSavePageChecksTheNameAndAsksOnlyBeforeReplacingAn
     EXPECT_EQ(messages.size(), 1u);
 }
 
+TEST_F(ToleranceWizardTest, WithTheFixedFolderTheSavePageListsItsCurvesAndTakesTheOnePicked)
+{
+    QTemporaryDir folder;
+    {
+        QFile existing(folder.filePath("ramp.tol"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    const CString root(folder.path().toLocal8Bit().constData());
+    options.SetToleranceDir(root);
+    options.SetFixToleranceDir(1);
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardSave page(&wizard);
+    page.EnsureInitialised();
+    using S = CToleranceCurveWizardSave;
+    EXPECT_TRUE(page.GetDlgItem(S::IDC_BROWSE)->isHidden());
+    auto* list = page.GetDlgItemAs<CFileListBox>(S::IDC_FILE_LIST);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    page.OnFileListSelect();
+    EXPECT_EQ(page.GetDlgItemText(S::IDC_NAME), CString("ramp"));
+    EXPECT_EQ(QDir(QString::fromLocal8Bit(page.GetFolder().GetString())), QDir(folder.path()));
+    options.SetFixToleranceDir(0);
+}
+
 TEST_F(ToleranceWizardTest, TheCureSchedulePageNamesOnlyTheFirstFaultyRow)
 {
     CToleranceCurveWizard wizard(nullptr, nullptr);
@@ -573,6 +715,102 @@ TEST_F(ToleranceWizardTest, OneBandSendsNoInnerWidthAndNegativeWidthsActAsPositi
     EXPECT_DOUBLE_EQ(wizard.GetUpperOuterWidth().GetCelsius(), 20.0);
 }
 
+TEST_F(ToleranceWizardTest, AFurnaceCurveIsEditedOnTheReflowPageWithoutItsLiquidusLine)
+{
+    CFurnaceToleranceCurveWizard wizard(nullptr, nullptr);
+    // The liquidus lives in the target profile's reflow region.
+    EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 183.0);
+    wizard.SetLiquidusTemperature(CDegreesC(217.0, kUnitCelsius));
+    ASSERT_NE(wizard.GetTargetProfile()->GetReflowRegion(), nullptr);
+    EXPECT_DOUBLE_EQ(wizard.GetTargetProfile()->GetReflowRegion()->m_liquidus.GetCelsius(), 217.0);
+    EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 217.0);
+
+    wizard.CreatePages();
+    auto* edit = dynamic_cast<CReflowToleranceCurveWizardEdit*>(wizard.GetPage(5));
+    ASSERT_NE(edit, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    edit->EnsureInitialised();
+    edit->OnActivatePage(TRUE, TRUE);
+    ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
+    EXPECT_EQ(edit->GetLiquidusLine(), nullptr);
+}
+
+TEST_F(ToleranceWizardTest, EachProcessEditPageFitsItsAxesToTheCurveAndWidensThemForADraggedPoint)
+{
+    for (int family : {kFamilyOven, kFamilyFood, kFamilyKiln}) {
+        std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(family, nullptr, nullptr));
+        ASSERT_TRUE(wizard);
+        wizard->CreatePages();
+        wizard->SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+        wizard->SetBandCount(2);
+        auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard->GetPage(5));
+        ASSERT_NE(edit, nullptr) << family;
+        edit->OnActivatePage(TRUE, TRUE);
+        CToleranceCurve* curve = wizard->GetToleranceCurve();
+        ASSERT_NE(curve, nullptr) << family;
+        ASSERT_NE(edit->GetAxes(), nullptr) << family;
+        EXPECT_NE(edit->GetAxes()->GetAxisTitle(atLeft).find(formatter.GetTemperatureUnitText()), std::string::npos);
+        double low = 0.0, high = 0.0, start = 0.0, end = 0.0;
+        ASSERT_TRUE(edit->GetAxes()->GetAxisRange(atLeft, low, high));
+        ASSERT_TRUE(edit->GetAxes()->GetAxisRange(atBottom, start, end));
+        const CZoom& zoom = curve->GetFullZoom();
+        const double span = zoom.GetHighValue() - zoom.GetLowValue();
+        EXPECT_NEAR(high, zoom.GetHighValue() + 0.05 * span, 1e-6) << family;
+        EXPECT_NEAR(low, zoom.GetLowValue() - 0.05 * span, 1e-6) << family;
+        EXPECT_GT(end, static_cast<double>(zoom.GetEndTime().GetMilliseconds())) << family;
+
+        // Bands reset wider than the curve had them: the axes take them in.
+        wizard->SetUpperOuterWidth(CDegreesC(150.0, kUnitCelsius));
+        edit->OnResetBands();
+        ASSERT_TRUE(edit->GetAxes()->GetAxisRange(atLeft, low, high));
+        double peak = 0.0;
+        int peakIndex = 0;
+        CMilliseconds peakTime;
+        ASSERT_TRUE(curve->GetTrace(0)->GetMaximum(peak, peakIndex, peakTime, 1));
+        EXPECT_GE(high, peak) << family;
+
+        // The upper outer limit dragged above the view takes the axis with it.
+        double value = high + 100.0;
+        DragPoint(*edit, curve, 0, 1, value);
+        double nowLow = 0.0, nowHigh = 0.0;
+        edit->GetAxes()->GetAxisRange(atLeft, nowLow, nowHigh);
+        EXPECT_DOUBLE_EQ(nowHigh, value) << family;
+        EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(1), value) << family;
+    }
+}
+
+TEST_F(ToleranceWizardTest, TheEditChartFramesItsLegendInLightGrey)
+{
+    CFurnaceToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.CreatePages();
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard.GetPage(5));
+    ASSERT_NE(edit, nullptr);
+    edit->OnActivatePage(TRUE, TRUE);
+    CGraph* chart = edit->GetChart();
+    ASSERT_NE(chart, nullptr);
+    chart->SetLegendVisible(TRUE);
+    QImage image(640, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        chart->Render(painter, image.rect(), FALSE);
+    }
+    const CRect legend = edit->GetLegendFrameRect();
+    ASSERT_FALSE(legend.IsRectEmpty());
+    // The frame's left edge, 2 pixels left of the legend, half way down.
+    EXPECT_EQ(image.pixel(legend.left - 2, (legend.top + legend.bottom) / 2) & 0xFFFFFFu, 0xC3C3C3u);
+    // A chart without a legend draws no frame.
+    chart->SetLegendVisible(FALSE);
+    QImage plain(640, 400, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    {
+        QPainter painter(&plain);
+        chart->Render(painter, plain.rect(), FALSE);
+    }
+    EXPECT_NE(plain.pixel(legend.left - 2, (legend.top + legend.bottom) / 2) & 0xFFFFFFu, 0xC3C3C3u);
+}
+
 TEST_F(ToleranceWizardTest, AnOvenCurveFromTwoProbesWithTwoBandsReopensWithItsBandsAndCureSchedule)
 {
     QTemporaryDir folder;
@@ -592,16 +830,10 @@ TEST_F(ToleranceWizardTest, AnOvenCurveFromTwoProbesWithTwoBandsReopensWithItsBa
         EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(3), curve->GetTrace(1)->GetValue(3));
         EXPECT_GT(curve->GetTrace(0)->GetValue(3), curve->GetTrace(2)->GetValue(3));
         // A dragged point of the ideal.
-        double time = 0.0, value = curve->GetTrace(2)->GetValue(2) + 1.5;
-        SToleranceCurvePointMovedEvent moved;
-        moved.curve = curve;
-        moved.band = 2;
-        moved.point = 2;
-        moved.time = &time;
-        moved.value = &value;
+        double value = curve->GetTrace(2)->GetValue(2) + 1.5;
         auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard.GetPage(5));
         ASSERT_NE(edit, nullptr);
-        edit->OnPointMoved(moved);
+        DragPoint(*edit, curve, 2, 2, value);
         EXPECT_DOUBLE_EQ(curve->GetTrace(2)->GetValue(2), value);
         wizard.GetValueParameters()->GetCureSchedule(0)->SetTemperature1(CDegreesC(190.0, kUnitCelsius));
         auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard.GetPage(6));
@@ -620,6 +852,135 @@ TEST_F(ToleranceWizardTest, AnOvenCurveFromTwoProbesWithTwoBandsReopensWithItsBa
     EXPECT_NE(loaded->GetProcessFile(), nullptr);   // a default one to be shown with
     ASSERT_NE(reopened.GetValueParameters(), nullptr);
     EXPECT_DOUBLE_EQ(reopened.GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 190.0);
+}
+
+// The oven wizard as the menu opens it, walked page by page over a run:
+// two probes give one band from their spread, one probe two bands from the
+// band page; a point is dragged, the curve saved, and the saved file opens
+// on the edit page with its bands and cure schedule.
+TEST_F(ToleranceWizardTest, AnOvenCurveWalkedFromARunIsSavedAndReopensOnTheEditPage)
+{
+    struct Case
+    {
+        bool severalProbes;
+        int bands;
+    };
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(4, 120, [](int probe, int sample) { return 30.0 + probe * 10 + sample; }, false);
+    for (const Case c : {Case{true, 1}, Case{false, 2}}) {
+        QTemporaryDir folder;
+        const CString path(folder.filePath("walked.tol").toLocal8Bit().constData());
+        std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(kFamilyOven, nullptr, nullptr));
+        ASSERT_TRUE(wizard);
+        wizard->SetPresetRunFile(run.get());
+        std::vector<std::string> reached;
+        double dragged = 0.0;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            wizard->show();
+            QApplication::processEvents();
+            const auto next = [&] {
+                CWizardDlgBase* page = wizard->GetCurrentPage();
+                reached.push_back(page != nullptr ? typeid(*page).name() : "none");
+                wizard->GetButton(CWizard::NextButton)->click();
+                QApplication::processEvents();
+            };
+            next();   // from a run
+            next();   // the current run
+            auto* usage = dynamic_cast<CToleranceCurveWizardSelectVekfileUsage*>(wizard->GetCurrentPage());
+            if (usage == nullptr)
+                return IDCANCEL;
+            if (c.severalProbes) {
+                for (int i = 0; i < usage->GetButtonBank()->GetButtonCount(); ++i)
+                    usage->GetButtonBank()->GetButton(i)->SetState(i == 1 || i == 2 ? CEnhancedButton::StateLatched
+                                                                                     : CEnhancedButton::StateNormal);
+            } else {
+                usage->GetDlgItemAs<QRadioButton>(CToleranceCurveWizardSelectVekfileUsage::IDC_ONE)->click();
+            }
+            next();
+            if (!c.severalProbes) {
+                auto* band = wizard->GetCurrentPage();
+                EXPECT_TRUE(band->IsDlgButtonChecked(CToleranceCurveWizardSelectBandError::IDC_TWO_BANDS));
+                next();
+            }
+            auto* edit = dynamic_cast<COvenToleranceCurveWizardEdit*>(wizard->GetCurrentPage());
+            if (edit == nullptr || wizard->GetToleranceCurve() == nullptr)
+                return IDCANCEL;
+            CToleranceCurve* curve = wizard->GetToleranceCurve();
+            dragged = curve->GetTrace(2)->GetValue(3) + 2.5;
+            DragPoint(*edit, curve, 2, 3, dragged);
+            // The first cure point typed in the schedule grid.
+            edit->GetCureGrid()->SetValueRange(CGXRange(2, 7), "195");
+            edit->OnCureScheduleChanged(2, 7);
+            next();
+            auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard->GetCurrentPage());
+            if (save == nullptr)
+                return IDCANCEL;
+            save->SetFolder(CString(folder.path().toLocal8Bit().constData()));
+            save->SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "walked");
+            wizard->GetButton(CWizard::FinishButton)->click();
+            QApplication::processEvents();
+            return IDOK;
+        });
+        wizard->DoModal();
+        ASSERT_TRUE(QFile::exists(QString::fromLocal8Bit(path.GetString()))) << c.bands;
+        ASSERT_GE(reached.size(), 4u);
+        EXPECT_EQ(reached[0], typeid(CToleranceCurveWizardSelectCreationMethod).name());
+        EXPECT_EQ(reached[1], typeid(CToleranceCurveWizardSelectProfile).name());
+
+        auto* loaded = new COvenToleranceCurve;
+        ASSERT_EQ(LoadToleranceCurve(loaded, path, 0), 1);
+        EXPECT_DOUBLE_EQ(loaded->GetTrace(2)->GetValue(3), dragged) << c.bands;
+        // Two probes make the band from their spread: 40 .. 50 degrees C at the start.
+        if (c.severalProbes) {
+            EXPECT_NEAR(loaded->GetTrace(0)->GetValue(0) - loaded->GetTrace(4)->GetValue(0), 10.0, 1e-9);
+        }
+        std::unique_ptr<CToleranceCurveWizard> reopened(CreateToleranceCurveWizard(kFamilyOven, nullptr, loaded));
+        bool onEdit = false;
+        kalvix::ui::CScopedModalLoopHandler again([&](QDialog&) {
+            reopened->show();
+            QApplication::processEvents();
+            onEdit = dynamic_cast<COvenToleranceCurveWizardEdit*>(reopened->GetCurrentPage()) != nullptr;
+            return IDCANCEL;
+        });
+        reopened->DoModal();
+        EXPECT_TRUE(onEdit) << c.bands;
+        EXPECT_EQ(reopened->GetBandCount(), c.bands);
+        EXPECT_EQ(reopened->GetUseSeveralProbes(), c.severalProbes ? 1 : 0);
+        auto* oven = dynamic_cast<COvenToleranceCurveWizard*>(reopened.get());
+        ASSERT_NE(oven, nullptr);
+        ASSERT_NE(oven->GetValueParameters(), nullptr);
+        ASSERT_NE(oven->GetValueParameters()->GetCureSchedule(0), nullptr);
+        EXPECT_DOUBLE_EQ(oven->GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 195.0);
+    }
+}
+
+TEST_F(ToleranceWizardTest, AnOvenCurveFromARunTakesOnlyTheFirstCureScheduleOfItsRecipeWithoutAlarms)
+{
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(2, 60, [](int probe, int sample) { return 40.0 + probe * 5 + sample; }, true);
+    CRecipe* recipe = run->GetProcessFile() ? run->GetProcessFile()->GetRecipe() : nullptr;
+    ASSERT_NE(recipe, nullptr);
+    auto* value = new CVantrelValueAnalysisParameters;
+    for (double first : {171.0, 182.0, 193.0}) {
+        CCureSchedule schedule;
+        schedule.SetTemperature1(CDegreesC(first, kUnitCelsius));
+        value->AddCureSchedule(schedule);
+    }
+    value->AddAlarmParameters(new CAlarmParametersDouble(1, 10.0, 1, -1));
+    recipe->AddAnalysisParameters(value);
+    COvenToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.CreatePages();
+    wizard.SetPresetRunFile(run.get());
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromRun);
+    wizard.SetUseSeveralProbes(0);
+    ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+    const CVantrelValueAnalysisParameters* taken = wizard.GetValueParameters();
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->GetCureScheduleCount(), 1);
+    EXPECT_DOUBLE_EQ(taken->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 171.0);
+    EXPECT_EQ(taken->GetAlarmParametersCount(), 0);
+    // The run's own recipe keeps what it had.
+    EXPECT_EQ(value->GetCureScheduleCount(), 3);
 }
 
 TEST_F(ToleranceWizardTest, AFoodCurveSavesItsF0ValuesWithoutAProcessFile)
@@ -785,6 +1146,7 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
         using U = CKilnIdealCurveWizardSelectVekfileUsage;
         EXPECT_EQ(page.GetDlgItem(U::IDC_FROM_OVEN)->isEnabled(), c.offered) << c.ovenType;
         EXPECT_EQ(page.IsDlgButtonChecked(U::IDC_FROM_PROBE) != 0, !c.offered) << c.ovenType;
+        EXPECT_EQ(page.GetPreview()->GetVekfile(), c.run);
     }
     CKilnIdealCurveWizard wizard(nullptr, nullptr);
     wizard.CreatePages();
@@ -805,6 +1167,38 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
     edit.SetDlgItemText(K::IDC_QI_LOWER, "6");
     EXPECT_EQ(edit.GetDlgItemText(K::IDC_QI_UPPER), CString("15"));
     EXPECT_DOUBLE_EQ(wizard.GetQIParameters()->GetLowTemperature().GetCelsius(), 6.0);
+
+    // A point of the ideal dragged across the inversion on the way up: the
+    // figures are worked out again at once.
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    const CProbeResult* ideal = curve->GetTrace(2);
+    int crossing = -1;
+    for (int i = 0; i < ideal->GetSampleCount() && crossing < 0; ++i)
+        if (ideal->GetValue(static_cast<unsigned>(i)) > CQIAnalysisParameters::kInversionTemperature)
+            crossing = i;
+    ASSERT_GT(crossing, 0);
+    const CString heating("stale");
+    page->GetResultsGrid()->SetValueRange(CGXRange(1, 1), heating);
+    double value = CQIAnalysisParameters::kInversionTemperature - 200.0;
+    DragPoint(edit, curve, 2, crossing, value);
+    EXPECT_NE(page->GetResultsGrid()->GetValueRowCol(1, 1), heating);
+
+    // The mouse read-out: the time and temperature under the pointer,
+    // cleared when the page is shown again.
+    QImage image(640, 400, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        edit.GetChart()->Render(painter, image.rect(), FALSE);
+    }
+    const long x = edit.GetChart()->GetAxis(atBottom).CalcXPosValue(36000000.0);
+    const long y = edit.GetChart()->GetAxis(atLeft).CalcYPosValue(500.0);
+    edit.ShowMousePosition(x, y);
+    EXPECT_EQ(edit.GetDlgItemText(K::IDC_MOUSE_TIME), CString(formatter.FormatTime(
+        static_cast<std::int64_t>(edit.GetChart()->GetAxis(atBottom).CalcPosPoint(x))).c_str()));
+    EXPECT_NE(std::string(edit.GetDlgItemText(K::IDC_MOUSE_TEMPERATURE).GetString()).find(formatter.GetTemperatureUnitText()),
+              std::string::npos);
+    edit.OnActivatePage(TRUE, FALSE);
+    EXPECT_TRUE(edit.GetDlgItemText(K::IDC_MOUSE_TIME).IsEmpty());
 }
 
 } // namespace tolerance_curve_wizard_test

@@ -118,6 +118,46 @@ TEST_F(BakeChartToleranceWizardTest, ARunWithoutOverlaysListsItsProbesAndAverage
     }
 }
 
+TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrientationZero)
+{
+    SBakeChartRun base(3u);
+    CVekfile* overlay = nullptr;
+    {
+        SBakeChartRun second(3u);
+        overlay = second.run.run.release();
+        second.run.run = std::make_unique<CVekfile>(0);
+    }
+    ASSERT_GE(base.run->AddOverlay(overlay, true), 0);   // calculated on the base run's set-up
+    struct Case
+    {
+        int orientation;
+        std::vector<int> overlays;   // the run each entry names, in list order
+        std::vector<int> acrossRuns;
+    };
+    const std::vector<Case> cases{
+        // By probe number: probe 1 of both runs, probe 3 of both, then the
+        // two averages naming the first run holding the number.
+        {0, {-1, 0, -1, 0, -1, -1}, {0, 0, 0, 0, 1, 1}},
+        // By run: the base run's probes and average, then the overlay's.
+        {1, {-1, -1, -1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<SBakeChartTolProbeItem> items = BuildBakeChartProbeList(*base.run.run, 3u, c.orientation, 0);
+        std::vector<int> overlays, acrossRuns;
+        for (const SBakeChartTolProbeItem& item : items) {
+            overlays.push_back(item.overlay);
+            acrossRuns.push_back(item.acrossRuns);
+        }
+        EXPECT_EQ(overlays, c.overlays) << c.orientation;
+        EXPECT_EQ(acrossRuns, c.acrossRuns) << c.orientation;
+    }
+    // Averages only: the two per-number averages, the first of probe 1.
+    const std::vector<SBakeChartTolProbeItem> averages = BuildBakeChartProbeList(*base.run.run, 3u, 0, 1);
+    ASSERT_EQ(averages.size(), 2u);
+    EXPECT_EQ(averages[0].probeResult, 0);
+    EXPECT_EQ(averages[1].probeResult, 2);
+}
+
 TEST_F(BakeChartToleranceWizardTest, AProbeWithoutAValidResultGivesNoCurveAndTheEditPageStops)
 {
     SBakeChartRun source(1u);
