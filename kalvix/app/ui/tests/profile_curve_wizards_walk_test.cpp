@@ -61,10 +61,15 @@ using namespace app_ui_fixture;
 
 namespace {
 
-// One line per region: what a reopened profile must show again.
+// How the profile was made and one line per region: what a reopened
+// profile must show again.
 std::vector<std::string> DescribeRegions(const CTargetProfileEditParameters& profile)
 {
     std::vector<std::string> lines;
+    char head[320];
+    std::snprintf(head, sizeof head, "made by %d; %s|%s|%s", profile.m_nCreationMethod, profile.m_strText1.GetString(),
+                  profile.m_strText2.GetString(), profile.m_strText3.GetString());
+    lines.emplace_back(head);
     for (int i = 0; i < profile.GetRegionCount(); ++i) {
         const CRegion* region = profile.GetRegion(i);
         char line[320];
@@ -99,10 +104,16 @@ void TypeIntoCell(CGXGrid& grid, int row, int column, const std::string& text)
     grid.SetCurrentCell(1, static_cast<ROWCOL>(column));
 }
 
-void ShowAndSettle(QDialog& dialog)
+// The dialog shown when it is a wizard of the class, else null.
+template <class TWizard>
+TWizard* ShownWizard(QDialog& dialog)
 {
-    dialog.show();
-    QApplication::processEvents();
+    auto* wizard = qobject_cast<TWizard*>(&dialog);
+    if (wizard != nullptr) {
+        dialog.show();
+        QApplication::processEvents();
+    }
+    return wizard;
 }
 
 void Press(CWizard& wizard, CWizard::Button button)
@@ -171,10 +182,9 @@ TEST_F(ProfileCurveWizardsWalkTest, ATargetProfileMadeFromTheRunIsEditedSavedAnd
     long long dragged = -1;
     long long talTyped = -1;
     kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
-        auto* wizard = qobject_cast<CReflowTargetProfileWizard*>(&dialog);
+        auto* wizard = ShownWizard<CReflowTargetProfileWizard>(dialog);
         if (wizard == nullptr)
             return static_cast<int>(QDialog::Rejected);
-        ShowAndSettle(dialog);
         // From the run: creation, run and probe pages take their defaults.
         for (int step = 0; step < 3; ++step)
             Press(*wizard, CWizard::NextButton);
@@ -223,10 +233,9 @@ TEST_F(ProfileCurveWizardsWalkTest, ATargetProfileMadeFromTheRunIsEditedSavedAnd
     // Opened again for editing: the same regions and edit parameters.
     std::vector<std::string> reopened;
     kalvix::ui::CScopedModalLoopHandler again([&](QDialog& dialog) {
-        auto* wizard = qobject_cast<CReflowTargetProfileWizard*>(&dialog);
+        auto* wizard = ShownWizard<CReflowTargetProfileWizard>(dialog);
         if (wizard == nullptr)
             return static_cast<int>(QDialog::Rejected);
-        ShowAndSettle(dialog);
         if (dynamic_cast<CReflowTargetWizardEdit*>(wizard->GetShownPage()) != nullptr)
             reopened = DescribeRegions(*wizard->GetEditParameters());
         return static_cast<int>(QDialog::Rejected);
@@ -241,10 +250,9 @@ TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedT
     int pages = 0;
     double moved = 0.0;
     kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
-        auto* wizard = qobject_cast<CProfileAdjustedTemperatureWizard*>(&dialog);
+        auto* wizard = ShownWizard<CProfileAdjustedTemperatureWizard>(dialog);
         if (wizard == nullptr)
             return static_cast<int>(QDialog::Rejected);
-        ShowAndSettle(dialog);
         auto* method = dynamic_cast<CProfileAdjustedTemperatureWizardSelectCreationMethod*>(wizard->GetCurrentPage());
         if (method == nullptr)
             return static_cast<int>(QDialog::Rejected);
@@ -291,10 +299,9 @@ TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedT
     // Reopened: the edit page with the moved point and the bell's others.
     std::vector<double> reopened;
     kalvix::ui::CScopedModalLoopHandler again([&](QDialog& dialog) {
-        auto* wizard = qobject_cast<CProfileAdjustedTemperatureWizard*>(&dialog);
+        auto* wizard = ShownWizard<CProfileAdjustedTemperatureWizard>(dialog);
         if (wizard == nullptr)
             return static_cast<int>(QDialog::Rejected);
-        ShowAndSettle(dialog);
         if (dynamic_cast<CProfileAdjustedTemperatureWizardEdit*>(wizard->GetCurrentPage()) != nullptr &&
             wizard->GetToleranceCurve() != nullptr)
             for (const SSpecificationPoint& p : ReadSpecificationPoints(wizard->GetToleranceCurve()->GetIdealTrace()))
@@ -312,10 +319,9 @@ TEST_F(ProfileCurveWizardsWalkTest, APastedSpecificationChangedInItsGridJudgesTh
 {
     double movedTime = -1.0;
     kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
-        auto* wizard = qobject_cast<CReflowToleranceCurveWizard*>(&dialog);
+        auto* wizard = ShownWizard<CReflowToleranceCurveWizard>(dialog);
         if (wizard == nullptr)
             return static_cast<int>(QDialog::Rejected);
-        ShowAndSettle(dialog);
         auto* method = dynamic_cast<CToleranceCurveWizardSelectCreationMethod*>(wizard->GetCurrentPage());
         if (method == nullptr)
             return static_cast<int>(QDialog::Rejected);
