@@ -49,6 +49,7 @@
 #include <QDialog>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
