@@ -66,7 +66,8 @@ protected:
     CUnitsFormatter formatter;
     CFakeAppServices app;
     CScopedStringTable texts{{{1289, "no curve"}, {1744, "no usable probe"}, {1745, "not combined"},
-                              {1739, "name needed"}, {1182, "bad name"}, {1740, ".pat"}, {1741, "replace?"}}};
+                              {1739, "name needed"}, {1182, "bad name"}, {1740, ".pat"}, {1741, "replace?"},
+                              {50302, "Enter a value from %1 to %2."}}};
     std::vector<std::string> messages;
     int answer = IDYES;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
@@ -238,6 +239,15 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
     EXPECT_DOUBLE_EQ(curve->GetIdealTrace()->GetValue(3), 500.0);
     EXPECT_EQ(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4),
               CString(formatter.FormatTemperature(500.0).c_str()));
+    // Typed, the cell itself refuses it and says so.
+    const std::size_t told = messages.size();
+    ASSERT_TRUE(grid->SetCurrentCell(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4));
+    for (char ch : std::string("2100"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    EXPECT_FALSE(grid->SetCurrentCell(CProfileAdjustedTemperatureEditGrid::kTimeRow, 4));
+    EXPECT_EQ(messages.size(), told + 1);
+    grid->TransferCurrentCell(FALSE);
+    EXPECT_DOUBLE_EQ(curve->GetIdealTrace()->GetValue(3), 500.0);
     // An interval moves the later points and the duration with them.
     grid->SetValueRange(CGXRange(CProfileAdjustedTemperatureEditGrid::kIntervalRow, 1),
                         CString(formatter.FormatTime(60000).c_str()));
