@@ -123,6 +123,27 @@ void Press(CWizard& wizard, CWizard::Button button)
     QApplication::processEvents();
 }
 
+// On the curve wizard's save page: the name typed and Finish pressed; the
+// wizard's result (rejected anywhere else).
+int SaveCurveAs(CWizard& wizard, const char* name)
+{
+    auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard.GetCurrentPage());
+    if (save == nullptr)
+        return static_cast<int>(QDialog::Rejected);
+    save->SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, name);
+    Press(wizard, CWizard::FinishButton);
+    return wizard.result();
+}
+
+// The file of the folder with that name before its extension; empty for none.
+std::string FileNamed(const std::string& folder, const std::string& stem)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().stem() == stem)
+            return entry.path().string();
+    return std::string();
+}
+
 bool IsPdf(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -279,22 +300,16 @@ TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedT
         TypeIntoCell(*edit->GetPatGrid(), CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 8, "300");
         pages = edit->PrintCurve(SProfileCurvePrintJob::kPdf, CString(pdf.c_str()));
         Press(*wizard, CWizard::NextButton);
-        auto* save = dynamic_cast<CProfileAdjustedTemperatureWizardSave*>(wizard->GetCurrentPage());
-        if (save == nullptr)
+        if (dynamic_cast<CProfileAdjustedTemperatureWizardSave*>(wizard->GetCurrentPage()) == nullptr)
             return static_cast<int>(QDialog::Rejected);
-        save->SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "walk curve");
-        Press(*wizard, CWizard::FinishButton);
-        return wizard->result();
+        return SaveCurveAs(*wizard, "walk curve");
     });
     doc.OnCmdMsg(ID_PROFILE_ADJUSTED_TEMPERATURE, nullptr);
     EXPECT_DOUBLE_EQ(moved, 350.0);
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(IsPdf(pdf));
 
-    std::string saved;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Folder()))
-        if (entry.path().stem() == "walk curve")
-            saved = entry.path().string();
+    const std::string saved = FileNamed(folder.Folder(), "walk curve");
     ASSERT_FALSE(saved.empty()) << (messages.empty() ? std::string() : messages.back());
 
     // Reopened: the edit page with the moved point and the bell's others.
@@ -342,20 +357,12 @@ TEST_F(ProfileCurveWizardsWalkTest, APastedSpecificationChangedInItsGridJudgesTh
         for (int step = 0; step < 4 && dynamic_cast<CToleranceCurveWizardSave*>(wizard->GetCurrentPage()) == nullptr;
              ++step)
             Press(*wizard, CWizard::NextButton);
-        auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard->GetCurrentPage());
-        if (save == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        save->SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "walk window");
-        Press(*wizard, CWizard::FinishButton);
-        return wizard->result();
+        return SaveCurveAs(*wizard, "walk window");
     });
     doc.OnCmdMsg(ID_TOLERANCE_CURVE_WIZARD, nullptr);
     EXPECT_DOUBLE_EQ(movedTime, 62500.0);
 
-    std::string saved;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Folder()))
-        if (entry.path().stem() == "walk window")
-            saved = entry.path().string();
+    const std::string saved = FileNamed(folder.Folder(), "walk window");
     ASSERT_FALSE(saved.empty()) << (messages.empty() ? std::string() : messages.back());
     auto* curve = new CReflowToleranceCurve;
     ASSERT_EQ(LoadToleranceCurve(curve, CString(saved.c_str()), 1), 1);
