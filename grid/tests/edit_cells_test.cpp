@@ -97,6 +97,30 @@ TEST_F(EditCellsTest, OutOfRangeFillsTheTemplateInItsOrder)
     EXPECT_EQ(shown, CString("50"));
 }
 
+// The grid draws every cell through its cell type's one control; a repaint
+// while a cell is being edited must not move the edit to the last cell
+// drawn of that type.
+TEST_F(EditCellsTest, ARepaintDuringAnEditStoresTheTextInTheEditedCell)
+{
+    for (DWORD row = 1; row <= 4; ++row) {
+        grid->MakeCellANumberEdit(row, 1, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+        grid->SetValueRange(CGXRange(row, 1), "10");
+    }
+    grid->SetValueRange(CGXRange(2, 2), "plain");
+    grid->SetCurrentCell(2, 1);
+    Type("75");
+    QImage image(600, 400, QImage::Format_RGB32);
+    {
+        CDC dc(&image);
+        grid->OnGridDraw(&dc, CRect(0, 0, 600, 400));
+        dc.Flush();
+    }
+    ASSERT_TRUE(grid->SetCurrentCell(1, 2));
+    EXPECT_EQ(grid->GetValueRowCol(2, 1), CString("75"));
+    for (DWORD row : {1u, 3u, 4u})
+        EXPECT_EQ(grid->GetValueRowCol(row, 1), CString("10")) << row;
+}
+
 TEST_F(EditCellsTest, TheRangeMessageFillsPlaceholdersAsText)
 {
     struct Case

@@ -1492,8 +1492,13 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
             if (m_bHorzGridLines)
                 inner.bottom -= 1;
             if (control) {
+                // Drawing borrows the control; the cell it acts on (the one
+                // being edited) stays its cell, so that a repaint in the
+                // middle of an edit cannot store the text in another cell.
+                const ROWCOL actingRow = control->m_nRow, actingCol = control->m_nCol;
                 control->SetCurrentCell(r, c);
                 control->Draw(dc, inner, r, c, style, &standard);
+                control->SetCurrentCell(actingRow, actingCol);
             }
             const bool invertedCurrent = m_nCurrentCellDisplay == 1 && IsCurrentCell(r, c);
             if (r > 0 && c > 0 && (invertedCurrent || (m_selection.IsCellInList(r, c) && !IsCurrentCell(r, c))))

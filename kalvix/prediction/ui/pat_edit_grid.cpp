@@ -7,6 +7,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "grid/number_edit_control.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/gridkit/gx_style.h"
 
@@ -19,6 +20,7 @@ constexpr UINT kPatAverageLabel = 1736;
 constexpr UINT kPatAdjustedLabel = 1734;
 constexpr UINT kPatColumnWidths = 1743;
 constexpr COLORREF kPatGridFiller = 0xF0FBFF;
+constexpr double kPatHighestGridTemperature = 2000.0;
 
 CString PatLabel(UINT id, const char* fallback)
 {
@@ -68,6 +70,13 @@ void CProfileAdjustedTemperatureEditGrid::LayoutCurve(CToleranceCurve* curve)
     SetCoveredCellsRowCol(kSeparatorRow, 0, kSeparatorRow, last);
     SetRowHeight(kSeparatorRow, kSeparatorRow, 3);
     SetStyleRange(CGXRange(kSegmentMeanRow, 1), CGXStyle().SetInterior(kPatGridFiller));
+    // Temperatures: one decimal, 0 to 2000 degrees C in the display unit.
+    for (ROWCOL column = 1; column <= last; ++column) {
+        MakeCellANumberEdit(kTemperatureRow, column, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+        SetNumberEditDecimalPlaces(kTemperatureRow, column, 1);
+        SetNumberEditRange(kTemperatureRow, column, m_pFormatter->ConvertTemperatureForDisplay(0.0),
+                           m_pFormatter->ConvertTemperatureForDisplay(kPatHighestGridTemperature));
+    }
     if (last >= 2) {
         SetStyleRange(CGXRange(kAverageRow, 2, kAdjustedRow, last), CGXStyle().SetInterior(kPatGridFiller));
         SetCoveredCellsRowCol(kAverageRow, 2, kAdjustedRow, last);

@@ -45,6 +45,7 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
         reset->setVisible(false);
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     m_pPatGrid = new CProfileAdjustedTemperatureEditGrid;
+    m_pPatGrid->Initialize();
     CGlobalOptions* options = wizard ? wizard->GetGlobalOptions() : nullptr;
     m_pPatGrid->SetUnitsFormatter(wizard ? wizard->GetUnitsFormatter() : nullptr);
     m_pPatGrid->SetOptions(options);

@@ -9,6 +9,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/prediction/ui/pat_edit_page.h"
+#include "kalvix/prediction/ui/pat_results_page.h"
 #include "kalvix/prediction/ui/pat_wizard_pages.h"
 #include "kalvix/setup/ui/tolerance_curve_wizard_pages.h"
 

@@ -1,15 +1,12 @@
 // The pages of the profile-adjusted temperature wizard around its edit
-// page: how the profile is made (from a run or a defined bell), the run's
-// maximum, mean and minimum per probe before the profile is taken from it,
-// and the file the curve is saved as.
+// page: how the profile is made (from a run or a defined bell) and the file
+// the curve is saved as.
 #pragma once
 
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/setup/ui/tolerance_curve_wizard_pages.h"
 
-class CGXGrid;
 class CProfileAdjustedTemperatureWizard;
-class CVekfile;
 
 class CProfileAdjustedTemperatureWizardSelectCreationMethod : public CWizardDlgBase
 {
@@ -41,37 +38,6 @@ private:
     CProfileAdjustedTemperatureWizard* m_pPatWizard;
     CMilliseconds m_duration;
     int m_bShown = 0;
-};
-
-// The source run with the maximum, mean and minimum of each probe; a run
-// without usable temperature probes, or whose probes cannot be combined,
-// cannot be left forward.
-class CProfileAdjustedTemperatureWizardDisplayResults : public CWizardDlgBase
-{
-    Q_OBJECT
-
-public:
-    enum { IDD = 3152, IDC_RESULTS_GRID = 4892 };
-    static constexpr UINT kNoUsableProbeMessage = 1744;
-    static constexpr UINT kProbesNotCombinedMessage = 1745;
-
-    explicit CProfileAdjustedTemperatureWizardDisplayResults(CProfileAdjustedTemperatureWizard* wizard);
-
-    CString GetPageTitle() override;
-    int HideFinish() override { return 1; }
-    int HideHelp() override { return 1; }
-    int HasNoPicture() override { return 1; }
-    int IsPageComplete(BOOL isCurrent) override;
-    void OnActivatePage(BOOL show, BOOL forward) override;
-    CGXGrid* GetGrid() const { return m_pGrid; }
-    // Rows 2 on: each probe's name, maximum, mean and minimum (the invalid
-    // text for an enabled probe without values, empty cells for a probe
-    // switched off).
-    void FillResults(const CVekfile* run);
-
-private:
-    CProfileAdjustedTemperatureWizard* m_pPatWizard;
-    CGXGrid* m_pGrid = nullptr;
 };
 
 // The curve's file: the profile-adjusted temperature extension, no record

@@ -6,6 +6,7 @@
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "grid/number_edit_control.h"
 #include "platform/gridkit/gx_style.h"
 
 #include <cfloat>
@@ -186,8 +187,10 @@ void CProfileEditParametersGrid::LayoutRegionBlock(int column, const CRegion& re
     SetCoveredCellsRowCol(1, c + 3, kRowCount, c + 3);
     SetStyleRange(CGXRange(1, c + 3), CGXStyle().SetEnabled(FALSE).SetInterior(kFillerColour));
     SetStyleRange(CGXRange(2, c + 1), CGXStyle().SetEnabled(FALSE).SetHorizontalAlignment(GX_CENTER));
-    for (ROWCOL col = c; col <= c + 2; col += 2)
+    for (ROWCOL col = c; col <= c + 2; col += 2) {
+        MakeTemperatureCell(2, static_cast<int>(col));
         SetStyleRange(CGXRange(2, col), CGXStyle().SetHorizontalAlignment(GX_CENTER));
+    }
     int row = 3;
     for (; row <= kRowCount; ++row) {
         const int kind = GetParameterKind(m_pProfile, &region, row);
@@ -202,6 +205,11 @@ void CProfileEditParametersGrid::LayoutRegionBlock(int column, const CRegion& re
             label = ProfileGridText(kLabels[kind]);
         SetCoveredCellsRowCol(static_cast<ROWCOL>(row), c, static_cast<ROWCOL>(row), c + 1);
         SetStyleRange(CGXRange(static_cast<ROWCOL>(row), c), CGXStyle().SetEnabled(FALSE).SetValue(label));
+        if (kind <= CTargetProfileRegionEditor::parameterSlope)
+            MakeNumberCell(row, column + 2, 2, m_pFormatter->ConvertSlopeForDisplay(kLowestGridSlope, false, 0, false, 0),
+                           m_pFormatter->ConvertSlopeForDisplay(kHighestGridSlope, false, 0, false, 0));
+        else
+            MakeNumberCell(row, column + 2, 0, kShortestGridTime, kLongestGridTime);
     }
     if (row <= kRowCount) {
         SetCoveredCellsRowCol(static_cast<ROWCOL>(row), c, kRowCount, c + 2);
@@ -230,6 +238,10 @@ void CProfileEditParametersGrid::LayoutReflowBlock(int column)
     for (ROWCOL row = 2; row <= kRowCount; ++row) {
         SetCoveredCellsRowCol(row, c, row, c + 1);
         SetStyleRange(CGXRange(row, c), CGXStyle().SetEnabled(FALSE).SetValue(labels[row - 2]));
+        if (row <= 4)
+            MakeTemperatureCell(static_cast<int>(row), column + 2);
+        else
+            MakeNumberCell(static_cast<int>(row), column + 2, 0, 0.0, kLongestReflowTime);
     }
     const int labelWidth = ProfileGridColumnWidth(1, 100);
     const int middleWidth = ProfileGridColumnWidth(4, labelWidth);
@@ -237,6 +249,22 @@ void CProfileEditParametersGrid::LayoutReflowBlock(int column)
     SetColWidth(c + 1, c + 1, middleWidth);
     SetColWidth(c + 2, c + 2, ProfileGridColumnWidth(3, middleWidth));
     SetColWidth(c + 3, c + 3, kSpacerWidth);
+}
+
+void CProfileEditParametersGrid::MakeNumberCell(int row, int column, WORD decimals, double lowest, double highest)
+{
+    const auto r = static_cast<DWORD>(row);
+    const auto c = static_cast<DWORD>(column);
+    MakeCellANumberEdit(r, c, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+    SetNumberEditDecimalPlaces(r, c, decimals);
+    SetNumberEditRange(r, c, lowest, highest);
+}
+
+void CProfileEditParametersGrid::MakeTemperatureCell(int row, int column)
+{
+    using namespace profile_grid_local;
+    MakeNumberCell(row, column, 0, m_pFormatter->ConvertTemperatureForDisplay(kLowestGridTemperature),
+                   m_pFormatter->ConvertTemperatureForDisplay(kHighestGridTemperature));
 }
 
 int CProfileEditParametersGrid::RowOfKind(const CRegion& region, int kind) const

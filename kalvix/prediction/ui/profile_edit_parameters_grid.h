@@ -71,6 +71,11 @@ private:
     void ColourTime(int column, const CRegion& region);
     void ColourReflow(int column);
     void SetCellColour(int row, int column, COLORREF colour);
+    // A number cell: decimals shown, values typed outside lowest .. highest
+    // (display units) refused by the cell.
+    void MakeNumberCell(int row, int column, WORD decimals, double lowest, double highest);
+    // A temperature: whole degrees, -273.4 to 400 degrees C in the display unit.
+    void MakeTemperatureCell(int row, int column);
     int RowOfKind(const CRegion& region, int kind) const;
     bool ReadCell(int row, int column, double& value) const;
     int ReflowRegionIndex() const;

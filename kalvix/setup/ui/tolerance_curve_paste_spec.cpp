@@ -304,6 +304,7 @@ CToleranceCurveWizardDefineFromPasteSpec::CToleranceCurveWizardDefineFromPasteSp
                                                             "Edit Profile");
     CreateCurveControls("ToleranceCurveWizardDefineFromPasteSpecGraph", nullptr);
     m_pSpecGrid = new CToleranceCurveWizardPasteSpecGrid;
+    m_pSpecGrid->Initialize();
     m_pSpecGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
     m_pSpecGrid->SetUnitsFormatter(wizard ? wizard->GetUnitsFormatter() : nullptr);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))

@@ -916,6 +916,8 @@ void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CTole
     m_pChart->AttachPlugin(m_pElement);
     m_pGrid = grid;
     if (m_pGrid != nullptr) {
+        // The cell types, without which no cell can be typed in.
+        m_pGrid->Initialize();
         m_pGrid->SetUnitsFormatter(m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr);
         layout->addWidget(AddControl(m_pGrid, IDC_LEGEND), 1, 0, 1, 3);
     }

@@ -27,9 +27,13 @@ constexpr int kOperatorTimeAboveLevelType = 3;
 } // namespace operator_mode_display_results
 
 COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(COperatorModeWizard* wizard)
-    : COperatorWizardGraphResultsDlg(IDD_OPERATOR_MODE_DISPLAY_RESULTS, wizard, nullptr,
-                                     wizard != nullptr ? &wizard->m_bSavePending : nullptr),
-      m_pOwner(wizard)
+    : COperatorModeWizardDisplayResults(wizard, wizard != nullptr ? &wizard->m_bSavePending : nullptr)
+{
+    m_pOwner = wizard;
+}
+
+COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(CWizard* host, int* savePending)
+    : COperatorWizardGraphResultsDlg(IDD_OPERATOR_MODE_DISPLAY_RESULTS, host, nullptr, savePending), m_pOwner(nullptr)
 {
     using namespace operator_mode_display_results;
     m_namePrefix = "OperatorModeWizardDisplayResults";
@@ -37,13 +41,32 @@ COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(COperatorMo
     m_bCurveEditable = 0;
     m_bShowLevelLines = 1;
     m_bStoreZoomInRun = 1;
-    m_pGrid = new COperatorModeWizardResultsGrid(this);
-    AddControl(m_pGrid, IDC_OPERATOR_RESULTS_GRID);
-    // Switching probes in the grid redraws the run without them.
-    m_pGrid->SetProbesChangedHandler([this] { RedrawRun(); });
+    ReplaceGrid(new COperatorModeWizardResultsGrid(this));
     auto* button = new QPushButton(OperatorModeText(kOperatorMoveOvenStartText, "Move Oven Start").GetString());
     m_pOvenStartButton = AddControl(button, IDC_OPERATOR_RESULTS_OVEN_START);
     connect(button, &QPushButton::clicked, this, [this] { OnAdjustOvenStart(); });
+}
+
+void COperatorModeWizardDisplayResults::ReplaceGrid(COperatorModeWizardResultsGrid* grid)
+{
+    delete m_pGrid;
+    m_pGrid = grid;
+    AddControl(m_pGrid, IDC_OPERATOR_RESULTS_GRID);
+    // Switching probes in the grid redraws the run without them.
+    m_pGrid->SetProbesChangedHandler([this] { RedrawRun(); });
+}
+
+CVekfile* COperatorModeWizardDisplayResults::GetWizardRun() const
+{
+    return m_pOwner != nullptr ? m_pOwner->GetDownloadedRun() : nullptr;
+}
+
+CGlobalOptions* COperatorModeWizardDisplayResults::GetWizardOptions() const
+{
+    if (m_pOwner != nullptr)
+        return m_pOwner->GetOptions();
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetGlobalOptions() : nullptr;
 }
 
 COperatorModeWizardDisplayResults::~COperatorModeWizardDisplayResults() = default;
@@ -58,7 +81,7 @@ CString COperatorModeWizardDisplayResults::GetPageTitle()
 {
     CString title = OperatorModeText(operator_mode_display_results::kOperatorResultsPageTitle, "Results");
     // A run named automatically shows where it went.
-    const CVekfile* run = m_pOwner != nullptr ? m_pOwner->GetDownloadedRun() : nullptr;
+    const CVekfile* run = GetWizardRun();
     if (IsRunNamedAutomatically() && run != nullptr && !run->GetFilename().IsEmpty()) {
         const CString prefix = title + " - ";
         title = prefix + FitPathToWindow(run->GetFilename(), m_pOwner);
@@ -93,12 +116,10 @@ BOOL COperatorModeWizardDisplayResults::OnInitDialog()
 
 void COperatorModeWizardDisplayResults::OnActivatePage(BOOL activate, BOOL forward)
 {
-    if (m_pOwner == nullptr)
-        return;
     using namespace operator_mode_display_results;
     if (activate && forward) {
         IAppServices* services = GetAppServices();
-        CVekfile* run = m_pOwner->GetDownloadedRun();
+        CVekfile* run = GetWizardRun();
         SetRun(run);
         SetToleranceCurve(run != nullptr ? FirstToleranceCurveOf(run->GetProcessFile()) : nullptr);
         // No level lines when the user's customisation hides the analysis
@@ -106,7 +127,7 @@ void COperatorModeWizardDisplayResults::OnActivatePage(BOOL activate, BOOL forwa
         const IOperatorRunServices* runs = GetOperatorRunServices();
         m_bShowLevelLines = runs == nullptr || runs->IsAnalysisShown(0, 0, kOperatorTimeAboveLevelType) ? 1 : 0;
         m_pGrid->SetRun(run);
-        m_pGrid->SetOptions(m_pOwner->GetOptions());
+        m_pGrid->SetOptions(GetWizardOptions());
         m_pGrid->SetFormatter(services != nullptr ? services->GetUnitsFormatter() : nullptr);
     }
     COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
@@ -123,7 +144,7 @@ int COperatorModeWizardDisplayResults::RefreshResultsGrid(int mode)
 void COperatorModeWizardDisplayResults::LayOutGrid()
 {
     using namespace operator_mode_display_results;
-    const CVekfile* run = m_pOwner != nullptr ? m_pOwner->GetDownloadedRun() : nullptr;
+    const CVekfile* run = GetWizardRun();
     const int probes = run != nullptr ? run->GetProbeCount() : 0;
     // The header and at most ten probes; more scroll.
     const int rows = OperatorResultsVisibleRows(probes);

@@ -5,6 +5,7 @@
 
 #include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
+class CGlobalOptions;
 class COperatorModeWizard;
 class COperatorModeWizardResultsGrid;
 
@@ -35,9 +36,20 @@ public:
     int m_bShowOvenStartControls = 1;
     // The rows the grid shows without scrolling, the header counted as one.
     int GetGridVisibleRows() const { return m_nGridVisibleRows; }
+    // The hosting wizard's kind: 14, the operator-mode wizard, unless a
+    // derived page says otherwise.
+    virtual int GetWizardKind() const { return kOperatorModeWizardKind; }
+    // The run shown: the operator-mode wizard's downloaded run.
+    virtual CVekfile* GetWizardRun() const;
+    static constexpr int kOperatorModeWizardKind = 14;
 
 protected:
+    // A page of another wizard: no operator-mode wizard behind it.
+    COperatorModeWizardDisplayResults(CWizard* host, int* savePending);
     BOOL OnInitDialog() override;
+    // The page shows this grid instead of the one it has (which is deleted).
+    void ReplaceGrid(COperatorModeWizardResultsGrid* grid);
+    virtual CGlobalOptions* GetWizardOptions() const;
 
 private:
     void LayOutGrid();

@@ -125,6 +125,11 @@ void COperatorModeWizardResultsGrid::SetupColumns()
         SetCoveredCellsRowCol(0, column, static_cast<ROWCOL>(probes + 1), column);
         SetColWidth(static_cast<int>(separator), 3);
     }
+    FormatGrid();
+}
+
+void COperatorModeWizardResultsGrid::FormatGrid()
+{
     SetRowHeight(0, 15);
     SetRowHeight(1, 35);
     SetStyleRange(CGXRange().SetTable(), CGXStyle().SetReadOnly(TRUE));

@@ -29,9 +29,9 @@ public:
     void InitGrid();
     // The column groups and the two header rows; nothing without the
     // settings, the formatter or a run with a recipe.
-    void SetupColumns();
+    virtual void SetupColumns();
     // Refills every cell (the columns first when asked).
-    void FillResults(bool rebuildColumns);
+    virtual void FillResults(bool rebuildColumns);
     const SOperatorResultsLayout& GetLayout() const { return m_layout; }
     // An F0 time in minutes (2 decimals); beyond 0 ... 1,000,000 minutes the
     // invalid text with the limit in its tooltip. 1 when the time was shown.
@@ -46,8 +46,16 @@ public:
     BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
     BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
 
-private:
+protected:
+    CVekfile* GetRun() const { return m_pRun; }
+    CGlobalOptions* GetOptions() const { return m_pOptions; }
+    const CUnitsFormatter* GetFormatter() const { return m_pFormatter; }
+    // Column 0: each probe's name, grey for a probe switched off.
     void FillProbeColumn();
+    // Header heights, every cell read-only, no selection or sizing.
+    void FormatGrid();
+
+private:
     void FillMaximumMinimum(const SOperatorResultsGroup& group);
     // One value for the run, its three cells covering every probe row.
     void FillPeakDifference(const SOperatorResultsGroup& group);

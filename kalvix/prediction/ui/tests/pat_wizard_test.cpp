@@ -3,6 +3,7 @@
 // grid, the results page's refusals and the save page.
 #include "kalvix/prediction/ui/pat_wizard.h"
 
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
@@ -20,7 +21,10 @@
 #include "kalvix/prediction/ui/pat_edit_grid.h"
 #include "kalvix/prediction/ui/pat_edit_page.h"
 #include "kalvix/prediction/ui/pat_print.h"
+#include "kalvix/prediction/ui/pat_results_page.h"
 #include "kalvix/prediction/ui/pat_wizard_pages.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "grid/probe_button.h"
 #include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/message_box.h"
@@ -62,7 +66,8 @@ protected:
     CUnitsFormatter formatter;
     CFakeAppServices app;
     CScopedStringTable texts{{{1289, "no curve"}, {1744, "no usable probe"}, {1745, "not combined"},
-                              {1739, "name needed"}, {1182, "bad name"}, {1740, ".pat"}, {1741, "replace?"}}};
+                              {1739, "name needed"}, {1182, "bad name"}, {1740, ".pat"}, {1741, "replace?"},
+                              {50302, "Enter a value from %1 to %2."}}};
     std::vector<std::string> messages;
     int answer = IDYES;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
@@ -234,6 +239,15 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
     EXPECT_DOUBLE_EQ(curve->GetIdealTrace()->GetValue(3), 500.0);
     EXPECT_EQ(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4),
               CString(formatter.FormatTemperature(500.0).c_str()));
+    // Typed, the cell itself refuses it and says so.
+    const std::size_t told = messages.size();
+    ASSERT_TRUE(grid->SetCurrentCell(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4));
+    for (char ch : std::string("2100"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    EXPECT_FALSE(grid->SetCurrentCell(CProfileAdjustedTemperatureEditGrid::kTimeRow, 4));
+    EXPECT_EQ(messages.size(), told + 1);
+    grid->TransferCurrentCell(FALSE);
+    EXPECT_DOUBLE_EQ(curve->GetIdealTrace()->GetValue(3), 500.0);
     // An interval moves the later points and the duration with them.
     grid->SetValueRange(CGXRange(CProfileAdjustedTemperatureEditGrid::kIntervalRow, 1),
                         CString(formatter.FormatTime(60000).c_str()));
@@ -325,9 +339,6 @@ TEST_F(PatWizardTest, TheResultsPageRefusesARunWithoutUsableProbes)
     std::unique_ptr<CVekfile> run = MakeSampleRun(2, 30, [](int probe, int sample) { return 20.0 + probe + sample; }, false);
     wizard.SetPresetRunFile(run.get());
     EXPECT_EQ(page.IsPageComplete(TRUE), 1);
-    page.OnActivatePage(TRUE, TRUE);
-    EXPECT_EQ(page.GetGrid()->GetValueRowCol(2, 1), CString(formatter.FormatTemperature(49.0).c_str()));
-    EXPECT_EQ(page.GetGrid()->GetValueRowCol(2, 3), CString(formatter.FormatTemperature(20.0).c_str()));
     // A second probe recorded at another interval cannot be combined.
     auto* slower = new CProbeResult(3);
     const std::vector<double> values(10, 30.0);
@@ -342,6 +353,78 @@ TEST_F(PatWizardTest, TheResultsPageRefusesARunWithoutUsableProbes)
     EXPECT_EQ(messages.back(), "no usable probe");
     run->GetProbeResult(0)->SetEnabled(1);
     EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+}
+
+// From a run: the results page shows the run on its chart with each
+// probe's maximum, mean and minimum; a probe switched off there is left
+// out of the profile the edit page then shows.
+TEST_F(PatWizardTest, TheResultsPageShowsTheRunAndItsProbeButtonsChooseTheProfile)
+{
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(2, 120, [](int probe, int sample) { return 20.0 + 40 * probe + sample; }, true);
+    // A results set of the document's analyses: the page replaces it.
+    CResultsSet other;
+    other.SetKind(0);
+    other.SetCategory(4);
+    run->AddResultsSet(other);
+    auto wizard = std::make_unique<CProfileAdjustedTemperatureWizard>(nullptr, nullptr);
+    wizard->SetPresetRunFile(run.get());
+    struct SSeen
+    {
+        bool onResults = false;
+        int sets = -1;
+        bool runOnChart = false;
+        CString maximum, mean, minimum, secondMaximum;
+        GX_PROBE_STATE before = GX_PROBE_NONE, after = GX_PROBE_NONE;
+        CString offCell = "x";
+        bool onEdit = false;
+        std::vector<double> profile;
+    } seen;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        wizard->show();
+        QApplication::processEvents();
+        for (int step = 0; step < 2; ++step) {
+            wizard->GetButton(CWizard::NextButton)->click();
+            QApplication::processEvents();
+        }
+        auto* results = dynamic_cast<CProfileAdjustedTemperatureWizardDisplayResults*>(wizard->GetCurrentPage());
+        if (results == nullptr)
+            return IDCANCEL;
+        seen.onResults = true;
+        seen.sets = run->GetResultsSetCount();
+        seen.runOnChart = results->GetChart() != nullptr && results->GetChart()->GetVekfile() == run.get();
+        CProfileAdjustedTemperatureWizardResultsGrid* grid = results->GetResultsGrid();
+        seen.maximum = grid->GetValueRowCol(2, 1);
+        seen.mean = grid->GetValueRowCol(2, 2);
+        seen.minimum = grid->GetValueRowCol(2, 3);
+        seen.secondMaximum = grid->GetValueRowCol(3, 1);
+        grid->GetProbeButtonState(2, 0, seen.before);
+        // The first probe's button: off.
+        grid->OnLButtonClickedRowCol(2, 0, 0, CPoint());
+        grid->GetProbeButtonState(2, 0, seen.after);
+        seen.offCell = grid->GetValueRowCol(2, 1);
+        wizard->GetButton(CWizard::NextButton)->click();
+        QApplication::processEvents();
+        seen.onEdit = dynamic_cast<CProfileAdjustedTemperatureWizardEdit*>(wizard->GetCurrentPage()) != nullptr;
+        if (wizard->GetToleranceCurve() != nullptr)
+            seen.profile = IdealValues(*wizard->GetToleranceCurve());
+        return IDCANCEL;
+    });
+    wizard->DoModal();
+    ASSERT_TRUE(seen.onResults);
+    EXPECT_EQ(seen.sets, 1);
+    EXPECT_TRUE(seen.runOnChart);
+    EXPECT_EQ(seen.maximum, CString(formatter.FormatTemperature(139.0).c_str()));
+    EXPECT_EQ(seen.mean, CString(formatter.FormatTemperature(79.5).c_str()));
+    EXPECT_EQ(seen.minimum, CString(formatter.FormatTemperature(20.0).c_str()));
+    EXPECT_EQ(seen.secondMaximum, CString(formatter.FormatTemperature(179.0).c_str()));
+    EXPECT_EQ(seen.before, GX_PROBE_ON);
+    EXPECT_EQ(seen.after, GX_PROBE_OFF);
+    EXPECT_EQ(seen.offCell, CString());
+    EXPECT_TRUE(seen.onEdit);
+    // The second probe alone: it starts at 60, the mean of both at 40.
+    ASSERT_FALSE(seen.profile.empty());
+    EXPECT_NEAR(seen.profile.front(), 60.0, 1e-6);
 }
 
 TEST_F(PatWizardTest, TheSavePageKeepsTheWizardOnABadNameAndASavedCurveReopens)

@@ -7,7 +7,9 @@
 #include "kalvix/model/curves/target_profile_construction.h"
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/foundation/string_table.h"
 #include "platform/gridkit/gx_style.h"
+#include "platform/ui/message_box.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,73 @@ TEST_F(TargetProfileGridTest, SlopesAgainstOrBeyondTheirLimitAreRed)
         EXPECT_EQ(Colour(3, c.column), c.colour) << c.column;
         EXPECT_EQ(Colour(4, c.column), c.colour) << c.column;
     }
+}
+
+// Values typed into the cells: each cell refuses what lies outside its
+// range (in the display unit) with a message, and only what it takes
+// reaches the owner.
+TEST_F(TargetProfileGridTest, CellsTakeOnlyNumbersInTheirRanges)
+{
+    CScopedStringTable texts({{50302, "Enter a value from %1 to %2."}, {50305, "Not a number."}});
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler handler([&boxes](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    kalvix::ui::CScopedBeepHandler quiet([](UINT) {});
+    struct STyped
+    {
+        const char* name;
+        int unit;   // 0 Celsius, 1 Fahrenheit
+        int row;
+        int column;
+        const char* text;
+        bool taken;
+        unsigned rowCode;
+        double value;
+    };
+    const STyped cases[] = {
+        {"start temperature", 0, 2, 2, "30", true, 2u, 30.0},
+        {"start temperature too hot", 0, 2, 2, "401", false, 0u, 0.0},
+        {"end temperature in F", 1, 2, 4, "392", true, 0x80000002u, 200.0},
+        {"end temperature too hot in F", 1, 2, 4, "753", false, 0u, 0.0},
+        {"below absolute zero", 0, 2, 4, "-274", false, 0u, 0.0},
+        {"slope", 0, 4, 4, "2.5", true, 4u, 0.0025},
+        {"slope too steep", 0, 4, 4, "5.5", false, 0u, 0.0},
+        {"time", 0, 5, 4, "75", true, 5u, 75000.0},
+        {"time too short", 0, 5, 4, "1", false, 0u, 0.0},
+        {"time above liquidus", 0, 6, 12, "40", true, 6u, 40000.0},
+        {"time above liquidus too long", 0, 6, 12, "601", false, 0u, 0.0},
+        {"peak in F", 1, 3, 12, "464", true, 3u, 240.0},
+    };
+    for (const STyped& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.RemoveAllRegions();
+        profile.AddRegion(new CReflowRegion);
+        formatter.SetTemperatureUnit(c.unit);
+        Build({{25, 150, 60000, 0}, {150, 240, 90000, 0}, {240, 60, 60000, 0}});
+        grid.resize(1200, 300);
+        std::vector<std::pair<unsigned, double>> reports;
+        grid.SetChangeCallback([&reports](CProfileEditParametersGrid*, int, unsigned row, double value,
+                                          const CString&) { reports.emplace_back(row, value); });
+        grid.EnableNotification(GXNB_STYLECHANGED, TRUE);
+        boxes.clear();
+        ASSERT_TRUE(grid.SetCurrentCell(static_cast<ROWCOL>(c.row), static_cast<ROWCOL>(c.column)));
+        for (char ch : std::string(c.text))
+            grid.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        const bool left = grid.SetCurrentCell(1, 2) != FALSE;
+        EXPECT_EQ(left, c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(reports.empty());
+            grid.TransferCurrentCell(FALSE);
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].first, c.rowCode);
+        EXPECT_NEAR(reports[0].second, c.value, 1e-9);
+    }
+    formatter.SetTemperatureUnit(0);
 }
 
 } // namespace target_profile_grid_test

@@ -24,6 +24,7 @@
 #include "kalvix/setup/ui/reflow_tolerance_curve_edit.h"
 #include "kalvix/setup/ui/tolerance_curve_paste_spec.h"
 #include "platform/chart/graph.h"
+#include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/gridkit/gx_style.h"
 #include "platform/ui/message_box.h"
@@ -181,6 +182,9 @@ TEST_F(ReflowToleranceWizardTest, TheEditPageDrawsTheLiquidusLineWithItsValue)
     EXPECT_NEAR(edit.GetChart()->GetAxis(atLeft).GetMaximum(), zoom.GetHighValue() + 0.05 * span, 1e-6);
     EXPECT_NEAR(edit.GetChart()->GetAxis(atBottom).GetMaximum(),
                 static_cast<double>(zoom.GetEndTime().GetMilliseconds()) + 0.03 * length, 1e-6);
+    // The grid beside the chart has its cell types: its cells are drawn.
+    ASSERT_NE(edit.GetCurveGrid(), nullptr);
+    EXPECT_NE(edit.GetCurveGrid()->GetControl(1, 1), nullptr);
     // A page made without the line has none.
     CReflowToleranceCurveWizardEdit plain(&wizard, 0);
     EXPECT_EQ(plain.GetLiquidusLine(), nullptr);
