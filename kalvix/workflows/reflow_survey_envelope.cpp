@@ -6,6 +6,9 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
 
@@ -102,4 +105,10 @@ void StoreSurveyBandWidths(CReflowMarquonAnalysisParameters& parameters, double 
         if (plain)
             rule.SetDoubleValue(warning ? inner : outer);
     });
+}
+
+bool ProcessFileHasOvenAndRecipeFiles(const CProcessFile* file)
+{
+    return file != nullptr && file->GetOven() != nullptr && file->GetRecipe() != nullptr &&
+           !file->GetOven()->GetFilePath().IsEmpty() && !file->GetRecipe()->GetFilePath().IsEmpty();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CProcessFile;
 class CReflowMarquonAnalysisParameters;
 class CToleranceCurve;
 class CVekfile;
@@ -38,3 +39,7 @@ void LoadSurveyBandWidths(const CReflowMarquonAnalysisParameters& parameters, do
 // for a survey run judged with two bands, the alarm rule for any survey run.
 void StoreSurveyBandWidths(CReflowMarquonAnalysisParameters& parameters, double inner, double outer, bool surveyRun,
                            bool twoBands);
+
+// Whether the process file holds an oven and a recipe that were both read
+// from files (only then do zones and distances along the oven mean much).
+bool ProcessFileHasOvenAndRecipeFiles(const CProcessFile* file);

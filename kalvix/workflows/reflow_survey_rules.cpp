@@ -213,3 +213,61 @@ void StepSurveyBandTraces(SSurveyBandTraces& traces, bool outerBand, bool widen,
         }
     }
 }
+
+bool SurveyBandSpan(const SSurveyBandTraces& traces, int& first, int& last)
+{
+    using namespace reflow_survey_rules;
+    first = -1;
+    last = -1;
+    for (std::size_t i = 0; i < traces.outerUpper.size(); ++i) {
+        if (!IsSurveySampleSet(traces.outerUpper[i]))
+            continue;
+        if (first < 0)
+            first = static_cast<int>(i);
+        last = static_cast<int>(i);
+    }
+    return first >= 0;
+}
+
+void TrimSurveyBandTraces(SSurveyBandTraces& traces, const std::vector<double>& maximum,
+                          const std::vector<double>& minimum, const SSurveyTrimWidths& widths, int sample,
+                          bool startSide)
+{
+    using namespace reflow_survey_rules;
+    int first = 0;
+    int last = 0;
+    if (!SurveyBandSpan(traces, first, last))
+        return;
+    const int count = static_cast<int>(std::min({traces.outerUpper.size(), traces.innerUpper.size(),
+                                                 traces.innerLower.size(), traces.outerLower.size()}));
+    const auto clear = [&traces, count](int from, int to) {
+        for (int i = std::max(0, from); i <= to && i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            traces.outerUpper[at] = traces.innerUpper[at] = traces.innerLower[at] = traces.outerLower[at] =
+                kUnsetValue;
+        }
+    };
+    const auto refill = [&](int from, int to) {
+        const int known = static_cast<int>(std::min(maximum.size(), minimum.size()));
+        for (int i = std::max(0, from); i <= to && i < count && i < known; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (!IsSurveySampleSet(maximum[at]) || !IsSurveySampleSet(minimum[at]))
+                continue;
+            traces.outerUpper[at] = maximum[at] + widths.outerAbove;
+            traces.innerUpper[at] = maximum[at] + widths.innerAbove;
+            traces.innerLower[at] = minimum[at] - widths.innerBelow;
+            traces.outerLower[at] = minimum[at] - widths.outerBelow;
+        }
+    };
+    if (startSide) {
+        if (sample > first)
+            clear(first, sample - 1);
+        else if (sample < first)
+            refill(sample, first - 1);
+    } else {
+        if (sample > last)
+            refill(last + 1, sample);
+        else if (sample < last)
+            clear(sample + 1, last);
+    }
+}

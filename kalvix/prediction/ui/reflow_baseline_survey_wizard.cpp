@@ -16,6 +16,9 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/reflow_survey_band_page.h"
 #include "kalvix/prediction/ui/reflow_survey_logger_pages.h"
+#include "kalvix/prediction/ui/reflow_survey_oven_recipe_page.h"
+#include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
+#include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 #include "kalvix/wizard/ui/wizard_select_calibration_offset_file.h"
@@ -117,6 +120,13 @@ CWizardDlgBase* CReflowMarquonBaseLineSurveyWizard::CreateSharedPage(int page)
         return new CBaseLineSurveyWizardNewBaseline(this);
     case kReflowSurveyPageSave:
         return new CBaseLineSurveyWizardSave(this);
+    case kReflowSurveyPageOvenRecipe:
+        return new CReflowMarquonBaseLineSurveySelectOvenRecipe(this, m_pProcessFile.get());
+    case kReflowSurveyPageOvenStart:
+        return new CReflowMarquonBaseLineSurveySetOvenStart(this, &m_nFullZoom);
+    case kReflowSurveyPageTolerance:
+        return new CReflowMarquonBaseLineSurveyEditTolerance(this, IsEditMode() ? nullptr : &m_nFullZoom,
+                                                             m_pBandSettings.get());
     default:
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/workflows/char_oven_rules.h"
 #include "kalvix/workflows/ui/char_wizard.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
