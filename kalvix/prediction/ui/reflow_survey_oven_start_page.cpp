@@ -154,9 +154,13 @@ void CReflowMarquonBaseLineSurveySetOvenStart::OnActivatePage(BOOL activate, BOO
             return;
         SetRun(run);
         // A new measurement runs through the oven and recipe chosen for it.
-        if (!m_pOwner->m_bUseBaselineFile && m_pOwner->GetSurveyProcessFile() != nullptr
-            && run->GetProcessFile() != nullptr)
+        if (!m_pOwner->m_bUseBaselineFile && m_pOwner->GetSurveyProcessFile() != nullptr) {
+            if (run->GetProcessFile() == nullptr) {
+                run->SetProcessFile(new CProcessFile);
+                run->SetProcessFileOwned(true);
+            }
             *run->GetProcessFile() = *m_pOwner->GetSurveyProcessFile();
+        }
         if (IAppServices* app = SurveyStartServices())
             app->SetUpProcessFileDefaults(run);
         m_bZones = ProcessFileHasOvenAndRecipeFiles(run->GetProcessFile());

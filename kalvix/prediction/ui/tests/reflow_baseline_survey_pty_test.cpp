@@ -9,6 +9,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -20,6 +21,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/prediction/ui/reflow_survey_band_page.h"
 #include "kalvix/prediction/ui/reflow_survey_oven_recipe_page.h"
 #include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
@@ -35,6 +37,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -113,6 +116,7 @@ protected:
 
     QTemporaryDir folder;
     CGlobalOptions options;
+    CScopedProgramOptions programOptions{&options};
     CGlobalDebugOptions debug;
     CUnitsFormatter units;
     CSurveyDocument services;
@@ -167,10 +171,14 @@ TEST_F(ReflowBaselineSurveyOnPty, ANewSurveyIsRecordedEnvelopedAndHandedOverAsAR
     SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
     ASSERT_FALSE(recorded.SlavePath().empty());
     SetSerialDevicePath(kReflowSurveyPtyPort, recorded.SlavePath());
-    int shown = Through(*wizard, kReflowSurveyPageDownload);
-    if (shown == kReflowSurveyPageDownload)
-        shown = Next(*wizard);
-    ASSERT_EQ(shown, kReflowSurveyPageBands);
+    wizard->OnNext();
+    ASSERT_EQ(Shown(*wizard), kReflowSurveyPageDownload);
+    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard->GetShownPage());
+    ASSERT_NE(download, nullptr);
+    for (int i = 0; i < 3000 && download->m_nResult != 1 && download->m_nResult != 0; ++i)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(download->m_nResult, 1) << download->GetLastError();
+    ASSERT_EQ(Next(*wizard), kReflowSurveyPageBands);
     CVekfile* run = wizard->GetSurveyRun();
     ASSERT_NE(run, nullptr);
     ASSERT_GT(run->GetProbeCount(), 0);
@@ -210,9 +218,11 @@ TEST_F(ReflowBaselineSurveyOnPty, ANewSurveyIsRecordedEnvelopedAndHandedOverAsAR
     // baseline survey whose recipe holds the envelope, completed by the
     // document.
     ASSERT_EQ(Next(*wizard), kReflowSurveyPageSave);
-    wizard->OnFinish();
-    QApplication::processEvents();
     EXPECT_EQ(wizard->m_bSavePageReached, 1);
+    auto* save = dynamic_cast<CBaseLineSurveyWizardSave*>(wizard->GetShownPage());
+    ASSERT_NE(save, nullptr);
+    save->GetDlgItemAs<QLineEdit>(CBaseLineSurveyWizardSave::IDC_NAME)->setText("Reflow survey");
+    ASSERT_EQ(save->IsPageComplete(TRUE), 1) << questions.size() << (questions.empty() ? "" : questions.back());
     ASSERT_EQ(wizard->GetCurrentRun(), run);
     std::unique_ptr<CVekfile> taken = wizard->TakeCurrentRun();
     ASSERT_EQ(taken.get(), run);
