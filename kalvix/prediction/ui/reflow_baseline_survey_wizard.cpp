@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 
 #include "kalvix/workflows/ui/wizard_sequence.h"
+#include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
@@ -199,10 +200,13 @@ int CReflowMarquonBaseLineSurveyWizard::CreatePages()
     auto* download = new CReflowMarquonDownloadLoggerProgressDlg(this, comms, kSurveyPicture);
     m_pDownloadPage = download;
     add(download, IDD_DOWNLOAD_PROGRESS, 107);
-    add(new CReflowMarquonBaseLineSurveyWizardSelectBands(this, &m_bSingleBand, m_pBandSettings.get(), &m_innerBand,
-                                                          &m_outerBand, m_pAnalysisParameters.get(),
-                                                          m_pProcessFile.get()),
-        IDD_REFLOW_SURVEY_BANDS, IDD_REFLOW_SURVEY_BANDS);
+    auto* bands = new CReflowMarquonBaseLineSurveyWizardSelectBands(this, &m_bSingleBand, m_pBandSettings.get(),
+                                                                    &m_innerBand, &m_outerBand,
+                                                                    m_pAnalysisParameters.get(), m_pProcessFile.get());
+    bands->SetZoneWidthsEditor([this](QWidget* page, COven* oven, int singleBand, UINT helpId) {
+        return EditZoneTolerances(page, oven, singleBand, helpId);
+    });
+    add(bands, IDD_REFLOW_SURVEY_BANDS, IDD_REFLOW_SURVEY_BANDS);
     for (int page = kReflowSurveyPageOvenStart; page <= kReflowSurveyPageSave; ++page) {
         const auto [made, templateId] = sharedPage(page);
         add(made, templateId, templateId == 3298 ? 3244 : templateId);
@@ -320,4 +324,33 @@ void CReflowMarquonBaseLineSurveyWizard::PrepareToleranceCurve()
         m_bSingleBand = 0;
     }
     BuildToleranceCurve();
+}
+
+int CReflowMarquonBaseLineSurveyWizard::EditZoneTolerances(QWidget* page, COven* oven, int singleBand, UINT helpId)
+{
+    if (m_pAnalysisParameters == nullptr)
+        return 0;
+    CReflowMarquonAnalysisParameters& parameters = *m_pAnalysisParameters;
+    std::vector<double> outerAbove = parameters.m_alarmLimitsAbove;
+    std::vector<double> outerBelow = parameters.m_alarmLimitsBelow;
+    std::vector<double> innerAbove = parameters.m_warningLimitsAbove;
+    std::vector<double> innerBelow = parameters.m_warningLimitsBelow;
+    CAdvancedTolerancesDlg dialog(page);
+    dialog.m_pOven = oven;
+    dialog.m_bOneBand = singleBand;
+    dialog.m_nHelpTopic = helpId;
+    dialog.m_pOuterPlus = &outerAbove;
+    dialog.m_pOuterMinus = &outerBelow;
+    dialog.m_pInnerPlus = &innerAbove;
+    dialog.m_pInnerMinus = &innerBelow;
+    dialog.m_bShowApply = 0;
+    dialog.m_bCentred = 1;
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result == IDOK) {
+        parameters.m_alarmLimitsAbove = outerAbove;
+        parameters.m_alarmLimitsBelow = outerBelow;
+        parameters.m_warningLimitsAbove = innerAbove;
+        parameters.m_warningLimitsBelow = innerBelow;
+    }
+    return result;
 }
