@@ -1,5 +1,7 @@
 #include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/product_limits.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -39,6 +42,8 @@ constexpr UINT kSurveyTrimStartText = 41902;
 constexpr UINT kSurveyTrimEndText = 41903;
 constexpr UINT kSurveyInnerBandText = 41904;
 constexpr UINT kSurveyOuterBandText = 41905;
+constexpr UINT kSurveyShowAnalysisText = 41906;
+constexpr short kSurveyAnalysisType = 17;
 constexpr int kSurveyFahrenheit = 1;
 constexpr int kSurveyToleranceRows = 2;
 constexpr int kSurveyToleranceRowHeight = 26;
@@ -119,6 +124,13 @@ int SurveySampleAt(const CToleranceCurve& curve, double time, bool startSide)
     return 0;
 }
 
+// The reflow survey analysis of the run's first results set (null: none).
+CAnalysis* SurveyAnalysisOf(const CVekfile* run)
+{
+    const CResultsSet* results = run != nullptr && run->GetResultsSetCount() > 0 ? run->GetResultsSet(0) : nullptr;
+    return results != nullptr ? results->FindAnalysis(kSurveyAnalysisType, 0) : nullptr;
+}
+
 void SurveyFillZones(std::vector<double>& values, int zones, double width)
 {
     values.assign(static_cast<std::size_t>(std::max(0, zones)), width);
@@ -172,6 +184,7 @@ CReflowMarquonBaseLineSurveyEditTolerance::CReflowMarquonBaseLineSurveyEditToler
                IDC_SURVEY_EDIT_OUTER_STEP);
     AddControl(SurveyStepButtons(this, [this](bool up) { StepBandEdit(IDC_SURVEY_EDIT_INNER, up); }),
                IDC_SURVEY_EDIT_INNER_STEP);
+    AddControl(new QCheckBox(LoadWizardText(kSurveyShowAnalysisText), this), IDC_SURVEY_SHOW_ANALYSIS);
     connect(GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START), &QLineEdit::textChanged, this,
             [this] { OnStartTimeChanged(); });
     connect(GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_END), &QLineEdit::textChanged, this,
@@ -215,7 +228,7 @@ BOOL CReflowMarquonBaseLineSurveyEditTolerance::OnInitDialog()
                                                       .c_str()));
     // The band widths typed are those of a stored survey.
     for (int id : {IDC_SURVEY_EDIT_OUTER, IDC_SURVEY_EDIT_INNER, IDC_SURVEY_EDIT_OUTER_STEP,
-                   IDC_SURVEY_EDIT_INNER_STEP})
+                   IDC_SURVEY_EDIT_INNER_STEP, IDC_SURVEY_SHOW_ANALYSIS})
         GetDlgItem(id)->setVisible(m_bEditMode);
     if (m_bEditMode && m_pOwner != nullptr) {
         GetDlgItem(IDC_SURVEY_INNER_VALUE)->hide();
@@ -224,6 +237,8 @@ BOOL CReflowMarquonBaseLineSurveyEditTolerance::OnInitDialog()
         m_editInnerBand = m_pOwner->m_innerBand;
         SetDlgItemText(IDC_SURVEY_EDIT_OUTER, CString(formatter.FormatTemperatureDifference(m_editOuterBand).c_str()));
         SetDlgItemText(IDC_SURVEY_EDIT_INNER, CString(formatter.FormatTemperatureDifference(m_editInnerBand).c_str()));
+        const CAnalysis* analysis = SurveyAnalysisOf(m_pOwner->GetSurveyRun());
+        CheckDlgButton(IDC_SURVEY_SHOW_ANALYSIS, analysis != nullptr && analysis->IsEnabled() ? 1 : 0);
     }
     return TRUE;
 }
@@ -245,7 +260,8 @@ void CReflowMarquonBaseLineSurveyEditTolerance::LayOutControls()
                   {IDC_SURVEY_EDIT_INNER_STEP, {134, second, 14, 22}},
                   {IDC_SURVEY_OUTER_LABEL, {160, second, 60, 22}}, {IDC_SURVEY_OUTER_STEP, {222, second, 14, 22}},
                   {IDC_SURVEY_OUTER_VALUE, {238, second, 60, 22}}, {IDC_SURVEY_EDIT_OUTER, {238, second, 50, 22}},
-                  {IDC_SURVEY_EDIT_OUTER_STEP, {290, second, 14, 22}}};
+                  {IDC_SURVEY_EDIT_OUTER_STEP, {290, second, 14, 22}},
+                  {IDC_SURVEY_SHOW_ANALYSIS, {290, top, std::max(20, width() - 294), 22}}};
     for (const auto& place : places)
         if (QWidget* control = GetDlgItem(place.id))
             control->setGeometry(place.where);
@@ -497,6 +513,10 @@ void CReflowMarquonBaseLineSurveyEditTolerance::StepBandEdit(int editId, bool up
 void CReflowMarquonBaseLineSurveyEditTolerance::DoDataExchange(CDataExchange* pDX)
 {
     COperatorWizardGraphResultsDlg::DoDataExchange(pDX);
+    if (pDX->m_bSaveAndValidate && m_bEditMode) {
+        if (CAnalysis* analysis = reflow_survey_tolerance_page::SurveyAnalysisOf(GetRun()))
+            analysis->SetEnabled(IsDlgButtonChecked(IDC_SURVEY_SHOW_ANALYSIS) ? 1 : 0);
+    }
     const CToleranceCurve* curve = GetToleranceCurve();
     if (!pDX->m_bSaveAndValidate || !m_bEditMode || curve == nullptr)
         return;

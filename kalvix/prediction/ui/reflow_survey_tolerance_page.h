@@ -29,6 +29,7 @@ inline constexpr int IDC_SURVEY_EDIT_OUTER = 5184;
 inline constexpr int IDC_SURVEY_EDIT_INNER = 5161;
 inline constexpr int IDC_SURVEY_EDIT_OUTER_STEP = 1681;
 inline constexpr int IDC_SURVEY_EDIT_INNER_STEP = 1682;
+inline constexpr int IDC_SURVEY_SHOW_ANALYSIS = 5191;
 
 class CReflowMarquonBaseLineSurveyEditTolerance : public COperatorWizardGraphResultsDlg
 {

@@ -13,6 +13,7 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -26,6 +27,7 @@
 #include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
 #include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
 #include "kalvix/testing/scoped_string_loader.h"
+#include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -282,6 +284,49 @@ TEST_F(ReflowSurveyOvenPages, TheBandsStepOneShownDegreeAndANewSurveysBandStopsA
         EXPECT_EQ(page.IsPageComplete(TRUE), 1);
         EXPECT_NEAR(wizard.m_outerBand, page.GetShownOuterBand(), 1e-12) << "the stepped width is the survey's";
     }
+}
+
+// Editing a stored survey: an inner band wider than the outer is refused;
+// otherwise the envelope goes back to the recipe with the typed widths, and
+// the run is the document's again.
+TEST_F(ReflowSurveyOvenPages, EditingAStoredSurveyCommitsItsEnvelopeAndWidthsToTheRecipe)
+{
+    std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+    CRecipe* recipe = run->GetRecipe();
+    auto* parameters = new CReflowMarquonAnalysisParameters(0);
+    StoreSurveyBandWidths(*parameters, 2.0, 6.0, false, true);
+    recipe->AddAnalysisParameters(parameters);
+    auto* stored = new CToleranceCurve;
+    stored->SetBandCount(2);
+    recipe->AddToleranceCurve(stored);
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, nullptr, wizard.GetBandSettings());
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    ASSERT_TRUE(page.IsEditMode());
+    ASSERT_NE(page.GetToleranceCurve(), nullptr);
+    EXPECT_EQ(page.GetToleranceCurve()->GetBandCount(), 2);
+    auto* outer = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_EDIT_OUTER);
+    auto* inner = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_EDIT_INNER);
+    EXPECT_EQ(outer->text().toStdString(), units.FormatTemperatureDifference(6.0));
+    EXPECT_EQ(inner->text().toStdString(), units.FormatTemperatureDifference(2.0));
+
+    inner->setText("7");
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0) << "an inner band wider than the outer";
+    EXPECT_EQ(wizard.m_bSavePageReached, 0);
+    inner->setText("2.5");
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.m_bSavePageReached, 1);
+    EXPECT_EQ(run->GetHasFilename(), 1);
+    ASSERT_NE(recipe->GetToleranceCurve(0), nullptr);
+    EXPECT_EQ(recipe->GetToleranceCurve(0)->GetBandCount(), 2);
+    EXPECT_GT(recipe->GetToleranceCurve(0)->GetProbeCount(), 0) << "the envelope, not the empty stored curve";
+    double storedInner = 0.0;
+    double storedOuter = 0.0;
+    LoadSurveyBandWidths(*parameters, storedInner, storedOuter);
+    EXPECT_DOUBLE_EQ(storedInner, 2.5);
+    EXPECT_DOUBLE_EQ(storedOuter, 6.0);
 }
 
 } // namespace
