@@ -271,3 +271,31 @@ void TrimSurveyBandTraces(SSurveyBandTraces& traces, const std::vector<double>& 
             clear(sample + 1, last);
     }
 }
+
+void ApplySurveyZoneBands(SSurveyBandTraces& traces, const std::vector<double>& maximum,
+                          const std::vector<double>& minimum, const std::vector<double>& sampleTimes,
+                          const std::vector<double>& zoneStarts, const SSurveyZoneWidths& widths, double start,
+                          double end)
+{
+    using namespace reflow_survey_rules;
+    if (zoneStarts.empty())
+        return;
+    const std::size_t count = std::min({traces.outerUpper.size(), traces.innerUpper.size(), traces.innerLower.size(),
+                                        traces.outerLower.size(), maximum.size(), minimum.size(), sampleTimes.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        const double time = sampleTimes[i];
+        if (time < start || time > end || !IsSurveySampleSet(traces.outerUpper[i]) || !IsSurveySampleSet(maximum[i])
+            || !IsSurveySampleSet(minimum[i]))
+            continue;
+        std::size_t zone = 0;
+        while (zone + 1 < zoneStarts.size() && zoneStarts[zone + 1] <= time)
+            ++zone;
+        if (zone >= widths.outerAbove.size() || zone >= widths.outerBelow.size() || zone >= widths.innerAbove.size()
+            || zone >= widths.innerBelow.size())
+            continue;
+        traces.outerUpper[i] = maximum[i] + widths.outerAbove[zone];
+        traces.innerUpper[i] = maximum[i] + widths.innerAbove[zone];
+        traces.innerLower[i] = minimum[i] - widths.innerBelow[zone];
+        traces.outerLower[i] = minimum[i] - widths.outerBelow[zone];
+    }
+}

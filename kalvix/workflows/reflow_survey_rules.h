@@ -106,3 +106,23 @@ struct SSurveyTrimWidths
 void TrimSurveyBandTraces(SSurveyBandTraces& traces, const std::vector<double>& maximum,
                           const std::vector<double>& minimum, const SSurveyTrimWidths& widths, int sample,
                           bool startSide);
+
+// The band widths of each zone inside the oven (degrees Celsius), as the
+// reflow survey analysis keeps them.
+struct SSurveyZoneWidths
+{
+    std::vector<double> innerAbove;
+    std::vector<double> innerBelow;
+    std::vector<double> outerAbove;
+    std::vector<double> outerBelow;
+};
+
+// Re-shapes the envelope zone by zone: each set sample whose time lies in
+// [start, end] takes the widths of the zone it falls in (the last zone
+// starting at or before it; before the first zone, the first zone's) around
+// the maximum and minimum traces. Samples outside the window, not set, or
+// of a zone the widths do not reach keep their values.
+void ApplySurveyZoneBands(SSurveyBandTraces& traces, const std::vector<double>& maximum,
+                          const std::vector<double>& minimum, const std::vector<double>& sampleTimes,
+                          const std::vector<double>& zoneStarts, const SSurveyZoneWidths& widths, double start,
+                          double end);

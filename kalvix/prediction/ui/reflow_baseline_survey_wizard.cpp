@@ -9,6 +9,8 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -326,31 +328,71 @@ void CReflowMarquonBaseLineSurveyWizard::PrepareToleranceCurve()
     BuildToleranceCurve();
 }
 
+int CReflowMarquonBaseLineSurveyWizard::EditZoneWidths(QWidget* page, COven* oven, int singleBand, UINT helpId,
+                                                       SSurveyZoneWidths& widths)
+{
+    SSurveyZoneWidths edited = widths;
+    CAdvancedTolerancesDlg dialog(page);
+    dialog.m_pOven = oven;
+    dialog.m_bOneBand = singleBand;
+    dialog.m_nHelpTopic = helpId;
+    dialog.m_pOuterPlus = &edited.outerAbove;
+    dialog.m_pOuterMinus = &edited.outerBelow;
+    dialog.m_pInnerPlus = &edited.innerAbove;
+    dialog.m_pInnerMinus = &edited.innerBelow;
+    dialog.m_bShowApply = 0;
+    dialog.m_bCentred = 1;
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result == IDOK)
+        widths = edited;
+    return result;
+}
+
 int CReflowMarquonBaseLineSurveyWizard::EditZoneTolerances(QWidget* page, COven* oven, int singleBand, UINT helpId)
 {
     if (m_pAnalysisParameters == nullptr)
         return 0;
     CReflowMarquonAnalysisParameters& parameters = *m_pAnalysisParameters;
-    std::vector<double> outerAbove = parameters.m_alarmLimitsAbove;
-    std::vector<double> outerBelow = parameters.m_alarmLimitsBelow;
-    std::vector<double> innerAbove = parameters.m_warningLimitsAbove;
-    std::vector<double> innerBelow = parameters.m_warningLimitsBelow;
-    CAdvancedTolerancesDlg dialog(page);
-    dialog.m_pOven = oven;
-    dialog.m_bOneBand = singleBand;
-    dialog.m_nHelpTopic = helpId;
-    dialog.m_pOuterPlus = &outerAbove;
-    dialog.m_pOuterMinus = &outerBelow;
-    dialog.m_pInnerPlus = &innerAbove;
-    dialog.m_pInnerMinus = &innerBelow;
-    dialog.m_bShowApply = 0;
-    dialog.m_bCentred = 1;
-    const int result = static_cast<int>(dialog.DoModal());
+    SSurveyZoneWidths widths{parameters.m_warningLimitsAbove, parameters.m_warningLimitsBelow,
+                             parameters.m_alarmLimitsAbove, parameters.m_alarmLimitsBelow};
+    const int result = EditZoneWidths(page, oven, singleBand, helpId, widths);
     if (result == IDOK) {
-        parameters.m_alarmLimitsAbove = outerAbove;
-        parameters.m_alarmLimitsBelow = outerBelow;
-        parameters.m_warningLimitsAbove = innerAbove;
-        parameters.m_warningLimitsBelow = innerBelow;
+        parameters.m_alarmLimitsAbove = widths.outerAbove;
+        parameters.m_alarmLimitsBelow = widths.outerBelow;
+        parameters.m_warningLimitsAbove = widths.innerAbove;
+        parameters.m_warningLimitsBelow = widths.innerBelow;
     }
     return result;
+}
+
+void CReflowMarquonBaseLineSurveyWizard::ApplyZoneBandsToCurve(double start, double end)
+{
+    CVekfile* run = GetSurveyRun();
+    CToleranceCurve* curve = m_pToleranceCurve.get();
+    const CProbeResult* maximum = curve != nullptr ? curve->GetTrace(CToleranceCurve::traceUpperSource) : nullptr;
+    const CProbeResult* minimum = curve != nullptr ? curve->GetTrace(CToleranceCurve::traceLowerSource) : nullptr;
+    std::vector<CZoom> zones;
+    std::vector<CZoom> timed;
+    if (run == nullptr || maximum == nullptr || minimum == nullptr
+        || !run->GetInsideAndTimedZoneZooms(zones, timed, 0, false) || zones.empty())
+        return;
+    std::vector<double> starts;
+    for (const CZoom& zone : zones)
+        starts.push_back(static_cast<double>(zone.GetStartTime().GetMilliseconds()));
+    start = std::max(start, starts.front());
+    end = std::min(end, static_cast<double>(zones.back().GetEndTime().GetMilliseconds()));
+    SSurveyBandTraces traces;
+    if (!ReadSurveyBandTraces(*curve, traces))
+        return;
+    std::vector<double> times;
+    const long long origin = curve->GetFirstStartTime().GetMilliseconds();
+    for (int i = 0; i < maximum->GetSampleCount(); ++i) {
+        CMilliseconds time(0);
+        maximum->CalculateSampleTime(i, time);
+        times.push_back(static_cast<double>(time.GetMilliseconds() - origin));
+    }
+    ApplySurveyZoneBands(traces, SurveyTraceValues(maximum), SurveyTraceValues(minimum), times, starts,
+                         {m_innerAbove, m_innerBelow, m_outerAbove, m_outerBelow}, start, end);
+    WriteSurveyBandTraces(*curve, traces);
+    curve->UpdateFullZoom();
 }

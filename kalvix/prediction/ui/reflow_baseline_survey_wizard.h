@@ -20,6 +20,7 @@ class CRecipe;
 class CReflowMarquonAnalysisParameters;
 class CToleranceCurve;
 class CToleranceCurveAdditionalParameters;
+struct SSurveyZoneWidths;
 
 inline constexpr int kReflowSurveyWizardKind = 10;
 
@@ -59,6 +60,11 @@ public:
     // the per-zone dialog over copies (outer widths as its outer pair):
     // taken back on OK only. The dialog's result; 0 without parameters.
     int EditZoneTolerances(QWidget* page, COven* oven, int singleBand, UINT helpId);
+    // The per-zone dialog over the widths given (edited in place on OK).
+    static int EditZoneWidths(QWidget* page, COven* oven, int singleBand, UINT helpId, SSurveyZoneWidths& widths);
+    // The envelope re-shaped from the wizard's per-zone widths over the
+    // zones inside the oven, between start and end (ms, within the zones).
+    void ApplyZoneBandsToCurve(double start, double end);
 
     bool IsEditMode() const { return m_pEditedRun != nullptr; }
     // The run the survey pages work on: the edited run, else the existing

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <cmath>
@@ -43,6 +44,7 @@ constexpr UINT kSurveyTrimEndText = 41903;
 constexpr UINT kSurveyInnerBandText = 41904;
 constexpr UINT kSurveyOuterBandText = 41905;
 constexpr UINT kSurveyShowAnalysisText = 41906;
+constexpr UINT kSurveyZoneBandsText = 41665;
 constexpr short kSurveyAnalysisType = 17;
 constexpr int kSurveyFahrenheit = 1;
 constexpr int kSurveyToleranceRows = 2;
@@ -50,50 +52,11 @@ constexpr int kSurveyToleranceRowHeight = 26;
 constexpr int kSurveyTrimStartLabel = 5136;
 constexpr int kSurveyTrimEndLabel = 5148;
 constexpr double kSurveyTimeUnknown = std::numeric_limits<double>::max();
-constexpr int kSurveyBandPositions[] = {CToleranceCurve::traceOuterUpper, CToleranceCurve::traceInnerUpper,
-                                        CToleranceCurve::traceInnerLower, CToleranceCurve::traceOuterLower};
 
 const CUnitsFormatter& SurveyToleranceFormatter()
 {
     IAppServices* app = GetAppServices();
     return GetWizardFormatter(app != nullptr ? app->GetUnitsFormatter() : nullptr);
-}
-
-std::vector<double> SurveyTraceValues(const CProbeResult* trace)
-{
-    std::vector<double> values;
-    if (trace == nullptr)
-        return values;
-    values.reserve(static_cast<std::size_t>(trace->GetSampleCount()));
-    for (int i = 0; i < trace->GetSampleCount(); ++i)
-        values.push_back(trace->GetValue(static_cast<unsigned>(i)));
-    return values;
-}
-
-bool SurveyBandTracesOf(const CToleranceCurve& curve, SSurveyBandTraces& traces)
-{
-    std::vector<double>* into[] = {&traces.outerUpper, &traces.innerUpper, &traces.innerLower, &traces.outerLower};
-    for (int i = 0; i < 4; ++i) {
-        const CProbeResult* trace = curve.GetTrace(kSurveyBandPositions[i]);
-        if (trace == nullptr)
-            return false;
-        *into[i] = SurveyTraceValues(trace);
-    }
-    return true;
-}
-
-void SurveyStoreBandTraces(CToleranceCurve& curve, const SSurveyBandTraces& traces)
-{
-    const std::vector<double>* from[] = {&traces.outerUpper, &traces.innerUpper, &traces.innerLower,
-                                         &traces.outerLower};
-    for (int i = 0; i < 4; ++i) {
-        CProbeResult* trace = curve.GetTrace(kSurveyBandPositions[i]);
-        if (trace == nullptr)
-            continue;
-        const std::vector<double>& values = *from[i];
-        for (int s = 0; s < trace->GetSampleCount() && s < static_cast<int>(values.size()); ++s)
-            trace->SetValueAt(s, values[static_cast<std::size_t>(s)]);
-    }
 }
 
 // The time of a sample after the curve's first start.
@@ -185,6 +148,9 @@ CReflowMarquonBaseLineSurveyEditTolerance::CReflowMarquonBaseLineSurveyEditToler
     AddControl(SurveyStepButtons(this, [this](bool up) { StepBandEdit(IDC_SURVEY_EDIT_INNER, up); }),
                IDC_SURVEY_EDIT_INNER_STEP);
     AddControl(new QCheckBox(LoadWizardText(kSurveyShowAnalysisText), this), IDC_SURVEY_SHOW_ANALYSIS);
+    auto* zoneBands = new QPushButton(LoadWizardText(kSurveyZoneBandsText), this);
+    AddControl(zoneBands, IDC_SURVEY_CURVE_ZONES);
+    connect(zoneBands, &QPushButton::clicked, this, [this] { OnCurveZoneBands(); });
     connect(GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START), &QLineEdit::textChanged, this,
             [this] { OnStartTimeChanged(); });
     connect(GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_END), &QLineEdit::textChanged, this,
@@ -261,7 +227,8 @@ void CReflowMarquonBaseLineSurveyEditTolerance::LayOutControls()
                   {IDC_SURVEY_OUTER_LABEL, {160, second, 60, 22}}, {IDC_SURVEY_OUTER_STEP, {222, second, 14, 22}},
                   {IDC_SURVEY_OUTER_VALUE, {238, second, 60, 22}}, {IDC_SURVEY_EDIT_OUTER, {238, second, 50, 22}},
                   {IDC_SURVEY_EDIT_OUTER_STEP, {290, second, 14, 22}},
-                  {IDC_SURVEY_SHOW_ANALYSIS, {290, top, std::max(20, width() - 294), 22}}};
+                  {IDC_SURVEY_SHOW_ANALYSIS, {290, top, std::max(20, width() - 294), 22}},
+                  {IDC_SURVEY_CURVE_ZONES, {310, second, 70, 22}}};
     for (const auto& place : places)
         if (QWidget* control = GetDlgItem(place.id))
             control->setGeometry(place.where);
@@ -289,6 +256,7 @@ void CReflowMarquonBaseLineSurveyEditTolerance::OnActivatePage(BOOL activate, BO
         }
         if (m_bZones)
             FillZoneBands();
+        GetDlgItem(IDC_SURVEY_CURVE_ZONES)->setVisible(m_bZones);
     }
     COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
     if (!activate || GetRun() == nullptr)
@@ -374,7 +342,7 @@ void CReflowMarquonBaseLineSurveyEditTolerance::UpdateTimeWindow()
     SSurveyBandTraces traces;
     int first = 0;
     int last = 0;
-    if (!reflow_survey_tolerance_page::SurveyBandTracesOf(*curve, traces) || !SurveyBandSpan(traces, first, last))
+    if (!ReadSurveyBandTraces(*curve, traces) || !SurveyBandSpan(traces, first, last))
         return;
     m_start = reflow_survey_tolerance_page::SurveySampleTime(*curve, *outer, first);
     m_end = reflow_survey_tolerance_page::SurveySampleTime(*curve, *outer, last);
@@ -417,7 +385,7 @@ void CReflowMarquonBaseLineSurveyEditTolerance::Trim(double start, double end, b
     if (!known)
         return;
     SSurveyBandTraces traces;
-    if (!SurveyBandTracesOf(*curve, traces) || curve->GetTrace(CToleranceCurve::traceUpperSource) == nullptr
+    if (!ReadSurveyBandTraces(*curve, traces) || curve->GetTrace(CToleranceCurve::traceUpperSource) == nullptr
         || curve->GetTrace(CToleranceCurve::traceLowerSource) == nullptr)
         return;
     if (CSimpleGraphView* chart = GetChart())
@@ -428,7 +396,7 @@ void CReflowMarquonBaseLineSurveyEditTolerance::Trim(double start, double end, b
     TrimSurveyBandTraces(traces, SurveyTraceValues(curve->GetTrace(CToleranceCurve::traceUpperSource)),
                          SurveyTraceValues(curve->GetTrace(CToleranceCurve::traceLowerSource)), widths, sample,
                          startMoved);
-    SurveyStoreBandTraces(*curve, traces);
+    WriteSurveyBandTraces(*curve, traces);
     int first = 0;
     int last = 0;
     if (updateText && SurveyBandSpan(traces, first, last)) {
@@ -482,12 +450,12 @@ void CReflowMarquonBaseLineSurveyEditTolerance::StepBand(bool outer, bool up)
     if (!m_bEditMode && !edited && !up && (outer ? m_newOuterBand : m_newInnerBand) <= 0.0)
         return;
     SSurveyBandTraces traces;
-    if (!SurveyBandTracesOf(*curve, traces))
+    if (!ReadSurveyBandTraces(*curve, traces))
         return;
     if (CSimpleGraphView* chart = GetChart())
         chart->SetChartAutoRepaint(FALSE);
     StepSurveyBandTraces(traces, outer, up, step);
-    SurveyStoreBandTraces(*curve, traces);
+    WriteSurveyBandTraces(*curve, traces);
     if (!m_bEditMode) {
         const double change = up ? step : -step;
         if (curve->GetBandCount() == 1 || outer)
@@ -496,6 +464,31 @@ void CReflowMarquonBaseLineSurveyEditTolerance::StepBand(bool outer, bool up)
             m_newInnerBand = std::max(0.0, std::min(m_newInnerBand + change, m_newOuterBand));
         ShowBandValues();
     }
+    RefreshCurve();
+}
+
+void CReflowMarquonBaseLineSurveyEditTolerance::OnCurveZoneBands()
+{
+    CToleranceCurve* curve = GetToleranceCurve();
+    CVekfile* run = GetRun();
+    if (m_pOwner == nullptr || curve == nullptr || run == nullptr)
+        return;
+    SSurveyZoneWidths widths{m_pOwner->m_innerAbove, m_pOwner->m_innerBelow, m_pOwner->m_outerAbove,
+                             m_pOwner->m_outerBelow};
+    if (CReflowMarquonBaseLineSurveyWizard::EditZoneWidths(this, run->GetOven(), curve->GetBandCount() == 1 ? 1 : 0,
+                                                           reflow_survey_tolerance_page::kSurveyToleranceHelp,
+                                                           widths) != IDOK)
+        return;
+    m_pOwner->m_innerAbove = widths.innerAbove;
+    m_pOwner->m_innerBelow = widths.innerBelow;
+    m_pOwner->m_outerAbove = widths.outerAbove;
+    m_pOwner->m_outerBelow = widths.outerBelow;
+    m_bRangeEdited = true;
+    GetDlgItem(IDC_SURVEY_INNER_VALUE)->hide();
+    GetDlgItem(IDC_SURVEY_OUTER_VALUE)->hide();
+    if (CSimpleGraphView* chart = GetChart())
+        chart->SetChartAutoRepaint(FALSE);
+    m_pOwner->ApplyZoneBandsToCurve(m_start, m_end);
     RefreshCurve();
 }
 

@@ -30,6 +30,7 @@ inline constexpr int IDC_SURVEY_EDIT_INNER = 5161;
 inline constexpr int IDC_SURVEY_EDIT_OUTER_STEP = 1681;
 inline constexpr int IDC_SURVEY_EDIT_INNER_STEP = 1682;
 inline constexpr int IDC_SURVEY_SHOW_ANALYSIS = 5191;
+inline constexpr int IDC_SURVEY_CURVE_ZONES = 5447;
 
 class CReflowMarquonBaseLineSurveyEditTolerance : public COperatorWizardGraphResultsDlg
 {
@@ -59,6 +60,9 @@ public:
     void StepBand(bool outer, bool up);
     // One step of a band typed in edit mode.
     void StepBandEdit(int editId, bool up);
+    // The envelope's widths zone by zone (button 5447): on OK the envelope
+    // is re-shaped from them within its time window.
+    void OnCurveZoneBands();
 
     bool IsEditMode() const { return m_bEditMode; }
     double GetTrimStart() const { return m_start; }

@@ -199,5 +199,26 @@ TEST(ReflowSurveyBandTraces, TrimmingClearsWhatTheEnvelopeGivesUpAndRefillsWhatI
     EXPECT_EQ(none.outerUpper, (std::vector<double>{u, u})) << "an envelope set nowhere is left alone";
 }
 
+// Zones start at 0, 100 and 200 ms with outer widths 1, 2, 3 and inner
+// widths 0.5, 1, 1.5; the window runs from 50 to 250 ms.
+TEST(ReflowSurveyBandTraces, ZoneWidthsReshapeTheEnvelopeInsideTheWindowOnly)
+{
+    const double u = kUnsetValue;
+    const std::vector<double> times{0, 60, 100, 150, 220, 300};
+    const std::vector<double> maximum(6, 100.0);
+    const std::vector<double> minimum(6, 50.0);
+    const SSurveyZoneWidths widths{{0.5, 1, 1.5}, {0.5, 1, 1.5}, {1, 2, 3}, {1, 2, 3}};
+    SSurveyBandTraces traces{{9, 9, 9, u, 9, 9}, {9, 9, 9, u, 9, 9}, {9, 9, 9, u, 9, 9}, {9, 9, 9, u, 9, 9}};
+    ApplySurveyZoneBands(traces, maximum, minimum, times, {0, 100, 200}, widths, 50, 250);
+    EXPECT_EQ(traces.outerUpper, (std::vector<double>{9, 101, 102, u, 103, 9}));
+    EXPECT_EQ(traces.innerUpper, (std::vector<double>{9, 100.5, 101, u, 101.5, 9}));
+    EXPECT_EQ(traces.innerLower, (std::vector<double>{9, 49.5, 49, u, 48.5, 9}));
+    EXPECT_EQ(traces.outerLower, (std::vector<double>{9, 49, 48, u, 47, 9}));
+    // Widths for fewer zones than the oven has leave the later zones alone.
+    SSurveyBandTraces few{{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
+    ApplySurveyZoneBands(few, maximum, minimum, {10, 110, 210}, {0, 100, 200}, {{1}, {1}, {2}, {2}}, 0, 300);
+    EXPECT_EQ(few.outerUpper, (std::vector<double>{102, 9, 9}));
+}
+
 } // namespace
 } // namespace reflow_survey_rules_test

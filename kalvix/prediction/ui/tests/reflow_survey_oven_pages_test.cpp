@@ -5,6 +5,7 @@
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 
 #include "grid/grid.h"
+#include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/string_table.h"
@@ -30,6 +31,7 @@
 #include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,6 +330,56 @@ TEST_F(ReflowSurveyOvenPages, EditingAStoredSurveyCommitsItsEnvelopeAndWidthsToT
     LoadSurveyBandWidths(*parameters, storedInner, storedOuter);
     EXPECT_DOUBLE_EQ(storedInner, 2.5);
     EXPECT_DOUBLE_EQ(storedOuter, 6.0);
+}
+
+// With oven and recipe from files the envelope can be shaped zone by zone:
+// the widths set for the first zone inside the oven reach its samples only.
+TEST_F(ReflowSurveyOvenPages, ZoneWidthsReshapeTheEnvelopeOfTheirZoneOnly)
+{
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(3, 120, [](int probe, int sample) { return 25.0 + sample + probe; }, false);
+    auto* file = new CProcessFile;
+    COven* oven = MakeSampleOven(120000, 4);
+    oven->SetFilePath(Folder() + "Line.ovn");
+    auto* recipe = new CReflowRecipe;
+    recipe->AdaptToOven(*oven);
+    recipe->GetLineSpeed().Initialise(0, 1);
+    recipe->SetFilePath(Folder() + "Fits.rcx");
+    file->SetOven(oven, 1);
+    file->SetRecipe(recipe, 1);
+    run->SetProcessFile(file);
+    run->SetProcessFileOwned(true);
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    wizard.SetDownloadedRun(std::move(run));
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    ASSERT_TRUE(page.GetDlgItem(IDC_SURVEY_CURVE_ZONES)->isVisibleTo(&page));
+    ASSERT_GT(wizard.m_outerAbove.size(), 1u);
+    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog& dialog) {
+        auto* zones = dynamic_cast<CAdvancedTolerancesDlg*>(&dialog);
+        if (zones == nullptr)
+            return static_cast<int>(IDCANCEL);
+        (*zones->m_pOuterPlus)[0] = 9.0;
+        return static_cast<int>(IDOK);
+    });
+    page.OnCurveZoneBands();
+    EXPECT_EQ(wizard.m_outerAbove[0], 9.0);
+    const CToleranceCurve* curve = wizard.GetToleranceCurve();
+    const CProbeResult* outer = curve->GetTrace(CToleranceCurve::traceOuterUpper);
+    const CProbeResult* maximum = curve->GetTrace(CToleranceCurve::traceUpperSource);
+    int wide = 0;
+    int usual = 0;
+    for (int s = 0; s < outer->GetSampleCount(); ++s) {
+        if (outer->IsSampleNotSet(s))
+            continue;
+        const double width = outer->GetValue(static_cast<unsigned>(s)) - maximum->GetValue(static_cast<unsigned>(s));
+        wide += std::fabs(width - 9.0) < 1e-9 ? 1 : 0;
+        usual += std::fabs(width - 5.0) < 1e-9 ? 1 : 0;
+    }
+    EXPECT_GT(wide, 0) << "the first zone's samples";
+    EXPECT_GT(usual, 0) << "the other zones keep their width";
 }
 
 } // namespace
