@@ -151,6 +151,9 @@ CReflowMarquonBaseLineSurveyEditTolerance::CReflowMarquonBaseLineSurveyEditToler
     auto* zoneBands = new QPushButton(LoadWizardText(kSurveyZoneBandsText), this);
     AddControl(zoneBands, IDC_SURVEY_CURVE_ZONES);
     connect(zoneBands, &QPushButton::clicked, this, [this] { OnCurveZoneBands(); });
+    auto* analysisZones = new QPushButton(LoadWizardText(kSurveyZoneBandsText), this);
+    AddControl(analysisZones, IDC_SURVEY_ANALYSIS_ZONES);
+    connect(analysisZones, &QPushButton::clicked, this, [this] { OnAnalysisZoneBands(); });
     connect(GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START), &QLineEdit::textChanged, this,
             [this] { OnStartTimeChanged(); });
     connect(GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_END), &QLineEdit::textChanged, this,
@@ -228,7 +231,8 @@ void CReflowMarquonBaseLineSurveyEditTolerance::LayOutControls()
                   {IDC_SURVEY_OUTER_VALUE, {238, second, 60, 22}}, {IDC_SURVEY_EDIT_OUTER, {238, second, 50, 22}},
                   {IDC_SURVEY_EDIT_OUTER_STEP, {290, second, 14, 22}},
                   {IDC_SURVEY_SHOW_ANALYSIS, {290, top, std::max(20, width() - 294), 22}},
-                  {IDC_SURVEY_CURVE_ZONES, {310, second, 70, 22}}};
+                  {IDC_SURVEY_CURVE_ZONES, {310, second, 70, 22}},
+                  {IDC_SURVEY_ANALYSIS_ZONES, {384, second, 70, 22}}};
     for (const auto& place : places)
         if (QWidget* control = GetDlgItem(place.id))
             control->setGeometry(place.where);
@@ -257,6 +261,7 @@ void CReflowMarquonBaseLineSurveyEditTolerance::OnActivatePage(BOOL activate, BO
         if (m_bZones)
             FillZoneBands();
         GetDlgItem(IDC_SURVEY_CURVE_ZONES)->setVisible(m_bZones);
+        GetDlgItem(IDC_SURVEY_ANALYSIS_ZONES)->setVisible(m_bEditMode && m_bZones && m_nZones > 1);
     }
     COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
     if (!activate || GetRun() == nullptr)
@@ -490,6 +495,41 @@ void CReflowMarquonBaseLineSurveyEditTolerance::OnCurveZoneBands()
         chart->SetChartAutoRepaint(FALSE);
     m_pOwner->ApplyZoneBandsToCurve(m_start, m_end);
     RefreshCurve();
+}
+
+void CReflowMarquonBaseLineSurveyEditTolerance::OnAnalysisZoneBands()
+{
+    const CToleranceCurve* curve = GetToleranceCurve();
+    CVekfile* run = GetRun();
+    if (!m_bEditMode || m_pOwner == nullptr || m_pOwner->GetAnalysisParameters() == nullptr || curve == nullptr
+        || run == nullptr || run->GetOven() == nullptr)
+        return;
+    if (m_pOwner->EditZoneTolerances(this, run->GetOven(), curve->GetBandCount() == 1 ? 1 : 0,
+                                     reflow_survey_tolerance_page::kSurveyToleranceHelp) == IDOK)
+        ShowUniformBands();
+}
+
+void CReflowMarquonBaseLineSurveyEditTolerance::ShowUniformBands()
+{
+    const CToleranceCurve* curve = GetToleranceCurve();
+    const CReflowMarquonAnalysisParameters* parameters =
+        m_pOwner != nullptr ? m_pOwner->GetAnalysisParameters() : nullptr;
+    if (curve == nullptr || parameters == nullptr)
+        return;
+    const bool oneBand = curve->GetBandCount() == 1;
+    const bool uniform = oneBand ? !parameters->AlarmZoneLimitsDiffer() : !parameters->ZoneLimitsDiffer();
+    const CUnitsFormatter& formatter = reflow_survey_tolerance_page::SurveyToleranceFormatter();
+    if (uniform && !parameters->m_alarmLimitsAbove.empty()) {
+        m_editOuterBand = parameters->m_alarmLimitsAbove.front();
+        SetDlgItemText(IDC_SURVEY_EDIT_OUTER, CString(formatter.FormatTemperatureDifference(m_editOuterBand).c_str()));
+        if (!oneBand && !parameters->m_warningLimitsAbove.empty()) {
+            m_editInnerBand = parameters->m_warningLimitsAbove.front();
+            SetDlgItemText(IDC_SURVEY_EDIT_INNER,
+                           CString(formatter.FormatTemperatureDifference(m_editInnerBand).c_str()));
+        }
+    }
+    for (int id : {IDC_SURVEY_EDIT_OUTER, IDC_SURVEY_EDIT_OUTER_STEP, IDC_SURVEY_EDIT_INNER, IDC_SURVEY_EDIT_INNER_STEP})
+        GetDlgItem(id)->setEnabled(uniform);
 }
 
 void CReflowMarquonBaseLineSurveyEditTolerance::StepBandEdit(int editId, bool up)

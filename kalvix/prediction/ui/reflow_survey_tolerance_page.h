@@ -31,6 +31,7 @@ inline constexpr int IDC_SURVEY_EDIT_OUTER_STEP = 1681;
 inline constexpr int IDC_SURVEY_EDIT_INNER_STEP = 1682;
 inline constexpr int IDC_SURVEY_SHOW_ANALYSIS = 5191;
 inline constexpr int IDC_SURVEY_CURVE_ZONES = 5447;
+inline constexpr int IDC_SURVEY_ANALYSIS_ZONES = 5448;
 
 class CReflowMarquonBaseLineSurveyEditTolerance : public COperatorWizardGraphResultsDlg
 {
@@ -63,6 +64,10 @@ public:
     // The envelope's widths zone by zone (button 5447): on OK the envelope
     // is re-shaped from them within its time window.
     void OnCurveZoneBands();
+    // Editing a stored survey: the analysis's widths zone by zone (button
+    // 5448); the band edits then show uniform widths, or are disabled.
+    void OnAnalysisZoneBands();
+    void ShowUniformBands();
 
     bool IsEditMode() const { return m_bEditMode; }
     double GetTrimStart() const { return m_start; }

@@ -315,6 +315,26 @@ TEST_F(ReflowSurveyOvenPages, EditingAStoredSurveyCommitsItsEnvelopeAndWidthsToT
     EXPECT_EQ(outer->text().toStdString(), units.FormatTemperatureDifference(6.0));
     EXPECT_EQ(inner->text().toStdString(), units.FormatTemperatureDifference(2.0));
 
+    // Per-zone widths that differ leave the band edits disabled; uniform
+    // ones show in them.
+    for (const double second : {8.0, 6.0}) {
+        kalvix::ui::CScopedModalLoopHandler dialogs([second](QDialog& dialog) {
+            auto* zones = dynamic_cast<CAdvancedTolerancesDlg*>(&dialog);
+            if (zones == nullptr)
+                return static_cast<int>(IDCANCEL);
+            *zones->m_pOuterPlus = {6.0, second};
+            *zones->m_pOuterMinus = {6.0, second};
+            *zones->m_pInnerPlus = {2.0, 2.0};
+            *zones->m_pInnerMinus = {2.0, 2.0};
+            return static_cast<int>(IDOK);
+        });
+        wizard.GetAnalysisParameters()->m_alarmLimitsAbove = {6.0, 6.0};
+        page.ShowUniformBands();
+        run->GetProcessFile()->SetOven(MakeSampleOven(120000, 4), 1);
+        page.OnAnalysisZoneBands();
+        EXPECT_EQ(outer->isEnabled(), second == 6.0) << second;
+        EXPECT_EQ(inner->isEnabled(), second == 6.0) << second;
+    }
     inner->setText("7");
     EXPECT_EQ(page.IsPageComplete(TRUE), 0) << "an inner band wider than the outer";
     EXPECT_EQ(wizard.m_bSavePageReached, 0);
