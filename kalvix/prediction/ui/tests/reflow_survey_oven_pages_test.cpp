@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
