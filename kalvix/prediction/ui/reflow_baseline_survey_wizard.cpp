@@ -182,7 +182,7 @@ int CReflowMarquonBaseLineSurveyWizard::CreatePages()
         add(made, templateId, templateId);
     }
     add(new CReflowMarquonBaseLineSurveyOvenSetup(this, m_pProcessFile.get()), 3259, 3259);
-    add(new CWizardPromptOvenStabilizeDlg(this), 3260, 3260);
+    add(new CReflowMarquonBaseLineSurveyOvenStabilize(this), 3260, 3260);
     add(new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD, comms), IDD_CONNECT_LEAD, 3279);
     auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .checkLoggerType = true});
     identify->m_iWizardKind = kReflowSurveyWizardKind;
