@@ -10,7 +10,6 @@
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
-#include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -63,23 +62,13 @@ QString SurveyStartText(UINT id)
     return LoadWizardText(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)));
 }
 
-// The oven entry's detection thresholds: the developer's override when set,
-// else the family's.
+// The oven entry's detection thresholds of the installation.
 void SurveyDetectionParameters(double& outer, double& inner, int& count, int& divisor)
 {
     IAppServices* app = SurveyStartServices();
-    const CGlobalDebugOptions* debug = app != nullptr ? app->GetDebugOptions() : nullptr;
     const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
-    SOvenStartOverride given;
-    const bool overridden = debug != nullptr && debug->GetAutoOvenStartOverride();
-    if (overridden) {
-        given.outerGradient = debug->GetOvenStartOuterGradient();
-        given.innerGradient = debug->GetOvenStartInnerGradient();
-        given.gradientCount = debug->GetOvenStartNumberGradients();
-        given.divisor = debug->GetOvenStartDivisor();
-    }
-    GetAutoOvenStartParameters(options != nullptr ? options->GetProductFamily() : 0, overridden ? &given : nullptr,
-                               outer, inner, count, divisor);
+    GetOvenStartDetectionParameters(app != nullptr ? app->GetDebugOptions() : nullptr,
+                                    options != nullptr ? options->GetProductFamily() : 0, outer, inner, count, divisor);
 }
 
 } // namespace
