@@ -133,8 +133,10 @@ FEATURE_USES = {
     # The product pages show a board product in the board window.
     "kalvix/setup/ui": ["kalvix/prediction/ui"],
     # The board set-up wizard hosts pages of the set-up wizards; the reflow
-    # operator wizard is built of the operator wizards' pages.
-    "kalvix/prediction/ui": ["kalvix/setup/ui", "kalvix/workflows/ui"],
+    # operator wizard is built of the operator wizards' pages; the reflow
+    # baseline survey sets its band widths zone by zone in the analysis
+    # settings' per-zone dialog.
+    "kalvix/prediction/ui": ["kalvix/setup/ui", "kalvix/workflows/ui", "kalvix/analysisui/ui"],
     # The options pages ask for and set passwords with the set-up's
     # password prompts.
     "kalvix/options/ui": ["kalvix/setup/ui"],

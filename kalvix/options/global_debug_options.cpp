@@ -1,5 +1,7 @@
 #include "kalvix/options/global_debug_options.h"
 
+#include "kalvix/model/process/family_choices.h"
+
 #include "kalvix/foundation/ini_file.h"
 #include "platform/afx/system_path.h"
 
@@ -187,4 +189,18 @@ void WriteDebugOutputToFile(const CString& text)
         if (g_debugOutputFailure)
             g_debugOutputFailure(CString("Debug output to file could not be performed, so will be disabled."));
     }
+}
+
+void GetOvenStartDetectionParameters(const CGlobalDebugOptions* debug, int productFamily, double& outer,
+                                     double& inner, int& count, int& divisor)
+{
+    SOvenStartOverride given;
+    const bool overridden = debug != nullptr && debug->GetAutoOvenStartOverride();
+    if (overridden) {
+        given.outerGradient = debug->GetOvenStartOuterGradient();
+        given.innerGradient = debug->GetOvenStartInnerGradient();
+        given.gradientCount = debug->GetOvenStartNumberGradients();
+        given.divisor = debug->GetOvenStartDivisor();
+    }
+    GetAutoOvenStartParameters(productFamily, overridden ? &given : nullptr, outer, inner, count, divisor);
 }

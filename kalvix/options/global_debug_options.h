@@ -212,3 +212,8 @@ void SetDebugOutputOptions(CGlobalDebugOptions* options);
 void WriteDebugOutputToFile(const CString& text);
 // The message shown when the trace file cannot be written.
 void SetDebugOutputFailureHandler(std::function<void(const CString& text)> handler);
+
+// The thresholds an oven start is detected with: the developer's override
+// when these options set one, else the product family's.
+void GetOvenStartDetectionParameters(const CGlobalDebugOptions* debug, int productFamily, double& outer,
+                                     double& inner, int& count, int& divisor);

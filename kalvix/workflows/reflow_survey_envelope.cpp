@@ -6,6 +6,9 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
 
@@ -102,4 +105,58 @@ void StoreSurveyBandWidths(CReflowMarquonAnalysisParameters& parameters, double 
         if (plain)
             rule.SetDoubleValue(warning ? inner : outer);
     });
+}
+
+bool ProcessFileHasOvenAndRecipeFiles(const CProcessFile* file)
+{
+    return file != nullptr && file->GetOven() != nullptr && file->GetRecipe() != nullptr &&
+           !file->GetOven()->GetFilePath().IsEmpty() && !file->GetRecipe()->GetFilePath().IsEmpty();
+}
+
+std::vector<double> SurveyTraceValues(const CProbeResult* trace)
+{
+    std::vector<double> values;
+    if (trace == nullptr)
+        return values;
+    values.reserve(static_cast<std::size_t>(trace->GetSampleCount()));
+    for (int i = 0; i < trace->GetSampleCount(); ++i)
+        values.push_back(trace->GetValue(static_cast<unsigned>(i)));
+    return values;
+}
+
+namespace reflow_survey_envelope {
+namespace {
+
+constexpr int kSurveyEnvelopeBands[] = {CToleranceCurve::traceOuterUpper, CToleranceCurve::traceInnerUpper,
+                                        CToleranceCurve::traceInnerLower, CToleranceCurve::traceOuterLower};
+
+} // namespace
+} // namespace reflow_survey_envelope
+
+bool ReadSurveyBandTraces(const CToleranceCurve& curve, SSurveyBandTraces& traces)
+{
+    using namespace reflow_survey_envelope;
+    std::vector<double>* into[] = {&traces.outerUpper, &traces.innerUpper, &traces.innerLower, &traces.outerLower};
+    for (int i = 0; i < 4; ++i) {
+        const CProbeResult* trace = curve.GetTrace(kSurveyEnvelopeBands[i]);
+        if (trace == nullptr)
+            return false;
+        *into[i] = SurveyTraceValues(trace);
+    }
+    return true;
+}
+
+void WriteSurveyBandTraces(CToleranceCurve& curve, const SSurveyBandTraces& traces)
+{
+    using namespace reflow_survey_envelope;
+    const std::vector<double>* from[] = {&traces.outerUpper, &traces.innerUpper, &traces.innerLower,
+                                         &traces.outerLower};
+    for (int i = 0; i < 4; ++i) {
+        CProbeResult* trace = curve.GetTrace(kSurveyEnvelopeBands[i]);
+        if (trace == nullptr)
+            continue;
+        const std::vector<double>& values = *from[i];
+        for (int s = 0; s < trace->GetSampleCount() && s < static_cast<int>(values.size()); ++s)
+            trace->SetValueAt(s, values[static_cast<std::size_t>(s)]);
+    }
 }

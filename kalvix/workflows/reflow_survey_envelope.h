@@ -4,10 +4,14 @@
 // kept with the recipe's reflow survey analysis.
 
 #include <memory>
+#include <vector>
 
+class CProbeResult;
+class CProcessFile;
 class CReflowMarquonAnalysisParameters;
 class CToleranceCurve;
 class CVekfile;
+struct SSurveyBandTraces;
 
 struct SSurveyBandWidths
 {
@@ -38,3 +42,14 @@ void LoadSurveyBandWidths(const CReflowMarquonAnalysisParameters& parameters, do
 // for a survey run judged with two bands, the alarm rule for any survey run.
 void StoreSurveyBandWidths(CReflowMarquonAnalysisParameters& parameters, double inner, double outer, bool surveyRun,
                            bool twoBands);
+
+// Whether the process file holds an oven and a recipe that were both read
+// from files (only then do zones and distances along the oven mean much).
+bool ProcessFileHasOvenAndRecipeFiles(const CProcessFile* file);
+
+// The values of a trace, sample by sample (empty without one).
+std::vector<double> SurveyTraceValues(const CProbeResult* trace);
+// The envelope's four band traces read out of the curve and written back
+// (as many samples as both hold); false when the curve lacks one.
+bool ReadSurveyBandTraces(const CToleranceCurve& curve, SSurveyBandTraces& traces);
+void WriteSurveyBandTraces(CToleranceCurve& curve, const SSurveyBandTraces& traces);

@@ -213,3 +213,89 @@ void StepSurveyBandTraces(SSurveyBandTraces& traces, bool outerBand, bool widen,
         }
     }
 }
+
+bool SurveyBandSpan(const SSurveyBandTraces& traces, int& first, int& last)
+{
+    using namespace reflow_survey_rules;
+    first = -1;
+    last = -1;
+    for (std::size_t i = 0; i < traces.outerUpper.size(); ++i) {
+        if (!IsSurveySampleSet(traces.outerUpper[i]))
+            continue;
+        if (first < 0)
+            first = static_cast<int>(i);
+        last = static_cast<int>(i);
+    }
+    return first >= 0;
+}
+
+void TrimSurveyBandTraces(SSurveyBandTraces& traces, const std::vector<double>& maximum,
+                          const std::vector<double>& minimum, const SSurveyTrimWidths& widths, int sample,
+                          bool startSide)
+{
+    using namespace reflow_survey_rules;
+    int first = 0;
+    int last = 0;
+    if (!SurveyBandSpan(traces, first, last))
+        return;
+    const int count = static_cast<int>(std::min({traces.outerUpper.size(), traces.innerUpper.size(),
+                                                 traces.innerLower.size(), traces.outerLower.size()}));
+    const auto clear = [&traces, count](int from, int to) {
+        for (int i = std::max(0, from); i <= to && i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            traces.outerUpper[at] = traces.innerUpper[at] = traces.innerLower[at] = traces.outerLower[at] =
+                kUnsetValue;
+        }
+    };
+    const auto refill = [&](int from, int to) {
+        const int known = static_cast<int>(std::min(maximum.size(), minimum.size()));
+        for (int i = std::max(0, from); i <= to && i < count && i < known; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (!IsSurveySampleSet(maximum[at]) || !IsSurveySampleSet(minimum[at]))
+                continue;
+            traces.outerUpper[at] = maximum[at] + widths.outerAbove;
+            traces.innerUpper[at] = maximum[at] + widths.innerAbove;
+            traces.innerLower[at] = minimum[at] - widths.innerBelow;
+            traces.outerLower[at] = minimum[at] - widths.outerBelow;
+        }
+    };
+    if (startSide) {
+        if (sample > first)
+            clear(first, sample - 1);
+        else if (sample < first)
+            refill(sample, first - 1);
+    } else {
+        if (sample > last)
+            refill(last + 1, sample);
+        else if (sample < last)
+            clear(sample + 1, last);
+    }
+}
+
+void ApplySurveyZoneBands(SSurveyBandTraces& traces, const std::vector<double>& maximum,
+                          const std::vector<double>& minimum, const std::vector<double>& sampleTimes,
+                          const std::vector<double>& zoneStarts, const SSurveyZoneWidths& widths, double start,
+                          double end)
+{
+    using namespace reflow_survey_rules;
+    if (zoneStarts.empty())
+        return;
+    const std::size_t count = std::min({traces.outerUpper.size(), traces.innerUpper.size(), traces.innerLower.size(),
+                                        traces.outerLower.size(), maximum.size(), minimum.size(), sampleTimes.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        const double time = sampleTimes[i];
+        if (time < start || time > end || !IsSurveySampleSet(traces.outerUpper[i]) || !IsSurveySampleSet(maximum[i])
+            || !IsSurveySampleSet(minimum[i]))
+            continue;
+        std::size_t zone = 0;
+        while (zone + 1 < zoneStarts.size() && zoneStarts[zone + 1] <= time)
+            ++zone;
+        if (zone >= widths.outerAbove.size() || zone >= widths.outerBelow.size() || zone >= widths.innerAbove.size()
+            || zone >= widths.innerBelow.size())
+            continue;
+        traces.outerUpper[i] = maximum[i] + widths.outerAbove[zone];
+        traces.innerUpper[i] = maximum[i] + widths.innerAbove[zone];
+        traces.innerLower[i] = minimum[i] - widths.innerBelow[zone];
+        traces.outerLower[i] = minimum[i] - widths.outerBelow[zone];
+    }
+}

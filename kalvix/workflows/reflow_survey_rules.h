@@ -84,3 +84,45 @@ struct SSurveyBandTraces
 // the inner band, the inner band never widens past the outer band nor
 // narrows past its own other side. Samples not set stay so.
 void StepSurveyBandTraces(SSurveyBandTraces& traces, bool outerBand, bool widen, double step);
+
+// The first and last sample at which the outer upper trace is set; false
+// when it is set nowhere.
+bool SurveyBandSpan(const SSurveyBandTraces& traces, int& first, int& last);
+
+// The band widths in degrees Celsius a trimmed envelope is refilled with.
+struct SSurveyTrimWidths
+{
+    double outerAbove = 0.0;
+    double innerAbove = 0.0;
+    double innerBelow = 0.0;
+    double outerBelow = 0.0;
+};
+
+// Moves one end of the envelope to the sample: the start (startSide) to the
+// first sample it keeps, the end to the last. Samples the envelope gives up
+// are cleared; samples it takes on again are refilled from the maximum and
+// minimum traces with the widths (a sample where either is not set stays
+// clear). Nothing when the envelope is set nowhere.
+void TrimSurveyBandTraces(SSurveyBandTraces& traces, const std::vector<double>& maximum,
+                          const std::vector<double>& minimum, const SSurveyTrimWidths& widths, int sample,
+                          bool startSide);
+
+// The band widths of each zone inside the oven (degrees Celsius), as the
+// reflow survey analysis keeps them.
+struct SSurveyZoneWidths
+{
+    std::vector<double> innerAbove;
+    std::vector<double> innerBelow;
+    std::vector<double> outerAbove;
+    std::vector<double> outerBelow;
+};
+
+// Re-shapes the envelope zone by zone: each set sample whose time lies in
+// [start, end] takes the widths of the zone it falls in (the last zone
+// starting at or before it; before the first zone, the first zone's) around
+// the maximum and minimum traces. Samples outside the window, not set, or
+// of a zone the widths do not reach keep their values.
+void ApplySurveyZoneBands(SSurveyBandTraces& traces, const std::vector<double>& maximum,
+                          const std::vector<double>& minimum, const std::vector<double>& sampleTimes,
+                          const std::vector<double>& zoneStarts, const SSurveyZoneWidths& widths, double start,
+                          double end);

@@ -60,6 +60,8 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
 #include "kalvix/prediction/ui/reflow_target_profile_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
@@ -497,6 +499,21 @@ void RegisterCommandRunners(QWidget* mainWindow)
             return static_cast<int>(IDCANCEL);
         // The baseline survey hands its run over once its save page was
         // reached, also when cancelled there.
+        // The reflow-survey family records reflow baseline surveys: once
+        // complete (also when cancelled then) the survey run is the
+        // document's, without a file of its own unless finished.
+        if (request.kind == SSurveyWizardRequest::BaselineSurvey && app->GetGlobalOptions() != nullptr
+            && app->GetGlobalOptions()->GetProductFamily() == kProductReflow) {
+            CReflowMarquonBaseLineSurveyWizard wizard(mainWindow, app->GetCommsManager(), nullptr,
+                                                      app->GetGlobalOptions());
+            const int result = static_cast<int>(wizard.DoModal());
+            if (wizard.m_bSavePageReached && wizard.GetCurrentRun() != nullptr) {
+                request.result = wizard.TakeCurrentRun();
+                if (result != IDOK)
+                    request.result->SetHasFilename(1);
+            }
+            return result;
+        }
         if (request.kind == SSurveyWizardRequest::BaselineSurvey) {
             CBaseLineSurveyWizard wizard(mainWindow, app->GetCommsManager(), app->GetGlobalOptions());
             wizard.SetRunCompletion([app](CVekfile* run, bool, bool) {
@@ -662,6 +679,15 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [mainWindow](SCalibrationCertificateRequest& r) { return RunCalibrationCertificateRequest(r, mainWindow); });
     CCommandRunners::Register<SPrintToPdfRequest>(
         [mainWindow](SPrintToPdfRequest& r) { return RunPrintToPdfRequest(r, mainWindow); });
+}
+
+int RunReflowBaselineSurveyEdit(QWidget* mainWindow, CVekfile* run)
+{
+    CKalvixApp* app = CKalvixApp::GetApp();
+    if (app == nullptr || run == nullptr)
+        return static_cast<int>(IDCANCEL);
+    CReflowMarquonBaseLineSurveyWizard wizard(mainWindow, app->GetCommsManager(), run, app->GetGlobalOptions());
+    return static_cast<int>(wizard.DoModal());
 }
 
 void UnregisterCommandRunners()

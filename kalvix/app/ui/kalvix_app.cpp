@@ -783,6 +783,8 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     m_frame->m_onStartReset = [this] { m_document->ResetLogger(); };
     // The uniformity survey's resume point lives in the program folder.
     m_document->SetSurveyFolder(GetProgramFolder());
+    // The main view's request to edit a reflow survey's envelope.
+    m_document->SetReflowBaselineSurveyWizard(RunReflowBaselineSurveyEdit);
     if (!m_hooks.hasUnfinishedSurvey)
         m_hooks.hasUnfinishedSurvey = [this] { return m_document->HasUnfinishedSurvey(); };
     if (!m_hooks.resumeSurvey)

@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 
 #include "kalvix/workflows/ui/wizard_sequence.h"
+#include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
@@ -8,6 +9,8 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -16,6 +19,9 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/reflow_survey_band_page.h"
 #include "kalvix/prediction/ui/reflow_survey_logger_pages.h"
+#include "kalvix/prediction/ui/reflow_survey_oven_recipe_page.h"
+#include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
+#include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 #include "kalvix/wizard/ui/wizard_select_calibration_offset_file.h"
@@ -117,6 +123,13 @@ CWizardDlgBase* CReflowMarquonBaseLineSurveyWizard::CreateSharedPage(int page)
         return new CBaseLineSurveyWizardNewBaseline(this);
     case kReflowSurveyPageSave:
         return new CBaseLineSurveyWizardSave(this);
+    case kReflowSurveyPageOvenRecipe:
+        return new CReflowMarquonBaseLineSurveySelectOvenRecipe(this, m_pProcessFile.get());
+    case kReflowSurveyPageOvenStart:
+        return new CReflowMarquonBaseLineSurveySetOvenStart(this, &m_nFullZoom);
+    case kReflowSurveyPageTolerance:
+        return new CReflowMarquonBaseLineSurveyEditTolerance(this, IsEditMode() ? nullptr : &m_nFullZoom,
+                                                             m_pBandSettings.get());
     default:
         return nullptr;
     }
@@ -169,7 +182,7 @@ int CReflowMarquonBaseLineSurveyWizard::CreatePages()
         add(made, templateId, templateId);
     }
     add(new CReflowMarquonBaseLineSurveyOvenSetup(this, m_pProcessFile.get()), 3259, 3259);
-    add(new CWizardPromptOvenStabilizeDlg(this), 3260, 3260);
+    add(new CReflowMarquonBaseLineSurveyOvenStabilize(this), 3260, 3260);
     add(new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD, comms), IDD_CONNECT_LEAD, 3279);
     auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .checkLoggerType = true});
     identify->m_iWizardKind = kReflowSurveyWizardKind;
@@ -189,10 +202,13 @@ int CReflowMarquonBaseLineSurveyWizard::CreatePages()
     auto* download = new CReflowMarquonDownloadLoggerProgressDlg(this, comms, kSurveyPicture);
     m_pDownloadPage = download;
     add(download, IDD_DOWNLOAD_PROGRESS, 107);
-    add(new CReflowMarquonBaseLineSurveyWizardSelectBands(this, &m_bSingleBand, m_pBandSettings.get(), &m_innerBand,
-                                                          &m_outerBand, m_pAnalysisParameters.get(),
-                                                          m_pProcessFile.get()),
-        IDD_REFLOW_SURVEY_BANDS, IDD_REFLOW_SURVEY_BANDS);
+    auto* bands = new CReflowMarquonBaseLineSurveyWizardSelectBands(this, &m_bSingleBand, m_pBandSettings.get(),
+                                                                    &m_innerBand, &m_outerBand,
+                                                                    m_pAnalysisParameters.get(), m_pProcessFile.get());
+    bands->SetZoneWidthsEditor([this](QWidget* page, COven* oven, int singleBand, UINT helpId) {
+        return EditZoneTolerances(page, oven, singleBand, helpId);
+    });
+    add(bands, IDD_REFLOW_SURVEY_BANDS, IDD_REFLOW_SURVEY_BANDS);
     for (int page = kReflowSurveyPageOvenStart; page <= kReflowSurveyPageSave; ++page) {
         const auto [made, templateId] = sharedPage(page);
         add(made, templateId, templateId == 3298 ? 3244 : templateId);
@@ -310,4 +326,73 @@ void CReflowMarquonBaseLineSurveyWizard::PrepareToleranceCurve()
         m_bSingleBand = 0;
     }
     BuildToleranceCurve();
+}
+
+int CReflowMarquonBaseLineSurveyWizard::EditZoneWidths(QWidget* page, COven* oven, int singleBand, UINT helpId,
+                                                       SSurveyZoneWidths& widths)
+{
+    SSurveyZoneWidths edited = widths;
+    CAdvancedTolerancesDlg dialog(page);
+    dialog.m_pOven = oven;
+    dialog.m_bOneBand = singleBand;
+    dialog.m_nHelpTopic = helpId;
+    dialog.m_pOuterPlus = &edited.outerAbove;
+    dialog.m_pOuterMinus = &edited.outerBelow;
+    dialog.m_pInnerPlus = &edited.innerAbove;
+    dialog.m_pInnerMinus = &edited.innerBelow;
+    dialog.m_bShowApply = 0;
+    dialog.m_bCentred = 1;
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result == IDOK)
+        widths = edited;
+    return result;
+}
+
+int CReflowMarquonBaseLineSurveyWizard::EditZoneTolerances(QWidget* page, COven* oven, int singleBand, UINT helpId)
+{
+    if (m_pAnalysisParameters == nullptr)
+        return 0;
+    CReflowMarquonAnalysisParameters& parameters = *m_pAnalysisParameters;
+    SSurveyZoneWidths widths{parameters.m_warningLimitsAbove, parameters.m_warningLimitsBelow,
+                             parameters.m_alarmLimitsAbove, parameters.m_alarmLimitsBelow};
+    const int result = EditZoneWidths(page, oven, singleBand, helpId, widths);
+    if (result == IDOK) {
+        parameters.m_alarmLimitsAbove = widths.outerAbove;
+        parameters.m_alarmLimitsBelow = widths.outerBelow;
+        parameters.m_warningLimitsAbove = widths.innerAbove;
+        parameters.m_warningLimitsBelow = widths.innerBelow;
+    }
+    return result;
+}
+
+void CReflowMarquonBaseLineSurveyWizard::ApplyZoneBandsToCurve(double start, double end)
+{
+    CVekfile* run = GetSurveyRun();
+    CToleranceCurve* curve = m_pToleranceCurve.get();
+    const CProbeResult* maximum = curve != nullptr ? curve->GetTrace(CToleranceCurve::traceUpperSource) : nullptr;
+    const CProbeResult* minimum = curve != nullptr ? curve->GetTrace(CToleranceCurve::traceLowerSource) : nullptr;
+    std::vector<CZoom> zones;
+    std::vector<CZoom> timed;
+    if (run == nullptr || maximum == nullptr || minimum == nullptr
+        || !run->GetInsideAndTimedZoneZooms(zones, timed, 0, false) || zones.empty())
+        return;
+    std::vector<double> starts;
+    for (const CZoom& zone : zones)
+        starts.push_back(static_cast<double>(zone.GetStartTime().GetMilliseconds()));
+    start = std::max(start, starts.front());
+    end = std::min(end, static_cast<double>(zones.back().GetEndTime().GetMilliseconds()));
+    SSurveyBandTraces traces;
+    if (!ReadSurveyBandTraces(*curve, traces))
+        return;
+    std::vector<double> times;
+    const long long origin = curve->GetFirstStartTime().GetMilliseconds();
+    for (int i = 0; i < maximum->GetSampleCount(); ++i) {
+        CMilliseconds time(0);
+        maximum->CalculateSampleTime(i, time);
+        times.push_back(static_cast<double>(time.GetMilliseconds() - origin));
+    }
+    ApplySurveyZoneBands(traces, SurveyTraceValues(maximum), SurveyTraceValues(minimum), times, starts,
+                         {m_innerAbove, m_innerBelow, m_outerAbove, m_outerBelow}, start, end);
+    WriteSurveyBandTraces(*curve, traces);
+    curve->UpdateFullZoom();
 }

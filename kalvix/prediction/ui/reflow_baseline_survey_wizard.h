@@ -14,11 +14,13 @@
 #include <vector>
 
 class CGlobalOptions;
+class COven;
 class CProcessFile;
 class CRecipe;
 class CReflowMarquonAnalysisParameters;
 class CToleranceCurve;
 class CToleranceCurveAdditionalParameters;
+struct SSurveyZoneWidths;
 
 inline constexpr int kReflowSurveyWizardKind = 10;
 
@@ -54,6 +56,16 @@ public:
     // The tolerance page's envelope: the edited survey's, else built anew.
     void PrepareToleranceCurve();
 
+    // The band widths of the reflow survey analysis zone by zone, edited in
+    // the per-zone dialog over copies (outer widths as its outer pair):
+    // taken back on OK only. The dialog's result; 0 without parameters.
+    int EditZoneTolerances(QWidget* page, COven* oven, int singleBand, UINT helpId);
+    // The per-zone dialog over the widths given (edited in place on OK).
+    static int EditZoneWidths(QWidget* page, COven* oven, int singleBand, UINT helpId, SSurveyZoneWidths& widths);
+    // The envelope re-shaped from the wizard's per-zone widths over the
+    // zones inside the oven, between start and end (ms, within the zones).
+    void ApplyZoneBandsToCurve(double start, double end);
+
     bool IsEditMode() const { return m_pEditedRun != nullptr; }
     // The run the survey pages work on: the edited run, else the existing
     // survey run when one was chosen, else the downloaded run.
@@ -75,9 +87,9 @@ public:
 
 protected:
     void OnCancel() override;
-    // The pages of other wizards this one shows (the choice of a new or an
-    // existing survey, oven and recipe, oven start, envelope and save):
-    // their page numbers; null while they are not available.
+    // The pages this wizard shares or builds on others' (the choice of a new
+    // or an existing survey, oven and recipe, oven start, envelope and
+    // save) by their page numbers; null for any other number.
     virtual CWizardDlgBase* CreateSharedPage(int page);
 
 private:

@@ -15,6 +15,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/wizard/ui/wizard_formatter.h"
+#include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
@@ -40,12 +41,6 @@ constexpr UINT kSurveyZonesText = 41665;
 constexpr UINT kSurveyBandsHelp = 3245;
 constexpr int kSurveyFahrenheitUnit = 1;     // the formatter's shown unit: 0 Celsius, 1 Fahrenheit
 constexpr int kSurveyUnitTextIds[] = {5156, 5157, 5158};
-
-bool SurveyHasOvenAndRecipeFiles(const CProcessFile* file)
-{
-    return file != nullptr && file->GetOven() != nullptr && file->GetRecipe() != nullptr &&
-           !file->GetOven()->GetFilePath().IsEmpty() && !file->GetRecipe()->GetFilePath().IsEmpty();
-}
 
 void FillSurveyZones(std::vector<double>& values, int zones, double width)
 {
@@ -160,7 +155,7 @@ void CReflowMarquonBaseLineSurveyWizardSelectBands::OnActivatePage(BOOL activate
         ShowWidth(IDC_SURVEY_INNER_WIDTH, inner);
         if (m_pParameters != nullptr) {
             const CProcessFile* file = GetProcessFile();
-            m_bPerZone = SurveyHasOvenAndRecipeFiles(file) ? 1 : 0;
+            m_bPerZone = ProcessFileHasOvenAndRecipeFiles(file) ? 1 : 0;
             const int zones = file != nullptr && file->GetOven() != nullptr ? file->GetOven()->GetZoneCount(0, 1) : 0;
             if (zones < 2)
                 m_bPerZone = 0;

@@ -4,6 +4,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -33,6 +34,8 @@ namespace reflow_survey_logger_pages {
 namespace {
 
 constexpr UINT kSurveyProbesTitle = 2613;
+// The oven set-up and stabilise pages of a survey share the set-up title.
+constexpr UINT kSurveyOvenSetupTitle = 825;
 constexpr UINT kSurveyProbesPrompt = 41654;
 constexpr UINT kSurveyInformResetTitle = 831;
 constexpr UINT kSurveyInformResetNoteBitmap = 2458;
@@ -104,6 +107,18 @@ void CReflowMarquonBaseLineSurveyOvenSetup::OnActivatePage(BOOL activate, BOOL f
 
 // ---------------------------------------------------------------------------
 // Probe count
+
+CReflowMarquonBaseLineSurveyOvenStabilize::CReflowMarquonBaseLineSurveyOvenStabilize(CWizard* wizard)
+    : CWizardPromptOvenStabilizeDlg(wizard)
+{
+    m_nHelpId = 3260;
+}
+
+CString CReflowMarquonBaseLineSurveyOvenStabilize::GetPageTitle()
+{
+    return LoadWizardString(static_cast<UINT>(
+        GetIndustryResourceId(reflow_survey_logger_pages::kSurveyOvenSetupTitle, kIndustryResourceText)));
+}
 
 CReflowMarquonBaseLineSurveySelectProbes::CReflowMarquonBaseLineSurveySelectProbes(CCommsWizard* wizard,
                                                                                    ICommsLink* comms)

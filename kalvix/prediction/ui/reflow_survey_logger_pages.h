@@ -49,6 +49,18 @@ private:
     CProcessFile* m_pProcessFile;
 };
 
+// Asks for the oven to settle once it is set up; under the set-up page's
+// title, with the survey's oven picture.
+class CReflowMarquonBaseLineSurveyOvenStabilize : public CWizardPromptOvenStabilizeDlg
+{
+    Q_OBJECT
+
+public:
+    explicit CReflowMarquonBaseLineSurveyOvenStabilize(CWizard* wizard);
+    UINT GetPictureId() override { return 3280; }
+    CString GetPageTitle() override;
+};
+
 // The number of probes the survey uses: 1 up to the logger's probe count.
 class CReflowMarquonBaseLineSurveySelectProbes : public CWizardDlgBase
 {

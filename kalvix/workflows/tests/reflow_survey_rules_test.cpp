@@ -152,5 +152,73 @@ TEST(ReflowSurveyBandTraces, TheBandsNeverCrossEachOther)
     EXPECT_EQ(narrow.innerLower[0], 60.0);
 }
 
+// Five samples, the envelope set on samples 1 to 3 of maximum 100 + i and
+// minimum 50 + i; widths outer 5, inner 3 above, 2 and 4 below.
+TEST(ReflowSurveyBandTraces, TrimmingClearsWhatTheEnvelopeGivesUpAndRefillsWhatItTakesBack)
+{
+    const double u = kUnsetValue;
+    const std::vector<double> maximum{100, 101, 102, 103, 104};
+    const std::vector<double> minimum{50, 51, u, 53, 54};
+    const SSurveyTrimWidths widths{5, 3, 2, 4};
+    const auto envelope = [&] {
+        return SSurveyBandTraces{{u, 106, 107, 108, u}, {u, 104, 105, 106, u}, {u, 49, 50, 51, u}, {u, 47, 48, 49, u}};
+    };
+    const struct {
+        const char* what;
+        int sample;
+        bool startSide;
+        std::vector<double> outerUpper;
+        std::vector<double> outerLower;
+    } cases[] = {
+        {"start later", 3, true, {u, u, u, 108, u}, {u, u, u, 49, u}},
+        {"start earlier", 0, true, {105, 106, 107, 108, u}, {46, 47, 48, 49, u}},
+        {"start unchanged", 1, true, {u, 106, 107, 108, u}, {u, 47, 48, 49, u}},
+        {"end later", 4, false, {u, 106, 107, 108, 109}, {u, 47, 48, 49, 50}},
+        {"end earlier", 1, false, {u, 106, u, u, u}, {u, 47, u, u, u}},
+    };
+    for (const auto& c : cases) {
+        SSurveyBandTraces traces = envelope();
+        TrimSurveyBandTraces(traces, maximum, minimum, widths, c.sample, c.startSide);
+        EXPECT_EQ(traces.outerUpper, c.outerUpper) << c.what;
+        EXPECT_EQ(traces.outerLower, c.outerLower) << c.what;
+    }
+    // The inner band comes back with its own widths; a sample whose minimum
+    // is not set stays clear when taken back.
+    SSurveyBandTraces traces{{u, u, u, 108, u}, {u, u, u, 106, u}, {u, u, u, 51, u}, {u, u, u, 49, u}};
+    TrimSurveyBandTraces(traces, maximum, minimum, widths, 0, true);
+    EXPECT_EQ(traces.innerUpper, (std::vector<double>{103, 104, u, 106, u}));
+    EXPECT_EQ(traces.innerLower, (std::vector<double>{48, 49, u, 51, u}));
+    int first = 0;
+    int last = 0;
+    ASSERT_TRUE(SurveyBandSpan(traces, first, last));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 3);
+    SSurveyBandTraces none{{u, u}, {u, u}, {u, u}, {u, u}};
+    EXPECT_FALSE(SurveyBandSpan(none, first, last));
+    TrimSurveyBandTraces(none, maximum, minimum, widths, 0, true);
+    EXPECT_EQ(none.outerUpper, (std::vector<double>{u, u})) << "an envelope set nowhere is left alone";
+}
+
+// Zones start at 0, 100 and 200 ms with outer widths 1, 2, 3 and inner
+// widths 0.5, 1, 1.5; the window runs from 50 to 250 ms.
+TEST(ReflowSurveyBandTraces, ZoneWidthsReshapeTheEnvelopeInsideTheWindowOnly)
+{
+    const double u = kUnsetValue;
+    const std::vector<double> times{0, 60, 100, 150, 220, 300};
+    const std::vector<double> maximum(6, 100.0);
+    const std::vector<double> minimum(6, 50.0);
+    const SSurveyZoneWidths widths{{0.5, 1, 1.5}, {0.5, 1, 1.5}, {1, 2, 3}, {1, 2, 3}};
+    SSurveyBandTraces traces{{9, 9, 9, u, 9, 9}, {9, 9, 9, u, 9, 9}, {9, 9, 9, u, 9, 9}, {9, 9, 9, u, 9, 9}};
+    ApplySurveyZoneBands(traces, maximum, minimum, times, {0, 100, 200}, widths, 50, 250);
+    EXPECT_EQ(traces.outerUpper, (std::vector<double>{9, 101, 102, u, 103, 9}));
+    EXPECT_EQ(traces.innerUpper, (std::vector<double>{9, 100.5, 101, u, 101.5, 9}));
+    EXPECT_EQ(traces.innerLower, (std::vector<double>{9, 49.5, 49, u, 48.5, 9}));
+    EXPECT_EQ(traces.outerLower, (std::vector<double>{9, 49, 48, u, 47, 9}));
+    // Widths for fewer zones than the oven has leave the later zones alone.
+    SSurveyBandTraces few{{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
+    ApplySurveyZoneBands(few, maximum, minimum, {10, 110, 210}, {0, 100, 200}, {{1}, {1}, {2}, {2}}, 0, 300);
+    EXPECT_EQ(few.outerUpper, (std::vector<double>{102, 9, 9}));
+}
+
 } // namespace
 } // namespace reflow_survey_rules_test

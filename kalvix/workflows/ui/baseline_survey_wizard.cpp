@@ -42,18 +42,23 @@ CString BaselineWizardText(UINT id, const char* fallback)
 } // namespace
 } // namespace baseline_survey_wizard
 
+void AddBaselineDefaultZones(COven& oven)
+{
+    CZone entry;
+    entry.SetInsideOven(0);
+    entry.SetName(baseline_survey_wizard::BaselineWizardText(1105, "Entry"));
+    oven.AddZone(entry);
+    CZone exit;
+    exit.SetInsideOven(0);
+    exit.SetName(baseline_survey_wizard::BaselineWizardText(1106, "Exit"));
+    oven.AddZone(exit);
+}
+
 CProcessFile* NewBaselineProcessFile()
 {
     auto* file = new CProcessFile;
     auto* oven = new COven;
-    CZone entry;
-    entry.SetInsideOven(0);
-    entry.SetName(baseline_survey_wizard::BaselineWizardText(1105, "Entry"));
-    oven->AddZone(entry);
-    CZone exit;
-    exit.SetInsideOven(0);
-    exit.SetName(baseline_survey_wizard::BaselineWizardText(1106, "Exit"));
-    oven->AddZone(exit);
+    AddBaselineDefaultZones(*oven);
     oven->SetLength(CMillimeters(0.0, 0));
     auto* recipe = new CFurnaceRecipe;
     recipe->GetOvenSettings().SetZoneCount(oven->GetZoneCount());

@@ -15,6 +15,7 @@
 
 class CGlobalOptions;
 class CMeasurementCorrection;
+class COven;
 class CProcessFile;
 
 inline constexpr UINT IDD_BASELINE_SURVEY_WIZARD = 309;
@@ -96,3 +97,5 @@ private:
 // A process file for a baseline survey: a furnace recipe and an oven of
 // just its entry and exit zones (outside the oven, length 0).
 CProcessFile* NewBaselineProcessFile();
+// The entry and exit zones of such an oven (both outside it), appended.
+void AddBaselineDefaultZones(COven& oven);

@@ -487,15 +487,7 @@ void CKalvixDoc::DetectOvenStartFromTrigger(int direction, CVekfile* run, bool n
 
 void CKalvixDoc::GetOvenStartDetectionParameters(double& outer, double& inner, int& count, int& divisor) const
 {
-    SOvenStartOverride debug;
-    const bool overridden = m_debugOptions != nullptr && m_debugOptions->GetAutoOvenStartOverride();
-    if (overridden) {
-        debug.outerGradient = m_debugOptions->GetOvenStartOuterGradient();
-        debug.innerGradient = m_debugOptions->GetOvenStartInnerGradient();
-        debug.gradientCount = m_debugOptions->GetOvenStartNumberGradients();
-        debug.divisor = m_debugOptions->GetOvenStartDivisor();
-    }
-    GetAutoOvenStartParameters(m_productFamily, overridden ? &debug : nullptr, outer, inner, count, divisor);
+    ::GetOvenStartDetectionParameters(m_debugOptions, m_productFamily, outer, inner, count, divisor);
 }
 
 void CKalvixDoc::DetectOvenStartAutomatically(int direction, CVekfile* run, bool notifyViews, bool recalculate)

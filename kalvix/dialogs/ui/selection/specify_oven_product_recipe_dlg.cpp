@@ -5,6 +5,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/recipe_summary_grid.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -62,8 +63,6 @@ constexpr UINT kOvenTypeRefusedText = 174;
 constexpr UINT kRecipeTypeRefusedText = 176;
 constexpr UINT kProductTypeRefusedText = 178;
 constexpr UINT kParametersNotAllTakenText = 1882;
-constexpr COLORREF kSummaryGreyRow = 0xE1E1E1;
-constexpr COLORREF kSummaryRedText = 0x0000FF;
 constexpr COLORREF kProductFrameFill = RGB(128, 128, 128);
 
 UINT Mapped(UINT id)
@@ -81,14 +80,6 @@ CString PatternOf(UINT id, const char* usual)
 {
     const CString text = SetupText(id);
     return text.IsEmpty() ? CString(usual) : text;
-}
-
-// "%s" of a text filled with one argument.
-CString FillOne(UINT formatId, const std::string& argument)
-{
-    CString text;
-    text.Format(SetupText(formatId), argument.c_str());
-    return text;
 }
 
 CUIntArray ToCodes(const std::vector<unsigned>& types)
@@ -771,90 +762,14 @@ void CSpecifyOvenProductRecipeDlg::UpdateRecipeSummary(CRecipe* recipe)
     if (m_recipeGrid == nullptr || recipe == nullptr)
         return;
     IAppServices* app = GetAppServices();
-    CUnitsFormatter* units = app != nullptr ? app->GetUnitsFormatter() : nullptr;
     CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
-    CGXGrid* grid = m_recipeGrid;
-    grid->LockUpdate(TRUE);
-    grid->SetCoveredCellsRowCol(1, 0, grid->GetRowCount(), 0, 0);
-    grid->SetRowCount(0);
-    grid->SetColCount(1);
-    grid->SetRowCount(2);
-    int labelWidth = 110;
-    GetResourceListInt(0, 1560, &labelWidth);
-    grid->SetColWidth(0, 0, labelWidth);
-    grid->SetColWidth(1, 1, std::max(20, m_recipePlace->width() - labelWidth - 4));
-    auto setRow = [grid](ROWCOL row, UINT label, const CString& value) {
-        grid->SetValueRange(CGXRange(row, 0), SetupText(label));
-        grid->SetValueRange(CGXRange(row, 1), value);
-    };
-    auto spanRow = [grid](ROWCOL row, const CString& text, COLORREF textColour) {
-        grid->SetRowCount(row);
-        grid->SetCoveredCellsRowCol(row, 0, row, 1);
-        grid->SetStyleRange(CGXRange(row, 0), CGXStyle()
-                                                  .SetValue(text)
-                                                  .SetTextColor(textColour)
-                                                  .SetInterior(kSummaryGreyRow));
-    };
-    setRow(1, 529, recipe->GetName());
-    const int type = recipe->GetRecipeType();
-    const CLineSpeed& speed = recipe->GetLineSpeed();
-    if (type == 8) {
-        CString value;
-        if (units != nullptr)
-            value = CString(units->FormatTime(recipe->GetLegacyTime()).c_str()) + " "
-                    + FillOne(538, units->GetTimeUnitText());
-        setRow(2, 269, value);
-    } else {
-        CString value;
-        if (type == 9 || type == 12 || type == 14 || type == 16)
-            value = SetupText(24379);
-        else if (speed.GetMode() == 1)
-            value = SetupText(1487);
-        else if (units != nullptr)
-            value = CString(units->FormatSpeed(speed.GetSpeed(0)).c_str()) + " "
-                    + FillOne(538, units->GetSpeedUnitText());
-        setRow(2, 527, value);
-    }
-    const COvenSettings& settings = recipe->GetOvenSettings();
-    const int inner = settings.GetZoneCount() - 2;
-    ROWCOL next = 4;
-    if (inner <= 0) {
-        spanRow(3, SetupText(508), GetSysColor(COLOR_WINDOWTEXT));
-    } else {
-        const bool bothHeaters = options != nullptr && options->GetOvenZonesHaveLowerAndUpperHeaters() != 0;
-        double highest = -1e300;
-        double lowest = 1e300;
-        for (int zone = 1; zone <= inner; ++zone) {
-            CDegreesC first, second;
-            int timed = 0;
-            if (!settings.GetZoneSettings(zone, first, second, timed))
-                continue;
-            highest = std::max(highest, second.GetCelsius());
-            lowest = std::min(lowest, second.GetCelsius());
-            if (bothHeaters) {
-                highest = std::max(highest, first.GetCelsius());
-                lowest = std::min(lowest, first.GetCelsius());
-            }
-        }
-        grid->SetRowCount(5);
-        auto degrees = [units](double celsius) {
-            return units != nullptr
-                       ? CString((units->FormatDegreesC(celsius) + " " + units->GetTemperatureUnitText()).c_str())
-                       : CString();
-        };
-        setRow(3, 519, degrees(highest));
-        setRow(4, 521, degrees(lowest));
-        CString count;
-        count.Format("%d", inner);
-        setRow(5, 1120, count);
-        next = 6;
-    }
+    SRecipeSummaryRows rows;
+    rows.width = m_recipePlace->width();
+    rows.bothHeaters = options != nullptr && options->GetOvenZonesHaveLowerAndUpperHeaters() != 0;
     COven* oven = m_pProcessFile->GetOven();
     if (m_ovenList->currentRow() > 0 && oven != nullptr && !recipe->IsCompatibleWithOven(oven, 0))
-        spanRow(next, SetupText(Mapped(IDS_SETUP_RECIPE_MISFITS_OVEN)), kSummaryRedText);
-    grid->SetStyleRange(CGXRange().SetTable(), CGXStyle().SetReadOnly(TRUE));
-    grid->LockUpdate(FALSE);
-    grid->update();
+        rows.misfitText = SetupText(Mapped(IDS_SETUP_RECIPE_MISFITS_OVEN));
+    FillRecipeSummaryGrid(*m_recipeGrid, *recipe, rows);
     m_browse[kBrowseRecipe]->update();
 }
 

@@ -2,6 +2,7 @@
 // areas behind them. Editing is in g_tolerance_curve_editing.cpp.
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -473,6 +474,10 @@ std::vector<std::pair<double, double>> BuildToleranceBandOutline(const CProbeRes
             for (int k = skip; k < end - first; ++k) {
                 double time = static_cast<double>(start + k * interval - whole);
                 double value = m->GetValue(first + k);
+                // A band trimmed short holds samples that are not set: the
+                // outline runs over the set ones only.
+                if (value >= kUnsetNoReading - 1.0)
+                    continue;
                 ConvertValue(timeConverter, {.channel = 0, .value = &time});
                 ConvertValue(valueConverter, {.channel = 0, .value = &value});
                 out.emplace_back(time, value);

@@ -3,6 +3,7 @@
 // survey run when it saves or is cancelled after the survey was complete.
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 
+#include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/string_table.h"
@@ -10,6 +11,7 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/sample_run.h"
@@ -23,6 +25,7 @@
 #include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +255,41 @@ TEST_F(ReflowBaselineSurveyWizardTest, ACancelBeforeTheSurveyIsCompleteAsksBefor
     wizard.OnCancel();
     EXPECT_EQ(questions, std::vector<std::string>{"Lose the run?"});
     EXPECT_EQ(wizard.GetDownloadedRun()->GetRunType(), 0) << "nothing stored";
+}
+
+// The per-zone widths are edited on copies: OK takes them into the reflow
+// survey analysis, Cancel leaves the analysis as it was.
+TEST_F(ReflowBaselineSurveyWizardTest, ZoneWidthsAreTakenOnOkOnly)
+{
+    for (const int answer : {IDOK, IDCANCEL}) {
+        CSurveyWizardWithPages wizard(nullptr, &manager, nullptr, &options);
+        CReflowMarquonAnalysisParameters* parameters = wizard.GetAnalysisParameters();
+        parameters->m_alarmLimitsAbove = {5, 5};
+        parameters->m_alarmLimitsBelow = {5, 5};
+        parameters->m_warningLimitsAbove = {3, 3};
+        parameters->m_warningLimitsBelow = {3, 3};
+        int shown = 0;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            auto* zones = dynamic_cast<CAdvancedTolerancesDlg*>(&dialog);
+            if (zones == nullptr)
+                return static_cast<int>(IDCANCEL);
+            ++shown;
+            EXPECT_EQ(zones->m_bOneBand, 0);
+            EXPECT_EQ(zones->m_nHelpTopic, 3245u);
+            EXPECT_EQ(zones->m_bShowApply, 0);
+            (*zones->m_pOuterPlus)[1] = 8.0;
+            (*zones->m_pInnerMinus)[0] = 1.0;
+            EXPECT_EQ(parameters->m_alarmLimitsAbove[1], 5.0) << "the analysis waits for OK";
+            return answer;
+        });
+        COven oven;
+        EXPECT_EQ(wizard.EditZoneTolerances(nullptr, &oven, 0, 3245), answer);
+        EXPECT_EQ(shown, 1);
+        const bool taken = answer == IDOK;
+        EXPECT_EQ(parameters->m_alarmLimitsAbove, (std::vector<double>{5, taken ? 8.0 : 5.0})) << answer;
+        EXPECT_EQ(parameters->m_warningLimitsBelow, (std::vector<double>{taken ? 1.0 : 3.0, 3})) << answer;
+        EXPECT_EQ(parameters->m_alarmLimitsBelow, (std::vector<double>{5, 5})) << answer;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/editors/tests/tolerance_curve_fixture.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -119,6 +121,24 @@ TEST_F(ToleranceCurveTest, FillOutlinesNeedTwoSamplesAndPaintInsideTheBand)
     graph.AttachPlugin(&element);
     EXPECT_EQ(element.GetFillCount(0), -1);
     graph.DetachPlugin(&element);
+}
+
+// A band trimmed at both ends holds samples that are not set: the outline
+// runs over the set samples only, never out to the unset value.
+TEST_F(ToleranceCurveTest, TheOutlineLeavesOutSamplesThatAreNotSet)
+{
+    auto curve = MakeCurve({25, 70, 115, 160, 210}, 60000);
+    CProbeResult* upper = curve->GetTrace(CToleranceCurve::traceOuterUpper);
+    CProbeResult* lower = curve->GetTrace(CToleranceCurve::traceOuterLower);
+    for (CProbeResult* trace : {upper, lower}) {
+        trace->SetValueAt(0, CToleranceCurve::kNotSet);
+        trace->SetValueAt(4, CToleranceCurve::kNotSet);
+    }
+    const auto outline = BuildToleranceBandOutline(upper, lower, 0.0, nullptr, nullptr);
+    ASSERT_EQ(outline.size(), 6u);
+    EXPECT_EQ(outline.front(), std::make_pair(60000.0, 100.0));
+    EXPECT_EQ(outline[2], std::make_pair(180000.0, 190.0));
+    EXPECT_EQ(outline.back(), std::make_pair(60000.0, 30.0));
 }
 
 TEST_F(ToleranceCurveTest, ValueDragAcrossPointsFillsTheOnesBetweenLinearly)

@@ -1,0 +1,407 @@
+// The reflow baseline survey's oven and recipe page, its oven-start page
+// and its envelope page offscreen: what the choice of oven and recipe makes
+// of the wizard's process file and the page after it, how the oven start is
+// stored in the run's recipe, and how the bands step on the envelope.
+#include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
+
+#include "grid/grid.h"
+#include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/reflow_survey_oven_recipe_page.h"
+#include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
+#include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "kalvix/workflows/reflow_survey_envelope.h"
+#include "kalvix/workflows/reflow_survey_rules.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reflow_survey_oven_pages_test {
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+class ReflowSurveyOvenPages : public ::testing::Test
+{
+protected:
+    ReflowSurveyOvenPages()
+        : manager(0, &host), boxes([this](const SMessageBoxRequest& request) {
+              questions.emplace_back(request.text);
+              return IDOK;
+          })
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.debugOptions = &debug;
+        services.unitsFormatter = &units;
+        services.commsManager = &manager;
+        const CString dir = Folder();
+        options.SetOvenDir(dir);
+        options.SetRecipeDir(dir);
+        options.SetVekfileDir(dir);
+    }
+
+    CString Folder() const { return CString(folder.path().toUtf8().constData()) + "/"; }
+    // An oven file of the sample oven, and a recipe file that fits it (or
+    // holds one zone too many).
+    int WriteOvenAndRecipes()
+    {
+        std::unique_ptr<COven> oven(MakeSampleOven(120000, 4));
+        EXPECT_TRUE(SaveOven(oven.get(), Folder() + "Line.ovn"));
+        CReflowRecipe fits;
+        fits.SetName("Fits");
+        fits.AdaptToOven(*oven);
+        fits.GetLineSpeed().Initialise(0, 1);
+        EXPECT_TRUE(SaveRecipe(&fits, Folder() + "Fits.rcx"));
+        CReflowRecipe misfits(fits);
+        misfits.SetName("Misfits");
+        misfits.GetOvenSettings().SetZoneCount(fits.GetOvenSettings().GetZoneCount() + 1);
+        EXPECT_TRUE(SaveRecipe(&misfits, Folder() + "Misfits.rcx"));
+        return oven->GetZoneCount(0, 1);
+    }
+    // The wizard on the oven and recipe page of a new survey.
+    std::unique_ptr<CReflowMarquonBaseLineSurveyWizard> OnOvenRecipePage()
+    {
+        auto wizard = std::make_unique<CReflowMarquonBaseLineSurveyWizard>(nullptr, &manager, nullptr, &options);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        wizard->OnNext();
+        EXPECT_EQ(wizard->GetPageNumber(wizard->GetShownPage()), kReflowSurveyPageOvenRecipe);
+        return wizard;
+    }
+    static CReflowMarquonBaseLineSurveySelectOvenRecipe* OvenRecipe(CReflowMarquonBaseLineSurveyWizard& wizard)
+    {
+        return dynamic_cast<CReflowMarquonBaseLineSurveySelectOvenRecipe*>(
+            wizard.GetPage(kReflowSurveyPageOvenRecipe - 1));
+    }
+    static int Row(CFileListBox* list, const char* name)
+    {
+        for (int i = 1; i < list->count(); ++i)
+            if (list->GetFileName(i).Find(name) >= 0)
+                return i;
+        return -1;
+    }
+
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CCommsManager manager;
+    kalvix::testing::ScopedStringLoader strings;
+    // The lists' new entry and the save page's run extension.
+    CScopedStringTable texts{{{33233, "<New>"}, {784, ".vek"}, {747, ".vek"}, {149, "Untitled"}}};
+    std::vector<std::string> questions;
+    CScopedMessageBoxHandler boxes;
+};
+
+// The new entries make an oven of its entry and exit and a recipe fitted to
+// it; an oven set-up page follows only for a recipe file and an oven with
+// zones inside it.
+TEST_F(ReflowSurveyOvenPages, TheChoiceOfOvenAndRecipeGivesTheProcessFileAndThePageAfter)
+{
+    const int zones = WriteOvenAndRecipes();
+    ASSERT_GT(zones, 0);
+    auto wizard = OnOvenRecipePage();
+    CReflowMarquonBaseLineSurveySelectOvenRecipe* page = OvenRecipe(*wizard);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetOvenList()->count(), 2)
+        << "the new entry and the oven file: " << QDir(folder.path()).entryList().join(",").toStdString() << " "
+        << LoadWizardString(362).GetString();
+    ASSERT_EQ(page->GetRecipeList()->count(), 3);
+    const struct {
+        const char* what;
+        const char* oven;
+        const char* recipe;
+        int insideZones;
+        int nextChoice;
+    } cases[] = {
+        {"new oven, new recipe", nullptr, nullptr, 0, 1},
+        {"oven file, new recipe", "Line", nullptr, zones, 1},
+        {"new oven, recipe file", nullptr, "Fits", zones, 0},
+        {"oven file, recipe file", "Line", "Fits", zones, 0},
+    };
+    for (const auto& c : cases) {
+        page->GetOvenList()->setCurrentRow(c.oven != nullptr ? Row(page->GetOvenList(), c.oven) : 0);
+        page->GetRecipeList()->setCurrentRow(c.recipe != nullptr ? Row(page->GetRecipeList(), c.recipe) : 0);
+        ASSERT_EQ(page->IsPageComplete(TRUE), 1)
+            << c.what << ": " << (questions.empty() ? "" : questions.back()) << " rows "
+            << page->GetOvenList()->currentRow() << " " << page->GetRecipeList()->currentRow() << " "
+            << page->GetRecipeList()->GetFileName(1).GetString() << "|" << page->GetRecipeList()->GetFileName(2).GetString();
+        const CProcessFile* chosen = wizard->GetSurveyProcessFile();
+        ASSERT_NE(chosen->GetOven(), nullptr) << c.what;
+        ASSERT_NE(chosen->GetRecipe(), nullptr) << c.what;
+        EXPECT_EQ(chosen->GetOven()->GetZoneCount(0, 1), c.insideZones) << c.what;
+        EXPECT_TRUE(chosen->GetRecipe()->IsCompatibleWithOven(chosen->GetOven(), 0)) << c.what;
+        EXPECT_EQ(page->GetNextChoice(), c.nextChoice) << c.what;
+    }
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(ReflowSurveyOvenPages, ARecipeThatDoesNotFitTheOvenIsShownRedAndRefused)
+{
+    WriteOvenAndRecipes();
+    CStringTable::Instance().Set(542, "Does not fit");
+    auto wizard = OnOvenRecipePage();
+    CReflowMarquonBaseLineSurveySelectOvenRecipe* page = OvenRecipe(*wizard);
+    page->GetOvenList()->setCurrentRow(Row(page->GetOvenList(), "Line"));
+    page->GetRecipeList()->setCurrentRow(Row(page->GetRecipeList(), "Misfits"));
+    CGXGrid* summary = page->GetRecipeSummary();
+    ASSERT_TRUE(summary->isVisibleTo(page));
+    EXPECT_EQ(std::string(summary->GetValueRowCol(summary->GetRowCount(), 0).GetString()), "Does not fit");
+    const CProcessFile before = *wizard->GetSurveyProcessFile();
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(questions, std::vector<std::string>{"Does not fit"});
+    EXPECT_EQ(wizard->GetSurveyProcessFile()->GetRecipe(), before.GetRecipe()) << "the wizard's choice stays";
+    // Fixed folders take the browse buttons away.
+    options.SetFixOvenDir(1);
+    CReflowMarquonBaseLineSurveySelectOvenRecipe fixed(wizard.get(), nullptr);
+    fixed.EnsureInitialised();
+    EXPECT_FALSE(fixed.GetDlgItem(IDC_SURVEY_BROWSE_OVEN)->isVisibleTo(&fixed));
+    EXPECT_TRUE(fixed.GetDlgItem(IDC_SURVEY_BROWSE_RECIPE)->isVisibleTo(&fixed));
+}
+
+// An edited survey run of three probes rising 2 degrees a sample, with a
+// reflow recipe.
+std::unique_ptr<CVekfile> SurveyRunWithRecipe()
+{
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(3, 60, [](int probe, int sample) { return 25.0 + 2.0 * sample + probe; }, false);
+    auto* file = new CProcessFile;
+    file->SetRecipe(new CReflowRecipe, 1);
+    file->SetOwnsRecipe(1);
+    run->SetProcessFile(file);
+    run->SetProcessFileOwned(true);
+    return run;
+}
+
+// The oven start is written into the run's recipe as the kind chosen; a
+// temperature outside the product limits keeps the page.
+TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
+{
+    std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+    CRecipe* recipe = run->GetRecipe();
+    recipe->GetOvenStart().SetStartMode(5);
+    recipe->GetOvenStart().SetStartType(0);
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
+    wizard.m_bUseBaselineFile = 1;
+    CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.GetKindCombo()->count(), 2) << "no distance without oven and recipe files";
+    EXPECT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime)
+        << "a stored distance start shows as a time start";
+    ASSERT_NE(page.GetCursor(), nullptr);
+
+    page.GetKindCombo()->setCurrentIndex(1);
+    page.OnStartKindChanged();
+    page.GetValueEdit()->setText("80");
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(recipe->GetOvenStart().GetStartMode(), 2);
+    EXPECT_EQ(recipe->GetOvenStart().GetStartType(), 3);
+    EXPECT_DOUBLE_EQ(recipe->GetOvenStart().GetTemperature().GetCelsius(), 80.0);
+
+    page.GetValueEdit()->setText("100000");
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0) << "beyond the product limits";
+    EXPECT_FALSE(questions.empty());
+
+    // The cursor gives a time: the temperature entry becomes the time entry.
+    page.ShowCursorTime(30000);
+    EXPECT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(recipe->GetOvenStart().GetStartMode(), 5);
+    EXPECT_EQ(recipe->GetOvenStart().GetStartType(), 1);
+}
+
+// Stepping the bands moves the envelope's traces by one shown degree; a new
+// survey's outer band stops narrowing at nothing.
+TEST_F(ReflowSurveyOvenPages, TheBandsStepOneShownDegreeAndANewSurveysBandStopsAtNothing)
+{
+    for (const int unit : {0, 1}) {
+        units.SetTemperatureUnit(unit);
+        const double step = unit == 1 ? 5.0 / 9.0 : 1.0;
+        std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+        CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+        // The survey run stands in for the downloaded run of a new survey.
+        wizard.SetDownloadedRun(std::move(run));
+        CToleranceCurveAdditionalParameters* bands = wizard.GetBandSettings();
+        bands->m_tempOuterUpper = bands->m_tempOuterLower = CDegreesC(1.0, kUnitCelsius);
+        bands->m_tempInnerUpper = bands->m_tempInnerLower = CDegreesC(0.5, kUnitCelsius);
+        CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, bands);
+        page.resize(400, 300);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        CToleranceCurve* curve = wizard.GetToleranceCurve();
+        ASSERT_NE(curve, nullptr) << unit;
+        const CProbeResult* outer = curve->GetTrace(CToleranceCurve::traceOuterUpper);
+        const CProbeResult* inner = curve->GetTrace(CToleranceCurve::traceInnerUpper);
+        const double before = outer->GetValue(5);
+        page.StepBand(true, true);
+        EXPECT_NEAR(outer->GetValue(5), before + step, 1e-9) << unit;
+        EXPECT_NEAR(page.GetShownOuterBand(), 1.0 + step, 1e-9) << unit;
+        for (int i = 0; i < 5; ++i)
+            page.StepBand(true, false);
+        EXPECT_GE(page.GetShownOuterBand(), 0.0) << unit;
+        for (int s = 0; s < outer->GetSampleCount(); ++s) {
+            if (!outer->IsSampleNotSet(s)) {
+                EXPECT_GE(outer->GetValue(static_cast<unsigned>(s)), inner->GetValue(static_cast<unsigned>(s)))
+                    << "sample " << s;
+            }
+        }
+        EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+        EXPECT_NEAR(wizard.m_outerBand, page.GetShownOuterBand(), 1e-12) << "the stepped width is the survey's";
+    }
+}
+
+// Editing a stored survey: an inner band wider than the outer is refused;
+// otherwise the envelope goes back to the recipe with the typed widths, and
+// the run is the document's again.
+TEST_F(ReflowSurveyOvenPages, EditingAStoredSurveyCommitsItsEnvelopeAndWidthsToTheRecipe)
+{
+    std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+    CRecipe* recipe = run->GetRecipe();
+    auto* parameters = new CReflowMarquonAnalysisParameters(0);
+    StoreSurveyBandWidths(*parameters, 2.0, 6.0, false, true);
+    recipe->AddAnalysisParameters(parameters);
+    auto* stored = new CToleranceCurve;
+    stored->SetBandCount(2);
+    recipe->AddToleranceCurve(stored);
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, nullptr, wizard.GetBandSettings());
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    ASSERT_TRUE(page.IsEditMode());
+    ASSERT_NE(page.GetToleranceCurve(), nullptr);
+    EXPECT_EQ(page.GetToleranceCurve()->GetBandCount(), 2);
+    auto* outer = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_EDIT_OUTER);
+    auto* inner = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_EDIT_INNER);
+    EXPECT_EQ(outer->text().toStdString(), units.FormatTemperatureDifference(6.0));
+    EXPECT_EQ(inner->text().toStdString(), units.FormatTemperatureDifference(2.0));
+
+    // Per-zone widths that differ leave the band edits disabled; uniform
+    // ones show in them.
+    for (const double second : {8.0, 6.0}) {
+        kalvix::ui::CScopedModalLoopHandler dialogs([second](QDialog& dialog) {
+            auto* zones = dynamic_cast<CAdvancedTolerancesDlg*>(&dialog);
+            if (zones == nullptr)
+                return static_cast<int>(IDCANCEL);
+            *zones->m_pOuterPlus = {6.0, second};
+            *zones->m_pOuterMinus = {6.0, second};
+            *zones->m_pInnerPlus = {2.0, 2.0};
+            *zones->m_pInnerMinus = {2.0, 2.0};
+            return static_cast<int>(IDOK);
+        });
+        wizard.GetAnalysisParameters()->m_alarmLimitsAbove = {6.0, 6.0};
+        page.ShowUniformBands();
+        run->GetProcessFile()->SetOven(MakeSampleOven(120000, 4), 1);
+        page.OnAnalysisZoneBands();
+        EXPECT_EQ(outer->isEnabled(), second == 6.0) << second;
+        EXPECT_EQ(inner->isEnabled(), second == 6.0) << second;
+    }
+    inner->setText("7");
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0) << "an inner band wider than the outer";
+    EXPECT_EQ(wizard.m_bSavePageReached, 0);
+    inner->setText("2.5");
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.m_bSavePageReached, 1);
+    EXPECT_EQ(run->GetHasFilename(), 1);
+    ASSERT_NE(recipe->GetToleranceCurve(0), nullptr);
+    EXPECT_EQ(recipe->GetToleranceCurve(0)->GetBandCount(), 2);
+    EXPECT_GT(recipe->GetToleranceCurve(0)->GetProbeCount(), 0) << "the envelope, not the empty stored curve";
+    double storedInner = 0.0;
+    double storedOuter = 0.0;
+    LoadSurveyBandWidths(*parameters, storedInner, storedOuter);
+    EXPECT_DOUBLE_EQ(storedInner, 2.5);
+    EXPECT_DOUBLE_EQ(storedOuter, 6.0);
+}
+
+// With oven and recipe from files the envelope can be shaped zone by zone:
+// the widths set for the first zone inside the oven reach its samples only.
+TEST_F(ReflowSurveyOvenPages, ZoneWidthsReshapeTheEnvelopeOfTheirZoneOnly)
+{
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(3, 120, [](int probe, int sample) { return 25.0 + sample + probe; }, false);
+    auto* file = new CProcessFile;
+    COven* oven = MakeSampleOven(120000, 4);
+    oven->SetFilePath(Folder() + "Line.ovn");
+    auto* recipe = new CReflowRecipe;
+    recipe->AdaptToOven(*oven);
+    recipe->GetLineSpeed().Initialise(0, 1);
+    recipe->SetFilePath(Folder() + "Fits.rcx");
+    file->SetOven(oven, 1);
+    file->SetRecipe(recipe, 1);
+    run->SetProcessFile(file);
+    run->SetProcessFileOwned(true);
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    wizard.SetDownloadedRun(std::move(run));
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    ASSERT_TRUE(page.GetDlgItem(IDC_SURVEY_CURVE_ZONES)->isVisibleTo(&page));
+    ASSERT_GT(wizard.m_outerAbove.size(), 1u);
+    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog& dialog) {
+        auto* zones = dynamic_cast<CAdvancedTolerancesDlg*>(&dialog);
+        if (zones == nullptr)
+            return static_cast<int>(IDCANCEL);
+        (*zones->m_pOuterPlus)[0] = 9.0;
+        return static_cast<int>(IDOK);
+    });
+    page.OnCurveZoneBands();
+    EXPECT_EQ(wizard.m_outerAbove[0], 9.0);
+    const CToleranceCurve* curve = wizard.GetToleranceCurve();
+    const CProbeResult* outer = curve->GetTrace(CToleranceCurve::traceOuterUpper);
+    const CProbeResult* maximum = curve->GetTrace(CToleranceCurve::traceUpperSource);
+    int wide = 0;
+    int usual = 0;
+    for (int s = 0; s < outer->GetSampleCount(); ++s) {
+        if (outer->IsSampleNotSet(s))
+            continue;
+        const double width = outer->GetValue(static_cast<unsigned>(s)) - maximum->GetValue(static_cast<unsigned>(s));
+        wide += std::fabs(width - 9.0) < 1e-9 ? 1 : 0;
+        usual += std::fabs(width - 5.0) < 1e-9 ? 1 : 0;
+    }
+    EXPECT_GT(wide, 0) << "the first zone's samples";
+    EXPECT_GT(usual, 0) << "the other zones keep their width";
+}
+
+} // namespace
+} // namespace reflow_survey_oven_pages_test
