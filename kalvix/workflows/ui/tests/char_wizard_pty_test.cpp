@@ -196,22 +196,10 @@ TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
 
 constexpr int kCharRoadPort = 74;
 
-// The sample oven's artefact run as the simulated logger records it: one
-// line per sample, the three sensors in degrees Celsius.
+// The sample oven's artefact run as the simulated logger records it.
 std::string WriteArtefactTrace(const std::string& path)
 {
-    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleOvenDescription());
-    std::unique_ptr<CVekfile> run(sample_oven::CreateSampleArtefactRun(*oven));
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr || run->GetProbeCount() < 3)
-        return std::string();
-    std::fprintf(file, "# interval %d\n", sample_oven::kSampleInterval);
-    const unsigned samples = static_cast<unsigned>(run->GetProbeResult(0)->GetSampleCount());
-    for (unsigned s = 0; s < samples; ++s)
-        std::fprintf(file, "%.2f %.2f %.2f\n", run->GetProbeResult(0)->GetValue(s), run->GetProbeResult(1)->GetValue(s),
-                     run->GetProbeResult(2)->GetValue(s));
-    std::fclose(file);
-    return path;
+    return sample_oven::WriteSampleArtefactTrace(path.c_str()) ? path : std::string();
 }
 
 // A new user's characterisation: the oven and recipe files the wizard
