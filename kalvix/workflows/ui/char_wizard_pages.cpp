@@ -5,6 +5,7 @@
 #include "kalvix/dialogs/zone_error_text.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace char_wizard_pages {
 namespace {
@@ -391,6 +394,13 @@ void CCharWizardGraphResultsDlg::OnActivatePage(BOOL activate, BOOL forward)
     if (m_pRun == nullptr)
         return;
     CWizardGraphResultsDlg::OnActivatePage(activate, forward);
+    // The graph ends above the check's result and its explanation, which
+    // it would otherwise cover.
+    if (CSimpleGraphView* view = GetGraphView()) {
+        QRect area = view->geometry();
+        area.setBottom(std::min(area.bottom(), m_pResult->geometry().top() - 4));
+        view->setGeometry(area);
+    }
     CCharacterizedOven* oven = wizard->GetCharacterizedOven();
     if (!forward || oven == nullptr)
         return;

@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QDir>
@@ -228,6 +229,10 @@ TEST_F(CharWizardTest, AcceptedRunsAreAddedOnceAndAMismatchedSecondRunIsRepeated
     wizard->SetCurrentRun(sample_oven::CreateSampleArtefactRun(*sample));
     graph->OnActivatePage(TRUE, TRUE);
     ASSERT_EQ(graph->IsRunValid(), 1) << graph->GetResultText().GetString();
+    // The graph leaves the result and the explanation below it in sight.
+    ASSERT_NE(graph->GetGraphView(), nullptr);
+    EXPECT_LT(graph->GetGraphView()->geometry().bottom(), graph->GetDlgItem(IDC_CHAR_RESULT_TEXT)->geometry().top());
+    EXPECT_LT(graph->GetGraphView()->geometry().bottom(), graph->GetDlgItem(IDC_CHAR_EXPLANATION)->geometry().top());
     EXPECT_EQ(oven->GetArtefactRunCount(), 1);
     EXPECT_EQ(wizard->IsRunAddedToOven(), 1);
     EXPECT_EQ(wizard->HasAnyRunAccepted(), 1);
@@ -332,6 +337,11 @@ TEST_F(CharWizardTest, TheSelectedRunIsDrawnWiderAndTheGraphTakesTheLastRunsStar
         EXPECT_EQ(combined->GetProbeResult(i)->GetStartTime(), oven->GetRunSensorTrace(i)->GetStartTime()) << i;
     CSimpleGraphView* graph = page->GetGraphView();
     ASSERT_NE(graph, nullptr);
+    // The graph fills the page below the run choice, as the page grows.
+    page->resize(600, 400);
+    page->layout()->activate();
+    EXPECT_GT(graph->height(), 250);
+    EXPECT_GT(graph->width(), 500);
     auto widths = [graph] {
         std::vector<long> pens;
         for (long i = 0; i < graph->GetSeriesCount(); ++i)
