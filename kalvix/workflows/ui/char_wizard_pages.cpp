@@ -135,8 +135,12 @@ CCharWizardPromptOvenSetupDlg::CCharWizardPromptOvenSetupDlg(CWizard* wizard) : 
     if (GetDlgItem(IDC_CHAR_RESULT_TEXT) == nullptr) {
         auto* note = new QLabel(this);
         note->setWordWrap(true);
-        note->setGeometry(7, kWizardPageHeight - 40, kWizardPageWidth - 14, 32);
         AddControl(note, IDC_CHAR_RESULT_TEXT);
+        // Below the oven settings in the page's layout, never over them.
+        if (layout() != nullptr)
+            layout()->addWidget(note);
+        else
+            note->setGeometry(7, kWizardPageHeight - 40, kWizardPageWidth - 14, 32);
     }
 }
 

@@ -635,6 +635,11 @@ TEST_F(CharWizardTest, RunPagesMakeTheNextRunAndTellWhichItIs)
     ASSERT_NE(setup, nullptr);
     setup->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(kalvix::ui::GetControlQText(setup->GetDlgItem(IDC_CHAR_RESULT_TEXT)), QStringLiteral("third"));
+    // The text stands below the oven settings, not over them.
+    setup->resize(600, 400);
+    setup->layout()->activate();
+    EXPECT_GE(setup->GetDlgItem(IDC_CHAR_RESULT_TEXT)->geometry().top(),
+              setup->GetDlgItem(IDC_OVEN_SETUP_GRID)->geometry().bottom());
     EXPECT_EQ(setup->m_pRecipe, wizard->GetRunRecipe(2));
     ASSERT_NE(wizard->GetCurrentRun(), nullptr);
     EXPECT_EQ(wizard->GetCurrentRun()->GetProbeCount(true), 0);
