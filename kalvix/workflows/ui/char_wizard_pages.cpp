@@ -50,6 +50,7 @@ constexpr UINT kCharContinueText = 41916;
 constexpr UINT kCharCheckButtonText = 41917;
 constexpr UINT kCharSaveAndStopText = 41918;
 constexpr UINT kCharFinishWithRunText = 41919;
+constexpr UINT kCharStabiliseText = 41992;
 constexpr int kCharRadioRaise = 30;
 constexpr int kCharAnotherRadioRaise = 40;
 
@@ -180,7 +181,7 @@ CCharWizardPromptOvenStabilizeDlg::CCharWizardPromptOvenStabilizeDlg(CWizard* wi
     : CWizardDlgBase(IDD_CHAR_PROMPT_OVEN_STABILISE, wizard)
 {
     auto* layout = new QVBoxLayout(this);
-    char_wizard_pages::CharLabel(this, layout, IDC_CHAR_RESULT_TEXT, 0);
+    char_wizard_pages::CharLabel(this, layout, IDC_CHAR_RESULT_TEXT, char_wizard_pages::kCharStabiliseText);
     layout->addStretch();
 }
 

@@ -151,8 +151,13 @@ void CCharWizardSaveDlg::DoDataExchange(CDataExchange* pDX)
         return;
     if (!pDX->m_bSaveAndValidate) {
         m_strName = RemoveFileExtension(m_strFileName);
-        if (m_strName.IsEmpty())
-            m_strName = ProposeCharOvenName(oven->GetDescription(), LoadWizardString(kCharSaveProposalLabel));
+        if (m_strName.IsEmpty()) {
+            // An oven file without a name is known by its file name.
+            CString identifier = oven->GetDescription();
+            if (identifier.IsEmpty())
+                identifier = RemoveFileExtension(GetFileNameFromPath(oven->GetFilePath()));
+            m_strName = ProposeCharOvenName(identifier, LoadWizardString(kCharSaveProposalLabel));
+        }
         m_pName->setText(kalvix::ui::ToQString(m_strName));
         return;
     }

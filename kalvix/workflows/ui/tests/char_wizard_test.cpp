@@ -454,10 +454,22 @@ TEST_F(CharWizardTest, TheSavePageNamesChecksAndWritesTheOvenFile)
     CCharacterizedOven* oven = wizard->GetCharacterizedOven();
     auto* page = PageOf<CCharWizardSaveDlg>(*wizard, kCharPageSave);
     ASSERT_NE(page, nullptr);
-    wizard->SetCharOvenFileName(CString());
-    oven->SetDescription("Line 3");
-    page->OnActivatePage(TRUE, TRUE);
-    EXPECT_EQ(page->GetNameEdit()->text(), QStringLiteral("Line 3(characterised)"));
+    // A new characterisation: the oven's name, else the base name of the
+    // oven file it was described in, makes the proposal.
+    struct Proposal {
+        const char* description;
+        const char* ovenFile;
+        const char* proposed;
+    };
+    for (const Proposal& c : {Proposal{"Line 3", "/ovens/reflow.oven", "Line 3(characterised)"},
+                              Proposal{"", "/ovens/Line 4.oven", "Line 4(characterised)"},
+                              Proposal{"", "", "characterised"}}) {
+        wizard->SetCharOvenFileName(CString());
+        oven->SetDescription(c.description);
+        oven->SetFilePath(c.ovenFile);
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->GetNameEdit()->text(), QString::fromLatin1(c.proposed)) << c.ovenFile;
+    }
     EXPECT_EQ(wizard->IsOnSavePage(), 1);
 
     struct Case {
