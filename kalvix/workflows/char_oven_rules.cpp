@@ -1,9 +1,5 @@
 #include "kalvix/workflows/char_oven_rules.h"
 
-#include "kalvix/logger/probe_profile.h"
-#include "kalvix/logger/reset_parameters.h"
-#include "kalvix/logger/sample_profile.h"
-
 #include "kalvix/storage/path_functions.h"
 
 #include <cmath>
@@ -164,19 +160,4 @@ void TakeArtefactSensorReadings(const double* readings, int count, const int cha
         if (readings != nullptr && channels[i] >= 0 && channels[i] < count - 1)
             out[i] = readings[channels[i]];
     }
-}
-
-void SetArtefactChannelIntervals(CResetParameters& parameters, long long intervalMs)
-{
-    const CProbeProfile* probes = parameters.GetProbeProfile();
-    CProbeSampleIntervals list;
-    for (int i = 0; i < probes->GetProbeCount(); ++i) {
-        const bool on = probes->GetProbe(i)->IsIntervalMaskBitSet(0) != 0;
-        list.AddInterval(CSampleInterval(CMilliseconds(on ? intervalMs : 0), 0, CMilliseconds()));
-    }
-    CSampleProfile samples;
-    samples.AddProbeSampleIntervals(list);
-    samples.SetSamplingMode(0);
-    samples.m_nGroupSetting = 1;
-    parameters.SetSampleProfile(samples);
 }

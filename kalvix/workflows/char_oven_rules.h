@@ -8,8 +8,6 @@
 
 #include <vector>
 
-class CResetParameters;
-
 // The characterisation wizard's pages by number (from 1).
 enum ECharWizardPage : int {
     kCharPageNewOrContinue = 1,
@@ -95,8 +93,3 @@ CString CleanCharOvenName(const CString& typed, int* blank, int* bad);
 // The three sensor readings of a live packet: channel c is taken only when
 // it lies below the packet's reading count minus one; the others are 0.
 void TakeArtefactSensorReadings(const double* readings, int count, const int channels[3], double out[3]);
-
-// A 21-series logger samples each run at one interval per channel (one
-// interval list per run): the artefact's probes that are switched on sample
-// at the run interval, every other channel not at all.
-void SetArtefactChannelIntervals(CResetParameters& parameters, long long intervalMs);

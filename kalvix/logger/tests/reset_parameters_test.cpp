@@ -2,6 +2,10 @@
 // sample and trigger profiles.
 #include "kalvix/logger/reset_parameters.h"
 
+#include "kalvix/logger/channel_sample_intervals.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/sample_profile.h"
+
 #include "kalvix/testing/model_a_fixture.h"
 #include "kalvix/testing/model_b_fixture.h"
 
@@ -262,3 +266,20 @@ TEST(ResetParameters, OlderSchemas)
 }
 
 }  // namespace reset_parameters_test
+
+TEST(ChannelSampleIntervals, OnlyTheProbesSwitchedOnSampleInTheOneListOfTheRun)
+{
+    CResetParameters parameters;
+    CProbeProfile* probes = parameters.GetProbeProfile();
+    for (int i = 0; i < 8; ++i)
+        probes->AddProbe(CProbe());
+    probes->SetEnabledMask(0x7);
+    SetChannelSampleIntervals(parameters, 500);
+    const CSampleProfile* samples = parameters.GetSampleProfile();
+    ASSERT_EQ(samples->GetCount(), 1);
+    EXPECT_EQ(samples->m_nGroupSetting, 1);
+    const CProbeSampleIntervals* list = samples->GetProbeSampleIntervals(0);
+    ASSERT_EQ(list->GetIntervalCount(), 8);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(list->GetInterval(c)->GetInterval().GetMilliseconds(), c < 3 ? 500 : 0) << c;
+}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -195,5 +196,22 @@ CCharacterizedOven* CreateSampleCharacterizedOven(int* code)
         return nullptr;
     }
     return oven.release();
+}
+
+bool WriteSampleArtefactTrace(const char* path)
+{
+    std::unique_ptr<CCharacterizedOven> oven(CreateSampleOvenDescription());
+    std::unique_ptr<CVekfile> run(CreateSampleArtefactRun(*oven));
+    if (run->GetProbeCount() < 3)
+        return false;
+    FILE* file = std::fopen(path, "w");
+    if (file == nullptr)
+        return false;
+    bool written = std::fprintf(file, "# interval %d\n", kSampleInterval) > 0;
+    const unsigned samples = static_cast<unsigned>(run->GetProbeResult(0)->GetSampleCount());
+    for (unsigned s = 0; s < samples && written; ++s)
+        written = std::fprintf(file, "%.2f %.2f %.2f\n", run->GetProbeResult(0)->GetValue(s),
+                               run->GetProbeResult(1)->GetValue(s), run->GetProbeResult(2)->GetValue(s)) > 0;
+    return std::fclose(file) == 0 && written;
 }
 }  // namespace sample_oven

@@ -51,4 +51,8 @@ CVekfile* CreateSampleArtefactRun(const CCharacterizedOven& oven);
 // The characterised sample oven (validated, aligned and characterised from
 // the synthetic run); none with code set to the oven's error detail.
 CCharacterizedOven* CreateSampleCharacterizedOven(int* code);
+// Writes the synthetic artefact run as the simulated logger replays it: a
+// "# interval MS" line, then one line per sample with the three sensors in
+// degrees Celsius. False when the file cannot be written.
+bool WriteSampleArtefactTrace(const char* path);
 }  // namespace sample_oven

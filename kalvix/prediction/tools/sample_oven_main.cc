@@ -4,6 +4,11 @@
 // recipe, with bands of 5 and 10 degrees either side.
 //
 //   kalvix_sample_oven <oven path> [<recipe path> <tolerance curve path>]
+//   kalvix_sample_oven --artefact <oven path> <trace path>
+//
+// With --artefact it writes instead the oven's description (its zones, not
+// yet characterised) and the artefact run as a trace the simulated logger
+// replays (kalvix-loggersim --trace), to characterise the oven anew.
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -14,6 +19,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -51,9 +57,19 @@ bool SaveSampleToleranceCurve(const CCharacterizedOven& oven, const char* path)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--artefact")
+    {
+        std::unique_ptr<CCharacterizedOven> description(sample_oven::CreateSampleOvenDescription());
+        COven plain;
+        plain = *description;
+        if (!SaveOven(&plain, argv[2]))
+            return 1;
+        return sample_oven::WriteSampleArtefactTrace(argv[3]) ? 0 : 1;
+    }
     if (argc < 2 || argc == 3)
     {
-        std::fprintf(stderr, "usage: kalvix_sample_oven <oven path> [<recipe path> <tolerance curve path>]\n");
+        std::fprintf(stderr, "usage: kalvix_sample_oven <oven path> [<recipe path> <tolerance curve path>]\n"
+                             "       kalvix_sample_oven --artefact <oven path> <trace path>\n");
         return 2;
     }
     int code = 0;

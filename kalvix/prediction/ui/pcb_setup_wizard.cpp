@@ -23,6 +23,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/logger/channel_sample_intervals.h"
 #include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
@@ -324,7 +325,8 @@ void CPcbSetupWizardDlg::ApplyProbeSelectionToLogger()
     if (IsTVLoggerType(link->GetLoggerType()) && link->GetProbeCount() == 20)
         m_pOven->SetSampleInterval(1000);
     CResetParameters* reset = logger->GetResetParameters();
-    m_pOven->PrepareResetParameters(reset, logger->GetProtocolType() == 2 ? TRUE : FALSE, FALSE);
+    const bool channelIntervals = logger->GetProtocolType() == 2;
+    m_pOven->PrepareResetParameters(reset, channelIntervals ? TRUE : FALSE, FALSE);
     CProbeProfile* probes = reset->GetProbeProfile();
     if (m_pProduct == nullptr || probes == nullptr)
         return;
@@ -332,6 +334,11 @@ void CPcbSetupWizardDlg::ApplyProbeSelectionToLogger()
     for (int i = 0; i < count; ++i)
         if (CProbe* probe = probes->GetProbe(i))
             probe->SetIntervalMaskBit(0, m_pProduct->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0));
+    // The 21-series takes the run's sampling as one interval per channel:
+    // laid out per probe it would sample the first probe alone, and the
+    // board's probe choice would not reach the logger.
+    if (channelIntervals)
+        SetChannelSampleIntervals(*reset, m_pOven->GetSampleInterval());
 }
 
 void CPcbSetupWizardDlg::GiveOvenToProcessFile()

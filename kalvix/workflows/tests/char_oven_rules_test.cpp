@@ -1,9 +1,5 @@
 #include "kalvix/workflows/char_oven_rules.h"
 
-#include "kalvix/logger/probe_profile.h"
-#include "kalvix/logger/reset_parameters.h"
-#include "kalvix/logger/sample_profile.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -158,21 +154,4 @@ TEST(CharSensorReadings, ChannelsBelowTheCountMinusOneAreTaken)
     const double four[4] = {200, 201, 202, 203};
     TakeArtefactSensorReadings(four, 4, channels, out);
     EXPECT_DOUBLE_EQ(out[2], 202);
-}
-
-TEST(ArtefactChannelIntervals, OnlyTheArtefactsProbesSampleInTheOneListOfTheRun)
-{
-    CResetParameters parameters;
-    CProbeProfile* probes = parameters.GetProbeProfile();
-    for (int i = 0; i < 8; ++i)
-        probes->AddProbe(CProbe());
-    probes->SetEnabledMask(0x7);
-    SetArtefactChannelIntervals(parameters, 500);
-    const CSampleProfile* samples = parameters.GetSampleProfile();
-    ASSERT_EQ(samples->GetCount(), 1);
-    EXPECT_EQ(samples->m_nGroupSetting, 1);
-    const CProbeSampleIntervals* list = samples->GetProbeSampleIntervals(0);
-    ASSERT_EQ(list->GetIntervalCount(), 8);
-    for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(list->GetInterval(c)->GetInterval().GetMilliseconds(), c < 3 ? 500 : 0) << c;
 }

@@ -47,6 +47,15 @@ constexpr UINT kReadingOutOfTolerance = 1645;
 constexpr UINT kDuplicateReference = 2468;
 constexpr UINT kIdentifierNeeded = 2012;
 constexpr UINT kOffsetsHelpTopic = 5407;
+constexpr UINT kCalibrationNameLabel = 39178;
+constexpr UINT kCalibrationTypeLabel = 41974;
+constexpr UINT kCalibrationSpoolLabel = 41975;
+constexpr UINT kCalibrationOffsetsNote = 41976;
+constexpr UINT kCalibrationDateLabel = 41980;
+constexpr UINT kCalibrationNoteLabel = 41981;
+constexpr UINT kCalibrationPrintText = 41982;
+constexpr UINT kCalibrationAddSetPointText = 41207;
+constexpr UINT kCalibrationDeleteSetPointText = 41208;
 constexpr int kPrintOffsetsReport = CPrintOptions::ReportTypeMeasurementOffsets;
 // Number-edit options: range check and fixed decimals for temperatures,
 // fixed decimals only for offsets; both hold doubles.
@@ -78,9 +87,9 @@ CString UnitText()
 }
 
 // One labelled edit of the form, its label and edit both known by id.
-QLineEdit* AddField(CWizardDlgBase* page, QGridLayout* form, int row, int labelId, int editId, const char* label)
+QLineEdit* AddField(CWizardDlgBase* page, QGridLayout* form, int row, int labelId, int editId, const QString& label)
 {
-    auto* text = new QLabel(QString::fromUtf8(label), page);
+    auto* text = new QLabel(label, page);
     auto* edit = new QLineEdit(page);
     if (labelId != 0)
         page->AddControl(text, labelId);
@@ -99,20 +108,20 @@ CCalibrationWizardSelectOffsets::CCalibrationWizardSelectOffsets(CCalibrationOff
     m_nHelpId = kOffsetsHelpTopic;
     auto* layout = new QVBoxLayout(this);
     auto* form = new QGridLayout;
-    AddField(this, form, 0, 0, IDC_NAME, "Name:");
-    AddField(this, form, 1, IDC_TYPE_LABEL, IDC_TYPE, "Thermocouple type:");
-    AddField(this, form, 2, IDC_IDENTIFIER_LABEL, IDC_IDENTIFIER, "Spool number:");
-    AddField(this, form, 3, IDC_DATE_LABEL, IDC_DATE, "Date:");
-    AddField(this, form, 4, 0, IDC_NOTE, "Note:");
+    AddField(this, form, 0, 0, IDC_NAME, LoadWizardText(kCalibrationNameLabel));
+    AddField(this, form, 1, IDC_TYPE_LABEL, IDC_TYPE, LoadWizardText(kCalibrationTypeLabel));
+    AddField(this, form, 2, IDC_IDENTIFIER_LABEL, IDC_IDENTIFIER, LoadWizardText(kCalibrationSpoolLabel));
+    AddField(this, form, 3, IDC_DATE_LABEL, IDC_DATE, LoadWizardText(kCalibrationDateLabel));
+    AddField(this, form, 4, 0, IDC_NOTE, LoadWizardText(kCalibrationNoteLabel));
     layout->addLayout(form);
     auto* row = new QHBoxLayout;
     m_grid = new CGXGrid(this);
     AddControl(m_grid, IDC_SET_POINTS);
     row->addWidget(m_grid, 1);
     auto* buttons = new QVBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add set point"), this);
-    auto* remove = new QPushButton(QStringLiteral("Delete set point"), this);
-    auto* print = new QPushButton(QStringLiteral("Print..."), this);
+    auto* add = new QPushButton(LoadWizardText(kCalibrationAddSetPointText), this);
+    auto* remove = new QPushButton(LoadWizardText(kCalibrationDeleteSetPointText), this);
+    auto* print = new QPushButton(LoadWizardText(kCalibrationPrintText), this);
     AddControl(add, IDC_ADD_ROW);
     AddControl(remove, IDC_DELETE_ROW);
     AddControl(print, IDC_PRINT);
@@ -121,7 +130,7 @@ CCalibrationWizardSelectOffsets::CCalibrationWizardSelectOffsets(CCalibrationOff
     buttons->addStretch(1);
     row->addLayout(buttons);
     layout->addLayout(row, 1);
-    auto* frame = new QLabel(QStringLiteral("Offsets are the reference temperature less the reading."), this);
+    auto* frame = new QLabel(LoadWizardText(kCalibrationOffsetsNote), this);
     AddControl(frame, IDC_NOTE_FRAME);
     layout->addWidget(frame);
     connect(add, &QPushButton::clicked, this, [this] { OnAddRow(); });

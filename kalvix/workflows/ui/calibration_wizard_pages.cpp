@@ -35,6 +35,18 @@ constexpr UINT kThermocoupleIdentifierHeader = 2877;
 constexpr UINT kThermocoupleLabel1 = 2029;
 constexpr UINT kThermocoupleLabel2 = 2475;
 constexpr UINT kSequentialIdentifierHeader = 2013;
+constexpr UINT kCalibrationProbeCountText = 41977;
+constexpr UINT kCalibrationGroupedText = 41978;
+constexpr UINT kCalibrationSequentialText = 41979;
+constexpr UINT kCalibrationOneSpoolText = 41983;
+constexpr UINT kCalibrationSeveralSpoolsText = 41984;
+constexpr UINT kCalibrationThermocouplesText = 41985;
+constexpr UINT kCalibrationTickProbesText = 41986;
+constexpr UINT kCalibrationProbesInSetsText = 41987;
+constexpr UINT kCalibrationNoSetYetText = 41988;
+constexpr UINT kCalibrationSpoolToEditText = 41989;
+constexpr UINT kCalibrationEditSetText = 41990;
+constexpr UINT kCalibrationGoOnAndSaveText = 41991;
 constexpr UINT kSequentialProbeHeader = 2009;
 constexpr UINT kSequentialEditLabel = 2874;
 constexpr UINT kThermocoupleEditLabel = 2030;
@@ -55,9 +67,9 @@ CString SetProbeList(const CMeasurementCorrectionProbes& set)
     return set.GetProbeListText(false, true);
 }
 
-QRadioButton* AddRadio(CWizardDlgBase* page, QVBoxLayout* layout, int id, const char* text)
+QRadioButton* AddRadio(CWizardDlgBase* page, QVBoxLayout* layout, int id, const QString& text)
 {
-    auto* radio = new QRadioButton(QString::fromUtf8(text), page);
+    auto* radio = new QRadioButton(text, page);
     page->AddControl(radio, id);
     layout->addWidget(radio);
     return radio;
@@ -80,14 +92,14 @@ CCalibrationWizardSelectNoOfProbes::CCalibrationWizardSelectNoOfProbes(CCalibrat
     m_nHelpId = 5403;
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Number of probes:"), this));
+    row->addWidget(new QLabel(LoadWizardText(kCalibrationProbeCountText), this));
     auto* count = new QLineEdit(this);
     AddControl(count, IDC_PROBE_COUNT);
     row->addWidget(count);
     row->addStretch(1);
     layout->addLayout(row);
-    AddRadio(this, layout, IDC_GROUPED, "Group the probes into spools or thermocouples");
-    AddRadio(this, layout, IDC_SEQUENTIAL, "Enter the probes one after another");
+    AddRadio(this, layout, IDC_GROUPED, LoadWizardText(kCalibrationGroupedText));
+    AddRadio(this, layout, IDC_SEQUENTIAL, LoadWizardText(kCalibrationSequentialText));
     layout->addStretch(1);
 }
 
@@ -169,9 +181,9 @@ CCalibrationWizardSameSpoolOrDifferentDlg::CCalibrationWizardSameSpoolOrDifferen
     using namespace calibration_wizard_pages;
     m_nHelpId = 5404;
     auto* layout = new QVBoxLayout(this);
-    AddRadio(this, layout, IDC_SAME_SPOOL, "All probes are on one spool");
-    AddRadio(this, layout, IDC_SPOOLS, "The probes are on several spools");
-    AddRadio(this, layout, IDC_THERMOCOUPLES, "Each probe is an individual thermocouple");
+    AddRadio(this, layout, IDC_SAME_SPOOL, LoadWizardText(kCalibrationOneSpoolText));
+    AddRadio(this, layout, IDC_SPOOLS, LoadWizardText(kCalibrationSeveralSpoolsText));
+    AddRadio(this, layout, IDC_THERMOCOUPLES, LoadWizardText(kCalibrationThermocouplesText));
     layout->addStretch(1);
 }
 
@@ -231,13 +243,13 @@ CCalibrationWizardSelectThermocouplesDlg::CCalibrationWizardSelectThermocouplesD
     m_nHelpId = 5406;
     auto* layout = new QVBoxLayout(this);
     auto* labels = new QHBoxLayout;
-    auto* label1 = new QLabel(QStringLiteral("Tick the probes on this spool."), this);
+    auto* label1 = new QLabel(LoadWizardText(calibration_wizard_pages::kCalibrationTickProbesText), this);
     AddControl(label1, IDC_LABEL1);
     layout->addWidget(label1);
-    auto* label2 = new QLabel(QStringLiteral("Probes"), this);
+    auto* label2 = new QLabel(LoadWizardText(calibration_wizard_pages::kSetProbesHeader), this);
     AddControl(label2, IDC_LABEL2);
     labels->addWidget(label2);
-    auto* tail = new QLabel(QStringLiteral("already in a set are not offered."), this);
+    auto* tail = new QLabel(LoadWizardText(calibration_wizard_pages::kCalibrationProbesInSetsText), this);
     AddControl(tail, IDC_LABEL2_TAIL);
     labels->addWidget(tail, 1);
     m_probeGrid = new CGXGrid(this);
@@ -247,7 +259,7 @@ CCalibrationWizardSelectThermocouplesDlg::CCalibrationWizardSelectThermocouplesD
     m_setGrid = new CGXGrid(this);
     AddControl(m_setGrid, IDC_SETS);
     layout->addWidget(m_setGrid, 1);
-    auto* none = new QLabel(QStringLiteral("No set has been defined yet."), this);
+    auto* none = new QLabel(LoadWizardText(calibration_wizard_pages::kCalibrationNoSetYetText), this);
     AddControl(none, IDC_NO_SETS);
     layout->addWidget(none);
     layout->addStretch(1);
@@ -422,14 +434,14 @@ CCalibrationWizardEditOrSkipDlg::CCalibrationWizardEditOrSkipDlg(CCalibrationOff
     using namespace calibration_wizard_pages;
     m_nHelpId = IDD;
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Select the spool to edit:"), this);
+    auto* label = new QLabel(LoadWizardText(kCalibrationSpoolToEditText), this);
     AddControl(label, IDC_LABEL);
     layout->addWidget(label);
     m_setGrid = new CGXGrid(this);
     AddControl(m_setGrid, IDC_SETS);
     layout->addWidget(m_setGrid, 1);
-    AddRadio(this, layout, IDC_EDIT, "Edit the selected set");
-    AddRadio(this, layout, IDC_SAVE, "Go on and save the file");
+    AddRadio(this, layout, IDC_EDIT, LoadWizardText(kCalibrationEditSetText));
+    AddRadio(this, layout, IDC_SAVE, LoadWizardText(kCalibrationGoOnAndSaveText));
     connect(m_setGrid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE*, LRESULT*) {
         if (msg == GXN_LBUTTONCLICKED)
             OnGridClicked();

@@ -27,6 +27,7 @@
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
+#include "kalvix/logger/channel_sample_intervals.h"
 #include "kalvix/workflows/char_oven_rules.h"
 #include "kalvix/workflows/ui/char_wizard_align_page.h"
 #include "kalvix/workflows/ui/char_wizard_pages.h"
@@ -180,7 +181,7 @@ void CCharWizardDlg::ConfigureArtefactReset()
     // channel, not one list per probe: laid out per probe it would sample
     // the first sensor alone and the run could never be accepted.
     if (channelIntervals)
-        SetArtefactChannelIntervals(*logger->GetResetParameters(), m_pCharOven->GetSampleInterval());
+        SetChannelSampleIntervals(*logger->GetResetParameters(), m_pCharOven->GetSampleInterval());
 }
 
 int CCharWizardDlg::OnLiveData(const SCommsManagerEvent& event)

@@ -166,7 +166,12 @@ void CCharWizardAlignProbesDlg::ShowGraph()
         m_pGraphView->SetZoneDisplay(TRUE);
         m_pGraphView->Create(this, IDC_CHAR_ALIGN_GRAPH);
         if (place != nullptr) {
-            m_pGraphView->setGeometry(place->geometry());
+            // The graph takes the placeholder's room in the page's layout,
+            // growing with the page, rather than its size at creation.
+            QLayoutItem* replaced = layout() != nullptr ? layout()->replaceWidget(place, m_pGraphView.get()) : nullptr;
+            if (replaced == nullptr)
+                m_pGraphView->setGeometry(place->geometry());
+            delete replaced;
             place->hide();
         }
         m_pGraphView->raise();

@@ -5,6 +5,7 @@
 #include "kalvix/dialogs/zone_error_text.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace char_wizard_pages {
 namespace {
@@ -40,6 +43,14 @@ constexpr UINT kCharQuestionFirstRun = 1033;
 constexpr UINT kCharQuestionLaterRun = 1034;
 constexpr UINT kCharAnotherRunLater = 1035;
 constexpr UINT kCharAnotherRunFirst = 1036;
+constexpr UINT kCharRepeatRunText = 41913;
+constexpr UINT kCharLoggerReadyText = 41914;
+constexpr UINT kCharNewText = 41915;
+constexpr UINT kCharContinueText = 41916;
+constexpr UINT kCharCheckButtonText = 41917;
+constexpr UINT kCharSaveAndStopText = 41918;
+constexpr UINT kCharFinishWithRunText = 41919;
+constexpr UINT kCharStabiliseText = 41992;
 constexpr int kCharRadioRaise = 30;
 constexpr int kCharAnotherRadioRaise = 40;
 
@@ -58,9 +69,9 @@ QLabel* CharLabel(CWizardDlgBase* page, QLayout* layout, int id, UINT textId)
     return label;
 }
 
-QRadioButton* CharRadio(CWizardDlgBase* page, QLayout* layout, int id, const char* text)
+QRadioButton* CharRadio(CWizardDlgBase* page, QLayout* layout, int id, UINT textId)
 {
-    auto* radio = new QRadioButton(QString::fromLatin1(text), page);
+    auto* radio = new QRadioButton(LoadWizardText(textId), page);
     page->AddControl(radio, id);
     layout->addWidget(radio);
     return radio;
@@ -81,8 +92,8 @@ CCharWizardNewOrContinueDlg::CCharWizardNewOrContinueDlg(CWizard* wizard)
 {
     using namespace char_wizard_pages;
     auto* layout = new QVBoxLayout(this);
-    m_pNew = CharRadio(this, layout, IDC_CHAR_NEW, "Characterise a new oven");
-    m_pContinue = CharRadio(this, layout, IDC_CHAR_CONTINUE, "Continue a characterisation saved before");
+    m_pNew = CharRadio(this, layout, IDC_CHAR_NEW, char_wizard_pages::kCharNewText);
+    m_pContinue = CharRadio(this, layout, IDC_CHAR_CONTINUE, char_wizard_pages::kCharContinueText);
     layout->addStretch();
     m_pNew->setChecked(true);
 }
@@ -125,8 +136,12 @@ CCharWizardPromptOvenSetupDlg::CCharWizardPromptOvenSetupDlg(CWizard* wizard) : 
     if (GetDlgItem(IDC_CHAR_RESULT_TEXT) == nullptr) {
         auto* note = new QLabel(this);
         note->setWordWrap(true);
-        note->setGeometry(7, kWizardPageHeight - 40, kWizardPageWidth - 14, 32);
         AddControl(note, IDC_CHAR_RESULT_TEXT);
+        // Below the oven settings in the page's layout, never over them.
+        if (layout() != nullptr)
+            layout()->addWidget(note);
+        else
+            note->setGeometry(7, kWizardPageHeight - 40, kWizardPageWidth - 14, 32);
     }
 }
 
@@ -166,7 +181,7 @@ CCharWizardPromptOvenStabilizeDlg::CCharWizardPromptOvenStabilizeDlg(CWizard* wi
     : CWizardDlgBase(IDD_CHAR_PROMPT_OVEN_STABILISE, wizard)
 {
     auto* layout = new QVBoxLayout(this);
-    char_wizard_pages::CharLabel(this, layout, IDC_CHAR_RESULT_TEXT, 0);
+    char_wizard_pages::CharLabel(this, layout, IDC_CHAR_RESULT_TEXT, char_wizard_pages::kCharStabiliseText);
     layout->addStretch();
 }
 
@@ -218,7 +233,7 @@ CCharWizardCheckSensorsDlg::CCharWizardCheckSensorsDlg(CWizard* wizard) : CWizar
         grid->addWidget(m_pUnits[i], i, 1);
     }
     layout->addLayout(grid);
-    m_pCheck = new QPushButton(QStringLiteral("Check the sensors"), this);
+    m_pCheck = new QPushButton(LoadWizardText(char_wizard_pages::kCharCheckButtonText), this);
     AddControl(m_pCheck, IDC_CHAR_CHECK_BUTTON);
     layout->addWidget(m_pCheck);
     layout->addStretch();
@@ -295,8 +310,7 @@ CCharWizardInformLoggerReset::CCharWizardInformLoggerReset(CWizard* wizard, ICom
     : CWizardDlgBase(IDD_CHAR_INFORM_LOGGER_RESET, wizard), m_pComms(comms)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* note = char_wizard_pages::CharLabel(this, layout, IDC_CHAR_RESET_NOTE, 0);
-    note->setText(QStringLiteral("The logger is ready. Disconnect it and put it on the artefact."));
+    char_wizard_pages::CharLabel(this, layout, IDC_CHAR_RESET_NOTE, char_wizard_pages::kCharLoggerReadyText);
     layout->addStretch();
 }
 
@@ -352,7 +366,7 @@ CCharWizardGraphResultsDlg::CCharWizardGraphResultsDlg(CWizard* wizard) : CWizar
     m_pResult->setWordWrap(true);
     m_pResult->setGeometry(7, kWizardPageHeight - 44, kWizardPageWidth - 14, 20);
     AddControl(m_pResult, IDC_CHAR_RESULT_TEXT);
-    m_pExplanation = new QLabel(QStringLiteral("Set the oven up again and repeat the run."), this);
+    m_pExplanation = new QLabel(LoadWizardText(char_wizard_pages::kCharRepeatRunText), this);
     m_pExplanation->setGeometry(7, kWizardPageHeight - 22, kWizardPageWidth - 14, 18);
     AddControl(m_pExplanation, IDC_CHAR_EXPLANATION);
 }
@@ -385,6 +399,13 @@ void CCharWizardGraphResultsDlg::OnActivatePage(BOOL activate, BOOL forward)
     if (m_pRun == nullptr)
         return;
     CWizardGraphResultsDlg::OnActivatePage(activate, forward);
+    // The graph ends above the check's result and its explanation, which
+    // it would otherwise cover.
+    if (CSimpleGraphView* view = GetGraphView()) {
+        QRect area = view->geometry();
+        area.setBottom(std::min(area.bottom(), m_pResult->geometry().top() - 4));
+        view->setGeometry(area);
+    }
     CCharacterizedOven* oven = wizard->GetCharacterizedOven();
     if (!forward || oven == nullptr)
         return;
@@ -449,10 +470,10 @@ CCharWizardAnotherArtefactRunDlg::CCharWizardAnotherArtefactRunDlg(CWizard* wiza
     m_pAnother = new QRadioButton(LoadWizardText(kCharAnotherRunFirst), panel);
     AddControl(m_pAnother, IDC_CHAR_ANOTHER_RADIO);
     panelLayout->addWidget(m_pAnother);
-    m_pSave = new QRadioButton(QStringLiteral("Save the characterisation and stop for now"), panel);
+    m_pSave = new QRadioButton(LoadWizardText(char_wizard_pages::kCharSaveAndStopText), panel);
     AddControl(m_pSave, IDC_CHAR_SAVE_RADIO);
     panelLayout->addWidget(m_pSave);
-    m_pFinish = new QRadioButton(QStringLiteral("Finish the characterisation with this run"), panel);
+    m_pFinish = new QRadioButton(LoadWizardText(char_wizard_pages::kCharFinishWithRunText), panel);
     AddControl(m_pFinish, IDC_CHAR_FINISH_RADIO);
     panelLayout->addWidget(m_pFinish);
     layout->addWidget(panel);

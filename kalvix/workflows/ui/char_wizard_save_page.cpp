@@ -35,6 +35,7 @@ constexpr UINT kCharSavePattern = 362;
 constexpr UINT kCharSaveDialogTitle = 1266;
 // The part of a proposed name that says the oven is characterised.
 constexpr UINT kCharSaveProposalLabel = 41691;
+constexpr UINT kCharSaveBrowseText = 2744;
 constexpr int kCharSaveNameLimit = 254;
 
 UINT CharIndustryId(UINT id)
@@ -71,7 +72,7 @@ CCharWizardSaveDlg::CCharWizardSaveDlg(CWizard* wizard) : CWizardDlgBase(IDD_CHA
     m_pFolderText = new QLabel(this);
     AddControl(m_pFolderText, IDC_CHAR_SAVE_FOLDER);
     layout->addWidget(m_pFolderText);
-    m_pBrowse = new QPushButton(QStringLiteral("Browse..."), this);
+    m_pBrowse = new QPushButton(LoadWizardText(char_wizard_save_page::kCharSaveBrowseText), this);
     AddControl(m_pBrowse, IDC_CHAR_SAVE_BROWSE);
     layout->addWidget(m_pBrowse);
     layout->addStretch();
@@ -150,8 +151,13 @@ void CCharWizardSaveDlg::DoDataExchange(CDataExchange* pDX)
         return;
     if (!pDX->m_bSaveAndValidate) {
         m_strName = RemoveFileExtension(m_strFileName);
-        if (m_strName.IsEmpty())
-            m_strName = ProposeCharOvenName(oven->GetDescription(), LoadWizardString(kCharSaveProposalLabel));
+        if (m_strName.IsEmpty()) {
+            // An oven file without a name is known by its file name.
+            CString identifier = oven->GetDescription();
+            if (identifier.IsEmpty())
+                identifier = RemoveFileExtension(GetFileNameFromPath(oven->GetFilePath()));
+            m_strName = ProposeCharOvenName(identifier, LoadWizardString(kCharSaveProposalLabel));
+        }
         m_pName->setText(kalvix::ui::ToQString(m_strName));
         return;
     }

@@ -29,6 +29,13 @@
 namespace char_wizard_select_pages {
 namespace {
 
+constexpr UINT kCharSelectBrowseText = 2744;
+constexpr UINT kCharSelectExistingOvenText = 41970;
+constexpr UINT kCharSelectNewOvenText = 41971;
+constexpr UINT kCharSelectExistingRecipeText = 41972;
+constexpr UINT kCharSelectNewRecipeText = 41973;
+
+
 constexpr UINT kCharSelectCharOvenTitle = 1144;
 constexpr UINT kCharSelectOvenTitle = 870;
 constexpr UINT kCharSelectRecipeTitle = 794;
@@ -79,7 +86,7 @@ int CharSelectMessage(UINT id, UINT type)
 
 QPushButton* CharBrowseButton(CWizardDlgBase* page, QLayout* layout)
 {
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), page);
+    auto* browse = new QPushButton(LoadWizardText(kCharSelectBrowseText), page);
     page->AddControl(browse, IDC_CHAR_SELECT_BROWSE);
     layout->addWidget(browse);
     return browse;
@@ -127,9 +134,9 @@ bool CharBrowseFile(CWizardDlgBase* page, const SCharBrowseChoice& choice, CFile
     return true;
 }
 
-QRadioButton* CharSelectRadio(CWizardDlgBase* page, QLayout* layout, int id, const char* text)
+QRadioButton* CharSelectRadio(CWizardDlgBase* page, QLayout* layout, int id, UINT textId)
 {
-    auto* radio = new QRadioButton(QString::fromLatin1(text), page);
+    auto* radio = new QRadioButton(LoadWizardText(textId), page);
     page->AddControl(radio, id);
     layout->addWidget(radio);
     return radio;
@@ -323,7 +330,7 @@ CCharWizardSelectOvenDlg::CCharWizardSelectOvenDlg(CWizard* wizard, CProcessFile
 {
     using namespace char_wizard_select_pages;
     auto* layout = new QVBoxLayout(this);
-    m_pExisting = CharSelectRadio(this, layout, IDC_CHAR_EXISTING_OVEN, "Characterise an oven described before");
+    m_pExisting = CharSelectRadio(this, layout, IDC_CHAR_EXISTING_OVEN, char_wizard_select_pages::kCharSelectExistingOvenText);
     m_pList = new COvenFileListBox(this);
     m_pChoiceList = m_pList;
     AddControl(m_pList, IDC_CHAR_OVEN_LIST);
@@ -336,7 +343,7 @@ CCharWizardSelectOvenDlg::CCharWizardSelectOvenDlg(CWizard* wizard, CProcessFile
     note->setWordWrap(true);
     AddControl(note, IDC_CHAR_SELECT_NOTE);
     layout->addWidget(note);
-    m_pNew = CharSelectRadio(this, layout, IDC_CHAR_NEW_OVEN, "Describe a new oven");
+    m_pNew = CharSelectRadio(this, layout, IDC_CHAR_NEW_OVEN, char_wizard_select_pages::kCharSelectNewOvenText);
     connect(m_pList, &QListWidget::currentRowChanged, this, [this] { OnSelection(); });
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(m_pExisting, &QRadioButton::clicked, this, [this] { SetExisting(true); });
@@ -449,7 +456,7 @@ CCharWizardSelectMidRangeRecipeDlg::CCharWizardSelectMidRangeRecipeDlg(CWizard* 
 {
     using namespace char_wizard_select_pages;
     auto* layout = new QVBoxLayout(this);
-    m_pExisting = CharSelectRadio(this, layout, IDC_CHAR_EXISTING_RECIPE, "Use a recipe saved before");
+    m_pExisting = CharSelectRadio(this, layout, IDC_CHAR_EXISTING_RECIPE, char_wizard_select_pages::kCharSelectExistingRecipeText);
     m_pList = new CRecipeFileListBox(this);
     m_pChoiceList = m_pList;
     AddControl(m_pList, IDC_CHAR_RECIPE_LIST);
@@ -464,7 +471,7 @@ CCharWizardSelectMidRangeRecipeDlg::CCharWizardSelectMidRangeRecipeDlg(CWizard* 
     note->setWordWrap(true);
     AddControl(note, IDC_CHAR_SELECT_NOTE);
     layout->addWidget(note);
-    m_pNew = CharSelectRadio(this, layout, IDC_CHAR_NEW_RECIPE, "Make a new recipe");
+    m_pNew = CharSelectRadio(this, layout, IDC_CHAR_NEW_RECIPE, char_wizard_select_pages::kCharSelectNewRecipeText);
     connect(m_pList, &QListWidget::currentRowChanged, this, [this] { OnSelection(); });
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(m_pExisting, &QRadioButton::clicked, this, [this] { SetExisting(true); });

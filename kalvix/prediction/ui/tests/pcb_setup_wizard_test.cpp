@@ -19,6 +19,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include <QCheckBox>
@@ -655,6 +656,42 @@ TEST_F(PcbSetupWizardTest, TheBoardsProbeChoiceGoesToTheLoggersReset)
     EXPECT_EQ(probes->GetProbe(1)->IsIntervalMaskBitSet(0), 0);
     // Probes past the board's probe map keep what the oven's reset gave.
     EXPECT_EQ(probes->GetProbe(10)->IsIntervalMaskBitSet(0), 1);
+}
+
+TEST_F(PcbSetupWizardTest, A21SeriesLoggerSamplesTheBoardsProbesOnePerChannel)
+{
+    CGlobalOptions options{kFamilyReflow};
+    CLoggerComms logger(16, 8);
+    // An offline 21-series logger: its protocol is known without a port.
+    ASSERT_EQ(logger.logger.SetOfflineLoggerType(1, 16), 1);
+    ASSERT_EQ(logger.logger.ReadLoggerDetails(CString()), 1);
+    ASSERT_EQ(logger.logger.GetProtocolType(), 2);
+    CPcbSetupWizardDlg wizard(&logger, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    CProduct* product = wizard.GetProduct();
+    ASSERT_GE(product->GetProbeMapEntryCount(), 3);
+    product->GetProbeMapEntry(1)->SetIntervalMaskBit(0, 0);
+    logger.logger.GetResetParameters()->GetProbeProfile()->BuildDefaultProbes(8, 1);
+    wizard.ApplyProbeSelectionToLogger();
+    const CResetParameters* reset = logger.logger.GetResetParameters();
+    const CProbeProfile* probes = reset->GetProbeProfile();
+    ASSERT_EQ(probes->GetProbeCount(), 8);
+    // One interval list for the run, one entry per channel: the board's
+    // probes sample at the oven's interval, the one switched off not at all.
+    const CSampleProfile* samples = reset->GetSampleProfile();
+    ASSERT_EQ(samples->GetCount(), 1);
+    EXPECT_EQ(samples->m_nGroupSetting, 1);
+    const CProbeSampleIntervals* list = samples->GetProbeSampleIntervals(0);
+    ASSERT_EQ(list->GetIntervalCount(), 8);
+    const long long interval = wizard.GetOven()->GetSampleInterval();
+    ASSERT_GT(interval, 0);
+    for (int c = 0; c < 8; ++c) {
+        const bool on = probes->GetProbe(c)->IsIntervalMaskBitSet(0) != 0;
+        EXPECT_EQ(list->GetInterval(c)->GetInterval().GetMilliseconds(), on ? interval : 0) << c;
+    }
+    EXPECT_EQ(list->GetInterval(0)->GetInterval().GetMilliseconds(), interval);
+    EXPECT_EQ(list->GetInterval(1)->GetInterval().GetMilliseconds(), 0);
 }
 
 } // namespace pcb_setup_wizard_test

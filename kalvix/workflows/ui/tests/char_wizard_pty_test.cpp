@@ -41,6 +41,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -195,22 +196,10 @@ TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
 
 constexpr int kCharRoadPort = 74;
 
-// The sample oven's artefact run as the simulated logger records it: one
-// line per sample, the three sensors in degrees Celsius.
+// The sample oven's artefact run as the simulated logger records it.
 std::string WriteArtefactTrace(const std::string& path)
 {
-    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleOvenDescription());
-    std::unique_ptr<CVekfile> run(sample_oven::CreateSampleArtefactRun(*oven));
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr || run->GetProbeCount() < 3)
-        return std::string();
-    std::fprintf(file, "# interval %d\n", sample_oven::kSampleInterval);
-    const unsigned samples = static_cast<unsigned>(run->GetProbeResult(0)->GetSampleCount());
-    for (unsigned s = 0; s < samples; ++s)
-        std::fprintf(file, "%.2f %.2f %.2f\n", run->GetProbeResult(0)->GetValue(s), run->GetProbeResult(1)->GetValue(s),
-                     run->GetProbeResult(2)->GetValue(s));
-    std::fclose(file);
-    return path;
+    return sample_oven::WriteSampleArtefactTrace(path.c_str()) ? path : std::string();
 }
 
 // A new user's characterisation: the oven and recipe files the wizard
@@ -253,6 +242,16 @@ protected:
         return false;
     }
     static int Shown(CCharWizardDlg& wizard) { return wizard.GetPageNumber(wizard.GetShownPage()); }
+    // One artefact run from the oven set-up prompt: the logger programmed
+    // and started, sent through the oven, its run downloaded and checked.
+    // Returns the page it ends on (the check's page when all went well).
+    static int RecordRun(CCharWizardDlg& wizard)
+    {
+        int page = Shown(wizard);
+        for (int step = 0; step < 16 && page != kCharPageGraphResults && page != kCharPageCheckSensors; ++step)
+            page = Next(wizard);
+        return page;
+    }
     // A programming or download page that has not finished with the logger.
     static bool Working(CWizardDlgBase* page)
     {
@@ -399,6 +398,80 @@ TEST_F(CharacterisationRoadOnPty, AnOvenIsCharacterisedFromOneRecordedRunStopped
         list.FillCharacterizedOvens(ovens.c_str(), "*.ovn", 0, 1, 1, finished);
         EXPECT_EQ(list.count(), finished) << finished;
     }
+}
+
+TEST_F(CharacterisationRoadOnPty, AnOvenIsCharacterisedFromThreeRecordedRunsInOneSitting)
+{
+    ASSERT_FALSE(trace.empty());
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    {
+        std::unique_ptr<CCharacterizedOven> sample(sample_oven::CreateSampleOvenDescription());
+        COven plain;
+        plain = *sample;
+        ASSERT_TRUE(SaveOven(&plain, (ovens + "/line.ovn").c_str()));
+        std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+        ASSERT_TRUE(SaveRecipe(recipe.get(), (Folder("recipes") + "/mid.rcx").c_str()));
+    }
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
+        ADD_FAILURE() << "unexpected message " << request.helpId << ": " << request.text;
+        return IDOK;
+    });
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    const std::string saved = ovens + "/line three runs.ovn";
+    {
+        CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_EQ(Next(wizard), kCharPageSelectOven);
+        ASSERT_EQ(Next(wizard), kCharPageZoneSettings);
+        ASSERT_EQ(Next(wizard), kCharPageSelectRecipe);
+        ASSERT_EQ(Next(wizard), kCharPagePromptOvenSetup);
+        CCharacterizedOven* oven = wizard.GetCharacterizedOven();
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(Shown(wizard), kCharPagePromptOvenSetup) << k;
+            ASSERT_EQ(RecordRun(wizard), kCharPageGraphResults) << k << ": " << wizard.GetDownloadPage()->GetLastError();
+            auto* results = dynamic_cast<CCharWizardGraphResultsDlg*>(wizard.GetShownPage());
+            ASSERT_NE(results, nullptr);
+            // Each run is checked against the ones before and kept.
+            ASSERT_EQ(oven->GetArtefactRunCount(), k + 1)
+                << k << ": " << results->GetResultText().GetString() << " (" << oven->GetErrorDetail() << ")";
+            if (k == 2)
+                break;
+            // Another run: back to the oven set-up with the next recipe.
+            ASSERT_EQ(Next(wizard), kCharPageAnotherRun) << k;
+            auto* another = dynamic_cast<CCharWizardAnotherArtefactRunDlg*>(wizard.GetShownPage());
+            ASSERT_NE(another, nullptr);
+            EXPECT_TRUE(another->GetAnotherRadio()->isChecked()) << k;
+            EXPECT_EQ(another->GetFinishRadio()->isVisible(), k == 0) << "a fit takes one run or three";
+            ASSERT_EQ(Next(wizard), kCharPagePromptOvenSetup) << k;
+        }
+        // Each run was recorded with its own recipe.
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NE(oven->GetArtefactRecipe(k), nullptr) << k;
+        // The third run goes straight to the alignment, and the fit over the
+        // three runs to the save page.
+        ASSERT_EQ(Next(wizard), kCharPageAlign);
+        ASSERT_EQ(Next(wizard), kCharPageSave) << "the fit failed: " << oven->GetErrorDetail();
+        EXPECT_TRUE(oven->IsCharacterised());
+        auto* save = dynamic_cast<CCharWizardSaveDlg*>(wizard.GetShownPage());
+        ASSERT_NE(save, nullptr);
+        save->GetNameEdit()->setText(QStringLiteral("line three runs"));
+        wizard.OnFinish();
+        EXPECT_EQ(wizard.result(), IDOK);
+    }
+    // The logger was started once for each run.
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("STRT")), 3);
+    CCharacterizedOven reread;
+    ASSERT_TRUE(LoadOven(&reread, saved.c_str(), 0, 0));
+    EXPECT_TRUE(reread.IsCharacterised());
+    ASSERT_EQ(reread.GetArtefactRunCount(), 3);
+    // The three runs are the logger's three recordings of the trace.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(reread.GetArtefactRun(k)->GetProbeResult(0)->GetSampleCount(),
+                  reread.GetArtefactRun(0)->GetProbeResult(0)->GetSampleCount()) << k;
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QDir>
@@ -228,6 +229,10 @@ TEST_F(CharWizardTest, AcceptedRunsAreAddedOnceAndAMismatchedSecondRunIsRepeated
     wizard->SetCurrentRun(sample_oven::CreateSampleArtefactRun(*sample));
     graph->OnActivatePage(TRUE, TRUE);
     ASSERT_EQ(graph->IsRunValid(), 1) << graph->GetResultText().GetString();
+    // The graph leaves the result and the explanation below it in sight.
+    ASSERT_NE(graph->GetGraphView(), nullptr);
+    EXPECT_LT(graph->GetGraphView()->geometry().bottom(), graph->GetDlgItem(IDC_CHAR_RESULT_TEXT)->geometry().top());
+    EXPECT_LT(graph->GetGraphView()->geometry().bottom(), graph->GetDlgItem(IDC_CHAR_EXPLANATION)->geometry().top());
     EXPECT_EQ(oven->GetArtefactRunCount(), 1);
     EXPECT_EQ(wizard->IsRunAddedToOven(), 1);
     EXPECT_EQ(wizard->HasAnyRunAccepted(), 1);
@@ -332,6 +337,11 @@ TEST_F(CharWizardTest, TheSelectedRunIsDrawnWiderAndTheGraphTakesTheLastRunsStar
         EXPECT_EQ(combined->GetProbeResult(i)->GetStartTime(), oven->GetRunSensorTrace(i)->GetStartTime()) << i;
     CSimpleGraphView* graph = page->GetGraphView();
     ASSERT_NE(graph, nullptr);
+    // The graph fills the page below the run choice, as the page grows.
+    page->resize(600, 400);
+    page->layout()->activate();
+    EXPECT_GT(graph->height(), 250);
+    EXPECT_GT(graph->width(), 500);
     auto widths = [graph] {
         std::vector<long> pens;
         for (long i = 0; i < graph->GetSeriesCount(); ++i)
@@ -444,10 +454,22 @@ TEST_F(CharWizardTest, TheSavePageNamesChecksAndWritesTheOvenFile)
     CCharacterizedOven* oven = wizard->GetCharacterizedOven();
     auto* page = PageOf<CCharWizardSaveDlg>(*wizard, kCharPageSave);
     ASSERT_NE(page, nullptr);
-    wizard->SetCharOvenFileName(CString());
-    oven->SetDescription("Line 3");
-    page->OnActivatePage(TRUE, TRUE);
-    EXPECT_EQ(page->GetNameEdit()->text(), QStringLiteral("Line 3(characterised)"));
+    // A new characterisation: the oven's name, else the base name of the
+    // oven file it was described in, makes the proposal.
+    struct Proposal {
+        const char* description;
+        const char* ovenFile;
+        const char* proposed;
+    };
+    for (const Proposal& c : {Proposal{"Line 3", "/ovens/reflow.oven", "Line 3(characterised)"},
+                              Proposal{"", "/ovens/Line 4.oven", "Line 4(characterised)"},
+                              Proposal{"", "", "characterised"}}) {
+        wizard->SetCharOvenFileName(CString());
+        oven->SetDescription(c.description);
+        oven->SetFilePath(c.ovenFile);
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->GetNameEdit()->text(), QString::fromLatin1(c.proposed)) << c.ovenFile;
+    }
     EXPECT_EQ(wizard->IsOnSavePage(), 1);
 
     struct Case {
@@ -625,6 +647,11 @@ TEST_F(CharWizardTest, RunPagesMakeTheNextRunAndTellWhichItIs)
     ASSERT_NE(setup, nullptr);
     setup->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(kalvix::ui::GetControlQText(setup->GetDlgItem(IDC_CHAR_RESULT_TEXT)), QStringLiteral("third"));
+    // The text stands below the oven settings, not over them.
+    setup->resize(600, 400);
+    setup->layout()->activate();
+    EXPECT_GE(setup->GetDlgItem(IDC_CHAR_RESULT_TEXT)->geometry().top(),
+              setup->GetDlgItem(IDC_OVEN_SETUP_GRID)->geometry().bottom());
     EXPECT_EQ(setup->m_pRecipe, wizard->GetRunRecipe(2));
     ASSERT_NE(wizard->GetCurrentRun(), nullptr);
     EXPECT_EQ(wizard->GetCurrentRun()->GetProbeCount(true), 0);
