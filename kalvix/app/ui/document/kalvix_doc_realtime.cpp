@@ -11,6 +11,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/test_telemetry_replay.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -194,6 +195,11 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     logger->ClearCancel();
     if (!monitoring)
         logger->SetTelemetryMode(1);
+    // A service user may have the session replay a telemetry file instead.
+    IAppServices* services = GetAppServices();
+    if (const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+        debug != nullptr && !debug->GetTelemetryFilePath().IsEmpty())
+        StartTelemetryReplay(manager, debug->GetTelemetryFilePath(), debug->GetTelemetryFileTimerInterval());
     if (m_runLiveLoop) {
         m_runLiveLoop(logger);
     } else {
@@ -295,6 +301,7 @@ void CKalvixDoc::FinishLiveSession()
     m_bStoppingRealTime = false;
     SetLiveEntries({});
     HideLiveTools();
+    StopTelemetryReplay(m_pCommsManager);
     if (m_pTelemetryAutoSave)
         m_pTelemetryAutoSave->Flush();
     m_pTelemetryAutoSave.reset();
