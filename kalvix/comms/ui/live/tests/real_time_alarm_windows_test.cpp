@@ -101,16 +101,20 @@ TEST_F(RealTimeAlarmWindowsTest, AlarmsShowOneAtATimeAndAlertsWaitBehindThem)
     QApplication::processEvents();
 }
 
-TEST_F(RealTimeAlarmWindowsTest, AnAcknowledgementWithoutItsRunWritesNothingAndMovesOn)
+TEST_F(RealTimeAlarmWindowsTest, AnAcknowledgementWithoutItsRunWritesNothingAndItsQueuedAlarmsGo)
 {
     options.SetAlarmBeep(0);
     queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlarmWindow, "a"), MakeAlarm(CAlarm::notifyAlarmWindow, "b")},
                               run.get(), 8);
+    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlertWindow, "c")}, run.get(), 7);
     EXPECT_TRUE(sounds.empty()) << "no sound without the alarm beep";
     queue.GetAlarmWindow()->OnOK();
     EXPECT_EQ(AlarmEntries(*run), 0);
-    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
-    EXPECT_EQ(queue.GetAlarmWindow()->GetAlarm()->GetText().str(), "b");
+    // The closed run's queued alarm is dropped; the known run's alert shows.
+    EXPECT_EQ(queue.GetAlarmWindow(), nullptr);
+    ASSERT_NE(queue.GetAlertWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlertWindow()->GetAlertCount(), 1);
+    EXPECT_EQ(queue.GetQueuedCount(), 0);
     QApplication::processEvents();
 }
 
