@@ -7,6 +7,7 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 #include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -23,23 +24,8 @@ namespace kalvix_doc_realtime_alarms_test {
 
 using namespace app_ui_fixture;
 
-CAlarm MakeDocAlarm(int level, const char* text)
-{
-    CAlarm alarm;
-    alarm.SetNotificationLevel(level);
-    alarm.SetText(text);
-    alarm.SetRaisedTime(COleDateTime(2026, 12, 20, 9, 0, 0));
-    return alarm;
-}
-
-int AcknowledgedAlarms(const CVekfile& run)
-{
-    const CAuditTrail* trail = run.GetAuditTrail();
-    int n = 0;
-    for (int i = 0; trail != nullptr && i < trail->GetCount(); ++i)
-        n += trail->GetEntry(i)->GetEventCode() == CAuditTrailEntry::eventAlarm ? 1 : 0;
-    return n;
-}
+using live_alarm_fixture::AlarmAcknowledgements;
+using live_alarm_fixture::MakeLiveAlarm;
 
 class DocRealTimeAlarmsTest : public ::testing::Test
 {
@@ -86,10 +72,10 @@ TEST_F(DocRealTimeAlarmsTest, AlarmsShowOneAtATimeAndAClosedRunsQueuedAlarmsGo)
 {
     CVekfile* first = AddRun();
     CVekfile* second = AddRun();
-    doc.RaiseRealTimeAlarms(first, {MakeDocAlarm(CAlarm::notifyAlarmWindow, "a1"),
-                                    MakeDocAlarm(CAlarm::notifyAlarmWindow, "a2"),
-                                    MakeDocAlarm(CAlarm::notifyAlarmWindow, "a3")});
-    doc.RaiseRealTimeAlarms(second, {MakeDocAlarm(CAlarm::notifyAlertWindow, "b")});
+    doc.RaiseRealTimeAlarms(first, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a1"),
+                                    MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a2"),
+                                    MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a3")});
+    doc.RaiseRealTimeAlarms(second, {MakeLiveAlarm(CAlarm::notifyAlertWindow, "b")});
     ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
     EXPECT_EQ(Queue().GetAlarmWindow()->GetAlarm()->GetText().str(), "a1");
     EXPECT_EQ(Queue().GetQueuedCount(), 3);
@@ -100,7 +86,7 @@ TEST_F(DocRealTimeAlarmsTest, AlarmsShowOneAtATimeAndAClosedRunsQueuedAlarmsGo)
 
     // OK acknowledges into the run that raised it, and the next alarm shows.
     Queue().GetAlarmWindow()->OnOK();
-    EXPECT_EQ(AcknowledgedAlarms(*first), 1);
+    EXPECT_EQ(AlarmAcknowledgements(*first), 1);
     ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
     EXPECT_EQ(Queue().GetAlarmWindow()->GetAlarm()->GetText().str(), "a2");
 

@@ -15,6 +15,7 @@
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
@@ -52,14 +53,7 @@ constexpr int kWindowsTelemetryPort = 1;
 constexpr int kLiveRunId = 7;
 constexpr int kMaximumAnalysisType = 2;
 
-int AcknowledgementsIn(const CVekfile& run)
-{
-    const CAuditTrail* trail = run.GetAuditTrail();
-    int n = 0;
-    for (int i = 0; trail != nullptr && i < trail->GetCount(); ++i)
-        n += trail->GetEntry(i)->GetEventCode() == CAuditTrailEntry::eventAlarm ? 1 : 0;
-    return n;
-}
+using live_alarm_fixture::AlarmAcknowledgements;
 
 // The live run's set-up: a recipe whose maximum rule alarms once a probe's
 // trace goes past 40 degrees, and whose rising-temperature rule alerts when
@@ -241,7 +235,7 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
                 // OK acknowledges the alarm in the live run's audit trail,
                 // once, and the queued alert comes next.
                 alarms.GetAlarmWindow()->OnOK();
-                EXPECT_EQ(AcknowledgementsIn(*harness.run), 1);
+                EXPECT_EQ(AlarmAcknowledgements(*harness.run), 1);
                 ASSERT_NE(alarms.GetAlertWindow(), nullptr);
                 EXPECT_GE(alarms.GetAlertWindow()->GetAlertCount(), 1);
             }
