@@ -11,6 +11,7 @@
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 #include "kalvix/comms/ui/live/real_time_alarm_windows.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
@@ -109,7 +110,7 @@ CCountDownAlertsManager* CKalvixDoc::GetCountDownAlerts()
         host.showAlert = [this](const CString& text, bool dateTimePrefix, int seconds, bool showRemaining) {
             ShowCountDownAlert(text, dateTimePrefix, seconds, showRemaining);
         };
-        host.memosChanged = [this] { UpdateAllViews(0); };
+        host.memosChanged = [this] { UpdateAllViews(kHintMemosChanged); };
         state.countDown->SetHost(std::move(host));
     }
     return state.countDown.get();
