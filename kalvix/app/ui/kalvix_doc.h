@@ -49,6 +49,9 @@ class CCustomizeableFeatures;
 class CLiveMeasurementsDlg;
 struct SKalvixDocSurvey;
 struct SSurveyRunFinish;
+struct SKalvixDocRealTimeAlarms;
+class CAlarm;
+class CCountDownAlertsManager;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
@@ -977,6 +980,28 @@ public:
     void StopRealTime(int code);
     // The run the session fills; null outside a session.
     CVekfile* GetLiveRun() const;
+
+    // --- the live session's pop-ups (document/kalvix_doc_realtime_alarms.cpp)
+    // The alarms a run's check raised, in order: alarms in the alarm
+    // window, alerts in the alert window, both queued while an alarm
+    // window is open.
+    void RaiseRealTimeAlarms(CVekfile* run, const std::vector<CAlarm>& alarms);
+    // A pop-up was closed: the queued alerts up to the next queued alarm,
+    // and that alarm; entries of runs closed meanwhile are dropped.
+    void ShowNextRealTimeAlarm();
+    // The run (an entry's or a member of a logger set) an alarm's window
+    // names; null once it was closed.
+    CVekfile* FindRunById(int runId) const;
+    // The count-down alert: shown by the count-down alerts, closed by the
+    // operator (the count-down goes on to its next stage).
+    void ShowCountDownAlert(const CString& text, bool dateTimePrefix, int countDownSeconds, bool showRemaining);
+    void EndCountDownAlert();
+    CCountDownAlertsManager* GetCountDownAlerts();
+    // A telemetry status of the live session: the run's check may raise
+    // alarms on it (battery, internal temperature, lost packets).
+    int OnTelemetryStatus(const SCommsManagerEvent& event);
+    // The pop-ups' state (none before the first alarm or count-down).
+    const SKalvixDocRealTimeAlarms* GetRealTimeAlarms() const { return m_pRealTimeAlarms.get(); }
     // The live-data loop on the logger, returning when the session ends (by
     // default the logger's transfer loop in telemetry mode); replaceable for
     // tests.
@@ -1272,6 +1297,13 @@ private:
         void operator()(CLiveMeasurementsDlg* window) const;
     };
     std::unique_ptr<CLiveMeasurementsDlg, SLiveMeasurementsDeleter> m_pLiveMeasurements;
+    // Defined with the pop-ups, so that this header need not know them.
+    struct SRealTimeAlarmsDeleter
+    {
+        void operator()(SKalvixDocRealTimeAlarms* alarms) const;
+    };
+    std::unique_ptr<SKalvixDocRealTimeAlarms, SRealTimeAlarmsDeleter> m_pRealTimeAlarms;
+    SKalvixDocRealTimeAlarms& RealTimeAlarms();
 
 private:
     // The wait cursor for the life of the object, while a window application

@@ -423,4 +423,33 @@ TEST(LowLevelComms, ADataHookMakesTheTransportVirtual)
     EXPECT_EQ(source.requests, 1);
 }
 
+// A protocol that reads a byte at a time gets a replayed packet byte by
+// byte, without a write past its one-byte buffer, and the source is asked
+// again only once the packet is used up.
+TEST(LowLevelComms, ADataHookPacketLongerThanTheReadIsHandedOutInPieces)
+{
+    CLowLevelComms comms;
+    FixedSource source;
+    comms.SetDataHook([&source](const SCommsDataRequest& request) { return source.Deliver(request); });
+    comms.SetPacketLength(1);
+    std::string got;
+    for (int i = 0; i < 4; ++i) {
+        char guarded[3] = {'x', 'x', 'x'};
+        int count = 0;
+        EXPECT_EQ(comms.GetPacket(&guarded[1], &count, 0, nullptr, 0), 1);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(guarded[0], 'x');
+        EXPECT_EQ(guarded[2], 'x');
+        got += guarded[1];
+    }
+    EXPECT_EQ(got, "abca");
+    EXPECT_EQ(source.requests, 2);
+    // A longer read takes what is left of the packet.
+    comms.SetPacketLength(8);
+    char buffer[8];
+    int count = 0;
+    EXPECT_EQ(comms.GetPacket(buffer, &count, 0, nullptr, 0), 1);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(count)), "bc");
+}
+
 }  // namespace low_level_comms_test

@@ -574,16 +574,23 @@ int CLowLevelComms::PumpMessages()
 int CLowLevelComms::GetPacket(char* buffer, int* count, int /*reserved*/, int* cancelFlag, int pollMs)
 {
     if (m_pDataHook) {
-        char* data = nullptr;
-        int length = 0;
-        m_pDataHook(SCommsDataRequest{this, &data, &length});
-        if (data == nullptr || length < 0)
-            length = 0;
+        // The source hands over whole packets; a read takes at most the
+        // packet length (a protocol may read one byte at a time), and the
+        // rest waits for the reads that follow.
+        if (m_hookBytes.empty()) {
+            char* data = nullptr;
+            int length = 0;
+            m_pDataHook(SCommsDataRequest{this, &data, &length});
+            if (data != nullptr && length > 0)
+                m_hookBytes.assign(data, static_cast<size_t>(length));
+            delete[] data;
+        }
+        const size_t length = std::min(m_hookBytes.size(), static_cast<size_t>(std::max(m_packetLength, 0)));
         if (length > 0 && buffer != nullptr)
-            std::memcpy(buffer, data, static_cast<size_t>(length));
-        delete[] data;
+            std::memcpy(buffer, m_hookBytes.data(), length);
+        m_hookBytes.erase(0, length);
         if (count != nullptr)
-            *count = length;
+            *count = static_cast<int>(length);
         return 1;
     }
     int dummy = 0;

@@ -128,7 +128,11 @@ public:
     int ReadWithSettings(int length, char* buffer, int timeoutMs, int* cancelFlag, int pollMs);
     // Takes the hook in place of the one before. An empty one makes the
     // transport a real port again.
-    void SetDataHook(CommsDataHook hook) { m_pDataHook = std::move(hook); }
+    void SetDataHook(CommsDataHook hook)
+    {
+        m_pDataHook = std::move(hook);
+        m_hookBytes.clear();
+    }
     const CPortInformation& GetPortSettings() const { return m_portSettings; }
     void SetParity(BYTE parity) { m_parity = parity; }
     int GetDeviceKind() const { return m_deviceKind; }
@@ -198,6 +202,8 @@ protected:
     CCriticalSection m_portLock;
     std::atomic<int> m_bStop{0};
     CommsDataHook m_pDataHook;
+    // What the data hook handed over and no read has taken yet.
+    std::string m_hookBytes;
     // Whether setting DTR failed because the device has no modem lines (a
     // pseudo-terminal); not a failure of the connect.
     int m_dtrError = 0;

@@ -7,10 +7,14 @@
 // "Stop Monitoring" ends it and the live run stays open.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/test_telemetry_replay.h"
+#include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -25,6 +29,7 @@
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
@@ -197,6 +202,16 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     logger->ClearCancel();
     if (!monitoring)
         logger->SetTelemetryMode(1);
+    // A service user may have the session replay a telemetry file instead.
+    IAppServices* services = GetAppServices();
+    if (const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+        debug != nullptr && !debug->GetTelemetryFilePath().IsEmpty())
+        StartTelemetryReplay(manager, debug->GetTelemetryFilePath(), debug->GetTelemetryFileTimerInterval());
+    // The statuses may raise alarms of the run's check.
+    SKalvixDocRealTimeAlarms& popUps = RealTimeAlarms();
+    if (popUps.statusHandlerId < 0)
+        popUps.statusHandlerId = manager->RegisterEventHandler(
+            kCommsEventTelemetryStatus, [this](const SCommsManagerEvent& event) { return OnTelemetryStatus(event); });
     if (m_runLiveLoop) {
         m_runLiveLoop(logger);
     } else {
@@ -227,8 +242,15 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     }
     if (!run->AppendLivePacket(&packet->m_Readings, CelsiusShownLive()))
         return 0;
-    if (IsUniformitySurveyRunning())
+    // A survey checks its own set of runs; any other live run's check
+    // watches the readings as they come.
+    if (IsUniformitySurveyRunning()) {
         SurveyLiveDataArrived(run);
+    } else if (CRunCheck* check = GetRunCheckFor(run);
+               check != nullptr &&
+               check->CheckAnalysisAlarms(run) + check->CheckTelemetryData(run, CMilliseconds(0), nullptr) != 0) {
+        RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
+    }
     const bool shown = m_liveRunIndex == m_nCurrent;
     // The first packet writes the file at once and redraws the run whole.
     if (!hadData && shown) {
@@ -252,8 +274,12 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
             m_livePacketsSinceFlush = 0;
         }
     }
-    if (!hadData)
+    if (!hadData) {
         UpdateEntryTitle(TRUE, m_liveRunIndex);
+        // The count-down alerts start with the live data.
+        if (CCountDownAlertsManager* countDown = GetCountDownAlerts(); !countDown->IsActive())
+            countDown->Start();
+    }
     PublishTelemetryToOPC(m_wDownloadLogger, packet->m_Readings);
     if (shown)
         UpdateAllViews(kHintLiveDataFlushed);
@@ -300,6 +326,14 @@ void CKalvixDoc::FinishLiveSession()
     m_bStoppingRealTime = false;
     SetLiveEntries({});
     HideLiveTools();
+    StopTelemetryReplay(m_pCommsManager);
+    if (m_pRealTimeAlarms && m_pRealTimeAlarms->countDown)
+        m_pRealTimeAlarms->countDown->Stop();
+    if (m_pRealTimeAlarms && m_pRealTimeAlarms->statusHandlerId >= 0) {
+        if (m_pCommsManager != nullptr)
+            m_pCommsManager->RemoveEventHandler(m_pRealTimeAlarms->statusHandlerId);
+        m_pRealTimeAlarms->statusHandlerId = -1;
+    }
     if (m_pTelemetryAutoSave)
         m_pTelemetryAutoSave->Flush();
     m_pTelemetryAutoSave.reset();

@@ -7,6 +7,14 @@
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/analysis/checks/internal_logger_temperature_check.h"
+#include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "platform/ui/message_box.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
@@ -387,6 +395,68 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         if (c.tabsAfter == 1)
             ExpectKeptLiveRun(3, 2, c.samplesAfter, 2u, 24.0);
     }
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// The statuses of a live session go to the run's check: an internal
+// temperature past the check's limit opens the alarm window, once; after
+// the session no status reaches the document.
+TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWindow)
+{
+    CGlobalOptions options;
+    options.SetAlarmBeep(0);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    waitAnswer = 1;
+    doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
+        CResetParameters* parameters = logger->GetResetParameters();
+        parameters->GetSampleProfile()->SetSamplingMode(1);
+        parameters->GetProbeProfile()->RemoveAllProbes();
+        parameters->GetProbeProfile()->AddProbe(CProbe());
+        return IDOK;
+    };
+    CInternalLoggerTemperatureCheck hot;
+    hot.SetLimit(60.0);
+    hot.SetOn(1);
+    hot.m_level = CAlarm::notifyAlarmWindow;
+    const std::vector<CInternalLoggerTemperatureCheck> hotChecks{hot};
+    auto* check = new CRunCheck;
+    check->SetInternalTemperatureChecks(&hotChecks);
+    doc.DeleteRunChecks();
+    doc.AddRunCheck(check);
+    const auto sendStatus = [this](double celsius) {
+        CTelemetryStatus status;
+        status.SetInternalTemperature(CDegreesC(celsius, kUnitCelsius));
+        SCommsManagerEvent event;
+        event.manager = &manager;
+        event.mask = kCommsEventTelemetryStatus;
+        event.logger = manager.GetLogger();
+        event.first = &status;
+        manager.Dispatch(event);
+    };
+    doc.m_runLiveLoop = [&](CLogger*) {
+        SendLivePacket({20.0});
+        sendStatus(40.0);
+        EXPECT_TRUE(doc.GetRealTimeAlarms() == nullptr || doc.GetRealTimeAlarms()->queue->GetAlarmWindow() == nullptr);
+        sendStatus(70.0);
+        sendStatus(75.0);   // raised once for the run
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.ResetLogger();
+    const SKalvixDocRealTimeAlarms* popUps = doc.GetRealTimeAlarms();
+    ASSERT_NE(popUps, nullptr);
+    ASSERT_NE(popUps->queue->GetAlarmWindow(), nullptr);
+    EXPECT_DOUBLE_EQ(popUps->queue->GetAlarmWindow()->GetAlarm()->GetMeasuredValue(), 70.0);
+    EXPECT_EQ(popUps->queue->GetQueuedCount(), 0);
+    EXPECT_EQ(popUps->statusHandlerId, -1);
+    sendStatus(90.0);
+    EXPECT_EQ(popUps->queue->GetQueuedCount(), 0);
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);

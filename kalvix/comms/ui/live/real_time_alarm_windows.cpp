@@ -379,6 +379,9 @@ void CRealTimeAlarmQueue::ShowNextRealTimeAlarm()
     while (!m_queue.empty()) {
         const SQueued item = m_queue.front();
         m_queue.pop_front();
+        // The run was closed meanwhile: its alarm goes without a word.
+        if (m_host.findRun && m_host.findRun(item.runId) == nullptr)
+            continue;
         if (item.isAlarm) {
             ShowAlarm(item, false);
             return;

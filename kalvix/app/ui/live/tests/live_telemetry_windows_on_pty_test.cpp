@@ -11,9 +11,11 @@
 #include "kalvix/app/tests/live_telemetry_harness.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/comms/layer/test_telemetry_replay.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
@@ -35,11 +37,13 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+#include "vek21_telemetry_stream.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace live_telemetry_windows_on_pty_test {
 
@@ -49,14 +53,7 @@ constexpr int kWindowsTelemetryPort = 1;
 constexpr int kLiveRunId = 7;
 constexpr int kMaximumAnalysisType = 2;
 
-int AcknowledgementsIn(const CVekfile& run)
-{
-    const CAuditTrail* trail = run.GetAuditTrail();
-    int n = 0;
-    for (int i = 0; trail != nullptr && i < trail->GetCount(); ++i)
-        n += trail->GetEntry(i)->GetEventCode() == CAuditTrailEntry::eventAlarm ? 1 : 0;
-    return n;
-}
+using live_alarm_fixture::AlarmAcknowledgements;
 
 // The live run's set-up: a recipe whose maximum rule alarms once a probe's
 // trace goes past 40 degrees, and whose rising-temperature rule alerts when
@@ -238,7 +235,7 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
                 // OK acknowledges the alarm in the live run's audit trail,
                 // once, and the queued alert comes next.
                 alarms.GetAlarmWindow()->OnOK();
-                EXPECT_EQ(AcknowledgementsIn(*harness.run), 1);
+                EXPECT_EQ(AlarmAcknowledgements(*harness.run), 1);
                 ASSERT_NE(alarms.GetAlertWindow(), nullptr);
                 EXPECT_GE(alarms.GetAlertWindow()->GetAlertCount(), 1);
             }
@@ -261,6 +258,69 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
         EXPECT_EQ(TracesOf(*doc.GetVekfile(0, 0)), live);
         doc.SetFrame(nullptr);
         EXPECT_TRUE(ListAutoSaveFiles(Dir()).empty());
+    }
+}
+
+// A service user replays a file of radio frames, as the raw telemetry
+// window writes them, instead of listening to a receiver: the packets reach
+// the radio tool as if a logger had sent them, and the replay ends with the
+// session.
+TEST_F(LiveTelemetryWindowsOnPty, AReplayedTelemetryFileReachesTheRadioTool)
+{
+    constexpr long kLastReplayed = 5;
+    loggersim::TelemetrySettings settings;
+    settings.kind = 'Y';
+    loggersim::Vek21TelemetryStream stream;
+    stream.Configure(settings);
+    const std::string path = folder.Path("Replay.txt");
+    {
+        std::ofstream file(path, std::ios::binary);
+        static const char* const digits = "0123456789abcdef";
+        for (long sequence = 1; sequence <= kLastReplayed; ++sequence) {
+            for (const std::string& frame :
+                 stream.RadioFrames(stream.FrameAt(sequence), static_cast<unsigned char>(sequence))) {
+                for (const char c : frame) {
+                    const auto byte = static_cast<unsigned char>(c);
+                    file << digits[byte >> 4] << digits[byte & 0x0F] << ' ';
+                }
+                file << "\r\n---\r\n";
+            }
+        }
+    }
+    CLogger* logger = manager.GetLogger();
+    logger->SetPortSettings(kWindowsTelemetryPort, 9600, 0, 0, 0, 8, 2);
+    logger->SetLookForVek21First(1);
+    logger->SetRealTimeReceiverMode(1);
+
+    CRadioReceiverNetwork network;
+    CRealTimeToolRax21Dlg radio(&units, &network);
+    radio.EnsureInitialised();
+    radio.show();
+    radio.ResetLoggers();
+    CLiveTelemetryHarness harness(manager, units, options, 4, kLastReplayed);
+    harness.onStatus = [&radio](CTelemetryStatus* status) {
+        if (radio.GetLoggerId(0) == 0) {
+            radio.SetLoggerId(0, status->GetTransmitter());
+            radio.SetLoggerName("REPLAY", status->GetTransmitter());
+            radio.SetLoggerInterval(1000, status->GetTransmitter());
+        }
+        radio.UpdateLoggerStatus(status, false);
+    };
+    ASSERT_GE(StartTelemetryReplay(&manager, CString(path.c_str()), 0), 0);
+    logger->Download(0, CString(), 1);
+    StopTelemetryReplay(&manager);
+
+    ASSERT_EQ(harness.received.size(), static_cast<size_t>(kLastReplayed));
+    EXPECT_EQ(harness.sequences, (std::vector<long>{1, 2, 3, 4, 5}));
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_DOUBLE_EQ(harness.received.back()[static_cast<size_t>(channel)],
+                         (loggersim::TelemetryReadingCode(channel, kLastReplayed) - 2000) / 10.0)
+            << channel;
+    EXPECT_EQ(radio.GetPanel(0)->m_strRow4Value.str(), "5");
+    EXPECT_EQ(radio.GetPanel(0)->m_strHeaderValue.str(), "REPLAY");
+    for (int i = 0; i < manager.GetHandlerSlotCount(); ++i) {
+        const int mask = manager.GetHandlerMask(i);
+        EXPECT_TRUE((mask & kCommsSlotFree) != 0 || (mask & kCommsEventTestTelemetry) == 0) << i;
     }
 }
 

@@ -2,6 +2,7 @@
 // queued, the acknowledgement in the run's audit trail, the alert rows and
 // the count-down that closes its window.
 #include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 
 #include "grid/grid.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -22,25 +23,8 @@
 
 namespace real_time_alarm_windows_test {
 
-CAlarm MakeAlarm(int level, const char* text)
-{
-    CAlarm alarm;
-    alarm.SetNotificationLevel(level);
-    alarm.SetText(text);
-    alarm.SetRaisedTime(COleDateTime(2026, 12, 19, 12, 0, 0));
-    return alarm;
-}
-
-int AlarmEntries(const CVekfile& run)
-{
-    const CAuditTrail* trail = run.GetAuditTrail();
-    if (!trail)
-        return 0;
-    int n = 0;
-    for (int i = 0; i < trail->GetCount(); ++i)
-        n += trail->GetEntry(i)->GetEventCode() == CAuditTrailEntry::eventAlarm ? 1 : 0;
-    return n;
-}
+using live_alarm_fixture::AlarmAcknowledgements;
+using live_alarm_fixture::MakeLiveAlarm;
 
 class RealTimeAlarmWindowsTest : public ::testing::Test
 {
@@ -67,50 +51,54 @@ protected:
 
 TEST_F(RealTimeAlarmWindowsTest, AlarmsShowOneAtATimeAndAlertsWaitBehindThem)
 {
-    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlarmWindow, "first"),
-                               MakeAlarm(CAlarm::notifyAlarmWindow, "second")},
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlarmWindow, "first"),
+                               MakeLiveAlarm(CAlarm::notifyAlarmWindow, "second")},
                               run.get(), 7);
     ASSERT_NE(queue.GetAlarmWindow(), nullptr);
     EXPECT_EQ(queue.GetAlarmWindow()->GetAlarm()->GetText().str(), "first");
     EXPECT_EQ(queue.GetQueuedCount(), 1);
     EXPECT_EQ(sounds, std::vector<UINT>{MB_ICONWARNING});
-    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlertWindow, "alert")}, run.get(), 7);
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlertWindow, "alert")}, run.get(), 7);
     EXPECT_EQ(queue.GetAlertWindow(), nullptr) << "the alert waits while the alarm window is open";
     EXPECT_EQ(queue.GetQueuedCount(), 2);
 
     // OK acknowledges into the run's audit trail, once.
     queue.GetAlarmWindow()->OnOK();
-    EXPECT_EQ(AlarmEntries(*run), 1);
+    EXPECT_EQ(AlarmAcknowledgements(*run), 1);
     ASSERT_NE(queue.GetAlarmWindow(), nullptr);
     EXPECT_EQ(queue.GetAlarmWindow()->GetAlarm()->GetText().str(), "second");
     EXPECT_EQ(queue.GetQueuedCount(), 1);
 
     // Cancel writes nothing; the queued alert comes next.
     queue.GetAlarmWindow()->OnCancel();
-    EXPECT_EQ(AlarmEntries(*run), 1);
+    EXPECT_EQ(AlarmAcknowledgements(*run), 1);
     EXPECT_EQ(queue.GetAlarmWindow(), nullptr);
     ASSERT_NE(queue.GetAlertWindow(), nullptr);
     EXPECT_EQ(queue.GetAlertWindow()->GetAlertCount(), 1);
     // Further alerts join the open alert window's grid.
-    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlertWindow, "more")}, run.get(), 7);
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlertWindow, "more")}, run.get(), 7);
     EXPECT_EQ(queue.GetAlertWindow()->GetAlertCount(), 2);
     EXPECT_EQ(queue.GetAlertWindow()->GetGrid()->GetRowCount(), 2u);
     // An alarm closes the alert window.
-    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlarmWindow, "third")}, run.get(), 7);
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlarmWindow, "third")}, run.get(), 7);
     EXPECT_EQ(queue.GetAlertWindow(), nullptr);
     QApplication::processEvents();
 }
 
-TEST_F(RealTimeAlarmWindowsTest, AnAcknowledgementWithoutItsRunWritesNothingAndMovesOn)
+TEST_F(RealTimeAlarmWindowsTest, AnAcknowledgementWithoutItsRunWritesNothingAndItsQueuedAlarmsGo)
 {
     options.SetAlarmBeep(0);
-    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlarmWindow, "a"), MakeAlarm(CAlarm::notifyAlarmWindow, "b")},
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a"), MakeLiveAlarm(CAlarm::notifyAlarmWindow, "b")},
                               run.get(), 8);
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlertWindow, "c")}, run.get(), 7);
     EXPECT_TRUE(sounds.empty()) << "no sound without the alarm beep";
     queue.GetAlarmWindow()->OnOK();
-    EXPECT_EQ(AlarmEntries(*run), 0);
-    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
-    EXPECT_EQ(queue.GetAlarmWindow()->GetAlarm()->GetText().str(), "b");
+    EXPECT_EQ(AlarmAcknowledgements(*run), 0);
+    // The closed run's queued alarm is dropped; the known run's alert shows.
+    EXPECT_EQ(queue.GetAlarmWindow(), nullptr);
+    ASSERT_NE(queue.GetAlertWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlertWindow()->GetAlertCount(), 1);
+    EXPECT_EQ(queue.GetQueuedCount(), 0);
     QApplication::processEvents();
 }
 

@@ -1,0 +1,175 @@
+// The live session's pop-ups from the document's side: the run checks'
+// alarms and alerts go to the alarm queue, the windows find their run again
+// by its identifier (a run closed meanwhile is not found), and the
+// count-down alerts show their reminder in an alert window of their own.
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+
+#include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/comms/ui/live/count_down_alerts_manager.h"
+#include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/afx/datetime.h"
+
+namespace kalvix_doc_realtime_alarms {
+
+const CUnitsFormatter* AlarmUnits()
+{
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetUnitsFormatter() : nullptr;
+}
+
+} // namespace kalvix_doc_realtime_alarms
+
+std::vector<CAlarm> TakeRunCheckAlarms(CRunCheck& check)
+{
+    std::vector<CAlarm> alarms;
+    for (CAlarm* alarm : check.TakePendingAlarms()) {
+        alarms.push_back(*alarm);
+        delete alarm;
+    }
+    return alarms;
+}
+
+SKalvixDocRealTimeAlarms::SKalvixDocRealTimeAlarms() = default;
+SKalvixDocRealTimeAlarms::~SKalvixDocRealTimeAlarms() = default;
+
+void CKalvixDoc::SRealTimeAlarmsDeleter::operator()(SKalvixDocRealTimeAlarms* alarms) const
+{
+    delete alarms;
+}
+
+SKalvixDocRealTimeAlarms& CKalvixDoc::RealTimeAlarms()
+{
+    using namespace kalvix_doc_realtime_alarms;
+    if (!m_pRealTimeAlarms) {
+        m_pRealTimeAlarms.reset(new SKalvixDocRealTimeAlarms);
+        m_pRealTimeAlarms->queue = std::make_unique<CRealTimeAlarmQueue>(AlarmUnits(), nullptr);
+        SRealTimeAlarmHost host;
+        host.findRun = [this](int runId) { return FindRunById(runId); };
+        host.userName = [] { return CString(); };
+        host.showNext = [this] { ShowNextRealTimeAlarm(); };
+        host.endCountDownAlert = [this] { EndCountDownAlert(); };
+        m_pRealTimeAlarms->queue->SetHost(host);
+    }
+    return *m_pRealTimeAlarms;
+}
+
+CVekfile* CKalvixDoc::FindRunById(int runId) const
+{
+    if (!m_pRealTimeAlarms)
+        return nullptr;
+    const auto found = m_pRealTimeAlarms->runIds.find(runId);
+    if (found == m_pRealTimeAlarms->runIds.end())
+        return nullptr;
+    // Only a run the document still holds.
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (CVekfile* run = GetEntryRun(i); run != nullptr && run == found->second)
+            return run;
+    return nullptr;
+}
+
+void CKalvixDoc::RaiseRealTimeAlarms(CVekfile* run, const std::vector<CAlarm>& alarms)
+{
+    if (run == nullptr || alarms.empty())
+        return;
+    SKalvixDocRealTimeAlarms& state = RealTimeAlarms();
+    int runId = -1;
+    for (const auto& [id, known] : state.runIds)
+        if (known == run)
+            runId = id;
+    if (runId < 0 || FindRunById(runId) == nullptr) {
+        // A run the document no longer holds gives up its identifier.
+        std::erase_if(state.runIds, [run](const auto& entry) { return entry.second == run; });
+        runId = state.nextRunId++;
+        state.runIds[runId] = run;
+    }
+    state.queue->RaiseRealTimeAlarms(alarms, run, runId);
+}
+
+void CKalvixDoc::ShowNextRealTimeAlarm()
+{
+    if (m_pRealTimeAlarms)
+        m_pRealTimeAlarms->queue->ShowNextRealTimeAlarm();
+}
+
+CCountDownAlertsManager* CKalvixDoc::GetCountDownAlerts()
+{
+    SKalvixDocRealTimeAlarms& state = RealTimeAlarms();
+    if (!state.countDown) {
+        state.countDown = std::make_unique<CCountDownAlertsManager>();
+        CCountDownAlertsManager::SHost host;
+        host.isSurveyRunning = [this] { return IsUniformitySurveyRunning(); };
+        host.currentRun = [this] { return GetLiveRun(); };
+        host.showAlert = [this](const CString& text, bool dateTimePrefix, int seconds, bool showRemaining) {
+            ShowCountDownAlert(text, dateTimePrefix, seconds, showRemaining);
+        };
+        host.memosChanged = [this] { UpdateAllViews(kHintMemosChanged); };
+        state.countDown->SetHost(std::move(host));
+    }
+    return state.countDown.get();
+}
+
+void CKalvixDoc::ShowCountDownAlert(const CString& text, bool dateTimePrefix, int countDownSeconds,
+                                    bool showRemaining)
+{
+    using namespace kalvix_doc_realtime_alarms;
+    SKalvixDocRealTimeAlarms& state = RealTimeAlarms();
+    if (state.countDownWindow) {
+        state.countDownWindow->hide();
+        state.countDownWindow.release()->deleteLater();
+    }
+    SRealTimeAlarmHost host;
+    host.endCountDownAlert = [this] { EndCountDownAlert(); };
+    const CUnitsFormatter* units = AlarmUnits();
+    auto window = std::make_unique<CRealTimeAlertDlg>(host, units, nullptr);
+    window->m_bCountDownAlert = 1;
+    window->m_bCountdownMode = countDownSeconds > 0 ? 1 : 0;
+    window->m_nCountdownMs = static_cast<long long>(countDownSeconds) * 1000;
+    window->m_bShowCountdown = showRemaining ? 1 : 0;
+    // Under an hour the count-down shows minutes and seconds.
+    window->m_nCountdownFormat = window->m_nCountdownMs < 3600000 ? 2 : 3;
+    window->m_nHelpTopic = 5408;
+    window->setModal(false);
+    window->EnsureInitialised();
+    CString heading;
+    if (dateTimePrefix && units != nullptr) {
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        heading = CString((units->FormatDate(now) + " " + units->FormatClockTime(now, false)).c_str());
+    }
+    window->AddAlert(heading, text);
+    window->show();
+    state.countDownWindow = std::move(window);
+}
+
+void CKalvixDoc::EndCountDownAlert()
+{
+    if (!m_pRealTimeAlarms)
+        return;
+    // This runs inside the window's own handler: it goes once that returned.
+    if (m_pRealTimeAlarms->countDownWindow) {
+        m_pRealTimeAlarms->countDownWindow->hide();
+        m_pRealTimeAlarms->countDownWindow.release()->deleteLater();
+    }
+    if (m_pRealTimeAlarms->countDown)
+        m_pRealTimeAlarms->countDown->OnAlertClosed();
+}
+
+int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
+{
+    using namespace kalvix_doc_realtime_alarms;
+    auto* status = static_cast<CTelemetryStatus*>(event.first);
+    CVekfile* run = GetLiveRun();
+    if (status == nullptr || run == nullptr)
+        return -1;
+    CRunCheck* check = GetRunCheckFor(run);
+    if (check != nullptr && check->CheckTelemetryStatus(run, status))
+        RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
+    return 1;
+}

@@ -1,0 +1,128 @@
+// The document's side of the live pop-ups: alarms of its runs shown one at
+// a time, a closed run's queued alarms dropped, and the count-down alert
+// closed by the operator moving the count-down on.
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/comms/ui/live/count_down_alerts_manager.h"
+#include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace kalvix_doc_realtime_alarms_test {
+
+using namespace app_ui_fixture;
+
+using live_alarm_fixture::AlarmAcknowledgements;
+using live_alarm_fixture::MakeLiveAlarm;
+
+class DocRealTimeAlarmsTest : public ::testing::Test
+{
+protected:
+    DocRealTimeAlarmsTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        options.SetAlarmBeep(0);
+        services.options = &options;
+        services.unitsFormatter = &units;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+    }
+    ~DocRealTimeAlarmsTest() override
+    {
+        doc.SetFrame(nullptr);
+        QApplication::processEvents();
+    }
+    CVekfile* AddRun()
+    {
+        std::unique_ptr<CVekfile> run = MakeRun(2, 20);
+        CVekfile* raw = run.get();
+        const std::string path = folder.Path("run" + std::to_string(doc.GetEntryCount()) + ".vek");
+        raw->SetFilename(path.c_str());
+        doc.AppendEntry(path.c_str(), run.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        return raw;
+    }
+    CRealTimeAlarmQueue& Queue() { return *doc.GetRealTimeAlarms()->queue; }
+
+    QApplication& app = kalvix::ui::test::App();
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    kalvix::ui::CScopedToneHandler tones{[](UINT, UINT) {}};
+    kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    FakeFrame frame;
+    CKalvixDoc doc;
+};
+
+TEST_F(DocRealTimeAlarmsTest, AlarmsShowOneAtATimeAndAClosedRunsQueuedAlarmsGo)
+{
+    CVekfile* first = AddRun();
+    CVekfile* second = AddRun();
+    doc.RaiseRealTimeAlarms(first, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a1"),
+                                    MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a2"),
+                                    MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a3")});
+    doc.RaiseRealTimeAlarms(second, {MakeLiveAlarm(CAlarm::notifyAlertWindow, "b")});
+    ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
+    EXPECT_EQ(Queue().GetAlarmWindow()->GetAlarm()->GetText().str(), "a1");
+    EXPECT_EQ(Queue().GetQueuedCount(), 3);
+    // The window names its run by an identifier the document answers.
+    const int firstId = Queue().GetAlarmWindow()->m_nRunId;
+    EXPECT_EQ(doc.FindRunById(firstId), first);
+    EXPECT_EQ(doc.FindRunById(firstId + 100), nullptr);
+
+    // OK acknowledges into the run that raised it, and the next alarm shows.
+    Queue().GetAlarmWindow()->OnOK();
+    EXPECT_EQ(AlarmAcknowledgements(*first), 1);
+    ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
+    EXPECT_EQ(Queue().GetAlarmWindow()->GetAlarm()->GetText().str(), "a2");
+
+    // The first run is closed: its last alarm goes, the other run's alert
+    // shows.
+    doc.CloseEntry(0, TRUE, FALSE);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.FindRunById(firstId), nullptr);
+    Queue().GetAlarmWindow()->OnCancel();
+    EXPECT_EQ(Queue().GetAlarmWindow(), nullptr);
+    ASSERT_NE(Queue().GetAlertWindow(), nullptr);
+    EXPECT_EQ(Queue().GetAlertWindow()->GetAlertCount(), 1);
+    EXPECT_EQ(Queue().GetQueuedCount(), 0);
+}
+
+TEST_F(DocRealTimeAlarmsTest, ClosingTheCountDownAlertStartsTheStabilisingPeriod)
+{
+    options.SetAllowCountDownAlerts(1);
+    options.SetAllowCountDownAlertsForTUSOnly(0);
+    options.SetCountDownInitialWaitTime(10);
+    CCountDownAlertsManager* countDown = doc.GetCountDownAlerts();
+    ASSERT_NE(countDown, nullptr);
+    countDown->Start();
+    ASSERT_TRUE(countDown->IsActive());
+    for (int tick = countDown->GetTicksToWait(); tick > 0; --tick)
+        countDown->OnTick();
+    CRealTimeAlertDlg* window = doc.GetRealTimeAlarms()->countDownWindow.get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->m_bCountDownAlert, 1);
+    EXPECT_EQ(window->GetAlertCount(), 1);
+    EXPECT_EQ(countDown->GetStage(), 0);
+
+    window->OnOK();
+    EXPECT_EQ(doc.GetRealTimeAlarms()->countDownWindow, nullptr);
+    EXPECT_EQ(countDown->GetStage(), 1);
+    countDown->Stop();
+}
+
+}  // namespace kalvix_doc_realtime_alarms_test
