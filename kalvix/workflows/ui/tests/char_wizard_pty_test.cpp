@@ -277,6 +277,23 @@ protected:
     CGlobalOptions options;
     CGlobalDebugOptions debug;
     CUnitsFormatter units;
+    // The oven described before (its zones only) and the recipe the
+    // wizard's file pages choose.
+    void SaveSampleOvenAndRecipe()
+    {
+        std::unique_ptr<CCharacterizedOven> sample(sample_oven::CreateSampleOvenDescription());
+        COven plain;
+        plain = *sample;
+        ASSERT_TRUE(SaveOven(&plain, (ovens + "/line.ovn").c_str()));
+        std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+        ASSERT_TRUE(SaveRecipe(recipe.get(), (Folder("recipes") + "/mid.rcx").c_str()));
+    }
+    static int FailOnAnyMessage(const kalvix::ui::SMessageBoxRequest& request)
+    {
+        ADD_FAILURE() << "unexpected message " << request.helpId << ": " << request.text;
+        return IDOK;
+    }
+
     CFakeAppServices services;
     CFakeCommsHost host;
     std::string ovens;
@@ -289,18 +306,10 @@ TEST_F(CharacterisationRoadOnPty, AnOvenIsCharacterisedFromOneRecordedRunStopped
 {
     ASSERT_FALSE(trace.empty());
     ASSERT_FALSE(simulator.SlavePath().empty());
-    {
-        std::unique_ptr<CCharacterizedOven> sample(sample_oven::CreateSampleOvenDescription());
-        COven plain;
-        plain = *sample;
-        ASSERT_TRUE(SaveOven(&plain, (ovens + "/line.ovn").c_str()));
-        std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
-        ASSERT_TRUE(SaveRecipe(recipe.get(), (Folder("recipes") + "/mid.rcx").c_str()));
-    }
-    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
-        ADD_FAILURE() << "unexpected message " << request.helpId << ": " << request.text;
-        return IDOK;
-    });
+    SaveSampleOvenAndRecipe();
+    if (HasFatalFailure())
+        return;
+    kalvix::ui::CScopedMessageBoxHandler boxes(FailOnAnyMessage);
     CCommsManager manager(0, &host);
     manager.ConfigurePort();
     const std::string saved = ovens + "/line characterised.ovn";
@@ -404,18 +413,10 @@ TEST_F(CharacterisationRoadOnPty, AnOvenIsCharacterisedFromThreeRecordedRunsInOn
 {
     ASSERT_FALSE(trace.empty());
     ASSERT_FALSE(simulator.SlavePath().empty());
-    {
-        std::unique_ptr<CCharacterizedOven> sample(sample_oven::CreateSampleOvenDescription());
-        COven plain;
-        plain = *sample;
-        ASSERT_TRUE(SaveOven(&plain, (ovens + "/line.ovn").c_str()));
-        std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
-        ASSERT_TRUE(SaveRecipe(recipe.get(), (Folder("recipes") + "/mid.rcx").c_str()));
-    }
-    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
-        ADD_FAILURE() << "unexpected message " << request.helpId << ": " << request.text;
-        return IDOK;
-    });
+    SaveSampleOvenAndRecipe();
+    if (HasFatalFailure())
+        return;
+    kalvix::ui::CScopedMessageBoxHandler boxes(FailOnAnyMessage);
     CCommsManager manager(0, &host);
     manager.ConfigurePort();
     const std::string saved = ovens + "/line three runs.ovn";
