@@ -6,6 +6,7 @@
 // session runs inside the logger's transfer loop on the window's thread;
 // "Stop Monitoring" ends it and the live run stays open.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -175,6 +176,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
     SetCurrentEntry(index);
     m_liveRunIndex = index;
+    m_wLiveTransmitter = 0;
     m_livePacketsSinceFlush = 0;
     m_liveStopCode = 0;
     SetLiveEntries({index});
@@ -211,7 +213,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
 int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
 {
     using namespace kalvix_doc_realtime;
-    CVekfile* run = GetLiveRun();
+    CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, true);
     auto* packet = static_cast<CLoggerDataPacket*>(event.first);
     if (run == nullptr || packet == nullptr || m_bStoppingRealTime)
         return -1;
@@ -229,7 +231,8 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         return 0;
     if (IsUniformitySurveyRunning())
         SurveyLiveDataArrived(run);
-    const bool shown = m_liveRunIndex == m_nCurrent;
+    const int entry = LiveEntryOf(run);
+    const bool shown = entry == m_nCurrent;
     // The first packet writes the file at once and redraws the run whole.
     if (!hadData && shown) {
         CHintFlag whole{kHintFlagSessionReset};
@@ -253,7 +256,7 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         }
     }
     if (!hadData)
-        UpdateEntryTitle(TRUE, m_liveRunIndex);
+        UpdateEntryTitle(TRUE, entry);
     PublishTelemetryToOPC(m_wDownloadLogger, packet->m_Readings);
     if (shown)
         UpdateAllViews(kHintLiveDataFlushed);
@@ -298,7 +301,7 @@ void CKalvixDoc::FinishLiveSession()
     m_bRealTime = false;
     m_bMonitoringSession = false;
     m_bStoppingRealTime = false;
-    SetLiveEntries({});
+    FinishLiveLoggerRuns(index);
     HideLiveTools();
     if (m_pTelemetryAutoSave)
         m_pTelemetryAutoSave->Flush();
