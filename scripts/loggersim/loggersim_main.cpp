@@ -12,7 +12,7 @@
 //                    [--wrong-block CMD=K] [--wrong-index CMD=K]
 //                    [--late [CMD=]MS] [--pieces SIZE/GAP/FROM] [--probes N]
 //                    [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR] [--runs N]
-//                    [--telemetry KIND] [--interleave N]
+//                    [--telemetry KIND] [--interleave N] [--second-transmitter SERIAL]
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
 //                    [--run-slot SLOT=STATUS]...
 //                    [--trace PATH] [--live C,C,...]
@@ -46,7 +46,9 @@
 // radio frames) every 100 ms: KIND T short frames, L long frames, t reduced
 // frames, Y radio frames whose pieces interleave N frames; the stream ends
 // when the program sends 0x18 0x18 0x18 ("STOP" in the log). A frame that
-// would block (nobody reads) is skipped.
+// would block (nobody reads) is skipped. --second-transmitter SERIAL (radio
+// frames only) adds a second logger of that serial number heard through the
+// same receiver: its frames follow the first's at every tick.
 //
 // --wrong-block and --wrong-index answer the next K run reads of CMD as if
 // the next block or the next run had been asked for.
@@ -177,6 +179,7 @@ int Usage()
                  "                        [--stamp 1] [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR]\n"
                  "                        [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
+                 "                        [--second-transmitter SERIAL]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
@@ -404,6 +407,10 @@ int main(int argc, char** argv)
             telemetry.dropSequence = std::atol(value);
         } else if (option == "--repeat-sequence") {
             telemetry.repeatSequence = std::atol(value);
+        } else if (option == "--second-transmitter") {
+            telemetry.secondSerial = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+            if (telemetry.secondSerial == 0 || telemetry.secondSerial == telemetry.serial)
+                return Usage();
         } else if (option == "--interleave") {
             telemetry.interleave = std::atoi(value);
             if (telemetry.interleave < 1 || telemetry.interleave > 15)

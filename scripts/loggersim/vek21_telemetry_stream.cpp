@@ -150,6 +150,21 @@ std::vector<std::string> Vek21TelemetryStream::NextTick()
         writes.push_back(FrameAt(TakeSequence()));
         return writes;
     }
+    AddRadioGroup(writes);
+    if (m_settings.secondSerial != 0) {
+        // The second transmitter: the same frames under its serial number,
+        // its own sequence numbers.
+        std::swap(m_settings.serial, m_settings.secondSerial);
+        std::swap(m_next, m_nextSecond);
+        AddRadioGroup(writes);
+        std::swap(m_next, m_nextSecond);
+        std::swap(m_settings.serial, m_settings.secondSerial);
+    }
+    return writes;
+}
+
+void Vek21TelemetryStream::AddRadioGroup(std::vector<std::string>& writes)
+{
     // The pieces of the group's frames alternate: piece 0 of each, then
     // piece 1 of each, and so on.
     std::vector<std::vector<std::string>> group;
@@ -168,7 +183,6 @@ std::vector<std::string> Vek21TelemetryStream::NextTick()
         if (!any)
             break;
     }
-    return writes;
 }
 
 bool Vek21TelemetryStream::Answer(const std::string& name, char access, const std::string& data, char* status,

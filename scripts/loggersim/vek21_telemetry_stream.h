@@ -42,6 +42,10 @@ struct TelemetrySettings {
     // A sequence number never sent, and one sent twice (-1: none).
     long dropSequence = -1;
     long repeatSequence = -1;
+    // Radio: a second transmitter (its serial number; 0 none) heard through
+    // the same receiver, its group sent after the first's at every tick,
+    // with sequence numbers of its own.
+    std::uint32_t secondSerial = 0;
 };
 
 // One reading of a channel at a sequence number: 20.0 + channel + sequence / 10
@@ -101,7 +105,10 @@ private:
     long TakeSequence();
 
     long m_next = 1;
+    long m_nextSecond = 1;
     bool m_repeated = false;
+    // The radio frames of one interleave group of the serial's transmitter.
+    void AddRadioGroup(std::vector<std::string>& writes);
     unsigned char m_counter = 1;
     bool m_running = false;
     bool m_stopped = false;

@@ -900,7 +900,7 @@ public:
     // manager where not registered yet (a second call adds only what is
     // missing); unregistered while a dialog with handlers of its own talks
     // to the logger. The handler ids in registration order (-1: none).
-    static constexpr int kCommsHandlerCount = 12;
+    static constexpr int kCommsHandlerCount = 13;
     void RegisterCommsEventHandlers(CCommsManager* manager);
     void UnregisterCommsEventHandlers();
     // Registers them again on the manager they were registered with.
@@ -1002,6 +1002,17 @@ public:
     int OnTelemetryStatus(const SCommsManagerEvent& event);
     // The pop-ups' state (none before the first alarm or count-down).
     const SKalvixDocRealTimeAlarms* GetRealTimeAlarms() const { return m_pRealTimeAlarms.get(); }
+    // The live run of a transmitter: the first logger heard (in a survey
+    // that names its loggers, the wizard's first) fills the session's run,
+    // every further one a run of its own, made on its first packet (with
+    // create) as an overlay of the session's run in the wizard's order, or
+    // on a tab of its own with separate logger tabs. Null outside a session
+    // and for an ignored transmitter.
+    CVekfile* LiveRunForTransmitter(WORD id, bool create);
+    // The entry that shows a live run (an overlay's: its base run's); -1.
+    int LiveEntryOf(const CVekfile* run) const;
+    // A radio transmitter announced: the packets that follow are its.
+    int OnTransmitterChange(const SCommsManagerEvent& event);
     // The live-data loop on the logger, returning when the session ends (by
     // default the logger's transfer loop in telemetry mode); replaceable for
     // tests.
@@ -1473,10 +1484,18 @@ private:
     void FinishLiveSession();
     std::unique_ptr<CTelemetryAutoSaveFile> m_pTelemetryAutoSave;
     int m_liveRunIndex = -1;
+    // The transmitter whose packets come now (0 before any is announced).
+    WORD m_wLiveTransmitter = 0;
+    // Where a further logger's run goes in the survey's set: its place in
+    // the wizard's list of loggers (-1 not listed or no survey).
+    int SurveyLoggerRank(WORD id) const;
+    CVekfile* AddLiveLoggerRun(CVekfile* base, WORD id);
+    // The end of the session for the runs of further loggers.
+    void FinishLiveLoggerRuns(int baseIndex);
     int m_livePacketsSinceFlush = 0;
     int m_liveStopCode = 0;
     CCommsManager* m_pCommsManager = nullptr;
-    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;
     long long m_liveSampleInterval = 100;
     // A live session that appends to a run already open.

@@ -284,6 +284,38 @@ TEST_F(Vek21LiveTelemetry, RadioFramesInInterleavedPiecesGiveEachFrameOnceForIts
     EXPECT_EQ(protocol->GetCurrentTransmitter(), 0x0321);
 }
 
+// Two loggers through one receiver: each tick brings the first logger's
+// frame, then the second's, each transmitter with sequence numbers of its
+// own, and every packet read names its transmitter.
+TEST_F(Vek21LiveTelemetry, TwoTransmittersThroughOneReceiverEachGiveTheirOwnFramesInTurn)
+{
+    loggersim::TelemetrySettings settings;
+    settings.kind = 'Y';
+    settings.serial = 0x0321;
+    settings.secondSerial = 0x0456;
+    Configure(settings);
+    Logger().Telemetry().Start();
+    std::vector<std::pair<std::uint16_t, double>> packets;
+    for (int tick = 0; tick < 2; ++tick) {
+        Stream(Logger().Telemetry().NextTick());
+        while (!protocol->IsTelemetryQueueEmpty()) {
+            int status = 0;
+            std::uint16_t transmitter = 0;
+            CLoggerDataPacket packet;
+            if (protocol->ReadTelemetryPacket(&status, &transmitter, &packet) == 1)
+                packets.emplace_back(transmitter, Vek21Readings(packet.m_Readings).at(0));
+        }
+    }
+    using SPackets = std::vector<std::pair<std::uint16_t, double>>;
+    const SPackets expected{{0x0321, 20.1}, {0x0456, 20.1}, {0x0321, 20.2}, {0x0456, 20.2}};
+    ASSERT_EQ(packets.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(packets[i].first, expected[i].first) << i;
+        EXPECT_NEAR(packets[i].second, expected[i].second, 1e-9) << i;
+    }
+    EXPECT_EQ(protocol->GetTelemetryStatusCount(), 2);
+}
+
 TEST_F(Vek21LiveTelemetry, ADamagedRadioFrameCountsAsABadRadioFrame)
 {
     loggersim::TelemetrySettings settings;

@@ -57,6 +57,7 @@ constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
     kCommsEventProfiles,          kCommsEventStatistics,       kCommsEventInternalTemperature,
     kCommsEventLoggerStatus,      kCommsEventResetParameters,  kCommsEventWarningFlag,
     kCommsEventMessage,           kCommsEventFirstStatusWord,  kCommsEventSecondStatusWord,
+    kCommsEventLoggerNumber,
 };
 
 CString LoadText(UINT id, const char* fallback)
@@ -153,9 +154,10 @@ CVekfile* CKalvixDoc::FindTelemetryRun(WORD transmitter, int* runIndex, int* rec
 int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
 {
     // Outside a live session the events fill the current run; in a live
-    // session the session's run.
+    // session the run of the transmitter heard now.
     const bool live = IsRealTimeModeActive();
-    CVekfile* run = live ? GetLiveRun() : FindTelemetryRun(m_wDownloadLogger, nullptr, nullptr);
+    CVekfile* run = live ? LiveRunForTransmitter(m_wLiveTransmitter, false)
+                         : FindTelemetryRun(m_wDownloadLogger, nullptr, nullptr);
     switch (kalvix_doc_download::kHandlerMasks[handler]) {
     case kCommsEventDataRecord: {
         if (event.count != 5)
@@ -180,6 +182,7 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventMessage: return ApplyRunLoggerText(run, event);
     case kCommsEventFirstStatusWord:
     case kCommsEventSecondStatusWord: return ApplyRunStatusWord(run, event);
+    case kCommsEventLoggerNumber: return OnTransmitterChange(event);
     default: return -1;
     }
 }

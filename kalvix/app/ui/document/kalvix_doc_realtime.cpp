@@ -6,6 +6,7 @@
 // session runs inside the logger's transfer loop on the window's thread;
 // "Stop Monitoring" ends it and the live run stays open.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
@@ -180,6 +181,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
     SetCurrentEntry(index);
     m_liveRunIndex = index;
+    m_wLiveTransmitter = 0;
     m_livePacketsSinceFlush = 0;
     m_liveStopCode = 0;
     SetLiveEntries({index});
@@ -226,7 +228,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
 int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
 {
     using namespace kalvix_doc_realtime;
-    CVekfile* run = GetLiveRun();
+    CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, true);
     auto* packet = static_cast<CLoggerDataPacket*>(event.first);
     if (run == nullptr || packet == nullptr || m_bStoppingRealTime)
         return -1;
@@ -251,7 +253,8 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
                check->CheckAnalysisAlarms(run) + check->CheckTelemetryData(run, CMilliseconds(0), nullptr) != 0) {
         RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
     }
-    const bool shown = m_liveRunIndex == m_nCurrent;
+    const int entry = LiveEntryOf(run);
+    const bool shown = entry == m_nCurrent;
     // The first packet writes the file at once and redraws the run whole.
     if (!hadData && shown) {
         CHintFlag whole{kHintFlagSessionReset};
@@ -275,7 +278,7 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         }
     }
     if (!hadData) {
-        UpdateEntryTitle(TRUE, m_liveRunIndex);
+        UpdateEntryTitle(TRUE, entry);
         // The count-down alerts start with the live data.
         if (CCountDownAlertsManager* countDown = GetCountDownAlerts(); !countDown->IsActive())
             countDown->Start();
@@ -324,7 +327,7 @@ void CKalvixDoc::FinishLiveSession()
     m_bRealTime = false;
     m_bMonitoringSession = false;
     m_bStoppingRealTime = false;
-    SetLiveEntries({});
+    FinishLiveLoggerRuns(index);
     HideLiveTools();
     StopTelemetryReplay(m_pCommsManager);
     if (m_pRealTimeAlarms && m_pRealTimeAlarms->countDown)

@@ -593,9 +593,13 @@ CVekfile* CKalvixDoc::SurveyAttachLoggerRun(CVekfile* run, int redraw)
     }
     // The checks start once the set holds a run for every logger of the
     // survey.
+    // A session's run kept for the wizard's first logger, not heard yet,
+    // does not count.
     CRunCheck* check = GetRunCheckFor(base);
-    if (check != nullptr &&
-        (survey.loggerNames.empty() || base->GetRunCount(false) == static_cast<int>(survey.loggerNames.size())))
+    const bool baseWaiting = base->GetLoggerNumber() == 0 && base->GetOverlayCount() > 0 &&
+                             (base->GetProbeCount() == 0 || base->GetProbeResult(0)->GetSampleCount() == 0);
+    const int heard = base->GetRunCount(false) - (baseWaiting ? 1 : 0);
+    if (check != nullptr && (survey.loggerNames.empty() || heard == static_cast<int>(survey.loggerNames.size())))
         check->SetCheckingEnabled(1);
     return run;
 }

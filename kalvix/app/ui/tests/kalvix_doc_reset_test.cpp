@@ -657,6 +657,50 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
     doc.SetOptions(nullptr);
 }
 
+// Separate logger tabs: every transmitter announced in a monitoring
+// session fills a live run on a tab of its own, appended without taking the
+// view; a logger that sent nothing leaves no tab when the session ends.
+TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
+{
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetSeparateLoggerTabs(true);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    std::vector<int> entriesWhileLive;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        for (const WORD id : {WORD{11}, WORD{22}, WORD{11}, WORD{22}}) {
+            logger->ReportNewTransmitter(id);
+            SendLivePacket({20.0 + id, 21.0 + id});
+        }
+        logger->ReportNewTransmitter(33);
+        entriesWhileLive = {doc.GetEntryCount(), doc.GetCurrentIndex()};
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(entriesWhileLive, (std::vector<int>{3, 0})) << "three tabs, the first still shown";
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(frame.tabs.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CVekfile* run = doc.GetEntryRun(i);
+        ASSERT_NE(run, nullptr);
+        const WORD id = i == 0 ? 11 : 22;
+        EXPECT_EQ(run->GetLoggerNumber(), id);
+        EXPECT_FALSE(run->IsRealTimeRun());
+        ASSERT_EQ(run->GetProbeCount(), 2);
+        ASSERT_EQ(run->GetProbeResult(0)->GetSampleCount(), 2);
+        EXPECT_NEAR(run->GetProbeResult(1)->GetValue(1), 21.0 + id, 1e-6);
+    }
+    doc.SetSeparateLoggerTabs(false);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // The CM simulator on the serial port where the radio receiver belongs, met
 // by "Start Monitoring" and by a reset that programmed radio telemetry (the
 // logger must be unplugged before its radio is heard): No to the question

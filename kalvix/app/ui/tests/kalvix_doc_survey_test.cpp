@@ -631,6 +631,75 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
     }
 }
 
+// Several loggers in one live survey: each transmitter announced fills a
+// run of its own, the first of the wizard's loggers the survey's run (even
+// when another is heard first), the others its overlays in the wizard's
+// order, loggers the wizard does not list after them.
+TEST_F(DocumentSurvey, EachLoggerOfALiveSurveyFillsARunOfItsOwnInTheWizardsOrder)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> wizard;
+        std::vector<WORD> heard;
+        std::vector<WORD> expected;   // the survey's run, then its overlays
+    } cases[] = {
+        {"the wizard's second heard first", {"1234", "5678"}, {5678, 1234}, {1234, 5678}},
+        {"in the wizard's order", {"5678", "1234"}, {5678, 1234}, {5678, 1234}},
+        {"an unlisted logger last", {"TUS 1234", "5678"}, {1234, 9999, 5678}, {1234, 5678, 9999}},
+        {"three, backwards", {"11", "12", "13"}, {13, 12, 11}, {11, 12, 13}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(0, 1, {400.0, 800.0});
+            setup.m_loggerSerials.clear();
+            setup.m_loggerProbeCounts.clear();
+            for (const char* serial : c.wizard) {
+                setup.m_loggerSerials.push_back(serial);
+                setup.m_loggerProbeCounts.push_back(3);
+            }
+            setup.m_nMultipleLoggers = 1;
+            *request.setup = setup;
+            return IDOK;
+        });
+        const std::vector<WORD> heard = c.heard;
+        ScriptLiveSession(0, [&] {
+            // Two packets of each logger, the loggers taking turns.
+            for (int round = 0; round < 2; ++round)
+                for (const WORD id : heard) {
+                    manager.GetLogger()->ReportNewTransmitter(id);
+                    SendLivePacket(20.0 + id % 100);
+                }
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        ASSERT_EQ(doc.GetEntryCount(), 1) << "one tab for the survey's set";
+        const CVekfile* base = doc.GetEntryRun(0);
+        ASSERT_NE(base, nullptr);
+        std::vector<WORD> order{base->GetLoggerNumber()};
+        std::vector<int> samples{base->GetProbeCount() > 0 ? base->GetProbeResult(0)->GetSampleCount() : 0};
+        for (int i = 0; i < base->GetOverlayCount(); ++i) {
+            const CVekfile* overlay = base->GetOverlay(i);
+            ASSERT_NE(overlay, nullptr);
+            order.push_back(overlay->GetLoggerNumber());
+            samples.push_back(overlay->GetProbeCount() > 0 ? overlay->GetProbeResult(0)->GetSampleCount() : 0);
+        }
+        // Each run holds its own logger's readings only.
+        for (int i = -1; i < base->GetOverlayCount(); ++i) {
+            const CVekfile* run = i < 0 ? base : base->GetOverlay(i);
+            ASSERT_GT(run->GetProbeCount(), 0);
+            const CProbeResult* probe = run->GetProbeResult(0);
+            for (int k = 0; k < probe->GetSampleCount(); ++k)
+                EXPECT_NEAR(probe->GetValue(static_cast<unsigned>(k)), 20.0 + run->GetLoggerNumber() % 100, 1e-6)
+                    << run->GetLoggerNumber();
+        }
+        EXPECT_EQ(order, c.expected);
+        EXPECT_EQ(samples, std::vector<int>(c.expected.size(), 2));
+    }
+}
+
 // A live survey against the simulated logger heard through its radio on a
 // pseudo-terminal: started from the wizard, its readings come in through
 // the real transport until the survey is stopped; short of its second set
@@ -719,6 +788,65 @@ TEST_F(UniformitySurveyOnPty, ALiveSurveyIsStoppedResumedAndFinished)
     EXPECT_GE(resumed->GetProbeResult(0)->GetSampleCount(), 2);
     doc.DeleteSurveyState();
     EXPECT_FALSE(doc.HasUnfinishedSurvey());
+}
+
+// Two loggers heard through the one receiver: the wizard's survey of both,
+// each filling its own run of the survey's set, the first listed the
+// survey's run; stopped short of its set points, kept, resumed and
+// finished the same way.
+TEST_F(UniformitySurveyOnPty, TwoLoggersThroughOneReceiverEachFillTheirRun)
+{
+    const CScopedStringTable texts({{1702, "keep for a resume?"}, {149, "Untitled"}});
+    ASSERT_NE(UseFurnaceRunCheck(), nullptr);
+    const std::vector<std::string> twoLoggers{"--telemetry", "Y", "--interleave", "1", "--second-transmitter", "5678"};
+    simulator = std::make_unique<SimulatorProcess>(twoLoggers);
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    stopAfter = 8;
+    int keepAnswer = IDYES;
+    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+        return std::string(box.text) == "keep for a resume?" ? keepAnswer : IDNO;
+    });
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {25.0, 800.0});
+        setup.m_loggerSerials = {"1234", "5678"};
+        setup.m_loggerProbeCounts = {4, 4};
+        setup.m_nMultipleLoggers = 1;
+        *request.setup = setup;
+        request.resetLogger = false;
+        return IDOK;
+    });
+    // The survey's run is the first logger's, the second's its overlay;
+    // both with readings.
+    const auto expectBothLoggers = [](const CVekfile* run) {
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetLoggerNumber(), 1234);
+        ASSERT_EQ(run->GetOverlayCount(), 1);
+        const CVekfile* second = run->GetOverlay(0);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetLoggerNumber(), 5678);
+        for (const CVekfile* logger : {run, second}) {
+            ASSERT_GT(logger->GetProbeCount(), 0);
+            EXPECT_GE(logger->GetProbeResult(0)->GetSampleCount(), 2) << logger->GetLoggerNumber();
+        }
+    };
+
+    EXPECT_EQ(WhileLoggerWatched(manager, [&] { return doc.StartSurvey(0); }), 0) << "kept for a resume";
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    expectBothLoggers(doc.GetEntryRun(0));
+    ASSERT_TRUE(doc.HasUnfinishedSurvey());
+
+    simulator = std::make_unique<SimulatorProcess>(twoLoggers);
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    packets = 0;
+    keepAnswer = IDNO;
+    EXPECT_TRUE(WhileLoggerWatched(manager, [&] { return doc.ResumeSurvey(); }));
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    expectBothLoggers(doc.GetEntryRun(1));
+    EXPECT_TRUE(doc.GetEntryRun(1)->IsFurnaceSurveyRun());
+    doc.DeleteSurveyState();
 }
 
 } // namespace

@@ -1,0 +1,205 @@
+// Several loggers in one live session: a radio receiver hears every logger
+// in range, and the logger object announces which transmitter the packets
+// that follow come from. The first logger heard fills the session's run;
+// each further one gets a run of its own on its announcement (or its first
+// packet): an overlay of the session's run, so that the loggers' probes
+// form one set (a uniformity survey keeps the wizard's order of its
+// loggers), or, with separate logger tabs, a run on a tab of its own.
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
+#include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
+
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/afx/datetime.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace kalvix_doc_live_loggers {
+
+// A logger's transmitter id is the low 16 bits of its serial number; the
+// survey lists its loggers by serial number text.
+bool SerialNamesTransmitter(const CString& name, WORD id)
+{
+    const char* text = name.GetString();
+    while (*text != '\0' && (*text < '0' || *text > '9'))
+        ++text;
+    if (*text == '\0')
+        return false;
+    char* end = nullptr;
+    const unsigned long serial = std::strtoul(text, &end, 10);
+    return (serial & 0xFFFFUL) == id;
+}
+
+bool LiveRunReceived(const CVekfile* run)
+{
+    return run != nullptr && run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
+}
+
+} // namespace kalvix_doc_live_loggers
+
+int CKalvixDoc::SurveyLoggerRank(WORD id) const
+{
+    if (!m_survey || !m_survey->running || id == 0)
+        return -1;
+    const std::vector<CString>& names = m_survey->loggerNames;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (kalvix_doc_live_loggers::SerialNamesTransmitter(names[i], id))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CKalvixDoc::LiveEntryOf(const CVekfile* run) const
+{
+    if (run == nullptr)
+        return -1;
+    const CVekfile* shown = run->IsOverlay() && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    for (const int index : m_liveEntries)
+        if (GetEntryRun(index) == shown)
+            return index;
+    return -1;
+}
+
+CVekfile* CKalvixDoc::LiveRunForTransmitter(WORD id, bool create)
+{
+    CVekfile* base = GetLiveRun();
+    if (base == nullptr || id == 0)
+        return base;
+    if (IsTransmitterIgnored(id))
+        return nullptr;
+    if (base->GetLoggerNumber() == id)
+        return base;
+    for (int i = 0; i < base->GetOverlayCount(); ++i) {
+        CVekfile* overlay = base->GetOverlay(i);
+        if (overlay != nullptr && overlay->GetLoggerNumber() == id)
+            return overlay;
+    }
+    if (CVekfile* own = FindTransmitterRun(id))
+        return own;
+    // The session's run goes to the first logger heard; in a survey that
+    // lists its loggers, to the wizard's first one.
+    const int rank = SurveyLoggerRank(id);
+    if (base->GetLoggerNumber() == 0 && rank <= 0) {
+        base->SetLoggerNumber(id);
+        SetEntryTransmitter(m_liveRunIndex, id);
+        return base;
+    }
+    return create ? AddLiveLoggerRun(base, id) : nullptr;
+}
+
+CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
+{
+    using namespace kalvix_doc_live_loggers;
+    if (m_bSeparateLoggerTabs && m_frame != nullptr) {
+        // A run on a tab of its own, appended without taking the view.
+        const int shown = m_nCurrent;
+        CVekfile* run = AddVekfile(nullptr);
+        if (run == nullptr)
+            return nullptr;
+        const int index = m_nCurrent;
+        m_nCurrent = shown;
+        if (SetUpRunFile(run, nullptr, CString(), 0, 0, 1))
+            AddDefaultAnalyses(run);
+        const CString title = kalvix_doc_realtime::LiveRunTitle();
+        run->SetFilename(title);
+        run->SetLoggerNumber(id);
+        run->SetRealTime(1, false);
+        run->SetRunType(base->GetRunType());
+        run->SetStartDateTime(COleDateTime::GetCurrentTime());
+        m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
+        m_liveEntries.push_back(index);
+        SetEntryTransmitter(index, id);
+        UpdateEntryTitle(TRUE, index);
+        return run;
+    }
+    // An overlay of the session's run: one set with the session's logger,
+    // its members in the survey's order of loggers (unlisted ones last).
+    if (base->GetOverlayCount() >= CVekfile::kMaxOverlays)
+        return nullptr;
+    auto* run = new CVekfile(0);
+    run->SetLoggerNumber(id);
+    run->SetRealTime(1, false);
+    run->SetRunType(base->GetRunType());
+    run->SetStartDateTime(base->GetStartDateTime());
+    run->SetLiveGroupMember(1);
+    base->SetLiveGroupMember(1);
+    const int rank = SurveyLoggerRank(id);
+    std::vector<CVekfile*> members;
+    for (int i = 0; i < base->GetOverlayCount(); ++i)
+        if (CVekfile* overlay = base->GetOverlay(i))
+            members.push_back(overlay);
+    auto after = std::find_if(members.begin(), members.end(), [this, rank](const CVekfile* member) {
+        const int memberRank = SurveyLoggerRank(member->GetLoggerNumber());
+        return rank >= 0 && (memberRank < 0 || memberRank > rank);
+    });
+    if (after == members.end()) {
+        base->AddOverlay(run);
+    } else {
+        members.insert(after, run);
+        while (base->GetOverlayCount() > 0)
+            base->RemoveOverlay(base->GetOverlayCount() - 1);
+        for (CVekfile* member : members)
+            base->AddOverlay(member);
+    }
+    for (int i = 0; i < base->GetOverlayCount(); ++i)
+        base->SetOverlayVisible(i, 1);
+    base->SyncOverlays();
+    if (m_liveRunIndex == m_nCurrent)
+        UpdateAllViews(kHintRedraw);
+    return run;
+}
+
+int CKalvixDoc::OnTransmitterChange(const SCommsManagerEvent& event)
+{
+    const WORD id = static_cast<WORD>(event.value & 0xFFFF);
+    m_wLiveTransmitter = id;
+    if (!IsRealTimeModeActive())
+        return 0;
+    if (IsTransmitterIgnored(id))
+        return -1;
+    return LiveRunForTransmitter(id, true) != nullptr ? 0 : -1;
+}
+
+void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
+{
+    using namespace kalvix_doc_live_loggers;
+    m_wLiveTransmitter = 0;
+    if (CVekfile* base = GetEntryRun(baseIndex)) {
+        // Members that heard nothing leave the set.
+        for (int i = base->GetOverlayCount() - 1; i >= 0; --i) {
+            CVekfile* overlay = base->GetOverlay(i);
+            if (overlay == nullptr || !overlay->IsLiveGroupMember())
+                continue;
+            overlay->SetRealTime(0, false);
+            if (!LiveRunReceived(overlay)) {
+                base->RemoveOverlay(i);
+                delete overlay;
+            }
+        }
+    }
+    // The runs on tabs of their own end as the session's run does.
+    std::vector<int> others;
+    for (const int index : m_liveEntries)
+        if (index != baseIndex)
+            others.push_back(index);
+    SetLiveEntries({});
+    std::sort(others.rbegin(), others.rend());
+    for (const int index : others) {
+        CVekfile* run = GetEntryRun(index);
+        std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
+        if (run == nullptr)
+            continue;
+        run->SetRealTime(0, false);
+        if (!LiveRunReceived(run)) {
+            UpdateEntryTitle(FALSE, index);
+            CloseEntry(index, TRUE, FALSE);
+            continue;
+        }
+        RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        UpdateEntryTitle(TRUE, index);
+    }
+}
