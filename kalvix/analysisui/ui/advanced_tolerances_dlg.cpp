@@ -50,6 +50,9 @@ CAdvancedTolerancesDlg::CAdvancedTolerancesDlg(QWidget* parent) : CDialog(IDD, p
     auto* layout = new QGridLayout(this);
     layout->addWidget(AddControl(new QLabel, IDC_NOTE), 0, 0, 1, 4);
     m_pGrid = new CGXGrid;
+    m_pGrid->Initialize();
+    // Typed widths reach the zones through the cell-stored notification.
+    m_pGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
     layout->addWidget(AddControl(m_pGrid, IDC_GRID), 1, 0, 1, 4);
     auto* ok = new QPushButton(QStringLiteral("OK"));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));

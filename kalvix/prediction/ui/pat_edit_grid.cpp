@@ -1,5 +1,6 @@
 #include "kalvix/prediction/ui/pat_edit_grid.h"
 
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/specification_curve.h"
@@ -21,6 +22,8 @@ constexpr UINT kPatAdjustedLabel = 1734;
 constexpr UINT kPatColumnWidths = 1743;
 constexpr COLORREF kPatGridFiller = 0xF0FBFF;
 constexpr double kPatHighestGridTemperature = 2000.0;
+constexpr long long kPatPointSpacingMs = 1000;
+constexpr long long kPatLongestProfileMs = 864000000;
 
 CString PatLabel(UINT id, const char* fallback)
 {
@@ -70,6 +73,17 @@ void CProfileAdjustedTemperatureEditGrid::LayoutCurve(CToleranceCurve* curve)
     SetCoveredCellsRowCol(kSeparatorRow, 0, kSeparatorRow, last);
     SetRowHeight(kSeparatorRow, kSeparatorRow, 3);
     SetStyleRange(CGXRange(kSegmentMeanRow, 1), CGXStyle().SetInterior(kPatGridFiller));
+    // Times keep a second from their neighbours inside the ten days a
+    // profile may last; an interval is a second to ten days.
+    const int timeType = TimeFormatToGridTimeType(m_pFormatter->GetTimeUnit());
+    for (ROWCOL column = 1; column <= last; ++column) {
+        const auto index = static_cast<long long>(column);
+        MakeCellATime(kTimeRow, column, 1, timeType);
+        SetTimeEditRange(kTimeRow, column, kPatPointSpacingMs * index,
+                         kPatLongestProfileMs - kPatPointSpacingMs * (static_cast<long long>(n) - index));
+        MakeCellATime(kIntervalRow, column, 1, timeType);
+        SetTimeEditRange(kIntervalRow, column, kPatPointSpacingMs, kPatLongestProfileMs);
+    }
     // Temperatures: one decimal, 0 to 2000 degrees C in the display unit.
     for (ROWCOL column = 1; column <= last; ++column) {
         MakeCellANumberEdit(kTemperatureRow, column, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);

@@ -12,6 +12,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pat_wizard.h"
+#include "kalvix/reports/print_options.h"
 #include "grid/probe_button.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/gridkit/gx_style.h"
@@ -113,8 +114,11 @@ void CProfileAdjustedTemperatureWizardResultsGrid::FillResults(bool rebuildColum
         return;
     const CProbeColors* palette = options != nullptr ? options->GetProbeColors() : nullptr;
     const int probes = run->GetProbeCount();
+    const bool listed = m_pResultsSetOptions != nullptr && !m_pResultsSetOptions->empty();
     CAnalysisResults* results =
-        run->GetAnalysisResults(kPatResultsSetKind, kPatResultsSetCategory, kPatResultsAnalysisType);
+        run->GetAnalysisResults(listed ? m_pResultsSetOptions->front().m_kind : kPatResultsSetKind,
+                                listed ? m_pResultsSetOptions->front().m_category : kPatResultsSetCategory,
+                                kPatResultsAnalysisType);
     const CString invalid(formatter->GetInvalidValueText().c_str());
     for (int p = 0; p < probes; ++p) {
         const CProbeResult* probe = run->GetProbeResult(p);
@@ -162,7 +166,15 @@ CProfileAdjustedTemperatureWizardDisplayResults::CProfileAdjustedTemperatureWiza
     m_bShowOvenStartControls = 0;
     m_pPatGrid = new CProfileAdjustedTemperatureWizardResultsGrid(this);
     ReplaceGrid(m_pPatGrid);
+    CResultsSetOption maximumMinimum;
+    maximumMinimum.m_kind = pat_results_page_local::kPatResultsSetKind;
+    maximumMinimum.m_category = pat_results_page_local::kPatResultsSetCategory;
+    maximumMinimum.m_analysisType = pat_results_page_local::kPatResultsAnalysisType;
+    maximumMinimum.m_on = 1;
+    m_resultsSetOptions.push_back(maximumMinimum);
 }
+
+CProfileAdjustedTemperatureWizardDisplayResults::~CProfileAdjustedTemperatureWizardDisplayResults() = default;
 
 CString CProfileAdjustedTemperatureWizardDisplayResults::GetPageTitle()
 {
@@ -177,19 +189,22 @@ CVekfile* CProfileAdjustedTemperatureWizardDisplayResults::GetWizardRun() const
 void CProfileAdjustedTemperatureWizardDisplayResults::OnActivatePage(BOOL show, BOOL forward)
 {
     using namespace pat_results_page_local;
+    if (forward)
+        m_pPatGrid->SetResultsSetOptions(&m_resultsSetOptions);
     CVekfile* run = GetWizardRun();
-    if (show && forward && run != nullptr) {
+    if (show && forward && run != nullptr && !m_resultsSetOptions.empty()) {
+        const CResultsSetOption& chosen = m_resultsSetOptions.front();
         run->DeleteResultsSets();
         CResultsSet set;
-        set.SetKind(kPatResultsSetKind);
-        set.SetCategory(kPatResultsSetCategory);
+        set.SetKind(chosen.m_kind);
+        set.SetCategory(chosen.m_category);
         CMaximumMinimumAnalysis analysis;
         // A recipe without maximum/minimum settings still gets its figures.
         if (run->FindAnalysisParameters(kPatResultsAnalysisType, 0) == nullptr)
             analysis.SetParameters(new CMaximumMinimumAnalysisParameters);
         set.AddAnalysis(&analysis);
         run->AddResultsSet(set);
-        if (CResultsSet* added = run->FindResultsSet(kPatResultsSetKind, kPatResultsSetCategory, kPatResultsAnalysisType)) {
+        if (CResultsSet* added = run->FindResultsSet(chosen.m_kind, chosen.m_category, kPatResultsAnalysisType)) {
             added->SetVekfile(run);
             added->CalculateAll();
         }

@@ -9,7 +9,10 @@
 #include "kalvix/workflows/ui/operator_mode_display_results.h"
 #include "kalvix/workflows/ui/operator_mode_results_grid.h"
 
+#include <vector>
+
 class CProfileAdjustedTemperatureWizard;
+struct CResultsSetOption;
 
 // Column 0 the probe buttons, then maximum, mean and minimum of the run's
 // maximum/minimum analysis.
@@ -22,6 +25,13 @@ public:
 
     void SetupColumns() override;
     void FillResults(bool rebuildColumns) override;
+    // The results sets the grid shows: the values come from the first
+    // option's set. Not owned; without a list the page's own set is read.
+    void SetResultsSetOptions(const std::vector<CResultsSetOption>* options) { m_pResultsSetOptions = options; }
+    const std::vector<CResultsSetOption>* GetResultsSetOptions() const { return m_pResultsSetOptions; }
+
+private:
+    const std::vector<CResultsSetOption>* m_pResultsSetOptions = nullptr;
 };
 
 class CProfileAdjustedTemperatureWizardDisplayResults : public COperatorModeWizardDisplayResults
@@ -35,6 +45,7 @@ public:
     static constexpr int kPatWizardKind = 16;
 
     explicit CProfileAdjustedTemperatureWizardDisplayResults(CProfileAdjustedTemperatureWizard* wizard);
+    ~CProfileAdjustedTemperatureWizardDisplayResults() override;
 
     CString GetPageTitle() override;
     int HideHelp() override { return 1; }
@@ -47,8 +58,11 @@ public:
     // document's own run.
     CVekfile* GetWizardRun() const override;
     CProfileAdjustedTemperatureWizardResultsGrid* GetResultsGrid() const { return m_pPatGrid; }
+    // One option: the maximum/minimum set of kind 0, category 0, shown.
+    const std::vector<CResultsSetOption>& GetResultsSetOptions() const { return m_resultsSetOptions; }
 
 private:
     CProfileAdjustedTemperatureWizard* m_pPatWizard;
     CProfileAdjustedTemperatureWizardResultsGrid* m_pPatGrid = nullptr;
+    std::vector<CResultsSetOption> m_resultsSetOptions;
 };

@@ -798,6 +798,7 @@ CToleranceCurveWizardVantrelValue::CToleranceCurveWizardVantrelValue(CToleranceC
     m_strTitle = tolerance_curve_pages_local::CurveText(tolerance_curve_pages_local::kScheduleCaption);
     auto* layout = new QGridLayout(this);
     auto* grid = new CCureScheduleGrid;
+    grid->Initialize();
     grid->m_bShowPointFlags = 0;
     grid->m_bShowEditButtons = 0;
     m_pGrid = grid;

@@ -873,6 +873,7 @@ COvenToleranceCurveWizardEdit::COvenToleranceCurveWizardEdit(CToleranceCurveWiza
     grid->SetValueParameters(parameters);
     CreateCurveControls("ToleranceCurveWizardEditGraph", grid, "ToleranceCurveWizardEditAxes");
     m_pCureGrid = new CGXGrid;
+    m_pCureGrid->Initialize();
     m_pCureGrid->SetRowCount(tolerance_curve_wizards_local::kCureRow);
     m_pCureGrid->SetColCount(tolerance_curve_wizards_local::kCureColumns);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
@@ -1276,6 +1277,7 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     layout->addWidget(AddControl(new QLabel, IDC_QI_UPPER_TEXT), 4, 0);
     layout->addWidget(AddControl(new QLabel, IDC_QI_LOWER_TEXT), 4, 1);
     m_pResults = new CGXGrid;
+    m_pResults->Initialize();
     m_pResults->SetRowCount(1);
     m_pResults->SetColCount(2);
     m_pResults->SetValueRange(CGXRange(0, 1), LoadWizardString(33838));

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tolerance_dialogs_test {
@@ -106,6 +107,22 @@ TEST_F(ToleranceDialogsTest, InnerAndOuterWidthsPushEachOtherByOneDegree)
     EXPECT_DOUBLE_EQ(innerMinus[2], 0.0);   // never below 0
     Type(dialog, 2, D::kColumnInnerMinus, "0.5");
     EXPECT_DOUBLE_EQ(outerMinus[2], 0.5);   // not above its outer: no push
+}
+
+TEST_F(ToleranceDialogsTest, AWidthTypedAtTheKeyboardIsTaken)
+{
+    const auto oven = MakeOven(2);
+    SWidths widths(2);
+    CAdvancedTolerancesDlg dialog;
+    widths.Attach(dialog, oven.get());
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetGrid();
+    const auto row = static_cast<ROWCOL>(CAdvancedTolerancesDlg::kFirstZoneRow);
+    grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnOuterPlus);
+    for (char ch : std::string("17"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    grid->SetCurrentCell(row + 1, CAdvancedTolerancesDlg::kColumnOuterPlus);
+    EXPECT_DOUBLE_EQ(widths.outerPlus[0], 17.0);
 }
 
 TEST_F(ToleranceDialogsTest, OneBandNeverTouchesTheHiddenInnerWidths)

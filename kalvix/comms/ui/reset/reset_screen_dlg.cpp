@@ -411,6 +411,7 @@ void CResetScreenDlg::CreateMeterGrid()
     const CUnitsFormatter* units = &ResetScreenUnits();
     m_bVek21Readings = m_nLoggerType == 10 || (m_nLoggerType >= 15 && m_nLoggerType <= 26);
     m_pMeterGrid = new CGXGrid(this);
+    m_pMeterGrid->Initialize();
     AddControl(m_pMeterGrid, IDC_RESET_METER_GRID);
     // Under the status row, above the buttons.
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))

@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "kalvix/reports/print_options.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -262,6 +263,55 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
     EXPECT_EQ(scaled[1].time, 32727);   // 60 s of 3300 s scaled to 1800 s
 }
 
+// Times keep a second per point from the start and from the end of the ten
+// days a profile may last; an interval is a second to ten days.
+TEST_F(PatWizardTest, TypedTimesAndIntervalsStayInTheirPointsRanges)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    CProfileAdjustedTemperatureEditGrid* grid = page.GetPatGrid();
+    ASSERT_EQ(grid->GetColCount(), 11u);
+    using G = CProfileAdjustedTemperatureEditGrid;
+    const SpecificationPoints points = ReadSpecificationPoints(wizard.GetToleranceCurve()->GetIdealTrace());
+    ASSERT_EQ(points.size(), 11u);
+    for (ROWCOL column = 1; column <= 11; ++column) {
+        long long ms = -1;
+        EXPECT_TRUE(grid->GetCellTimeValue(G::kTimeRow, column, ms)) << column;
+        EXPECT_EQ(ms, points[column - 1].time) << column;
+        if (column < 11) {
+            EXPECT_TRUE(grid->GetCellTimeValue(G::kIntervalRow, column, ms)) << column;
+            EXPECT_EQ(ms, points[column].time - points[column - 1].time) << column;
+        }
+    }
+    struct TypedTime
+    {
+        ROWCOL row;
+        ROWCOL column;
+        long long ms;
+        bool accepted;
+    };
+    const TypedTime cases[] = {
+        {G::kTimeRow, 3, 2000, false},                     // point 3: not before 3 s
+        {G::kTimeRow, 11, 864000000 + 60000, false},       // beyond ten days
+        {G::kIntervalRow, 1, 0, false},                    // no interval of 0
+        {G::kIntervalRow, 1, 864000000 + 60000, false},    // beyond ten days
+        {G::kIntervalRow, 1, 120000, true},
+    };
+    for (const TypedTime& typed : cases) {
+        const std::string text = formatter.FormatTime(typed.ms);
+        ASSERT_TRUE(grid->SetCurrentCell(typed.row, typed.column));
+        for (char ch : text)
+            grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        const bool left = grid->SetCurrentCell(G::kTemperatureRow, typed.column) != FALSE;
+        EXPECT_EQ(left, typed.accepted) << typed.row << "/" << typed.column << " " << text;
+        if (!left)
+            grid->TransferCurrentCell(FALSE);
+    }
+    EXPECT_EQ(ReadSpecificationPoints(wizard.GetToleranceCurve()->GetIdealTrace())[1].time, 120000);
+}
+
 TEST_F(PatWizardTest, AOnePointCurveHasNoIntervalMeanOrAdjustedTemperature)
 {
     CToleranceCurve curve;
@@ -379,6 +429,8 @@ TEST_F(PatWizardTest, TheResultsPageShowsTheRunAndItsProbeButtonsChooseTheProfil
         CString offCell = "x";
         bool onEdit = false;
         std::vector<double> profile;
+        bool optionsHanded = false;
+        bool setOfTheOption = false;
     } seen;
     kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
         wizard->show();
@@ -394,6 +446,13 @@ TEST_F(PatWizardTest, TheResultsPageShowsTheRunAndItsProbeButtonsChooseTheProfil
         seen.sets = run->GetResultsSetCount();
         seen.runOnChart = results->GetChart() != nullptr && results->GetChart()->GetVekfile() == run.get();
         CProfileAdjustedTemperatureWizardResultsGrid* grid = results->GetResultsGrid();
+        // The grid reads the page's one option: the maximum/minimum set
+        // of kind 0, category 0, shown; the run holds that set.
+        const std::vector<CResultsSetOption>* handed = grid->GetResultsSetOptions();
+        seen.optionsHanded = handed == &results->GetResultsSetOptions() && handed->size() == 1u &&
+                             handed->front().m_kind == 0 && handed->front().m_category == 0 &&
+                             handed->front().m_analysisType == 2 && handed->front().m_on == 1;
+        seen.setOfTheOption = run->FindResultsSet(0, 0, 2) != nullptr;
         seen.maximum = grid->GetValueRowCol(2, 1);
         seen.mean = grid->GetValueRowCol(2, 2);
         seen.minimum = grid->GetValueRowCol(2, 3);
@@ -413,6 +472,8 @@ TEST_F(PatWizardTest, TheResultsPageShowsTheRunAndItsProbeButtonsChooseTheProfil
     wizard->DoModal();
     ASSERT_TRUE(seen.onResults);
     EXPECT_EQ(seen.sets, 1);
+    EXPECT_TRUE(seen.optionsHanded);
+    EXPECT_TRUE(seen.setOfTheOption);
     EXPECT_TRUE(seen.runOnChart);
     EXPECT_EQ(seen.maximum, CString(formatter.FormatTemperature(139.0).c_str()));
     EXPECT_EQ(seen.mean, CString(formatter.FormatTemperature(79.5).c_str()));

@@ -72,6 +72,7 @@ BOOL CSelectProcessLimitsDlg::OnInitDialog()
     if (QWidget* placeholder = GetDlgItem(IDC_GRID)) {
         placeholder->hide();
         m_grid = new CProcessLimitsGrid(m_formatter, this);
+        m_grid->Initialize();
         m_grid->setGeometry(placeholder->geometry());
         m_grid->SetRowCount(1);
         m_grid->SetColCount(1);

@@ -1201,4 +1201,55 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
     EXPECT_TRUE(edit.GetDlgItemText(K::IDC_MOUSE_TIME).IsEmpty());
 }
 
+// Every grid of the curve pages has its cell types: its cells are drawn, and
+// those meant for typing take what is typed.
+TEST_F(ToleranceWizardTest, TheCurvePagesGridsDrawTheirCellsAndTakeTypedValues)
+{
+    COvenToleranceCurveWizard oven(nullptr, nullptr);
+    oven.CreatePages();
+    oven.SetCreationMethod(2);
+    oven.SetBandCount(1);
+    auto* ovenEdit = dynamic_cast<COvenToleranceCurveWizardEdit*>(oven.GetPage(5));
+    ASSERT_NE(ovenEdit, nullptr);
+    ovenEdit->OnActivatePage(TRUE, TRUE);
+
+    CKilnIdealCurveWizard kiln(nullptr, nullptr);
+    kiln.CreatePages();
+    kiln.SetCreationMethod(2);
+    auto* kilnEdit = dynamic_cast<CKilnIdealCurveWizardEdit*>(kiln.GetPage(5));
+    ASSERT_NE(kilnEdit, nullptr);
+    kilnEdit->OnActivatePage(TRUE, TRUE);
+
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CVantrelValueAnalysisParameters parameters;
+    CToleranceCurveWizardVantrelValue schedule(&wizard, &parameters);
+    schedule.OnActivatePage(TRUE, TRUE);
+
+    struct GridCase
+    {
+        const char* name;
+        CGXGrid* grid;
+        ROWCOL row;
+        ROWCOL column;
+        bool typed;
+    };
+    const GridCase cases[] = {
+        {"oven cure schedule", ovenEdit->GetCureGrid(), 2, 1, true},
+        {"kiln results", kilnEdit->GetResultsGrid(), 1, 1, false},
+        {"cure schedules", schedule.GetGrid(), CToleranceCurveWizardVantrelValue::kFirstScheduleRow, 1, true},
+    };
+    for (const GridCase& c : cases) {
+        ASSERT_NE(c.grid, nullptr) << c.name;
+        EXPECT_NE(c.grid->GetControl(c.row, c.column), nullptr) << c.name;
+        if (!c.typed)
+            continue;
+        c.grid->SetCurrentCell(c.row, c.column);
+        for (char ch : std::string("123"))
+            c.grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        c.grid->SetCurrentCell(c.row, c.column + 1);
+        const std::string shown = c.grid->GetValueRowCol(c.row, c.column).GetString();
+        EXPECT_NE(shown.find("123"), std::string::npos) << c.name << ": " << shown;
+    }
+}
+
 } // namespace tolerance_curve_wizard_test

@@ -1016,6 +1016,8 @@ TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
     auto screen = Screen();
     CGXGrid* grid = screen->GetMeterGrid();
     ASSERT_NE(grid, nullptr);
+    // Its cell types are there: the cells are drawn.
+    EXPECT_NE(grid->GetControl(1, 1), nullptr);
     CPacketData readings;
     for (double value : {123.4, 56.7, 89.1, 20.5, 31.0})
         readings.AddReading(value);

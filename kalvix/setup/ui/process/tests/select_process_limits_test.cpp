@@ -106,6 +106,8 @@ TEST_F(SelectProcessLimitsTest, LoadedLimitsAreKeptAndAFailedLoadOffersNothing)
     EXPECT_TRUE(OkEnabled(dialog));
     EXPECT_TRUE(GridShown(dialog));
     EXPECT_GT(dialog.GetGrid()->GetRowCount(), 1);
+    // Its cell types are there: the cells are drawn.
+    EXPECT_NE(dialog.GetGrid()->GetControl(1, 1), nullptr);
     // A second file reuses the same object.
     ASSERT_GE(Select(dialog, "b.plm"), 0);
     EXPECT_EQ(dialog.GetLimits(), kept);
