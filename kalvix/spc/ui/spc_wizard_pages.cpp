@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/file_string_list_ctrl.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/runfile/advanced_spc_options_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -80,6 +81,7 @@ constexpr UINT kNameColumn = 33434;
 constexpr UINT kFolderColumn = 33435;
 constexpr UINT kDateColumn = 33437;
 constexpr UINT kChooseFolderTitle = 630;
+constexpr UINT kZavTrendFolderName = 2705;
 constexpr const char* kTemporaryRunName = "TEMPFILE.VEK";
 
 constexpr UINT kF0PuName = 33721;
@@ -311,8 +313,8 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         }
     }
     CString folder = criteria.m_strFolder;
-    if (folder.IsEmpty() && wizard->GetOptions() != nullptr)
-        folder = wizard->GetOptions()->GetVekfileDir();
+    if (folder.IsEmpty())
+        folder = DefaultSearchFolder(wizard->GetOptions(), wizard->m_bZavInstallation);
     if (kind == 0)
         m_folder->setText(spc_wizard_pages::ToQt(folder));
     if (m_references != nullptr && wizard->GetOptions() != nullptr) {
@@ -345,6 +347,19 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     if (kind == 0)
         OnSearchMethodChanged();
     ShowRuns();
+}
+
+CString CSPCWizFileSelectionDlg::DefaultSearchFolder(CGlobalOptions* options, bool zavInstallation)
+{
+    if (options == nullptr)
+        return CString();
+    if (zavInstallation) {
+        CString folder = options->GetVekfileDir();
+        AppendBackslash(folder);
+        return folder + LoadWizardString(spc_wizard_pages::kZavTrendFolderName);
+    }
+    CString folder = options->GetRememberLastDirectory() ? GetLastFolderForKind(options, 0) : CString();
+    return folder.IsEmpty() ? CString(options->GetVekfileDir()) : folder;
 }
 
 int CSPCWizFileSelectionDlg::ListKind() const
@@ -509,13 +524,17 @@ void CSPCWizFileSelectionDlg::OnBrowse()
 {
     using namespace spc_wizard_pages;
     if (ListKind() == 0) {
+        CGlobalOptions* options = m_pSpc->GetOptions();
         CString start(m_folder->text().toUtf8().constData());
-        if (!DirectoryExists(start) && m_pSpc->GetOptions() != nullptr)
-            start = m_pSpc->GetOptions()->GetVekfileDir();
+        if (!DirectoryExists(start))
+            start = DefaultSearchFolder(options, false);
         CFolderDialog chooser(start, 0, this);
         chooser.SetTitle(LoadWizardString(kChooseFolderTitle));
-        if (chooser.DoModal() == IDOK)
+        if (chooser.DoModal() == IDOK) {
             m_folder->setText(ToQt(chooser.GetFolder()));
+            if (options != nullptr && options->GetRememberLastDirectory())
+                SetLastFolderForKind(options, chooser.GetFolder(), 0);
+        }
         return;
     }
     CFileDialog chooser(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,

@@ -10,6 +10,7 @@
 
 class CAnalysisParameters;
 class CFileListBox;
+class CGlobalOptions;
 class CFileStringListCtrl;
 class CSPCFileListGrid;
 class CSPCLimitsGrid;
@@ -128,6 +129,10 @@ public:
     // is a baseline survey run (run type 4 or 6). The list starts again.
     bool ChooseReferenceRun(const CString& path);
     static bool IsValidReferenceRunType(int runType) { return runType == 4 || runType == 6; }
+    // The folder a new search starts in: on a ZAV installation the run-file
+    // folder's trend folder; else the remembered run folder when the options
+    // remember folders, and the run-file folder when there is none.
+    static CString DefaultSearchFolder(CGlobalOptions* options, bool zavInstallation);
     // Survey runs: the reference run selected in the list.
     void OnReferenceChanged();
     const CString& GetReferencePath() const { return m_strReferencePath; }

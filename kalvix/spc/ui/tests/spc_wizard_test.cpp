@@ -153,6 +153,29 @@ TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
 
 namespace spc_wizard_test {
 
+// A new search starts in the remembered run folder only while folders are
+// remembered; on a ZAV installation always in the run folder's trend folder.
+TEST(SpcWizard, ANewSearchStartsInTheRememberedOrTheRunFolder)
+{
+    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-folder-" + std::to_string(getpid()) + ".ini");
+    CGlobalOptions options;
+    options.SetIniFile(ini.string().c_str());
+    options.SetVekfileDir("/data/runs");
+    options.SetLastVekfileDir("/data/last");
+    options.SetRememberLastDirectory(0);
+    EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, false), CString("/data/runs"));
+    options.SetRememberLastDirectory(1);
+    EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, false), CString("/data/last"));
+    options.SetLastVekfileDir("");
+    EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, false), CString("/data/runs"));
+    options.SetLastVekfileDir("/data/last");
+    const CString trend = LoadWizardString(2705);
+    ASSERT_FALSE(trend.IsEmpty());
+    EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, true), CString("/data/runs/") + trend);
+    EXPECT_TRUE(CSPCWizFileSelectionDlg::DefaultSearchFolder(nullptr, false).IsEmpty());
+    fs::remove(ini);
+}
+
 // A row of the limits column as shown.
 QString LimitCell(const CSPCWizSelectLimits& page, int row)
 {
