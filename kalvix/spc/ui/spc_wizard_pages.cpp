@@ -84,12 +84,15 @@ constexpr UINT kChooseFolderTitle = 630;
 constexpr UINT kZavTrendFolderName = 2705;
 constexpr const char* kTemporaryRunName = "TEMPFILE.VEK";
 
-constexpr UINT kF0PuName = 33721;
 constexpr double kF0MillisecondsPerMinute = 60000.0;
 
-CString SelectionName(int id)
+constexpr UINT kF0PuName = 33721;
+
+// The name of a result; F0 reads "PU" while the options ask for it.
+CString SelectionName(int id, CGlobalOptions* options)
 {
-    return LoadWizardString(static_cast<UINT>(id));
+    const bool pu = id == 33451 && options != nullptr && options->GetShowPuForFo() != 0;
+    return LoadWizardString(pu ? kF0PuName : static_cast<UINT>(id));
 }
 
 QString ToQt(const CString& text)
@@ -986,7 +989,7 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
     const bool solar = wizard->GetOptions() != nullptr && wizard->GetOptions()->GetProductFamily() == kFamilySolar;
     for (int id : SelectionsOfMode(pageMode, waveSolder, solar))
-        m_selection->addItem(ToQt(SelectionName(id)), id);
+        m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
     layout->addWidget(m_selection);
 
     auto* time = new QLineEdit(this);
@@ -1595,9 +1598,7 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
     using namespace spc_wizard_pages;
     if (activate && forward) {
         const int selection = m_pSpc->m_nSelectionId;
-        const CGlobalOptions* options = m_pSpc->GetOptions();
-        const bool pu = selection == 33451 && options != nullptr && options->GetShowPuForFo() != 0;
-        m_selectionName->setText(ToQt(LoadWizardString(pu ? kF0PuName : static_cast<UINT>(selection))));
+        m_selectionName->setText(ToQt(SelectionName(selection, m_pSpc->GetOptions())));
         m_pGrid->m_nValueKind = GetSelectionValueKind(selection);
         CheckDlgButton(IDC_SPC_ONE_SET, 1);
         CheckDlgButton(IDC_SPC_TWO_SETS, 0);

@@ -149,6 +149,7 @@ TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
 #include "kalvix/spc/ui/spc_limits_grid.h"
 #include "platform/ui/message_box.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace spc_wizard_test {
@@ -931,6 +932,34 @@ TEST(SpcWizard, ColumnClicksSortTheRuns)
 #include <QCheckBox>
 
 namespace spc_wizard_test {
+
+// With "ShowPuForFo" the F0 result is named PU, in the list of results and
+// over its limits.
+TEST(SpcWizard, F0IsNamedPuWhileTheOptionsAskForIt)
+{
+    kalvix::ui::test::App();
+    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-pu-" + std::to_string(getpid()) + ".ini");
+    CGlobalOptions options;
+    options.SetIniFile(ini.string().c_str());
+    CUnitsFormatter units;
+    for (int pu = 0; pu <= 1; ++pu) {
+        options.SetShowPuForFo(pu);
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, &options);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, 33451);
+        const QString expected = QString::fromUtf8(LoadWizardString(pu ? 33721 : 33451).GetString());
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION))->currentText(), expected) << pu;
+        wizard.m_nSelectionId = 33451;
+        CSPCWizSelectLimits limits(&wizard);
+        limits.SetUnits(&units);
+        limits.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(dynamic_cast<QLabel*>(limits.GetDlgItem(IDC_SPC_LIMITS_SELECTION))->text(), expected) << pu;
+    }
+    fs::remove(ini);
+}
 
 // The F0 result starts from the lethality of the display's unit and takes a
 // reference temperature from -200 to 1370 degrees and a z value of 0.1 or
