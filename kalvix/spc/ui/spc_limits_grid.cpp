@@ -24,6 +24,19 @@ CString LimitsText(UINT id)
     return text;
 }
 
+constexpr UINT kZavTemperatureHeader = 24060;
+constexpr UINT kZavTimeHeader = 33479;
+constexpr UINT kZavColumnDisorder[2] = {1334, 1336};
+constexpr int kZavHeaderHeight = 40;
+
+// A format of one %s filled with the text.
+CString FormatLimitsHeader(UINT id, const std::string& text)
+{
+    QString format = QString::fromUtf8(LimitsText(id).GetString());
+    format.replace(QStringLiteral("%s"), QString::fromStdString(text));
+    return CString(format.toUtf8().constData());
+}
+
 bool IsSlopeKind(int kind)
 {
     return kind == 3 || kind == 4;
@@ -173,6 +186,7 @@ bool CSPCLimitsGrid::ReadCell(int row, double& value) const
 
 void CSPCLimitsGrid::ReadValues()
 {
+    TransferCurrentCell();
     m_results.clear();
     if (m_pUnits == nullptr)
         return;
@@ -186,12 +200,11 @@ void CSPCLimitsGrid::ReadValues()
     }
 }
 
-bool CSPCLimitsGrid::ValidateValues()
+int CSPCLimitsGrid::FindValueDisorder() const
 {
-    using namespace spc_limits_grid;
     const int rows = RowCount();
     if (static_cast<int>(m_results.size()) < rows)
-        return false;
+        return -2;
     double limits[5];
     for (int i = 0; i < 5; ++i) {
         // One set sits in the outer and target slots.
@@ -203,7 +216,15 @@ bool CSPCLimitsGrid::ValidateValues()
         limits[1] = limits[0];
         limits[3] = limits[4];
     }
-    const int pair = CSPCWizSelectLimits::FindDisorder(limits, !m_bTwoSets);
+    return CSPCWizSelectLimits::FindDisorder(limits, !m_bTwoSets);
+}
+
+bool CSPCLimitsGrid::ValidateValues()
+{
+    using namespace spc_limits_grid;
+    const int pair = FindValueDisorder();
+    if (pair == -2)
+        return false;
     if (pair < 0)
         return true;
     AfxMessageBox(LimitsText(m_bTwoSets ? kTwoSetDisorderTexts[pair] : kOneSetDisorderTexts[pair]),
@@ -214,4 +235,125 @@ bool CSPCLimitsGrid::ValidateValues()
 double CSPCLimitsGrid::GetValue(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_results.size()) ? m_results[static_cast<size_t>(index)] : 0.0;
+}
+
+// ---------------------------------------------------------------- ZAV
+
+CSPCLimitsGridZAV::CSPCLimitsGridZAV(QWidget* parent) : CGXGrid(parent) {}
+
+void CSPCLimitsGridZAV::SetInitialTemperature(int index, double value)
+{
+    if (index >= 0 && index < static_cast<int>(m_initialTemperatures.size()))
+        m_initialTemperatures[static_cast<size_t>(index)] = value;
+}
+
+void CSPCLimitsGridZAV::SetInitialTime(int index, double value)
+{
+    if (index >= 0 && index < static_cast<int>(m_initialTimes.size()))
+        m_initialTimes[static_cast<size_t>(index)] = value;
+}
+
+void CSPCLimitsGridZAV::SetUpGrid(bool round)
+{
+    using namespace spc_limits_grid;
+    if (m_pUnits == nullptr)
+        return;
+    const CUnitsFormatter& units = *m_pUnits;
+    const BOOL locked = LockUpdate(TRUE);
+    if (GetRowCount() > 0)
+        DeleteRows(1, static_cast<ROWCOL>(GetRowCount()));
+    SetRowCount(5);
+    SetColCount(2);
+    EnableHeaders(TRUE, TRUE);
+    SetRowHeight(0, kZavHeaderHeight);
+    const std::string unit = units.GetTemperatureUnitText();
+    SetValueRange(CGXRange(0, 0), CString());
+    SetValueRange(CGXRange(0, 1), FormatLimitsHeader(kZavTemperatureHeader, unit));
+    SetValueRange(CGXRange(0, 2),
+                  FormatLimitsHeader(kZavTimeHeader, units.FormatTemperature(m_referenceTemperature) + unit));
+    int width = 0;
+    if (GetResourceListInt(3, kColumnWidthList, &width) || GetResourceListInt(0, kColumnWidthList, &width))
+        SetColWidth(1, 2, width);
+    const int decimals = round ? 0 : std::max(0, units.GetTemperatureDecimals());
+    for (int row = 1; row <= 5; ++row) {
+        const size_t index = static_cast<size_t>(row - 1);
+        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), LimitsText(kTwoSetRowTexts[row - 1]));
+        double shown = units.ConvertTemperatureForDisplay(
+            index < m_initialTemperatures.size() ? m_initialTemperatures[index] : 0.0);
+        if (round)
+            shown = std::round(shown);
+        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1),
+                      CString(QString::number(shown, 'f', decimals).toUtf8().constData()));
+        auto milliseconds =
+            static_cast<std::int64_t>(std::llround(index < m_initialTimes.size() ? m_initialTimes[index] : 0.0));
+        if (round && milliseconds > 999)
+            milliseconds = (milliseconds + 500) / 1000 * 1000;
+        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 2), CString(units.FormatTime(milliseconds).c_str()));
+    }
+    EnableRowSizing(FALSE);
+    EnableColSizing(FALSE);
+    LockUpdate(locked);
+    Redraw();
+}
+
+void CSPCLimitsGridZAV::ReadValues()
+{
+    TransferCurrentCell();
+    m_resultTemperatures.clear();
+    m_resultTimes.clear();
+    if (m_pUnits == nullptr || GetRowCount() < 5)
+        return;
+    std::vector<double> temperatures, times;
+    for (int row = 1; row <= 5; ++row) {
+        double shown = 0;
+        std::int64_t milliseconds = 0;
+        if (!m_pUnits->ParseDouble(GetCellText(row, 1).GetString(), shown)
+            || !m_pUnits->ParseTimeText(GetCellText(row, 2).GetString(), milliseconds, true, 0))
+            return;
+        temperatures.push_back(m_pUnits->ConvertTemperatureFromDisplay(shown));
+        times.push_back(static_cast<double>(milliseconds));
+    }
+    m_resultTemperatures = std::move(temperatures);
+    m_resultTimes = std::move(times);
+}
+
+std::pair<int, int> CSPCLimitsGridZAV::FindDisorder() const
+{
+    if (m_resultTemperatures.size() < 5 || m_resultTimes.size() < 5)
+        return {-2, -2};
+    for (int column = 0; column < 2; ++column) {
+        const std::vector<double>& values = column == 0 ? m_resultTemperatures : m_resultTimes;
+        for (int pair = 0; pair < 4; ++pair)
+            if (values[static_cast<size_t>(pair) + 1] > values[static_cast<size_t>(pair)])
+                return {column, pair};
+    }
+    return {-1, -1};
+}
+
+bool CSPCLimitsGridZAV::ValidateValues()
+{
+    using namespace spc_limits_grid;
+    const std::pair<int, int> disorder = FindDisorder();
+    if (disorder.first == -2)
+        return false;
+    if (disorder.first < 0)
+        return true;
+    AfxMessageBox(LimitsText(kZavColumnDisorder[disorder.first]) + LimitsText(kTwoSetDisorderTexts[disorder.second]),
+                  MB_OK | MB_ICONEXCLAMATION);
+    setFocus();
+    SetCurrentCell(static_cast<ROWCOL>(disorder.second + 2), static_cast<ROWCOL>(disorder.first + 1));
+    return false;
+}
+
+double CSPCLimitsGridZAV::GetTemperature(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_resultTemperatures.size())
+               ? m_resultTemperatures[static_cast<size_t>(index)]
+               : 0.0;
+}
+
+double CSPCLimitsGridZAV::GetTime(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_resultTimes.size()) ? m_resultTimes[static_cast<size_t>(index)]
+                                                                         : 0.0;
 }

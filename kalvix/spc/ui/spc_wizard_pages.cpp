@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/file_string_list_ctrl.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/runfile/advanced_spc_options_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -28,6 +29,7 @@
 #include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "kalvix/spc/ui/spc_file_list_grid.h"
+#include "kalvix/spc/ui/spc_limits_grid.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/folder_dialog.h"
@@ -73,25 +75,24 @@ constexpr UINT kUnreadableDate = 39203;
 constexpr UINT kLimitNotNumber = 39204;
 constexpr UINT kOrdinaryFamily = 39200;
 constexpr UINT kSurveyFamily = 39201;
-// Limits out of order: two sets by pair from the top, one set by pair.
-constexpr UINT kTwoSetDisorder[4] = {767, 769, 773, 775};
-constexpr UINT kOneSetDisorder[2] = {777, 779};
 constexpr UINT kNoReferenceRun = 752;
 constexpr UINT kReferencePattern = 747;
 constexpr UINT kNameColumn = 33434;
 constexpr UINT kFolderColumn = 33435;
 constexpr UINT kDateColumn = 33437;
 constexpr UINT kChooseFolderTitle = 630;
+constexpr UINT kZavTrendFolderName = 2705;
 constexpr const char* kTemporaryRunName = "TEMPFILE.VEK";
-constexpr UINT kZavTemperatureColumn = 1334;
-constexpr UINT kZavTimeColumn = 1336;
 
-constexpr const char* kLimitLabels[5] = {"Upper limit", "Upper warning limit", "Target", "Lower warning limit",
-                                         "Lower limit"};
+constexpr double kF0MillisecondsPerMinute = 60000.0;
 
-CString SelectionName(int id)
+constexpr UINT kF0PuName = 33721;
+
+// The name of a result; F0 reads "PU" while the options ask for it.
+CString SelectionName(int id, CGlobalOptions* options)
 {
-    return LoadWizardString(static_cast<UINT>(id));
+    const bool pu = id == 33451 && options != nullptr && options->GetShowPuForFo() != 0;
+    return LoadWizardString(pu ? kF0PuName : static_cast<UINT>(id));
 }
 
 QString ToQt(const CString& text)
@@ -315,8 +316,8 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         }
     }
     CString folder = criteria.m_strFolder;
-    if (folder.IsEmpty() && wizard->GetOptions() != nullptr)
-        folder = wizard->GetOptions()->GetVekfileDir();
+    if (folder.IsEmpty())
+        folder = DefaultSearchFolder(wizard->GetOptions(), wizard->m_bZavInstallation);
     if (kind == 0)
         m_folder->setText(spc_wizard_pages::ToQt(folder));
     if (m_references != nullptr && wizard->GetOptions() != nullptr) {
@@ -349,6 +350,19 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     if (kind == 0)
         OnSearchMethodChanged();
     ShowRuns();
+}
+
+CString CSPCWizFileSelectionDlg::DefaultSearchFolder(CGlobalOptions* options, bool zavInstallation)
+{
+    if (options == nullptr)
+        return CString();
+    if (zavInstallation) {
+        CString folder = options->GetVekfileDir();
+        AppendBackslash(folder);
+        return folder + LoadWizardString(spc_wizard_pages::kZavTrendFolderName);
+    }
+    CString folder = options->GetRememberLastDirectory() ? GetLastFolderForKind(options, 0) : CString();
+    return folder.IsEmpty() ? CString(options->GetVekfileDir()) : folder;
 }
 
 int CSPCWizFileSelectionDlg::ListKind() const
@@ -513,13 +527,17 @@ void CSPCWizFileSelectionDlg::OnBrowse()
 {
     using namespace spc_wizard_pages;
     if (ListKind() == 0) {
+        CGlobalOptions* options = m_pSpc->GetOptions();
         CString start(m_folder->text().toUtf8().constData());
-        if (!DirectoryExists(start) && m_pSpc->GetOptions() != nullptr)
-            start = m_pSpc->GetOptions()->GetVekfileDir();
+        if (!DirectoryExists(start))
+            start = DefaultSearchFolder(options, false);
         CFolderDialog chooser(start, 0, this);
         chooser.SetTitle(LoadWizardString(kChooseFolderTitle));
-        if (chooser.DoModal() == IDOK)
+        if (chooser.DoModal() == IDOK) {
             m_folder->setText(ToQt(chooser.GetFolder()));
+            if (options != nullptr && options->GetRememberLastDirectory())
+                SetLastFolderForKind(options, chooser.GetFolder(), 0);
+        }
         return;
     }
     CFileDialog chooser(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
@@ -971,7 +989,7 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
     const bool solar = wizard->GetOptions() != nullptr && wizard->GetOptions()->GetProductFamily() == kFamilySolar;
     for (int id : SelectionsOfMode(pageMode, waveSolder, solar))
-        m_selection->addItem(ToQt(SelectionName(id)), id);
+        m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
     layout->addWidget(m_selection);
 
     auto* time = new QLineEdit(this);
@@ -1411,16 +1429,14 @@ int CSPCWizSelectAnalysis::IsPageComplete(BOOL isCurrent)
 CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     : CSPCWizardPage(IDD_SPC_LIMITS_PAGE, spc_wizard_pages::kLimitsPageTitle, wizard)
 {
-    using namespace spc_wizard_pages;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Proposed from the runs chosen; change them as needed."), this));
-    auto* form = new QFormLayout;
-    for (int i = 0; i < 5; ++i) {
-        m_edits[i] = new QLineEdit(this);
-        AddControl(m_edits[i], IDC_SPC_LIMIT_FIRST + i);
-        form->addRow(QString::fromLatin1(kLimitLabels[i]), m_edits[i]);
-    }
-    layout->addLayout(form);
+    m_selectionName = new QLabel(this);
+    AddControl(m_selectionName, IDC_SPC_LIMITS_SELECTION);
+    layout->addWidget(m_selectionName);
+    m_pGrid = new CSPCLimitsGrid(this);
+    m_pGrid->Initialize();
+    AddControl(m_pGrid, IDC_SPC_LIMITS_GRID);
+    layout->addWidget(m_pGrid, 1);
     auto* one = new QRadioButton(QStringLiteral("One set of limits"), this);
     auto* two = new QRadioButton(QStringLiteral("Two sets of limits (warning limits inside the alarm limits)"), this);
     AddControl(one, IDC_SPC_ONE_SET);
@@ -1429,16 +1445,24 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     sets->addButton(one);
     sets->addButton(two);
     one->setChecked(true);
+    connect(one, &QRadioButton::clicked, this, [this] { OnLimitModeChanged(); });
+    connect(two, &QRadioButton::clicked, this, [this] { OnLimitModeChanged(); });
     layout->addWidget(one);
     layout->addWidget(two);
     auto* remember = new QCheckBox(QStringLiteral("Remember these limits"), this);
     AddControl(remember, IDC_SPC_REMEMBER_LIMITS);
     layout->addWidget(remember);
-    layout->addStretch();
     if (wizard->GetOptions() != nullptr)
         remember->setChecked(wizard->GetOptions()->GetRememberSPCLimits() != 0);
-    if (IAppServices* services = GetAppServices())
-        m_pUnits = services->GetUnitsFormatter();
+    IAppServices* services = GetAppServices();
+    SetUnits(services != nullptr ? services->GetUnitsFormatter() : nullptr);
+}
+
+void CSPCWizSelectLimits::SetUnits(const CUnitsFormatter* units)
+{
+    // Without the application's units the limits read in the kept ones.
+    m_pUnits = &spc_analysis_page::UnitsOrDefault(units);
+    m_pGrid->m_pUnits = m_pUnits;
 }
 
 double CSPCWizSelectLimits::ToDisplay(int valueKind, double value, const CUnitsFormatter* units)
@@ -1491,75 +1515,105 @@ bool CSPCWizSelectLimits::KeepsExistingLimits() const
            && GetTrendSelectionId(trend) == m_pSpc->m_nSelectionId;
 }
 
+void CSPCWizSelectLimits::SuggestLimits()
+{
+    CSPCWizard* wizard = m_pSpc;
+    const int selection = wizard->m_nSelectionId;
+    m_pGrid->SetInitialValueCount(0);
+    m_pGrid->SetInitialValueCountTwoSets(0);
+    // The main wave's parallelism is a signed time.
+    m_pGrid->m_bSignedTime = selection == 33458 ? 1 : 0;
+    // F0 limits are kept in milliseconds and typed in minutes.
+    const double scale = selection == 33451 ? 1.0 / spc_wizard_pages::kF0MillisecondsPerMinute : 1.0;
+    double limits[5] = {0, 0, 0, 0, 0};
+    // A proposal is one set of limits unless the trend's own or the
+    // remembered ones are two.
+    int oneSet = 1;
+    bool proposed = false;
+    CGlobalOptions* options = wizard->GetOptions();
+    if (KeepsExistingLimits()) {
+        // The limits of the trend being edited stay as they are.
+        const CTrendAnalysisParameters* item = wizard->GetTrendAnalysis()->GetParameters(0);
+        int rows = 0, columns = 0;
+        item->GetLimitDimensions(rows, columns);
+        limits[2] = item->GetTarget(0) * scale;
+        if (columns == 4) {
+            oneSet = 0;
+            limits[0] = item->GetLimit(3, 0) * scale;
+            limits[1] = item->GetLimit(1, 0) * scale;
+            limits[3] = item->GetLimit(0, 0) * scale;
+            limits[4] = item->GetLimit(2, 0) * scale;
+        } else {
+            limits[0] = item->GetLimit(1, 0) * scale;
+            limits[4] = item->GetLimit(0, 0) * scale;
+            limits[1] = (limits[0] + limits[2]) / 2;
+            limits[3] = (limits[2] + limits[4]) / 2;
+        }
+        proposed = true;
+    } else if (wizard->m_bZavInstallation && GetFixedSpcLimits(selection, true, limits)) {
+        proposed = true;
+    } else if (options != nullptr && IsDlgButtonChecked(IDC_SPC_REMEMBER_LIMITS)
+               && options->LoadSPCLimits(selection, oneSet, limits[0], limits[1], limits[2], limits[3], limits[4])) {
+        for (double& limit : limits)
+            limit *= scale;
+        proposed = true;
+    } else {
+        // The values the sample run gives per probe for the result.
+        std::vector<double> values;
+        if (wizard->LoadSampleRun()) {
+            CSimpleTrendAnalysis sample;
+            const int type = GetSelectionAnalysisType(selection) & 0xFFFF;
+            const bool repeat = options != nullptr && options->GetRepeatLastValidTempForTimeAboveCalcs();
+            sample.AddAnalysis(type, GetSelectionResultItem(selection, repeat), nullptr, 0, 0, true, nullptr);
+            sample.AddFile(wizard->GetSampleRun()->GetFilename());
+            // One run gives no statistics, but its values are in place.
+            sample.Compute(0);
+            for (int p = 0; p < sample.GetProbeCount(); ++p)
+                if (const CTrendAnalysisResult* result = sample.GetResult(0, p); result != nullptr && result->IsUsed())
+                    values.insert(values.end(), result->GetValues().begin(), result->GetValues().end());
+        }
+        proposed = ProposeLimits(selection, values, limits);
+    }
+    CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
+    CheckDlgButton(IDC_SPC_TWO_SETS, oneSet ? 0 : 1);
+    if (!proposed)
+        return;
+    m_pGrid->SetInitialValueCount(3);
+    m_pGrid->SetInitialValue(0, limits[0]);
+    m_pGrid->SetInitialValue(1, limits[2]);
+    m_pGrid->SetInitialValue(2, limits[4]);
+    m_pGrid->SetInitialValueCountTwoSets(5);
+    for (int i = 0; i < 5; ++i)
+        m_pGrid->SetInitialValueTwoSets(i, limits[i]);
+}
+
+void CSPCWizSelectLimits::OnLimitModeChanged()
+{
+    m_pGrid->m_bTwoSets = IsDlgButtonChecked(IDC_SPC_ONE_SET) ? 0 : 1;
+    m_pGrid->SetUpGrid(!KeepsExistingLimits());
+}
+
 void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
 {
     using namespace spc_wizard_pages;
     if (activate && forward) {
-        CSPCWizard* wizard = m_pSpc;
-        const int selection = wizard->m_nSelectionId;
-        double limits[5] = {0, 0, 0, 0, 0};
-        // A proposal is one set of limits unless the trend's own or the
-        // remembered ones are two.
-        int oneSet = 1;
-        bool proposed = false;
-        CGlobalOptions* options = wizard->GetOptions();
-        if (KeepsExistingLimits()) {
-            // The limits of the trend being edited stay as they are.
-            const CTrendAnalysisParameters* item = wizard->GetTrendAnalysis()->GetParameters(0);
-            int rows = 0, columns = 0;
-            item->GetLimitDimensions(rows, columns);
-            limits[2] = item->GetTarget(0);
-            if (columns == 4) {
-                oneSet = 0;
-                limits[0] = item->GetLimit(3, 0);
-                limits[1] = item->GetLimit(1, 0);
-                limits[3] = item->GetLimit(0, 0);
-                limits[4] = item->GetLimit(2, 0);
-            } else {
-                oneSet = 1;
-                limits[0] = item->GetLimit(1, 0);
-                limits[4] = item->GetLimit(0, 0);
-                limits[1] = (limits[0] + limits[2]) / 2;
-                limits[3] = (limits[2] + limits[4]) / 2;
-            }
-            proposed = true;
-        } else if (options != nullptr && options->GetRememberSPCLimits()
-                   && options->LoadSPCLimits(selection, oneSet, limits[0], limits[1], limits[2], limits[3], limits[4])) {
-            proposed = true;
-        } else {
-            // The values the sample run gives per probe for the result.
-            std::vector<double> values;
-            if (wizard->LoadSampleRun()) {
-                CSimpleTrendAnalysis sample;
-                const int type = GetSelectionAnalysisType(selection) & 0xFFFF;
-                const bool repeat = options != nullptr && options->GetRepeatLastValidTempForTimeAboveCalcs();
-                sample.AddAnalysis(type, GetSelectionResultItem(selection, repeat), nullptr, 0, 0, true, nullptr);
-                sample.AddFile(wizard->GetSampleRun()->GetFilename());
-                // One run gives no statistics, but its values are in place.
-                sample.Compute(0);
-                for (int p = 0; p < sample.GetProbeCount(); ++p)
-                    if (const CTrendAnalysisResult* result = sample.GetResult(0, p); result != nullptr && result->IsUsed())
-                        values.insert(values.end(), result->GetValues().begin(), result->GetValues().end());
-            }
-            proposed = ProposeLimits(selection, values, limits);
-        }
-        CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
-        CheckDlgButton(IDC_SPC_TWO_SETS, oneSet ? 0 : 1);
-        const int kind = GetSelectionValueKind(selection);
-        for (int i = 0; i < 5; ++i)
-            m_edits[i]->setText(proposed ? QString::number(ToDisplay(kind, limits[i], m_pUnits), 'g', 10) : QString());
+        const int selection = m_pSpc->m_nSelectionId;
+        m_selectionName->setText(ToQt(SelectionName(selection, m_pSpc->GetOptions())));
+        m_pGrid->m_nValueKind = GetSelectionValueKind(selection);
+        CheckDlgButton(IDC_SPC_ONE_SET, 1);
+        CheckDlgButton(IDC_SPC_TWO_SETS, 0);
+        SuggestLimits();
+        OnLimitModeChanged();
         return;
     }
     if (!activate && forward) {
-        const int kind = GetSelectionValueKind(m_pSpc->m_nSelectionId);
-        for (int i = 0; i < 5; ++i)
-            m_pSpc->m_limits[i] = FromDisplay(kind, m_edits[i]->text().toDouble(), m_pUnits);
+        m_pGrid->ReadValues();
+        m_pSpc->m_limits[0] = m_pGrid->GetOuterUpper();
+        m_pSpc->m_limits[1] = m_pGrid->GetInnerUpper();
+        m_pSpc->m_limits[2] = m_pGrid->GetTarget();
+        m_pSpc->m_limits[3] = m_pGrid->GetInnerLower();
+        m_pSpc->m_limits[4] = m_pGrid->GetOuterLower();
         m_pSpc->m_bOneLimitSet = IsDlgButtonChecked(IDC_SPC_ONE_SET) ? 1 : 0;
-        if (m_pSpc->m_bOneLimitSet) {
-            // One set: the inner limits are the outer ones.
-            m_pSpc->m_limits[1] = m_pSpc->m_limits[0];
-            m_pSpc->m_limits[3] = m_pSpc->m_limits[4];
-        }
         m_pSpc->m_bLimitsChosen = 1;
         if (CGlobalOptions* options = m_pSpc->GetOptions()) {
             options->SetRememberSPCLimits(IsDlgButtonChecked(IDC_SPC_REMEMBER_LIMITS) ? 1 : 0);
@@ -1573,23 +1627,13 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
 
 int CSPCWizSelectLimits::IsPageComplete(BOOL isCurrent)
 {
-    double limits[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        bool ok = false;
-        limits[i] = m_edits[i]->text().toDouble(&ok);
-        if (!ok) {
-            if (isCurrent) {
-                Tell(spc_wizard_pages::kLimitNotNumber);
-                m_edits[i]->setFocus();
-            }
-            return 0;
-        }
-    }
-    const bool oneSet = IsDlgButtonChecked(IDC_SPC_ONE_SET) != 0;
-    if (const int pair = FindDisorder(limits, oneSet); pair >= 0) {
+    m_pGrid->ReadValues();
+    if (isCurrent ? !m_pGrid->ValidateValues() : m_pGrid->FindValueDisorder() != -1) {
         if (isCurrent) {
-            Tell(oneSet ? spc_wizard_pages::kOneSetDisorder[pair] : spc_wizard_pages::kTwoSetDisorder[pair]);
-            m_edits[oneSet ? 2 * pair : pair]->setFocus();
+            // An order fault has been told; a cell that is no number not yet.
+            if (m_pGrid->FindValueDisorder() == -2)
+                Tell(spc_wizard_pages::kLimitNotNumber);
+            m_pGrid->setFocus();
         }
         return 0;
     }
@@ -1609,21 +1653,18 @@ int CSPCWizSelectLimits::IsPageComplete(BOOL isCurrent)
 CSPCWizSelectLimitsZAV::CSPCWizSelectLimitsZAV(CSPCWizard* wizard)
     : CSPCWizardPage(IDD_SPC_ZAV_LIMITS_PAGE, spc_wizard_pages::kLimitsPageTitle, wizard)
 {
-    using namespace spc_wizard_pages;
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Temperature"), this), 0, 1);
-    m_timeHeader = new QLabel(QStringLiteral("Time (ms)"), this);
-    grid->addWidget(m_timeHeader, 0, 2);
-    for (int i = 0; i < 5; ++i) {
-        grid->addWidget(new QLabel(QString::fromLatin1(kLimitLabels[i]), this), i + 1, 0);
-        m_temperatures[i] = new QLineEdit(this);
-        m_times[i] = new QLineEdit(this);
-        AddControl(m_temperatures[i], IDC_SPC_ZAV_TEMPERATURE_FIRST + i);
-        AddControl(m_times[i], IDC_SPC_ZAV_TIME_FIRST + i);
-        grid->addWidget(m_temperatures[i], i + 1, 1);
-        grid->addWidget(m_times[i], i + 1, 2);
-    }
-    grid->setRowStretch(6, 1);
+    auto* layout = new QVBoxLayout(this);
+    m_pGrid = new CSPCLimitsGridZAV(this);
+    m_pGrid->Initialize();
+    AddControl(m_pGrid, IDC_SPC_LIMITS_GRID);
+    layout->addWidget(m_pGrid, 1);
+    IAppServices* services = GetAppServices();
+    SetUnits(services != nullptr ? services->GetUnitsFormatter() : nullptr);
+}
+
+void CSPCWizSelectLimitsZAV::SetUnits(const CUnitsFormatter* units)
+{
+    m_pGrid->m_pUnits = &spc_analysis_page::UnitsOrDefault(units);
 }
 
 double CSPCWizSelectLimitsZAV::GetLevelTemperature() const
@@ -1683,47 +1724,37 @@ void CSPCWizSelectLimitsZAV::OnActivatePage(BOOL activate, BOOL forward)
 {
     if (!activate || !forward)
         return;
-    const double level = GetLevelTemperature();
-    m_timeHeader->setText(level != 0 ? QStringLiteral("Time above %1 (ms)").arg(level) : QStringLiteral("Time (ms)"));
+    m_pGrid->m_referenceTemperature = GetLevelTemperature();
     double temperatures[5], times[5];
     FillLimits(temperatures, times);
+    m_pGrid->SetInitialTemperatureCount(5);
+    m_pGrid->SetInitialTimeCount(5);
     for (int i = 0; i < 5; ++i) {
-        m_temperatures[i]->setText(QString::number(temperatures[i], 'g', 10));
-        m_times[i]->setText(QString::number(times[i], 'g', 10));
+        m_pGrid->SetInitialTemperature(i, temperatures[i]);
+        m_pGrid->SetInitialTime(i, times[i]);
     }
+    m_pGrid->SetUpGrid(false);
 }
 
 int CSPCWizSelectLimitsZAV::IsPageComplete(BOOL isCurrent)
 {
-    double columns[2][5] = {};
-    for (int set = 0; set < 2; ++set)
-        for (int i = 0; i < 5; ++i) {
-            bool ok = false;
-            columns[set][i] = (set == 0 ? m_temperatures : m_times)[i]->text().toDouble(&ok);
-            if (!ok) {
-                if (isCurrent)
-                    Tell(spc_wizard_pages::kLimitNotNumber);
-                return 0;
-            }
-        }
-    for (int set = 0; set < 2; ++set)
-        if (const int pair = CSPCWizSelectLimits::FindDisorder(columns[set], false); pair >= 0) {
-            if (isCurrent) {
-                const CString text = LoadWizardString(set == 0 ? spc_wizard_pages::kZavTemperatureColumn
-                                                               : spc_wizard_pages::kZavTimeColumn)
-                                     + LoadWizardString(spc_wizard_pages::kTwoSetDisorder[pair]);
-                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-                (set == 0 ? m_temperatures : m_times)[pair + 1]->setFocus();
-            }
-            return 0;
-        }
+    m_pGrid->ReadValues();
+    if (isCurrent ? !m_pGrid->ValidateValues() : m_pGrid->FindDisorder().first != -1) {
+        if (isCurrent && m_pGrid->FindDisorder().first == -2)
+            Tell(spc_wizard_pages::kLimitNotNumber);
+        return 0;
+    }
     CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
     if (trend == nullptr)
         return 0;
     if (!isCurrent)
         return 1;
     m_pSpc->ApplyToTrendAnalysis();
-    for (int set = 0; set < 2 && set < trend->GetParametersCount(); ++set)
-        trend->GetParameters(set)->SetLimitRow(columns[set], false);
+    for (int set = 0; set < 2 && set < trend->GetParametersCount(); ++set) {
+        const bool times = set == 1;
+        const double row[5] = {m_pGrid->GetOuterUpper(times), m_pGrid->GetInnerUpper(times), m_pGrid->GetTarget(times),
+                               m_pGrid->GetInnerLower(times), m_pGrid->GetOuterLower(times)};
+        trend->GetParameters(set)->SetLimitRow(row, false);
+    }
     return 1;
 }

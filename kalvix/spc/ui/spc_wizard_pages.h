@@ -10,8 +10,11 @@
 
 class CAnalysisParameters;
 class CFileListBox;
+class CGlobalOptions;
 class CFileStringListCtrl;
 class CSPCFileListGrid;
+class CSPCLimitsGrid;
+class CSPCLimitsGridZAV;
 class CSPCWizard;
 class CUnitsFormatter;
 class QComboBox;
@@ -36,7 +39,8 @@ inline constexpr int IDC_SPC_ADVANCED = 33962;
 inline constexpr int IDC_SPC_REFERENCE_LIST = 5173;
 inline constexpr int IDC_SPC_RUN_GRID = 4645;
 inline constexpr int IDC_SPC_SELECTION = 1209;
-inline constexpr int IDC_SPC_LIMIT_FIRST = 1210;   // five edits, outer upper to outer lower
+inline constexpr int IDC_SPC_LIMITS_GRID = 4843;
+inline constexpr int IDC_SPC_LIMITS_SELECTION = 4844;
 inline constexpr int IDC_SPC_ONE_SET = 4841;
 inline constexpr int IDC_SPC_TWO_SETS = 4842;
 inline constexpr int IDC_SPC_BETWEEN_DATES = 1694;
@@ -50,8 +54,6 @@ inline constexpr int IDC_SPC_OPEN_RUN = 4794;
 inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
 inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
-inline constexpr int IDC_SPC_ZAV_TEMPERATURE_FIRST = 1220;   // five edits
-inline constexpr int IDC_SPC_ZAV_TIME_FIRST = 1225;          // five edits
 inline constexpr int IDC_SPC_SELECTION_TIME = 1898;
 inline constexpr int IDC_SPC_SELECTION_LEVEL = 4845;
 inline constexpr int IDC_SPC_QI_UPPER_DISTANCE = 4741;
@@ -127,6 +129,10 @@ public:
     // is a baseline survey run (run type 4 or 6). The list starts again.
     bool ChooseReferenceRun(const CString& path);
     static bool IsValidReferenceRunType(int runType) { return runType == 4 || runType == 6; }
+    // The folder a new search starts in: on a ZAV installation the run-file
+    // folder's trend folder; else the remembered run folder when the options
+    // remember folders, and the run-file folder when there is none.
+    static CString DefaultSearchFolder(CGlobalOptions* options, bool zavInstallation);
     // Survey runs: the reference run selected in the list.
     void OnReferenceChanged();
     const CString& GetReferencePath() const { return m_strReferencePath; }
@@ -265,10 +271,18 @@ public:
     // kinds as kept. Without a formatter as kept.
     static double ToDisplay(int valueKind, double value, const CUnitsFormatter* units);
     static double FromDisplay(int valueKind, double value, const CUnitsFormatter* units);
-    void SetUnits(const CUnitsFormatter* units) { m_pUnits = units; }
+    void SetUnits(const CUnitsFormatter* units);
+    CSPCLimitsGrid* GetGrid() const { return m_pGrid; }
+    // Fills the grid's starting values for the selection: the trend's own
+    // limits when they stay, the fixed ones of a kind, the remembered ones,
+    // else a proposal from the sample run; none gives the kind's defaults.
+    void SuggestLimits();
+    // One set or two by the radios; rebuilds the grid.
+    void OnLimitModeChanged();
 
 private:
-    QLineEdit* m_edits[5];
+    CSPCLimitsGrid* m_pGrid = nullptr;
+    QLabel* m_selectionName = nullptr;
     const CUnitsFormatter* m_pUnits = nullptr;
 };
 
@@ -289,9 +303,9 @@ public:
     // when its limits are changed, else the reference run's recipe's
     // temperature and time bands (zeros without).
     void FillLimits(double temperatures[5], double times[5]) const;
+    void SetUnits(const CUnitsFormatter* units);
+    CSPCLimitsGridZAV* GetGrid() const { return m_pGrid; }
 
 private:
-    QLabel* m_timeHeader = nullptr;
-    QLineEdit* m_temperatures[5];
-    QLineEdit* m_times[5];
+    CSPCLimitsGridZAV* m_pGrid = nullptr;
 };

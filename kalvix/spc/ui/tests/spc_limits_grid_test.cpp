@@ -155,4 +155,81 @@ TEST(SpcLimitsGrid, NothingIsBuiltOrReadWithoutAFormatter)
     EXPECT_EQ(grid.GetValueUpperBound(), kUnsetValue);
 }
 
+// The ZAV grid: temperatures in the user's unit and times side by side,
+// the level of the times in the time column's header; each column must fall
+// from top to bottom, and the message names the column and the pair.
+TEST(SpcLimitsGridZav, BothColumnsComeBackAndAreCheckedInTurn)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    units.SetTemperatureUnit(1);
+    CSPCLimitsGridZAV grid;
+    grid.Initialize();
+    grid.m_pUnits = &units;
+    grid.m_referenceTemperature = 100;
+    const double temperatures[5] = {610, 605, 600, 595, 590};
+    const double times[5] = {420000, 360000, 240000, 120000, 60000};
+    for (int i = 0; i < 5; ++i) {
+        grid.SetInitialTemperature(i, temperatures[i]);
+        grid.SetInitialTime(i, times[i]);
+    }
+    grid.SetUpGrid(false);
+    ASSERT_EQ(grid.GetRowCount(), 5);
+    ASSERT_EQ(grid.GetColCount(), 2);
+    // The time column's header names the level in the user's unit.
+    CString timeHeader;
+    timeHeader.LoadString(33479);
+    const QString level = QString::fromStdString(units.FormatTemperature(100) + units.GetTemperatureUnitText());
+    EXPECT_TRUE(level.startsWith(QStringLiteral("212"))) << level.toStdString();
+    EXPECT_EQ(QString::fromUtf8(grid.GetCellText(0, 2).GetString()),
+              QString::fromUtf8(timeHeader.GetString()).replace(QStringLiteral("%s"), level));
+    EXPECT_NEAR(QString::fromUtf8(grid.GetCellText(1, 1).GetString()).toDouble(), 1130, 1e-6);
+    grid.ReadValues();
+    EXPECT_EQ(grid.FindDisorder(), (std::pair<int, int>{-1, -1}));
+    EXPECT_NEAR(grid.GetOuterUpper(false), 610, 1e-6);
+    EXPECT_NEAR(grid.GetTarget(false), 600, 1e-6);
+    EXPECT_DOUBLE_EQ(grid.GetTarget(true), 240000);
+    EXPECT_DOUBLE_EQ(grid.GetOuterLower(true), 60000);
+    EXPECT_EQ(grid.GetTime(5), 0) << "outside the rows";
+
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler handler([&told](const kalvix::ui::SMessageBoxRequest& shown) {
+        told.emplace_back(shown.text);
+        return IDOK;
+    });
+    auto expectedText = [](UINT column, UINT pair) {
+        CString first, second;
+        first.LoadString(column);
+        second.LoadString(pair);
+        return std::string((first + second).GetString());
+    };
+    // A temperature rising into the second row fails first, even with the
+    // times also out of order.
+    grid.SetValueRange(CGXRange(2, 1), CString("1200"));
+    grid.SetValueRange(CGXRange(5, 2), CString(units.FormatTime(130000).c_str()));
+    grid.ReadValues();
+    EXPECT_FALSE(grid.ValidateValues());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], expectedText(1334, 767));
+    ROWCOL row = 0, column = 0;
+    grid.GetCurrentCell(row, column);
+    EXPECT_EQ(row, 2u);
+    EXPECT_EQ(column, 1u);
+    // Then the time column's last pair.
+    grid.SetValueRange(CGXRange(2, 1), CString("1121"));
+    grid.ReadValues();
+    EXPECT_FALSE(grid.ValidateValues());
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], expectedText(1336, 775));
+    grid.GetCurrentCell(row, column);
+    EXPECT_EQ(row, 5u);
+    EXPECT_EQ(column, 2u);
+    // A cell that is no number leaves nothing read and no message.
+    grid.SetValueRange(CGXRange(3, 1), CString("warm"));
+    grid.ReadValues();
+    EXPECT_FALSE(grid.ValidateValues());
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(grid.FindDisorder().first, -2);
+}
+
 } // namespace spc_limits_grid_test

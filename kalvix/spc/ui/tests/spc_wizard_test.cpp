@@ -144,11 +144,44 @@ TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
 
 } // namespace spc_wizard_test
 
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/ui/spc_limits_grid.h"
+#include "platform/ui/message_box.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace spc_wizard_test {
+
+// A new search starts in the remembered run folder only while folders are
+// remembered; on a ZAV installation always in the run folder's trend folder.
+TEST(SpcWizard, ANewSearchStartsInTheRememberedOrTheRunFolder)
+{
+    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-folder-" + std::to_string(getpid()) + ".ini");
+    CGlobalOptions options;
+    options.SetIniFile(ini.string().c_str());
+    options.SetVekfileDir("/data/runs");
+    options.SetLastVekfileDir("/data/last");
+    options.SetRememberLastDirectory(0);
+    EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, false), CString("/data/runs"));
+    options.SetRememberLastDirectory(1);
+    EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, false), CString("/data/last"));
+    options.SetLastVekfileDir("");
+    EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, false), CString("/data/runs"));
+    options.SetLastVekfileDir("/data/last");
+    const CString trend = LoadWizardString(2705);
+    ASSERT_FALSE(trend.IsEmpty());
+    EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, true), CString("/data/runs/") + trend);
+    EXPECT_TRUE(CSPCWizFileSelectionDlg::DefaultSearchFolder(nullptr, false).IsEmpty());
+    fs::remove(ini);
+}
+
+// A row of the limits column as shown.
+QString LimitCell(const CSPCWizSelectLimits& page, int row)
+{
+    return QString::fromUtf8(page.GetGrid()->GetCellText(row, 1).GetString());
+}
 
 TEST(SpcWizard, RememberedLimitsComeBackForTheirResult)
 {
@@ -160,18 +193,41 @@ TEST(SpcWizard, RememberedLimitsComeBackForTheirResult)
     CSimpleTrendAnalysis trend;
     CSPCWizard wizard(nullptr, &trend, 2, &options);
     wizard.m_nSelectionId = 33439;
+    CUnitsFormatter units;
     {
         CSPCWizSelectLimits page(&wizard);
+        page.SetUnits(&units);
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_EQ(page.GetGrid()->GetRowCount(), 3) << "a proposal is one set";
+        page.CheckDlgButton(IDC_SPC_ONE_SET, 0);
+        page.CheckDlgButton(IDC_SPC_TWO_SETS, 1);
+        page.OnLimitModeChanged();
+        ASSERT_EQ(page.GetGrid()->GetRowCount(), 5);
         const char* typed[5] = {"240", "230", "220", "210", "200"};
         for (int i = 0; i < 5; ++i)
-            dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_LIMIT_FIRST + i))->setText(typed[i]);
+            page.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(i + 1), 1), CString(typed[i]));
         page.OnActivatePage(FALSE, TRUE);
     }
     EXPECT_EQ(wizard.m_limits[2], 220);
+    EXPECT_EQ(wizard.m_bOneLimitSet, 0);
     CSPCWizSelectLimits again(&wizard);
+    again.SetUnits(&units);
     again.OnActivatePage(TRUE, TRUE);
-    EXPECT_EQ(dynamic_cast<QLineEdit*>(again.GetDlgItem(IDC_SPC_LIMIT_FIRST))->text(), QStringLiteral("240"));
-    EXPECT_EQ(dynamic_cast<QLineEdit*>(again.GetDlgItem(IDC_SPC_LIMIT_FIRST + 4))->text(), QStringLiteral("200"));
+    // The trend now follows that result, so its own limits stay unrounded.
+    EXPECT_DOUBLE_EQ(LimitCell(again, 1).toDouble(), 240);
+    EXPECT_DOUBLE_EQ(LimitCell(again, 5).toDouble(), 200);
+    // Limits typed out of order keep the page with the message of the pair.
+    again.GetGrid()->SetValueRange(CGXRange(5, 1), CString("215"));
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler handler([&told](const kalvix::ui::SMessageBoxRequest& shown) {
+        told.emplace_back(shown.text);
+        return IDOK;
+    });
+    EXPECT_EQ(again.IsPageComplete(TRUE), 0);
+    CString pair;
+    pair.LoadString(775);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::string(pair.GetString()));
     fs::remove(ini);
 }
 
@@ -877,6 +933,34 @@ TEST(SpcWizard, ColumnClicksSortTheRuns)
 
 namespace spc_wizard_test {
 
+// With "ShowPuForFo" the F0 result is named PU, in the list of results and
+// over its limits.
+TEST(SpcWizard, F0IsNamedPuWhileTheOptionsAskForIt)
+{
+    kalvix::ui::test::App();
+    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-pu-" + std::to_string(getpid()) + ".ini");
+    CGlobalOptions options;
+    options.SetIniFile(ini.string().c_str());
+    CUnitsFormatter units;
+    for (int pu = 0; pu <= 1; ++pu) {
+        options.SetShowPuForFo(pu);
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, &options);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, 33451);
+        const QString expected = QString::fromUtf8(LoadWizardString(pu ? 33721 : 33451).GetString());
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION))->currentText(), expected) << pu;
+        wizard.m_nSelectionId = 33451;
+        CSPCWizSelectLimits limits(&wizard);
+        limits.SetUnits(&units);
+        limits.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(dynamic_cast<QLabel*>(limits.GetDlgItem(IDC_SPC_LIMITS_SELECTION))->text(), expected) << pu;
+    }
+    fs::remove(ini);
+}
+
 // The F0 result starts from the lethality of the display's unit and takes a
 // reference temperature from -200 to 1370 degrees and a z value of 0.1 or
 // more.
@@ -1021,6 +1105,20 @@ TEST(SpcWizard, TheZavLimitsComeFromTheReferenceRunOrTheTrend)
     EXPECT_EQ(std::vector<double>(temperatures, temperatures + 5), std::vector<double>(rows[0], rows[0] + 5));
     EXPECT_EQ(std::vector<double>(times, times + 5), std::vector<double>(rows[1], rows[1] + 5));
     EXPECT_EQ(editPage.GetLevelTemperature(), 585.0);
+
+    // The grid shows them; completing writes both columns back.
+    CUnitsFormatter units;
+    editPage.SetUnits(&units);
+    editPage.OnActivatePage(TRUE, TRUE);
+    CSPCLimitsGridZAV* grid = editPage.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 5);
+    grid->SetValueRange(CGXRange(3, 1), CString("682"));
+    grid->SetValueRange(CGXRange(3, 2), CString(units.FormatTime(7500).c_str()));
+    ASSERT_EQ(editPage.IsPageComplete(TRUE), 1);
+    EXPECT_DOUBLE_EQ(trend.GetParameters(0)->GetTarget(0), 682);
+    EXPECT_DOUBLE_EQ(trend.GetParameters(0)->GetLimit(3, 0), 700) << "outer upper";
+    EXPECT_DOUBLE_EQ(trend.GetParameters(1)->GetTarget(0), 7500);
+    EXPECT_DOUBLE_EQ(trend.GetParameters(1)->GetLimit(0, 0), 6000) << "inner lower";
 }
 
 } // namespace spc_wizard_test
@@ -1035,6 +1133,7 @@ TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
     const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-sets-" + std::to_string(getpid()) + ".ini");
     CGlobalOptions options;
     options.SetIniFile(ini.string().c_str());
+    CUnitsFormatter units;
     auto checked = [](const CWizardDlgBase& page) {
         return std::pair<bool, bool>{page.IsDlgButtonChecked(IDC_SPC_ONE_SET) != 0,
                                      page.IsDlgButtonChecked(IDC_SPC_TWO_SETS) != 0};
@@ -1055,9 +1154,10 @@ TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
         CSPCWizard wizard(nullptr, &trend, 0, &options);
         wizard.m_nSelectionId = 33439;
         CSPCWizSelectLimits page(&wizard);
+        page.SetUnits(&units);
         page.OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(checked(page), (std::pair<bool, bool>{false, true})) << "remembered two sets";
-        EXPECT_EQ(dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_LIMIT_FIRST + 1))->text(), QStringLiteral("230"));
+        EXPECT_EQ(LimitCell(page, 2), QStringLiteral("230"));
     }
     {
         // A trend of two sets whose result stays keeps them.
@@ -1069,9 +1169,31 @@ TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
         CSPCWizard wizard(nullptr, &trend, 2, &options);
         wizard.m_nSelectionId = 33439;
         CSPCWizSelectLimits page(&wizard);
+        page.SetUnits(&units);
         page.OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(checked(page), (std::pair<bool, bool>{false, true}));
-        EXPECT_EQ(dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_LIMIT_FIRST + 3))->text(), QStringLiteral("270"));
+        EXPECT_DOUBLE_EQ(LimitCell(page, 4).toDouble(), 270);
+    }
+    {
+        // F0 limits are kept in milliseconds and shown in minutes; a one-set
+        // row gives the middles as the inner limits.
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(GetSelectionAnalysisType(33451) & 0xFFFF, GetSelectionResultItem(33451, false), nullptr, 0, 0,
+                          true, nullptr);
+        ASSERT_EQ(GetTrendSelectionId(&trend), 33451);
+        const double row[5] = {600000, 0, 300000, 0, 120000};
+        trend.GetParameters(0)->SetLimitRow(row, true);
+        CSPCWizard wizard(nullptr, &trend, 2, &options);
+        wizard.m_nSelectionId = 33451;
+        CSPCWizSelectLimits page(&wizard);
+        page.SetUnits(&units);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(checked(page), (std::pair<bool, bool>{true, false}));
+        EXPECT_NEAR(LimitCell(page, 1).toDouble(), 10, 1e-9);
+        EXPECT_NEAR(LimitCell(page, 3).toDouble(), 2, 1e-9);
+        page.OnActivatePage(FALSE, TRUE);
+        EXPECT_DOUBLE_EQ(wizard.m_limits[0], 600000);
+        EXPECT_DOUBLE_EQ(wizard.m_limits[4], 120000);
     }
     fs::remove(ini);
 }
