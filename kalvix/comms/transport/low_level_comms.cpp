@@ -27,6 +27,7 @@ constexpr int kErrorCancelled = 1223;  // the wait was cancelled
 std::atomic<ICommsMessagePump*> g_messagePump{nullptr};
 std::atomic<int> g_transportsAlive{0};
 std::atomic<int> g_transportsConnected{0};
+std::atomic<int> g_leastPacketTimeoutMs{0};
 
 // The run whose writer thread is the calling thread, so that a write
 // waiting for the port can leave when that run is told to stop.
@@ -103,6 +104,11 @@ CLowLevelComms::~CLowLevelComms()
     m_pRingBuffer.reset();
     if (m_writeRequestFd >= 0)
         close(m_writeRequestFd);
+}
+
+void CLowLevelComms::SetLeastPacketTimeoutForTesting(int ms)
+{
+    g_leastPacketTimeoutMs.store(std::max(ms, 0));
 }
 
 int CLowLevelComms::TransportsAlive()
@@ -600,7 +606,8 @@ int CLowLevelComms::GetPacket(char* buffer, int* count, int /*reserved*/, int* c
         return 0;
     Sleep(0);
     if (m_pRingBuffer->GetCount() < m_packetLength) {
-        const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(m_packetTimeout, 0));
+        const int timeoutMs = std::max({m_packetTimeout, m_readingUntilSilence ? 0 : g_leastPacketTimeoutMs.load(), 0});
+        const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
         for (;;) {
             if (m_pRingBuffer->GetCount() >= m_packetLength)
                 break;
@@ -635,7 +642,9 @@ int CLowLevelComms::ReadWithSettings(int length, char* buffer, int timeoutMs, in
     m_packetLength = length;
     m_packetTimeout = timeoutMs;
     int count = 0;
+    m_readingUntilSilence = true;
     GetPacket(buffer, &count, 0, cancelFlag, pollMs);
+    m_readingUntilSilence = false;
     m_packetLength = oldLength;
     m_packetTimeout = oldTimeout;
     return count;

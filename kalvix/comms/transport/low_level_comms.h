@@ -151,6 +151,11 @@ public:
 
     static int TransportsAlive();
     static int TransportsConnected();
+    // Tests on a simulated peer in another process: a wait for a packet
+    // lasts at least this long (0, the default: each wait its own time-out),
+    // so a peer slowed by a loaded machine is not taken for an absent one.
+    // A wait still ends as soon as its bytes are in.
+    static void SetLeastPacketTimeoutForTesting(int ms);
 
 protected:
     // What the reader and writer threads of one start share: the thread-done
@@ -187,6 +192,8 @@ protected:
     int m_packetLength = 100;
     CErrorCode m_lastError;
     int m_packetTimeout = 150;
+    // A read that ends on silence takes its own time-out as it stands.
+    bool m_readingUntilSilence = false;
     std::atomic<int> m_bCommsEnabled{0};
     int m_threadPriority = 0;
     int m_deviceKind = 0;

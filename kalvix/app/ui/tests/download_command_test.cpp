@@ -21,6 +21,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
@@ -61,6 +62,7 @@ namespace {
 using namespace app_ui_fixture;
 
 constexpr int kPort = 63;
+constexpr int kSimulatorAnswerMs = 1000;
 
 class DownloadApp : public CKalvixApp
 {
@@ -156,9 +158,13 @@ protected:
         ::setenv("KALVIX_RUNTIME_DIR", m_runtime.c_str(), 1);
         std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << kProductOven
                                                        << "\nStartupMode=0\n";
+        // The simulator answers from another process: on a loaded machine
+        // its answer can come later than a logger's would.
+        CLowLevelComms::SetLeastPacketTimeoutForTesting(kSimulatorAnswerMs);
     }
     ~DownloadCommand() override
     {
+        CLowLevelComms::SetLeastPacketTimeoutForTesting(0);
         SetSerialDevicePath(kPort, "");
         std::error_code ec;
         std::filesystem::remove_all(m_runtime, ec);
@@ -350,6 +356,15 @@ protected:
             ++compared;
         }
         EXPECT_GT(compared, 0);
+    }
+
+    // The message boxes shown so far, for a failure's report.
+    std::string ShownMessages() const
+    {
+        std::string shown;
+        for (const CString& message : messages)
+            shown += std::string("[") + static_cast<const char*>(message) + "] ";
+        return shown;
     }
 
     ScratchFolder folder;
@@ -721,7 +736,7 @@ TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
             app.GetCustomizeableFeatures()->SetFeatureShown(962, c.measurementShown ? 1 : 0);
         });
         CVekfile* run = app.GetDocument()->GetVekfile();
-        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run, nullptr) << "messages shown: " << ShownMessages();
         if (c.mode < 0) {
             EXPECT_TRUE(offers.empty());
             EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
