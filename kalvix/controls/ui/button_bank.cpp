@@ -216,6 +216,16 @@ int CButtonBank::PerRow() const
     return m_nButtonsPerRow > 0 ? m_nButtonsPerRow : std::max(GetButtonCount(), 1);
 }
 
+// A button is laid out at its saved size limit; one never measured (a
+// fixed-size button, say) at its own size.
+QSize CButtonBank::ButtonExtent(const CEnhancedButton& button)
+{
+    const CRect limit = button.GetSizeLimit();
+    if (limit.Width() > 0 && limit.Height() > 0)
+        return {limit.Width(), limit.Height()};
+    return button.size();
+}
+
 int CButtonBank::ArrangeButtons()
 {
     const int perRow = PerRow();
@@ -227,9 +237,9 @@ int CButtonBank::ArrangeButtons()
         int rowWidth = 0;
         int rowHeight = 0;
         for (int i = first; i < std::min(first + perRow, GetButtonCount()); ++i) {
-            const CRect limit = m_buttons[static_cast<size_t>(i)]->GetSizeLimit();
-            rowWidth += limit.Width() + h;
-            rowHeight = std::max(rowHeight, limit.Height() + v);
+            const QSize extent = ButtonExtent(*m_buttons[static_cast<size_t>(i)]);
+            rowWidth += extent.width() + h;
+            rowHeight = std::max(rowHeight, extent.height() + v);
         }
         width = std::max(width, rowWidth);
         height += rowHeight;
@@ -239,6 +249,9 @@ int CButtonBank::ArrangeButtons()
         height += 3;
     }
     resize(width, height);
+    // In a layout the bank takes the room its rows need.
+    setMinimumSize(width, height);
+    updateGeometry();
     raise();
     m_nWidth = width;
     m_nHeight = height;
@@ -259,11 +272,11 @@ void CButtonBank::PlaceButtons()
         int rowHeight = 0;
         for (int i = first; i < std::min(first + perRow, GetButtonCount()); ++i) {
             CEnhancedButton* button = m_buttons[static_cast<size_t>(i)];
-            const CRect limit = button->GetSizeLimit();
-            button->setGeometry(x, y, limit.Width(), limit.Height());
+            const QSize extent = ButtonExtent(*button);
+            button->setGeometry(x, y, extent.width(), extent.height());
             button->RedrawNow();
-            x += limit.Width() + h;
-            rowHeight = std::max(rowHeight, limit.Height() + v);
+            x += extent.width() + h;
+            rowHeight = std::max(rowHeight, extent.height() + v);
         }
         y += rowHeight;
     }

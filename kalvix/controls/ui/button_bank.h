@@ -120,6 +120,7 @@ private:
     // Walks the rows: for each button its row and place.
     int PerRow() const;
     void PlaceButtons();
+    static QSize ButtonExtent(const CEnhancedButton& button);
     UINT HorizontalGap(int row, UINT missing) const;
     UINT VerticalGap(int row, UINT missing) const;
 

@@ -205,6 +205,7 @@ CTargetProfileSelectVekfileUsage::CTargetProfileSelectVekfileUsage(CTargetProfil
     m_pPreview = new CSimpleGraphView;
     m_pPreview->setMinimumSize(320, 180);
     m_pPreview->SetLegendVisible(TRUE);
+    m_pPreview->Create(this, IDC_PREVIEW_AREA);
     layout->addWidget(AddControl(m_pPreview, IDC_PREVIEW_AREA), 0, 0);
     auto* combo = new CProbeColourComboBox;
     layout->addWidget(AddControl(combo, IDC_PROBE_COMBO), 1, 0);

@@ -358,6 +358,7 @@ CToleranceCurveWizardSelectVekfileUsage::CToleranceCurveWizardSelectVekfileUsage
     m_pPreview->setMinimumSize(320, 160);
     m_pPreview->SetPanelMargins(4, 7, 4, 9);
     m_pPreview->SetLegendVisible(FALSE);
+    m_pPreview->Create(this, IDC_PREVIEW);
     layout->addWidget(AddControl(m_pPreview, IDC_PREVIEW), 0, 0, 1, 2);
     AddRadio(this, layout, IDC_SEVERAL, "Several probes", 1, 0);
     AddRadio(this, layout, IDC_ONE, "One probe", 2, 0);

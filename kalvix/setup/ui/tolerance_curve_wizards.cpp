@@ -1196,6 +1196,7 @@ CKilnIdealCurveWizardSelectVekfileUsage::CKilnIdealCurveWizardSelectVekfileUsage
     m_pPreview->setMinimumSize(320, 160);
     m_pPreview->SetPanelMargins(4, 7, 4, 9);
     m_pPreview->SetLegendVisible(FALSE);
+    m_pPreview->Create(this, IDC_PREVIEW);
     layout->addWidget(AddControl(m_pPreview, IDC_PREVIEW), 2, 0, 1, 2);
     layout->setRowStretch(2, 1);
     connect(fromOven, &QRadioButton::clicked, this, [this] { OnSourceRadio(); });

@@ -7,7 +7,9 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,34 @@ TEST(ButtonBank, RowsOfThreeMeasureByTheirWidestRow)
     EXPECT_EQ(bank.GetButton(2)->geometry(), QRect(44, 0, 20, 20));
     EXPECT_EQ(bank.GetButton(3)->geometry(), QRect(0, 22, 20, 20));
     EXPECT_EQ(bank.GetButton(4)->geometry(), QRect(22, 22, 20, 20));
+}
+
+// Buttons given a fixed size and never measured, as the wizards' probe rows
+// make them: the bank lays them out at their own size and, inside a layout,
+// is given the room of its row (it was squeezed to nothing, every button
+// hidden).
+TEST(ButtonBank, FixedSizeButtonsInALayoutAreShownAtTheirSize)
+{
+    kalvix::ui::test::App();
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* bank = new CButtonBank;
+    layout->addWidget(bank);
+    layout->addStretch(1);
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new CEnhancedButton;
+        button->setFixedSize(25, 25);
+        bank->AddButton(button);
+    }
+    bank->ArrangeButtons();
+    page.resize(300, 200);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_EQ(bank->GetWidth(), 4 * 27);
+    EXPECT_EQ(bank->GetHeight(), 27);
+    EXPECT_GE(bank->height(), 27);
+    EXPECT_GE(bank->width(), 4 * 27);
+    EXPECT_EQ(bank->GetButton(3)->geometry(), QRect(81, 0, 25, 25));
 }
 
 TEST(ButtonBank, LayoutCases)

@@ -181,6 +181,7 @@ TEST_F(TargetProfilePagesTest, ProbeChoiceRefusesAProbeWithoutTwoReadings)
     EXPECT_EQ(wizard.GetProbeIndex(), 0);
     // The run is previewed, and each probe is listed in its trace colour.
     EXPECT_EQ(page.GetPreview()->GetVekfile(), run.get());
+    EXPECT_GT(page.GetPreview()->GetTraceCount(), 0) << "the preview draws the run";
     auto* combo = page.GetDlgItemAs<CProbeColourComboBox>(CTargetProfileSelectVekfileUsage::IDC_PROBE_COMBO);
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->GetRecordCount(), 2);

@@ -483,6 +483,8 @@ TEST_F(ToleranceWizardTest, TheProbeListChoosesProbesBeyondTheTwelveButtonsAndTh
     CToleranceCurveWizardSelectVekfileUsage page(&wizard);
     page.OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page.GetPreview()->GetVekfile(), run.get());
+    // The preview draws the run's traces (a graph never created drew none).
+    EXPECT_GT(page.GetPreview()->GetTraceCount(), 0);
     CButtonBank* bank = page.GetButtonBank();
     ASSERT_EQ(bank->GetButtonCount(), 12);
     EXPECT_TRUE(bank->GetButton(1)->IsLatched());
@@ -1147,6 +1149,7 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
         EXPECT_EQ(page.GetDlgItem(U::IDC_FROM_OVEN)->isEnabled(), c.offered) << c.ovenType;
         EXPECT_EQ(page.IsDlgButtonChecked(U::IDC_FROM_PROBE) != 0, !c.offered) << c.ovenType;
         EXPECT_EQ(page.GetPreview()->GetVekfile(), c.run);
+        EXPECT_EQ(page.GetPreview()->GetTraceCount() > 0, c.run != nullptr) << c.ovenType;
     }
     CKilnIdealCurveWizard wizard(nullptr, nullptr);
     wizard.CreatePages();
