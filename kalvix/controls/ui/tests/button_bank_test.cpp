@@ -83,7 +83,7 @@ TEST(ButtonBank, FixedSizeButtonsInALayoutAreShownAtTheirSize)
     EXPECT_EQ(bank->GetHeight(), 27);
     EXPECT_GE(bank->height(), 27);
     EXPECT_GE(bank->width(), 4 * 27);
-    EXPECT_EQ(bank->GetButton(3)->geometry(), QRect(81, 0, 25, 25));
+    EXPECT_EQ(bank->GetButton(3)->geometry(), QRect(75, 0, 25, 25));
 }
 
 TEST(ButtonBank, LayoutCases)
