@@ -49,9 +49,13 @@ bool MakeMinMaxTraces(const CVekfile& run, unsigned probeMask, int pointCount, c
         double low = 0.0, high = 0.0;
         bool seen = false;
         for (const CProbeResult* probe : probes) {
+            // The curve's points fall between the run's samples as often as
+            // on them: each probe's value there is read between its two
+            // neighbouring readings (not beyond its first or last one).
             double value = 0.0;
+            int isSample = 0;
             int index = 0;
-            if (!probe->GetValueAtTime(at, value, index) || !IsValidFiniteValue(value))
+            if (!probe->LookupValueNearTime(at, value, isSample, index, 0, 0, 0) || !IsValidFiniteValue(value))
                 continue;
             low = seen ? std::min(low, value) : value;
             high = seen ? std::max(high, value) : value;
