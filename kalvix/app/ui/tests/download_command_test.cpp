@@ -722,6 +722,7 @@ TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
                                                        << "\nStartupMode=0\n";
         std::vector<SApplyCorrectionFactorsRequest> offers;
         dialogs = 0;
+        lastError = 0;
         DownloadApp app(folder.Folder());
         Download(app, {"--persona", "cm"}, 0, [&](CGlobalOptions& options) {
             // The program's own offer dialog is registered with the app; the
@@ -736,7 +737,8 @@ TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
             app.GetCustomizeableFeatures()->SetFeatureShown(962, c.measurementShown ? 1 : 0);
         });
         CVekfile* run = app.GetDocument()->GetVekfile();
-        ASSERT_NE(run, nullptr) << "messages shown: " << ShownMessages();
+        ASSERT_NE(run, nullptr) << "progress dialogs " << dialogs << ", last download error " << lastError
+                                << ", messages shown: " << ShownMessages();
         if (c.mode < 0) {
             EXPECT_TRUE(offers.empty());
             EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);

@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
@@ -195,6 +196,54 @@ TEST_F(DownloadDialog, TheRetryPanelsTwoLayouts)
         });
         EXPECT_TRUE(checked);
         EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+    }
+}
+
+// A download that ends unread without an error of its own (here the layer
+// is stopped from outside the dialog) tells the user it did not finish, and
+// Retry reads the run; the user's own cancel ends the dialog quietly.
+TEST_F(DownloadDialog, ADownloadEndedWithoutAnErrorIsReportedUnfinished)
+{
+    for (const bool userCancels : {false, true}) {
+        SCOPED_TRACE(userCancels ? "user cancels" : "aborted");
+        copied.clear();
+        CCommsSession own;
+        ASSERT_TRUE(own.Connect(nullptr));
+        CDownloadLoggerProgressDlg dialog(nullptr, &own.manager);
+        int records = 0;
+        own.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
+            if (++records == 2) {
+                if (userCancels)
+                    dialog.CancelDownload();
+                else
+                    e.logger->Abort();
+            }
+            return 1;
+        });
+        dialog.SetOutputVekfile(&run);
+        dialog.SetAutoClose(1);
+        dialog.SetRunIndex(1);
+        bool panelSeen = false;
+        CString firstLine;
+        const int result = Run(dialog, [&] {
+            CRetryDlg* panel = dialog.GetRetryPanel();
+            if (!panelSeen && panel != nullptr && panel->isVisibleTo(&dialog) && dialog.GetDownloadState() == 2) {
+                panelSeen = true;
+                firstLine = panel->GetLineText(0);
+                EXPECT_EQ(dialog.GetLastError(), kLayerEndDownload);
+                panel->GetRetryButton()->click();
+            }
+        });
+        if (userCancels) {
+            EXPECT_FALSE(panelSeen);
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_TRUE(copied.empty());
+        } else {
+            EXPECT_TRUE(panelSeen);
+            EXPECT_EQ(firstLine, CString(GetCommsErrorText(kLayerEndDownload).c_str()));
+            EXPECT_EQ(result, IDOK) << "the retry downloads again";
+            EXPECT_EQ(copied.size(), 1u);
+        }
     }
 }
 
