@@ -673,6 +673,14 @@ void CDownloadLoggerProgressDlg::RunDownload()
     if (DownloadGroupB(m_nLoggerType) && loggerRun > 0)
         logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
     logger->Disconnect();
+    // A download that ended unread with no error of its own (a warning
+    // that the run was not triggered is none) and no cancel of the user's
+    // is not left looking like one still under way: the user is told it
+    // did not finish and may try again.
+    if (!m_bCancelRequested && (m_nLastError == 0 || m_nLastError == kNotTriggeredCode)) {
+        m_nLastError = kLayerEndDownload;
+        OnCommsError(kLayerEndDownload);
+    }
     m_nDownloadState = 2;
     m_bBusy = 0;
     if (m_bRetryPending) {

@@ -63,6 +63,7 @@ using namespace app_ui_fixture;
 
 constexpr int kPort = 63;
 constexpr int kSimulatorAnswerMs = 1000;
+constexpr int kNotReadyRetries = 3;
 
 class DownloadApp : public CKalvixApp
 {
@@ -193,6 +194,13 @@ protected:
         options->SetEnableBluetooth(0);
         if (configure)
             configure(*options);
+        // A simulator slowed by a loaded machine can miss the read of the
+        // logger's details before the download: the test tries again at
+        // the not-ready prompt, as the user would, a few times.
+        notReadyPrompts = 0;
+        app.GetDocument()->m_loggerNotReadyPrompt = [this] {
+            return ++notReadyPrompts <= kNotReadyRetries ? IDOK : IDCANCEL;
+        };
         CCommsManager* manager = app.GetCommsManager();
         ASSERT_NE(manager, nullptr);
         const int traceId = manager->RegisterEventHandler(
@@ -386,6 +394,8 @@ protected:
     // Run while a download dialog is open.
     std::function<void(DownloadApp&)> duringDownload;
     int dialogs = 0;
+    // The times the logger was not ready before the download dialog.
+    int notReadyPrompts = 0;
     CString statusText;
     int shownPercent = 0;
     int lastError = 0;
@@ -722,6 +732,7 @@ TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
                                                        << "\nStartupMode=0\n";
         std::vector<SApplyCorrectionFactorsRequest> offers;
         dialogs = 0;
+        lastError = 0;
         DownloadApp app(folder.Folder());
         Download(app, {"--persona", "cm"}, 0, [&](CGlobalOptions& options) {
             // The program's own offer dialog is registered with the app; the
@@ -736,7 +747,9 @@ TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
             app.GetCustomizeableFeatures()->SetFeatureShown(962, c.measurementShown ? 1 : 0);
         });
         CVekfile* run = app.GetDocument()->GetVekfile();
-        ASSERT_NE(run, nullptr) << "messages shown: " << ShownMessages();
+        ASSERT_NE(run, nullptr) << "not-ready prompts " << notReadyPrompts << ", progress dialogs " << dialogs
+                                << ", last download error " << lastError
+                                << ", messages shown: " << ShownMessages();
         if (c.mode < 0) {
             EXPECT_TRUE(offers.empty());
             EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);

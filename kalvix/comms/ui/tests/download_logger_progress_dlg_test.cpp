@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
@@ -58,6 +59,28 @@ protected:
         return static_cast<int>(dialog.DoModal());
     }
 
+    // What the retry panel showed when a download ended on it.
+    struct SRetrySeen
+    {
+        bool seen = false;
+        CString firstLine;
+        int error = 0;
+    };
+    // Runs the dialog, clicking Retry the first time its retry panel shows
+    // at the end of a download.
+    int RunRetryingOnce(CDownloadLoggerProgressDlg& dialog, SRetrySeen& retry)
+    {
+        return Run(dialog, [&] {
+            CRetryDlg* panel = dialog.GetRetryPanel();
+            if (!retry.seen && panel != nullptr && panel->isVisibleTo(&dialog) && dialog.GetDownloadState() == 2) {
+                retry.seen = true;
+                retry.firstLine = panel->GetLineText(0);
+                retry.error = dialog.GetLastError();
+                panel->GetRetryButton()->click();
+            }
+        });
+    }
+
     SApplication application;
     CCommsSession session;
     CGlobalOptions options;
@@ -115,37 +138,54 @@ TEST_F(DownloadDialog, Code1000WarnsMarksTheRunAndTheDownloadGoesOn)
     EXPECT_FALSE(dialog.GetRetryPanel()->isVisibleTo(&dialog));
 }
 
-TEST_F(DownloadDialog, AnotherCodeShowsItsTextFirstAndRetryStartsAfresh)
+// A failed download shows its error's text, and Retry reads the run; one
+// that ends unread without an error of its own (here the logger is stopped
+// from outside the dialog) shows that it did not finish; the user's own
+// cancel ends the dialog quietly.
+TEST_F(DownloadDialog, AFailedDownloadShowsItsTextFirstAndRetryStartsAfresh)
 {
-    ASSERT_TRUE(session.Connect(nullptr));
-    CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
-    bool raised = false;
-    session.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
-        if (!raised) {
-            raised = true;
-            e.logger->ReportCommsError(3);
+    enum class EDuring { reportCode3, stopLogger, userCancels };
+    struct SCase
+    {
+        EDuring during;
+        int error;   // 0: no retry panel, the dialog cancelled
+    };
+    const SCase cases[] = {{EDuring::reportCode3, 3}, {EDuring::stopLogger, kLayerEndDownload},
+                           {EDuring::userCancels, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.during));
+        copied.clear();
+        CCommsSession own;
+        ASSERT_TRUE(own.Connect(nullptr));
+        CDownloadLoggerProgressDlg dialog(nullptr, &own.manager);
+        int records = 0;
+        own.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
+            if (++records != 2)
+                return 1;
+            switch (c.during) {
+            case EDuring::reportCode3: e.logger->ReportCommsError(3); break;
+            case EDuring::stopLogger: e.logger->Abort(); break;
+            case EDuring::userCancels: dialog.CancelDownload(); break;
+            }
+            return 1;
+        });
+        dialog.SetOutputVekfile(&run);
+        dialog.SetAutoClose(1);
+        dialog.SetRunIndex(1);
+        SRetrySeen retry;
+        const int result = RunRetryingOnce(dialog, retry);
+        if (c.error == 0) {
+            EXPECT_FALSE(retry.seen);
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_TRUE(copied.empty());
+            continue;
         }
-        return 1;
-    });
-    dialog.SetOutputVekfile(&run);
-    dialog.SetAutoClose(1);
-    dialog.SetRunIndex(1);
-    bool panelSeen = false;
-    CString firstLine;
-    int clicks = 0;
-    const int result = Run(dialog, [&] {
-        CRetryDlg* panel = dialog.GetRetryPanel();
-        if (panel != nullptr && panel->isVisibleTo(&dialog) && dialog.GetDownloadState() == 2 && clicks == 0) {
-            panelSeen = true;
-            firstLine = panel->GetLineText(0);
-            ++clicks;
-            panel->GetRetryButton()->click();
-        }
-    });
-    EXPECT_TRUE(panelSeen);
-    EXPECT_EQ(firstLine, CString(GetCommsErrorText(3).c_str()));
-    EXPECT_EQ(result, IDOK) << "the retry downloads again";
-    EXPECT_EQ(copied.size(), 1u);
+        EXPECT_TRUE(retry.seen);
+        EXPECT_EQ(retry.error, c.error);
+        EXPECT_EQ(retry.firstLine, CString(GetCommsErrorText(c.error).c_str()));
+        EXPECT_EQ(result, IDOK) << "the retry downloads again";
+        EXPECT_EQ(copied.size(), 1u);
+    }
 }
 
 // A missing or busy port (codes 14 and 15) shows the message alone near the
