@@ -383,6 +383,15 @@ void CTargetProfileRegionEditor::SetTimeAboveLiquidus(long long time)
             break;
         const long long middleTime = middle->GetRegionDuration().GetMilliseconds();
         if (IsGreaterOrEqualDouble(static_cast<double>(excess), static_cast<double>(middleTime))) {
+            // A region that climbs to the peak or falls from it is not taken
+            // out: the peak would drop to the region's other end (to just
+            // above the liquidus, and the fall fitted to the asked time
+            // then took hours). The fall gives the time instead.
+            const double rise = RegionRise(*middle);
+            if (!IsEqualDouble(rise, 0.0) &&
+                (std::fabs(middle->m_endTemperature.GetCelsius() - peak.value) < 0.05 ||
+                 std::fabs(middle->m_startTemperature.GetCelsius() - peak.value) < 0.05))
+                break;
             m_construction.RemoveRegion(middleIndex);
             --last;
         } else {

@@ -237,6 +237,30 @@ TEST(TargetProfileEdits, ShorterTimeAboveLiquidusMovesThePeakWhereTheFallIsAtIts
     EXPECT_NEAR(static_cast<double>(roomy.TimeAboveLiquidus()), 24000.0, 2.0);
 }
 
+// A profile made from a run and split below its peak: the time above
+// liquidus is mostly the long fall. Asking for less took out the region
+// climbing to the peak, the peak dropped to 183.4 (the liquidus 183) and the
+// fall fitted to the time lasted 6.8 hours; the peak stays and the fall
+// gives the time.
+TEST(TargetProfileEdits, ShorterTimeAboveLiquidusKeepsTheRegionClimbingToThePeak)
+{
+    TargetProfileEdits t;
+    CScopedStringTable texts({{1410, "Peak dwell"}, {1092, "New region %d"}});
+    t.Build({{22, 120.3, 329000}, {120.3, 160.3, 68000}, {160.3, 183.4, 60000}, {183.4, 206.5, 59000},
+             {206.5, 59.8, 543000}, {59.8, 34.5, 149000}},
+            183.0);
+    ASSERT_GT(t.TimeAboveLiquidus(), 140000);
+    t.editor.ApplyGridValue(0, 6, 80000.0, CString());
+    const CTargetProfileEditParameters& parameters = *t.construction.GetEditParameters();
+    ASSERT_EQ(parameters.GetRegionCount(), 7);
+    EXPECT_DOUBLE_EQ(t.Region(4).m_endTemperature.GetCelsius(), 206.5);
+    EXPECT_DOUBLE_EQ(t.Region(5).m_startTemperature.GetCelsius(), 206.5);
+    EXPECT_LT(t.Region(5).GetRegionDuration().GetMilliseconds(), 543000);
+    EXPECT_GT(t.Region(5).GetRegionDuration().GetMilliseconds(), 0);
+    EXPECT_NEAR(static_cast<double>(t.TimeAboveLiquidus()), 80000.0, 50.0);
+    t.ExpectConsistentSlopes();
+}
+
 TEST(TargetProfileParameterKinds, RowsFollowStyleAndRole)
 {
     CTargetProfileEditParameters profile;
