@@ -288,6 +288,20 @@ protected:
         std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
         ASSERT_TRUE(SaveRecipe(recipe.get(), (Folder("recipes") + "/mid.rcx").c_str()));
     }
+    // Opens the wizard and walks it from its first page to the oven set-up
+    // prompt: the saved sample oven and recipe chosen on the way.
+    static void OpenAtOvenSetup(CCharWizardDlg& wizard)
+    {
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_EQ(Shown(wizard), kCharPageNewOrContinue);
+        ASSERT_EQ(Next(wizard), kCharPageSelectOven);
+        ASSERT_EQ(Next(wizard), kCharPageZoneSettings) << "the oven file chosen";
+        ASSERT_EQ(Next(wizard), kCharPageSelectRecipe);
+        ASSERT_EQ(Next(wizard), kCharPagePromptOvenSetup) << "the recipe file chosen";
+        ASSERT_NE(wizard.GetRunRecipe(0), nullptr);
+    }
     static int FailOnAnyMessage(const kalvix::ui::SMessageBoxRequest& request)
     {
         ADD_FAILURE() << "unexpected message " << request.helpId << ": " << request.text;
@@ -315,15 +329,9 @@ TEST_F(CharacterisationRoadOnPty, AnOvenIsCharacterisedFromOneRecordedRunStopped
     const std::string saved = ovens + "/line characterised.ovn";
     {
         CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
-        wizard.EnsureInitialised();
-        wizard.show();
-        QApplication::processEvents();
-        ASSERT_EQ(Shown(wizard), kCharPageNewOrContinue);
-        ASSERT_EQ(Next(wizard), kCharPageSelectOven);
-        ASSERT_EQ(Next(wizard), kCharPageZoneSettings) << "the oven file chosen";
-        ASSERT_EQ(Next(wizard), kCharPageSelectRecipe);
-        ASSERT_EQ(Next(wizard), kCharPagePromptOvenSetup) << "the recipe file chosen";
-        ASSERT_NE(wizard.GetRunRecipe(0), nullptr);
+        OpenAtOvenSetup(wizard);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(Next(wizard), kCharPageStabilise);
         ASSERT_EQ(Next(wizard), kCharPageConnect);
         // The logger is identified (the page goes on by itself once done).
@@ -422,13 +430,9 @@ TEST_F(CharacterisationRoadOnPty, AnOvenIsCharacterisedFromThreeRecordedRunsInOn
     const std::string saved = ovens + "/line three runs.ovn";
     {
         CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
-        wizard.EnsureInitialised();
-        wizard.show();
-        QApplication::processEvents();
-        ASSERT_EQ(Next(wizard), kCharPageSelectOven);
-        ASSERT_EQ(Next(wizard), kCharPageZoneSettings);
-        ASSERT_EQ(Next(wizard), kCharPageSelectRecipe);
-        ASSERT_EQ(Next(wizard), kCharPagePromptOvenSetup);
+        OpenAtOvenSetup(wizard);
+        if (HasFatalFailure())
+            return;
         CCharacterizedOven* oven = wizard.GetCharacterizedOven();
         for (int k = 0; k < 3; ++k) {
             ASSERT_EQ(Shown(wizard), kCharPagePromptOvenSetup) << k;
