@@ -9,6 +9,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "grid/grid.h"
+#include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/multiple_events_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
