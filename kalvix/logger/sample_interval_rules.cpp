@@ -58,6 +58,19 @@ SSampleIntervalRange GetResetIntervalRange(int loggerType, long long orbix2Least
     return range;
 }
 
+long long GetMultiTriggerRadioLeast(const SMultiTriggerRadioInput& input)
+{
+    if (!input.hasSettings)
+        return input.batteryType == 15 ? 3000 : 2000;
+    const long long slots = input.slotCount;
+    long long least = 0;
+    if (input.probeCount <= 2)
+        least = (slots + 1) * 1000;
+    else
+        least = slots == 3 ? 5000 : slots * 2000;
+    return input.fasterNarrowBand || input.wideBand ? least : 2 * least;
+}
+
 long long GetMultiTriggerLeastInterval(int probeCount)
 {
     if (probeCount <= 0)

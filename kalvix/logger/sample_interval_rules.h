@@ -33,6 +33,22 @@ void ApplyResetIntervalLimits(int loggerType, int probeCount, SSampleIntervalLim
 // when the count is not known).
 long long GetMultiTriggerLeastInterval(int probeCount);
 
+// The least radio interval of a type-15 or TV logger. With the settings of
+// its radio module (their slot count, and whether its channel is a
+// wide-band one) for the probes recorded, doubled on a narrow-band channel
+// unless fasterNarrowBand (the option that lets those sample as fast);
+// without them by the battery pack (code 15: 3000 ms, else 2000 ms).
+struct SMultiTriggerRadioInput
+{
+    int probeCount = 0;
+    int batteryType = 0;
+    bool hasSettings = false;
+    int slotCount = 0;
+    bool wideBand = false;
+    bool fasterNarrowBand = false;
+};
+long long GetMultiTriggerRadioLeast(const SMultiTriggerRadioInput& input);
+
 // The interval inside the type's range (the operator-mode and survey
 // wizards' rule); unchanged for a type without one.
 long long ClampSampleIntervalForType(long long interval, int loggerType, int probeCount, bool radio,

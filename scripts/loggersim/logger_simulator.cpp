@@ -347,6 +347,11 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         Emit(BuildResponse('B', command.name, command.access, ""), faults.splitWrites, writes);
         return;
     }
+    if (faults.refusedWrites > 0 && command.access == 'W') {
+        --faults.refusedWrites;
+        Emit(BuildResponse('N', command.name, command.access, Decimal3(1)), faults.splitWrites, writes);
+        return;
+    }
     if (m_eventsPersona && faults.foreignAnswers == 0 && faults.damagedChecks == 0 && !m_refusals.count(command.name) &&
         !m_answers.count(command.name)) {
         std::vector<std::string> replies;

@@ -53,6 +53,9 @@ struct CommandFaults {
     // asked for.
     int wrongBlocks = 0;
     int wrongIndexes = 0;
+    // The next k writes (access 'W') are refused ('N', reason 1); reads
+    // are answered as ever.
+    int refusedWrites = 0;
 };
 
 // A command as the simulator received it.

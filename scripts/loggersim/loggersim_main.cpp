@@ -9,10 +9,11 @@
 //                    [--cli-answer COMMAND=LINE|LINE...]... [--cli-fail COMMAND]...
 //                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
 //                    [--busy CMD=K] [--split CMD] [--stamp 1]
-//                    [--wrong-block CMD=K] [--wrong-index CMD=K]
+//                    [--wrong-block CMD=K] [--wrong-index CMD=K] [--refuse-write CMD=K]
 //                    [--late [CMD=]MS] [--pieces SIZE/GAP/FROM] [--probes N]
 //                    [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR] [--runs N]
 //                    [--telemetry KIND] [--interleave N] [--second-transmitter SERIAL]
+//                    [--radio-module CHANNEL]
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
 //                    [--run-slot SLOT=STATUS]...
 //                    [--trace PATH] [--live C,C,...]
@@ -49,6 +50,11 @@
 // would block (nobody reads) is skipped. --second-transmitter SERIAL (radio
 // frames only) adds a second logger of that serial number heard through the
 // same receiver: its frames follow the first's at every tick.
+// --radio-module CHANNEL gives the 21-series logger a radio module of its
+// own (its details report one) on that channel, 0 to 39; the module keeps
+// the channel and interleave setting the program writes to it.
+//
+// --refuse-write refuses the next K writes of CMD (its reads are answered).
 //
 // --wrong-block and --wrong-index answer the next K run reads of CMD as if
 // the next block or the next run had been asked for.
@@ -179,9 +185,9 @@ int Usage()
                  "                        [--stamp 1] [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR]\n"
                  "                        [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
-                 "                        [--second-transmitter SERIAL]\n"
+                 "                        [--second-transmitter SERIAL] [--radio-module CHANNEL]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--wrong-block CMD=K]\n"
-                 "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
+                 "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
                  "                        [--memory BYTES] [--trace PATH] [--live C,C,...]\n");
@@ -411,6 +417,11 @@ int main(int argc, char** argv)
             telemetry.secondSerial = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
             if (telemetry.secondSerial == 0 || telemetry.secondSerial == telemetry.serial)
                 return Usage();
+        } else if (option == "--radio-module") {
+            telemetry.moduleChannel = std::atoi(value);
+            if (telemetry.moduleChannel < 0 || telemetry.moduleChannel > 39)
+                return Usage();
+            logger.Events().SetCapabilities(logger.Events().Capabilities() | 0x4000);
         } else if (option == "--interleave") {
             telemetry.interleave = std::atoi(value);
             if (telemetry.interleave < 1 || telemetry.interleave > 15)
@@ -468,6 +479,8 @@ int main(int argc, char** argv)
             faults[command].foreignAnswers = count;
         } else if (option == "--damage") {
             faults[command].damagedChecks = count;
+        } else if (option == "--refuse-write") {
+            faults[command].refusedWrites = count;
         } else if (option == "--busy") {
             faults[command].busyAnswers = count;
         } else if (option == "--wrong-block") {

@@ -61,6 +61,7 @@ public:
     // The capability bits the details report (0x4000: a radio module of
     // the logger's own).
     void SetCapabilities(unsigned bits) { m_capabilities = bits & 0xFFFF; }
+    unsigned Capabilities() const { return m_capabilities; }
     // The fast download result ("006": cannot stream) and the blocks a
     // stream leaves out.
     void SetFastResult(int result) { m_fastResult = result; }

@@ -39,6 +39,7 @@ std::uint16_t TelemetryReadingCode(int channel, long sequence)
 void Vek21TelemetryStream::Configure(const TelemetrySettings& settings)
 {
     m_settings = settings;
+    m_moduleChannel = settings.moduleChannel;
     m_next = settings.firstSequence;
     m_repeated = false;
 }
@@ -196,6 +197,19 @@ bool Vek21TelemetryStream::Answer(const std::string& name, char access, const st
         *reply = data.substr(0, 3) + std::string(1, '\0');
         return true;
     }
+    if (m_moduleChannel >= 0 && name == "RACH" && access == 'W' && data.size() >= 2) {
+        // The channel within the module's group; the group is the module's.
+        m_moduleChannel = m_moduleChannel - m_moduleChannel % 10 + static_cast<unsigned char>(data[0]) % 10;
+        *status = 'A';
+        *reply = data.substr(0, 2) + std::string(1, '\0');
+        return true;
+    }
+    if (m_moduleChannel >= 0 && name == "RAIL" && access == 'W' && data.size() == 3) {
+        m_moduleInterval = data;
+        *status = 'A';
+        *reply = data;
+        return true;
+    }
     if (access != 'R')
         return false;
     *status = 'A';
@@ -244,14 +258,14 @@ bool Vek21TelemetryStream::Answer(const std::string& name, char access, const st
     if (name == "RAST") {
         std::string state(8, '\0');
         state[3] = 0x21;
-        state[5] = 5;
+        state[5] = static_cast<char>(m_moduleChannel >= 0 ? m_moduleChannel : 5);
         state[6] = static_cast<char>((100 << 4) >> 8);
         state[7] = static_cast<char>((100 << 4) & 0xFF);
         *reply = state;
         return true;
     }
     if (name == "RAIL") {
-        *reply = "051";
+        *reply = m_moduleInterval;
         return true;
     }
     return false;

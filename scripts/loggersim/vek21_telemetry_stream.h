@@ -46,6 +46,11 @@ struct TelemetrySettings {
     // the same receiver, its group sent after the first's at every tick,
     // with sequence numbers of its own.
     std::uint32_t secondSerial = 0;
+    // A radio module of the logger's own: the channel it starts on (-1:
+    // none, the module commands answer as a receiver does). The module
+    // keeps the channel ("RACH" 'W', within its group of ten) and the
+    // interleave setting ("RAIL" 'W') written to it and reports them.
+    int moduleChannel = -1;
 };
 
 // One reading of a channel at a sequence number: 20.0 + channel + sequence / 10
@@ -88,6 +93,8 @@ public:
     void SetNoReceivers() { m_noReceivers = true; }
     // The signal byte receivers hear on a channel (else the settings').
     void SetChannelSignal(int channel, int signal) { m_channelSignals[channel] = signal; }
+    // The logger's own module's channel as last written (-1: no module).
+    int ModuleChannel() const { return m_moduleChannel; }
     // A receiver's channel as last written; -1 before any write.
     int ReceiverChannel(int number) const;
     // The channel writes in order, as (receiver number, channel).
@@ -100,6 +107,8 @@ private:
     std::map<int, int> m_channelSignals;
     mutable std::map<int, int> m_receiverChannels;
     mutable std::vector<std::pair<int, int>> m_channelWrites;
+    mutable int m_moduleChannel = -1;
+    mutable std::string m_moduleInterval = "051";
     // The sequence number of the next frame sent, the drop and repeat of
     // the settings applied.
     long TakeSequence();

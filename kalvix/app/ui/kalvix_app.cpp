@@ -56,6 +56,7 @@
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/prediction/ui/large_preview_pcb_content.h"
@@ -164,6 +165,8 @@ CKalvixApp::~CKalvixApp()
         RemoveFormatterMessageBox();
     }
     SetDebugOutputOptions(nullptr);
+    if (m_options && GetProgramOptions() == m_options.get())
+        SetProgramOptions(nullptr);
     ReleaseIndustryResources();
     if (g_app == this)
         g_app = nullptr;
@@ -406,7 +409,11 @@ SSettingsFileChoice CKalvixApp::ChooseSettingsFile()
 
 BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
 {
+    // The windows that are handed no options object read the program's.
+    if (GetProgramOptions() == m_options.get())
+        SetProgramOptions(nullptr);
     m_options = std::make_unique<CGlobalOptions>(m_profile.productFamily);
+    SetProgramOptions(m_options.get());
     m_options->SetIniFile(path);
     m_options->Load();
     m_features = std::make_unique<CCustomizeableFeatures>(m_profile.productFamily, m_options->GetShowPuForFo() != 0);

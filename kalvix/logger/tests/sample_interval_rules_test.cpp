@@ -119,6 +119,31 @@ TEST(SampleIntervalRules, TheWizardsClampKeepsEachTypesRange)
     }
 }
 
+// A type-15 or TV logger's least radio interval: from its radio module's
+// slots and channel, or from its battery pack without the module.
+TEST(SampleIntervalRules, TheMultiTriggerRadioLeastFollowsTheModuleOrThePack)
+{
+    struct Case {
+        const char* name;
+        SMultiTriggerRadioInput input;
+        long long expected;
+    };
+    const Case cases[] = {
+        {"no module, lithium pack", {.probeCount = 8, .batteryType = 15}, 3000},
+        {"no module, other pack", {.probeCount = 8, .batteryType = 2}, 2000},
+        {"two probes, wide band", {.probeCount = 2, .hasSettings = true, .slotCount = 2, .wideBand = true}, 3000},
+        {"three slots, wide band", {.probeCount = 8, .hasSettings = true, .slotCount = 3, .wideBand = true}, 5000},
+        {"four slots, wide band", {.probeCount = 8, .hasSettings = true, .slotCount = 4, .wideBand = true}, 8000},
+        {"narrow band doubles", {.probeCount = 8, .hasSettings = true, .slotCount = 4}, 16000},
+        {"narrow band allowed as fast",
+         {.probeCount = 8, .hasSettings = true, .slotCount = 4, .fasterNarrowBand = true}, 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetMultiTriggerRadioLeast(c.input), c.expected);
+    }
+}
+
 // The run wizards' channel page: its least intervals, clamping, typed limits,
 // rounding and spin steps.
 TEST(ProbePageIntervalRules, LeastIntervalFollowsTypeChannelsAndMode)

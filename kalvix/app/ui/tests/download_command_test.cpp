@@ -19,12 +19,17 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/telemetry_mode_page.h"
+#include "kalvix/wizard/ui/profile_wizard.h"
+#include "kalvix/wizard/ui/tests/wizard_run_through.h"
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/model/process/oven.h"
@@ -45,6 +50,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/registered_message.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -971,6 +977,66 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
     EXPECT_TRUE(messages.empty()) << "the logger took its pass/fail parameters";
     EXPECT_FALSE(app.GetDocument()->IsBusy());
     EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+    app.ExitInstance();
+}
+
+// The main window's reset wizard programs a type-24 logger live: the
+// application writes the pass/fail parameters the wizard read back into
+// the logger's record 14 in its second layout, and word 49 of the
+// configuration table; a fresh logger object reads both back.
+TEST_F(ResetCommandOnPty, TheResetWizardWritesAType24LoggersPassFailRecordAndConfigurationWord)
+{
+    int wizards = 0;
+    int endCode = 0;
+    otherDialogs = [&](QDialog& dialog) {
+        auto* wizard = dynamic_cast<CProfileWizard*>(&dialog);
+        if (wizard == nullptr)
+            return IDOK;
+        ++wizards;
+        dialog.show();
+        QApplication::processEvents();
+        kalvix::wizard::test::RunWizardThrough(*wizard, [wizard](int number) {
+            if (number == 4)
+                wizard->GetShownPage()->GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_LIVE)->click();
+            else if (number == 13)
+                EXPECT_TRUE(wizard->IsButtonShown(CWizard::FinishButton)) << "one logger: its summary ends the wizard";
+        });
+        endCode = wizard->GetEndCode();
+        return endCode;
+    };
+    DownloadApp app(folder.Folder());
+    int liveSessions = 0;
+    Download(
+        app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1"}, 1,
+        [&](CGlobalOptions& options) {
+            // Nothing offered after the reset: the summary ends the wizard.
+            options.SetUseProcessFile(1);
+            options.SetPromptForCorrectionFactorsWhenDownloading(0);
+            app.GetDocument()->m_startLiveSessionAfterReset = [&](int, CProcessFile* file, const CString&,
+                                                                  const CString&) {
+                ++liveSessions;
+                delete file;
+            };
+        },
+        ID_RESET_WIZARD);
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(endCode, IDOK);
+    EXPECT_EQ(liveSessions, 1) << "the logger is followed live";
+    EXPECT_TRUE(messages.empty()) << "the logger took its pass/fail parameters";
+
+    CCommsManager* manager = app.GetCommsManager();
+    ASSERT_NE(manager, nullptr);
+    manager->CreateLogger();
+    manager->ConfigurePort();
+    ASSERT_EQ(manager->GetLogger()->ReadLoggerDetails(CString()), 1);
+    unsigned char header[20] = {};
+    ASSERT_EQ(manager->ReadCalibrationHeader(header, 14, 0), 1);
+    EXPECT_EQ(header[4] | header[5] << 8, 2) << "the record's second layout";
+    unsigned char table[256] = {};
+    ASSERT_EQ(manager->GetVek21ConfigTable(table), 1);
+    const unsigned word = table[196] | table[197] << 8 | table[198] << 16 | static_cast<unsigned>(table[199]) << 24;
+    EXPECT_NE(word & kConfigOpenCircuitBit, 0u) << "open-circuit detection stays on";
+    manager->GetLogger()->Disconnect();
     app.ExitInstance();
 }
 

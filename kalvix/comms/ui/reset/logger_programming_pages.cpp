@@ -189,6 +189,7 @@ constexpr UINT kResetDoneProgram = 311;
 constexpr UINT kResetPassFailNotWritten = 1999;
 constexpr UINT kResetFileSystemAsk = 38900;
 constexpr UINT kResetFileSystemKept = 38901;
+constexpr UINT kResetConfigurationNotWritten = 42121;
 
 // Event 0's first condition (or interval set) copied into ten: a type-25
 // logger with its first trigger option off takes ten identical ones;
@@ -691,10 +692,17 @@ int CResetLoggerProgressDlg::WriteSideRecords(CLogger* logger, int type, int sam
     if (configuration) {
         const CGlobalOptions* options = GetProgramOptions();
         const int requested = type == 16 && GetInstalledProductFamily() == kResetPageRequestFamily ? 1 : 0;
-        UpdateLoggerConfigFlags(logger, type, requested, 1, options ? options->GetDisableOpenCircuitDetection() : 0,
-                                options ? options->GetAddEventMarkerWhenStartButtonIsPressed() : 0,
-                                options ? options->GetDisableStartAndStopButtonsDuringRun() : 0,
-                                options ? options->GetLogSlowerSamplingaRate() : 0);
+        if (!UpdateLoggerConfigFlags(logger, type, requested, 1,
+                                     options ? options->GetDisableOpenCircuitDetection() : 0,
+                                     options ? options->GetAddEventMarkerWhenStartButtonIsPressed() : 0,
+                                     options ? options->GetDisableStartAndStopButtonsDuringRun() : 0,
+                                     options ? options->GetLogSlowerSamplingaRate() : 0)) {
+            // Programmed without them the logger would run otherwise than
+            // set up (open-circuit detection, its buttons): nothing is
+            // programmed, the user may try again.
+            ShowFailure(LoadCommsUiText(kResetConfigurationNotWritten), 1);
+            return 0;
+        }
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/logger_details_grids.h"
 #include "grid/grid.h"
@@ -23,6 +24,7 @@
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/logger/reset_trigger_rules.h"
@@ -60,6 +62,7 @@ constexpr UINT kResetScreenHotData = 39864;
 constexpr UINT kResetScreenPassFailSet = 1632;
 constexpr UINT kResetScreenPassFailNone = 1633;
 constexpr UINT kResetScreenPassFailSetPicture = 3375;
+constexpr UINT kResetTelemetrySettingsText = 42122;
 constexpr UINT kResetScreenPassFailNonePicture = 3374;
 constexpr UINT kResetScreenNoBatteryPack = 2005;
 constexpr UINT kResetScreenLevelRange = 38902;
@@ -237,6 +240,11 @@ void CResetScreenDlg::BuildControls()
         const int mode = entry.mode;
         connect(radio, &QRadioButton::clicked, this, [this, mode] { OnLoggingMode(mode); });
     }
+    auto* telemetry = new QPushButton(kalvix::ui::ToQString(LoadCommsUiText(kResetTelemetrySettingsText)), modes);
+    add(telemetry, IDC_RESET_TELEMETRY_SETTINGS);
+    modeLayout->addWidget(telemetry);
+    telemetry->hide();
+    connect(telemetry, &QPushButton::clicked, this, [this] { OnTelemetrySettings(); });
     layout->addWidget(modes);
 
     auto* probes = new QWidget(this);
@@ -514,15 +522,49 @@ bool CResetScreenDlg::ReadLevel(int id, double& celsius) const
 void CResetScreenDlg::SetIntervalLimits(int probeCount)
 {
     ApplyResetIntervalLimits(m_nLoggerType, probeCount, m_limits);
-    if (m_limits.radioFromModule) {
-        // Without radio module settings the fixed least intervals hold.
-        if (m_nLoggerType == 10)
-            m_limits.leastRadio = 2000;
-        else if (m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType))
-            m_limits.leastRadio = 2000;
-        else
-            m_limits.leastRadio = 1000;
+    SetRadioMinimum(probeCount);
+}
+
+void CResetScreenDlg::SetRadioMinimum(int probeCount)
+{
+    if (!m_limits.radioFromModule)
+        return;
+    const CRax21* settings = m_pTelemetrySettings;
+    if (m_nLoggerType == 10) {
+        m_limits.leastRadio = settings ? settings->GetMinimumInterval(probeCount, 1) : 2000;
+    } else if (m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType)) {
+        const CGlobalOptions* options = GetProgramOptions();
+        SMultiTriggerRadioInput input;
+        input.probeCount = probeCount;
+        input.batteryType = m_nBatteryType;
+        input.hasSettings = settings != nullptr;
+        input.slotCount = settings ? settings->m_nByteSetting : 0;
+        input.wideBand = settings && settings->IsChannelUnmasked();
+        input.fasterNarrowBand = options && options->GetAllowFasterRax21NarrowBandSampleIntervals();
+        m_limits.leastRadio = GetMultiTriggerRadioLeast(input);
+    } else if (settings) {
+        const long long least = settings->GetMinimumInterval(probeCount, 0);
+        m_limits.leastRadio = m_nLoggerType == 22 ? std::max<long long>(least, 1000) : least;
+    } else {
+        m_limits.leastRadio = 1000;
     }
+}
+
+void CResetScreenDlg::OnTelemetrySettings()
+{
+    if (m_pTelemetrySettings == nullptr)
+        return;
+    CRax21 edited(*m_pTelemetrySettings);
+    CAdvancedTelemetryDlg dialog(this, &edited);
+    if (dialog.DoModal() != IDOK)
+        return;
+    *m_pTelemetrySettings = edited;
+    SetRadioMinimum(CountSelectedProbes());
+    if (m_sampleInterval < m_limits.leastRadio) {
+        m_sampleInterval = m_limits.leastRadio;
+        ShowSampleInterval();
+    }
+    UpdateRunDuration();
 }
 
 void CResetScreenDlg::LoadInitialSampleInterval()
@@ -683,6 +725,8 @@ void CResetScreenDlg::SelectLoggingMode(int mode)
         SetControlEnabled(IDC_RESET_MODE3, false);
     static constexpr int kModeIds[] = {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3};
     Check(kModeIds[std::clamp(chosen, 0, 3)], true);
+    // The radio module settings belong to radio telemetry.
+    ShowControl(IDC_RESET_TELEMETRY_SETTINGS, m_bRadioModeAllowed && m_pTelemetrySettings != nullptr);
     ApplyLoggingModeLimits();
 }
 
@@ -715,6 +759,9 @@ void CResetScreenDlg::ApplyLoggingModeLimits()
         m_sampleInterval = m_limits.leastRadio;
     UpdateRunDuration();
     ShowSampleInterval();
+    const bool noMode = !IsChecked(IDC_RESET_MODE0) && !IsChecked(IDC_RESET_MODE1) && !IsChecked(IDC_RESET_MODE2) &&
+                        !IsChecked(IDC_RESET_MODE3);
+    SetControlEnabled(IDC_RESET_TELEMETRY_SETTINGS, mode == 2 || noMode);
 }
 
 // ---- probes

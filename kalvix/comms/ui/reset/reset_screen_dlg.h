@@ -28,6 +28,7 @@ class CPacketData;
 class CMeterInputsManager;
 class COvenPassFailParameters;
 class CProbeButtonBank;
+class CRax21;
 class CResetParameters;
 class CVolatile;
 class ICommsLink;
@@ -63,6 +64,7 @@ inline constexpr int IDC_RESET_MODE0 = 1433;
 inline constexpr int IDC_RESET_MODE1 = 1435;
 inline constexpr int IDC_RESET_MODE2 = 1439;
 inline constexpr int IDC_RESET_MODE3 = 5554;
+inline constexpr int IDC_RESET_TELEMETRY_SETTINGS = 5359;
 inline constexpr int IDC_RESET_DURATION_TEXT = 1383;
 inline constexpr int IDC_RESET_DURATION = 2982;
 inline constexpr int IDC_RESET_DURATION_UNIT = 2983;
@@ -133,6 +135,12 @@ public:
     void SelectLoggingMode(int mode);
     int GetLoggingMode() const;
     void OnLoggingMode(int mode);
+    // The least interval of radio telemetry for the probes: from the
+    // attached radio module settings, else the type's fixed least.
+    void SetRadioMinimum(int probeCount);
+    // The attached radio module settings edited on a copy that replaces
+    // them on OK; the interval is raised to the radio least they allow.
+    void OnTelemetrySettings();
 
     // ---- probes
     // The buttons of the profile's probes.
@@ -238,6 +246,9 @@ public:
     int m_bRadioAfterReset = 0;
     long long m_programmedInterval = 0;
     int m_bApplyMainsRejection = 1;
+    // The logger's radio module settings, attached by the opener before
+    // DoModal (not owned); null: the fixed radio least intervals hold.
+    CRax21* m_pTelemetrySettings = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,9 +1,11 @@
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/options/global_options.h"
@@ -12,6 +14,8 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QAbstractButton>
+#include <QLayout>
+#include <QPushButton>
 
 namespace {
 
@@ -21,6 +25,7 @@ constexpr UINT kTelemetryBluetoothText = 1966;
 constexpr UINT kTelemetryNoneText = 41060;
 constexpr UINT kTelemetryRadioText = 41061;
 constexpr UINT kTelemetryLiveOnlyMessage = 2005;
+constexpr UINT kTelemetryRadioSettingsText = 42120;
 constexpr int kTelemetryBluetoothTransport = 1;
 
 bool TelemetryTypeIn(int type, std::initializer_list<int> types)
@@ -67,6 +72,14 @@ BOOL CWizardSelectTelemetryDlg::OnInitDialog()
     AddRadio(IDC_TELEMETRY_NONE, kalvix::ui::ToQString(LoadWizardString(kTelemetryNoneText)));
     AddRadio(IDC_TELEMETRY_LIVE, kalvix::ui::ToQString(LoadWizardString(kTelemetryLiveText)));
     AddRadio(IDC_TELEMETRY_RADIO, kalvix::ui::ToQString(LoadWizardString(kTelemetryRadioText)));
+    auto* settings = new QPushButton(kalvix::ui::ToQString(LoadWizardString(kTelemetryRadioSettingsText)), this);
+    AddControl(settings, IDC_TELEMETRY_RADIO_SETTINGS);
+    layout()->addWidget(settings);
+    settings->hide();
+    connect(settings, &QPushButton::clicked, this, [this] { OnRadioSettings(); });
+    for (int id : {IDC_TELEMETRY_NONE, IDC_TELEMETRY_LIVE, IDC_TELEMETRY_RADIO})
+        if (auto* radio = GetDlgItemAs<QAbstractButton>(id))
+            connect(radio, &QAbstractButton::toggled, this, [this] { EnableRadioSettings(); });
     Check(IDC_TELEMETRY_NONE);
     return TRUE;
 }
@@ -106,6 +119,25 @@ void CWizardSelectTelemetryDlg::OnActivatePage(BOOL activate, BOOL forward)
     else if (current == 2)
         select = radio->isEnabled() ? IDC_TELEMETRY_RADIO : IDC_TELEMETRY_LIVE;
     Check(select);
+    if (auto* settings = GetDlgItem(IDC_TELEMETRY_RADIO_SETTINGS))
+        settings->setVisible(radioCapable && m_ppRadioModule != nullptr && *m_ppRadioModule != nullptr);
+    EnableRadioSettings();
+}
+
+void CWizardSelectTelemetryDlg::EnableRadioSettings()
+{
+    if (QWidget* settings = GetDlgItem(IDC_TELEMETRY_RADIO_SETTINGS))
+        settings->setEnabled(IsChecked(IDC_TELEMETRY_RADIO));
+}
+
+void CWizardSelectTelemetryDlg::OnRadioSettings()
+{
+    if (m_ppRadioModule == nullptr || *m_ppRadioModule == nullptr)
+        return;
+    CRax21 edited(**m_ppRadioModule);
+    CAdvancedTelemetryDlg dialog(this, &edited);
+    if (dialog.DoModal() == IDOK)
+        **m_ppRadioModule = edited;
 }
 
 int CWizardSelectTelemetryDlg::IsPageComplete(BOOL isCurrent)

@@ -1,7 +1,8 @@
 // The wizard page on which the user chooses how the logger records: no live
 // readings, live readings over the connection (or Bluetooth), or radio
 // telemetry. The choice goes into the logger object's sample profile when
-// the page is left going forward.
+// the page is left going forward. With radio telemetry the logger's radio
+// module settings (its channel) can be changed before it is programmed.
 #pragma once
 
 #include "kalvix/comms/ui/reset/logger_setup_pages.h"
@@ -12,6 +13,7 @@ inline constexpr UINT IDD_SELECT_TELEMETRY = 1599;
 inline constexpr int IDC_TELEMETRY_NONE = 2210;
 inline constexpr int IDC_TELEMETRY_LIVE = 2211;
 inline constexpr int IDC_TELEMETRY_RADIO = 1703;
+inline constexpr int IDC_TELEMETRY_RADIO_SETTINGS = 5359;
 
 // Whether a logger type may record over radio telemetry (type 22 only with
 // its radio option).
@@ -41,10 +43,16 @@ public:
     int* m_pTelemetryOut = nullptr;
     CRax21** m_ppRadioModule = nullptr;
 
+    // The radio settings of the logger's module, edited on a copy that
+    // replaces the module on OK.
+    void OnRadioSettings();
+
 protected:
     BOOL OnInitDialog() override;
 
 private:
+    void EnableRadioSettings();
+
     int m_nLoggerType = 0;
     int m_nMode = 0;
     int m_bBluetooth = 0;

@@ -6,14 +6,17 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
+#include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
@@ -24,6 +27,7 @@
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +203,87 @@ TEST_F(ProfileWizardOnPty, ALiveOnlyType24LoggerGetsItsPassFailAndConfigurationW
     fresh.ConfigurePort();
     ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
     EXPECT_EQ(fresh.GetLogger()->GetResetParameters()->GetSampleProfile()->GetSamplingMode(), 1);
+    unsigned char table[256] = {};
+    ASSERT_EQ(fresh.GetVek21ConfigTable(table), 1);
+    const unsigned word = table[196] | table[197] << 8 | table[198] << 16 | static_cast<unsigned>(table[199]) << 24;
+    EXPECT_NE(word & kConfigOpenCircuitBit, 0u) << "open-circuit detection stays on";
+    fresh.GetLogger()->Disconnect();
+}
+
+// A type-16 logger with a radio module of its own, set for radio telemetry:
+// the telemetry page's radio settings move the module to another channel of
+// its group, the program page writes the channel, the interleaves and word
+// 49 of the configuration table, and a fresh logger object reads the mode,
+// the module and the word back.
+TEST_F(ProfileWizardOnPty, ARadioLoggerGetsTheChannelChosenForItsModule)
+{
+    SSimulatorLog log;
+    SimulatorProcess simulator({"--persona", "vek21-16", "--radio-module", "3", "--log", log.path});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kProfileWizardPort, simulator.SlavePath());
+    host.settings.lookForVek21First = 1;
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    std::vector<std::string> asked;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        asked.emplace_back(request.text);
+        return (request.type & MB_YESNO) ? IDNO : IDOK;
+    });
+    int settingsShown = 0;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* settings = dynamic_cast<CAdvancedTelemetryDlg*>(&dialog);
+        if (settings == nullptr)
+            return IDCANCEL;
+        ++settingsShown;
+        settings->Step(1);
+        settings->Step(1);
+        settings->SetDlgItemText(CAdvancedTelemetryDlg::kInterleaveEdit, CString("2"));
+        settings->OnOK();
+        return settings->GetEndCode();
+    });
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    {
+        CProfileWizard wizard(nullptr, manager.GetCommsLink(), &options, false, false);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, [&](int number) {
+            if (number != 4)
+                return;
+            CWizardDlgBase* page = wizard.GetShownPage();
+            auto* radio = page->GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_RADIO);
+            auto* settings = page->GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_RADIO_SETTINGS);
+            ASSERT_NE(radio, nullptr);
+            ASSERT_NE(settings, nullptr);
+            ASSERT_NE(wizard.m_pRadioModule, nullptr) << "the battery page read the module";
+            EXPECT_EQ(wizard.m_pRadioModule->m_nChannel, 3);
+            EXPECT_FALSE(settings->isHidden());
+            page->GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_NONE)->click();
+            EXPECT_FALSE(settings->isEnabled()) << "the settings belong to radio telemetry";
+            radio->click();
+            ASSERT_TRUE(settings->isEnabled());
+            settings->click();
+        });
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(wizard.GetEndCode(), IDOK) << "ended on page " << shown.back();
+        EXPECT_EQ(settingsShown, 1);
+        EXPECT_EQ(wizard.m_nTelemetryMode, 2);
+        ASSERT_NE(wizard.m_pRadioModule, nullptr);
+        EXPECT_EQ(wizard.m_pRadioModule->m_nChannel, 5);
+    }
+    for (const std::string& text : asked)
+        ADD_FAILURE() << "asked: " << text;
+    manager.GetLogger()->Disconnect();
+
+    CCommsManager fresh(0, &host);
+    fresh.ConfigurePort();
+    ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+    EXPECT_EQ(fresh.GetLogger()->GetResetParameters()->GetSampleProfile()->GetSamplingMode(), 2);
+    CRax21 module;
+    ASSERT_EQ(ReadRadioModule(&module, fresh.GetLogger(), 0, 0), 0);
+    EXPECT_EQ(module.m_nChannel, 5);
+    EXPECT_EQ(module.m_nInterleaveCount, 2);
     unsigned char table[256] = {};
     ASSERT_EQ(fresh.GetVek21ConfigTable(table), 1);
     const unsigned word = table[196] | table[197] << 8 | table[198] << 16 | static_cast<unsigned>(table[199]) << 24;

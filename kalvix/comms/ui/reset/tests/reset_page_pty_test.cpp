@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
@@ -17,6 +18,7 @@
 #include "grid/grid.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -152,6 +154,42 @@ TEST_F(ResetPageOnPty, RetryAfterASilentLoggerProgramsTheValuesKeptOnEntry)
     const CSampleProfile* programmed = manager.GetLogger()->GetResetParameters()->GetSampleProfile();
     ASSERT_EQ(programmed->GetCount(), 1);
     EXPECT_TRUE(*programmed == *entered.GetSampleProfile());
+}
+
+// A logger that does not take its configuration word would run with other
+// open-circuit and button settings than the user set: it is not programmed,
+// the panel says why, and Retry programs it with the word in place.
+TEST_F(ResetPageOnPty, ARefusedConfigurationWordStopsTheProgrammingUntilRetry)
+{
+    StartSimulator({"--persona", "vek21-16", "--refuse-write", "CONF=1"});
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    *manager.GetLogger()->GetResetParameters() = ProgrammableParameters(1, {4});
+    CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {});
+    page.resize(400, 300);
+    page.OnEnterPage(TRUE);
+    EXPECT_EQ(page.m_nResult, 0);
+    EXPECT_FALSE(Received("STRT")) << "the logger was not started";
+    CRetryDlg* panel = page.GetRetryPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->GetLineText(0), LoadCommsUiText(42121));
+
+    panel->GetRetryButton()->click();
+    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(page.m_nResult, 1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(Received("STRT"));
+    manager.GetLogger()->Disconnect();
+    CCommsManager fresh(0, &host);
+    fresh.ConfigurePort();
+    ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+    unsigned char table[256] = {};
+    ASSERT_EQ(fresh.GetVek21ConfigTable(table), 1);
+    const unsigned word = table[196] | table[197] << 8 | table[198] << 16 | static_cast<unsigned>(table[199]) << 24;
+    EXPECT_NE(word & kConfigOpenCircuitBit, 0u) << "open-circuit detection on, as set up";
+    fresh.GetLogger()->Disconnect();
 }
 
 TEST_F(ResetPageOnPty, TheIdentifyRoadRemembersTheLoggerOrRefusesItsType)
@@ -324,6 +362,10 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager.GetCommsLink());
         ASSERT_NE(screen, nullptr);
         screen->EnsureInitialised();
+        // Followed live after the reset, where the screen offers it.
+        if (auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+            live != nullptr && live->isVisibleTo(screen.get()) && live->isEnabled())
+            live->click();
         auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
         ASSERT_NE(interval, nullptr);
         interval->setText(QStringLiteral("2"));
@@ -356,7 +398,9 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
         if (c.readsBack) {
-            // A fresh logger object reads back what was programmed.
+            // A fresh logger object reads back what was programmed (the
+            // first one leaves the port, which it keeps for a live run).
+            manager.GetLogger()->Disconnect();
             CCommsManager fresh(0, &host);
             fresh.ConfigurePort();
             ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
@@ -364,6 +408,11 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
             const CProbeSampleIntervals* interval = back->GetSampleProfile()->GetProbeSampleIntervals(0);
             ASSERT_NE(interval, nullptr);
             EXPECT_EQ(interval->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
+            // A CM logger keeps no logging mode of its own to read back.
+            if (std::string(c.persona) != "cm") {
+                EXPECT_EQ(manager.GetLogger()->GetResetParameters()->GetSampleProfile()->GetSamplingMode(), 1);
+                EXPECT_EQ(back->GetSampleProfile()->GetSamplingMode(), 1);
+            }
             EXPECT_EQ(back->GetProbeProfile()->GetEnabledMask(),
                       manager.GetLogger()->GetResetParameters()->GetProbeProfile()->GetEnabledMask());
             EXPECT_FALSE(back->GetProbeProfile()->GetProbe(2)->IsIntervalMaskBitSet(0));

@@ -7,7 +7,9 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "grid/grid.h"
+#include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/multiple_events_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
@@ -22,12 +24,15 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_communication_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
@@ -235,6 +240,55 @@ TEST_F(ResetScreen, ProbesAndModesRaiseTheInterval)
     EXPECT_FALSE(screen->IsIntervalAllowed(1500)) << "a humidity probe records";
     EXPECT_TRUE(screen->IsIntervalAllowed(2000));
     EXPECT_EQ(screen->GetProbeButtons()->GetButtonCount(), 3) << "the humidity probe's two channels take one button";
+}
+
+// With the logger's radio module settings attached the radio mode's least
+// interval is the module's; its settings button, there only with them and
+// usable in radio mode, changes them when their dialog ends with OK.
+TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    options.SetMaxNumberOfInterleaves(4);
+    for (const bool attached : {false, true}) {
+        SCOPED_TRACE(attached ? "with settings" : "without");
+        CLogger* logger = Logger(16, 8);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        CRax21 module;
+        module.m_nChannel = 12;
+        module.m_nInterleaveCount = 1;
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        if (attached)
+            screen->m_pTelemetrySettings = &module;
+        screen->EnsureInitialised();
+        auto* settings = screen->GetDlgItemAs<QPushButton>(IDC_RESET_TELEMETRY_SETTINGS);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->isVisibleTo(screen.get()), attached);
+        Click(*screen, IDC_RESET_MODE2);
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 1000);
+        if (!attached)
+            continue;
+        EXPECT_TRUE(settings->isEnabled());
+        Click(*screen, IDC_RESET_MODE0);
+        EXPECT_FALSE(settings->isEnabled()) << "the settings belong to radio telemetry";
+        Click(*screen, IDC_RESET_MODE2);
+        ASSERT_TRUE(settings->isEnabled());
+        for (const int end : {IDCANCEL, IDOK}) {
+            kalvix::ui::CScopedModalLoopHandler loop([end](QDialog& dialog) {
+                auto* edited = dynamic_cast<CAdvancedTelemetryDlg*>(&dialog);
+                if (edited == nullptr || end == IDCANCEL)
+                    return IDCANCEL;
+                edited->SetDlgItemText(CAdvancedTelemetryDlg::kInterleaveEdit, CString("4"));
+                edited->OnOK();
+                return edited->GetEndCode();
+            });
+            settings->click();
+        }
+        EXPECT_EQ(module.m_nInterleaveCount, 4);
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 4000) << "eight probes at four interleaves";
+        EXPECT_EQ(screen->GetSampleInterval(), 4000);
+    }
 }
 
 TEST_F(ResetScreen, AStoredStartIsTakenAsTheLoggerTypeAllows)

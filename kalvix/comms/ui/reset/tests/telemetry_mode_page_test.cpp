@@ -3,13 +3,19 @@
 // writes into the sample profile.
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/comms/ui/tests/logger_page_fixture.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 
+#include "platform/ui/modal_loop.h"
+
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace telemetry_mode_page_test {
@@ -76,6 +82,57 @@ TEST_F(TelemetryModePage, StartsOnTheLoggersModeAndWritesTheChoiceBack)
         if (c.accepted) {
             EXPECT_EQ(page.GetNextChoice(), c.next);
             EXPECT_EQ(telemetryOut, c.type >= 23 ? 1 : 0);
+        }
+    }
+}
+
+// The radio settings button: there for a radio logger whose module was
+// read, usable while radio telemetry is chosen; the module changes only
+// when its dialog ends with OK.
+TEST_F(TelemetryModePage, TheRadioSettingsChangeTheModuleOnlyOnOk)
+{
+    struct Case {
+        int type;
+        bool module;
+        bool shown;
+    };
+    const Case cases[] = {{16, true, true}, {16, false, false}, {14, true, false}, {18, true, false}};
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + (c.module ? 1 : 0));
+        CLogger* logger = NewLogger(c.type);
+        SetMode(logger, 2);
+        CRax21 module;
+        module.m_nChannel = 12;
+        CRax21* held = c.module ? &module : nullptr;
+        CWizardSelectTelemetryDlg page(nullptr, 3, manager->GetCommsLink());
+        page.m_ppRadioModule = &held;
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        auto* settings = page.GetDlgItemAs<QPushButton>(IDC_TELEMETRY_RADIO_SETTINGS);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->isVisibleTo(&page), c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_TRUE(settings->isEnabled());
+        Radio(page, IDC_TELEMETRY_LIVE)->click();
+        EXPECT_FALSE(settings->isEnabled());
+        Radio(page, IDC_TELEMETRY_RADIO)->click();
+        ASSERT_TRUE(settings->isEnabled());
+        for (const int end : {IDCANCEL, IDOK}) {
+            kalvix::ui::CScopedModalLoopHandler loop([end](QDialog& dialog) {
+                auto* edited = dynamic_cast<CAdvancedTelemetryDlg*>(&dialog);
+                if (edited == nullptr)
+                    return IDCANCEL;
+                edited->SetDlgItemText(CAdvancedTelemetryDlg::kInterleaveEdit, CString("3"));
+                if (end == IDCANCEL)
+                    return IDCANCEL;
+                edited->OnOK();
+                return edited->GetEndCode();
+            });
+            settings->click();
+            EXPECT_EQ(module.m_nInterleaveCount, end == IDOK ? 3 : 1) << end;
         }
     }
 }
