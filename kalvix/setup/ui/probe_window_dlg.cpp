@@ -15,6 +15,9 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/setup/ui/product/product_views.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/qt_convert.h"
 
@@ -128,8 +131,14 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
         if (event == 2)
             OnProbeClicked(data.index);
     });
-    m_boardView = new QLabel(this);
-    m_boardView->setAlignment(Qt::AlignCenter);
+    // The board and the 3-D view are made when asked for, each in a page of
+    // its own, and go again when another view is chosen.
+    m_boardPage = new QWidget(this);
+    new QVBoxLayout(m_boardPage);
+    m_boardPage->layout()->setContentsMargins(0, 0, 0, 0);
+    m_3dPage = new QWidget(this);
+    new QVBoxLayout(m_3dPage);
+    m_3dPage->layout()->setContentsMargins(0, 0, 0, 0);
     m_contourMap = new CProbeMapEditor(this, 0);
     m_contourMap->SetDisplayFlag(1);
     m_contourMap->m_contourMode = 1;
@@ -138,8 +147,9 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
             OnMapHover(data);
     });
     m_pages->addWidget(m_probeMap);
-    m_pages->addWidget(m_boardView);
+    m_pages->addWidget(m_boardPage);
     m_pages->addWidget(m_contourMap);
+    m_pages->addWidget(m_3dPage);
     layout->addWidget(m_pages, 1);
     m_valueLabel = new QLabel(this);
     AddControl(m_valueLabel, IDC_PROBE_WINDOW_VALUE);
@@ -306,8 +316,23 @@ void CProbeWindowDlg::SetDisplay(int display)
     if (display == kProductPicture && m_variant == 1)
         display = kSecondPicture;
     m_display = display;
-    if (m_pages != nullptr)
+    if (m_pages != nullptr) {
+        // Only the view shown is kept.
+        if (display != k3DView && m_3dView != nullptr) {
+            delete m_3dView;
+            m_3dView = nullptr;
+        }
+        if (display != kBoardView && m_boardView != nullptr) {
+            m_boardView->SetProduct(nullptr);
+            delete m_boardView;
+            m_boardView = nullptr;
+        }
+        if (display == kBoardView && m_boardView == nullptr) {
+            m_boardView = MakeProductBoardWindow("ProbeWindowBoard", 0, 1, 1);
+            m_boardPage->layout()->addWidget(m_boardView);
+        }
         m_pages->setCurrentIndex(display);
+    }
     if (!IsUpdating())
         RebuildPicture();
 }
@@ -522,9 +547,22 @@ void CProbeWindowDlg::RebuildPicture()
         RecolourProbes();
         break;
     }
-    case kBoardView:
-        m_boardView->setText(m_product != nullptr ? QStringLiteral("Board: %1 probes").arg(probes) : QString());
+    case kBoardView: {
+        if (m_boardView == nullptr)
+            break;
+        // A board with its model and nodes, ready; else nothing on the
+        // board view's dark grey.
+        auto* board = dynamic_cast<CNodedPcb*>(m_product);
+        m_boardView->SetProduct(nullptr);
+        if (board != nullptr && board->GetPcb() != nullptr && board->GetNodeHolder() != nullptr &&
+            board->IsModelReady()) {
+            m_boardView->SetProduct(board, 1, probes);
+        } else {
+            m_boardView->SetBackgroundColour(kNoBoardBackground);
+        }
+        m_boardView->UpdateScene(1);
         break;
+    }
     case kSecondPicture: {
         IAppServices* services = GetAppServices();
         if (const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr) {
@@ -638,7 +676,7 @@ void CProbeWindowDlg::Use3DProbeView()
         const BOOL openGL = options != nullptr && options->GetUseOpenGLBuffer() ? TRUE : FALSE;
         m_3dView = new CG3DProbeWindow(openGL);
         m_3dView->SetMarkerSize(openGL);
-        m_pages->insertWidget(k3DView, m_3dView);
+        m_3dPage->layout()->addWidget(m_3dView);
     }
     SetDisplay(k3DView);
 }

@@ -187,6 +187,10 @@ public:
     void UsePcbView() { SetDisplay(kBoardView); }
     void Use3DProbeView();
     CG3DProbeWindow* Get3DView() const { return m_3dView; }
+    // The board view (only while the board is shown).
+    CGNodedPcbWindow* GetBoardView() const { return m_boardView; }
+    // The board view's background without a ready board.
+    static constexpr COLORREF kNoBoardBackground = 0x646464;
     // A 3-D marker without a usable reading.
     static constexpr COLORREF kNoValue3D = 0x989898;
     // Shift + double-click at a point of the window with a map shown: in the
@@ -285,7 +289,9 @@ private:
     std::unique_ptr<CRunProbeMap> m_runMap;
     QStackedWidget* m_pages = nullptr;
     CProbeMapEditor* m_probeMap = nullptr;
-    QLabel* m_boardView = nullptr;
+    QWidget* m_boardPage = nullptr;
+    QWidget* m_3dPage = nullptr;
+    CGNodedPcbWindow* m_boardView = nullptr;
     CProbeMapEditor* m_contourMap = nullptr;
     CG3DProbeWindow* m_3dView = nullptr;
     QWidget* m_switchControls[kSwitchCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -3,6 +3,7 @@
 // coloured by the readings at the shown time, and the child windows that
 // show a probe's own picture.
 #include "kalvix/setup/ui/probe_window_dlg.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/pictures/dib.h"
@@ -214,6 +215,31 @@ TEST_F(ProbeWindowTest, TheThreeDViewColoursItsMarkersByTheReadings)
     // Back on the picture, its markers take the colours.
     first->UseProbeMapView();
     EXPECT_EQ(first->GetProbeMap()->GetProbeBackground(0), expected);
+    first->SetProduct(nullptr);
+}
+
+// Only the view shown is kept: the board and the 3-D view are made when
+// chosen and go when another is; a product that is no ready board leaves
+// the board view empty.
+TEST_F(ProbeWindowTest, OnlyTheChosenViewIsKept)
+{
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct(false);
+    first->SetProduct(product.get());
+    EXPECT_EQ(first->GetBoardView(), nullptr);
+    EXPECT_EQ(first->Get3DView(), nullptr);
+    first->UsePcbView();
+    QPointer<CGNodedPcbWindow> board = first->GetBoardView();
+    ASSERT_FALSE(board.isNull());
+    EXPECT_EQ(board->GetProduct(), nullptr) << "no board to show";
+    first->Use3DProbeView();
+    QPointer<CG3DProbeWindow> view = first->Get3DView();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_TRUE(board.isNull()) << "the board view went";
+    EXPECT_EQ(first->GetBoardView(), nullptr);
+    EXPECT_EQ(view->GetModel(), product.get());
+    first->UseProbeMapView();
+    EXPECT_TRUE(view.isNull()) << "the 3-D view went";
+    EXPECT_EQ(first->GetDisplay(), CProbeWindowDlg::kProductPicture);
     first->SetProduct(nullptr);
 }
 
