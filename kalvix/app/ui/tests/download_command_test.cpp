@@ -951,6 +951,18 @@ TEST_F(DownloadCommand, TheResetReachesTheLoggerFromEachEntry)
 // screen of its family edits its oven pass/fail parameters, it is
 // programmed and the completion dialog tells what it will do; then nothing
 // is busy.
+// A reset's progress dialog, shown until it ends by itself (given up after
+// a minute).
+int WaitForResetProgress(CResetLoggerProgressDlg& progress)
+{
+    progress.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (progress.GetEndCode() == 0 && timer.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return progress.GetEndCode() != 0 ? progress.GetEndCode() : IDCANCEL;
+}
+
 using ResetCommandOnPty = DownloadCommand;
 TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
 {
@@ -963,14 +975,8 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
             return IDOK;
         }
         auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
-        if (progress == nullptr)
-            return IDOK;  // the reset screen, accepted as it opened
-        dialog.show();
-        QElapsedTimer timer;
-        timer.start();
-        while (progress->GetEndCode() == 0 && timer.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return progress->GetEndCode() != 0 ? progress->GetEndCode() : IDCANCEL;
+        // The reset screen is accepted as it opened.
+        return progress != nullptr ? WaitForResetProgress(*progress) : IDOK;
     };
     DownloadApp app(folder.Folder());
     Download(app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
@@ -1001,14 +1007,8 @@ TEST_F(ResetCommandOnPty, AMultiRunLoggerEndsWithItsRunsListed)
             return IDOK;
         }
         auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
-        if (progress == nullptr)
-            return IDOK;  // the reset screen, accepted as it opened
-        dialog.show();
-        QElapsedTimer timer;
-        timer.start();
-        while (progress->GetEndCode() == 0 && timer.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return progress->GetEndCode() != 0 ? progress->GetEndCode() : IDCANCEL;
+        // The reset screen is accepted as it opened.
+        return progress != nullptr ? WaitForResetProgress(*progress) : IDOK;
     };
     // Every start condition reads "start" in the grid.
     const CScopedStringTable texts({{149, "Untitled"}, {24459, "~"}, {416, "start"}, {417, "start"}, {418, "start"},
