@@ -6,6 +6,8 @@
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/calculated_palette.h"
 #include "kalvix/graph/graph_options.h"
@@ -40,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -47,6 +50,9 @@ constexpr std::uint32_t kProbeWindowCaptionId = 170;
 constexpr std::uint32_t kContourWindowCaptionId = 1838;
 constexpr std::uint32_t kProbeWindowChildCaptionId = 1689;
 constexpr std::uint32_t kProbeWindowValueLabelId = 150;
+constexpr std::uint32_t kContourValueFontFaceId = 510;
+constexpr std::uint32_t kContourValueFontHeightId = 24140;
+constexpr std::uint32_t kContourLegendCaptionId = 1305;
 
 // The lowest and highest readings of the run's probes that count; false when
 // none has readings.
@@ -107,6 +113,7 @@ CProbeWindowDlg::~CProbeWindowDlg()
     for (CProbeWindowDlg* child : children)
         delete child;
     if (m_pages != nullptr) {
+        m_contourMap->m_pLegendFont = nullptr;
         m_probeMap->SetRunFile(nullptr);
         m_probeMap->SetProduct(nullptr, 0, nullptr);
         m_contourMap->SetProduct(nullptr, 0, nullptr);
@@ -240,10 +247,34 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
     connect(m_playTimer, &QTimer::timeout, this, [this] { OnPlayTimer(); });
 
     ApplyDisplaySwitches();
+    InitialiseDisplay();
     SetTime(m_time);
     resize(440, 300);
     hide();
     return TRUE;
+}
+
+int CProbeWindowDlg::ValueFontHeight()
+{
+    const int height = std::atoi(LoadStringText(kContourValueFontHeightId).c_str());
+    return height < 6 || height > 20 ? 10 : height;
+}
+
+void CProbeWindowDlg::InitialiseDisplay()
+{
+    if (m_contourMap == nullptr || m_variant != 1)
+        return;
+    // The contour map's values and legend: a plain Swiss font of the
+    // interface's face, made once; the legend's caption; the user's units.
+    if (!m_valueFont) {
+        m_valueFont = std::make_unique<CFont>();
+        m_valueFont->CreateFont(-ValueFontHeight(), 0, 0, 0, 400, 0, 0, 0, GetUICharSet(), 0, 0, 0, FF_SWISS,
+                                LoadStringText(kContourValueFontFaceId).c_str());
+    }
+    m_contourMap->m_pLegendFont = m_valueFont.get();
+    m_contourMap->m_legendCaption = CString(LoadStringText(kContourLegendCaptionId).c_str());
+    IAppServices* services = GetAppServices();
+    m_contourMap->m_pFormatter = services != nullptr ? services->GetUnitsFormatter() : nullptr;
 }
 
 void CProbeWindowDlg::BeginUpdate()

@@ -32,6 +32,7 @@
 #include <vector>
 
 class CCalculatedPalette;
+class CFont;
 class CProbeMapEditor;
 class CProduct;
 class CProductProbeMap;
@@ -180,6 +181,13 @@ public:
     static int ContourSteps(int stored) { return stored < 1 ? 1 : stored > 500 ? 500 : stored; }
     // While set, the product pictures do not paint (around updates).
     void SuspendMapPainting(BOOL on);
+    // The contour window's map gets its value font, its legend caption and
+    // the user's units (done when the window is made).
+    void InitialiseDisplay();
+    // The value font's height: the number of its string, 10 outside 6..20.
+    static int ValueFontHeight();
+    // The contour map (the second window's product picture).
+    CProbeMapEditor* GetContourMap() const { return m_contourMap; }
 
     // The three views: the product picture, the board, the 3-D view of the
     // product, rack or shelves (made the first time it is asked for).
@@ -303,6 +311,7 @@ private:
     long long m_rangeEnd = 0;
     BOOL m_colourByTemperature = FALSE;
     std::unique_ptr<CCalculatedPalette> m_palette;
+    std::unique_ptr<CFont> m_valueFont;
     std::vector<CProbeWindowDlg*> m_children;
     CProbeWindowDlg* m_parentWindow = nullptr;
     int m_childProbe = -1;

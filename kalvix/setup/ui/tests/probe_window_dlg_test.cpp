@@ -435,4 +435,35 @@ TEST(ProbeWindowContour, TheValueUnderTheMouseIsShownInTheUsersUnit)
     EXPECT_TRUE(probes.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_VALUE)->isHidden());
 }
 
+// The contour window's map is given its value font, the legend's caption
+// and the user's units; the font's height is its string's number within
+// 6..20, else 10. The probe window's map gets none of them.
+TEST(ProbeWindowContour, TheMapGetsItsValueFontCaptionAndUnits)
+{
+    kalvix::ui::test::App();
+    const struct {
+        const char* height;
+        int expected;
+    } heights[] = {{"12", 12}, {"6", 6}, {"20", 20}, {"5", 10}, {"21", 10}, {"", 10}};
+    for (const auto& c : heights) {
+        const CScopedStringTable texts({{24140, c.height}});
+        EXPECT_EQ(CProbeWindowDlg::ValueFontHeight(), c.expected) << c.height;
+    }
+    const CScopedStringTable texts({{1305, "on the product"}, {24140, "14"}});
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CProbeWindowDlg contour(nullptr, 1);
+    ASSERT_TRUE(contour.Create(nullptr));
+    const CProbeMapEditor* map = contour.GetContourMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->m_pLegendFont, nullptr);
+    EXPECT_EQ(std::string(map->m_legendCaption.GetString()), "on the product");
+    EXPECT_EQ(map->m_pFormatter, &units);
+
+    CProbeWindowDlg probes(nullptr, 0);
+    ASSERT_TRUE(probes.Create(nullptr));
+    EXPECT_EQ(probes.GetContourMap()->m_pLegendFont, nullptr);
+}
+
 }  // namespace probe_window_dlg_test
