@@ -1035,6 +1035,7 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     std::vector<std::vector<std::string>> readings;
     int packets = 0;
     int tabs = 0;
+    std::string internal;
     constexpr int kOpenAtPacket = 2;
     constexpr int kStopAtPacket = 40;
     startInstead = [&](DownloadApp& running) {
@@ -1052,6 +1053,8 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
                 } else if (const CLiveMeasurementsDlg* live = doc->GetLiveMeasurementsWindow();
                            live != nullptr && live->isVisible() && packet < kStopAtPacket) {
                     tabs = std::max(tabs, live->GetLoggerTabs()->GetLoggerCount());
+                    if (!live->GetInternalTemperatureWindow()->m_strText.IsEmpty())
+                        internal = live->GetInternalTemperatureWindow()->m_strText.GetString();
                     std::vector<std::string> cells;
                     for (int c = 0; c < live->GetCellCount(); ++c)
                         cells.push_back(live->GetCellText(c).toStdString());
@@ -1080,6 +1083,7 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
         EXPECT_FALSE(cells.empty());
     EXPECT_NE(readings.front(), readings.back()) << "the readings changed";
     EXPECT_EQ(tabs, 2) << "a tab for each logger";
+    EXPECT_FALSE(internal.empty()) << "the internal temperature of the logger shown";
 
     ASSERT_EQ(doc->GetEntryCount(), 1);
     CVekfile* run = doc->GetVekfile();
