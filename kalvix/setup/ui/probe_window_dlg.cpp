@@ -51,6 +51,8 @@ constexpr std::uint32_t kContourWindowCaptionId = 1838;
 constexpr std::uint32_t kProbeWindowChildCaptionId = 1689;
 constexpr std::uint32_t kProbeWindowValueLabelId = 150;
 constexpr std::uint32_t kContourValueFontFaceId = 510;
+constexpr std::uint32_t kProbeWindowLengthCaptionId = 42140;
+constexpr std::uint32_t kProbeWindowWidthCaptionId = 42141;
 constexpr std::uint32_t kContourValueFontHeightId = 24140;
 constexpr std::uint32_t kContourLegendCaptionId = 1305;
 
@@ -157,6 +159,26 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
     m_pages->addWidget(m_boardPage);
     m_pages->addWidget(m_contourMap);
     m_pages->addWidget(m_3dPage);
+    // The product's length and width above the picture.
+    m_dimensions = new QWidget(this);
+    auto* dimensionLayout = new QHBoxLayout(m_dimensions);
+    dimensionLayout->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        int id;
+        std::uint32_t text;
+    } dimensionLabels[] = {{IDC_PROBE_WINDOW_LENGTH_CAPTION, kProbeWindowLengthCaptionId},
+                           {IDC_PROBE_WINDOW_LENGTH, 0},
+                           {IDC_PROBE_WINDOW_WIDTH_CAPTION, kProbeWindowWidthCaptionId},
+                           {IDC_PROBE_WINDOW_WIDTH, 0}};
+    for (const auto& label : dimensionLabels) {
+        auto* text = new QLabel(label.text != 0 ? kalvix::ui::ToQString(std::string_view(LoadStringText(label.text)))
+                                                : QString(),
+                                m_dimensions);
+        AddControl(text, label.id);
+        dimensionLayout->addWidget(text);
+    }
+    dimensionLayout->addStretch(1);
+    layout->addWidget(m_dimensions);
     layout->addWidget(m_pages, 1);
     m_valueLabel = new QLabel(this);
     AddControl(m_valueLabel, IDC_PROBE_WINDOW_VALUE);
@@ -291,6 +313,7 @@ void CProbeWindowDlg::EndUpdate()
 void CProbeWindowDlg::SetProduct(CProduct* product)
 {
     m_product = product;
+    ShowDimensions();
     RefreshChildren();
     if (!IsUpdating())
         RebuildPicture();
@@ -363,6 +386,7 @@ void CProbeWindowDlg::SetDisplay(int display)
             m_boardPage->layout()->addWidget(m_boardView);
         }
         m_pages->setCurrentIndex(display);
+        ShowDimensions();
     }
     if (!IsUpdating())
         RebuildPicture();
@@ -387,6 +411,27 @@ void CProbeWindowDlg::ApplyDisplaySwitches()
     // Without the playback row nothing plays.
     if (!m_switches[3])
         StopPlayTimer();
+    ShowDimensions();
+}
+
+void CProbeWindowDlg::ShowDimensions()
+{
+    if (m_dimensions == nullptr)
+        return;
+    // The product's length and width in the user's unit, over a product
+    // picture only and not while the player shows.
+    const bool picture = m_display == kProductPicture || m_display == kSecondPicture;
+    m_dimensions->setVisible(m_labels && picture && !m_switches[3] && m_product != nullptr);
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    QString length, width;
+    if (m_product != nullptr && units != nullptr) {
+        const std::string unit = " " + units->GetLengthUnitText();
+        length = kalvix::ui::ToQString(std::string_view(units->FormatLength(m_product->GetLength()) + unit));
+        width = kalvix::ui::ToQString(std::string_view(units->FormatLength(m_product->GetWidth()) + unit));
+    }
+    static_cast<QLabel*>(GetDlgItem(IDC_PROBE_WINDOW_LENGTH))->setText(length);
+    static_cast<QLabel*>(GetDlgItem(IDC_PROBE_WINDOW_WIDTH))->setText(width);
 }
 
 QWidget* CProbeWindowDlg::GetSwitchControl(int index) const
@@ -802,6 +847,7 @@ void CProbeWindowDlg::ShowChildProbe(int probeNumber, CProbeWindowDlg* child)
         child = new CProbeWindowDlg(m_view, m_variant);
         child->m_parentWindow = this;
         child->m_saveRectangle = FALSE;
+        child->m_labels = FALSE;
         child->Create(this);
         const QRect screen = QApplication::desktop()->availableGeometry(this);
         child->setGeometry(ChildRectBeside(frameGeometry(), screen));

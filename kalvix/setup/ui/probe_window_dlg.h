@@ -71,6 +71,11 @@ public:
         // The seven playback controls: first, back, play, pause, stop,
         // forward, last.
         IDC_PROBE_WINDOW_PLAY_FIRST = 1860,
+        // The product's length and width with their captions.
+        IDC_PROBE_WINDOW_LENGTH_CAPTION = 2819,
+        IDC_PROBE_WINDOW_WIDTH_CAPTION = 2820,
+        IDC_PROBE_WINDOW_LENGTH = 2821,
+        IDC_PROBE_WINDOW_WIDTH = 2822,
     };
     // What the window shows: the product picture with its markers, the
     // board, the contour map (the second window's product picture) and the
@@ -154,6 +159,9 @@ public:
     long long GetRangeStart() const { return m_rangeStart; }
     long long GetRangeEnd() const { return m_rangeEnd; }
 
+    // The product's length and width are shown over a product picture
+    // while the player is hidden.
+    BOOL m_labels = TRUE;
     // The time player (the playback row) shown or hidden.
     void ShowPlayer(BOOL on);
     BOOL IsPlayerShown() const { return GetDisplaySwitch(3); }
@@ -272,6 +280,7 @@ public:
 
 private:
     void SetDisplay(int display);
+    void ShowDimensions();
     void RebuildPicture();
     void RefreshTimeRange();
     void PlayerMove(int position, bool relative);
@@ -297,6 +306,7 @@ private:
     std::unique_ptr<CRunProbeMap> m_runMap;
     QStackedWidget* m_pages = nullptr;
     CProbeMapEditor* m_probeMap = nullptr;
+    QWidget* m_dimensions = nullptr;
     QWidget* m_boardPage = nullptr;
     QWidget* m_3dPage = nullptr;
     CGNodedPcbWindow* m_boardView = nullptr;

@@ -243,6 +243,38 @@ TEST_F(ProbeWindowTest, OnlyTheChosenViewIsKept)
     first->SetProduct(nullptr);
 }
 
+// The product's length and width stand above its picture in the user's
+// unit; they go while the player shows, over the board, and without the
+// labels switch.
+TEST_F(ProbeWindowTest, TheProductsLengthAndWidthShowOverItsPicture)
+{
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct(false);
+    first->SetProduct(product.get());
+    first->show();
+    QWidget* length = first->GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_LENGTH);
+    ASSERT_NE(length, nullptr);
+    const std::string unit = " " + units.GetLengthUnitText();
+    EXPECT_EQ(static_cast<QLabel*>(length)->text().toStdString(), units.FormatLength(product->GetLength()) + unit);
+    EXPECT_EQ(first->GetDlgItemAs<QLabel>(CProbeWindowDlg::IDC_PROBE_WINDOW_WIDTH)->text().toStdString(),
+              units.FormatLength(CMillimeters(200.0, 0)) + unit);
+    EXPECT_TRUE(length->isVisible());
+    first->ShowPlayer(TRUE);
+    EXPECT_FALSE(length->isVisible()) << "the player shows";
+    first->ShowPlayer(FALSE);
+    EXPECT_TRUE(length->isVisible());
+    first->UsePcbView();
+    EXPECT_FALSE(length->isVisible()) << "over the board";
+    first->UseProbeMapView();
+    first->m_labels = FALSE;
+    first->ShowPlayer(FALSE);
+    EXPECT_FALSE(length->isVisible()) << "labels off";
+    first->hide();
+    first->SetProduct(nullptr);
+}
+
 // Shift + double-click in the window's bottom corners: the right one spans
 // the colour scale over the run's temperature probes (the humidity probe
 // left out) and keeps it in the graph options; the left one switches the
