@@ -2,8 +2,10 @@
 
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -12,8 +14,12 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -25,6 +31,7 @@ constexpr UINT kSendOptionIds[] = {5569, 1688, 1689, 1690, 1691, 1692};
 constexpr UINT kDiagnosticsCaptionText = 41602;
 constexpr UINT kSendOptionTexts[] = {41603, 41604, 41605, 41606, 41607, 41608};
 constexpr UINT kServiceRequestHeadingText = 41609;
+constexpr UINT kDiagnosticsBrowsePromptText = 1947;
 
 CString DiagnosticsText(UINT id, const char* fallback)
 {
@@ -86,10 +93,16 @@ BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
         AddControl(heading, static_cast<int>(IDC_DIAGNOSTICS_HEADING));
         layout->addWidget(heading);
     }
-    m_pFolderText = new QLabel(kalvix::ui::ToQString(m_strFolder), this);
-    m_pFolderText->setToolTip(kalvix::ui::ToQString(m_strFolder));
-    AddControl(m_pFolderText, 5570);
-    layout->addWidget(m_pFolderText);
+    auto* folderRow = new QHBoxLayout;
+    m_pFolderText = new QLabel(this);
+    AddControl(m_pFolderText, IDC_DIAGNOSTICS_FOLDER);
+    folderRow->addWidget(m_pFolderText, 1);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    AddControl(browse, IDC_DIAGNOSTICS_BROWSE);
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    folderRow->addWidget(browse);
+    layout->addLayout(folderRow);
+    ShowFolder();
     m_pName = new QLineEdit(kalvix::ui::ToQString(SuggestName(std::time(nullptr))), this);
     AddControl(m_pName, IDC_DIAGNOSTICS_NAME);
     layout->addWidget(m_pName);
@@ -104,8 +117,36 @@ BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    AddControl(help, IDC_DIAGNOSTICS_HELP);
+    connect(help, &QPushButton::clicked, this, [] {
+        if (IAppServices* app = GetAppServices())
+            app->ShowDialogHelp(IDD_ADVANCED_LOGGER_DIAGNOSTICS);
+    });
     layout->addWidget(buttons);
     return TRUE;
+}
+
+void CAdvancedLoggerDiagnosticsDlg::ShowFolder()
+{
+    // The path shortened in its middle to the label's width; the whole path
+    // in the tooltip.
+    const QString full = kalvix::ui::ToQString(m_strFolder);
+    const int width = std::max(m_pFolderText->width(), 200);
+    m_pFolderText->setText(m_pFolderText->fontMetrics().elidedText(full, Qt::ElideMiddle, width));
+    m_pFolderText->setToolTip(full);
+}
+
+void CAdvancedLoggerDiagnosticsDlg::OnBrowse()
+{
+    CString chosen = BrowseForFolder(this, m_strFolder, DiagnosticsText(kDiagnosticsBrowsePromptText, "Choose the folder"));
+    if (chosen.IsEmpty())
+        return;
+    const std::string folder = static_cast<const char*>(chosen);
+    if (folder.back() != '/' && folder.back() != '\\')
+        chosen += "/";
+    m_strFolder = chosen;
+    ShowFolder();
 }
 
 BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
@@ -116,6 +157,8 @@ BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
         CString message = DiagnosticsText(kDiagnosticsNoFolderString, "The folder %1 does not exist.");
         message.Replace("%1", m_strFolder);
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        if (QWidget* browse = GetDlgItem(IDC_DIAGNOSTICS_BROWSE))
+            browse->setFocus();
         return FALSE;
     }
     if (name.empty()) {

@@ -17,6 +17,9 @@ class QLineEdit;
 
 inline constexpr UINT IDD_ADVANCED_LOGGER_DIAGNOSTICS = 3440;
 inline constexpr UINT IDC_DIAGNOSTICS_NAME = 5571;
+inline constexpr UINT IDC_DIAGNOSTICS_FOLDER = 5570;
+inline constexpr UINT IDC_DIAGNOSTICS_BROWSE = 5242;
+inline constexpr UINT IDC_DIAGNOSTICS_HELP = 1465;
 // The heading shown for a service request.
 inline constexpr UINT IDC_DIAGNOSTICS_HEADING = 2986;
 inline constexpr UINT kDiagnosticsNoFolderString = 24313;
@@ -44,6 +47,8 @@ public:
     // The suggested name for a time.
     CString SuggestName(std::time_t now) const;
     QLineEdit* GetNameEdit() const { return m_pName; }
+    // Browse: the folder the user picks becomes the dump folder.
+    void OnBrowse();
 
     CString m_strFolder;
     CString m_strName;
@@ -56,6 +61,8 @@ public:
     std::function<bool(CString* loggerText, int* loggerType, QWidget* owner)> m_identify;
 
 private:
+    void ShowFolder();
+
     CGlobalOptions* m_pOptions;
     int m_bBusy = 0;
     QLineEdit* m_pName = nullptr;

@@ -72,6 +72,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
+#include "kalvix/options/program_options.h"
 #include "platform/afx/system_path.h"
 
 #include <QApplication>
@@ -149,6 +150,8 @@ CKalvixApp::~CKalvixApp()
     m_commsManager.reset();
     SetDownloadExtrasCopier(nullptr);
     SetRadioModuleMessageSink(nullptr);
+    if (GetProgramOptions() == m_options.get())
+        SetProgramOptions(nullptr);
     if (GetDownloadRunFiles() == m_downloadRuns.get())
         SetDownloadRunFiles(nullptr);
     m_downloadRuns.reset();
@@ -165,8 +168,6 @@ CKalvixApp::~CKalvixApp()
         RemoveFormatterMessageBox();
     }
     SetDebugOutputOptions(nullptr);
-    if (m_options && GetProgramOptions() == m_options.get())
-        SetProgramOptions(nullptr);
     ReleaseIndustryResources();
     if (g_app == this)
         g_app = nullptr;
@@ -416,6 +417,17 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
     SetProgramOptions(m_options.get());
     m_options->SetIniFile(path);
     m_options->Load();
+    // The stored reset methods live in a folder of the program's own, made
+    // at start-up (no setting keeps it), so that the methods kept in one
+    // session are offered in the next.
+    if (m_options->GetResetMethodDir().IsEmpty() && !m_programFolder.empty()) {
+        std::string methods = m_programFolder;
+        if (methods.back() != '/')
+            methods += '/';
+        methods += "Methods";
+        kalvix::afx::MakeFolders(methods.c_str());
+        m_options->SetResetMethodDir(CString(methods.c_str()));
+    }
     m_features = std::make_unique<CCustomizeableFeatures>(m_profile.productFamily, m_options->GetShowPuForFo() != 0);
     m_features->BuildDefaults();
     if (FamilyKeepsCustomisation(m_profile.productFamily)) {

@@ -355,7 +355,8 @@ void CLiveMeasurementsDlg::FillLoggerList(const CVekfile* run)
     m_tabRuns.clear();
     const CVekfile* base = LiveBaseRun(run);
     const bool separateTabs = m_pOptions != nullptr && m_pOptions->GetShowMultipleLoggersOnSeparateTabs() != 0;
-    if (base != nullptr && (separateTabs || base->IsMultiLoggerRun()) && 1 + base->GetOverlayCount() >= 2) {
+    if (base != nullptr && (separateTabs || base->IsMultiLoggerRun() || base->IsLiveGroupMember()) &&
+        1 + base->GetOverlayCount() >= 2) {
         const CLoggerColors* colours = m_pOptions != nullptr ? m_pOptions->GetLoggerColors() : nullptr;
         for (int i = 0; i < 1 + base->GetOverlayCount(); ++i) {
             const CVekfile* tabRun = i == 0 ? base : base->GetOverlay(i - 1);

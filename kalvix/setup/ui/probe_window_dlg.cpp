@@ -6,6 +6,8 @@
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/calculated_palette.h"
 #include "kalvix/graph/graph_options.h"
@@ -15,6 +17,9 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/setup/ui/product/product_views.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/qt_convert.h"
 
@@ -37,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -44,6 +50,11 @@ constexpr std::uint32_t kProbeWindowCaptionId = 170;
 constexpr std::uint32_t kContourWindowCaptionId = 1838;
 constexpr std::uint32_t kProbeWindowChildCaptionId = 1689;
 constexpr std::uint32_t kProbeWindowValueLabelId = 150;
+constexpr std::uint32_t kContourValueFontFaceId = 510;
+constexpr std::uint32_t kProbeWindowLengthCaptionId = 42140;
+constexpr std::uint32_t kProbeWindowWidthCaptionId = 42141;
+constexpr std::uint32_t kContourValueFontHeightId = 24140;
+constexpr std::uint32_t kContourLegendCaptionId = 1305;
 
 // The lowest and highest readings of the run's probes that count; false when
 // none has readings.
@@ -104,6 +115,7 @@ CProbeWindowDlg::~CProbeWindowDlg()
     for (CProbeWindowDlg* child : children)
         delete child;
     if (m_pages != nullptr) {
+        m_contourMap->m_pLegendFont = nullptr;
         m_probeMap->SetRunFile(nullptr);
         m_probeMap->SetProduct(nullptr, 0, nullptr);
         m_contourMap->SetProduct(nullptr, 0, nullptr);
@@ -128,8 +140,14 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
         if (event == 2)
             OnProbeClicked(data.index);
     });
-    m_boardView = new QLabel(this);
-    m_boardView->setAlignment(Qt::AlignCenter);
+    // The board and the 3-D view are made when asked for, each in a page of
+    // its own, and go again when another view is chosen.
+    m_boardPage = new QWidget(this);
+    new QVBoxLayout(m_boardPage);
+    m_boardPage->layout()->setContentsMargins(0, 0, 0, 0);
+    m_3dPage = new QWidget(this);
+    new QVBoxLayout(m_3dPage);
+    m_3dPage->layout()->setContentsMargins(0, 0, 0, 0);
     m_contourMap = new CProbeMapEditor(this, 0);
     m_contourMap->SetDisplayFlag(1);
     m_contourMap->m_contourMode = 1;
@@ -138,8 +156,29 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
             OnMapHover(data);
     });
     m_pages->addWidget(m_probeMap);
-    m_pages->addWidget(m_boardView);
+    m_pages->addWidget(m_boardPage);
     m_pages->addWidget(m_contourMap);
+    m_pages->addWidget(m_3dPage);
+    // The product's length and width above the picture.
+    m_dimensions = new QWidget(this);
+    auto* dimensionLayout = new QHBoxLayout(m_dimensions);
+    dimensionLayout->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        int id;
+        std::uint32_t text;
+    } dimensionLabels[] = {{IDC_PROBE_WINDOW_LENGTH_CAPTION, kProbeWindowLengthCaptionId},
+                           {IDC_PROBE_WINDOW_LENGTH, 0},
+                           {IDC_PROBE_WINDOW_WIDTH_CAPTION, kProbeWindowWidthCaptionId},
+                           {IDC_PROBE_WINDOW_WIDTH, 0}};
+    for (const auto& label : dimensionLabels) {
+        auto* text = new QLabel(label.text != 0 ? kalvix::ui::ToQString(std::string_view(LoadStringText(label.text)))
+                                                : QString(),
+                                m_dimensions);
+        AddControl(text, label.id);
+        dimensionLayout->addWidget(text);
+    }
+    dimensionLayout->addStretch(1);
+    layout->addWidget(m_dimensions);
     layout->addWidget(m_pages, 1);
     m_valueLabel = new QLabel(this);
     AddControl(m_valueLabel, IDC_PROBE_WINDOW_VALUE);
@@ -230,10 +269,34 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
     connect(m_playTimer, &QTimer::timeout, this, [this] { OnPlayTimer(); });
 
     ApplyDisplaySwitches();
+    InitialiseDisplay();
     SetTime(m_time);
     resize(440, 300);
     hide();
     return TRUE;
+}
+
+int CProbeWindowDlg::ValueFontHeight()
+{
+    const int height = std::atoi(LoadStringText(kContourValueFontHeightId).c_str());
+    return height < 6 || height > 20 ? 10 : height;
+}
+
+void CProbeWindowDlg::InitialiseDisplay()
+{
+    if (m_contourMap == nullptr || m_variant != 1)
+        return;
+    // The contour map's values and legend: a plain Swiss font of the
+    // interface's face, made once; the legend's caption; the user's units.
+    if (!m_valueFont) {
+        m_valueFont = std::make_unique<CFont>();
+        m_valueFont->CreateFont(-ValueFontHeight(), 0, 0, 0, 400, 0, 0, 0, GetUICharSet(), 0, 0, 0, FF_SWISS,
+                                LoadStringText(kContourValueFontFaceId).c_str());
+    }
+    m_contourMap->m_pLegendFont = m_valueFont.get();
+    m_contourMap->m_legendCaption = CString(LoadStringText(kContourLegendCaptionId).c_str());
+    IAppServices* services = GetAppServices();
+    m_contourMap->m_pFormatter = services != nullptr ? services->GetUnitsFormatter() : nullptr;
 }
 
 void CProbeWindowDlg::BeginUpdate()
@@ -250,6 +313,7 @@ void CProbeWindowDlg::EndUpdate()
 void CProbeWindowDlg::SetProduct(CProduct* product)
 {
     m_product = product;
+    ShowDimensions();
     RefreshChildren();
     if (!IsUpdating())
         RebuildPicture();
@@ -306,8 +370,24 @@ void CProbeWindowDlg::SetDisplay(int display)
     if (display == kProductPicture && m_variant == 1)
         display = kSecondPicture;
     m_display = display;
-    if (m_pages != nullptr)
+    if (m_pages != nullptr) {
+        // Only the view shown is kept.
+        if (display != k3DView && m_3dView != nullptr) {
+            delete m_3dView;
+            m_3dView = nullptr;
+        }
+        if (display != kBoardView && m_boardView != nullptr) {
+            m_boardView->SetProduct(nullptr);
+            delete m_boardView;
+            m_boardView = nullptr;
+        }
+        if (display == kBoardView && m_boardView == nullptr) {
+            m_boardView = MakeProductBoardWindow("ProbeWindowBoard", 0, 1, 1);
+            m_boardPage->layout()->addWidget(m_boardView);
+        }
         m_pages->setCurrentIndex(display);
+        ShowDimensions();
+    }
     if (!IsUpdating())
         RebuildPicture();
 }
@@ -331,6 +411,27 @@ void CProbeWindowDlg::ApplyDisplaySwitches()
     // Without the playback row nothing plays.
     if (!m_switches[3])
         StopPlayTimer();
+    ShowDimensions();
+}
+
+void CProbeWindowDlg::ShowDimensions()
+{
+    if (m_dimensions == nullptr)
+        return;
+    // The product's length and width in the user's unit, over a product
+    // picture only and not while the player shows.
+    const bool picture = m_display == kProductPicture || m_display == kSecondPicture;
+    m_dimensions->setVisible(m_labels && picture && !m_switches[3] && m_product != nullptr);
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    QString length, width;
+    if (m_product != nullptr && units != nullptr) {
+        const std::string unit = " " + units->GetLengthUnitText();
+        length = kalvix::ui::ToQString(std::string_view(units->FormatLength(m_product->GetLength()) + unit));
+        width = kalvix::ui::ToQString(std::string_view(units->FormatLength(m_product->GetWidth()) + unit));
+    }
+    static_cast<QLabel*>(GetDlgItem(IDC_PROBE_WINDOW_LENGTH))->setText(length);
+    static_cast<QLabel*>(GetDlgItem(IDC_PROBE_WINDOW_WIDTH))->setText(width);
 }
 
 QWidget* CProbeWindowDlg::GetSwitchControl(int index) const
@@ -522,9 +623,22 @@ void CProbeWindowDlg::RebuildPicture()
         RecolourProbes();
         break;
     }
-    case kBoardView:
-        m_boardView->setText(m_product != nullptr ? QStringLiteral("Board: %1 probes").arg(probes) : QString());
+    case kBoardView: {
+        if (m_boardView == nullptr)
+            break;
+        // A board with its model and nodes, ready; else nothing on the
+        // board view's dark grey.
+        auto* board = dynamic_cast<CNodedPcb*>(m_product);
+        m_boardView->SetProduct(nullptr);
+        if (board != nullptr && board->GetPcb() != nullptr && board->GetNodeHolder() != nullptr &&
+            board->IsModelReady()) {
+            m_boardView->SetProduct(board, 1, probes);
+        } else {
+            m_boardView->SetBackgroundColour(kNoBoardBackground);
+        }
+        m_boardView->UpdateScene(1);
         break;
+    }
     case kSecondPicture: {
         IAppServices* services = GetAppServices();
         if (const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr) {
@@ -638,7 +752,7 @@ void CProbeWindowDlg::Use3DProbeView()
         const BOOL openGL = options != nullptr && options->GetUseOpenGLBuffer() ? TRUE : FALSE;
         m_3dView = new CG3DProbeWindow(openGL);
         m_3dView->SetMarkerSize(openGL);
-        m_pages->insertWidget(k3DView, m_3dView);
+        m_3dPage->layout()->addWidget(m_3dView);
     }
     SetDisplay(k3DView);
 }
@@ -733,6 +847,7 @@ void CProbeWindowDlg::ShowChildProbe(int probeNumber, CProbeWindowDlg* child)
         child = new CProbeWindowDlg(m_view, m_variant);
         child->m_parentWindow = this;
         child->m_saveRectangle = FALSE;
+        child->m_labels = FALSE;
         child->Create(this);
         const QRect screen = QApplication::desktop()->availableGeometry(this);
         child->setGeometry(ChildRectBeside(frameGeometry(), screen));

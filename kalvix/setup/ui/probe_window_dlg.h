@@ -32,6 +32,7 @@
 #include <vector>
 
 class CCalculatedPalette;
+class CFont;
 class CProbeMapEditor;
 class CProduct;
 class CProductProbeMap;
@@ -70,6 +71,11 @@ public:
         // The seven playback controls: first, back, play, pause, stop,
         // forward, last.
         IDC_PROBE_WINDOW_PLAY_FIRST = 1860,
+        // The product's length and width with their captions.
+        IDC_PROBE_WINDOW_LENGTH_CAPTION = 2819,
+        IDC_PROBE_WINDOW_WIDTH_CAPTION = 2820,
+        IDC_PROBE_WINDOW_LENGTH = 2821,
+        IDC_PROBE_WINDOW_WIDTH = 2822,
     };
     // What the window shows: the product picture with its markers, the
     // board, the contour map (the second window's product picture) and the
@@ -153,6 +159,9 @@ public:
     long long GetRangeStart() const { return m_rangeStart; }
     long long GetRangeEnd() const { return m_rangeEnd; }
 
+    // The product's length and width are shown over a product picture
+    // while the player is hidden.
+    BOOL m_labels = TRUE;
     // The time player (the playback row) shown or hidden.
     void ShowPlayer(BOOL on);
     BOOL IsPlayerShown() const { return GetDisplaySwitch(3); }
@@ -180,6 +189,13 @@ public:
     static int ContourSteps(int stored) { return stored < 1 ? 1 : stored > 500 ? 500 : stored; }
     // While set, the product pictures do not paint (around updates).
     void SuspendMapPainting(BOOL on);
+    // The contour window's map gets its value font, its legend caption and
+    // the user's units (done when the window is made).
+    void InitialiseDisplay();
+    // The value font's height: the number of its string, 10 outside 6..20.
+    static int ValueFontHeight();
+    // The contour map (the second window's product picture).
+    CProbeMapEditor* GetContourMap() const { return m_contourMap; }
 
     // The three views: the product picture, the board, the 3-D view of the
     // product, rack or shelves (made the first time it is asked for).
@@ -187,6 +203,10 @@ public:
     void UsePcbView() { SetDisplay(kBoardView); }
     void Use3DProbeView();
     CG3DProbeWindow* Get3DView() const { return m_3dView; }
+    // The board view (only while the board is shown).
+    CGNodedPcbWindow* GetBoardView() const { return m_boardView; }
+    // The board view's background without a ready board.
+    static constexpr COLORREF kNoBoardBackground = 0x646464;
     // A 3-D marker without a usable reading.
     static constexpr COLORREF kNoValue3D = 0x989898;
     // Shift + double-click at a point of the window with a map shown: in the
@@ -260,6 +280,7 @@ public:
 
 private:
     void SetDisplay(int display);
+    void ShowDimensions();
     void RebuildPicture();
     void RefreshTimeRange();
     void PlayerMove(int position, bool relative);
@@ -285,7 +306,10 @@ private:
     std::unique_ptr<CRunProbeMap> m_runMap;
     QStackedWidget* m_pages = nullptr;
     CProbeMapEditor* m_probeMap = nullptr;
-    QLabel* m_boardView = nullptr;
+    QWidget* m_dimensions = nullptr;
+    QWidget* m_boardPage = nullptr;
+    QWidget* m_3dPage = nullptr;
+    CGNodedPcbWindow* m_boardView = nullptr;
     CProbeMapEditor* m_contourMap = nullptr;
     CG3DProbeWindow* m_3dView = nullptr;
     QWidget* m_switchControls[kSwitchCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -297,6 +321,7 @@ private:
     long long m_rangeEnd = 0;
     BOOL m_colourByTemperature = FALSE;
     std::unique_ptr<CCalculatedPalette> m_palette;
+    std::unique_ptr<CFont> m_valueFont;
     std::vector<CProbeWindowDlg*> m_children;
     CProbeWindowDlg* m_parentWindow = nullptr;
     int m_childProbe = -1;

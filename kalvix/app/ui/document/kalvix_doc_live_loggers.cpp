@@ -10,16 +10,23 @@
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 
 #include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/afx/datetime.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace kalvix_doc_live_loggers {
+
+// "Logger #%s", with the logger's number.
+constexpr std::uint32_t kLiveLoggerNameText = 134;
 
 // A logger's transmitter id is the low 16 bits of its serial number; the
 // survey lists its loggers by serial number text.
@@ -38,6 +45,29 @@ bool SerialNamesTransmitter(const CString& name, WORD id)
 bool LiveRunReceived(const CVekfile* run)
 {
     return run != nullptr && run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
+}
+
+// The loggers heard in one session stay together as one run recorded by
+// several loggers: each named (by its number when nothing named it) and a
+// member of the session run's set, so that each can be shown or hidden.
+void KeepLiveLoggersAsOneSet(CVekfile& base)
+{
+    std::vector<CVekfile*> members;
+    for (int i = 0; i < base.GetOverlayCount(); ++i)
+        if (CVekfile* overlay = base.GetOverlay(i); overlay != nullptr && overlay->IsLiveGroupMember())
+            members.push_back(overlay);
+    if (members.empty())
+        return;
+    members.push_back(&base);
+    for (CVekfile* run : members) {
+        if (run->GetLoggerName().IsEmpty()) {
+            CString name;
+            name.Format(LoadStringText(kLiveLoggerNameText).c_str(), std::to_string(run->GetLoggerNumber()).c_str());
+            run->SetLoggerName(name);
+        }
+        run->m_bMultiLogger = 1;
+    }
+    base.MergeMultiLoggerSet(0);
 }
 
 } // namespace kalvix_doc_live_loggers
@@ -148,6 +178,9 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
     for (int i = 0; i < base->GetOverlayCount(); ++i)
         base->SetOverlayVisible(i, 1);
     base->SyncOverlays();
+    // The live readings get a tab for the logger that joined.
+    if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
+        readings->FillLoggerList(base);
     if (m_liveRunIndex == m_nCurrent)
         UpdateAllViews(kHintRedraw);
     return run;
@@ -180,6 +213,7 @@ void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
                 delete overlay;
             }
         }
+        KeepLiveLoggersAsOneSet(*base);
     }
     // The runs on tabs of their own end as the session's run does.
     std::vector<int> others;

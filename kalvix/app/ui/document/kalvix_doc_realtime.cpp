@@ -28,6 +28,7 @@
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -284,6 +285,9 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
             countDown->Start();
     }
     PublishTelemetryToOPC(m_wDownloadLogger, packet->m_Readings);
+    // The live readings follow every packet of the run they show.
+    if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
+        readings->Update(run, FALSE);
     if (shown)
         UpdateAllViews(kHintLiveDataFlushed);
     return 0;

@@ -15,6 +15,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "platform/afx/datetime.h"
 
 namespace kalvix_doc_realtime_alarms {
@@ -171,5 +172,8 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
     CRunCheck* check = GetRunCheckFor(run);
     if (check != nullptr && check->CheckTelemetryStatus(run, status))
         RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
+    // The live readings show the internal temperature of the logger shown.
+    if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
+        readings->UpdateInternalTemperature(*status);
     return 1;
 }

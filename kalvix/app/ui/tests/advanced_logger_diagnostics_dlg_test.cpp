@@ -1,5 +1,7 @@
 #include "kalvix/app/ui/advanced_logger_diagnostics_dlg.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +116,42 @@ TEST_F(Diagnostics, AServiceRequestEndsOnlyWhenTheLoggerAnswers)
     dialog.OnOK();
     EXPECT_EQ(dialog.GetEndCode(), IDOK);
     EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetLoggerText())), "SN77");
+}
+
+// Browse starts at the dump folder and takes the folder picked (with its
+// closing separator); cancelling it keeps the folder. Help opens the
+// dialog's own topic.
+TEST_F(Diagnostics, BrowseTakesThePickedFolderAndHelpOpensTheDialogsTopic)
+{
+    const std::string other = folder + "/other";
+    std::filesystem::create_directories(other);
+    std::vector<std::string> startedAt;
+    CString picked(other.c_str());
+    const FolderChooser previous = SetFolderChooser([&](QWidget*, const CString& initial, const CString&) {
+        startedAt.emplace_back(static_cast<const char*>(initial));
+        return picked;
+    });
+    CFakeAppServices services;
+    CAdvancedLoggerDiagnosticsDlg dialog(nullptr, &options);
+    dialog.EnsureInitialised();
+    auto* browse = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDC_DIAGNOSTICS_BROWSE));
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    EXPECT_EQ(startedAt, std::vector<std::string>{folder + "/"});
+    EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetFolder())), other + "/");
+    EXPECT_EQ(dialog.GetDlgItem(IDC_DIAGNOSTICS_FOLDER)->toolTip().toStdString(), other + "/");
+    picked.Empty();
+    browse->click();
+    EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetFolder())), other + "/") << "cancelled";
+    dialog.GetNameEdit()->setText("dump");
+    ASSERT_TRUE(dialog.ExchangeName());
+    EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetFolder() + dialog.GetFileName())), other + "/dump.dmp");
+
+    auto* help = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDC_DIAGNOSTICS_HELP));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(services.helpTopics, std::vector<UINT>{IDD_ADVANCED_LOGGER_DIAGNOSTICS});
+    SetFolderChooser(previous);
 }
 
 } // namespace

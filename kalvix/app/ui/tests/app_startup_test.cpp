@@ -1,4 +1,12 @@
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/method_list.h"
+#include "kalvix/comms/ui/reset/logger_setup_pages.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/opc/opc_server.h"
@@ -46,6 +54,7 @@
 #include "platform/afx/system_path.h"
 
 #include <QFileDialog>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QImage>
 #include <QTimer>
@@ -187,6 +196,61 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     EXPECT_LT(std::find(exit, trace.end(), "opc"), refused);
     EXPECT_EQ(app.GetOPCServer(), nullptr);
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// Stored reset methods live in the program's own folder, made at start-up:
+// a method kept from the logger's settings in one session is offered by the
+// programming wizard's page in the next, and choosing it gives the logger
+// the kept settings. While the program runs its options are the program's.
+TEST_F(StartupTest, AResetMethodKeptInOneSessionIsOfferedInTheNext)
+{
+    const CScopedStringTable texts(
+        {{149, "Untitled"}, {24459, "~"}, {548, "Method"}, {550, ".mth"}, {553, "Current settings"}});
+    CResetParameters kept;
+    kept.SetManualReset(7);
+    CProbeProfile probes;
+    for (int i = 0; i < 3; ++i)
+        probes.AddProbe(CProbe());
+    kept.SetProbeProfile(probes);
+    const std::string methods = folder.Path("Methods");
+    {
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(GetProgramOptions(), app.GetGlobalOptions());
+        EXPECT_EQ(std::string(static_cast<const char*>(app.GetGlobalOptions()->GetResetMethodDir())), methods);
+        EXPECT_TRUE(std::filesystem::is_directory(methods));
+        CProfileWizardSelectStoredResetMethod page(nullptr, app.GetCommsManager()->GetCommsLink());
+        page.EnsureInitialised();
+        CMethodList* list = page.GetMethodList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 0);
+        list->SetCurrentSettings(kept);
+        list->AddMethod(kept);
+        list->CommitChanges();
+        app.ExitInstance();
+    }
+    EXPECT_EQ(GetProgramOptions(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(methods + "/Method 1.mth"));
+
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CLogger* logger = app.GetCommsManager()->GetLogger();
+    ASSERT_NE(logger, nullptr);
+    CResetParameters* settings = logger->GetResetParameters();
+    settings->SetManualReset(1);
+    CProfileWizardSelectStoredResetMethod page(nullptr, app.GetCommsManager()->GetCommsLink());
+    page.EnsureInitialised();
+    CMethodList* list = page.GetMethodList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text().toStdString(), "Method 1");
+    page.GetDlgItemAs<QRadioButton>(IDC_METHOD_STORED)->click();
+    list->setCurrentRow(0);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    page.OnActivatePage(FALSE, FALSE);
+    EXPECT_EQ(settings->GetManualReset(), 7u);
+    EXPECT_EQ(settings->GetProbeProfile()->GetProbeCount(), 3);
+    app.ExitInstance();
 }
 
 // The start-up screens of the installation's start-up mode: button 8 ends the

@@ -2,6 +2,7 @@
 // on a pseudo-terminal, through the real serial transport: the run is read
 // from the menus' command into a new run file with its extras, saved,
 // opened again and analysed, and its results match the simulator's trace.
+#include "grid/grid.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/analysis_results.h"
@@ -18,6 +19,12 @@
 #include "platform/ui/kalvix_interface.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/pty_session_fixture.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/logger/ui/live_measurement_windows.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
+#include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
@@ -54,6 +61,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -948,6 +957,18 @@ TEST_F(DownloadCommand, TheResetReachesTheLoggerFromEachEntry)
 // screen of its family edits its oven pass/fail parameters, it is
 // programmed and the completion dialog tells what it will do; then nothing
 // is busy.
+// A reset's progress dialog, shown until it ends by itself (given up after
+// a minute).
+int WaitForResetProgress(CResetLoggerProgressDlg& progress)
+{
+    progress.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (progress.GetEndCode() == 0 && timer.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return progress.GetEndCode() != 0 ? progress.GetEndCode() : IDCANCEL;
+}
+
 using ResetCommandOnPty = DownloadCommand;
 TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
 {
@@ -960,14 +981,8 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
             return IDOK;
         }
         auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
-        if (progress == nullptr)
-            return IDOK;  // the reset screen, accepted as it opened
-        dialog.show();
-        QElapsedTimer timer;
-        timer.start();
-        while (progress->GetEndCode() == 0 && timer.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return progress->GetEndCode() != 0 ? progress->GetEndCode() : IDCANCEL;
+        // The reset screen is accepted as it opened.
+        return progress != nullptr ? WaitForResetProgress(*progress) : IDOK;
     };
     DownloadApp app(folder.Folder());
     Download(app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
@@ -1037,6 +1052,119 @@ TEST_F(ResetCommandOnPty, TheResetWizardWritesAType24LoggersPassFailRecordAndCon
     const unsigned word = table[196] | table[197] << 8 | table[198] << 16 | static_cast<unsigned>(table[199]) << 24;
     EXPECT_NE(word & kConfigOpenCircuitBit, 0u) << "open-circuit detection stays on";
     manager->GetLogger()->Disconnect();
+    app.ExitInstance();
+}
+
+// A logger holding several runs is reset from the menus: the completion
+// dialog it ends with lists each run with its number, its interval and its
+// start.
+TEST_F(ResetCommandOnPty, AMultiRunLoggerEndsWithItsRunsListed)
+{
+    std::vector<std::string> rows;
+    int completedType = -1;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* completed = dynamic_cast<CLoggerResetOrDownloadCompletedDlg*>(&dialog)) {
+            completedType = completed->GetLoggerType();
+            if (const CGXGrid* grid = completed->GetRunGrid(); grid != nullptr && grid->isVisibleTo(completed))
+                for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row)
+                    rows.push_back(std::string(grid->GetValueRowCol(row, 1).GetString()) + "|" +
+                                   (grid->GetValueRowCol(row, 2).IsEmpty() ? "" : "interval") + "|" +
+                                   grid->GetValueRowCol(row, 3).GetString());
+            return IDOK;
+        }
+        auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+        // The reset screen is accepted as it opened.
+        return progress != nullptr ? WaitForResetProgress(*progress) : IDOK;
+    };
+    // Every start condition reads "start" in the grid.
+    const CScopedStringTable texts({{149, "Untitled"}, {24459, "~"}, {416, "start"}, {417, "start"}, {418, "start"},
+                                    {477, "start"}, {1458, "start"}, {1461, "start"}, {1869, "start"},
+                                    {1870, "start"}});
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--logger-type", "16", "--runs", "3"}, 1, nullptr, ID_RESET_LOGGER);
+    EXPECT_EQ(completedType, 16);
+    EXPECT_EQ(rows, (std::vector<std::string>{"1|interval|start", "2|interval|start", "3|interval|start"}))
+        << ShownMessages();
+    app.ExitInstance();
+}
+
+// Two simulated loggers heard through one receiver in a session started
+// from the menus: the live readings opened from the menus show a cell per
+// probe of the logger shown, and its readings change as packets arrive.
+// The session leaves one run recorded by both loggers; the logger tool bar
+// has a button for each, and hiding the second leaves the first shown.
+using LiveSessionOnPty = DownloadCommand;
+TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLoggers)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    DownloadApp app(folder.Folder());
+    std::vector<std::vector<std::string>> readings;
+    int packets = 0;
+    int tabs = 0;
+    std::string internal;
+    constexpr int kOpenAtPacket = 2;
+    constexpr int kStopAtPacket = 40;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+            const int packet = ++packets;
+            // After the document has taken the packet, as the user sees it.
+            QTimer::singleShot(0, [&, doc, packet] {
+                if (packet == kOpenAtPacket) {
+                    CCommandRouter::Instance().UpdateActions();
+                    CCommandRouter::Instance().Action(ID_LIVE_MEASUREMENTS_WINDOW)->trigger();
+                } else if (packet == kStopAtPacket) {
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                } else if (const CLiveMeasurementsDlg* live = doc->GetLiveMeasurementsWindow();
+                           live != nullptr && live->isVisible() && packet < kStopAtPacket) {
+                    tabs = std::max(tabs, live->GetLoggerTabs()->GetLoggerCount());
+                    if (!live->GetInternalTemperatureWindow()->m_strText.IsEmpty())
+                        internal = live->GetInternalTemperatureWindow()->m_strText.GetString();
+                    std::vector<std::string> cells;
+                    for (int c = 0; c < live->GetCellCount(); ++c)
+                        cells.push_back(live->GetCellText(c).toStdString());
+                    readings.push_back(cells);
+                }
+            });
+            return 0;
+        });
+        CCommandRouter::Instance().UpdateActions();
+        QAction* start = CCommandRouter::Instance().Action(ID_START_MONITORING);
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isEnabled());
+        WhileLoggerWatched(*manager, [&] {
+            start->trigger();
+            return 0;
+        });
+        manager->RemoveEventHandler(watch);
+    };
+    Download(app, {"--persona", "vek21-23", "--telemetry", "Y", "--interleave", "1", "--rise", "0:10",
+                    "--second-transmitter", "5678"}, 1,
+             [](CGlobalOptions& options) { options.SetIgnoreUSBReceiver(1); });
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+    ASSERT_GE(readings.size(), 2u) << "the live readings were open while packets came " << ShownMessages();
+    for (const std::vector<std::string>& cells : readings)
+        EXPECT_FALSE(cells.empty());
+    EXPECT_NE(readings.front(), readings.back()) << "the readings changed";
+    EXPECT_EQ(tabs, 2) << "a tab for each logger";
+    EXPECT_FALSE(internal.empty()) << "the internal temperature of the logger shown";
+
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    CVekfile* run = doc->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetOverlayCount(), 1);
+    CMainFrame* frame = app.GetMainFrame();
+    app.GetGlobalOptions()->SetShowLoggerToolBar(1);
+    frame->GetKalvixView()->RefreshLoggerToolBar();
+    CLoggerToolBar* loggers = frame->GetLoggerToolBar();
+    ASSERT_EQ(loggers->GetItemCount(), 2);
+    EXPECT_FALSE(frame->GetLoggerToolbar()->isHidden());
+    EXPECT_EQ(loggers->GetItemRunIndex(1), 0);
+    loggers->ClickItem(1);
+    EXPECT_EQ(run->IsOverlayVisible(0), 0) << "the second logger hidden";
+    EXPECT_TRUE(run->IsBaseRunShown()) << "the first still shown";
     app.ExitInstance();
 }
 

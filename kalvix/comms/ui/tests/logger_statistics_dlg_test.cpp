@@ -1,6 +1,18 @@
 // The logger statistics dialog: the 12 x 3 table, what the third column
-// holds, an empty grid without statistics, and the copy with its headers.
+// holds, an empty grid without statistics, and the copy with its headers;
+// and the statistics of the simulated logger read through the hidden
+// gesture of the communications set-up dialog.
 #include "kalvix/comms/ui/logger_statistics_dlg.h"
+
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/comms_manager_host.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/modal_loop.h"
 
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
@@ -91,6 +103,65 @@ TEST_F(LoggerStatisticsDlgTest, CopyPutsTheWholeTableWithHeadersOnTheClipboard)
     EXPECT_NE(text.find("P1\tP2\tP3"), std::string::npos) << text;
     EXPECT_NE(text.find("C9\t9\t90\t"), std::string::npos) << text;
     EXPECT_EQ(text.find("old"), std::string::npos);
+}
+
+// The user opens the communications set-up on the simulated logger, shows
+// its details and reads its statistics with the hidden gesture (a double
+// click with Ctrl held in the bottom-left corner): the table is the one the
+// logger holds, its third column the temperature and the second duration
+// only.
+using LoggerStatisticsOnPty = LoggerStatisticsDlgTest;
+TEST_F(LoggerStatisticsOnPty, TheHiddenGestureShowsTheStatisticsTheLoggerHolds)
+{
+    constexpr int kStatisticsPort = 69;
+    SimulatorProcess simulator({"--persona", "vek21-16"});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kStatisticsPort, simulator.SlavePath());
+    CFakeCommsHost host;
+    SetCommsManagerHost(&host);
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    SetCommsSetupPortLister([](bool) { return std::vector<unsigned>{kStatisticsPort}; });
+    CGlobalOptions options;
+    options.SetConnectionMethod(2);
+    options.SetEnableBluetooth(0);
+    options.SetPort(kStatisticsPort);
+    options.SetLookForVek21LoggerFirst(1);
+    std::vector<std::vector<std::string>> shown;
+    {
+        CCommsManager manager(0, &host);
+        CCommunicationsSetupDlg setup(&manager, nullptr, &options);
+        setup.EnsureInitialised();
+        setup.OnShowDetails();
+        ASSERT_TRUE(setup.AreDetailsShown());
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            if (auto* statistics = dynamic_cast<CLoggerStatisticsDlg*>(&dialog)) {
+                const CGXGrid& grid = *statistics->GetGrid();
+                std::vector<std::string> rows;
+                for (ROWCOL row = 1; row <= grid.GetRowCount(); ++row)
+                    rows.push_back(Cell(grid, row, 1) + "|" + Cell(grid, row, 2) + "|" + Cell(grid, row, 3));
+                shown.push_back(rows);
+            }
+            return IDOK;
+        });
+        setup.OnLButtonDblClk(MK_CONTROL, QPoint(5, setup.height() - 5));
+    }
+    SetCommsSetupPortLister(nullptr);
+    SetCommsManagerHost(nullptr);
+    SetSerialDevicePath(kStatisticsPort, "");
+    ASSERT_EQ(shown.size(), 1u) << "the statistics dialog opened once";
+    const std::vector<std::string>& rows = shown[0];
+    ASSERT_EQ(rows.size(), 12u);
+    const auto degrees = [this](double value) {
+        return std::string(units.FormatDegreesC(CDegreesC(value, kUnitCelsius)) + units.GetTemperatureUnitText());
+    };
+    const auto time = [this](long long seconds) { return std::string(units.FormatTime(CMilliseconds(seconds * 1000))); };
+    EXPECT_EQ(rows[0], degrees(25.0) + "|" + degrees(30.0) + "|" + degrees(45.0));
+    for (int counter = 1; counter <= 9; ++counter)
+        EXPECT_EQ(rows[static_cast<size_t>(counter)], std::to_string(counter) + "|" + std::to_string(counter + 10) + "|")
+            << counter;
+    EXPECT_EQ(rows[10], time(3600) + "|" + time(3600) + "|");
+    EXPECT_EQ(rows[11], time(7200) + "|" + time(7200) + "|" + time(60));
 }
 
 }  // namespace logger_statistics_dlg_test

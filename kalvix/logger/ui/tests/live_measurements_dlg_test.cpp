@@ -251,6 +251,15 @@ TEST(LiveMeasurementsDlg, LoggerTabsFollowTheRunSet)
     EXPECT_EQ(live.dialog.GetCellCount(), 2);
     EXPECT_EQ(tabs->m_nSelected, 0);
 
+    // The loggers heard in one live session form a set of their own.
+    std::unique_ptr<CVekfile> session = LiveRun(2);
+    CVekfile* joined = LiveRun(2).release();
+    session->SetLiveGroupMember(1);
+    joined->SetLiveGroupMember(1);
+    session->AddOverlay(joined);
+    live.dialog.FillLoggerList(session.get());
+    EXPECT_EQ(tabs->GetLoggerCount(), 2);
+
     std::unique_ptr<CVekfile> single = LiveRun(2);
     live.dialog.Rebuild(single.get(), FALSE);
     EXPECT_EQ(tabs->GetLoggerCount(), 0);

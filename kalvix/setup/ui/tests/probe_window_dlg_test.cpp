@@ -3,6 +3,7 @@
 // coloured by the readings at the shown time, and the child windows that
 // show a probe's own picture.
 #include "kalvix/setup/ui/probe_window_dlg.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/pictures/dib.h"
@@ -217,6 +218,63 @@ TEST_F(ProbeWindowTest, TheThreeDViewColoursItsMarkersByTheReadings)
     first->SetProduct(nullptr);
 }
 
+// Only the view shown is kept: the board and the 3-D view are made when
+// chosen and go when another is; a product that is no ready board leaves
+// the board view empty.
+TEST_F(ProbeWindowTest, OnlyTheChosenViewIsKept)
+{
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct(false);
+    first->SetProduct(product.get());
+    EXPECT_EQ(first->GetBoardView(), nullptr);
+    EXPECT_EQ(first->Get3DView(), nullptr);
+    first->UsePcbView();
+    QPointer<CGNodedPcbWindow> board = first->GetBoardView();
+    ASSERT_FALSE(board.isNull());
+    EXPECT_EQ(board->GetProduct(), nullptr) << "no board to show";
+    first->Use3DProbeView();
+    QPointer<CG3DProbeWindow> view = first->Get3DView();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_TRUE(board.isNull()) << "the board view went";
+    EXPECT_EQ(first->GetBoardView(), nullptr);
+    EXPECT_EQ(view->GetModel(), product.get());
+    first->UseProbeMapView();
+    EXPECT_TRUE(view.isNull()) << "the 3-D view went";
+    EXPECT_EQ(first->GetDisplay(), CProbeWindowDlg::kProductPicture);
+    first->SetProduct(nullptr);
+}
+
+// The product's length and width stand above its picture in the user's
+// unit; they go while the player shows, over the board, and without the
+// labels switch.
+TEST_F(ProbeWindowTest, TheProductsLengthAndWidthShowOverItsPicture)
+{
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct(false);
+    first->SetProduct(product.get());
+    first->show();
+    QWidget* length = first->GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_LENGTH);
+    ASSERT_NE(length, nullptr);
+    const std::string unit = " " + units.GetLengthUnitText();
+    EXPECT_EQ(static_cast<QLabel*>(length)->text().toStdString(), units.FormatLength(product->GetLength()) + unit);
+    EXPECT_EQ(first->GetDlgItemAs<QLabel>(CProbeWindowDlg::IDC_PROBE_WINDOW_WIDTH)->text().toStdString(),
+              units.FormatLength(CMillimeters(200.0, 0)) + unit);
+    EXPECT_TRUE(length->isVisible());
+    first->ShowPlayer(TRUE);
+    EXPECT_FALSE(length->isVisible()) << "the player shows";
+    first->ShowPlayer(FALSE);
+    EXPECT_TRUE(length->isVisible());
+    first->UsePcbView();
+    EXPECT_FALSE(length->isVisible()) << "over the board";
+    first->UseProbeMapView();
+    first->m_labels = FALSE;
+    first->ShowPlayer(FALSE);
+    EXPECT_FALSE(length->isVisible()) << "labels off";
+    first->hide();
+    first->SetProduct(nullptr);
+}
+
 // Shift + double-click in the window's bottom corners: the right one spans
 // the colour scale over the run's temperature probes (the humidity probe
 // left out) and keeps it in the graph options; the left one switches the
@@ -407,6 +465,37 @@ TEST(ProbeWindowContour, TheValueUnderTheMouseIsShownInTheUsersUnit)
     CProbeWindowDlg probes(nullptr, 0);
     ASSERT_TRUE(probes.Create(nullptr));
     EXPECT_TRUE(probes.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_VALUE)->isHidden());
+}
+
+// The contour window's map is given its value font, the legend's caption
+// and the user's units; the font's height is its string's number within
+// 6..20, else 10. The probe window's map gets none of them.
+TEST(ProbeWindowContour, TheMapGetsItsValueFontCaptionAndUnits)
+{
+    kalvix::ui::test::App();
+    const struct {
+        const char* height;
+        int expected;
+    } heights[] = {{"12", 12}, {"6", 6}, {"20", 20}, {"5", 10}, {"21", 10}, {"", 10}};
+    for (const auto& c : heights) {
+        const CScopedStringTable texts({{24140, c.height}});
+        EXPECT_EQ(CProbeWindowDlg::ValueFontHeight(), c.expected) << c.height;
+    }
+    const CScopedStringTable texts({{1305, "on the product"}, {24140, "14"}});
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CProbeWindowDlg contour(nullptr, 1);
+    ASSERT_TRUE(contour.Create(nullptr));
+    const CProbeMapEditor* map = contour.GetContourMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->m_pLegendFont, nullptr);
+    EXPECT_EQ(std::string(map->m_legendCaption.GetString()), "on the product");
+    EXPECT_EQ(map->m_pFormatter, &units);
+
+    CProbeWindowDlg probes(nullptr, 0);
+    ASSERT_TRUE(probes.Create(nullptr));
+    EXPECT_EQ(probes.GetContourMap()->m_pLegendFont, nullptr);
 }
 
 }  // namespace probe_window_dlg_test
