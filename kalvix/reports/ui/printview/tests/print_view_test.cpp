@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QDialog>
+#include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include <stdexcept>
@@ -241,6 +243,61 @@ TEST_F(PrintFixture, PrinterDescriptionFromTheChosenPrinter)
     EXPECT_EQ(description.solidPens, 0);
     EXPECT_GT(description.dpiX, 0);
     EXPECT_NE(description.Format().find("Color Printer setting = Monochrome"), std::string::npos);
+}
+
+// The printer set-up's paper and colour are where the next print starts,
+// its orientation still the report's own; a cancelled set-up keeps the
+// choice made before.
+TEST_F(PrintFixture, PrinterSetUpIsWhereTheNextPrintStarts)
+{
+    struct SForgetChoice
+    {
+        ~SForgetChoice() { CPrintManager::ForgetPrinterChoice(); }
+    } forget;
+    const auto dialogPrinter = [](QDialog& dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        EXPECT_NE(print, nullptr);
+        return print != nullptr ? print->printer() : nullptr;
+    };
+    {
+        kalvix::ui::CScopedModalLoopHandler choose([&](QDialog& dialog) {
+            QPrinter* printer = dialogPrinter(dialog);
+            if (printer == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            printer->setPageSize(QPageSize(QPageSize::Letter));
+            printer->setColorMode(QPrinter::GrayScale);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        EXPECT_TRUE(CPrintManager::PrinterSetUp(nullptr));
+    }
+    {
+        kalvix::ui::CScopedModalLoopHandler cancel([&](QDialog& dialog) {
+            if (QPrinter* printer = dialogPrinter(dialog)) {
+                EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::Letter) << "the dialog opens on the choice";
+                printer->setPageSize(QPageSize(QPageSize::A3));
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        EXPECT_FALSE(CPrintManager::PrinterSetUp(nullptr));
+    }
+    const std::string path = PathIn("set up.pdf");
+    int pageSize = -1;
+    bool grey = false;
+    kalvix::ui::CScopedModalLoopHandler print([&](QDialog& dialog) {
+        QPrinter* printer = dialogPrinter(dialog);
+        if (printer == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        pageSize = printer->pageLayout().pageSize().id();
+        grey = printer->colorMode() == QPrinter::GrayScale;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(path));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_GE(CPrintManager::Print(job, nullptr), 1);
+    EXPECT_EQ(pageSize, QPageSize::Letter);
+    EXPECT_TRUE(grey);
+    const std::string info = CommandOutput("pdfinfo '" + path + "' 2>/dev/null");
+    EXPECT_NE(info.find("792 x 612"), std::string::npos) << "Letter, landscape as the report asks: " << info;
 }
 
 TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
