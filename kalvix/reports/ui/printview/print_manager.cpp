@@ -13,6 +13,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPageLayout>
@@ -21,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -37,6 +39,7 @@ constexpr UINT kTrendProbesLeftOutText = 41320;
 constexpr UINT kPdfNotWrittenText = 61904;
 constexpr UINT kPrinterNotStartedText = 61916;
 constexpr UINT kPrinterSetUpTitleText = 42180;
+constexpr UINT kOkButtonText = 2457;
 constexpr int kPdfResolution = 600;
 constexpr int kPrinterJobPageLimit = 100000;
 
@@ -285,6 +288,10 @@ bool CPrintManager::PrinterSetUp(QWidget* parent)
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(PrintText(kPrinterSetUpTitleText).GetString());
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // It chooses; it does not print.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(PrintText(kOkButtonText).GetString());
     if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted)
         return false;
     SPrinterSetUpChoice& choice = PrinterSetUpChoice();

@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -264,6 +266,10 @@ TEST_F(PrintFixture, PrinterSetUpIsWhereTheNextPrintStarts)
             QPrinter* printer = dialogPrinter(dialog);
             if (printer == nullptr)
                 return static_cast<int>(QDialog::Rejected);
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            if (buttons != nullptr && buttons->button(QDialogButtonBox::Ok) != nullptr)
+                EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text().toStdString(), "OK") << "it chooses, not prints";
+            EXPECT_EQ(dialog.windowTitle().toStdString(), "Printer Set-up");
             printer->setPageSize(QPageSize(QPageSize::Letter));
             printer->setColorMode(QPrinter::GrayScale);
             return static_cast<int>(QDialog::Accepted);
