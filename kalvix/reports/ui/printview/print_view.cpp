@@ -878,7 +878,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             DrawF0ProductBlock(dc);
         if (type == REPORT_GRAPH)
             m_reportComplete = true;
-        if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS)
+        if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS || type == REPORT_F0 ||
+            type == REPORT_BASELINE_SURVEY || type == REPORT_SURVEY)
             PrintGraph(dc, m_graph, m_graphRect, page);
         return;
     }

@@ -101,6 +101,49 @@ TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
     EXPECT_EQ(redOutside, 0);
 }
 
+// Every report with a run graph on page 1 prints the run's chart there,
+// inside its graph rectangle: the F0, baseline survey and survey reports
+// as the standard one.
+TEST_F(PrintFixture, RunGraphOnPageOneOfEveryReportThatHasOne)
+{
+    CF0Analysis f0;
+    struct SCase
+    {
+        const char* name;
+        int type;
+    };
+    const SCase cases[] = {
+        {"standard", REPORT_STANDARD},
+        {"F0", REPORT_F0},
+        {"baseline survey", REPORT_BASELINE_SURVEY},
+        {"survey", REPORT_SURVEY},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.type == REPORT_F0) {
+            CResultsSet set;
+            set.SetName("Lethality");
+            set.AddAnalysis(&f0);
+            run->AddResultsSet(set);
+        }
+        if (c.type == REPORT_SURVEY) {
+            job.installation.surveyFamily = true;
+            run->SetRunType(6);
+        }
+        job.options->JobReportType = c.type;
+        std::vector<CRect> printed;
+        chart.SetOnAfterDraw([&](CGraph* graph) {
+            if (graph->GetPrinting())
+                printed.push_back(graph->GetChartRect());
+            return 0;
+        });
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), c.type);
+        EXPECT_EQ(printed.size(), 1u) << "the graph once, on page 1";
+        EXPECT_FALSE(planned.view.GetGraphRect().IsRectEmpty());
+    }
+}
+
 TEST_F(PrintFixture, TimedNameInTheReportsFolderAndMissingFolder)
 {
     std::string written;
