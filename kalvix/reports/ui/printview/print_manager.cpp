@@ -287,7 +287,7 @@ bool CPrintManager::PrinterSetUp(QWidget* parent)
     ApplyPrinterChoice(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(PrintText(kPrinterSetUpTitleText).GetString());
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // It chooses; it does not print.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
