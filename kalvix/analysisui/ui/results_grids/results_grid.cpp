@@ -163,9 +163,10 @@ void CResultsGrid::SetCellResultState(ROWCOL row, ROWCOL column, int state)
 
 void CResultsGrid::MakeSeparatorColumn(ROWCOL column)
 {
-    for (ROWCOL row = 0; row <= GetRowCount(); ++row) {
-        MakeCellStatic(row, column, "");
-        SetCellBackgroundColor(row, column, kSeparatorColour);
+    const int rows = static_cast<int>(GetRowCount());
+    for (int row = 0; row <= rows; ++row) {
+        MakeCellStatic(static_cast<DWORD>(row), column, "");
+        SetCellBackgroundColor(static_cast<DWORD>(row), column, kSeparatorColour);
     }
     RedrawRowCol(CGXRange().SetCols(column));
 }
