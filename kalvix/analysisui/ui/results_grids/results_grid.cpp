@@ -23,6 +23,17 @@ CPeakDifferenceAnalysisParameters* ResultsGridPeakDifference(const CVekfile* run
                              : nullptr;
 }
 
+// The probe's inclusion follows its state; probes without a flag of their
+// own count as included.
+void ResultsGridIncludeProbe(CPeakDifferenceAnalysisParameters* peak, int index, bool on)
+{
+    if (peak == nullptr)
+        return;
+    while (peak->GetProbeFlagCount() <= index)
+        peak->AddProbeFlag(1);
+    peak->SetProbeIncluded(index, on ? 1 : 0);
+}
+
 int ResultsGridProbeTotal(const CVekfile* run)
 {
     return run->GetProbeCount(false, true);
@@ -70,7 +81,6 @@ int CResultsGrid::OnProbeButtonClicked(ROWCOL row, ROWCOL column)
     CProbeResult* probe = ClickedProbe(row, column, index);
     if (probe == nullptr)
         return 0;
-    CPeakDifferenceAnalysisParameters* peak = ResultsGridPeakDifference(m_run);
     if (probe->IsEnabled()) {
         bool another = false;
         for (int g = 0; g < ResultsGridProbeTotal(m_run) && !another; ++g)
@@ -85,12 +95,7 @@ int CResultsGrid::OnProbeButtonClicked(ROWCOL row, ROWCOL column)
     } else {
         probe->SetEnabled(1);
     }
-    if (peak != nullptr) {
-        // Probes without a flag of their own count as included.
-        while (peak->GetProbeFlagCount() <= index)
-            peak->AddProbeFlag(1);
-        peak->SetProbeIncluded(index, probe->IsEnabled() ? 1 : 0);
-    }
+    ResultsGridIncludeProbe(ResultsGridPeakDifference(m_run), index, probe->IsEnabled() != 0);
     return 1;
 }
 
@@ -100,11 +105,9 @@ int CResultsGrid::OnProbeButtonSolo(ROWCOL row, ROWCOL column)
     CProbeResult* clicked = ClickedProbe(row, column, index);
     if (clicked == nullptr)
         return 0;
-    CPeakDifferenceAnalysisParameters* peak = ResultsGridPeakDifference(m_run);
     const int number = clicked->GetProbeNumber();
     const int total = ResultsGridProbeTotal(m_run);
-    while (peak != nullptr && peak->GetProbeFlagCount() < total)
-        peak->AddProbeFlag(1);
+    CPeakDifferenceAnalysisParameters* peak = ResultsGridPeakDifference(m_run);
     bool solo = true;
     for (int g = 0; g < total && solo; ++g)
         if (const CProbeResult* probe = m_run->GetProbeResultGlobal(g, false))
@@ -116,8 +119,7 @@ int CResultsGrid::OnProbeButtonSolo(ROWCOL row, ROWCOL column)
         // Solo again: every probe back on.
         const bool on = solo || probe->GetProbeNumber() == number;
         probe->SetEnabled(on ? 1 : 0);
-        if (peak != nullptr)
-            peak->SetProbeIncluded(g, on ? 1 : 0);
+        ResultsGridIncludeProbe(peak, g, on);
     }
     return 1;
 }
