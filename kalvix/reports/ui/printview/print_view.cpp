@@ -152,6 +152,9 @@ bool CPrintView::PreparePrinting()
     m_report = ResolveReport(CollectFacts());
     m_options->JobReportType = m_report.reportType;
     m_trendShownItem = m_trend != nullptr ? m_trend->GetSelectedParameters() : -1;
+    // A trend of many probes gives every graph a page of its own.
+    m_pagination.SetTrendGraphsOwnPages(m_report.reportType == REPORT_TREND && m_trend != nullptr &&
+                                        m_trend->GetProbeCount() > kTrendProbesSharingAPage);
     m_prepared = true;
     return true;
 }

@@ -400,6 +400,9 @@ public:
     CReportGrid* GetListReportGrid() const { return m_listGrid.get(); }
     const std::vector<SAlarmsPageInfo>& GetListColumnPages() const { return m_listColumnPages; }
     const std::vector<SGridSlicePageInfo>& GetListSlicePages() const { return m_listSlicePages; }
+    // The most probes a trend may have for its graphs to share their pages
+    // with the tables.
+    static constexpr int kTrendProbesSharingAPage = 10;
     // How many probes of the most probes of any trended item the SPC
     // report could not list (0: none left out).
     int GetTrendProbesLeftOut() const { return m_trendProbesLeftOut; }

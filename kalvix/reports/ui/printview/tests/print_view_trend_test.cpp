@@ -8,6 +8,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/views/results_graph_view.h"
+#include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/trend_report_grids.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -422,6 +423,9 @@ TEST_F(PrintTrendFixture, TallItemsPrintEachGraphOnAPageOfItsOwn)
     options.GetPrintOptions().SPCItemsToInclude = ITEM_TREND_ANALYSIS_GRIDS;
     SPlannedJob planned(job);
     ASSERT_TRUE(planned.view.GetPagination().GetTrendGraphsOwnPages());
+    EXPECT_EQ(planned.view.GetMetrics().headerHeight,
+              ComputeHeaderHeight(planned.view.GetPageRect(), REPORT_TREND, true))
+        << "the graph fills its page";
     const int pages = planned.view.GetPageCount();
     ASSERT_LT(pages, 20);
     std::vector<int> items;
