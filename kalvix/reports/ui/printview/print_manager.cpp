@@ -39,7 +39,7 @@ constexpr UINT kTrendProbesLeftOutText = 41320;
 constexpr UINT kPdfNotWrittenText = 61904;
 constexpr UINT kPrinterNotStartedText = 61916;
 constexpr UINT kPrinterSetUpTitleText = 42180;
-constexpr UINT kOkButtonText = 2457;
+constexpr UINT kPrinterSetUpOkText = 2457;
 constexpr int kPdfResolution = 600;
 constexpr int kPrinterJobPageLimit = 100000;
 
@@ -291,7 +291,7 @@ bool CPrintManager::PrinterSetUp(QWidget* parent)
     // It chooses; it does not print.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(PrintText(kOkButtonText).GetString());
+            ok->setText(PrintText(kPrinterSetUpOkText).GetString());
     if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted)
         return false;
     SPrinterSetUpChoice& choice = PrinterSetUpChoice();
