@@ -117,7 +117,8 @@ WINDOW_LAYERS = [
     # texts of trended values and the probe choice lists that the analysis
     # view shares with the graph views.
     ("shared window pieces", ["kalvix/graph/ui", "kalvix/wizard/ui", "kalvix/comms/ui", "kalvix/dialogs/ui",
-                              "kalvix/analysisui/ui/alarm_grids", "kalvix/analysisui/ui/texts"]),
+                              "kalvix/analysisui/ui/alarm_grids", "kalvix/analysisui/ui/texts",
+                              "kalvix/analysisui/ui/results_grids"]),
     ("feature windows", ["kalvix/analysisui/ui", "kalvix/setup/ui", "kalvix/logger/ui", "kalvix/prediction/ui",
                          "kalvix/options/ui", "kalvix/reports/ui", "kalvix/spc/ui", "kalvix/workflows/ui"]),
     ("application", ["kalvix/app"]),

@@ -182,6 +182,11 @@ struct SPrintSetupRequest
     CVekfile* run = nullptr;
     bool printNow = false;   // output
 };
+// The printer set-up (57606): the printer and paper later print jobs start
+// from; IDOK when the user chose.
+struct SPrinterSetupRequest
+{
+};
 // Where the PDF of the current entry goes and what follows it: the
 // dialog's result 5351 or 5352 writes it, 5353 also e-mails it.
 struct SPrintToPdfRequest

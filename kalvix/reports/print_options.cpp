@@ -208,6 +208,16 @@ void CPrintOptions::SetMultipleLoggerPrintData(CMultipleLoggerPrintData* loggers
         m_multipleLoggers.reset(loggers);
 }
 
+void CPrintOptions::EndPrintJob()
+{
+    JobReportType = ReportType;
+    SetMeasurementCorrection(nullptr);
+    ClearCalibrationCertificates();
+    SetMultipleLoggerPrintData(nullptr);
+    m_spcFileList = nullptr;
+    JobPDFFilePath.clear();
+}
+
 void CPrintOptions::SetMeasurementCorrection(CMeasurementCorrection* correction)
 {
     if (correction != m_measurementCorrection.get())

@@ -110,6 +110,10 @@ public:
     bool SetCalibrationCertificate(int index, CCalCertInfo* certificate);
     void RemoveCalibrationCertificate(int index);
     void ClearCalibrationCertificates();
+    // A print ended or was cancelled: the next job is of the user's report
+    // type again, and what a window handed over for this one print (the
+    // correction, certificates, loggers, SPC file list, PDF path) goes.
+    void EndPrintJob();
     // The runs the SPC file list report prints (the SPC wizard's list; it
     // stays the caller's, null: none).
     const std::vector<SFileObject*>* GetSPCFileList() const { return m_spcFileList; }

@@ -679,6 +679,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [mainWindow](SCalibrationCertificateRequest& r) { return RunCalibrationCertificateRequest(r, mainWindow); });
     CCommandRunners::Register<SPrintToPdfRequest>(
         [mainWindow](SPrintToPdfRequest& r) { return RunPrintToPdfRequest(r, mainWindow); });
+    CCommandRunners::Register<SPrinterSetupRequest>([mainWindow](SPrinterSetupRequest&) {
+        return CPrintManager::PrinterSetUp(mainWindow) ? IDOK : IDCANCEL;
+    });
 }
 
 int RunReflowBaselineSurveyEdit(QWidget* mainWindow, CVekfile* run)
@@ -741,5 +744,6 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SOptionsSheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
+    CCommandRunners::Unregister<SPrinterSetupRequest>();
     UnregisterLiveToolsRunner();
 }

@@ -82,8 +82,10 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
         if (CCustomizeableFeatures* features = frame->GetCustomizeableFeatures())
             if (const CCustomizeableFeature* entry = features->FindAnalysisEntry(kSubEntryBakeChart, true))
                 job.installation.bakeChartDataShown = entry->m_bShown != 0;
-        if (CGraphView* view = frame->GetGraphView())
+        if (CGraphView* view = frame->GetGraphView()) {
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
+            job.graphContext = &view->GetContext();
+        }
         ReadAnalysisPaneSource(*frame, request.run, job);
     }
     return job;

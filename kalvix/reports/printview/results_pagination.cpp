@@ -118,8 +118,10 @@ CRect CResultsPagination::GetGridArea(int page) const
 CResultsPagination::SPageStart CResultsPagination::FindPageStart(int page) const
 {
     SPageStart start;
-    if (page <= 1)
+    if (page <= 1) {
+        start.grid = m_layout.firstPageStartGrid;
         return start;
+    }
     if (GetPlannedPageCount() < page - 1) {
         start.grid = -1;
         return start;
@@ -366,6 +368,11 @@ bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, b
             endPage = true;
         if (type == REPORT_TREND && !pairs && allColumns)
             endPage = true;
+        // A trial of a trend item with its pair of tables ends with its
+        // second table.
+        const bool pairTrialEnded = trial && pairs && allColumns && grid == start.grid + 1;
+        if (pairTrialEnded)
+            endPage = true;
         if (fit.endRow < g->GetLastVisibleRow())
             rowsLeftOver = true;
         m_slices.push_back(slice);
@@ -392,7 +399,8 @@ bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, b
             closeBand();
         }
         if (endPage) {
-            trendRuleEnded = type == REPORT_TREND;
+            // A trial of an item fits only with all its rows.
+            trendRuleEnded = type == REPORT_TREND && !(pairTrialEnded && rowsLeftOver);
             closeBand();
             if (grid >= GetGridCount())
                 ranOut = true;

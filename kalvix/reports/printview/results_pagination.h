@@ -91,6 +91,9 @@ public:
         int firstSurveyGridPage = 1;
         int surveyGridTop = 0;
         int surveyCaptionHeight = 0;
+        // The grid page 1 starts from (a trial of a later trend item on
+        // page 1's room).
+        int firstPageStartGrid = 0;
     };
     struct SPageStart
     {

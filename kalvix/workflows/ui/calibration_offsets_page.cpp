@@ -527,6 +527,7 @@ void CCalibrationWizardSelectOffsets::OnPrint()
     if (options == nullptr || wizard == nullptr || wizard->GetCorrection() == nullptr)
         return;
     options->GetPrintOptions().SetMeasurementCorrection(new CMeasurementCorrection(*wizard->GetCorrection()));
-    options->GetPrintOptions().SetReportType(kPrintOffsetsReport);
+    // This one print only: the user's report type stays as it was.
+    options->GetPrintOptions().JobReportType = kPrintOffsetsReport;
     QTimer::singleShot(0, [] { CCommandRouter::Instance().Execute(ID_PRINT_FROM_TOOLBAR); });
 }

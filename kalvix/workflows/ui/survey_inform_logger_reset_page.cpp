@@ -143,7 +143,8 @@ void CSurveyWizardInformLoggerReset::PrintLoggerSetup()
     if (options == nullptr || m_pSurvey == nullptr)
         return;
     CPrintOptions& print = options->GetPrintOptions();
-    print.SetReportType(survey_inform_logger_reset_page::kSurveyLoggersReport);
+    // This one print only: the user's report type stays as it was.
+    print.JobReportType = survey_inform_logger_reset_page::kSurveyLoggersReport;
     print.SetMultipleLoggerPrintData(BuildPrintData().release());
     CCommandRouter::Instance().Execute(ID_PRINT_FROM_TOOLBAR);
 }

@@ -61,6 +61,10 @@ void CKalvixDoc::RegisterReportCommands()
             CCommandRouter::Instance().Execute(ID_PRINT_RUN);
     });
     OnCommand(ID_PRINT_TO_PDF, [this] { PrintCurrentEntryToPdf(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [] {
+        SPrinterSetupRequest request;
+        CCommandRunners::Run(request);
+    });
     for (UINT id : {ID_RESULTS_EXPORT, ID_EDIT_COPY})
         OnCommand(id, [this] {
             SResultsExportRequest request{GetVekfile(), GetCurrentTrendAnalysis()};

@@ -202,6 +202,7 @@ public:
 
     // --- creation --------------------------------------------------------
     void SetContext(SGraphViewContext context);
+    const SGraphViewContext& GetContext() const { return m_context; }
     // Where the view finds the run to draw (the document's current run).
     void SetRunSource(std::function<const CVekfile*()> source);
     // Makes the chart windows and their elements, named prefix + suffix.

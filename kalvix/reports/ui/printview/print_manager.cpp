@@ -13,6 +13,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPageLayout>
@@ -21,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -36,6 +38,8 @@ constexpr UINT kGraphNotPrintedText = 61903;
 constexpr UINT kTrendProbesLeftOutText = 41320;
 constexpr UINT kPdfNotWrittenText = 61904;
 constexpr UINT kPrinterNotStartedText = 61916;
+constexpr UINT kPrinterSetUpTitleText = 42180;
+constexpr UINT kPrinterSetUpOkText = 2457;
 constexpr int kPdfResolution = 600;
 constexpr int kPrinterJobPageLimit = 100000;
 
@@ -47,6 +51,23 @@ void ShowPrintMessage(const CString& text)
 CString PrintText(UINT id)
 {
     return CString(LoadStringText(id).c_str());
+}
+
+// What the printer set-up chose; an empty name: the system's default
+// printer, a page size id of -1: its paper.
+struct SPrinterSetUpChoice
+{
+    std::string printerName;
+    int pageSizeId = -1;
+    bool chosen = false;
+    bool colour = true;
+    bool duplex = false;
+};
+
+SPrinterSetUpChoice& PrinterSetUpChoice()
+{
+    static SPrinterSetUpChoice choice;
+    return choice;
 }
 
 std::tm LocalTimeNow()
@@ -68,6 +89,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     if (job.run == nullptr)
         view.SetTrendAnalysis(job.trend);
     view.SetGraph(job.graph);
+    view.SetTrendGraphContext(job.graphContext);
     view.SetDocumentFileName(job.documentFileName);
     view.SetInstallation(job.installation);
     view.SetExtendedHeader(job.extendedHeader);
@@ -240,9 +262,52 @@ void CPrintManager::MeasurePrinterCapabilities(QPrinter& printer, CPrinterInform
     (void)info;
 }
 
+void CPrintManager::ApplyPrinterChoice(QPrinter& printer)
+{
+    const SPrinterSetUpChoice& choice = PrinterSetUpChoice();
+    if (!choice.chosen)
+        return;
+    // A printer that has gone since leaves the system's default.
+    if (!choice.printerName.empty() && !QPrinterInfo::printerInfo(QString::fromStdString(choice.printerName)).isNull())
+        printer.setPrinterName(QString::fromStdString(choice.printerName));
+    if (choice.pageSizeId >= 0)
+        printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(choice.pageSizeId)));
+    printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
+    printer.setDuplex(choice.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+}
+
+void CPrintManager::ForgetPrinterChoice()
+{
+    PrinterSetUpChoice() = SPrinterSetUpChoice();
+}
+
+bool CPrintManager::PrinterSetUp(QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPrinterChoice(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(PrintText(kPrinterSetUpTitleText).GetString());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // It chooses; it does not print.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(PrintText(kPrinterSetUpOkText).GetString());
+    if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted)
+        return false;
+    SPrinterSetUpChoice& choice = PrinterSetUpChoice();
+    choice.chosen = true;
+    choice.printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName().toStdString()
+                                                                          : std::string();
+    choice.pageSizeId = static_cast<int>(printer.pageLayout().pageSize().id());
+    choice.colour = printer.colorMode() == QPrinter::Color;
+    choice.duplex = printer.duplex() != QPrinter::DuplexNone;
+    return true;
+}
+
 bool CPrintManager::ReadPrinterInformation(CPrinterInformation& description, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    ApplyPrinterChoice(printer);
     QPrintDialog dialog(&printer, parent);
     if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted)
         return false;
@@ -253,11 +318,12 @@ bool CPrintManager::ReadPrinterInformation(CPrinterInformation& description, QWi
 int CPrintManager::Print(const SPrintJob& job, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    ApplyPrinterChoice(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted) {
         if (job.options != nullptr)
-            job.options->JobReportType = job.options->ReportType;
+            job.options->EndPrintJob();
         return 0;
     }
     return PrintToPrinter(job, printer);

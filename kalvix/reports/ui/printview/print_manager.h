@@ -15,6 +15,7 @@ class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
 class QPrinter;
+struct SGraphViewContext;
 class QWidget;
 
 struct SPrintJob
@@ -25,6 +26,9 @@ struct SPrintJob
     CVekfile* run = nullptr;
     CTrendAnalysis* trend = nullptr;
     CGraph* graph = nullptr;
+    // What the on-screen graph view reads (null: none); the SPC report
+    // draws the items the screen does not show through it.
+    const SGraphViewContext* graphContext = nullptr;
     CString documentFileName;
     SReportInstallation installation;
     // The user's customisation shows the extended report header.
@@ -62,6 +66,14 @@ public:
     static bool ReadPrinterInformation(CPrinterInformation& description, QWidget* parent);
     // The print dialog first; 0 when it was cancelled.
     static int Print(const SPrintJob& job, QWidget* parent);
+    // The printer set-up: the printer, paper and colour that later print
+    // jobs start from (the system's default printer before; the orientation
+    // stays each report's own). False when the user cancelled.
+    static bool PrinterSetUp(QWidget* parent);
+    // A printer made ready as the printer set-up left it.
+    static void ApplyPrinterChoice(QPrinter& printer);
+    // The system's default printer again (tests).
+    static void ForgetPrinterChoice();
     // The preview in the main window's place; the preview deletes itself
     // when it closes and shows the main window again.
     static CKalvixPreviewView* PrintPreview(const SPrintJob& job, QWidget* mainWindow);

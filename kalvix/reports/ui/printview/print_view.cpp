@@ -16,6 +16,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/graph/ui/views/results_graph_view.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -24,6 +25,7 @@
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "kalvix/spc/trend_analysis.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -149,6 +151,10 @@ bool CPrintView::PreparePrinting()
         return false;
     m_report = ResolveReport(CollectFacts());
     m_options->JobReportType = m_report.reportType;
+    m_trendShownItem = m_trend != nullptr ? m_trend->GetSelectedParameters() : -1;
+    // A trend of many probes gives every graph a page of its own.
+    m_pagination.SetTrendGraphsOwnPages(m_report.reportType == REPORT_TREND && m_trend != nullptr &&
+                                        m_trend->GetProbeCount() > kTrendProbesSharingAPage);
     m_prepared = true;
     return true;
 }
@@ -597,6 +603,10 @@ void CPrintView::FitFirstPageResults(CDC& dc)
         FitF0FirstPageResults(dc);
         return;
     }
+    if (type == REPORT_TREND) {
+        FitTrendFirstPageResults(dc);
+        return;
+    }
     if (type != REPORT_STANDARD && type != REPORT_TREND && type != REPORT_SURVEY && type != REPORT_RESULTS)
         return;
     const int saved = m_currentY;
@@ -871,7 +881,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             DrawF0ProductBlock(dc);
         if (type == REPORT_GRAPH)
             m_reportComplete = true;
-        if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS)
+        if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS || type == REPORT_F0 ||
+            type == REPORT_BASELINE_SURVEY || type == REPORT_SURVEY)
             PrintGraph(dc, m_graph, m_graphRect, page);
         return;
     }
@@ -991,10 +1002,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             m_reportComplete = true;
         break;
     case REPORT_TREND: {
-        const auto range = m_pagination.GetResultsPageRange(page);
-        const bool ownPages = m_pagination.GetTrendGraphsOwnPages();
-        if (page == 1 || (ownPages && range.first < 0) || (!ownPages && range.first >= 0))
-            PrintGraph(dc, m_graph, m_graphRect, page);
+        // Each item's trend above its results, or on a page of its own
+        // before them.
+        if (CGraph* chart = GetTrendChartForPage(page))
+            PrintGraph(dc, chart, m_graphRect, page);
         DrawResultGridPage(page);
         if (m_resultsDone)
             m_trendFilesDone = DrawListColumnsPage(m_trendFilesGridPages.get(), m_trendFilesPages, page);
@@ -1011,12 +1022,11 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
 void CPrintView::EndPrinting()
 {
     DeleteReportFonts();
-    if (m_options != nullptr) {
-        m_options->JobReportType = m_options->ReportType;
-        m_options->SetMeasurementCorrection(nullptr);
-        m_options->ClearCalibrationCertificates();
-        m_options->JobPDFFilePath.clear();
-    }
+    // The trend shows the item it showed before the pages chose theirs.
+    if (m_trend != nullptr && m_trendShownItem >= 0 && m_trendShownItem < m_trend->GetParameterSetCount())
+        m_trend->SetCurrentParameters(m_trendShownItem);
+    if (m_options != nullptr)
+        m_options->EndPrintJob();
 }
 
 bool CPrintView::HasPassFailIndicator() const

@@ -38,11 +38,13 @@ class CProbeResult;
 class CProduct;
 class CReportGrid;
 class CReportGridPages;
+class CResultsGraphView;
 class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
 struct CViewDataAnalysisParameters;
+struct SGraphViewContext;
 struct SResultGrid;
 struct STrendGridSource;
 
@@ -186,6 +188,10 @@ public:
     void SetRun(CVekfile* run);
     void SetTrendAnalysis(CTrendAnalysis* trend) { m_trend = trend; }
     void SetGraph(CGraph* graph) { m_graph = graph; }
+    // What the on-screen graph view reads (null: none). The SPC report
+    // draws the trend of an item the screen does not show in a view of its
+    // own made from it.
+    void SetTrendGraphContext(const SGraphViewContext* context) { m_trendGraphContext = context; }
     // The analysis pane's bake chart (null: none): the bake chart report's
     // graph, and a page of its own before the bake chart table of the
     // standard report.
@@ -394,11 +400,21 @@ public:
     CReportGrid* GetListReportGrid() const { return m_listGrid.get(); }
     const std::vector<SAlarmsPageInfo>& GetListColumnPages() const { return m_listColumnPages; }
     const std::vector<SGridSlicePageInfo>& GetListSlicePages() const { return m_listSlicePages; }
+    // The most probes a trend may have for its graphs to share their pages
+    // with the tables.
+    static constexpr int kTrendProbesSharingAPage = 10;
     // How many probes of the most probes of any trended item the SPC
     // report could not list (0: none left out).
     int GetTrendProbesLeftOut() const { return m_trendProbesLeftOut; }
     // The chart could not be printed on some page (its message text).
     const std::string& GetGraphError() const { return m_graphError; }
+    // The SPC report's trend chart for a page: the on-screen chart for the
+    // item the screen shows, else the job's own view's chart of the item
+    // (null: the page carries no trend graph). The item becomes the trend's
+    // current one; itemOut (when given) receives it.
+    CGraph* GetTrendChartForPage(int page, int* itemOut = nullptr);
+    // The job's own trend view (null until a page needed it).
+    CResultsGraphView* GetTrendPrintView() const { return m_trendPrintView.get(); }
 
     // The fonts of the job (null before the first page).
     CFont* GetNormalFont() const { return m_normalFont.get(); }
@@ -605,6 +621,10 @@ private:
     // result grids, and the list of its runs.
     STrendGridSource MakeTrendGridSource(int item) const;
     void AppendTrendGrids(CDC& dc, std::vector<SResultGrid>& grids);
+    // Where the SPC report's graphs end: above the results of every item
+    // on a page each when each item fits under the same graph, else every
+    // graph on a page of its own before its item's results.
+    void FitTrendFirstPageResults(CDC& dc);
     void BuildTrendFileList(CDC& dc);
     void PlanTrendFileList();
     // Whether page n carries a list printed in columns side by side (its
@@ -718,6 +738,14 @@ private:
     std::vector<SAlarmsPageInfo> m_trendFilesPages;
     bool m_trendFilesDone = false;
     int m_trendProbesLeftOut = 0;
+    const SGraphViewContext* m_trendGraphContext = nullptr;
+    std::unique_ptr<CResultsGraphView> m_trendPrintView;
+    // The trend's item the screen shows (its current one when the job
+    // began), the first result grid of the trend's and the item the job's
+    // own view was last built for.
+    int m_trendShownItem = -1;
+    int m_firstTrendGrid = 0;
+    int m_trendPrintItem = -1;
     std::unique_ptr<CReportGrid> m_listGrid;
     std::unique_ptr<CReportGridPages> m_listGridPages;
     std::vector<SAlarmsPageInfo> m_listColumnPages;

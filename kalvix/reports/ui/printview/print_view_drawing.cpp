@@ -683,7 +683,10 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
     query.gridsOnFirstPage = firstRange.first == 0;
     query.trendGraphsOwnPages = m_pagination.GetTrendGraphsOwnPages();
     SChartWindowSize window = PrintedChartWindowSize(query);
-    if (!window.resize || m_page.preview) {
+    // The preview too draws the chart in the paper's window: a window of the
+    // page's own size, thousands of pixels wide, would print its texts and
+    // labels a few pixels high.
+    if (!window.resize) {
         window.width = r.Width();
         window.height = r.Height();
     }

@@ -7,6 +7,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/graph/ui/views/results_graph_view.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
@@ -63,6 +64,7 @@ void CPrintView::AppendTrendGrids(CDC& dc, std::vector<SResultGrid>& grids)
         return;
     const int current = m_trend->GetSelectedParameters();
     const std::size_t first = grids.size();
+    m_firstTrendGrid = static_cast<int>(first);
     for (int item = 0; item < m_trend->GetParameterSetCount(); ++item) {
         m_trend->SetCurrentParameters(item);
         const STrendGridSource source = MakeTrendGridSource(item);
@@ -88,6 +90,105 @@ void CPrintView::AppendTrendGrids(CDC& dc, std::vector<SResultGrid>& grids)
         for (std::size_t i = first; i < grids.size(); ++i)
             grids[i].grid->SetRowHeight(row, tallest);
     }
+}
+
+CGraph* CPrintView::GetTrendChartForPage(int page, int* itemOut)
+{
+    if (itemOut != nullptr)
+        *itemOut = -1;
+    if (m_trend == nullptr)
+        return page == 1 ? m_graph : nullptr;
+    // A graph on a page of its own heads the results of the next page,
+    // else the results below it on its page.
+    const bool ownPages = m_pagination.GetTrendGraphsOwnPages();
+    const auto here = m_pagination.GetResultsPageRange(page);
+    if (ownPages && here.first >= 0)
+        return nullptr;
+    const auto range = ownPages ? m_pagination.GetResultsPageRange(page + 1) : here;
+    const auto band = range.first >= 0 ? m_pagination.GetBandSlices(range.first) : std::make_pair(-1, -1);
+    const auto& slices = m_pagination.GetSlices();
+    if (band.first < 0 || band.first >= static_cast<int>(slices.size()))
+        // A report without result tables still shows the trend on page 1.
+        return page == 1 && m_pagination.GetResultsPageRange(1).first < 0 && slices.empty() ? m_graph : nullptr;
+    int item = slices[static_cast<std::size_t>(band.first)].grid - m_firstTrendGrid;
+    if (m_report.items & ITEM_TREND_ANALYSIS_GRIDS)
+        item /= 2;
+    if (item < 0 || item >= m_trend->GetParameterSetCount())
+        return nullptr;
+    if (itemOut != nullptr)
+        *itemOut = item;
+    m_trend->SetCurrentParameters(item);
+    if (item == m_trendShownItem)
+        return m_graph;
+    auto* trend = dynamic_cast<CSimpleTrendAnalysis*>(m_trend);
+    if (m_trendGraphContext == nullptr || trend == nullptr)
+        return nullptr;
+    if (!m_trendPrintView) {
+        // The job's own view of the trend: it reads what the screen's view
+        // reads, but only this trend, and tells the document nothing.
+        SGraphViewContext context = *m_trendGraphContext;
+        context.run = [] { return static_cast<CVekfile*>(nullptr); };
+        context.trend = [trend] { return trend; };
+        context.updateAllViews = [](int) {};
+        context.runCommand = [](UINT) {};
+        context.showStatusText = [](const std::string&) {};
+        auto view = std::make_unique<CResultsGraphView>();
+        view->setObjectName("SPCPrintingGraphView");
+        view->SetContext(std::move(context));
+        view->resize(920, 630);
+        if (!view->Create("SPCPrintingGraphView"))
+            return nullptr;
+        m_trendPrintView = std::move(view);
+        m_trendPrintItem = -1;
+    }
+    if (item != m_trendPrintItem) {
+        m_trendPrintView->RefreshTrendGraph();
+        m_trendPrintItem = item;
+    }
+    return m_trendPrintView->GetTrendChart();
+}
+
+void CPrintView::FitTrendFirstPageResults(CDC& dc)
+{
+    // Every later page offers an item the room page 1 offers its first
+    // one, so each item is tried there.
+    const int saved = m_currentY;
+    m_currentY = m_pageRect.top + m_metrics.lineHeight + m_metrics.headerHeight;
+    PreparePagination(dc);
+    const int grids = m_pagination.GetGridCount();
+    const int step = (m_report.items & ITEM_TREND_ANALYSIS_GRIDS) ? 2 : 1;
+    bool fits = grids > 0 && !m_pagination.GetTrendGraphsOwnPages() && !m_report.pictures.planned;
+    int tallest = 0;
+    for (int start = 0; fits && start < grids; start += step) {
+        m_pagination.Reset();
+        m_pagination.Layout().firstPageStartGrid = start;
+        int first = -1;
+        int last = -1;
+        fits = m_pagination.PlanGridPage(1, first, last, false, true, true) && first >= 0 && first == last &&
+               !m_pagination.GetTrendGraphsOwnPages();
+        if (fits)
+            tallest = std::max(tallest, m_pagination.GetBandHeight(first));
+    }
+    m_pagination.Layout().firstPageStartGrid = 0;
+    m_currentY = saved;
+    m_pagination.Reset();
+    if (fits) {
+        const int room = m_contentRect.bottom - 2 * m_metrics.gap - tallest;
+        m_graphRect.bottom = room;
+        m_currentY = m_resultsTop = room;
+        PreparePagination(dc);
+        int first = -1;
+        int last = -1;
+        m_pagination.PlanGridPage(1, first, last, true, true, false);
+        return;
+    }
+    // Results that do not fit under a graph: page 1 and every page before
+    // an item's results carry its graph alone.
+    if (grids > 0)
+        m_pagination.SetTrendGraphsOwnPages(true);
+    m_graphRect.bottom = m_contentRect.bottom;
+    m_currentY = m_resultsTop = m_contentRect.bottom;
+    PreparePagination(dc);
 }
 
 void CPrintView::BuildTrendFileList(CDC& dc)

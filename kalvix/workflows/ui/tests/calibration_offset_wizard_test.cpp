@@ -565,6 +565,7 @@ TEST_F(CalibrationWizard, PrintingHandsTheStoredCorrectionToTheReport)
     QApplication::processEvents();
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(options.GetPrintOptions().JobReportType, CPrintOptions::ReportTypeMeasurementOffsets);
+    EXPECT_EQ(options.GetPrintOptions().ReportType, CPrintOptions::ReportTypeStandard) << "the user's kind stays";
     const CMeasurementCorrection* report = options.GetPrintOptions().GetMeasurementCorrection();
     ASSERT_NE(report, nullptr);
     EXPECT_NE(report, wizard.GetCorrection()) << "a copy";

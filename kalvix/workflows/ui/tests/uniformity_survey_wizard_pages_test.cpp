@@ -17,6 +17,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/multiple_logger_print_data.h"
+#include "kalvix/reports/print_options.h"
 #include "kalvix/workflows/ui/survey_inform_logger_reset_page.h"
 #include "kalvix/workflows/ui/survey_set_points_page.h"
 #include "kalvix/workflows/ui/survey_source_pages.h"
@@ -253,6 +254,16 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     ASSERT_NE(print->GetLogger(1)->GetMeasurementOffsets(), nullptr);
     EXPECT_NE(print->GetLogger(1)->GetMeasurementOffsets(), offsets) << "the print holds a copy";
     EXPECT_EQ(std::string(print->GetLogger(1)->m_strSerial.GetString()), "B2002");
+
+    // The loggers' print is a job of its own: the user's report type stays.
+    CPrintOptions& printOptions = fixture.options.GetPrintOptions();
+    printOptions.SetReportType(1);
+    reset->PrintLoggerSetup();
+    EXPECT_EQ(printOptions.JobReportType, 15);
+    EXPECT_EQ(printOptions.ReportType, 1);
+    ASSERT_NE(printOptions.GetMultipleLoggerPrintData(), nullptr);
+    EXPECT_EQ(printOptions.GetMultipleLoggerPrintData()->GetLoggerCount(), 2);
+    printOptions.EndPrintJob();
 
     reset->FillLoggerTable();
     CGXGrid* grid = reset->GetGrid();

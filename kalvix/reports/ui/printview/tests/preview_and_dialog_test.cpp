@@ -104,6 +104,27 @@ TEST_F(PrintFixture, PreviewTakesTheMainWindowsPlace)
     EXPECT_TRUE(mainWindow.isVisible());
 }
 
+// The preview draws the chart in the window the paper gets (the standard
+// report's 920 or 660 by 480 or 630 pixels), so its texts stand at their
+// printed size, not at a few pixels of a page-sized window.
+TEST_F(PrintFixture, PreviewDrawsTheChartInThePapersWindow)
+{
+    std::vector<CRect> drawn;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            drawn.push_back(graph->GetChartRect());
+        return 0;
+    });
+    CKalvixPreviewView* preview = CPrintManager::PrintPreview(job, nullptr);
+    ASSERT_NE(preview, nullptr);
+    preview->close();
+    ASSERT_FALSE(drawn.empty());
+    for (const CRect& rect : drawn) {
+        EXPECT_TRUE(rect.Width() == 920 || rect.Width() == 660) << rect.Width();
+        EXPECT_TRUE(rect.Height() == 480 || rect.Height() == 630) << rect.Height();
+    }
+}
+
 TEST_F(PrintFixture, PdfDialogRefusesNamesThatAreNoPlainFileName)
 {
     CPrintToPdfDlg dialog(job.options, CString(folder.string().c_str()), "Sample Oven Run");

@@ -157,6 +157,7 @@ TEST_F(PrintListsFixture, SurveyLoggersWithAndWithoutTheSurveyCorrection)
     first->SetMeasurementOffsets(offsets);
     data->AddLogger(nullptr);   // an empty entry takes no rows
     AddLogger(*data, "B77", {13, 20, 21});   // the odd last number is left out
+    options.GetPrintOptions().SetReportType(REPORT_GRAPH);   // the user's own
     options.GetPrintOptions().JobReportType = REPORT_CORRECTION_DETAILS;
     options.GetPrintOptions().SetMultipleLoggerPrintData(data);
     SPlannedJob planned(job);
@@ -177,6 +178,10 @@ TEST_F(PrintListsFixture, SurveyLoggersWithAndWithoutTheSurveyCorrection)
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     for (const char* expected : {"Logger 1", "Logger 2", "#1 - #4, #7 - #12", "B77", "Logger measurement o", "None"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    // One print only: the loggers go and the next job is the user's kind.
+    EXPECT_EQ(options.GetPrintOptions().GetMultipleLoggerPrintData(), nullptr);
+    EXPECT_EQ(options.GetPrintOptions().JobReportType, REPORT_GRAPH);
+    EXPECT_EQ(options.GetPrintOptions().ReportType, REPORT_GRAPH);
 
     // The survey's own correction comes first, its file and probe set.
     auto* survey = new CMeasurementCorrection;

@@ -20,6 +20,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include <stdexcept>
@@ -95,6 +99,49 @@ TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
         }
     EXPECT_GT(red, 20);
     EXPECT_EQ(redOutside, 0);
+}
+
+// Every report with a run graph on page 1 prints the run's chart there,
+// inside its graph rectangle: the F0, baseline survey and survey reports
+// as the standard one.
+TEST_F(PrintFixture, RunGraphOnPageOneOfEveryReportThatHasOne)
+{
+    CF0Analysis f0;
+    struct SCase
+    {
+        const char* name;
+        int type;
+    };
+    const SCase cases[] = {
+        {"standard", REPORT_STANDARD},
+        {"F0", REPORT_F0},
+        {"baseline survey", REPORT_BASELINE_SURVEY},
+        {"survey", REPORT_SURVEY},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.type == REPORT_F0) {
+            CResultsSet set;
+            set.SetName("Lethality");
+            set.AddAnalysis(&f0);
+            run->AddResultsSet(set);
+        }
+        if (c.type == REPORT_SURVEY) {
+            job.installation.surveyFamily = true;
+            run->SetRunType(6);
+        }
+        job.options->JobReportType = c.type;
+        std::vector<CRect> printed;
+        chart.SetOnAfterDraw([&](CGraph* graph) {
+            if (graph->GetPrinting())
+                printed.push_back(graph->GetChartRect());
+            return 0;
+        });
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), c.type);
+        EXPECT_EQ(printed.size(), 1u) << "the graph once, on page 1";
+        EXPECT_FALSE(planned.view.GetGraphRect().IsRectEmpty());
+    }
 }
 
 TEST_F(PrintFixture, TimedNameInTheReportsFolderAndMissingFolder)
@@ -241,6 +288,65 @@ TEST_F(PrintFixture, PrinterDescriptionFromTheChosenPrinter)
     EXPECT_EQ(description.solidPens, 0);
     EXPECT_GT(description.dpiX, 0);
     EXPECT_NE(description.Format().find("Color Printer setting = Monochrome"), std::string::npos);
+}
+
+// The printer set-up's paper and colour are where the next print starts,
+// its orientation still the report's own; a cancelled set-up keeps the
+// choice made before.
+TEST_F(PrintFixture, PrinterSetUpIsWhereTheNextPrintStarts)
+{
+    struct SForgetChoice
+    {
+        ~SForgetChoice() { CPrintManager::ForgetPrinterChoice(); }
+    } forget;
+    const auto dialogPrinter = [](QDialog& dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        EXPECT_NE(print, nullptr);
+        return print != nullptr ? print->printer() : nullptr;
+    };
+    {
+        kalvix::ui::CScopedModalLoopHandler choose([&](QDialog& dialog) {
+            QPrinter* printer = dialogPrinter(dialog);
+            if (printer == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            if (buttons != nullptr && buttons->button(QDialogButtonBox::Ok) != nullptr)
+                EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text().toStdString(), "OK") << "it chooses, not prints";
+            EXPECT_EQ(dialog.windowTitle().toStdString(), "Printer Set-up");
+            printer->setPageSize(QPageSize(QPageSize::Letter));
+            printer->setColorMode(QPrinter::GrayScale);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        EXPECT_TRUE(CPrintManager::PrinterSetUp(nullptr));
+    }
+    {
+        kalvix::ui::CScopedModalLoopHandler cancel([&](QDialog& dialog) {
+            if (QPrinter* printer = dialogPrinter(dialog)) {
+                EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::Letter) << "the dialog opens on the choice";
+                printer->setPageSize(QPageSize(QPageSize::A3));
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        EXPECT_FALSE(CPrintManager::PrinterSetUp(nullptr));
+    }
+    const std::string path = PathIn("set up.pdf");
+    int pageSize = -1;
+    bool grey = false;
+    kalvix::ui::CScopedModalLoopHandler print([&](QDialog& dialog) {
+        QPrinter* printer = dialogPrinter(dialog);
+        if (printer == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        pageSize = printer->pageLayout().pageSize().id();
+        grey = printer->colorMode() == QPrinter::GrayScale;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(path));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_GE(CPrintManager::Print(job, nullptr), 1);
+    EXPECT_EQ(pageSize, QPageSize::Letter);
+    EXPECT_TRUE(grey);
+    const std::string info = CommandOutput("pdfinfo '" + path + "' 2>/dev/null");
+    EXPECT_NE(info.find("792 x 612"), std::string::npos) << "Letter, landscape as the report asks: " << info;
 }
 
 TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)

@@ -5,6 +5,10 @@
 // the results, never on page 1 and in columns side by side.
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/views/results_graph_view.h"
+#include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/trend_report_grids.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -13,6 +17,9 @@
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
+#include <QImage>
+
+#include <cstdlib>
 #include <cstring>
 
 namespace print_view_trend_test {
@@ -277,6 +284,162 @@ TEST_F(PrintTrendFixture, LongFileListRunsInColumnsSideBySide)
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     for (const char* expected : {"Run 1000", "Run 1150", "Run 1299"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// A pixel of the picture within 40 of the colour in every channel.
+bool NearColour(const QColor& pixel, COLORREF colour)
+{
+    return std::abs(pixel.red() - GetRValue(colour)) < 40 && std::abs(pixel.green() - GetGValue(colour)) < 40 &&
+           std::abs(pixel.blue() - GetBValue(colour)) < 40;
+}
+
+// The SPC report of a 30-run trend of two items: each item's trend graph
+// stands above that item's results, the item the screen shows drawn by the
+// screen's chart, the other by the job's own view built for it; on paper
+// each graph carries its own item's traces and its target line, and the
+// trend shows its item again afterwards.
+TEST_F(PrintTrendFixture, EveryItemPrintsItsOwnTrendGraph)
+{
+    CMaximumMinimumAnalysis second;
+    trend.AddParameterSet();
+    trend.GetParameters(1)->SetAnalysis(&second);
+    SetProbes(2, 0);
+    SetProbes(2, 1);
+    trend.SetStartDate(46000);
+    std::vector<unsigned> offsets;
+    for (unsigned run = 0; run < 30; ++run)
+        offsets.push_back(run);
+    trend.SetRunOffsets(offsets);
+    for (int item = 0; item < 2; ++item) {
+        for (int probe = 0; probe < 2; ++probe) {
+            std::vector<double> values;
+            for (int run = 0; run < 30; ++run)
+                values.push_back(100.0 + 200.0 * item + 20.0 * probe + (run % 5));
+            trend.GetResult(item, probe)->SetValues(values);
+        }
+        trend.GetParameters(item)->SetTarget(0, 102.0 + 200.0 * item);
+    }
+    // The second item trends its first probe only.
+    trend.GetResult(1, 1)->SetFlags(CTrendAnalysisResult::kHasValues);
+    trend.SetCurrentParameters(0);
+
+    CGraphView screen;
+    SGraphViewContext context;
+    context.globalOptions = &options;
+    context.unitsFormatter = &units;
+    context.trend = [this] { return &trend; };
+    screen.SetContext(context);
+    ASSERT_TRUE(screen.Create("Graph"));
+    screen.resize(900, 600);
+    screen.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_NE(screen.GetTrendChart(), nullptr);
+    job.graph = screen.GetTrendChart();
+    job.graphContext = &screen.GetContext();
+    options.GetPrintOptions().SPCItemsToInclude = ITEM_TREND_ANALYSIS_GRIDS;
+
+    SPlannedJob planned(job);
+    const int pages = planned.view.GetPageCount();
+    std::vector<int> graphPages[2];
+    for (int page = 1; page <= pages; ++page) {
+        int item = -1;
+        CGraph* chart = planned.view.GetTrendChartForPage(page, &item);
+        if (chart == nullptr)
+            continue;
+        ASSERT_TRUE(item == 0 || item == 1) << page;
+        graphPages[item].push_back(page);
+        if (item == 0) {
+            EXPECT_EQ(chart, screen.GetTrendChart()) << "page " << page;
+        } else {
+            ASSERT_NE(planned.view.GetTrendPrintView(), nullptr);
+            EXPECT_EQ(chart, planned.view.GetTrendPrintView()->GetTrendChart()) << "page " << page;
+        }
+    }
+    ASSERT_EQ(graphPages[0].size(), 1u);
+    ASSERT_EQ(graphPages[1].size(), 1u);
+    EXPECT_LT(graphPages[0][0], graphPages[1][0]);
+    CGraph* own = planned.view.GetTrendPrintView()->GetTrendChart();
+    EXPECT_GT(own->GetAxisScalesMin(atLeft), 250.0) << "the second item's values";
+    EXPECT_LT(screen.GetTrendChart()->GetAxisScalesMax(atLeft), 200.0) << "the screen keeps the first item";
+    planned.view.EndPrinting();
+    EXPECT_EQ(trend.GetSelectedParameters(), 0);
+
+    const std::string path = PathIn("spc_graphs.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), pages);
+    EXPECT_EQ(print_fixture::PdfPageCount(path), pages);
+    EXPECT_EQ(trend.GetSelectedParameters(), 0);
+    const CProbeColors& colours = screen.GetProbeColors();
+    const double scale = 40.0 / 600.0;
+    const CRect g = planned.view.GetGraphRect();
+    for (int item = 0; item < 2; ++item) {
+        SCOPED_TRACE(item);
+        const int page = graphPages[item][0];
+        const std::string prefix = PathIn("graph" + std::to_string(item));
+        CommandOutput("pdftoppm -r 40 -f " + std::to_string(page) + " -l " + std::to_string(page) + " -png '" +
+                      path + "' '" + prefix + "' 2>/dev/null");
+        QImage picture;
+        for (const char* format : {"-%d.png", "-%02d.png", "-%03d.png"}) {
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, format, page);
+            if (picture.load(QString::fromStdString(prefix + suffix)))
+                break;
+        }
+        ASSERT_FALSE(picture.isNull());
+        int traces[2] = {0, 0};
+        int longestDark = 0;
+        const int left = static_cast<int>(g.left * scale), right = static_cast<int>(g.right * scale);
+        const int top = static_cast<int>(g.top * scale), bottom = static_cast<int>(g.bottom * scale);
+        const int inset = (bottom - top) / 8;
+        for (int y = top; y <= bottom && y < picture.height(); ++y) {
+            int run = 0;
+            for (int x = left; x <= right && x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                for (int probe = 0; probe < 2; ++probe)
+                    traces[probe] += NearColour(c, colours.GetProbeColour(probe, 0)) ? 1 : 0;
+                run = c.red() < 70 && c.green() < 70 && c.blue() < 70 ? run + 1 : 0;
+                // A dark line across the plot away from its frame: the
+                // target.
+                if (y > top + inset && y < bottom - inset)
+                    longestDark = std::max(longestDark, run);
+            }
+        }
+        EXPECT_GT(traces[0], 10);
+        if (item == 0)
+            EXPECT_GT(traces[1], 10);
+        else
+            EXPECT_EQ(traces[1], 0) << "only the second item's own probe";
+        EXPECT_GT(longestDark, (right - left) / 2) << "the target line";
+    }
+}
+
+// Items whose tables do not fit under a graph: every graph on a page of its
+// own, before the pages of its item's tables, which carry none.
+TEST_F(PrintTrendFixture, TallItemsPrintEachGraphOnAPageOfItsOwn)
+{
+    CMaximumMinimumAnalysis second;
+    trend.AddParameterSet();
+    trend.GetParameters(1)->SetAnalysis(&second);
+    SetProbes(40, 0);
+    SetProbes(40, 1);
+    options.GetPrintOptions().SPCItemsToInclude = ITEM_TREND_ANALYSIS_GRIDS;
+    SPlannedJob planned(job);
+    ASSERT_TRUE(planned.view.GetPagination().GetTrendGraphsOwnPages());
+    EXPECT_EQ(planned.view.GetMetrics().headerHeight,
+              ComputeHeaderHeight(planned.view.GetPageRect(), REPORT_TREND, true))
+        << "the graph fills its page";
+    const int pages = planned.view.GetPageCount();
+    ASSERT_LT(pages, 20);
+    std::vector<int> items;
+    for (int page = 1; page <= pages; ++page) {
+        int item = -1;
+        const bool graph = planned.view.GetTrendChartForPage(page, &item) != nullptr || item >= 0;
+        const bool tables = planned.view.GetPagination().GetResultsPageRange(page).first >= 0;
+        EXPECT_FALSE(graph && tables) << "page " << page;
+        if (graph)
+            items.push_back(item);
+    }
+    EXPECT_EQ(items, (std::vector<int>{0, 1}));
+    EXPECT_EQ(planned.view.GetPagination().GetResultsPageRange(1).first, -1);
+    EXPECT_GE(planned.view.GetPagination().GetResultsPageRange(2).first, 0);
 }
 
 } // namespace print_view_trend_test
