@@ -189,7 +189,9 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
     AddControl(m_speedEdit, IDC_LINE_SPEED);
 
     // A click on another data row, or the current cell moving to another
-    // row, chooses that candidate; a click on the header sorts.
+    // row, chooses that candidate; a click on the header sorts. The grid
+    // tells of neither unless asked.
+    m_candidateGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_CURRENTCELLCHANGED, TRUE);
     connect(m_candidateGrid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT*) {
         if (msg != GXN_LBUTTONCLICKED || mouse == nullptr || m_busy)
             return;

@@ -168,6 +168,29 @@ TEST(PredictionSelectPane, ChoosingKeepingAndDeletingTellTheViewIndexAndChange)
     EXPECT_EQ(f.messages[0], "copies only");
 }
 
+TEST(PredictionSelectPane, TheUsersClicksAndArrowKeysInTheGridChooseAndSort)
+{
+    PaneFixture f;
+    f.predictor.SetSearchMode(3);
+    f.predictor.AddRecipe(MakeCandidate(150, 10, 0, 0.03), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(175, 90, 0, 0.01), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(200, 50, 0, 0.02), FALSE);
+    f.Show();
+    CGXGrid* grid = f.pane.GetCandidateGrid();
+    // The current cell moved by the user (an arrow key) chooses the row and
+    // shows its set-points.
+    grid->SetCurrentCell(3, 0);
+    EXPECT_EQ(f.told, (Told{{2, 0}}));
+    EXPECT_EQ(std::string(f.Settings()->GetCellCStringValue(1, 1)), "210");
+    // A click on a data row chooses it; a click on the speed header sorts.
+    grid->OnLButtonClickedRowCol(2, 0, 0, CPoint(0, 0));
+    EXPECT_EQ(f.told.back(), (std::pair<WPARAM, LPARAM>{1, 0}));
+    f.told.clear();
+    grid->OnLButtonClickedRowCol(0, 2, 0, CPoint(0, 0));
+    EXPECT_DOUBLE_EQ(f.predictor.GetRecipe(0)->GetLineSpeed().GetSpeed(0), 0.01);
+    EXPECT_TRUE(f.told.empty()) << "sorting chooses nothing";
+}
+
 TEST(PredictionSelectPane, DeletingTheFirstOrSecondRowChoosesTheFirstCandidate)
 {
     for (const int row : {1, 2}) {
