@@ -368,7 +368,7 @@ void CPPagePredTestInputs::OnPredictRecipe()
         return;
     }
     COvenSettings& settings = copy->GetOvenSettings();
-    for (ROWCOL row = 1; row <= m_zones->GetRowCount(); ++row) {
+    for (int row = 1; row <= m_zones->GetRowCount(); ++row) {
         if (static_cast<int>(row) > settings.GetZoneCount())
             break;
         double value = 0.0;
@@ -497,7 +497,7 @@ void CPPagePredTestInputs::OnCopyRecipeColumn()
 {
     EnsureBuilt();
     const DWORD source = m_zones->GetCellCStringValue(1, 8).IsEmpty() ? kColRecipe1 : 8;
-    for (ROWCOL row = 1; row <= m_zones->GetRowCount(); ++row)
+    for (int row = 1; row <= m_zones->GetRowCount(); ++row)
         m_zones->SetCellValue(static_cast<DWORD>(row), kColPredicted,
                               m_zones->GetCellCStringValue(static_cast<DWORD>(row), source));
 }

@@ -20,16 +20,6 @@ constexpr int kPredTestResultsGridId = 2729;
 constexpr int kPredTestShownProbes = 6;
 constexpr int kPredTestFirstProbeColumn = 5;
 
-// The oven's step in seconds: its coefficients' interval, else its
-// artefact interval.
-double PredTestStepSeconds(const CCharacterizedOven& oven)
-{
-    CMilliseconds interval;
-    if (oven.GetCoefficientSampleInterval(&interval) && interval.GetMilliseconds() > 0)
-        return static_cast<double>(interval.GetMilliseconds()) / 1000.0;
-    return oven.GetSampleInterval() / 1000.0;
-}
-
 } // namespace
 } // namespace pred_test_results_page
 
@@ -80,7 +70,7 @@ void CPPagePredTestResults::Fill()
         return;
     const int rows = first->GetSampleCount();
     const int probes = run->GetProbeCount();
-    const double step = PredTestStepSeconds(*oven);
+    const double step = CPSheetPredTest::GetStepSeconds(*oven);
     const int metaZones = oven->GetMetaZoneCount();
     std::vector<double> maxima(static_cast<std::size_t>(std::max(probes, 0)), 0.0);
     m_grid->SetRowCount(static_cast<ROWCOL>(rows));

@@ -1,5 +1,6 @@
 #include "kalvix/prediction/ui/pred_test_sheet.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -11,6 +12,8 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/pred_test_adjustment_page.h"
+#include "kalvix/prediction/ui/pred_test_characterisation_page.h"
 #include "kalvix/prediction/ui/pred_test_inputs_page.h"
 #include "kalvix/prediction/ui/pred_test_recipes_page.h"
 #include "kalvix/prediction/ui/pred_test_results_page.h"
@@ -25,8 +28,8 @@
 namespace pred_test_sheet {
 namespace {
 
-// The oven-start marker the artefact runs carry in probe 1.
-constexpr double kPredTestStartMarker = 8999999999999993.0;
+// The oven-start marker the artefact runs carry in probe 1: an event mark.
+constexpr double kPredTestStartMarker = kUnsetEventMark;
 
 void SayPredTest(const char* text)
 {
@@ -167,6 +170,14 @@ void CPSheetPredTest::LoadCharacterizedOven(const CString& path)
             AddRun(CVekfile::CreateIndependentCopy(*run));
 }
 
+double CPSheetPredTest::GetStepSeconds(const CCharacterizedOven& oven)
+{
+    CMilliseconds interval;
+    if (oven.GetCoefficientSampleInterval(&interval) && interval.GetMilliseconds() > 0)
+        return static_cast<double>(interval.GetMilliseconds()) / 1000.0;
+    return oven.GetSampleInterval() / 1000.0;
+}
+
 bool CPSheetPredTest::GetLineSpeed(double* speed) const
 {
     if (speed == nullptr)
@@ -298,10 +309,14 @@ int RunPredictionTestSheet(CPredictor* predictor, QWidget* parent)
 {
     CPSheetPredTest sheet(CString("Prediction Test"), predictor, parent, 0);
     CPPagePredTestInputs inputs(&sheet);
+    CPPagePredTestCharacterization characterisation(&sheet);
     CPPagePredTestResults results(&sheet);
     CPPagePredTestRecipes recipes(&sheet);
+    CPPagePredTestRecipeAdjustment adjustment(&sheet);
     sheet.AddPage(&inputs);
+    sheet.AddPage(&characterisation);
     sheet.AddPage(&results);
     sheet.AddPage(&recipes);
+    sheet.AddPage(&adjustment);
     return static_cast<int>(sheet.DoModal());
 }

@@ -59,6 +59,10 @@ public:
     // every artefact run, the oven-start markers of probe 1 moved with them.
     void ReorderProbes(int first, int second, int third);
 
+    // The characterised oven's step in seconds: its coefficients'
+    // interval, else its artefact interval.
+    static double GetStepSeconds(const CCharacterizedOven& oven);
+
     CReflowPredictor* GetPredictor() const { return m_predictor; }
     CCharacterizedOven* GetCharacterizedOven() const { return m_oven.get(); }
     CProbeResult* GetEffectiveAirTrace() const { return m_effectiveAir.get(); }

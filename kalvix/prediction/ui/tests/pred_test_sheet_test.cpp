@@ -15,6 +15,8 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
+#include "kalvix/prediction/ui/pred_test_adjustment_page.h"
+#include "kalvix/prediction/ui/pred_test_characterisation_page.h"
 #include "kalvix/prediction/ui/pred_test_inputs_page.h"
 #include "kalvix/prediction/ui/pred_test_recipes_page.h"
 #include "kalvix/prediction/ui/pred_test_results_page.h"
@@ -122,7 +124,7 @@ TEST(PredictionTestSheet, ResultsShowSixProbesAtMostWithTheirMaximaFromZero)
     CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
     CPPagePredTestResults page(&sheet);
     page.Fill();   // nothing predicted: the grid keeps its first rows
-    EXPECT_EQ(page.GetGrid()->GetRowCount(), 100u);
+    EXPECT_EQ(page.GetGrid()->GetRowCount(), 100);
     BenchFixture::Predict(sheet);
     CVekfile* run = sheet.GetPredictedRun();
     ASSERT_NE(run, nullptr);
@@ -134,8 +136,8 @@ TEST(PredictionTestSheet, ResultsShowSixProbesAtMostWithTheirMaximaFromZero)
     run->InsertProbeResult(5, cold);
     page.Fill();
     CGXGrid* grid = page.GetGrid();
-    EXPECT_EQ(grid->GetRowCount(), static_cast<ROWCOL>(run->GetProbeResult(0)->GetSampleCount()));
-    EXPECT_EQ(grid->GetColCount(), 10u);
+    EXPECT_EQ(grid->GetRowCount(), run->GetProbeResult(0)->GetSampleCount());
+    EXPECT_EQ(grid->GetColCount(), 10);
     EXPECT_EQ(std::string(grid->GetCellCStringValue(0, 10)), "Probe 6\r\n(0.0)");
     const std::string first(grid->GetCellCStringValue(0, 5));
     EXPECT_EQ(first.rfind("Probe 1\r\n(", 0), 0u) << first;
@@ -143,7 +145,7 @@ TEST(PredictionTestSheet, ResultsShowSixProbesAtMostWithTheirMaximaFromZero)
     // The zones: the first row found in a zone is marked, the next shows it.
     bool marked = false;
     bool indexed = false;
-    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row) {
+    for (int row = 1; row <= grid->GetRowCount(); ++row) {
         const std::string zone(grid->GetCellCStringValue(row, 2));
         marked = marked || zone == "250";
         indexed = indexed || (zone != "250" && zone != "Out" && !zone.empty());
@@ -187,12 +189,12 @@ TEST(PredictionTestSheet, RecipesShowTheirStarsByScore)
     }
     page.Fill();
     CGXGrid* grid = page.GetRecipeGrid();
-    ASSERT_EQ(grid->GetRowCount(), 3u);
+    ASSERT_EQ(grid->GetRowCount(), 3);
     for (DWORD row = 1; row <= 3; ++row)
         EXPECT_EQ(std::string(grid->LookupStyleRowCol(row, 2).GetUserAttribute(GX_UA_MARKER_COUNT)),
                   cases[row - 1].stars)
             << row;
-    EXPECT_EQ(page.GetTraceGrid()->GetRowCount(), 3u);
+    EXPECT_EQ(page.GetTraceGrid()->GetRowCount(), 3);
     EXPECT_EQ(std::string(page.GetTraceGrid()->GetCellCStringValue(3, 2)), "240.000");
 }
 
@@ -256,7 +258,7 @@ TEST(PredictionTestInputs, RefreshFillsTheZonesAndTakesTheProbeOrderOnlyWhenChan
     page.Refresh();
     EXPECT_TRUE(f.said.empty());
     const int zones = first->GetOven()->GetZoneCount(1, 1);
-    EXPECT_EQ(page.GetZoneGrid()->GetRowCount(), static_cast<ROWCOL>(zones));
+    EXPECT_EQ(page.GetZoneGrid()->GetRowCount(), zones);
     EXPECT_FALSE(page.GetZoneGrid()->GetCellCStringValue(1, CPPagePredTestInputs::kColRecipe1).IsEmpty());
     EXPECT_EQ(std::string(page.GetInputsGrid()->GetCellCStringValue(2, 2)), "23");
     EXPECT_DOUBLE_EQ(first->GetProbeResult(0)->GetValue(10), probe1) << "order 123 changes nothing";
@@ -298,6 +300,50 @@ TEST(PredictionTestInputs, AnIdealProfileEndingInVekIsReadAsARun)
         EXPECT_EQ(page.BuildIdealProfile(), nullptr);
         EXPECT_EQ(f.said.size(), 1u) << name;
     }
+}
+
+TEST(PredictionTestSheet, TheCharacterisationIsListedOncePerOven)
+{
+    BenchFixture f;
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestCharacterization page(&sheet);
+    page.Fill();   // no oven: the grid keeps its first rows
+    EXPECT_EQ(page.GetGrid()->GetRowCount(), 100);
+    BenchFixture::Predict(sheet);
+    page.Fill();
+    const int steps = sheet.GetCharacterizedOven()->GetCoefficientSampleCount();
+    ASSERT_GT(steps, 0);
+    CGXGrid* grid = page.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), steps);
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(1, 0)), "0.000");
+    EXPECT_FALSE(grid->GetCellCStringValue(1, 4).IsEmpty()) << "the first run's air sensor";
+    EXPECT_FALSE(grid->GetCellCStringValue(1, 20).IsEmpty()) << "the effective air of the recipe predicted";
+    // Shown again for the same oven: left as it is.
+    grid->SetCellValue(1, 0, "kept");
+    page.Fill();
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(1, 0)), "kept");
+}
+
+TEST(PredictionTestSheet, ACurveThatDoesNotLoadLeavesTheAdjustmentGridsAsTheyWere)
+{
+    BenchFixture f;
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestRecipeAdjustment page(&sheet);
+    page.EnsureBuilt();
+    std::string curve = KALVIX_SAMPLE_OVEN_FILE;
+    curve = curve.substr(0, curve.rfind('/')) + "/Sample Reflow Curve.tol";
+    page.GetPathEdit()->setText(QString::fromStdString(curve));
+    page.OnLoadAndFit();
+    EXPECT_EQ(f.said, std::vector<std::string>{"Characterize your oven!"});
+    EXPECT_EQ(page.GetGrid(0)->GetRowCount(), 1);
+    sheet.LoadCharacterizedOven(KALVIX_SAMPLE_OVEN_FILE);
+    page.OnLoadAndFit();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(page.GetGrid(i)->GetRowCount(), 1) << i;
+    const CString fitted = page.GetGrid(1)->GetCellCStringValue(2, 1);
+    page.GetPathEdit()->setText("/no/such/curve.tol");
+    page.OnLoadAndFit();
+    EXPECT_EQ(page.GetGrid(1)->GetCellCStringValue(2, 1), fitted);
 }
 
 } // namespace pred_test_sheet_test
