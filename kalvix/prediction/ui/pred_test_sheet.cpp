@@ -15,6 +15,7 @@
 #include "kalvix/prediction/ui/pred_test_adjustment_page.h"
 #include "kalvix/prediction/ui/pred_test_characterisation_page.h"
 #include "kalvix/prediction/ui/pred_test_inputs_page.h"
+#include "kalvix/prediction/ui/pred_test_nodes_page.h"
 #include "kalvix/prediction/ui/pred_test_recipes_page.h"
 #include "kalvix/prediction/ui/pred_test_results_page.h"
 #include "platform/ui/message_box.h"
@@ -312,11 +313,13 @@ int RunPredictionTestSheet(CPredictor* predictor, QWidget* parent)
     CPPagePredTestCharacterization characterisation(&sheet);
     CPPagePredTestResults results(&sheet);
     CPPagePredTestRecipes recipes(&sheet);
+    CPPagePredTestNodes nodes(&sheet);
     CPPagePredTestRecipeAdjustment adjustment(&sheet);
     sheet.AddPage(&inputs);
     sheet.AddPage(&characterisation);
     sheet.AddPage(&results);
     sheet.AddPage(&recipes);
+    sheet.AddPage(&nodes);
     sheet.AddPage(&adjustment);
     return static_cast<int>(sheet.DoModal());
 }

@@ -18,6 +18,8 @@
 #include "kalvix/prediction/ui/pred_test_adjustment_page.h"
 #include "kalvix/prediction/ui/pred_test_characterisation_page.h"
 #include "kalvix/prediction/ui/pred_test_inputs_page.h"
+#include "kalvix/prediction/ui/pred_test_nodes_page.h"
+#include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/ui/pred_test_recipes_page.h"
 #include "kalvix/prediction/ui/pred_test_results_page.h"
 #include "kalvix/prediction/ui/pred_test_sheet.h"
@@ -344,6 +346,37 @@ TEST(PredictionTestSheet, ACurveThatDoesNotLoadLeavesTheAdjustmentGridsAsTheyWer
     page.GetPathEdit()->setText("/no/such/curve.tol");
     page.OnLoadAndFit();
     EXPECT_EQ(page.GetGrid(1)->GetCellCStringValue(2, 1), fitted);
+}
+
+TEST(PredictionTestSheet, ABoardWithoutComponentDataShowsArealMassWhateverIsAsked)
+{
+    BenchFixture f;
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestNodes page(&sheet);
+    page.Fill();   // no predictor: nothing
+    EXPECT_EQ(page.GetGrid()->GetRowCount(), 1);
+    BenchFixture::Predict(sheet);
+    const auto* board = dynamic_cast<CNodedPcb*>(sheet.GetPredictor()->GetProduct());
+    ASSERT_NE(board, nullptr);
+    page.Fill();
+    int rows = 0;
+    int columns = 0;
+    board->GetGridSize(rows, columns);
+    EXPECT_EQ(page.GetGrid()->GetRowCount(), rows);
+    EXPECT_EQ(page.GetGrid()->GetColCount(), columns);
+    EXPECT_EQ(page.GetPropertyLabel(), QString("Total Mass"));
+    // The probes' nodes are coloured in probe order.
+    int row = 0;
+    int column = 0;
+    ASSERT_TRUE(board->GetProbeNode(0, row, column));
+    COLORREF colour = 0;
+    ASSERT_TRUE(page.GetGrid()->GetCellBackgroundColor(static_cast<DWORD>(row + 1), static_cast<DWORD>(column + 1), colour));
+    EXPECT_EQ(colour, COLORREF(0x0000FF));
+    board->GetPcb()->SetHasComponentData(0);
+    for (int property : {CPPagePredTestNodes::kTotalMass, CPPagePredTestNodes::kEmissivity}) {
+        page.ShowNodeProperty(property, "asked");
+        EXPECT_EQ(page.GetPropertyLabel(), QString("Areal Mass")) << property;
+    }
 }
 
 } // namespace pred_test_sheet_test
