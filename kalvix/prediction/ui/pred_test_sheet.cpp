@@ -15,6 +15,7 @@
 #include "kalvix/prediction/ui/pred_test_adjustment_page.h"
 #include "kalvix/prediction/ui/pred_test_characterisation_page.h"
 #include "kalvix/prediction/ui/pred_test_inputs_page.h"
+#include "kalvix/prediction/ui/pred_test_masses_page.h"
 #include "kalvix/prediction/ui/pred_test_nodes_page.h"
 #include "kalvix/prediction/ui/pred_test_recipes_page.h"
 #include "kalvix/prediction/ui/pred_test_results_page.h"
@@ -313,11 +314,13 @@ int RunPredictionTestSheet(CPredictor* predictor, QWidget* parent)
     CPPagePredTestCharacterization characterisation(&sheet);
     CPPagePredTestResults results(&sheet);
     CPPagePredTestRecipes recipes(&sheet);
+    CPPagePredTestMasses masses(&sheet);
     CPPagePredTestNodes nodes(&sheet);
     CPPagePredTestRecipeAdjustment adjustment(&sheet);
     sheet.AddPage(&inputs);
     sheet.AddPage(&characterisation);
     sheet.AddPage(&results);
+    sheet.AddPage(&masses);
     sheet.AddPage(&recipes);
     sheet.AddPage(&nodes);
     sheet.AddPage(&adjustment);

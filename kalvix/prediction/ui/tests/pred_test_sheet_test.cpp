@@ -18,6 +18,7 @@
 #include "kalvix/prediction/ui/pred_test_adjustment_page.h"
 #include "kalvix/prediction/ui/pred_test_characterisation_page.h"
 #include "kalvix/prediction/ui/pred_test_inputs_page.h"
+#include "kalvix/prediction/ui/pred_test_masses_page.h"
 #include "kalvix/prediction/ui/pred_test_nodes_page.h"
 #include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/ui/pred_test_recipes_page.h"
@@ -377,6 +378,24 @@ TEST(PredictionTestSheet, ABoardWithoutComponentDataShowsArealMassWhateverIsAske
         page.ShowNodeProperty(property, "asked");
         EXPECT_EQ(page.GetPropertyLabel(), QString("Areal Mass")) << property;
     }
+}
+
+TEST(PredictionTestSheet, TheMassesPageKeepsItsRunWhenTheNextDoesNotLoad)
+{
+    BenchFixture f;
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestMasses page(&sheet);
+    page.EnsureBuilt();
+    page.OnPredict();   // no predictor, no run: nothing
+    page.OnLoadAndAlign();
+    EXPECT_EQ(f.said, std::vector<std::string>{"Enter a filename."});
+    auto* earlier = new CVekfile;
+    sheet.SetMassTestRun(earlier);
+    f.said.clear();
+    page.GetPathEdit()->setText("/no/such/run.vek");
+    page.OnLoadAndAlign();
+    EXPECT_EQ(f.said.size(), 1u);
+    EXPECT_EQ(sheet.GetMassTestRun(), earlier);
 }
 
 } // namespace pred_test_sheet_test
