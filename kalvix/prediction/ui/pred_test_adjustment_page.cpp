@@ -2,7 +2,6 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
-#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -70,15 +69,7 @@ BOOL CPPagePredTestRecipeAdjustment::OnInitDialog()
     connect(fit, &QPushButton::clicked, this, [this] { OnLoadAndFit(); });
     connect(browse, &QPushButton::clicked, this, [this] {
         CString path;
-        SFilePromptRequest request;
-        request.filterId = kPredTestCurveFilter;
-        request.defaultExtensionId = kPredTestCurveExtension;
-        request.path = &path;
-        request.folderKind = kFolderRunFiles;
-        request.parent = this;
-        IAppServices* services = GetAppServices();
-        request.options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-        if (PromptFileName(request))
+        if (PromptPredTestFile(this, kPredTestCurveFilter, kPredTestCurveExtension, kFolderRunFiles, path))
             m_path->setText(kalvix::ui::ToQString(path));
     });
     return TRUE;

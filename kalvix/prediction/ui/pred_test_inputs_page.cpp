@@ -194,15 +194,7 @@ BOOL CPPagePredTestInputs::OnInitDialog()
 void CPPagePredTestInputs::Browse(int editId, UINT filterId, UINT extensionId, int folderKind)
 {
     CString path;
-    SFilePromptRequest request;
-    request.filterId = filterId;
-    request.defaultExtensionId = extensionId;
-    request.path = &path;
-    request.open = 1;
-    request.folderKind = folderKind;
-    request.parent = this;
-    request.options = InputsOptions();
-    if (PromptFileName(request))
+    if (PromptPredTestFile(this, filterId, extensionId, folderKind, path))
         Edit(editId)->setText(kalvix::ui::ToQString(path));
 }
 
@@ -522,14 +514,7 @@ void CPPagePredTestInputs::OnSampleInterval(double seconds)
 void CPPagePredTestInputs::OnLoadCharacterizedOven()
 {
     CString path;
-    SFilePromptRequest request;
-    request.filterId = 361;
-    request.defaultExtensionId = 362;
-    request.path = &path;
-    request.folderKind = kFolderOvens;
-    request.parent = this;
-    request.options = InputsOptions();
-    if (!PromptFileName(request))
+    if (!PromptPredTestFile(this, 361, 362, kFolderOvens, path))
         return;
     m_sheet->LoadCharacterizedOven(path);
     Refresh();

@@ -2,7 +2,6 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
-#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -82,17 +81,7 @@ BOOL CPPagePredTestMasses::OnInitDialog()
     connect(predict, &QPushButton::clicked, this, [this] { OnPredict(); });
     connect(browse, &QPushButton::clicked, this, [this] {
         CString path;
-        SFilePromptRequest request;
-        request.filterId = 1063;
-        request.defaultExtensionId = 1062;
-        request.path = &path;
-        request.className = "CVekfile";
-        request.rootPath = "Vekfiles\\Vekfile0";
-        request.folderKind = kFolderRunFiles;
-        request.parent = this;
-        IAppServices* services = GetAppServices();
-        request.options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-        if (PromptFileName(request))
+        if (PromptPredTestFile(this, 1063, 1062, kFolderRunFiles, path, "CVekfile", "Vekfiles\\Vekfile0"))
             m_path->setText(kalvix::ui::ToQString(path));
     });
     return TRUE;

@@ -2,7 +2,6 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
-#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/prediction/board/entity.h"
 #include "kalvix/prediction/nodes/logical_node.h"
@@ -106,15 +105,7 @@ BOOL CPPagePredTestNodes::OnInitDialog()
     layout->addWidget(load, 2 + at / 5, at % 5);
     connect(load, &QPushButton::clicked, this, [this] {
         CString path;
-        SFilePromptRequest request;
-        request.filterId = 372;
-        request.defaultExtensionId = 370;
-        request.path = &path;
-        request.folderKind = kFolderProducts;
-        request.parent = this;
-        IAppServices* services = GetAppServices();
-        request.options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-        if (!PromptFileName(request))
+        if (!PromptPredTestFile(this, 372, 370, kFolderProducts, path))
             return;
         auto board = std::make_unique<CNodedPcb>();
         if (!LoadProduct(board.get(), path, 0, 0)) {

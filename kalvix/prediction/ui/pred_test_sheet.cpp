@@ -1,6 +1,8 @@
 #include "kalvix/prediction/ui/pred_test_sheet.h"
 
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -325,4 +327,23 @@ int RunPredictionTestSheet(CPredictor* predictor, QWidget* parent)
     sheet.AddPage(&nodes);
     sheet.AddPage(&adjustment);
     return static_cast<int>(sheet.DoModal());
+}
+
+bool PromptPredTestFile(QWidget* parent, UINT filterId, UINT extensionId, int folderKind, CString& path,
+                        const char* className, const char* rootPath)
+{
+    SFilePromptRequest request;
+    request.filterId = filterId;
+    request.defaultExtensionId = extensionId;
+    request.path = &path;
+    request.open = 1;
+    request.folderKind = folderKind;
+    if (className != nullptr)
+        request.className = className;
+    if (rootPath != nullptr)
+        request.rootPath = rootPath;
+    request.parent = parent;
+    IAppServices* services = GetAppServices();
+    request.options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    return PromptFileName(request) != 0;
 }

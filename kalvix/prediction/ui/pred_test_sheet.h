@@ -96,3 +96,9 @@ private:
 // The bench run modally on the predictor (which stays the caller's), with
 // its pages; its answer is the sheet's.
 int RunPredictionTestSheet(CPredictor* predictor, QWidget* parent);
+
+// The program's file dialog of the bench's pages: open a file of the kind
+// (filter and extension string ids) from the options' folder of the kind;
+// true with the chosen path.
+bool PromptPredTestFile(QWidget* parent, UINT filterId, UINT extensionId, int folderKind, CString& path,
+                        const char* className = nullptr, const char* rootPath = nullptr);
