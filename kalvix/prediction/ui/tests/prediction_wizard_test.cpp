@@ -51,6 +51,19 @@ protected:
         options.SetToleranceDir(kalvix::ui::ToCString(folder.path()));
         options.SetRecipeDir(kalvix::ui::ToCString(folder.path()));
     }
+    // The sample board with its model and the given count of probes saved
+    // in the folder; empty when that failed.
+    QString SaveSampleBoard(const char* name, int probes)
+    {
+        CNodedPcb board;
+        if (ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0, 0,
+                                  0, 0.0, 0) != 1)
+            return QString();
+        board.SetProbeCount(probes, 1);
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        return board.GetProbeMapEntryCount() == probes && SaveProduct(&board, kalvix::ui::ToCString(path)) ? path
+                                                                                                            : QString();
+    }
     void Start(CPredictionWizard& wizard)
     {
         wizard.EnsureInitialised();
@@ -151,13 +164,8 @@ TEST_F(PredictionWizardTest, FixedFoldersHideTheBrowseButtons)
 TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
 {
     // A board with its model and no probes, an oven and a curve file.
-    CNodedPcb board;
-    ASSERT_EQ(ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0,
-                                    0, 0, 0.0, 0),
-              1);
-    board.SetProbeCount(0, 1);
-    const QString boardPath = folder.filePath("bare.prd");
-    ASSERT_TRUE(SaveProduct(&board, kalvix::ui::ToCString(boardPath)));
+    const QString boardPath = SaveSampleBoard("bare.prd", 0);
+    ASSERT_FALSE(boardPath.isEmpty());
     CPredictionWizard wizard(nullptr, &options);
     Start(wizard);
     CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
@@ -179,14 +187,8 @@ TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
 
 TEST_F(PredictionWizardTest, ASearchNeedsACurveThatHoldsATargetProfile)
 {
-    CNodedPcb board;
-    ASSERT_EQ(ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0,
-                                    0, 0, 0.0, 0),
-              1);
-    board.SetProbeCount(3, 1);
-    ASSERT_EQ(board.GetProbeMapEntryCount(), 3);
-    const QString boardPath = folder.filePath("board.prd");
-    ASSERT_TRUE(SaveProduct(&board, kalvix::ui::ToCString(boardPath)));
+    const QString boardPath = SaveSampleBoard("board.prd", 3);
+    ASSERT_FALSE(boardPath.isEmpty());
     {
         QFile oven(folder.filePath("o.ovn"));
         ASSERT_TRUE(oven.open(QIODevice::WriteOnly));
