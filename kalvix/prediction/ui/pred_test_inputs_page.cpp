@@ -33,7 +33,6 @@ namespace pred_test_inputs_page {
 namespace {
 
 constexpr const char* kPredTestZoneTypes = "Active\r\nPassive\r\n";
-constexpr int kPredTestShownRows = 9;
 constexpr double kPredTestDefaultAmbient = 23.0;
 constexpr double kPredTestOuterBand = 20.0;
 
