@@ -3,7 +3,11 @@
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/prediction/board/component_definition.h"
 #include "kalvix/prediction/board/entity.h"
+#include "kalvix/prediction/board/entity_properties.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/nodes/node_holder.h"
 #include "kalvix/prediction/nodes/logical_node.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -23,6 +27,76 @@ constexpr int kPredTestNodeGridId = 2905;
 constexpr COLORREF kPredTestProbeColours[] = {0x0000FF, 0xFF0000, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFF00FF};
 constexpr COLORREF kPredTestOtherProbeColour = 0xC0C0C0;
 constexpr int kPredTestTopSide = 1;
+// A component covering more than this plan area (mm2) counts as large.
+constexpr double kPredTestLargeComponentArea = 500.0;
+constexpr double kPredTestNearComponentMm = 3.0;
+
+double DefinitionArea(const CComponentDefinition* definition)
+{
+    return definition != nullptr ? definition->GetExtentX() * definition->GetExtentY() : 0.0;
+}
+
+// The material record of the placement's component class; null when the
+// board does not know its outline or its class.
+const CEntityProperties* PlacementClass(const CPcb& pcb, const CComponentPlacement* placement)
+{
+    const CComponentDefinition* definition = pcb.GetComponentDefinition(placement);
+    int materialClass = 0;
+    if (definition == nullptr || !definition->GetMaterialClass(materialClass))
+        return nullptr;
+    return pcb.GetMaterial(CPcb::MaterialPositionFor(materialClass));
+}
+
+// 1 for a node that a large component hardly covers, or with no component
+// of its own, lies within reach of a large one; else 0.
+double SpecialNodeValue(const CNodedPcb& board, const CLogicalNode& node, int row, int column)
+{
+    const CPcb* pcb = board.GetPcb();
+    const CNodeHolder* holder = board.GetNodeHolder();
+    const int placements = node.GetPlacementCount(kPredTestTopSide);
+    int special = 0;
+    for (int i = 0; i < placements && pcb != nullptr && holder != nullptr; ++i) {
+        const CComponentPlacement* placement = node.GetPlacement(kPredTestTopSide, i);
+        const CComponentDefinition* definition = placement != nullptr ? pcb->GetComponentDefinition(placement) : nullptr;
+        double share = 0.0;
+        double cover = 0.0;
+        if (definition != nullptr && placement->GetComponentShare(share) && share < 20.0 &&
+            DefinitionArea(definition) > kPredTestLargeComponentArea && placement->GetNodeCover(cover) && cover < 100.0)
+            special = 1;
+    }
+    if (placements > 0 && special == 0)
+        return 0.0;
+    double x = 0.0;
+    double y = 0.0;
+    CComponentPlacement* nearest = nullptr;
+    CMillimeters distance;
+    if (pcb == nullptr || holder == nullptr || !holder->GetNodeCentre(row, column, x, y) ||
+        !holder->FindNearestPlacement(x, y, kPredTestTopSide, nearest, distance) || nearest == nullptr)
+        return 0.0;
+    return distance.GetMillimeters() <= kPredTestNearComponentMm &&
+                   DefinitionArea(pcb->GetComponentDefinition(nearest)) > kPredTestLargeComponentArea
+               ? 1.0
+               : 0.0;
+}
+
+// The type code (from 3) or the specific-heat count (from 0) of the class
+// of the node's top-side components; the last one known wins.
+double ComponentClassValue(const CNodedPcb& board, const CLogicalNode& node, bool typeCode)
+{
+    double value = typeCode ? 3.0 : 0.0;
+    const CPcb* pcb = board.GetPcb();
+    for (int i = 0; pcb != nullptr && i < node.GetPlacementCount(kPredTestTopSide); ++i) {
+        const CEntityProperties* material = PlacementClass(*pcb, node.GetPlacement(kPredTestTopSide, i));
+        if (material == nullptr)
+            continue;
+        int id = 0;
+        if (!typeCode)
+            value = material->GetSpecificHeatCount();
+        else if (material->GetMaterialId(id))
+            value = id;
+    }
+    return value;
+}
 
 // The value of a property of the node; 0 where it has none.
 double NodePropertyValue(const CLogicalNode& node, int property)
@@ -89,7 +163,8 @@ BOOL CPPagePredTestNodes::OnInitDialog()
                    {1756, kBottomMass, "Bottom Mass"}, {1768, kOutlineMass, "Outline Mass"},
                    {1652, kSurfaceArea, "Surface Area"}, {2908, kPlanArea, "Plan Area"},
                    {2909, kEmissivity, "Emissivity"}, {2101, kNodeCover, "% Node Cover"},
-                   {2102, kComponentShare, "% Comp/Node"}};
+                   {2102, kComponentShare, "% Comp/Node"}, {2103, kSpecial, "Special"},
+                   {2104, kComponentType, "Comp Type"}, {2105, kSpecificHeatCount, "# SHC"}};
     int at = 0;
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.label), this);
@@ -192,8 +267,15 @@ void CPPagePredTestNodes::ShowNodeProperty(int property, const char* label)
             const CLogicalNode* node = board->GetNode(y, x);
             if (node == nullptr)
                 continue;
+            double value = 0.0;
+            if (property == kSpecial)
+                value = SpecialNodeValue(*board, *node, y, x);
+            else if (property == kComponentType || property == kSpecificHeatCount)
+                value = ComponentClassValue(*board, *node, property == kComponentType);
+            else
+                value = NodePropertyValue(*node, property);
             CString text;
-            text.Format("%.3f", NodePropertyValue(*node, property));
+            text.Format("%.3f", value);
             m_grid->SetCellValue(static_cast<DWORD>(y + 1), static_cast<DWORD>(x + 1), text);
         }
     QString masses;

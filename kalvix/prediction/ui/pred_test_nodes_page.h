@@ -21,7 +21,8 @@ public:
     // The properties a button shows; areal mass stands in for the chosen
     // one on a board without component data.
     enum EProperty : int { kTotalMass = 0, kTopMass, kBottomMass, kOutlineMass, kSurfaceArea, kPlanArea,
-                           kEmissivity, kArealMass, kNodeCover, kComponentShare };
+                           kEmissivity, kArealMass, kNodeCover, kComponentShare, kSpecial, kComponentType,
+                           kSpecificHeatCount };
     explicit CPPagePredTestNodes(CPSheetPredTest* sheet);
     ~CPPagePredTestNodes() override;
 

@@ -373,6 +373,23 @@ TEST(PredictionTestSheet, ABoardWithoutComponentDataShowsArealMassWhateverIsAske
     COLORREF colour = 0;
     ASSERT_TRUE(page.GetGrid()->GetCellBackgroundColor(static_cast<DWORD>(row + 1), static_cast<DWORD>(column + 1), colour));
     EXPECT_EQ(colour, COLORREF(0x0000FF));
+    // "Special" marks nodes 0 or 1; every node has a class type code.
+    page.ShowNodeProperty(CPPagePredTestNodes::kSpecial, "Special");
+    EXPECT_EQ(page.GetPropertyLabel(), QString("Special"));
+    page.ShowNodeProperty(CPPagePredTestNodes::kComponentType, "Comp Type");
+    for (int y = 1; y <= rows; ++y)
+        for (int x = 1; x <= columns; ++x) {
+            const std::string text(page.GetGrid()->GetCellCStringValue(static_cast<DWORD>(y), static_cast<DWORD>(x)));
+            if (board->GetNode(y - 1, x - 1) != nullptr)
+                EXPECT_FALSE(text.empty()) << y << " " << x;
+        }
+    page.ShowNodeProperty(CPPagePredTestNodes::kSpecial, "Special");
+    for (int y = 1; y <= rows; ++y)
+        for (int x = 1; x <= columns; ++x) {
+            const std::string text(page.GetGrid()->GetCellCStringValue(static_cast<DWORD>(y), static_cast<DWORD>(x)));
+            if (board->GetNode(y - 1, x - 1) != nullptr)
+                EXPECT_TRUE(text == "0.000" || text == "1.000") << text;
+        }
     board->GetPcb()->SetHasComponentData(0);
     for (int property : {CPPagePredTestNodes::kTotalMass, CPPagePredTestNodes::kEmissivity}) {
         page.ShowNodeProperty(property, "asked");
