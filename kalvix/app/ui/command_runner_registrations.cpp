@@ -60,6 +60,7 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
+#include "kalvix/prediction/ui/pred_test_sheet.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
@@ -574,6 +575,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
         request.downloaded = wizard.GetDownloadedFlag();
         return result;
     });
+    CCommandRunners::Register<SPredictionTestSheetRequest>([mainWindow](SPredictionTestSheetRequest& request) {
+        return RunPredictionTestSheet(request.predictor, mainWindow);
+    });
     CCommandRunners::Register<SPredictionWizardRequest>([mainWindow](SPredictionWizardRequest& request) {
         CPredictionWizard wizard(mainWindow);
         wizard.m_bCurrentRunEnabled = request.offerFromRun ? 1 : 0;
@@ -733,6 +737,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SBoardSetupWizardRequest>();
     CCommandRunners::Unregister<SCharacterisationWizardRequest>();
     CCommandRunners::Unregister<SPredictionWizardRequest>();
+    CCommandRunners::Unregister<SPredictionTestSheetRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
     CCommandRunners::Unregister<SSavedZoomsRequest>();

@@ -6,9 +6,13 @@
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/recipe_folder_evaluation.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/ui/registered_message.h"
 
@@ -76,6 +80,16 @@ int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionSt
     if (choice.number > 0.0)
         predictor->SetLineSpeed(choice.number);
     predictor->SetSearchMode(0);
+    if (!choice.inBackground) {
+        // A folder search rates the folder's recipe files at once; the
+        // document shows the best or says that none could be predicted.
+        IAppServices* services = GetAppServices();
+        const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        const int rated = EvaluateRecipeFolder(*predictor, choice.recipeFolder, LoadStringText(369).c_str(),
+                                               options != nullptr ? options->GetSearchSubRecipeDir() : 0);
+        document.OnPredictionComplete();
+        return rated;
+    }
     // One window for the search: the frame keeps the worker until it ends.
     static std::unique_ptr<CFramePredictionWindow> window;
     // The window of an ended search goes once its worker is joined.

@@ -223,6 +223,10 @@ public:
     void SetConvectionCoefficientOverride(int value) { m_convectionOverride = value; }
     int GetSearchMode() const { return m_searchMode; }
     void SetSearchMode(int mode) { m_searchMode = mode; }
+    // Set when the recipes came from files (a folder search): the pane then
+    // names the chosen one's file. Not part of the stored form.
+    int GetShowFileNames() const { return m_showFileNames; }
+    void SetShowFileNames(int show) { m_showFileNames = show; }
     const CDegreesC& GetLiquidusTemperature() const { return m_liquidusTemperature; }
     void SetLiquidusTemperature(const CDegreesC& t) { m_liquidusTemperature = t; }
     double GetMaximumZoneSettingDifference() const { return m_maximumZoneSettingDifference; }
@@ -526,6 +530,7 @@ protected:
     double m_highestRegionTemperature = 0;
     double m_lowestRegionTemperature = 0;
     int m_searchMode = 0;
+    int m_showFileNames = 0;
     CRecipePredictionProcessLimits* m_processLimits = nullptr;
     int m_adjustmentResolution = 5;
     int m_compensateVirtualSettings = 1;

@@ -71,6 +71,7 @@ void CRecipePredictionProcessLimits::CopyFrom(const CRecipePredictionProcessLimi
     m_name = other.m_name;
     m_selectedItems = other.m_selectedItems;
     m_useLimitMidPoint = other.m_useLimitMidPoint;
+    m_probeSelection = other.m_probeSelection;
     m_filePath = other.m_filePath;
 }
 

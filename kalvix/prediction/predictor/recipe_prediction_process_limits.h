@@ -95,8 +95,14 @@ public:
     double m_minimumConveyorSpeed = 0.00750005;
     double m_maximumConveyorSpeed = 0.0125;
     CString m_name;
+    // The probes the limits judge: one flag per probe of the run (nonzero
+    // = judged); probes past the end are judged. Kept for the prediction
+    // pane's probe selection; the scorers do not read it.
     std::vector<int> m_selectedItems;
     int m_useLimitMidPoint = 0;
+    // Whether the prediction pane offers the probe selection; not part of
+    // the stored form.
+    int m_probeSelection = 1;
 
 private:
     CString m_filePath;

@@ -14,6 +14,8 @@
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
+#include "kalvix/prediction/predictor/recipe_folder_evaluation.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 #include "kalvix/storage/vek_store.h"
 #include "kalvix/testing/model_a_fixture.h"
@@ -24,11 +26,15 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace reflow_search_test
 {
@@ -287,6 +293,55 @@ TEST(ReflowPredictor, ValidProfilesAndUsableProbes)
     EXPECT_TRUE(CReflowPredictor::HasUsableProbes(MakeRun(oven, MakeRecipe({200}, 0.01), {ten, ten}, 500).get()));
     EXPECT_FALSE(CReflowPredictor::HasUsableProbes(MakeRun(oven, MakeRecipe({200}, 0.01), {ten, nine}, 500).get()));
     EXPECT_FALSE(CReflowPredictor::HasUsableProbes(MakeRun(oven, MakeRecipe({200}, 0.01), {}, 500).get()));
+}
+
+TEST(ZoneCorrection, AFolderSearchRatesTheRecipeFilesOfTheFolderAndNamesThemByFile)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kalvix_recipe_folder_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "older");
+    // Three recipes, one of them hotter in a zone; a file of the pattern
+    // that holds no recipe, and a recipe in a sub-folder.
+    const struct
+    {
+        const char* name;
+        int zone;
+        double delta;
+    } files[] = {{"Sample.rcx", 0, 0.0}, {"Hotter.rcx", 3, 25.0}, {"older/Old.rcx", 2, 10.0}};
+    for (const auto& file : files)
+    {
+        std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe(file.zone, file.delta));
+        ASSERT_TRUE(SaveRecipe(recipe.get(), (folder / file.name).string().c_str()));
+    }
+    {
+        std::ofstream junk(folder / "Notes.rcx");
+        junk << "not a recipe";
+    }
+    const CString where((folder.string()).c_str());
+    std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
+    ASSERT_EQ(EvaluateRecipeFolder(*predictor, where, "*.rcx", 0), 1);
+    EXPECT_EQ(predictor->GetShowFileNames(), 1);
+    ASSERT_EQ(predictor->GetRecipeCount(), 2);
+    // The unchanged sample recipe (the ideal's own) rates best; each keeps
+    // the file it came from.
+    EXPECT_EQ(std::filesystem::path(static_cast<const char*>(predictor->GetRecipe(0)->GetFilePath())).filename(),
+              "Sample.rcx");
+    EXPECT_EQ(std::filesystem::path(static_cast<const char*>(predictor->GetRecipe(1)->GetFilePath())).filename(),
+              "Hotter.rcx");
+    EXPECT_GT(predictor->GetRecipe(0)->GetPredictionRating(), predictor->GetRecipe(1)->GetPredictionRating());
+    ASSERT_EQ(EvaluateRecipeFolder(*predictor, where, "*.rcx", 1), 1);
+    EXPECT_EQ(predictor->GetRecipeCount(), 3) << "with its sub-folders";
+
+    // A folder without recipes rates nothing and names no files.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::unique_ptr<CReflowPredictor> empty = MakePredictor();
+    EXPECT_EQ(EvaluateRecipeFolder(*empty, where, "*.rcx", 1), 0);
+    EXPECT_EQ(empty->GetShowFileNames(), 0);
+    EXPECT_EQ(empty->GetRecipeCount(), 0);
+    EXPECT_EQ(EvaluateRecipeFolder(*empty, CString(), "*.rcx", 1), 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ZoneCorrection, CorrectionZoneOfAMetaZone)

@@ -1,7 +1,8 @@
 // Writes the sample characterised oven (see sample_oven.h) as an oven file,
 // and, when asked, the recipe it was characterised with and a reflow
 // tolerance curve for it: the profile of the convection disc through the
-// recipe, with bands of 5 and 10 degrees either side.
+// recipe, with bands of 5 and 10 degrees either side and the target profile
+// (its regions) a recipe search aims at.
 //
 //   kalvix_sample_oven <oven path> [<recipe path> <tolerance curve path>]
 //   kalvix_sample_oven --artefact <oven path> <trace path>
@@ -9,10 +10,12 @@
 // With --artefact it writes instead the oven's description (its zones, not
 // yet characterised) and the artefact run as a trace the simulated logger
 // replays (kalvix-loggersim --trace), to characterise the oven anew.
+#include "kalvix/model/curves/target_profile_construction.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/oven/sample_oven.h"
@@ -51,7 +54,13 @@ bool SaveSampleToleranceCurve(const CCharacterizedOven& oven, const char* path)
             shifted.push_back(v + band.offset);
         curve.AddBandTrace(band.level, band.upper, shifted);
     }
-    return SaveToleranceCurve(&curve, path) != 0;
+    if (SaveToleranceCurve(&curve, path) == 0)
+        return false;
+    // The target profile the prediction's recipe search aims at: the
+    // curve's regions, with a tin-silver-copper liquidus.
+    std::unique_ptr<CTargetProfileEditParameters> regions =
+        CTargetProfileConstruction::RegionsForCurve(curve, CString(), CDegreesC(217.0, kUnitCelsius));
+    return regions && SaveToleranceCurveRecord(regions.get(), path, CTargetProfileConstruction::kEditParametersStream) != 0;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
@@ -12,13 +13,17 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/prediction_stars.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
+#include "platform/afx/exceptions.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -52,6 +57,12 @@ constexpr UINT kIdsCandidatesTitle = 40301;
 constexpr UINT kIdsSettingsTitle = 40302;
 constexpr UINT kIdsReferenceHeader = 336;
 constexpr UINT kIdsCandidateHeader = 338;
+constexpr UINT kIdsPaneProbesTip = 33770;
+constexpr UINT kIdsPaneFileNameCaption = 42220;
+constexpr UINT kPaneProbeListHelp = 854;
+// Probes the pane's probe list offers at most.
+constexpr int kPaneProbeListLimit = 408;
+constexpr int kPaneFileLineHeight = 18;
 
 constexpr int kPaneMargin = 6;
 constexpr int kPaneButtonHeight = 26;
@@ -84,14 +95,6 @@ double TemperatureFromDisplay(double value)
 {
     const CUnitsFormatter* units = PaneUnits();
     return units != nullptr ? units->ConvertTemperatureFromDisplay(value) : value;
-}
-
-// Stars by score: none at 0 or below, one more every 20 points, five from 80.
-UINT StarsForScore(double score)
-{
-    if (score <= 0)
-        return 0;
-    return static_cast<UINT>(std::min(5.0, std::floor(score / 20.0) + 1.0));
 }
 
 void EnablePaneCells(CGXGrid* grid, DWORD top, DWORD left, DWORD bottom, DWORD right, BOOL enable)
@@ -149,6 +152,9 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
     m_save = makeButton(IDC_SAVE, kIdsSaveTip, "S");
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(m_save, &QPushButton::clicked, this, [this] { OnSave(); });
+    m_probes = makeButton(IDC_PROBES, kIdsPaneProbesTip, "P");
+    connect(m_probes, &QPushButton::clicked, this, [this] { OnProbes(); });
+    m_probes->hide();
 
     m_candidateTitle = new QLabel(PaneText(kIdsCandidatesTitle), this);
     m_settingsTitle = new QLabel(PaneText(kIdsSettingsTitle), this);
@@ -158,6 +164,10 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
     m_settingsTitle->setFont(bold);
     AddControl(m_candidateTitle, IDC_CANDIDATE_TITLE);
     AddControl(m_settingsTitle, IDC_SETTINGS_TITLE);
+    m_fileNameCaption = new QLabel(PaneText(kIdsPaneFileNameCaption), this);
+    m_fileNameCaption->setFont(bold);
+    AddControl(m_fileNameCaption, IDC_FILE_NAME_CAPTION);
+    m_fileNameCaption->hide();
     m_fileName = new QLabel(this);
     AddControl(m_fileName, IDC_FILE_NAME);
     m_fileName->hide();
@@ -179,7 +189,9 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
     AddControl(m_speedEdit, IDC_LINE_SPEED);
 
     // A click on another data row, or the current cell moving to another
-    // row, chooses that candidate; a click on the header sorts.
+    // row, chooses that candidate; a click on the header sorts. The grid
+    // tells of neither unless asked.
+    m_candidateGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_CURRENTCELLCHANGED, TRUE);
     connect(m_candidateGrid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT*) {
         if (msg != GXN_LBUTTONCLICKED || mouse == nullptr || m_busy)
             return;
@@ -264,7 +276,7 @@ CRecipe* CPredictionSelectDlg::RecipeAtRow(int row) const
 void CPredictionSelectDlg::SetRowMarkers(int row, const CRecipe* recipe)
 {
     m_candidateGrid->SetNumberOfMarkers(static_cast<DWORD>(row), 1,
-                                        recipe != nullptr ? StarsForScore(recipe->GetPredictionRating()) : 0);
+                                        recipe != nullptr ? PredictionStarCount(recipe->GetPredictionRating()) : 0);
 }
 
 void CPredictionSelectDlg::FillCandidateRow(int row)
@@ -348,6 +360,9 @@ void CPredictionSelectDlg::Rebuild(int index)
 {
     m_busy = true;
     m_searchMode = m_predictor->GetSearchMode();
+    m_showFileNames = m_predictor->GetShowFileNames();
+    const CRecipePredictionProcessLimits* limits = m_predictor->GetProcessLimits();
+    m_probes->setVisible(m_searchMode == 3 && limits != nullptr && limits->m_probeSelection != 0);
     const int count = m_predictor->GetRecipeCount();
     if (index < 0 || index >= count)
         index = 0;
@@ -683,8 +698,7 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     m_speedEdit->setVisible(list);
     EnableEditing(editable);
 
-    m_fileName->setVisible(list && m_showFileNames != 0);
-    m_fileName->setText(QFileInfo(kalvix::ui::ToQString(candidate->GetFilePath())).completeBaseName());
+    ShowFileName(candidate);
     m_panelWidth = kPaneMargin + kCandidateGridWidth + kPaneScrollBar + 10 + grid->GetColWidth(0) +
                    grid->GetColWidth(1) + (grid->GetColCount() >= 2 && !grid->IsColHidden(2) ? grid->GetColWidth(2) : 0) +
                    kPaneScrollBar + 10;
@@ -767,7 +781,7 @@ void CPredictionSelectDlg::LayOut()
     // mode), the line-speed field under the settings grid.
     const int m = kPaneMargin;
     int x = m;
-    for (QPushButton* button : {m_keepCopy, m_apply, m_delete, m_save})
+    for (QPushButton* button : {m_keepCopy, m_apply, m_delete, m_save, m_probes})
         if (!button->isHidden()) {
             button->setGeometry(x, m, kPaneButtonHeight, kPaneButtonHeight);
             x += kPaneButtonHeight + 4;
@@ -775,12 +789,14 @@ void CPredictionSelectDlg::LayOut()
     const int titleTop = m + kPaneButtonHeight + 6;
     const int gridTop = titleTop + 20;
     const int speedBlock = IsListMode() ? 26 + 18 : 12;
-    const int fileBlock = m_fileName->isVisible() ? 20 + 19 : 12;
+    const int fileBlock = AreFileNamesShown() ? 2 * kPaneFileLineHeight + 3 + 19 : 12;
     const int settingsLeft = IsListMode() ? m + kCandidateGridWidth + kPaneScrollBar + 10 : m;
     m_candidateTitle->setGeometry(m, titleTop, kCandidateGridWidth, 18);
     m_candidateGrid->setGeometry(m, gridTop, kCandidateGridWidth + kPaneScrollBar,
                                  std::max(height() - gridTop - fileBlock, 40));
-    m_fileName->setGeometry(m, height() - fileBlock + 6, kCandidateGridWidth, 18);
+    const int gridBottom = gridTop + std::max(height() - gridTop - fileBlock, 40);
+    m_fileNameCaption->setGeometry(m, gridBottom + 6, kCandidateGridWidth, kPaneFileLineHeight);
+    m_fileName->setGeometry(m, gridBottom + 6 + kPaneFileLineHeight + 3, kCandidateGridWidth, kPaneFileLineHeight);
     const int settingsWidth = std::max(m_panelWidth - settingsLeft - m, 60);
     m_settingsTitle->setGeometry(settingsLeft, titleTop, settingsWidth, 18);
     const int settingsHeight = std::max(height() - gridTop - speedBlock, 40);
@@ -796,4 +812,84 @@ void CPredictionSelectDlg::resizeEvent(QResizeEvent* event)
 {
     CDialog::resizeEvent(event);
     LayOut();
+}
+
+void CPredictionSelectDlg::ShowFileName(const CRecipe* candidate)
+{
+    const bool shown = IsListMode() && m_showFileNames != 0 && candidate != nullptr;
+    m_fileName->setText(shown ? QFileInfo(kalvix::ui::ToQString(candidate->GetFilePath())).completeBaseName() : QString());
+    m_fileName->setVisible(shown);
+    m_fileNameCaption->setVisible(shown);
+}
+
+bool CPredictionSelectDlg::AreFileNamesShown() const
+{
+    return m_fileName != nullptr && !m_fileName->isHidden();
+}
+
+QString CPredictionSelectDlg::GetShownFileName() const
+{
+    return AreFileNamesShown() ? m_fileName->text() : QString();
+}
+
+bool CPredictionSelectDlg::IsProbesButtonShown() const
+{
+    return m_probes != nullptr && !m_probes->isHidden();
+}
+
+void CPredictionSelectDlg::OnProbes()
+{
+    CRecipePredictionProcessLimits* limits = m_predictor != nullptr ? m_predictor->GetProcessLimits() : nullptr;
+    if (limits == nullptr || m_run == nullptr)
+        return;
+    // One flag per probe of the run: the limits' own, and probes they do
+    // not name are judged.
+    const int count = std::min(m_run->GetProbeCount(), kPaneProbeListLimit);
+    std::vector<int> flags(static_cast<std::size_t>(std::max(count, 0)), 1);
+    for (std::size_t i = 0; i < flags.size() && i < limits->m_selectedItems.size(); ++i)
+        flags[i] = limits->m_selectedItems[i];
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    int rows = 0;
+    int perRow = 0;
+    GetProbeButtonLayout(count, rows, perRow);
+    CProbeListDlg dialog(this, rows, perRow, count, options != nullptr ? options->GetProbeColors() : nullptr, m_run,
+                         nullptr, &flags, 1, nullptr, 0, 0);
+    dialog.m_strCaption = PaneString(kIdsPaneProbesTip);
+    dialog.m_nHelpId = kPaneProbeListHelp;
+    if (dialog.DoModal() != IDOK)
+        return;
+    flags.resize(static_cast<std::size_t>(std::max(count, 0)), 1);
+    limits->m_selectedItems = flags;
+    m_predictor->SetModified(1);
+    if (m_view != nullptr)
+        SendMessage(m_view, RegisterWindowMessage(kMsgOptionsChanged), 0, 0);
+}
+
+CString CPredictionSelectDlg::WriteCandidateReport()
+{
+    if (m_predictor == nullptr || m_searchMode != 3)
+        return CString();
+    CString name;
+    try {
+        name = m_predictor->WriteEasyRecipesReport();
+    } catch (CException* e) {
+        // A folder the user may not write to: said, nothing else happens.
+        AfxMessageBox(e->GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+        e->Delete();
+        return CString();
+    }
+    AfxMessageBox(name, MB_OK | MB_ICONINFORMATION);
+    return name;
+}
+
+void CPredictionSelectDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint at = event->pos();
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) != 0 && at.x() >= 1 &&
+        at.x() < 40 && at.y() < 40) {
+        WriteCandidateReport();
+        return;
+    }
+    CDialog::mouseDoubleClickEvent(event);
 }

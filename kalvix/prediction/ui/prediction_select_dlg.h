@@ -35,10 +35,15 @@ public:
         IDC_LINE_SPEED = 3615,
         IDC_LINE_SPEED_CAPTION = 3616,
         IDC_FILE_NAME = 2103,
+        IDC_FILE_NAME_CAPTION = 2056,
+        IDC_PROBES = 2960,
     };
     // The message the view gets when the user chooses a prediction: wParam
     // its index, lParam 1 when the predictions or their settings changed.
     static constexpr const char* kMsgRecipeSelected = "Prediction: Recipe Selected";
+    // The message the view gets after the user changed the probes the
+    // process limits judge.
+    static constexpr const char* kMsgOptionsChanged = "Analysis View: Options Changed";
 
     explicit CPredictionSelectDlg(QWidget* view);
     ~CPredictionSelectDlg() override;
@@ -83,6 +88,16 @@ public:
     // The chosen recipe, with the settings typed for a user copy, saved as a
     // recipe file where the user says.
     void OnSave();
+    // The probes the process limits judge, chosen in the probe list (search
+    // mode 3 with a run and process limits only).
+    void OnProbes();
+    // Shift and a double click in the pane's top left corner (search mode
+    // 3): the predictor's recipe report written to the current folder; its
+    // file name, or empty when none was written.
+    CString WriteCandidateReport();
+    bool IsProbesButtonShown() const;
+    bool AreFileNamesShown() const;
+    QString GetShownFileName() const;
 
     // The grid made for a candidate beside the reference recipe (single
     // mode); FALSE when the candidate has no oven settings.
@@ -106,6 +121,8 @@ private:
     CRecipe* RecipeAtRow(int row) const;
     void LayOut();
     void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void ShowFileName(const CRecipe* candidate);
 
     QWidget* m_view;
     CPredictor* m_predictor = nullptr;
@@ -115,12 +132,14 @@ private:
     QLabel* m_candidateTitle = nullptr;
     QLabel* m_settingsTitle = nullptr;
     QLabel* m_fileName = nullptr;
+    QLabel* m_fileNameCaption = nullptr;
     QLabel* m_speedCaption = nullptr;
     QLineEdit* m_speedEdit = nullptr;
     QPushButton* m_keepCopy = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_probes = nullptr;
     double m_lineSpeed = 0.00165;   // mm per ms
     int m_showFileNames = 0;
     int m_listChanged = 0;

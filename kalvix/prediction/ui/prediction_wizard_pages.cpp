@@ -2,9 +2,11 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/model/curves/target_profile_construction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -44,6 +46,7 @@ constexpr UINT IDS_HEADING_RECIPE = 921;
 constexpr UINT IDS_NOTHING_CHOSEN = 955;
 constexpr UINT IDS_BOARD_WITHOUT_MODEL = 1210;
 constexpr UINT IDS_BOARD_WITHOUT_PROBES = 1211;
+constexpr UINT IDS_CURVE_WITHOUT_TARGET_PROFILE = 1556;
 constexpr UINT IDS_RECIPE_NOT_FOR_OVEN = 542;
 constexpr UINT IDS_SUMMARY_NAME = 529;
 constexpr UINT IDS_SUMMARY_SPEED = 527;
@@ -430,6 +433,12 @@ int CPredictionWizardSelectParameters::IsPageComplete(BOOL isCurrent)
     }
     if (m_pBoard->GetProbeMapEntryCount() < 1) {
         Warn(IDS_BOARD_WITHOUT_PROBES);
+        return 0;
+    }
+    // The search aims at the curve's target profile: a curve made without
+    // one (its regions and their limits) cannot be searched for.
+    if (m_bToleranceMode && !CTargetProfileConstruction::LoadEditParameters(m_pRecipes->GetSelectedFileName())) {
+        Warn(IDS_CURVE_WITHOUT_TARGET_PROFILE);
         return 0;
     }
     if (!m_bToleranceMode) {

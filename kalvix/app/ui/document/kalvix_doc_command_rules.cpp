@@ -11,7 +11,9 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 
 namespace {
 
@@ -75,6 +77,9 @@ SCommandState CKalvixDoc::GetCommandState() const
         s.predictorState = m_predictorState;
         s.predictorHasOven = predictor->GetOven() != nullptr;
         s.predictorHasProduct = predictor->GetProduct() != nullptr;
+        // The board map needs a board model that carries its board data.
+        const auto* board = dynamic_cast<const CNodedPcb*>(predictor->GetProduct());
+        s.predictorBoardDataPresent = board != nullptr && board->GetPcb() != nullptr && board->GetPcb()->HasComponentData();
         const CVekfile* predicted = predictor->GetPredictedRun();
         s.predictorFirstLoggerRun = predicted != nullptr && predicted->GetOverlayCount() > 0;
     }

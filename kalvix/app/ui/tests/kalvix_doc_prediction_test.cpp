@@ -1,6 +1,7 @@
 // The prediction commands: the wizard, the checks of a prediction from the
 // current run, and the hand-over to the prediction engine.
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_rules.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -18,6 +19,8 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 #include "platform/ui/file_dialog.h"
@@ -428,6 +431,22 @@ TEST_F(PredictionFilesTest, SavedBoardTakesTheProductExtension)
     EXPECT_FALSE(std::filesystem::exists(folder.Path("board.txt")));
     auto cancel = Choose("");
     EXPECT_EQ(doc.SavePredictionBoard(predictor), 0);
+}
+
+TEST_F(PredictionFilesTest, TheBoardMapAnimationNeedsABoardThatCarriesItsBoardData)
+{
+    CountingPredictor* predictor = AddPrediction(0);
+    auto animation = [this] { return EvaluateCommandRule(ID_ANIMATION_WINDOW, doc.GetCommandState()).enable; };
+    EXPECT_EQ(animation(), ECommandEnable::Disabled) << "no board";
+    auto* board = new CNodedPcb;
+    predictor->SetProduct(board);
+    EXPECT_EQ(animation(), ECommandEnable::Disabled) << "a board without its board model";
+    ASSERT_EQ(ImportIdfIntoNodedPcb(board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0,
+                                    0, 0, 0.0, 0),
+              1);
+    EXPECT_EQ(animation(), ECommandEnable::Enabled);
+    board->GetPcb()->SetHasComponentData(0);
+    EXPECT_EQ(animation(), ECommandEnable::Disabled) << "a board model without its board data";
 }
 
 TEST_F(PredictionFilesTest, ProfileAdjustedTemperatureWizardGetsACopyOfTheRun)

@@ -9,10 +9,17 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
@@ -20,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -157,6 +166,29 @@ TEST(PredictionSelectPane, ChoosingKeepingAndDeletingTellTheViewIndexAndChange)
     EXPECT_EQ(f.predictor.GetRecipeCount(), 4);
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_EQ(f.messages[0], "copies only");
+}
+
+TEST(PredictionSelectPane, TheUsersClicksAndArrowKeysInTheGridChooseAndSort)
+{
+    PaneFixture f;
+    f.predictor.SetSearchMode(3);
+    f.predictor.AddRecipe(MakeCandidate(150, 10, 0, 0.03), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(175, 90, 0, 0.01), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(200, 50, 0, 0.02), FALSE);
+    f.Show();
+    CGXGrid* grid = f.pane.GetCandidateGrid();
+    // The current cell moved by the user (an arrow key) chooses the row and
+    // shows its set-points.
+    grid->SetCurrentCell(3, 0);
+    EXPECT_EQ(f.told, (Told{{2, 0}}));
+    EXPECT_EQ(std::string(f.Settings()->GetCellCStringValue(1, 1)), "210");
+    // A click on a data row chooses it; a click on the speed header sorts.
+    grid->OnLButtonClickedRowCol(2, 0, 0, CPoint(0, 0));
+    EXPECT_EQ(f.told.back(), (std::pair<WPARAM, LPARAM>{1, 0}));
+    f.told.clear();
+    grid->OnLButtonClickedRowCol(0, 2, 0, CPoint(0, 0));
+    EXPECT_DOUBLE_EQ(f.predictor.GetRecipe(0)->GetLineSpeed().GetSpeed(0), 0.01);
+    EXPECT_TRUE(f.told.empty()) << "sorting chooses nothing";
 }
 
 TEST(PredictionSelectPane, DeletingTheFirstOrSecondRowChoosesTheFirstCandidate)
@@ -384,6 +416,153 @@ TEST(PredictionSelectPane, ClearedPredictorEmptiesThePane)
     f.pane.ClearContent();
     EXPECT_EQ(f.pane.GetListCount(), 0);
     EXPECT_FALSE(f.pane.HasPredictionContent());
+}
+
+TEST(PredictionSelectPane, RecipesFromFilesAreNamedByTheirFileUnderTheGrid)
+{
+    PaneFixture f;
+    CRecipe* fromFile = MakeCandidate(150, 60, 0);
+    fromFile->SetFilePath("/recipes/line 3/Lead free.v2.rcx");
+    f.predictor.AddRecipe(fromFile, FALSE);
+    CRecipe* other = MakeCandidate(160, 40, 0);
+    other->SetFilePath("/recipes/Tin lead.rcx");
+    f.predictor.AddRecipe(other, FALSE);
+    // Recipes the search made carry no file: no file-name lines.
+    f.Show();
+    EXPECT_FALSE(f.pane.AreFileNamesShown());
+    QWidget* caption = f.pane.GetDlgItemAs<QWidget>(CPredictionSelectDlg::IDC_FILE_NAME_CAPTION);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isHidden());
+
+    f.predictor.SetShowFileNames(1);
+    f.Show();
+    ASSERT_TRUE(f.pane.AreFileNamesShown());
+    EXPECT_FALSE(caption->isHidden());
+    // The name without its folder and its extension only.
+    EXPECT_EQ(f.pane.GetShownFileName(), QString("Lead free.v2"));
+    f.pane.SelectRow(2);
+    EXPECT_EQ(f.pane.GetShownFileName(), QString("Tin lead"));
+    // The lines sit under the candidate grid, inside the pane.
+    f.view.resize(800, 400);
+    f.view.show();
+    f.pane.show();
+    f.pane.resize(500, 400);
+    QCoreApplication::processEvents();
+    QWidget* name = f.pane.GetDlgItemAs<QWidget>(CPredictionSelectDlg::IDC_FILE_NAME);
+    EXPECT_GE(caption->geometry().top(), f.pane.GetCandidateGrid()->geometry().bottom());
+    EXPECT_GT(name->geometry().top(), caption->geometry().bottom());
+    EXPECT_LE(name->geometry().bottom(), f.pane.height());
+}
+
+struct LimitsPaneFixture : PaneFixture
+{
+    CVekfile run;
+    std::vector<std::pair<WPARAM, LPARAM>> optionsChanged;
+    LimitsPaneFixture()
+    {
+        for (int i = 0; i < 5; ++i)
+            run.AddProbeResult(new CProbeResult(1));
+        kalvix::ui::OnWindowMessage(&view, RegisterWindowMessage(CPredictionSelectDlg::kMsgOptionsChanged),
+                                    [this](CWindowMessageEvent& event) {
+                                        optionsChanged.emplace_back(event.m_wParam, event.m_lParam);
+                                        return LRESULT(1);
+                                    });
+        predictor.SetSearchMode(3);
+        predictor.AddRecipe(MakeCandidate(150, 60, 0), FALSE);
+        predictor.AddRecipe(MakeCandidate(170, 30, 0), FALSE);
+    }
+    void Show() { pane.SetPrediction(&predictor, &run, TRUE, 0); }
+};
+
+TEST(PredictionSelectPane, ProbesButtonOnlyUnderProcessLimitsThatOfferTheProbeChoice)
+{
+    LimitsPaneFixture f;
+    f.Show();
+    EXPECT_FALSE(f.pane.IsProbesButtonShown()) << "no process limits";
+    f.predictor.SetProcessLimits(new CRecipePredictionProcessLimits);
+    f.Show();
+    EXPECT_TRUE(f.pane.IsProbesButtonShown());
+    f.predictor.GetProcessLimits()->m_probeSelection = 0;
+    f.Show();
+    EXPECT_FALSE(f.pane.IsProbesButtonShown());
+    f.predictor.GetProcessLimits()->m_probeSelection = 1;
+    f.predictor.SetSearchMode(0);
+    f.Show();
+    EXPECT_FALSE(f.pane.IsProbesButtonShown()) << "a recipe search has no limits to judge by";
+}
+
+TEST(PredictionSelectPane, ProbeListChangesTheProbesTheLimitsJudgeAndTellsTheView)
+{
+    LimitsPaneFixture f;
+    auto* limits = new CRecipePredictionProcessLimits;
+    // The limits name two probes of the run's five: the others are judged.
+    limits->m_selectedItems = {0, 1};
+    f.predictor.SetProcessLimits(limits);
+    f.Show();
+    std::vector<int> offered;
+    bool choose = true;
+    kalvix::ui::CScopedModalLoopHandler lists([&](QDialog& dialog) {
+        auto& list = dynamic_cast<CProbeListDlg&>(dialog);
+        list.EnsureInitialised();
+        CButtonBank* buttons = list.GetButtonBank();
+        offered.clear();
+        for (int i = 0; i < buttons->GetButtonCount(); ++i)
+            offered.push_back(buttons->GetButton(i)->IsLatched() ? 0 : 1);
+        if (!choose) {
+            list.OnCancel();
+            return list.GetEndCode();
+        }
+        // The user takes probe 2 away and adds probe 1.
+        buttons->GetButton(0)->SetState(CEnhancedButton::StateNormal);
+        buttons->GetButton(1)->SetState(CEnhancedButton::StateLatched);
+        list.OnOK();
+        return list.GetEndCode();
+    });
+    f.pane.OnProbes();
+    EXPECT_EQ(offered, (std::vector<int>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(limits->m_selectedItems, (std::vector<int>{1, 0, 1, 1, 1}));
+    EXPECT_EQ(f.optionsChanged.size(), 1u);
+    EXPECT_TRUE(f.told.empty()) << "no recipe was chosen";
+
+    // Cancelled: the limits and the view are left as they were.
+    choose = false;
+    f.pane.OnProbes();
+    EXPECT_EQ(offered, (std::vector<int>{1, 0, 1, 1, 1}));
+    EXPECT_EQ(limits->m_selectedItems, (std::vector<int>{1, 0, 1, 1, 1}));
+    EXPECT_EQ(f.optionsChanged.size(), 1u);
+
+    // Without a run there is nothing to choose from.
+    f.pane.SetPrediction(&f.predictor, nullptr, TRUE, 0);
+    offered.clear();
+    f.pane.OnProbes();
+    EXPECT_TRUE(offered.empty());
+}
+
+TEST(PredictionSelectPane, ShiftDoubleClickInTheCornerWritesTheRecipeReportUnderProcessLimits)
+{
+    LimitsPaneFixture f;
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    f.Show();
+    auto doubleClick = [&f](QPoint at, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(&f.pane, &event);
+    };
+    doubleClick(QPoint(10, 10), Qt::NoModifier);
+    doubleClick(QPoint(45, 10), Qt::ShiftModifier);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(f.messages.empty());
+    doubleClick(QPoint(10, 10), Qt::ShiftModifier);
+    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].startsWith("Duva Duvivad ")) << written[0].toStdString();
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(f.messages[0]), written[0]);
+    QFile report(folder.filePath(written[0]));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().startsWith("Number of recipes = 2"));
+    QDir::setCurrent(before);
 }
 
 } // namespace prediction_select_dlg_test

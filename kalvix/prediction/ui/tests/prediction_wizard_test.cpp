@@ -1,7 +1,10 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/model/curves/target_profile_construction.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -26,7 +29,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace prediction_wizard_test {
@@ -39,12 +44,25 @@ protected:
     PredictionWizardTest()
         : strings({{955, "choose"}, {1211, "no probes"}, {1345, "far"}, {1210, "no model"}, {529, "Name"},
                    {527, "Speed"}, {538, "(%s)"}, {519, "Highest"}, {521, "Lowest"}, {1120, "Zones"},
-                   {508, "no inner zones"}, {542, "misfit"}})
+                   {508, "no inner zones"}, {542, "misfit"}, {1556, "no target profile"}})
     {
         options.SetOvenDir(kalvix::ui::ToCString(folder.path()));
         options.SetProductDir(kalvix::ui::ToCString(folder.path()));
         options.SetToleranceDir(kalvix::ui::ToCString(folder.path()));
         options.SetRecipeDir(kalvix::ui::ToCString(folder.path()));
+    }
+    // The sample board with its model and the given count of probes saved
+    // in the folder; empty when that failed.
+    QString SaveSampleBoard(const char* name, int probes)
+    {
+        CNodedPcb board;
+        if (ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0, 0,
+                                  0, 0.0, 0) != 1)
+            return QString();
+        board.SetProbeCount(probes, 1);
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        return board.GetProbeMapEntryCount() == probes && SaveProduct(&board, kalvix::ui::ToCString(path)) ? path
+                                                                                                            : QString();
     }
     void Start(CPredictionWizard& wizard)
     {
@@ -146,13 +164,8 @@ TEST_F(PredictionWizardTest, FixedFoldersHideTheBrowseButtons)
 TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
 {
     // A board with its model and no probes, an oven and a curve file.
-    CNodedPcb board;
-    ASSERT_EQ(ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0,
-                                    0, 0, 0.0, 0),
-              1);
-    board.SetProbeCount(0, 1);
-    const QString boardPath = folder.filePath("bare.prd");
-    ASSERT_TRUE(SaveProduct(&board, kalvix::ui::ToCString(boardPath)));
+    const QString boardPath = SaveSampleBoard("bare.prd", 0);
+    ASSERT_FALSE(boardPath.isEmpty());
     CPredictionWizard wizard(nullptr, &options);
     Start(wizard);
     CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
@@ -170,6 +183,52 @@ TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
     boxes.clear();
     EXPECT_EQ(page->IsPageComplete(TRUE), 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"no probes"});
+}
+
+TEST_F(PredictionWizardTest, ASearchNeedsACurveThatHoldsATargetProfile)
+{
+    const QString boardPath = SaveSampleBoard("board.prd", 3);
+    ASSERT_FALSE(boardPath.isEmpty());
+    {
+        QFile oven(folder.filePath("o.ovn"));
+        ASSERT_TRUE(oven.open(QIODevice::WriteOnly));
+    }
+    // A plain curve: outer and inner bands around a rise to 240 degrees.
+    CToleranceCurve curve;
+    curve.SetInterval(CMilliseconds(10000));
+    const std::vector<double> ideal = {25, 120, 170, 240, 180, 60};
+    curve.SetPointCount(static_cast<int>(ideal.size()));
+    curve.SetBandCount(2);
+    for (const auto& band : {std::pair<int, double>{2, 10}, {1, 5}, {0, 0}, {1, -5}, {2, -10}}) {
+        std::vector<double> shifted;
+        for (double v : ideal)
+            shifted.push_back(v + band.second);
+        curve.AddBandTrace(band.first, band.second > 0 ? 1 : 0, shifted);
+    }
+    const CString curvePath = kalvix::ui::ToCString(folder.filePath("plain.tol"));
+    ASSERT_TRUE(SaveToleranceCurve(&curve, curvePath));
+
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    wizard.m_nPredictionKind = 0;
+    CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(page->IsToleranceMode(), 1);
+    page->GetOvenList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(folder.filePath("o.ovn"))), true);
+    page->GetProductList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(boardPath)), true);
+    page->OnProductSelected();
+    page->GetRecipeList()->AddFile(static_cast<const char*>(curvePath), true);
+    boxes.clear();
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"no target profile"});
+    // The same curve with its regions passes; going back always does.
+    std::unique_ptr<CTargetProfileEditParameters> regions =
+        CTargetProfileConstruction::RegionsForCurve(curve, CString(), CDegreesC(217.0, kUnitCelsius));
+    ASSERT_TRUE(SaveToleranceCurveRecord(regions.get(), curvePath, CTargetProfileConstruction::kEditParametersStream));
+    boxes.clear();
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(page->IsPageComplete(FALSE), 1);
 }
 
 TEST_F(PredictionWizardTest, TheSpeedPageWarnsOutsideHalfToOneAndAHalfOfTheDefault)
