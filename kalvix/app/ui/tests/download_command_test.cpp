@@ -954,6 +954,19 @@ TEST_F(DownloadCommand, TheResetReachesTheLoggerFromEachEntry)
 // programmed and the completion dialog tells what it will do; then nothing
 // is busy.
 using ResetCommandOnPty = DownloadCommand;
+
+// A reset progress dialog shown until it ends by itself (IDCANCEL when it
+// does not within a minute).
+int RunResetProgress(CResetLoggerProgressDlg& progress)
+{
+    progress.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (progress.GetEndCode() == 0 && timer.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return progress.GetEndCode() != 0 ? progress.GetEndCode() : IDCANCEL;
+}
+
 TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
 {
     std::vector<std::string> shown;
@@ -967,12 +980,7 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
         auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
         if (progress == nullptr)
             return IDOK;  // the reset screen, accepted as it opened
-        dialog.show();
-        QElapsedTimer timer;
-        timer.start();
-        while (progress->GetEndCode() == 0 && timer.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return progress->GetEndCode() != 0 ? progress->GetEndCode() : IDCANCEL;
+        return RunResetProgress(*progress);
     };
     DownloadApp app(folder.Folder());
     Download(app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
@@ -1021,12 +1029,7 @@ TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChann
         auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
         if (progress == nullptr)
             return IDOK;
-        dialog.show();
-        QElapsedTimer timer;
-        timer.start();
-        while (progress->GetEndCode() == 0 && timer.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return progress->GetEndCode() != 0 ? progress->GetEndCode() : IDCANCEL;
+        return RunResetProgress(*progress);
     };
     DownloadApp app(folder.Folder());
     Download(app, {"--persona", "vek21-16", "--radio-module", "3", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);

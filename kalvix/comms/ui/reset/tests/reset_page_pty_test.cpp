@@ -109,6 +109,14 @@ protected:
         ASSERT_FALSE(simulator->SlavePath().empty());
         SetSerialDevicePath(kResetTestPort, simulator->SlavePath());
     }
+    // Retry on the page's panel; whether the page then programmed the logger.
+    static bool RetryUntilProgrammed(CResetLoggerProgressDlg& page, CRetryDlg& panel)
+    {
+        panel.GetRetryButton()->click();
+        for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return page.m_nResult == 1;
+    }
     // Whether the simulator was sent the command, as its log names it.
     bool Received(const std::string& command) const
     {
@@ -146,10 +154,7 @@ TEST_F(ResetPageOnPty, RetryAfterASilentLoggerProgramsTheValuesKeptOnEntry)
     EXPECT_EQ(panel->geometry(), page.rect());
 
     StartSimulator({"--persona", "vek21-16"});
-    panel->GetRetryButton()->click();
-    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(page.m_nResult, 1);
+    ASSERT_TRUE(RetryUntilProgrammed(page, *panel));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(page.GetIdentifiedLoggerType(), 16);
     EXPECT_TRUE(Received("MODE"));
@@ -179,10 +184,7 @@ TEST_F(ResetPageOnPty, ARefusedConfigurationWordStopsTheProgrammingUntilRetry)
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->GetLineText(0), LoadCommsUiText(42121));
 
-    panel->GetRetryButton()->click();
-    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(page.m_nResult, 1);
+    ASSERT_TRUE(RetryUntilProgrammed(page, *panel));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(Received("STRT"));
     manager.GetLogger()->Disconnect();
@@ -236,10 +238,7 @@ TEST_F(ResetPageOnPty, ARefusedRadioChannelStopsTheProgrammingUntilRetry)
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->GetLineText(0), CString("radio module refused"));
 
-    panel->GetRetryButton()->click();
-    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(page.m_nResult, 1);
+    ASSERT_TRUE(RetryUntilProgrammed(page, *panel));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(Received("STRT"));
     logger->Disconnect();
