@@ -58,10 +58,16 @@ SSampleIntervalRange GetResetIntervalRange(int loggerType, long long orbix2Least
     return range;
 }
 
+long long RaiseRadioLeastForLanguage(long long least, bool japaneseLeast)
+{
+    constexpr long long kJapaneseLibraryRadioLeast = 5000;
+    return japaneseLeast ? std::max(least, kJapaneseLibraryRadioLeast) : least;
+}
+
 long long GetMultiTriggerRadioLeast(const SMultiTriggerRadioInput& input)
 {
     if (!input.hasSettings)
-        return input.batteryType == 15 ? 3000 : 2000;
+        return RaiseRadioLeastForLanguage(input.batteryType == 15 ? 3000 : 2000, input.japaneseLeast);
     const long long slots = input.slotCount;
     long long least = 0;
     if (input.probeCount <= 2)

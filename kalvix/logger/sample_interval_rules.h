@@ -46,8 +46,15 @@ struct SMultiTriggerRadioInput
     int slotCount = 0;
     bool wideBand = false;
     bool fasterNarrowBand = false;
+    // The Japanese language library is loaded and the option that
+    // overrides its least telemetry interval is not given.
+    bool japaneseLeast = false;
 };
 long long GetMultiTriggerRadioLeast(const SMultiTriggerRadioInput& input);
+
+// A least radio interval that does not come from the module's settings:
+// 5000 ms at least under japaneseLeast (see above).
+long long RaiseRadioLeastForLanguage(long long least, bool japaneseLeast);
 
 // The interval inside the type's range (the operator-mode and survey
 // wizards' rule); unchanged for a type without one.

@@ -168,8 +168,16 @@ int ReadRadioModule(CRax21* module, CLogger* logger, int showMessages, int inter
     return 0;
 }
 
-int ProgramRadioModule(CLogger* logger, CRax21* module, const SListenBeforeTransmit& listen)
+int ProgramRadioModule(CLogger* logger, CRax21* module, const SListenBeforeTransmit& listen, int* refusedWrites)
 {
+    // A refusal is told once, or counted for the caller to report.
+    const auto refuse = [refusedWrites](bool& told) {
+        if (refusedWrites != nullptr)
+            ++*refusedWrites;
+        else if (!told)
+            Tell(kRadioModuleWriteRefusedMessage);
+        told = true;
+    };
     CVek21Protocol* protocol = RadioModuleProtocol(logger);
     if (module == nullptr || protocol == nullptr)
         return 0;
@@ -182,10 +190,8 @@ int ProgramRadioModule(CLogger* logger, CRax21* module, const SListenBeforeTrans
     if (protocol->ReadRax21Settings(&interval, &mode)) {
         if (interval != wantedInterleave) {
             PauseBetweenModuleExchanges();
-            if (!protocol->SetRax21Interval(wantedInterleave, 1)) {
-                Tell(kRadioModuleWriteRefusedMessage);
-                told = true;
-            }
+            if (!protocol->SetRax21Interval(wantedInterleave, 1))
+                refuse(told);
         }
         result = 1;
         PauseBetweenModuleExchanges();
@@ -197,8 +203,8 @@ int ProgramRadioModule(CLogger* logger, CRax21* module, const SListenBeforeTrans
         BYTE power = 0;
         if (protocol->ReadRax21Status(&channel, &power) && channel != wantedChannel) {
             PauseBetweenModuleExchanges();
-            if (!protocol->SetRax21Channel(wantedChannel, 1) && !told)
-                Tell(kRadioModuleWriteRefusedMessage);
+            if (!protocol->SetRax21Channel(wantedChannel, 1))
+                refuse(told);
         }
     }
     if (listen.write) {

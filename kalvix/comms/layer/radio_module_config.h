@@ -54,8 +54,10 @@ struct SListenBeforeTransmit {
     bool disable = false;
 };
 // Writes the module's interleave and channel where the logger's module
-// differs (a refused write is told once); 1 when the interleave was read.
-int ProgramRadioModule(CLogger* logger, CRax21* module, const SListenBeforeTransmit& listen = {});
+// differs (a refused write is told once, or only counted in refusedWrites
+// when given); 1 when the interleave was read.
+int ProgramRadioModule(CLogger* logger, CRax21* module, const SListenBeforeTransmit& listen = {},
+                       int* refusedWrites = nullptr);
 
 // Word 49 of the configuration table as the options ask; the write's or
 // the read's result, 1 when nothing is asked or the logger is not a

@@ -17,3 +17,10 @@ inline CString FormatCommsUiText(UINT id, const CString& insert)
     text.Replace("%1", insert);
     return text;
 }
+
+// The loaded language library is the Japanese one (its language tag).
+inline bool IsJapaneseResourceLibraryLoaded()
+{
+    constexpr UINT kLibraryLanguageTagString = 367;
+    return LoadCommsUiText(kLibraryLanguageTagString) == "KalvixJA";
+}

@@ -137,6 +137,9 @@ TEST(SampleIntervalRules, TheMultiTriggerRadioLeastFollowsTheModuleOrThePack)
         {"narrow band doubles", {.probeCount = 8, .hasSettings = true, .slotCount = 4}, 16000},
         {"narrow band allowed as fast",
          {.probeCount = 8, .hasSettings = true, .slotCount = 4, .fasterNarrowBand = true}, 8000},
+        {"Japanese library, no module", {.probeCount = 8, .batteryType = 15, .japaneseLeast = true}, 5000},
+        {"Japanese library, the module's settings hold",
+         {.probeCount = 2, .hasSettings = true, .slotCount = 2, .wideBand = true, .japaneseLeast = true}, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
@@ -68,6 +69,27 @@ bool IsUnpluggedRadioResetType(int loggerType)
     case 26: return true;
     default: return false;
     }
+}
+
+// The radio module settings of the logger being reset from the main
+// window, read before its screen opens: every screen of the reset shows
+// them behind its telemetry settings button, and the programming writes
+// what the screen changed. Set only while ProgramConnectedLogger runs.
+CRax21* g_resetRadioSettings = nullptr;
+
+struct SScopedResetRadioSettings
+{
+    explicit SScopedResetRadioSettings(CRax21* settings) { g_resetRadioSettings = settings; }
+    ~SScopedResetRadioSettings() { g_resetRadioSettings = nullptr; }
+    SScopedResetRadioSettings(const SScopedResetRadioSettings&) = delete;
+    SScopedResetRadioSettings& operator=(const SScopedResetRadioSettings&) = delete;
+};
+
+// The screen is shown with the radio settings of the reset under way.
+INT_PTR ShowResetScreenModal(CResetScreenDlg& screen)
+{
+    screen.m_pTelemetrySettings = g_resetRadioSettings;
+    return screen.DoModal();
 }
 
 CLogger* ResetScreenLogger(ICommsLink* link)
@@ -180,7 +202,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
                                                                                    : kResetRadioScreenTemplate;
         for (;;) {
             auto screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, link, layout);
-            result = screen->DoModal();
+            result = ShowResetScreenModal(*screen);
             if (screen->m_bCloseFlag != 0) {
                 choice.screen = std::move(screen);
                 break;
@@ -204,7 +226,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         for (;;) {
             auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, link);
             screen->m_bMultiEvent = extended;
-            result = screen->DoModal();
+            result = ShowResetScreenModal(*screen);
             if (result != IDOK || screen->m_bCloseFlag != 0) {
                 choice.screen = std::move(screen);
                 break;
@@ -228,7 +250,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
             choice.screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, link, passFail.get());
         else
             choice.screen = std::make_unique<CResetScreenAmbrel3>(nullptr, link, passFail.get());
-        result = choice.screen->DoModal();
+        result = ShowResetScreenModal(*choice.screen);
         if (result != IDCANCEL) {
             if (loggerType == 19) {
                 int units = 0;
@@ -239,7 +261,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
                 ShowMessageBox(kResetPassFailNotWrittenString, MB_OK | MB_ICONEXCLAMATION);
         }
     } else if (choice.screen) {
-        result = choice.screen->DoModal();
+        result = ShowResetScreenModal(*choice.screen);
     }
     if (!choice.screen)
         return answer;
@@ -273,18 +295,33 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
 {
     CCommsManagerLink link(manager);
     QWidget* window = m_frame != nullptr ? m_frame->GetWindow() : nullptr;
+    // The logger's radio module, when it has one that could be read.
+    CRax21* readModule = nullptr;
+    std::unique_ptr<CRax21> radioModule;
     {
         // The logger's state as it stands, read before the screen opens.
         CResetLoggerProgressDlg reading(nullptr, &link, {.pageMode = false, .identifyOnly = true}, window);
-        if (reading.DoModal() == IDCANCEL)
+        reading.m_ppRadioModule = &readModule;
+        reading.m_bReadRadioModule = 1;
+        const INT_PTR read = reading.DoModal();
+        radioModule.reset(readModule);
+        if (read == IDCANCEL)
             return IDCANCEL;
+        if (reading.m_iRadioModuleResult != 0)
+            radioModule.reset();
     }
     m_liveSampleInterval = 100;
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-    const SResetScreenAnswer answer = ShowResetScreen(attributes->GetLoggerType(), &link, attributes);
+    SResetScreenAnswer answer;
+    {
+        const kalvix_doc_reset::SScopedResetRadioSettings settings(radioModule.get());
+        answer = ShowResetScreen(attributes->GetLoggerType(), &link, attributes);
+    }
     if (!answer.shown || !answer.accepted)
         return IDCANCEL;
     CResetLoggerProgressDlg programming(nullptr, &link, {.pageMode = false}, window);
+    CRax21* written = radioModule.get();
+    programming.m_ppRadioModule = &written;
     if (programming.DoModal() == IDCANCEL)
         return IDCANCEL;
     // The logger is asked to be unplugged only when it will send by radio

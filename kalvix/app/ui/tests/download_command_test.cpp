@@ -33,7 +33,9 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
@@ -47,6 +49,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -953,10 +958,8 @@ TEST_F(DownloadCommand, TheResetReachesTheLoggerFromEachEntry)
     EXPECT_EQ(answer, 1);
 }
 
-// The reset on the simulated logger, all the way: the logger is read, the
-// screen of its family edits its oven pass/fail parameters, it is
-// programmed and the completion dialog tells what it will do; then nothing
-// is busy.
+using ResetCommandOnPty = DownloadCommand;
+
 // A reset's progress dialog, shown until it ends by itself (given up after
 // a minute).
 int WaitForResetProgress(CResetLoggerProgressDlg& progress)
@@ -969,7 +972,10 @@ int WaitForResetProgress(CResetLoggerProgressDlg& progress)
     return progress.GetEndCode() != 0 ? progress.GetEndCode() : IDCANCEL;
 }
 
-using ResetCommandOnPty = DownloadCommand;
+// The reset on the simulated logger, all the way: the logger is read, the
+// screen of its family edits its oven pass/fail parameters, it is
+// programmed and the completion dialog tells what it will do; then nothing
+// is busy.
 TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
 {
     std::vector<std::string> shown;
@@ -992,6 +998,70 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
     EXPECT_TRUE(messages.empty()) << "the logger took its pass/fail parameters";
     EXPECT_FALSE(app.GetDocument()->IsBusy());
     EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+    app.ExitInstance();
+}
+
+// The main window's reset of a logger with a radio module of its own: the
+// module read before the screen opens stands behind the screen's telemetry
+// settings button; moved there to another channel, it is written with the
+// programming, and a fresh logger object reads the new channel back.
+TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChannel)
+{
+    int settingsShown = 0;
+    int shownChannel = -1;
+    int editedChannel = -1;
+    std::vector<std::string> shown;
+    otherDialogs = [&](QDialog& dialog) {
+        shown.emplace_back(dialog.metaObject()->className());
+        if (auto* settings = dynamic_cast<CAdvancedTelemetryDlg*>(&dialog)) {
+            ++settingsShown;
+            settings->Step(1);
+            settings->Step(1);
+            settings->SetDlgItemText(CAdvancedTelemetryDlg::kInterleaveEdit, CString("2"));
+            settings->OnOK();
+            return settings->GetEndCode();
+        }
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            if (screen->m_pTelemetrySettings != nullptr)
+                shownChannel = screen->m_pTelemetrySettings->m_nChannel;
+            screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_MODE2)->click();
+            auto* button = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_TELEMETRY_SETTINGS);
+            EXPECT_TRUE(button != nullptr && button->isVisibleTo(screen) && button->isEnabled());
+            if (button != nullptr)
+                button->click();
+            if (screen->m_pTelemetrySettings != nullptr)
+                editedChannel = screen->m_pTelemetrySettings->m_nChannel;
+            screen->OnOK();
+            return screen->GetEndCode();
+        }
+        auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+        if (progress == nullptr)
+            return IDOK;
+        return WaitForResetProgress(*progress);
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--radio-module", "3", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+    EXPECT_EQ(shown, (std::vector<std::string>{"CResetLoggerProgressDlg", "CResetScreenVantrel21Dlg",
+                                               "CAdvancedTelemetryDlg", "CResetLoggerProgressDlg",
+                                               "CLoggerResetOrDownloadCompletedDlg"}))
+        << ShownMessages();
+    EXPECT_EQ(shownChannel, 3) << "the module as read";
+    EXPECT_EQ(editedChannel, 5) << "the module as the settings left it";
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
+
+    CCommsManager* manager = app.GetCommsManager();
+    ASSERT_NE(manager, nullptr);
+    manager->CreateLogger();
+    manager->ConfigurePort();
+    CLogger* fresh = manager->GetLogger();
+    ASSERT_EQ(fresh->ReadLoggerDetails(CString()), 1);
+    EXPECT_EQ(fresh->GetResetParameters()->GetSampleProfile()->GetSamplingMode(), 2);
+    CRax21 module;
+    ASSERT_EQ(ReadRadioModule(&module, fresh, 0, 0), 0);
+    EXPECT_EQ(module.m_nChannel, 5);
+    EXPECT_EQ(module.m_nInterleaveCount, 2);
+    fresh->Disconnect();
     app.ExitInstance();
 }
 

@@ -659,7 +659,10 @@ int CResetLoggerProgressDlg::WriteSideRecords(CLogger* logger, int type, int sam
 {
     const bool writePassFail = m_bPageMode && (type == 19 || type == 24) && m_ppPassFailParameters &&
                                *m_ppPassFailParameters;
-    const bool programRadio = m_bPageMode && samplingMode == 2 && m_ppRadioModule && *m_ppRadioModule;
+    // The module the opener read is written in radio mode, whichever
+    // window (telemetry page or reset screen) changed it; only what differs
+    // from the logger's module is written.
+    const bool programRadio = samplingMode == 2 && m_ppRadioModule && *m_ppRadioModule;
     const bool configuration = type >= 16 && type <= 26 && type != 21;
     if (!writePassFail && !programRadio && !configuration)
         return 1;
@@ -685,7 +688,15 @@ int CResetLoggerProgressDlg::WriteSideRecords(CLogger* logger, int type, int sam
     }
     if (programRadio) {
         CRax21* module = *m_ppRadioModule;
-        ProgramRadioModule(logger, module);
+        int refused = 0;
+        if (!ProgramRadioModule(logger, module, {}, &refused) || refused > 0) {
+            // The module read before no longer answers, or refused the
+            // channel or interleave: programmed now the logger would send
+            // where no receiver listens. Nothing is programmed, the user
+            // may try again.
+            ShowFailure(LoadCommsUiText(kRadioModuleWriteRefusedMessage), 1);
+            return 0;
+        }
         if (module->IsFollowing())
             SetReceiverChannel(module->m_nChannel);
     }

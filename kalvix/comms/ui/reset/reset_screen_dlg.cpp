@@ -530,11 +530,18 @@ void CResetScreenDlg::SetRadioMinimum(int probeCount)
     if (!m_limits.radioFromModule)
         return;
     const CRax21* settings = m_pTelemetrySettings;
+    const CGlobalOptions* options = GetProgramOptions();
+    // The Japanese library asks for slower radio telemetry unless the
+    // option overrides it.
+    const bool japaneseLeast = (m_nLoggerType == 10 || m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType)) &&
+                               IsJapaneseResourceLibraryLoaded() &&
+                               !(options && options->GetVek21MinTelemetryIntervalOverride());
     if (m_nLoggerType == 10) {
-        m_limits.leastRadio = settings ? settings->GetMinimumInterval(probeCount, 1) : 2000;
+        m_limits.leastRadio =
+            settings ? settings->GetMinimumInterval(probeCount, 1) : RaiseRadioLeastForLanguage(2000, japaneseLeast);
     } else if (m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType)) {
-        const CGlobalOptions* options = GetProgramOptions();
         SMultiTriggerRadioInput input;
+        input.japaneseLeast = japaneseLeast;
         input.probeCount = probeCount;
         input.batteryType = m_nBatteryType;
         input.hasSettings = settings != nullptr;

@@ -61,6 +61,15 @@ int TelemetryPageNextChoice(int wizardKind, int loggerType, int mode, int* telem
     return loggerType == 24 ? 1 : 0;
 }
 
+int TelemetryPageModeButton(int samplingMode, bool liveEnabled, bool radioEnabled)
+{
+    if (samplingMode == 1 || samplingMode == 3)
+        return liveEnabled ? IDC_TELEMETRY_LIVE : radioEnabled ? IDC_TELEMETRY_RADIO : IDC_TELEMETRY_NONE;
+    if (samplingMode == 2)
+        return radioEnabled ? IDC_TELEMETRY_RADIO : liveEnabled ? IDC_TELEMETRY_LIVE : IDC_TELEMETRY_NONE;
+    return IDC_TELEMETRY_NONE;
+}
+
 CWizardSelectTelemetryDlg::CWizardSelectTelemetryDlg(CWizard* wizard, int wizardKind, ICommsLink* comms)
     : CLoggerSetupPage(IDD_SELECT_TELEMETRY, wizard, -1, comms), m_nWizardKind(wizardKind)
 {
@@ -111,14 +120,17 @@ void CWizardSelectTelemetryDlg::OnActivatePage(BOOL activate, BOOL forward)
     const bool radioCapable =
         IsRadioTelemetryType(m_nLoggerType, options != nullptr && options->GetNivo12RadioTelemetry() != 0);
     radio->setEnabled(radioCapable);
-    radio->setVisible(m_nLoggerType != 14 && m_nLoggerType != 22);
+    radio->setVisible(radioCapable || (m_nLoggerType != 14 && m_nLoggerType != 22));
+    if (logger != nullptr) {
+        // What the logger says it can do over its connection.
+        const CLoggerCommunicationCapabilities* link = logger->GetCapabilities()->GetCommunicationCapabilities();
+        if (!link->GetTelemetrySupported())
+            radio->setEnabled(false);
+        if (!link->GetCanCommunicate())
+            live->setEnabled(false);
+    }
     const int current = logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
-    int select = IDC_TELEMETRY_NONE;
-    if (current == 1 || current == 3)
-        select = IDC_TELEMETRY_LIVE;
-    else if (current == 2)
-        select = radio->isEnabled() ? IDC_TELEMETRY_RADIO : IDC_TELEMETRY_LIVE;
-    Check(select);
+    Check(TelemetryPageModeButton(current, live->isEnabled(), radio->isEnabled()));
     if (auto* settings = GetDlgItem(IDC_TELEMETRY_RADIO_SETTINGS))
         settings->setVisible(radioCapable && m_ppRadioModule != nullptr && *m_ppRadioModule != nullptr);
     EnableRadioSettings();

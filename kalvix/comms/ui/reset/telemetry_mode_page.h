@@ -24,6 +24,11 @@ bool IsLiveOnlyLoggerType(int loggerType);
 // *telemetryOut to 1 where the profile wizard goes on in telemetry.
 int TelemetryPageNextChoice(int wizardKind, int loggerType, int mode, int* telemetryOut);
 
+// The mode button a sampling mode selects: the live one for modes 1 and 3,
+// the radio one for mode 2, each falling back to the other when it is
+// disabled, and to no live readings when both are.
+int TelemetryPageModeButton(int samplingMode, bool liveEnabled, bool radioEnabled);
+
 class CWizardSelectTelemetryDlg : public CLoggerSetupPage
 {
     Q_OBJECT

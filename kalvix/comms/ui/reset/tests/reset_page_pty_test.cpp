@@ -25,12 +25,16 @@
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +109,14 @@ protected:
         ASSERT_FALSE(simulator->SlavePath().empty());
         SetSerialDevicePath(kResetTestPort, simulator->SlavePath());
     }
+    // Retry on the page's panel; whether the page then programmed the logger.
+    static bool RetryUntilProgrammed(CResetLoggerProgressDlg& page, CRetryDlg& panel)
+    {
+        panel.GetRetryButton()->click();
+        for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return page.m_nResult == 1;
+    }
     // Whether the simulator was sent the command, as its log names it.
     bool Received(const std::string& command) const
     {
@@ -142,10 +154,7 @@ TEST_F(ResetPageOnPty, RetryAfterASilentLoggerProgramsTheValuesKeptOnEntry)
     EXPECT_EQ(panel->geometry(), page.rect());
 
     StartSimulator({"--persona", "vek21-16"});
-    panel->GetRetryButton()->click();
-    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(page.m_nResult, 1);
+    ASSERT_TRUE(RetryUntilProgrammed(page, *panel));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(page.GetIdentifiedLoggerType(), 16);
     EXPECT_TRUE(Received("MODE"));
@@ -175,10 +184,7 @@ TEST_F(ResetPageOnPty, ARefusedConfigurationWordStopsTheProgrammingUntilRetry)
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->GetLineText(0), LoadCommsUiText(42121));
 
-    panel->GetRetryButton()->click();
-    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(page.m_nResult, 1);
+    ASSERT_TRUE(RetryUntilProgrammed(page, *panel));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(Received("STRT"));
     manager.GetLogger()->Disconnect();
@@ -189,6 +195,59 @@ TEST_F(ResetPageOnPty, ARefusedConfigurationWordStopsTheProgrammingUntilRetry)
     ASSERT_EQ(fresh.GetVek21ConfigTable(table), 1);
     const unsigned word = table[196] | table[197] << 8 | table[198] << 16 | static_cast<unsigned>(table[199]) << 24;
     EXPECT_NE(word & kConfigOpenCircuitBit, 0u) << "open-circuit detection on, as set up";
+    fresh.GetLogger()->Disconnect();
+}
+
+// The radio module read before the programming must take the channel
+// chosen for it: when it refuses it the logger is not programmed (it would
+// send where nobody listens), the panel says why, and Retry programs the
+// logger with the module on its channel.
+TEST_F(ResetPageOnPty, ARefusedRadioChannelStopsTheProgrammingUntilRetry)
+{
+    StartSimulator({"--persona", "vek21-16", "--radio-module", "3", "--refuse-write", "RACH=1"});
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CLogger* logger = manager.GetLogger();
+    ASSERT_EQ(logger->ReadLoggerDetails(CString()), 1);
+    CRax21 module;
+    ASSERT_EQ(ReadRadioModule(&module, logger, 0, 0), 0);
+    ASSERT_EQ(module.m_nChannel, 3);
+    module.m_nChannel = 5;
+    CResetParameters parameters = ProgrammableParameters(1, {4});
+    CSampleProfile samples = *parameters.GetSampleProfile();
+    samples.SetSamplingMode(2);
+    parameters.SetSampleProfile(samples);
+    *logger->GetResetParameters() = parameters;
+    CRax21* attached = &module;
+    const kalvix::testing::ScopedStringLoader loader;
+    const CScopedStringTable texts{{{kRadioModuleWriteRefusedMessage, "radio module refused"}}};
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        told.emplace_back(request.text);
+        return IDOK;
+    });
+    CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {});
+    page.m_ppRadioModule = &attached;
+    page.resize(400, 300);
+    page.OnEnterPage(TRUE);
+    EXPECT_EQ(page.m_nResult, 0);
+    EXPECT_FALSE(Received("STRT")) << "the logger was not started";
+    EXPECT_TRUE(told.empty()) << "the panel tells it, not a box";
+    CRetryDlg* panel = page.GetRetryPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->GetLineText(0), CString("radio module refused"));
+
+    ASSERT_TRUE(RetryUntilProgrammed(page, *panel));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(Received("STRT"));
+    logger->Disconnect();
+    CCommsManager fresh(0, &host);
+    fresh.ConfigurePort();
+    ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+    CRax21 readBack;
+    ASSERT_EQ(ReadRadioModule(&readBack, fresh.GetLogger(), 0, 0), 0);
+    EXPECT_EQ(readBack.m_nChannel, 5);
     fresh.GetLogger()->Disconnect();
 }
 

@@ -291,6 +291,38 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
     }
 }
 
+// Without the module's settings the radio mode of a type-10 or type-15
+// logger may sample every 2 s; the Japanese language library asks for
+// 5 s at least.
+TEST_F(ResetScreen, TheJapaneseLibrarySlowsRadioTelemetryWithoutTheModulesSettings)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* library;
+        long long least;
+    };
+    const Case cases[] = {
+        {"type 10, English", 10, "KalvixEN", 2000},
+        {"type 10, Japanese", 10, "KalvixJA", 5000},
+        {"type 15, English", 15, "KalvixEN", 2000},
+        {"type 15, Japanese", 15, "KalvixJA", 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CScopedStringTable library{{{367, c.library}, {kPastStartText, "start in the past"}}};
+        CLogger* logger = Logger(c.type, 4);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->EnsureInitialised();
+        Click(*screen, IDC_RESET_MODE2);
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, c.least);
+        EXPECT_FALSE(screen->IsIntervalAllowed(c.least - 1000));
+        EXPECT_TRUE(screen->IsIntervalAllowed(c.least));
+    }
+}
+
 TEST_F(ResetScreen, AStoredStartIsTakenAsTheLoggerTypeAllows)
 {
     struct Case {

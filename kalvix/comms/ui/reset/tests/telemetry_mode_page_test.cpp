@@ -32,6 +32,11 @@ protected:
         samples.SetSamplingMode(mode);
         logger->GetResetParameters()->SetSampleProfile(samples);
     }
+    // What the logger reports of its radio telemetry.
+    static void RadioSupported(CLogger* logger, int supported)
+    {
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(supported);
+    }
     static QRadioButton* Radio(CWizardSelectTelemetryDlg& page, int id)
     {
         return page.GetDlgItemAs<QRadioButton>(id);
@@ -62,6 +67,7 @@ TEST_F(TelemetryModePage, StartsOnTheLoggersModeAndWritesTheChoiceBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 10 + c.storedMode);
         CLogger* logger = NewLogger(c.type);
+        RadioSupported(logger, 1);
         SetMode(logger, c.storedMode);
         int modeOut = -1;
         int telemetryOut = 0;
@@ -86,6 +92,42 @@ TEST_F(TelemetryModePage, StartsOnTheLoggersModeAndWritesTheChoiceBack)
     }
 }
 
+// A radio-capable type whose logger reports no radio telemetry, or no live
+// readings over its connection, is not offered them: its stored mode starts
+// on the other one, or on no live readings when neither is left.
+TEST_F(TelemetryModePage, TheLoggersCommunicationsDecideTheModesOffered)
+{
+    struct Case {
+        const char* name;
+        int radio;
+        int live;
+        int storedMode;
+        int startsOn;
+    };
+    const Case cases[] = {
+        {"both, radio stored", 1, 1, 2, IDC_TELEMETRY_RADIO},
+        {"no radio, radio stored", 0, 1, 2, IDC_TELEMETRY_LIVE},
+        {"no live readings, live stored", 1, 0, 1, IDC_TELEMETRY_RADIO},
+        {"no live readings, Bluetooth live stored", 1, 0, 3, IDC_TELEMETRY_RADIO},
+        {"neither, radio stored", 0, 0, 2, IDC_TELEMETRY_NONE},
+        {"neither, live stored", 0, 0, 1, IDC_TELEMETRY_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger* logger = NewLogger(16);
+        RadioSupported(logger, c.radio);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(c.live);
+        SetMode(logger, c.storedMode);
+        CWizardSelectTelemetryDlg page(nullptr, 3, manager->GetCommsLink());
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(Radio(page, IDC_TELEMETRY_RADIO)->isEnabled(), c.radio != 0);
+        EXPECT_EQ(Radio(page, IDC_TELEMETRY_LIVE)->isEnabled(), c.live != 0);
+        EXPECT_TRUE(Radio(page, IDC_TELEMETRY_NONE)->isEnabled());
+        EXPECT_TRUE(Radio(page, c.startsOn)->isChecked());
+    }
+}
+
 // The radio settings button: there for a radio logger whose module was
 // read, usable while radio telemetry is chosen; the module changes only
 // when its dialog ends with OK.
@@ -102,6 +144,7 @@ TEST_F(TelemetryModePage, TheRadioSettingsChangeTheModuleOnlyOnOk)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 10 + (c.module ? 1 : 0));
         CLogger* logger = NewLogger(c.type);
+        RadioSupported(logger, 1);
         SetMode(logger, 2);
         CRax21 module;
         module.m_nChannel = 12;
