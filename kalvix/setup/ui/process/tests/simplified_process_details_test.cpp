@@ -9,11 +9,13 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
+#include "platform/gridkit/tests/grid_test_input.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,6 +216,51 @@ TEST(SimplifiedProcessDetailsTest, AProcessFileOnItsOwnHasNoOkAndAsksBeforeLosin
     EXPECT_EQ(asked, 1);
     // Cancel in the question keeps the dialog.
     EXPECT_EQ(changed.GetEndCode(), 0);
+}
+
+// Return in the zone grid edits and commits its cells and never ends the
+// dialog, with a run (OK shown) and with a process file on its own.
+TEST(SimplifiedProcessDetailsTest, ReturnInTheZoneGridCommitsTheCellAndKeepsTheDialog)
+{
+    kalvix::ui::test::App();
+    using kalvix::gridkit::test::SendKey;
+    using kalvix::gridkit::test::SendText;
+    CScopedMessageBoxHandler boxes([](const SMessageBoxRequest&) { return IDOK; });
+    for (const bool withRun : {true, false}) {
+        auto file = ProcessWithZones(3);
+        CVekfile run;
+        Dlg dialog(nullptr, withRun ? &run : nullptr, file.get());
+        dialog.OnInitDialog();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        CGXGrid* grid = dialog.GetZoneGrid();
+        struct Cell {
+            int column;
+            const char* typed;
+        };
+        for (const Cell& cell : {Cell{Dlg::kZoneNameColumn, "Peak"}, Cell{Dlg::kZoneSizeColumn, "700"},
+                                 Cell{Dlg::kZoneFirstColumn, "250"}, Cell{Dlg::kZoneSecondColumn, "260"}}) {
+            const ROWCOL column = static_cast<ROWCOL>(cell.column);
+            const std::string before(grid->GetCellCStringValue(2, column).GetString());
+            grid->setFocus();
+            grid->SetCurrentCell(2, column);
+            SendKey(QApplication::focusWidget(), Qt::Key_Return);
+            for (int i = 0; i < 12; ++i)
+                SendKey(QApplication::focusWidget(), Qt::Key_Backspace);
+            SendText(QApplication::focusWidget(), cell.typed);
+            SendKey(QApplication::focusWidget(), Qt::Key_Return);
+            SendKey(QApplication::focusWidget(), Qt::Key_Enter);
+            EXPECT_EQ(dialog.GetEndCode(), 0) << withRun << " " << cell.column;
+            EXPECT_TRUE(dialog.isVisible()) << withRun << " " << cell.column;
+            // The typed text was taken into the cell.
+            const std::string after(grid->GetCellCStringValue(2, column).GetString());
+            EXPECT_NE(after, before) << withRun << " " << cell.column;
+            EXPECT_EQ(after.rfind(cell.typed, 0), 0u) << after << " " << withRun << " " << cell.column;
+        }
+        EXPECT_EQ(std::string(file->GetOven()->GetZone(2)->GetName().GetString()), "Peak") << withRun;
+        EXPECT_EQ(grid->GetRowCount(), 3u);
+        dialog.hide();
+    }
 }
 
 } // namespace simplified_process_details_test
