@@ -18,20 +18,29 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/recipe/analysis_page_factory.h"
+#include "kalvix/setup/ui/recipe/process_analysis_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_reflow_page.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <optional>
@@ -48,6 +57,20 @@ constexpr UINT kDetailsSizeHeader = 356;
 constexpr UINT kDetailsFirstHeader = 382;
 constexpr UINT kDetailsSecondHeader = 381;
 constexpr UINT kDetailsNewZoneName = 364;
+// The analysis list: the reflow and wave-solder pages' texts, and the
+// parameter sets the dialog offers with theirs.
+constexpr UINT kDetailsReflowPageText = 392;
+constexpr UINT kDetailsWaveSolderPageText = 171;
+constexpr int kDetailsWaveSolderCategory = 4;
+constexpr int kDetailsListMinimumRows = 5;
+constexpr int kDetailsListMinimumItemHeight = 13;
+struct SDetailsAnalysisPage
+{
+    int type;
+    UINT textId;
+};
+constexpr SDetailsAnalysisPage kDetailsAnalysisPages[] = {{2, 423}, {3, 424}, {4, 425}, {5, 426}, {6, 427},
+                                                         {7, 2610}, {9, 331}, {12, 947}, {29, 33647}};
 constexpr double kDetailsZoneLengthMm = 1000;
 constexpr long long kDetailsZoneDurationMs = 60000;
 constexpr double kDetailsShortestZoneMm = 5;
@@ -165,7 +188,13 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     for (auto [button, id] : {std::pair{m_ok, static_cast<int>(IDOK)}, std::pair{m_cancel, static_cast<int>(IDCANCEL)},
                               std::pair{help, static_cast<int>(IDC_HELP_BUTTON)}})
         buttons->addWidget(AddControl(button, id));
-    layout->addLayout(buttons, 6, 0, 1, 4);
+    layout->addLayout(buttons, 6, 0, 1, 5);
+    m_analysisList = new QListWidget;
+    layout->addWidget(AddControl(m_analysisList, IDC_ANALYSIS_LIST), 0, 4, 3, 1);
+    m_analysisFrame = new QWidget;
+    m_analysisFrame->setMinimumSize(360, 220);
+    layout->addWidget(AddControl(m_analysisFrame, IDC_ANALYSIS_FRAME), 3, 4, 3, 1);
+    connect(m_analysisList, &QListWidget::currentRowChanged, this, [this] { OnAnalysisSelected(); });
 
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -260,7 +289,6 @@ void CSimplifiedProcessDetailsDlg::UpdateCaption()
 
 void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
 {
-    (void)rebuildPages;
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
     CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
     CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
@@ -291,6 +319,8 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     oven->RecalculateZonePositions();
     FillZoneGrid();
     UpdateSpeedLabel();
+    if (rebuildPages)
+        RebuildAnalysisPages();
 
     const SOvenTypeProbeOptions options = ProbeOptionsOfOvenType(type, IsTimedOvenType(type), m_bConvertedRun);
     if (options.forceAlignmentMode)
@@ -550,6 +580,11 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
         oven->SetLength(oven->GetZonesLength(1, 1));
     }
 
+    // The recipe: the analysis page on show must accept its data first.
+    if (saving && m_shownPage != nullptr && !m_shownPage->UpdateData(TRUE)) {
+        pDX->Fail();
+        return;
+    }
     // The recipe: its time, type-10 value or line speed.
     const CProductLimits* limits = m_units->GetProductLimits();
     if (type == 8) {
@@ -641,4 +676,82 @@ void CSimplifiedProcessDetailsDlg::OnCancel()
         }
     }
     EndDialog(IDCANCEL);
+}
+
+void CSimplifiedProcessDetailsDlg::RebuildAnalysisPages()
+{
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    const QSignalBlocker quiet(m_analysisList);
+    const int selected = std::max(m_analysisList->currentRow(), 0);
+    m_analysisList->clear();
+    m_shownPage = nullptr;
+    m_nShownAnalysis = -1;
+    m_analysisPages.clear();
+    if (recipe == nullptr)
+        return;
+    const auto shown = [this](int kind, int category, unsigned type) {
+        return !m_isAnalysisShown || m_isAnalysisShown(kind, category, type);
+    };
+    const int probes = m_file->GetProduct() != nullptr ? m_file->GetProduct()->GetProbeMapEntryCount() : 0;
+    const auto add = [this](std::unique_ptr<CPPageProcessAnalysisDlg> page, UINT textId) {
+        if (!page)
+            return;
+        page->EnsureInitialised();
+        page->hide();
+        m_analysisList->addItem(kalvix::ui::ToQString(DetailsText(textId)));
+        m_analysisPages.push_back(std::move(page));
+    };
+    // The reflow page, or for wave soldering its own page, leads.
+    const int type = recipe->GetRecipeType();
+    if (type != 7 && type != 11) {
+        if (auto* reflow = dynamic_cast<CReflowRecipe*>(recipe))
+            add(std::make_unique<CPPageProcessAnalysisReflowDlg>(m_analysisFrame, reflow, m_run, probes),
+                kDetailsReflowPageText);
+    } else if (shown(0, kDetailsWaveSolderCategory, CWaveSolderAnalysisParameters::kTypeCode)) {
+        add(MakeProcessAnalysisPage(SAnalysisEntry{CWaveSolderAnalysisParameters::kTypeCode, 0, 0, 0}, *recipe,
+                                    m_run, m_file->GetOven(), m_file->GetProduct(), probes, m_analysisFrame),
+            kDetailsWaveSolderPageText);
+    }
+    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
+        const CAnalysisParameters* set = recipe->GetAnalysisParameters(i);
+        if (set == nullptr || set->GetInstance() != 0 || !shown(0, 0, static_cast<unsigned>(set->GetType())))
+            continue;
+        for (const SDetailsAnalysisPage& offered : kDetailsAnalysisPages)
+            if (offered.type == set->GetType())
+                add(MakeProcessAnalysisPage(SAnalysisEntry{offered.type, 0, 0, 0}, *recipe, m_run, m_file->GetOven(),
+                                            m_file->GetProduct(), probes, m_analysisFrame),
+                    offered.textId);
+    }
+    // Room for the entries and two more, five rows at least.
+    const QFontMetrics metrics(m_analysisList->font());
+    const int itemHeight = std::max(kDetailsListMinimumItemHeight, metrics.height() + metrics.leading() + 1);
+    m_analysisList->setFixedHeight(std::max(kDetailsListMinimumRows, m_analysisList->count() + 2) * itemHeight);
+    if (m_analysisList->count() == 0)
+        return;
+    m_analysisList->setCurrentRow(std::min(selected, m_analysisList->count() - 1));
+    OnAnalysisSelected();
+}
+
+void CSimplifiedProcessDetailsDlg::OnAnalysisSelected()
+{
+    const int selection = m_analysisList->currentRow();
+    if (selection == m_nShownAnalysis || selection < 0 || selection >= static_cast<int>(m_analysisPages.size()))
+        return;
+    if (m_shownPage != nullptr) {
+        // A page that refuses its data stays, and so does the selection.
+        if (!m_shownPage->UpdateData(TRUE)) {
+            const QSignalBlocker quiet(m_analysisList);
+            m_analysisList->setCurrentRow(m_nShownAnalysis);
+            return;
+        }
+        m_shownPage->hide();
+    }
+    CPPageProcessAnalysisDlg* page = m_analysisPages[static_cast<size_t>(selection)].get();
+    page->move(0, 0);
+    page->resize(std::max(page->sizeHint().width(), m_analysisFrame->width()),
+                 std::max(page->sizeHint().height(), m_analysisFrame->height()));
+    page->OnShowPage();
+    page->show();
+    m_shownPage = page;
+    m_nShownAnalysis = selection;
 }

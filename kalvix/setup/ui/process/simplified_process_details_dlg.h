@@ -8,9 +8,12 @@
 
 #include "platform/ui/dialog.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CGXGrid;
+class CPPageProcessAnalysisDlg;
 class COven;
 class CProcessFile;
 class CProduct;
@@ -21,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 class CSimplifiedProcessDetailsDlg : public CDialog
@@ -48,6 +52,8 @@ public:
         IDC_ALIGN_PARAMETER = 1823,
         IDC_PROBE_OPTION = 5114,
         IDC_HELP_BUTTON = 9,
+        IDC_ANALYSIS_LIST = 1893,
+        IDC_ANALYSIS_FRAME = 1906,
     };
     // The zone grid's columns.
     enum { kZoneNumberColumn = 1, kZoneNameColumn = 2, kZoneSizeColumn = 3, kZoneFirstColumn = 4,
@@ -75,6 +81,18 @@ public:
     bool ShowsNoZonesRow() const { return m_bNoZonesRow; }
     CGXGrid* GetZoneGrid() const { return m_grid; }
 
+    // The analysis pages: the reflow (or wave-solder) page first, then one
+    // per parameter set of the recipe that the customisation shows.
+    void RebuildAnalysisPages();
+    // Shows the page of the list's selection once the page on show accepts
+    // its data; a refusal takes the selection back.
+    void OnAnalysisSelected();
+    QListWidget* GetAnalysisList() const { return m_analysisList; }
+    CPPageProcessAnalysisDlg* GetShownAnalysisPage() const { return m_shownPage; }
+    // Whether the user's customisation shows an analysis (set kind, set
+    // category, analysis type); empty: every analysis is shown.
+    std::function<bool(int, int, unsigned)> m_isAnalysisShown;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -96,6 +114,11 @@ private:
     bool m_bFilling = false;
     const CUnitsFormatter* m_units = nullptr;
     std::unique_ptr<CProcessFile> m_snapshot;
+    std::vector<std::unique_ptr<CPPageProcessAnalysisDlg>> m_analysisPages;   // one per list row
+    CPPageProcessAnalysisDlg* m_shownPage = nullptr;
+    int m_nShownAnalysis = -1;
+    QListWidget* m_analysisList = nullptr;
+    QWidget* m_analysisFrame = nullptr;
 
     QLabel* m_title = nullptr;
     QComboBox* m_ovenType = nullptr;

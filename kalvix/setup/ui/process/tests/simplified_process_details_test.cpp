@@ -7,6 +7,8 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/setup/ui/recipe/process_analysis_page.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
 #include "platform/gridkit/tests/grid_test_input.h"
@@ -18,8 +20,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +264,45 @@ TEST(SimplifiedProcessDetailsTest, ReturnInTheZoneGridCommitsTheCellAndKeepsTheD
         EXPECT_EQ(std::string(file->GetOven()->GetZone(2)->GetName().GetString()), "Peak") << withRun;
         EXPECT_EQ(grid->GetRowCount(), 3u);
         dialog.hide();
+    }
+}
+
+// The analysis list: the reflow page first, then one page per parameter set
+// the customisation shows, each shown in place of the one before.
+TEST(SimplifiedProcessDetailsTest, TheAnalysisListLeadsWithTheReflowPageAndFollowsTheCustomisation)
+{
+    kalvix::ui::test::App();
+    CStringTable::Instance().Set(392, "Reflow");
+    CStringTable::Instance().Set(423, "Maximum / minimum");
+    auto file = ProcessWithZones(3);
+    auto* recipe = new CReflowRecipe;
+    recipe->CreateDefaultAnalyses();
+    file->SetRecipe(recipe, 1);
+    CVekfile run;
+    struct Case {
+        bool maxMinShown;
+    };
+    for (const Case& c : {Case{true}, Case{false}}) {
+        Dlg dialog(nullptr, &run, file.get());
+        dialog.m_isAnalysisShown = [&c](int, int, unsigned type) { return c.maxMinShown || type != 2; };
+        dialog.OnInitDialog();
+        QListWidget* list = dialog.GetAnalysisList();
+        ASSERT_GE(list->count(), 1) << c.maxMinShown;
+        EXPECT_EQ(list->item(0)->text().toStdString(), "Reflow");
+        ASSERT_NE(dialog.GetShownAnalysisPage(), nullptr);
+        EXPECT_EQ(list->currentRow(), 0);
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts.push_back(list->item(i)->text().toStdString());
+        const bool listed = std::find(texts.begin(), texts.end(), "Maximum / minimum") != texts.end();
+        EXPECT_EQ(listed, c.maxMinShown);
+        if (list->count() < 2)
+            continue;
+        // Another entry shows its page in place of the first.
+        CPPageProcessAnalysisDlg* first = dialog.GetShownAnalysisPage();
+        list->setCurrentRow(1);
+        EXPECT_NE(dialog.GetShownAnalysisPage(), first);
+        EXPECT_TRUE(first->isHidden());
     }
 }
 
