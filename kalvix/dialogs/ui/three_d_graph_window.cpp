@@ -4,7 +4,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLineF>
 #include <QPolygonF>
+#include <QVector>
 
 #include <algorithm>
 #include <array>
@@ -254,26 +256,39 @@ void C3DGraphWindow::DrawScene(QPainter& painter)
         if (ProjectPoint(bar[0], bar[1], bar[2], p) && ProjectPoint(bar[3], bar[4], bar[5], q))
             painter.drawLine(p, q);
     }
-    // The probes' lines, each in its own plane.
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // The probes' lines, each in its own plane: segments two pixels wide
+    // without smoothing, the painter's fast path for long lines.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     const std::vector<C3DGraphLine>& lines = m_model.GetLines();
-    QPolygonF trace;
+    QVector<QLineF> segments;
     for (size_t i = 0; i < lines.size(); ++i) {
         const C3DGraphLine& line = lines[i];
         const float x = m_model.LineX(static_cast<int>(i));
         const size_t count = std::min(line.times.size(), line.values.size());
-        trace.clear();
-        trace.reserve(static_cast<int>(count));
+        segments.clear();
+        segments.reserve(static_cast<int>(count));
+        QPointF previous;
+        bool hasPrevious = false;
         for (size_t k = 0; k < count; ++k) {
             QPointF p;
-            if (ProjectPoint(x, line.values[k], -line.times[k], p))
-                trace << p;
+            if (!ProjectPoint(x, line.values[k], -line.times[k], p)) {
+                hasPrevious = false;
+                continue;
+            }
+            // Points that fall on the same pixel add nothing.
+            if (hasPrevious && std::abs(p.x() - previous.x()) < 0.5 && std::abs(p.y() - previous.y()) < 0.5)
+                continue;
+            if (hasPrevious)
+                segments.append(QLineF(previous, p));
+            previous = p;
+            hasPrevious = true;
         }
-        if (trace.size() > 1) {
-            painter.setPen(QPen(ColourOf(line.colour), 2.0));
-            painter.drawPolyline(trace);
+        if (!segments.isEmpty()) {
+            painter.setPen(QPen(ColourOf(line.colour), 2.0, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLines(segments);
         }
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
     // The axes' labels in cyan.
     painter.setPen(QColor(0, 240, 255));
     const float o = 0.05f * w;

@@ -48,7 +48,7 @@ public:
     bool ProjectPoint(float x, float y, float z, QPointF& point) const;
 
     // The steps along the time axis each line is cut to.
-    static constexpr int kTimeSteps = 1024;
+    static constexpr int kTimeSteps = 512;
 
 protected:
     void ProcessInput() override;
