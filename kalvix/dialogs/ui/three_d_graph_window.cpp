@@ -1,8 +1,12 @@
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QHideEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QLineF>
 #include <QPolygonF>
@@ -11,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -55,9 +60,31 @@ void C3DGraphWindow::SetLines(std::vector<C3DGraphLine> lines)
     for (const C3DGraphLine& line : m_lines)
         m_model.AddLine(Reduce3DGraphLine(line, range.timeMin, range.timeMax, kTimeSteps));
     m_model.ComputeDataRange();
-    m_model.BuildAxisTicks(m_valueLabel, m_timeLabel);
+    const IAppServices* app = GetAppServices();
+    const CUnitsFormatter* formatter = m_formatter != nullptr ? m_formatter
+                                       : app != nullptr      ? app->GetUnitsFormatter()
+                                                             : nullptr;
+    C3DGraphModel::LabelFormat value = m_valueLabel;
+    C3DGraphModel::LabelFormat time = m_timeLabel;
+    if (formatter != nullptr && !value)
+        value = [formatter](double v) { return formatter->FormatValue(v, 1); };
+    if (formatter != nullptr && !time)
+        time = [formatter](double ms) { return formatter->FormatTime(static_cast<std::int64_t>(ms)); };
+    m_model.BuildAxisTicks(value, time);
     m_model.FitDataToBox();
     update();
+}
+
+void C3DGraphWindow::showEvent(QShowEvent* event)
+{
+    C3DWindow::showEvent(event);
+    StartAnimation();
+}
+
+void C3DGraphWindow::hideEvent(QHideEvent* event)
+{
+    StopAnimation();
+    C3DWindow::hideEvent(event);
 }
 
 void C3DGraphWindow::SetTitle(const std::string& title)

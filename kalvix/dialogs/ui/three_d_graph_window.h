@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CUnitsFormatter;
+
 class C3DGraphWindow : public C3DWindow
 {
     Q_OBJECT
@@ -32,7 +34,10 @@ public:
     const std::vector<C3DGraphLine>& GetLines() const { return m_lines; }
     void SetTitle(const std::string& title);
     const std::string& GetTitle() const { return GetCaption(); }
-    // The axes' labels; "%.2f" of the value without them.
+    // The axes' labels: temperatures with one decimal and times as times
+    // by the formatter given, else by the program's; "%.2f" of the value
+    // without any. Explicit formats come before both.
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     void SetLabelFormats(C3DGraphModel::LabelFormat value, C3DGraphModel::LabelFormat time);
     // The time and value ranges over every line; FALSE without points.
     BOOL ComputeLineExtents();
@@ -58,6 +63,9 @@ protected:
     void TrackMouse(const QPoint& point) override;
     void DrawOverlay(QPainter& painter) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Shown, the graph animates; hidden, its pacing thread stops.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void DrawText(QPainter& painter, float x, float y, float z, const std::string& text, double scale, bool centred);
@@ -67,6 +75,7 @@ private:
     std::vector<C3DGraphLine> m_lines;
     C3DGraphModel::LabelFormat m_valueLabel;
     C3DGraphModel::LabelFormat m_timeLabel;
+    const CUnitsFormatter* m_formatter = nullptr;
     double m_aspect = 1.0;
     double m_focal = 1.0;
 };

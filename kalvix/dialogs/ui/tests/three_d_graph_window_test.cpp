@@ -2,6 +2,7 @@
 // an injected clock, and the graph window's wiring of keys, mouse and
 // swing, its fitting of flat runs, the cutting of long lines and a frame.
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/tests/golden_image.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -208,6 +210,26 @@ TEST(ThreeDGraphWindow, KeysCountOnlyAfterAClickAndTheSwingStaysInItsRange)
     f.Mouse(QEvent::MouseButtonRelease, QPoint(100, 100), Qt::NoButton);
     f.Frames(50);
     EXPECT_FLOAT_EQ(f.window.GetModel().yaw, stopped);
+}
+
+TEST(ThreeDGraphWindow, ShownItAnimatesAndHiddenItStops)
+{
+    SGraphFixture f;
+    f.window.SetLines(ThreeProbes());
+    EXPECT_FALSE(f.window.IsAnimating());
+    f.window.show();
+    EXPECT_TRUE(f.window.IsAnimating());
+    f.window.hide();
+    EXPECT_FALSE(f.window.IsAnimating());
+    // Labels by the formatter given: the times as times, not milliseconds.
+    CUnitsFormatter formatter;
+    f.window.SetUnitsFormatter(&formatter);
+    f.window.SetLines(ThreeProbes());
+    const S3DAxisTicks& times = f.window.GetModel().GetTimeTicks();
+    ASSERT_FALSE(times.labels.empty());
+    EXPECT_EQ(times.labels.front(), formatter.FormatTime(static_cast<std::int64_t>(times.majors.front())));
+    EXPECT_EQ(f.window.GetModel().GetValueTicks().labels.front(),
+              formatter.FormatValue(f.window.GetModel().GetValueTicks().majors.front(), 1));
 }
 
 TEST(ThreeDGraphWindow, DraggingTurnsOneDegreePerMouseMessage)
