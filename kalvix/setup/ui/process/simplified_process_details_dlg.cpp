@@ -8,7 +8,9 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -24,6 +26,7 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/recipe/analysis_page_factory.h"
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_reflow_page.h"
@@ -188,7 +191,31 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     for (auto [button, id] : {std::pair{m_ok, static_cast<int>(IDOK)}, std::pair{m_cancel, static_cast<int>(IDCANCEL)},
                               std::pair{help, static_cast<int>(IDC_HELP_BUTTON)}})
         buttons->addWidget(AddControl(button, id));
-    layout->addLayout(buttons, 6, 0, 1, 5);
+    // The product: its probes on its picture and in their grid.
+    auto* probes = new QHBoxLayout;
+    m_probeGrid = new CProbeMapGrid(this);
+    m_probeGrid->InitializeGrid();
+    m_probeGrid->setMinimumSize(300, 140);
+    probes->addWidget(AddControl(m_probeGrid, IDC_PROBE_GRID));
+    m_probeMap = new CProbeMapEditor(this, 0);
+    m_probeMap->setMinimumSize(260, 140);
+    probes->addWidget(AddControl(m_probeMap, IDC_PROBE_MAP), 1);
+    layout->addLayout(probes, 6, 0, 1, 5);
+    m_probeGrid->SetCallback([this](int code, CProbeMapGrid*, int, int) {
+        if (code == CProbeMapGrid::kEntryChanged)
+            RefreshProbeMap();
+    });
+    // A probe dragged on the picture moves in its row; a probe clicked
+    // selects its row.
+    m_probeMap->SetMoveCallback([this](int event, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (event == 2 && data.index >= 0)
+            m_probeGrid->UpdateRows(data.index);
+    });
+    m_probeMap->SetProbeClickCallback([this](int, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (data.index >= 0)
+            m_probeGrid->SetCurrentCell(static_cast<ROWCOL>(data.index + 1), CProbeMapGrid::XColumn);
+    });
+    layout->addLayout(buttons, 7, 0, 1, 5);
     m_analysisList = new QListWidget;
     layout->addWidget(AddControl(m_analysisList, IDC_ANALYSIS_LIST), 0, 4, 3, 1);
     m_analysisFrame = new QWidget;
@@ -217,7 +244,24 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     });
 }
 
-CSimplifiedProcessDetailsDlg::~CSimplifiedProcessDetailsDlg() = default;
+CSimplifiedProcessDetailsDlg::~CSimplifiedProcessDetailsDlg()
+{
+    // The picture lets go of the probe map before the map goes.
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+}
+
+void CSimplifiedProcessDetailsDlg::RefreshProbeMap()
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+    m_probeMapProduct.reset();
+    if (product == nullptr)
+        return;
+    m_probeMapProduct = std::make_unique<CProductProbeMap>(product);
+    m_probeMap->SetProduct(m_probeMapProduct.get(), product->GetProbeMapEntryCount(), m_probeMapProduct->GetImage());
+    m_probeMap->RecalcLayout();
+    m_probeMap->Redraw();
+}
 
 BOOL CSimplifiedProcessDetailsDlg::OnInitDialog()
 {
@@ -329,6 +373,10 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     m_align->setVisible(options.boxesShown);
     m_alignParameter->setVisible(options.boxesShown);
     UpdateData(FALSE);
+    m_probeGrid->SetUnitsFormatter(m_units);
+    m_probeGrid->SetProduct(product);
+    m_probeGrid->Rebuild();
+    RefreshProbeMap();
     OnProbeOptionChanged();
     m_ovenType->setFocus(Qt::OtherFocusReason);
 }
@@ -549,6 +597,10 @@ void CSimplifiedProcessDetailsDlg::OnProbeOptionChanged()
     m_alignParameter->setChecked(boxes.parameterChecked);
     m_alignParameter->setEnabled(boxes.parameterEnabled);
     m_probeOption->setEnabled(boxes.optionEnabled);
+    // The probes are placed by hand only while they are aligned and not
+    // both options hold them.
+    m_probeMap->EnableEditor(boxes.probeEditing ? TRUE : FALSE);
+    m_probeGrid->EnableEditing(boxes.probeEditing ? TRUE : FALSE, TRUE);
 }
 
 void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
@@ -577,6 +629,7 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
     }
     if (saving) {
         m_grid->TransferCurrentCell();
+        m_probeGrid->TransferCurrentCell();
         oven->SetLength(oven->GetZonesLength(1, 1));
     }
 

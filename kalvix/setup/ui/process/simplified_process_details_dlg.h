@@ -14,6 +14,9 @@
 
 class CGXGrid;
 class CPPageProcessAnalysisDlg;
+class CProbeMapEditor;
+class CProbeMapGrid;
+class CProductProbeMap;
 class COven;
 class CProcessFile;
 class CProduct;
@@ -53,6 +56,8 @@ public:
         IDC_PROBE_OPTION = 5114,
         IDC_HELP_BUTTON = 9,
         IDC_ANALYSIS_LIST = 1893,
+        IDC_PROBE_MAP = 1973,
+        IDC_PROBE_GRID = 101,
         IDC_ANALYSIS_FRAME = 1906,
     };
     // The zone grid's columns.
@@ -88,6 +93,11 @@ public:
     // its data; a refusal takes the selection back.
     void OnAnalysisSelected();
     QListWidget* GetAnalysisList() const { return m_analysisList; }
+    // The product's probes on its picture and in their grid; an edit in
+    // either shows in the other.
+    void RefreshProbeMap();
+    CProbeMapEditor* GetProbeMap() const { return m_probeMap; }
+    CProbeMapGrid* GetProbeGrid() const { return m_probeGrid; }
     CPPageProcessAnalysisDlg* GetShownAnalysisPage() const { return m_shownPage; }
     // Whether the user's customisation shows an analysis (set kind, set
     // category, analysis type); empty: every analysis is shown.
@@ -118,6 +128,9 @@ private:
     CPPageProcessAnalysisDlg* m_shownPage = nullptr;
     int m_nShownAnalysis = -1;
     QListWidget* m_analysisList = nullptr;
+    CProbeMapEditor* m_probeMap = nullptr;
+    CProbeMapGrid* m_probeGrid = nullptr;
+    std::unique_ptr<CProductProbeMap> m_probeMapProduct;
     QWidget* m_analysisFrame = nullptr;
 
     QLabel* m_title = nullptr;

@@ -3,13 +3,16 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/line_speed.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
 #include "platform/gridkit/tests/grid_test_input.h"
 #include "platform/ui/message_box.h"
@@ -304,6 +307,44 @@ TEST(SimplifiedProcessDetailsTest, TheAnalysisListLeadsWithTheReflowPageAndFollo
         EXPECT_NE(dialog.GetShownAnalysisPage(), first);
         EXPECT_TRUE(first->isHidden());
     }
+}
+
+// The product's probes: one grid row and one marker on the picture each;
+// they are placed by hand only while check box 1793 aligns them.
+TEST(SimplifiedProcessDetailsTest, TheProbesShowInTheirGridAndOnThePictureAndFollowTheAlignment)
+{
+    kalvix::ui::test::App();
+    auto file = ProcessWithZones(2);
+    CProduct* product = file->GetProduct();
+    product->SetLength(CMillimeters(300.0, kLengthMillimeters));
+    product->SetWidth(CMillimeters(200.0, kLengthMillimeters));
+    product->SetProbeCount(3, 1);
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.GetProbeGrid()->GetRowCount(), 3u);
+    EXPECT_EQ(dialog.GetProbeMap()->GetProbeCount(), 3);
+    struct Case {
+        bool align;
+        bool parameter;
+        bool option;
+        bool editing;
+    };
+    for (const Case& c : {Case{true, false, false, true}, Case{false, false, false, false},
+                          Case{true, true, true, false}, Case{true, true, false, true}}) {
+        Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(c.align);
+        Box(dialog, Dlg::IDC_ALIGN_PARAMETER)->setChecked(c.parameter);
+        Box(dialog, Dlg::IDC_PROBE_OPTION)->setChecked(c.option);
+        dialog.OnProbeOptionChanged();
+        EXPECT_EQ(dialog.GetProbeMap()->m_enabled != 0, c.editing) << c.align << c.parameter << c.option;
+        EXPECT_EQ(dialog.GetProbeGrid()->IsCellEnabled(1, CProbeMapGrid::XColumn) != FALSE, c.editing)
+            << c.align << c.parameter << c.option;
+    }
+    // A probe added to the product shows after a refresh.
+    product->SetProbeCount(4, 1);
+    dialog.OnOvenTypeChanged(false);
+    EXPECT_EQ(dialog.GetProbeGrid()->GetRowCount(), 4u);
+    EXPECT_EQ(dialog.GetProbeMap()->GetProbeCount(), 4);
 }
 
 } // namespace simplified_process_details_test
