@@ -8,7 +8,9 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/selection/setup_file_request.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -60,6 +62,9 @@ constexpr UINT kDetailsSizeHeader = 356;
 constexpr UINT kDetailsFirstHeader = 382;
 constexpr UINT kDetailsSecondHeader = 381;
 constexpr UINT kDetailsNewZoneName = 364;
+// The part file buttons: load and save each of oven, recipe and product.
+constexpr UINT kDetailsLoadPartText = 42160;
+constexpr UINT kDetailsSavePartText = 42161;
 // The analysis list: the reflow and wave-solder pages' texts, and the
 // parameter sets the dialog offers with theirs.
 constexpr UINT kDetailsReflowPageText = 392;
@@ -215,7 +220,32 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
         if (data.index >= 0)
             m_probeGrid->SetCurrentCell(static_cast<ROWCOL>(data.index + 1), CProbeMapGrid::XColumn);
     });
-    layout->addLayout(buttons, 7, 0, 1, 5);
+    auto* files = new QHBoxLayout;
+    struct SPartButton
+    {
+        int id;
+        UINT partText;
+        bool load;
+        void (CSimplifiedProcessDetailsDlg::*handler)();
+    };
+    const SPartButton partButtons[] = {
+        {IDC_LOAD_OVEN, 1283, true, &CSimplifiedProcessDetailsDlg::OnLoadOven},
+        {IDC_SAVE_OVEN, 1283, false, &CSimplifiedProcessDetailsDlg::OnSaveOven},
+        {IDC_LOAD_RECIPE, 1285, true, &CSimplifiedProcessDetailsDlg::OnLoadRecipe},
+        {IDC_SAVE_RECIPE, 1285, false, &CSimplifiedProcessDetailsDlg::OnSaveRecipe},
+        {IDC_LOAD_PRODUCT, 1284, true, &CSimplifiedProcessDetailsDlg::OnLoadProduct},
+        {IDC_SAVE_PRODUCT, 1284, false, &CSimplifiedProcessDetailsDlg::OnSaveProduct}};
+    for (const SPartButton& part : partButtons) {
+        const CString text = DetailsFormat(part.load ? kDetailsLoadPartText : kDetailsSavePartText,
+                                           std::string(DetailsText(part.partText).GetString()));
+        auto* button = new QPushButton(kalvix::ui::ToQString(text));
+        files->addWidget(AddControl(button, part.id));
+        const auto handler = part.handler;
+        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
+    files->addStretch(1);
+    layout->addLayout(files, 7, 0, 1, 5);
+    layout->addLayout(buttons, 8, 0, 1, 5);
     m_analysisList = new QListWidget;
     layout->addWidget(AddControl(m_analysisList, IDC_ANALYSIS_LIST), 0, 4, 3, 1);
     m_analysisFrame = new QWidget;
@@ -807,4 +837,125 @@ void CSimplifiedProcessDetailsDlg::OnAnalysisSelected()
     page->show();
     m_shownPage = page;
     m_nShownAnalysis = selection;
+}
+
+CString CSimplifiedProcessDetailsDlg::ProposedName(const CString& filePath, const CString& name)
+{
+    const QString title = QFileInfo(kalvix::ui::ToQString(filePath)).completeBaseName();
+    return title.isEmpty() ? name : CString(title.toLocal8Bit().constData());
+}
+
+bool CSimplifiedProcessDetailsDlg::PromptPartPath(int kind, int open, CString& path, const CString& proposed)
+{
+    if (m_promptPath)
+        return m_promptPath(kind, open, path, proposed) && !path.IsEmpty();
+    IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    if (options == nullptr)
+        return false;
+    path = SetUpFileFolder(kind, *options);
+    SFilePromptRequest request;
+    FillSetUpFileRequest(kind, *options, request);
+    request.path = &path;
+    request.open = open;
+    request.preview = open;
+    request.fileName = proposed;
+    request.overwritePrompt = open ? 0 : 1;
+    request.parent = this;
+    return PromptFileName(request) == 1 && !path.IsEmpty();
+}
+
+void CSimplifiedProcessDetailsDlg::OnLoadOven()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CString path;
+    if (oven == nullptr || !PromptPartPath(kSetUpOvenFile, 1, path, CString()))
+        return;
+    COven scratch;
+    if (!LoadOven(&scratch, path, 1, 0))
+        return;
+    oven->CopyFrom(scratch);
+    oven->SetFilePath(path);
+    if (CRecipe* recipe = m_file->GetRecipe(); recipe != nullptr && !recipe->IsCompatibleWithOven(oven, 1))
+        recipe->AdaptToOven(*oven);
+    // The combo follows the oven's type; one it does not offer is the first.
+    const int index = m_ovenType->findData(oven->GetOvenTypeCode());
+    {
+        const QSignalBlocker quiet(m_ovenType);
+        m_ovenType->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    OnOvenTypeChanged(true);
+}
+
+void CSimplifiedProcessDetailsDlg::OnSaveOven()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    if (oven == nullptr || !UpdateData(TRUE))
+        return;
+    CString path;
+    if (!PromptPartPath(kSetUpOvenFile, 0, path, ProposedName(oven->GetFilePath(), oven->GetManufacturer())))
+        return;
+    if (SaveOven(oven, path))
+        oven->SetFilePath(path);
+}
+
+void CSimplifiedProcessDetailsDlg::OnLoadRecipe()
+{
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    CString path;
+    if (recipe == nullptr || !PromptPartPath(kSetUpRecipeFile, 1, path, CString()))
+        return;
+    // A fresh recipe of the kind in use.
+    std::unique_ptr<CRecipe> scratch(dynamic_cast<CReflowRecipe*>(recipe) != nullptr ? new CReflowRecipe
+                                                                                     : new CRecipe);
+    if (!LoadRecipe(scratch.get(), path, 1, 0))
+        return;
+    if (scratch->GetAnalysisParametersCount() == 0)
+        scratch->CreateDefaultAnalyses();
+    recipe->CopyFrom(*scratch);
+    recipe->SetFilePath(path);
+    if (m_file->GetOven() != nullptr)
+        recipe->AdaptToOven(*m_file->GetOven());
+    OnOvenTypeChanged(true);
+}
+
+void CSimplifiedProcessDetailsDlg::OnSaveRecipe()
+{
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (recipe == nullptr || !UpdateData(TRUE))
+        return;
+    CString path;
+    if (!PromptPartPath(kSetUpRecipeFile, 0, path, ProposedName(recipe->GetFilePath(), recipe->GetName())))
+        return;
+    if (SaveRecipe(recipe, path))
+        recipe->SetFilePath(path);
+}
+
+void CSimplifiedProcessDetailsDlg::OnLoadProduct()
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    CString path;
+    if (product == nullptr || !PromptPartPath(kSetUpProductFile, 1, path, CString()))
+        return;
+    CProduct scratch;
+    if (!LoadProduct(&scratch, path, 1, 0))
+        return;
+    // The picture lets go of the old probes before they change.
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+    m_probeMapProduct.reset();
+    product->CopyFrom(scratch);
+    product->SetFilePath(path);
+    OnOvenTypeChanged(false);
+}
+
+void CSimplifiedProcessDetailsDlg::OnSaveProduct()
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (product == nullptr || !UpdateData(TRUE))
+        return;
+    CString path;
+    if (!PromptPartPath(kSetUpProductFile, 0, path, ProposedName(product->GetFilePath(), product->GetProductName())))
+        return;
+    if (SaveProduct(product, path))
+        product->SetFilePath(path);
 }

@@ -55,6 +55,12 @@ public:
         IDC_ALIGN_PARAMETER = 1823,
         IDC_PROBE_OPTION = 5114,
         IDC_HELP_BUTTON = 9,
+        IDC_LOAD_OVEN = 2004,
+        IDC_SAVE_OVEN = 5506,
+        IDC_LOAD_RECIPE = 2006,
+        IDC_SAVE_RECIPE = 2005,
+        IDC_LOAD_PRODUCT = 2002,
+        IDC_SAVE_PRODUCT = 2001,
         IDC_ANALYSIS_LIST = 1893,
         IDC_PROBE_MAP = 1973,
         IDC_PROBE_GRID = 101,
@@ -80,6 +86,19 @@ public:
     void OnInsertZone();
     void OnDeleteZone();
     void OnProbeOptionChanged();
+
+    // The oven, recipe and product from their files and into them. A file
+    // is read into a scratch part and taken over only when it loaded; a
+    // save commits the dialog's edits first.
+    void OnLoadOven();
+    void OnSaveOven();
+    void OnLoadRecipe();
+    void OnSaveRecipe();
+    void OnLoadProduct();
+    void OnSaveProduct();
+    // The path of a part's file (ESetUpFileKind; open 1, save 0 with the
+    // name proposed); by default the program's file dialog.
+    std::function<bool(int kind, int open, CString& path, const CString& proposed)> m_promptPath;
 
     bool IsProcessFileMode() const { return m_bProcessFileMode; }
     // The grid shows the one row of an oven without inner zones.
@@ -112,6 +131,9 @@ private:
     void UpdateSpeedLabel();
     void UpdateZoneButtons();
     bool HasChanges() const;
+    bool PromptPartPath(int kind, int open, CString& path, const CString& proposed);
+    // The name a part is saved under: its file's title, else its own name.
+    static CString ProposedName(const CString& filePath, const CString& name);
 
     CVekfile* m_run;
     CProcessFile* m_file;

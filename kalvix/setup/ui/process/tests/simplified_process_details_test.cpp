@@ -2,6 +2,7 @@
 // type's hold on the probe options, the probe boxes and the type-10 value.
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/process/oven.h"
@@ -24,9 +25,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +349,70 @@ TEST(SimplifiedProcessDetailsTest, TheProbesShowInTheirGridAndOnThePictureAndFol
     dialog.OnOvenTypeChanged(false);
     EXPECT_EQ(dialog.GetProbeGrid()->GetRowCount(), 4u);
     EXPECT_EQ(dialog.GetProbeMap()->GetProbeCount(), 4);
+}
+
+// The part files: a saved oven, recipe or product loads back into another
+// dialog and takes its place there; a file that does not load changes
+// nothing.
+TEST(SimplifiedProcessDetailsTest, PartsAreSavedToTheirFilesAndLoadedFromThem)
+{
+    kalvix::ui::test::App();
+    CScopedMessageBoxHandler boxes([](const SMessageBoxRequest&) { return IDOK; });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base = folder.path().toStdString();
+    {
+        std::FILE* bad = std::fopen((base + "/damaged.file").c_str(), "wb");
+        ASSERT_NE(bad, nullptr);
+        std::fputs("not a set-up file", bad);
+        std::fclose(bad);
+    }
+    auto source = ProcessWithZones(4);
+    source->GetOven()->SetManufacturer("Maker");
+    source->GetProduct()->SetProbeCount(5, 1);
+    auto target = ProcessWithZones(1);
+    CVekfile run;
+    Dlg saving(nullptr, &run, source.get());
+    saving.OnInitDialog();
+    Dlg loading(nullptr, &run, target.get());
+    loading.OnInitDialog();
+    CString chosen;
+    std::vector<CString> proposals;
+    const auto prompt = [&chosen, &proposals](int, int, CString& path, const CString& proposed) {
+        proposals.push_back(proposed);
+        path = chosen;
+        return true;
+    };
+    saving.m_promptPath = prompt;
+    loading.m_promptPath = prompt;
+    struct Part {
+        const char* file;
+        void (Dlg::*save)();
+        void (Dlg::*load)();
+    };
+    for (const Part& part : {Part{"/a.ovn", &Dlg::OnSaveOven, &Dlg::OnLoadOven},
+                             Part{"/a.recipe", &Dlg::OnSaveRecipe, &Dlg::OnLoadRecipe},
+                             Part{"/a.product", &Dlg::OnSaveProduct, &Dlg::OnLoadProduct}}) {
+        chosen = CString((base + part.file).c_str());
+        (saving.*part.save)();
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(base + part.file))) << part.file;
+        // A damaged file first: nothing changes.
+        const int zones = target->GetOven()->GetZoneCount(0, 1);
+        const int probes = target->GetProduct()->GetProbeMapEntryCount();
+        chosen = CString((base + "/damaged.file").c_str());
+        (loading.*part.load)();
+        EXPECT_EQ(target->GetOven()->GetZoneCount(0, 1), zones) << part.file;
+        EXPECT_EQ(target->GetProduct()->GetProbeMapEntryCount(), probes) << part.file;
+        chosen = CString((base + part.file).c_str());
+        (loading.*part.load)();
+    }
+    EXPECT_EQ(proposals.front(), CString("Maker"));
+    EXPECT_EQ(target->GetOven()->GetZoneCount(0, 1), 4);
+    EXPECT_EQ(target->GetOven()->GetFilePath(), CString((base + "/a.ovn").c_str()));
+    EXPECT_EQ(target->GetRecipe()->GetFilePath(), CString((base + "/a.recipe").c_str()));
+    EXPECT_EQ(target->GetProduct()->GetProbeMapEntryCount(), 5);
+    EXPECT_EQ(loading.GetZoneGrid()->GetRowCount(), 4u);
+    EXPECT_EQ(loading.GetProbeGrid()->GetRowCount(), 5u);
 }
 
 } // namespace simplified_process_details_test
