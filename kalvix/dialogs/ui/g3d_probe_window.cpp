@@ -72,6 +72,17 @@ void CG3DProbeWindow::BuildScene(int)
     if (layout >= 0)
         m_shelves = std::make_unique<CProbeSceneEditor>(
             MakeProbeSceneBox(layout, m_model->GetLength().GetMillimeters(), m_model->GetLayerCount(), 1, 1, 0));
+    if (layout == 2) {
+        // A kiln that stores no view is seen from its start view, looking
+        // at the kiln's centre.
+        CProduct::Vector3 storedEye{}, storedDirection{};
+        m_model->Get3DView(storedEye, storedDirection);
+        ProbeSceneVector eye{storedEye[0], storedEye[1], storedEye[2]};
+        ProbeSceneVector second{storedDirection[0], storedDirection[1], storedDirection[2]};
+        StartProbeSceneView(2, eye, second);
+        if (eye[0] != storedEye[0] || eye[1] != storedEye[1] || eye[2] != storedEye[2])
+            SetView({eye[0], eye[1], eye[2]}, {-eye[0], -eye[1], -eye[2]});
+    }
     int count = m_model->GetProbeMapEntryCount();
     if (m_probeCount > 0)
         count = std::min(count, m_probeCount);

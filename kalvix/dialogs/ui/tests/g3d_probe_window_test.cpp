@@ -237,6 +237,13 @@ TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
     const CG3DProbeWindow::Vector3& inner = window.GetScene()[1].position;
     EXPECT_DOUBLE_EQ(inner[0], 0.0);
     EXPECT_DOUBLE_EQ(inner[1], 0.0);
+    // Storing no view, the kiln is seen from its start view towards its centre.
+    CG3DProbeWindow::Vector3 eye{}, direction{};
+    window.GetView(eye, direction);
+    const double length = std::hypot(112.0, 311.0, 150.0);
+    EXPECT_NEAR(direction[0], 112.0 / length, 1e-9);
+    EXPECT_NEAR(direction[1], 311.0 / length, 1e-9);
+    EXPECT_NEAR(direction[2], -150.0 / length, 1e-9);
     // A conveyor's flat load has no rack.
     product.Set3DObjectKind(3);
     Rebuild();
