@@ -65,6 +65,7 @@ constexpr UINT kDetailsNewZoneName = 364;
 // The part file buttons: load and save each of oven, recipe and product.
 constexpr UINT kDetailsLoadPartText = 42160;
 constexpr UINT kDetailsSavePartText = 42161;
+constexpr UINT kDetailsNewProcessText = 42162;
 // The analysis list: the reflow and wave-solder pages' texts, and the
 // parameter sets the dialog offers with theirs.
 constexpr UINT kDetailsReflowPageText = 392;
@@ -243,6 +244,9 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
         const auto handler = part.handler;
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     }
+    auto* newProcess = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsNewProcessText)));
+    files->addWidget(AddControl(newProcess, IDC_NEW_PROCESS));
+    connect(newProcess, &QPushButton::clicked, this, [this] { OnNewProcess(); });
     files->addStretch(1);
     layout->addLayout(files, 7, 0, 1, 5);
     layout->addLayout(buttons, 8, 0, 1, 5);
@@ -958,4 +962,23 @@ void CSimplifiedProcessDetailsDlg::OnSaveProduct()
         return;
     if (SaveProduct(product, path))
         product->SetFilePath(path);
+}
+
+void CSimplifiedProcessDetailsDlg::OnNewProcess()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (oven == nullptr || recipe == nullptr || product == nullptr)
+        return;
+    oven->Reset();
+    recipe->ResetSettings();
+    recipe->AdaptToOven(*oven);
+    // The picture lets go of the probes before they go.
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+    m_probeMapProduct.reset();
+    product->Reset();
+    m_file->SetProcessName(CString());
+    m_file->SetNotes(CString());
+    LoadFromProcessFile();
 }

@@ -61,6 +61,7 @@ public:
         IDC_SAVE_RECIPE = 2005,
         IDC_LOAD_PRODUCT = 2002,
         IDC_SAVE_PRODUCT = 2001,
+        IDC_NEW_PROCESS = 4793,
         IDC_ANALYSIS_LIST = 1893,
         IDC_PROBE_MAP = 1973,
         IDC_PROBE_GRID = 101,
@@ -96,6 +97,10 @@ public:
     void OnSaveRecipe();
     void OnLoadProduct();
     void OnSaveProduct();
+    // A new process: the oven keeps only its entry and exit, the recipe
+    // its defaults, the product its probes without places or labels; no
+    // name, no notes.
+    void OnNewProcess();
     // The path of a part's file (ESetUpFileKind; open 1, save 0 with the
     // name proposed); by default the program's file dialog.
     std::function<bool(int kind, int open, CString& path, const CString& proposed)> m_promptPath;

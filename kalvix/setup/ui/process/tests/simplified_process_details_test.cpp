@@ -415,4 +415,27 @@ TEST(SimplifiedProcessDetailsTest, PartsAreSavedToTheirFilesAndLoadedFromThem)
     EXPECT_EQ(loading.GetProbeGrid()->GetRowCount(), 5u);
 }
 
+TEST(SimplifiedProcessDetailsTest, ANewProcessKeepsOnlyTheOvensEntryAndExitAndNoProbePlaces)
+{
+    kalvix::ui::test::App();
+    auto file = ProcessWithZones(3);
+    file->SetProcessName("Line 4");
+    file->SetNotes("old notes");
+    file->GetOven()->SetManufacturer("Maker");
+    file->GetProduct()->SetProbeCount(4, 1);
+    file->GetProduct()->GetProbeMapEntry(2)->SetX(CMillimeters(40.0, kLengthMillimeters));
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    dialog.OnNewProcess();
+    EXPECT_EQ(file->GetOven()->GetZoneCount(), 2);
+    EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), 0);
+    EXPECT_TRUE(file->GetOven()->GetManufacturer().IsEmpty());
+    EXPECT_TRUE(dialog.ShowsNoZonesRow());
+    EXPECT_DOUBLE_EQ(file->GetProduct()->GetProbeMapEntry(2)->GetX().GetMillimeters(), 0.0);
+    EXPECT_EQ(dialog.GetProbeMap()->GetProbeCount(), file->GetProduct()->GetProbeMapEntryCount());
+    EXPECT_TRUE(file->GetProcessName().IsEmpty());
+    EXPECT_TRUE(file->GetNotes().IsEmpty());
+}
+
 } // namespace simplified_process_details_test
