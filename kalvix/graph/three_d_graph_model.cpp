@@ -74,6 +74,40 @@ void MapAll(std::vector<float>& values, const SBoxMapping& map)
 }
 } // namespace three_d_graph_model
 
+C3DGraphLine Reduce3DGraphLine(const C3DGraphLine& line, double timeMin, double timeMax, int steps)
+{
+    const size_t count = std::min(line.times.size(), line.values.size());
+    if (steps < 1 || count <= static_cast<size_t>(steps) * 4 || !(timeMax > timeMin))
+        return line;
+    C3DGraphLine reduced;
+    reduced.name = line.name;
+    reduced.colour = line.colour;
+    reduced.times.reserve(static_cast<size_t>(steps) * 4);
+    reduced.values.reserve(static_cast<size_t>(steps) * 4);
+    const double perStep = steps / (timeMax - timeMin);
+    size_t i = 0;
+    while (i < count) {
+        const long long step = static_cast<long long>((line.times[i] - timeMin) * perStep);
+        // The samples of this step: first, lowest, highest, last.
+        size_t first = i, lowest = i, highest = i, last = i;
+        for (++i; i < count && static_cast<long long>((line.times[i] - timeMin) * perStep) == step; ++i) {
+            if (line.values[i] < line.values[lowest])
+                lowest = i;
+            if (line.values[i] > line.values[highest])
+                highest = i;
+            last = i;
+        }
+        size_t kept[4] = {first, std::min(lowest, highest), std::max(lowest, highest), last};
+        for (int k = 0; k < 4; ++k) {
+            if (k > 0 && kept[k] == kept[k - 1])
+                continue;
+            reduced.times.push_back(line.times[kept[k]]);
+            reduced.values.push_back(line.values[kept[k]]);
+        }
+    }
+    return reduced;
+}
+
 S3DTickStep Choose3DTickStep(const std::vector<double>& steps, double range, int maxTicks)
 {
     S3DTickStep result;

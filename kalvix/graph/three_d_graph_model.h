@@ -30,6 +30,11 @@ struct S3DDataRange
 };
 S3DDataRange Compute3DDataRange(const std::vector<C3DGraphLine>& lines);
 
+// A line cut down to what a box of that many steps along the time range
+// can show: per step its first, lowest, highest and last sample, in time
+// order, so that the range and every peak survive. Lines that fit are kept.
+C3DGraphLine Reduce3DGraphLine(const C3DGraphLine& line, double timeMin, double timeMax, int steps);
+
 // The step of an axis's major ticks from a table of steps (0: no ticks),
 // their count and the minor divisions between two majors.
 struct S3DTickStep

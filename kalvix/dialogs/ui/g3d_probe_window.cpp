@@ -1,5 +1,7 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 
+#include "kalvix/dialogs/probe_scene_geometry.h"
+
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
@@ -32,6 +34,18 @@ QPointF ProjectProbeWindowPoint(const CG3DProbeWindow::Vector3& angle, double x,
 constexpr double kProbeViewDegree = std::numbers::pi / 180.0;
 // How far the eye stands from the product's centre, in millimetres.
 constexpr double kProbeViewEyeDistance = 1000.0;
+// The load kinds of a product: 3 the conveyor's flat load, 4 a kiln's.
+constexpr int kProbeWindowFlatLoad = 3;
+constexpr int kProbeWindowKilnLoad = 4;
+
+// A product with a 3-D load: the racks' or the kiln's scene layout (0 or
+// 2), -1 for a flat product.
+int ProbeWindowShelfLayout(const CProduct* product)
+{
+    if (product == nullptr || !product->IsLayered() || product->Get3DObjectKind() == kProbeWindowFlatLoad)
+        return -1;
+    return product->Get3DObjectKind() == kProbeWindowKilnLoad ? 2 : 0;
+}
 
 }  // namespace
 
@@ -48,18 +62,68 @@ void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
 void CG3DProbeWindow::BuildScene(int)
 {
     m_scene.clear();
-    if (m_model == nullptr)
+    m_shelves.reset();
+    m_selectedProbe = -1;
+    if (m_model == nullptr) {
+        update();
         return;
+    }
+    const int layout = ProbeWindowShelfLayout(m_model);
+    if (layout >= 0)
+        m_shelves = std::make_unique<CProbeSceneEditor>(
+            MakeProbeSceneBox(layout, m_model->GetLength().GetMillimeters(), m_model->GetLayerCount(), 1, 1, 0));
+    if (layout == 2) {
+        // A kiln that stores no view is seen from its start view, looking
+        // at the kiln's centre.
+        CProduct::Vector3 storedEye{}, storedDirection{};
+        m_model->Get3DView(storedEye, storedDirection);
+        ProbeSceneVector eye{storedEye[0], storedEye[1], storedEye[2]};
+        ProbeSceneVector second{storedDirection[0], storedDirection[1], storedDirection[2]};
+        StartProbeSceneView(2, eye, second);
+        if (eye[0] != storedEye[0] || eye[1] != storedEye[1] || eye[2] != storedEye[2])
+            SetView({eye[0], eye[1], eye[2]}, {-eye[0], -eye[1], -eye[2]});
+    }
     int count = m_model->GetProbeMapEntryCount();
     if (m_probeCount > 0)
         count = std::min(count, m_probeCount);
     for (int i = 0; i < count; ++i) {
         const CProbeMapEntry* entry = m_model->GetProbeMapEntry(i);
-        m_scene.push_back({{entry->GetX().GetMillimeters(), entry->GetY().GetMillimeters(),
-                            entry->GetZ().GetMillimeters()},
-                           kProbeColour});
+        const double x = entry->GetX().GetMillimeters();
+        const double y = entry->GetY().GetMillimeters();
+        const double z = entry->GetZ().GetMillimeters();
+        if (m_shelves == nullptr) {
+            m_scene.push_back({{x, y, z}, kProbeColour});
+            continue;
+        }
+        // The level is the shelf's number, rounded as it was typed.
+        m_shelves->AddMarker(x, y, std::round(z));
+        const ProbeSceneVector at = ProbeMarkerTranslation(m_shelves->GetBox(), m_shelves->GetPlace(i));
+        m_scene.push_back({{at[0], at[1], at[2]}, kProbeColour});
     }
     update();
+}
+
+std::vector<double> CG3DProbeWindow::GetShelfHeights() const
+{
+    return m_shelves != nullptr ? ProbeSceneLevelHeights(m_shelves->GetBox()) : std::vector<double>{};
+}
+
+bool CG3DProbeWindow::SceneExtent(std::array<double, 3>& low, std::array<double, 3>& high) const
+{
+    if (m_shelves != nullptr) {
+        const SProbeSceneBox& box = m_shelves->GetBox();
+        low = {-box.width / 2.0, -box.depth / 2.0, -box.height / 2.0};
+        high = {box.width / 2.0, box.depth / 2.0, box.height / 2.0};
+        return true;
+    }
+    const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
+    const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;
+    if (product == nullptr)
+        return false;
+    low = {0.0, 0.0, 0.0};
+    high = {std::max(product->GetLength().GetMillimeters(), 1e-3), std::max(product->GetWidth().GetMillimeters(), 1e-3),
+            std::max(product->GetThickness().GetMillimeters(), 1e-3)};
+    return true;
 }
 
 void CG3DProbeWindow::SetProbeColour(int probe, COLORREF colour)
@@ -102,17 +166,13 @@ void CG3DProbeWindow::SetView(const Vector3& eye, const Vector3& direction)
 
 bool CG3DProbeWindow::Fit(const QRect& area, SProbeWindowFit& fit) const
 {
-    const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
-    const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;
-    if (product == nullptr)
+    std::array<double, 3> low{}, high{};
+    if (!SceneExtent(low, high))
         return false;
-    const double length = std::max(product->GetLength().GetMillimeters(), 1e-3);
-    const double breadth = std::max(product->GetWidth().GetMillimeters(), 1e-3);
-    const double height = std::max(product->GetThickness().GetMillimeters(), 1e-3);
     double left = std::numeric_limits<double>::max(), right = -left, bottom = left, top = -left;
     for (int i = 0; i < 8; ++i) {
-        const QPointF p = ProjectProbeWindowPoint(m_viewAngle, (i & 1) ? length : 0.0, (i & 2) ? breadth : 0.0,
-                                                  (i & 4) ? height : 0.0);
+        const QPointF p = ProjectProbeWindowPoint(m_viewAngle, (i & 1) ? high[0] : low[0], (i & 2) ? high[1] : low[1],
+                                                  (i & 4) ? high[2] : low[2]);
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         bottom = std::min(bottom, p.y());
@@ -167,8 +227,17 @@ void CG3DProbeWindow::ReportMove()
     if (m_selectedProbe < 0 || m_selectedProbe >= static_cast<int>(m_scene.size()))
         return;
     const Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
-    if (m_probeMoved)
+    if (m_shelves != nullptr) {
+        // The owner keeps probe-map places: millimetres and the shelf.
+        const SProbeScenePlace& place = m_shelves->GetPlace(m_selectedProbe);
+        double x = 0.0;
+        double y = 0.0;
+        SceneToProbe(m_shelves->GetBox(), place, x, y);
+        if (m_probeMoved)
+            m_probeMoved(m_selectedProbe, x, y, place.level);
+    } else if (m_probeMoved) {
         m_probeMoved(m_selectedProbe, at[0], at[1], at[2]);
+    }
     update();
 }
 
@@ -188,6 +257,19 @@ void CG3DProbeWindow::MoveSelectedProbe(const QPoint& delta)
     const double across = delta.x() / fit.scale;
     const double up = -delta.y() / fit.scale / tilt;
     Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
+    if (m_shelves != nullptr) {
+        // On the rack: the marker's place in scene units, within its shelf
+        // and as far as the owner lets it go.
+        m_shelves->Select(m_selectedProbe);
+        const SProbeScenePlace& place = m_shelves->GetPlace(m_selectedProbe);
+        if (!m_shelves->DragTo(place.x + across * std::cos(yaw) + up * std::sin(yaw),
+                               place.y - across * std::sin(yaw) + up * std::cos(yaw)))
+            return;
+        const ProbeSceneVector moved = ProbeMarkerTranslation(m_shelves->GetBox(), m_shelves->GetPlace(m_selectedProbe));
+        at = {moved[0], moved[1], moved[2]};
+        ReportMove();
+        return;
+    }
     const double length = m_model->GetLength().GetMillimeters();
     const double breadth = m_model->GetWidth().GetMillimeters();
     at[0] = std::clamp(at[0] + across * std::cos(yaw) + up * std::sin(yaw), 0.0, std::max(length, 0.0));
@@ -201,6 +283,18 @@ void CG3DProbeWindow::keyPressEvent(QKeyEvent* event)
         m_selectedProbe >= static_cast<int>(m_scene.size()) ||
         (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)) {
         COffscreenPictureWindow::keyPressEvent(event);
+        return;
+    }
+    if (m_shelves != nullptr) {
+        m_shelves->Select(m_selectedProbe);
+        const SProbeScenePlace before = m_shelves->GetPlace(m_selectedProbe);
+        // At the top or bottom shelf the marker stays where it is.
+        if (!m_shelves->StepLevel(event->key() == Qt::Key_Up ? 1 : -1) ||
+            m_shelves->GetPlace(m_selectedProbe) == before)
+            return;
+        const ProbeSceneVector moved = ProbeMarkerTranslation(m_shelves->GetBox(), m_shelves->GetPlace(m_selectedProbe));
+        m_scene[static_cast<size_t>(m_selectedProbe)].position = {moved[0], moved[1], moved[2]};
+        ReportMove();
         return;
     }
     // A shelf (a kiln's level) up or down, within the load's shelves.
@@ -260,17 +354,15 @@ void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
 {
     const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
     const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;
-    if (product == nullptr)
+    std::array<double, 3> low{}, high{};
+    if (product == nullptr || !SceneExtent(low, high))
         return;
-    const double length = std::max(product->GetLength().GetMillimeters(), 1e-3);
-    const double breadth = std::max(product->GetWidth().GetMillimeters(), 1e-3);
-    const double height = std::max(product->GetThickness().GetMillimeters(), 1e-3);
 
     // The box's corners and the probes, projected, then fitted to the area.
     std::vector<QPointF> corners;
     for (int i = 0; i < 8; ++i)
-        corners.push_back(ProjectProbeWindowPoint(m_viewAngle, (i & 1) ? length : 0.0, (i & 2) ? breadth : 0.0,
-                                                  (i & 4) ? height : 0.0));
+        corners.push_back(ProjectProbeWindowPoint(m_viewAngle, (i & 1) ? high[0] : low[0], (i & 2) ? high[1] : low[1],
+                                                  (i & 4) ? high[2] : low[2]));
     std::vector<QPointF> probes;
     std::vector<QColor> colours;
     if (m_model != nullptr) {
@@ -293,12 +385,17 @@ void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
         return QPointF(fit.room.left() + fit.dx + (p.x() - fit.left) * fit.scale,
                        fit.room.bottom() - fit.dy - (p.y() - fit.bottom) * fit.scale);
     };
+    if (m_shelves != nullptr)
+        DrawShelves(painter, [this, &place](double x, double y, double z) {
+            return place(ProjectProbeWindowPoint(m_viewAngle, x, y, z));
+        });
 
     static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
                                           {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     painter.setPen(QPen(m_kiln ? QColor(0x8D, 0x6E, 0x63) : QColor(0x42, 0x42, 0x42), 1));
-    for (const auto& edge : kEdges)
-        painter.drawLine(place(corners[edge[0]]), place(corners[edge[1]]));
+    if (m_shelves == nullptr)
+        for (const auto& edge : kEdges)
+            painter.drawLine(place(corners[edge[0]]), place(corners[edge[1]]));
     if (m_alternateView) {
         // The alternate view shades the top of the load.
         const QPolygonF top({place(corners[4]), place(corners[5]), place(corners[7]), place(corners[6])});
@@ -315,6 +412,34 @@ void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
         if (m_groupVisible) {
             painter.setPen(Qt::black);
             painter.drawText(at + QPointF(radius + 1, -radius - 1), QString::number(static_cast<int>(i) + 1));
+        }
+    }
+}
+
+void CG3DProbeWindow::DrawShelves(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const
+{
+    const SProbeSceneBox& box = m_shelves->GetBox();
+    const double w = box.width / 2.0;
+    const double d = box.depth / 2.0;
+    const double postSize = 0.8 * std::min(0.05 * box.width, 0.05 * box.height);
+    const double wPost = w - postSize / 2.0;
+    const double dPost = d - postSize / 2.0;
+    // The rack's grey posts at its corners, floor to top.
+    painter.setPen(QPen(QColor(0x99, 0x99, 0x99), std::max(2.0, postSize * 0.3), Qt::SolidLine, Qt::RoundCap));
+    for (const auto& corner : {std::array<double, 2>{wPost, dPost}, std::array<double, 2>{wPost, -dPost},
+                               std::array<double, 2>{-wPost, -dPost}, std::array<double, 2>{-wPost, dPost}})
+        painter.drawLine(place(corner[0], corner[1], -box.height / 2.0), place(corner[0], corner[1], box.height / 2.0));
+    // The shelves from the bottom up: the lowest light green, the others
+    // white; each a slab one shelf thick.
+    const double thickness = ProbeSceneShelfThickness(box);
+    const std::vector<double> heights = ProbeSceneLevelHeights(box);
+    for (size_t level = 0; level < heights.size(); ++level) {
+        const QColor colour = level == 0 ? QColor(0x99, 0xFF, 0x99) : QColor(Qt::white);
+        for (const double z : {heights[level] - thickness, heights[level]}) {
+            const QPolygonF slab({place(-w, -d, z), place(w, -d, z), place(w, d, z), place(-w, d, z)});
+            painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+            painter.setBrush(colour);
+            painter.drawPolygon(slab);
         }
     }
 }

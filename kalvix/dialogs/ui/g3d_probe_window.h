@@ -11,8 +11,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CProbeSceneEditor;
 class CProduct;
 class CVekfile;
 
@@ -49,8 +51,14 @@ public:
     int GetMode() const { return m_mode; }
     // The probes the scene shows (all of the probe map with 0).
     void SetProbeCount(int count) { m_probeCount = count; }
-    // One marker per probe of the model, in its own colour.
+    // One marker per probe of the model, in its own colour. A product with
+    // a 3-D load (racks of shelves, a kiln's shelves) is drawn as its rack
+    // with the markers on their shelves, in scene units; any other product
+    // as its box with the markers at their places in millimetres.
     void BuildScene(int full);
+    bool HasShelfScene() const { return m_shelves != nullptr; }
+    // The heights of the rack's shelves (scene units); empty without a rack.
+    std::vector<double> GetShelfHeights() const;
     struct SSceneProbe
     {
         Vector3 position;
@@ -133,6 +141,12 @@ private:
         QRectF room;
     };
     bool Fit(const QRect& area, SProbeWindowFit& fit) const;
+    // The corners of what is drawn: the product's box, or the rack's.
+    bool SceneExtent(std::array<double, 3>& low, std::array<double, 3>& high) const;
+    void DrawShelves(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const;
+    // The rack and its markers, kept in scene units so that a moved probe
+    // is drawn where it was dropped.
+    std::unique_ptr<CProbeSceneEditor> m_shelves;
     void MoveSelectedProbe(const QPoint& delta);
     void ReportMove();
 };

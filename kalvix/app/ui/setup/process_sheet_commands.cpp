@@ -57,6 +57,7 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         // Simplified process editing edits the whole process on one page.
         if (document.IsSimplifiedProcessEditing()) {
             CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, document.GetVekfile(), &copy);
+            details.m_isAnalysisShown = DocumentHooksOf(document).isAnalysisShown;
             return details.DoModal() == IDOK;
         }
         SProcessSheetRun run;
@@ -74,6 +75,7 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         if (document.IsSimplifiedProcessEditing() && request.fileKind == CPSheetProcess::kModeProcessFile &&
             request.processFile != nullptr) {
             CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, nullptr, request.processFile);
+            details.m_isAnalysisShown = DocumentHooksOf(document).isAnalysisShown;
             return static_cast<int>(details.DoModal());
         }
         SProcessSheetRun run;

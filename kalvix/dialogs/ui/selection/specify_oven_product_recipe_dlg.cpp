@@ -1,5 +1,7 @@
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 
+#include "kalvix/dialogs/ui/selection/setup_file_request.h"
+
 #include "grid/grid.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -336,11 +338,7 @@ CString CSpecifyOvenProductRecipeDlg::FolderOption(int kind) const
     CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
     if (options == nullptr)
         return CString();
-    switch (kind) {
-    case kBrowseOven: return options->GetOvenDir();
-    case kBrowseProduct: return options->GetProductDir();
-    default: return options->GetRecipeDir();
-    }
+    return SetUpFileFolder(kind, *options);
 }
 
 void CSpecifyOvenProductRecipeDlg::FillFileLists()
@@ -543,58 +541,28 @@ void CSpecifyOvenProductRecipeDlg::Browse(int kind)
     CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
     if (options == nullptr)
         return;
-    struct SBrowseKindRow
-    {
-        UINT filter, extension;
-        const char* className;
-        const char* root;
-        UINT kindName;
-        int folderKind;
-        bool mapped;
-    };
-    static constexpr SBrowseKindRow kRows[] = {
-        {361, 362, "COven", "Oven", 1283, kFolderOvens, true},
-        {371, 369, "CRecipe", "Recipe", 1285, kFolderRecipes, false},
-        {372, 370, "CProduct", "Product", 1284, kFolderProducts, false},
-        {1825, 1826, "CAnalysisParametersFile", "AnalysisParametersFile", 1827, kFolderRecipes, false},
-    };
-    const SBrowseKindRow& row = kRows[kind];
     CString path = FolderOption(kind);
     // Relative names in the kind's files are taken from its folder; a
     // folder that is missing leaves the current one.
     if (!path.IsEmpty())
         static_cast<void>(chdir(path) == 0);
     SFilePromptRequest request;
-    request.filterId = row.mapped ? Mapped(row.filter) : row.filter;
-    request.defaultExtensionId = row.mapped ? Mapped(row.extension) : row.extension;
+    FillSetUpFileRequest(kind, *options, request);
     request.path = &path;
     request.open = 1;
     request.preview = 1;
-    request.className = row.className;
-    request.rootPath = row.root;
-    request.kindNameId = row.mapped ? Mapped(row.kindName) : row.kindName;
-    request.folderKind = row.folderKind;
     request.parent = this;
-    request.options = options;
     switch (kind) {
     case kBrowseOven:
-        request.fixedFolder = options->GetFixOvenDir();
-        request.searchSubFolders = options->GetSearchSubOvenDir();
         request.validator = [this](const CString& chosen) { return ValidateOvenFile(chosen); };
         break;
     case kBrowseRecipe:
-        request.fixedFolder = options->GetFixRecipeDir();
-        request.searchSubFolders = options->GetSearchSubRecipeDir();
         request.validator = [this](const CString& chosen) { return ValidateRecipeFile(chosen); };
         break;
     case kBrowseProduct:
-        request.fixedFolder = options->GetFixProductDir();
-        request.searchSubFolders = options->GetSearchSubProductDir();
         request.validator = [this](const CString& chosen) { return ValidateProductFile(chosen); };
         break;
     default:
-        request.fixedFolder = options->GetFixRecipeDir();
-        request.searchSubFolders = options->GetSearchSubRecipeDir();
         break;
     }
     if (!PromptFileName(request) || path.IsEmpty())

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -113,6 +114,140 @@ TEST_F(ProbeMovingTest, WithoutProbeMovingADragTurnsTheView)
     EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(moves.empty());
     EXPECT_DOUBLE_EQ(window.GetViewAngle()[0], 40.0);
+}
+
+// A rack of four shelves (a food load on racks), probes on the bottom and
+// the third shelf, and a kiln of five shelves.
+class ProbeRackTest : public ProbeMovingTest
+{
+protected:
+    ProbeRackTest()
+    {
+        product.SetLength(CMillimeters(400.0, kLengthMillimeters));
+        product.SetLayered(1);
+        product.Set3DObjectKind(1);
+        product.SetLayerCount(4);
+        product.GetProbeMapEntry(1)->SetZ(CMillimeters(2.0, kLengthMillimeters));
+        Rebuild();
+    }
+    void Rebuild()
+    {
+        window.SetModel(&product, 0, 1);
+        moves.clear();
+    }
+    void Save(const std::tuple<int, double, double, double>& move)
+    {
+        CProbeMapEntry* entry = product.GetProbeMapEntry(std::get<0>(move));
+        entry->SetX(CMillimeters(std::get<1>(move), kLengthMillimeters));
+        entry->SetY(CMillimeters(std::get<2>(move), kLengthMillimeters));
+        entry->SetZ(CMillimeters(std::get<3>(move), kLengthMillimeters));
+    }
+};
+
+TEST_F(ProbeRackTest, ARackShowsItsShelvesWithTheProbesOnThem)
+{
+    ASSERT_TRUE(window.HasShelfScene());
+    // A box of 100 x 100 x 150 scene units: four shelves 50 apart, 2.5 thick,
+    // the lowest raised by its thickness.
+    const std::vector<double> heights = window.GetShelfHeights();
+    ASSERT_EQ(heights.size(), 4u);
+    const double expected[] = {-75.0 + 2.5, -25.0, 25.0, 75.0};
+    for (size_t i = 0; i < heights.size(); ++i)
+        EXPECT_NEAR(heights[i], expected[i], 1e-9) << i;
+    // Probe 1 (300, 200 mm of 400) stands on the third shelf in scene units.
+    const CG3DProbeWindow::Vector3& at = window.GetScene()[1].position;
+    EXPECT_NEAR(at[0], 50.0 - 0.25 * 300.0, 1e-9);
+    EXPECT_NEAR(at[1], 50.0 - 0.25 * 200.0, 1e-9);
+    EXPECT_NEAR(at[2], 25.0, 1e-9);
+    // The picture shows the bottom shelf's light green and the white ones.
+    const QImage picture = window.RenderToImage(400, 300);
+    int green = 0;
+    int white = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y) & 0xFFFFFF;
+            green += pixel == 0x99FF99 ? 1 : 0;
+            white += pixel == 0xFFFFFF ? 1 : 0;
+        }
+    EXPECT_GT(green, 500);
+    EXPECT_GT(white, 1500);
+    // A flat product keeps its box: no shelves.
+    product.SetLayered(0);
+    Rebuild();
+    EXPECT_FALSE(window.HasShelfScene());
+    EXPECT_TRUE(window.GetShelfHeights().empty());
+}
+
+TEST_F(ProbeRackTest, ADroppedProbeKeepsItsPlaceWhenTheRackIsBuiltAgain)
+{
+    QPointF first;
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, first));
+    Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
+    ASSERT_EQ(window.GetSelectedProbe(), 0);
+    const QPointF target = first + QPointF(20, -8);
+    Mouse(QEvent::MouseMove, target, Qt::LeftButton);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::get<3>(moves.back()), 0.0);
+    QPointF dropped;
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, dropped));
+    EXPECT_NEAR(dropped.x(), target.x(), 1e-6);
+    EXPECT_NEAR(dropped.y(), target.y(), 1e-6);
+    // The owner stores the millimetres it was told; built again from them
+    // the marker stands where it was dropped, not elsewhere.
+    Save(moves.back());
+    Rebuild();
+    QPointF rebuilt;
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, rebuilt));
+    EXPECT_NEAR(rebuilt.x(), dropped.x(), 1e-6);
+    EXPECT_NEAR(rebuilt.y(), dropped.y(), 1e-6);
+}
+
+TEST_F(ProbeRackTest, ADragBeyondTheRackStopsAtItsEdgeAndTheShelvesBoundTheSteps)
+{
+    QPointF second;
+    ASSERT_TRUE(window.GetProbeScreenPoint(1, second));
+    Mouse(QEvent::MouseButtonPress, second, Qt::LeftButton);
+    ASSERT_EQ(window.GetSelectedProbe(), 1);
+    Mouse(QEvent::MouseMove, second + QPointF(5000, 0), Qt::LeftButton);
+    ASSERT_FALSE(moves.empty());
+    const CG3DProbeWindow::Vector3& at = window.GetScene()[1].position;
+    EXPECT_TRUE(std::abs(at[0]) == 50.0 || std::abs(at[1]) == 50.0) << at[0] << ", " << at[1];
+    const double x = std::get<1>(moves.back());
+    const double y = std::get<2>(moves.back());
+    EXPECT_TRUE(x >= 0.0 && x <= 400.0 && y >= 0.0 && y <= 400.0) << x << ", " << y;
+    moves.clear();
+    // Shelf 2 of 0..3: up to the top, which holds, then down to the bottom,
+    // which holds too.
+    for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
+        Key(key);
+    std::vector<double> shelves;
+    for (const auto& move : moves)
+        shelves.push_back(std::get<3>(move));
+    EXPECT_EQ(shelves, (std::vector<double>{3.0, 2.0, 1.0, 0.0}));
+    EXPECT_NEAR(window.GetScene()[1].position[2], -75.0 + 2.5, 1e-9);
+}
+
+TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
+{
+    product.Set3DObjectKind(4);
+    product.GetProbeMapEntry(1)->SetZ(CMillimeters(1.0, kLengthMillimeters));
+    Rebuild();
+    ASSERT_TRUE(window.HasShelfScene());
+    EXPECT_EQ(window.GetShelfHeights().size(), 5u);
+    const CG3DProbeWindow::Vector3& inner = window.GetScene()[1].position;
+    EXPECT_DOUBLE_EQ(inner[0], 0.0);
+    EXPECT_DOUBLE_EQ(inner[1], 0.0);
+    // Storing no view, the kiln is seen from its start view towards its centre.
+    CG3DProbeWindow::Vector3 eye{}, direction{};
+    window.GetView(eye, direction);
+    const double length = std::hypot(112.0, 311.0, 150.0);
+    EXPECT_NEAR(direction[0], 112.0 / length, 1e-9);
+    EXPECT_NEAR(direction[1], 311.0 / length, 1e-9);
+    EXPECT_NEAR(direction[2], -150.0 / length, 1e-9);
+    // A conveyor's flat load has no rack.
+    product.Set3DObjectKind(3);
+    Rebuild();
+    EXPECT_FALSE(window.HasShelfScene());
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/dialogs/ui/selection/setup_file_request.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -18,20 +22,30 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/setup/ui/recipe/analysis_page_factory.h"
+#include "kalvix/setup/ui/recipe/process_analysis_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_reflow_page.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <optional>
@@ -48,6 +62,24 @@ constexpr UINT kDetailsSizeHeader = 356;
 constexpr UINT kDetailsFirstHeader = 382;
 constexpr UINT kDetailsSecondHeader = 381;
 constexpr UINT kDetailsNewZoneName = 364;
+// The part file buttons: load and save each of oven, recipe and product.
+constexpr UINT kDetailsLoadPartText = 42160;
+constexpr UINT kDetailsSavePartText = 42161;
+constexpr UINT kDetailsNewProcessText = 42162;
+// The analysis list: the reflow and wave-solder pages' texts, and the
+// parameter sets the dialog offers with theirs.
+constexpr UINT kDetailsReflowPageText = 392;
+constexpr UINT kDetailsWaveSolderPageText = 171;
+constexpr int kDetailsWaveSolderCategory = 4;
+constexpr int kDetailsListMinimumRows = 5;
+constexpr int kDetailsListMinimumItemHeight = 13;
+struct SDetailsAnalysisPage
+{
+    int type;
+    UINT textId;
+};
+constexpr SDetailsAnalysisPage kDetailsAnalysisPages[] = {{2, 423}, {3, 424}, {4, 425}, {5, 426}, {6, 427},
+                                                         {7, 2610}, {9, 331}, {12, 947}, {29, 33647}};
 constexpr double kDetailsZoneLengthMm = 1000;
 constexpr long long kDetailsZoneDurationMs = 60000;
 constexpr double kDetailsShortestZoneMm = 5;
@@ -165,7 +197,65 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     for (auto [button, id] : {std::pair{m_ok, static_cast<int>(IDOK)}, std::pair{m_cancel, static_cast<int>(IDCANCEL)},
                               std::pair{help, static_cast<int>(IDC_HELP_BUTTON)}})
         buttons->addWidget(AddControl(button, id));
-    layout->addLayout(buttons, 6, 0, 1, 4);
+    // The product: its probes on its picture and in their grid.
+    auto* probes = new QHBoxLayout;
+    m_probeGrid = new CProbeMapGrid(this);
+    m_probeGrid->InitializeGrid();
+    m_probeGrid->setMinimumSize(300, 140);
+    probes->addWidget(AddControl(m_probeGrid, IDC_PROBE_GRID));
+    m_probeMap = new CProbeMapEditor(this, 0);
+    m_probeMap->setMinimumSize(260, 140);
+    probes->addWidget(AddControl(m_probeMap, IDC_PROBE_MAP), 1);
+    layout->addLayout(probes, 6, 0, 1, 5);
+    m_probeGrid->SetCallback([this](int code, CProbeMapGrid*, int, int) {
+        if (code == CProbeMapGrid::kEntryChanged)
+            RefreshProbeMap();
+    });
+    // A probe dragged on the picture moves in its row; a probe clicked
+    // selects its row.
+    m_probeMap->SetMoveCallback([this](int event, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (event == 2 && data.index >= 0)
+            m_probeGrid->UpdateRows(data.index);
+    });
+    m_probeMap->SetProbeClickCallback([this](int, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (data.index >= 0)
+            m_probeGrid->SetCurrentCell(static_cast<ROWCOL>(data.index + 1), CProbeMapGrid::XColumn);
+    });
+    auto* files = new QHBoxLayout;
+    struct SPartButton
+    {
+        int id;
+        UINT partText;
+        bool load;
+        void (CSimplifiedProcessDetailsDlg::*handler)();
+    };
+    const SPartButton partButtons[] = {
+        {IDC_LOAD_OVEN, 1283, true, &CSimplifiedProcessDetailsDlg::OnLoadOven},
+        {IDC_SAVE_OVEN, 1283, false, &CSimplifiedProcessDetailsDlg::OnSaveOven},
+        {IDC_LOAD_RECIPE, 1285, true, &CSimplifiedProcessDetailsDlg::OnLoadRecipe},
+        {IDC_SAVE_RECIPE, 1285, false, &CSimplifiedProcessDetailsDlg::OnSaveRecipe},
+        {IDC_LOAD_PRODUCT, 1284, true, &CSimplifiedProcessDetailsDlg::OnLoadProduct},
+        {IDC_SAVE_PRODUCT, 1284, false, &CSimplifiedProcessDetailsDlg::OnSaveProduct}};
+    for (const SPartButton& part : partButtons) {
+        const CString text = DetailsFormat(part.load ? kDetailsLoadPartText : kDetailsSavePartText,
+                                           std::string(DetailsText(part.partText).GetString()));
+        auto* button = new QPushButton(kalvix::ui::ToQString(text));
+        files->addWidget(AddControl(button, part.id));
+        const auto handler = part.handler;
+        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
+    auto* newProcess = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsNewProcessText)));
+    files->addWidget(AddControl(newProcess, IDC_NEW_PROCESS));
+    connect(newProcess, &QPushButton::clicked, this, [this] { OnNewProcess(); });
+    files->addStretch(1);
+    layout->addLayout(files, 7, 0, 1, 5);
+    layout->addLayout(buttons, 8, 0, 1, 5);
+    m_analysisList = new QListWidget;
+    layout->addWidget(AddControl(m_analysisList, IDC_ANALYSIS_LIST), 0, 4, 3, 1);
+    m_analysisFrame = new QWidget;
+    m_analysisFrame->setMinimumSize(360, 220);
+    layout->addWidget(AddControl(m_analysisFrame, IDC_ANALYSIS_FRAME), 3, 4, 3, 1);
+    connect(m_analysisList, &QListWidget::currentRowChanged, this, [this] { OnAnalysisSelected(); });
 
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -188,7 +278,24 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     });
 }
 
-CSimplifiedProcessDetailsDlg::~CSimplifiedProcessDetailsDlg() = default;
+CSimplifiedProcessDetailsDlg::~CSimplifiedProcessDetailsDlg()
+{
+    // The picture lets go of the probe map before the map goes.
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+}
+
+void CSimplifiedProcessDetailsDlg::RefreshProbeMap()
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+    m_probeMapProduct.reset();
+    if (product == nullptr)
+        return;
+    m_probeMapProduct = std::make_unique<CProductProbeMap>(product);
+    m_probeMap->SetProduct(m_probeMapProduct.get(), product->GetProbeMapEntryCount(), m_probeMapProduct->GetImage());
+    m_probeMap->RecalcLayout();
+    m_probeMap->Redraw();
+}
 
 BOOL CSimplifiedProcessDetailsDlg::OnInitDialog()
 {
@@ -260,7 +367,6 @@ void CSimplifiedProcessDetailsDlg::UpdateCaption()
 
 void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
 {
-    (void)rebuildPages;
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
     CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
     CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
@@ -291,6 +397,8 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     oven->RecalculateZonePositions();
     FillZoneGrid();
     UpdateSpeedLabel();
+    if (rebuildPages)
+        RebuildAnalysisPages();
 
     const SOvenTypeProbeOptions options = ProbeOptionsOfOvenType(type, IsTimedOvenType(type), m_bConvertedRun);
     if (options.forceAlignmentMode)
@@ -299,6 +407,10 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     m_align->setVisible(options.boxesShown);
     m_alignParameter->setVisible(options.boxesShown);
     UpdateData(FALSE);
+    m_probeGrid->SetUnitsFormatter(m_units);
+    m_probeGrid->SetProduct(product);
+    m_probeGrid->Rebuild();
+    RefreshProbeMap();
     OnProbeOptionChanged();
     m_ovenType->setFocus(Qt::OtherFocusReason);
 }
@@ -519,6 +631,10 @@ void CSimplifiedProcessDetailsDlg::OnProbeOptionChanged()
     m_alignParameter->setChecked(boxes.parameterChecked);
     m_alignParameter->setEnabled(boxes.parameterEnabled);
     m_probeOption->setEnabled(boxes.optionEnabled);
+    // The probes are placed by hand only while they are aligned and not
+    // both options hold them.
+    m_probeMap->EnableEditor(boxes.probeEditing ? TRUE : FALSE);
+    m_probeGrid->EnableEditing(boxes.probeEditing ? TRUE : FALSE, TRUE);
 }
 
 void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
@@ -547,9 +663,15 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
     }
     if (saving) {
         m_grid->TransferCurrentCell();
+        m_probeGrid->TransferCurrentCell();
         oven->SetLength(oven->GetZonesLength(1, 1));
     }
 
+    // The recipe: the analysis page on show must accept its data first.
+    if (saving && m_shownPage != nullptr && !m_shownPage->UpdateData(TRUE)) {
+        pDX->Fail();
+        return;
+    }
     // The recipe: its time, type-10 value or line speed.
     const CProductLimits* limits = m_units->GetProductLimits();
     if (type == 8) {
@@ -641,4 +763,222 @@ void CSimplifiedProcessDetailsDlg::OnCancel()
         }
     }
     EndDialog(IDCANCEL);
+}
+
+void CSimplifiedProcessDetailsDlg::RebuildAnalysisPages()
+{
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    const QSignalBlocker quiet(m_analysisList);
+    const int selected = std::max(m_analysisList->currentRow(), 0);
+    m_analysisList->clear();
+    m_shownPage = nullptr;
+    m_nShownAnalysis = -1;
+    m_analysisPages.clear();
+    if (recipe == nullptr)
+        return;
+    const auto shown = [this](int kind, int category, unsigned type) {
+        return !m_isAnalysisShown || m_isAnalysisShown(kind, category, type);
+    };
+    const int probes = m_file->GetProduct() != nullptr ? m_file->GetProduct()->GetProbeMapEntryCount() : 0;
+    const auto add = [this](std::unique_ptr<CPPageProcessAnalysisDlg> page, UINT textId) {
+        if (!page)
+            return;
+        page->EnsureInitialised();
+        page->hide();
+        m_analysisList->addItem(kalvix::ui::ToQString(DetailsText(textId)));
+        m_analysisPages.push_back(std::move(page));
+    };
+    // The reflow page, or for wave soldering its own page, leads.
+    const int type = recipe->GetRecipeType();
+    if (type != 7 && type != 11) {
+        if (auto* reflow = dynamic_cast<CReflowRecipe*>(recipe))
+            add(std::make_unique<CPPageProcessAnalysisReflowDlg>(m_analysisFrame, reflow, m_run, probes),
+                kDetailsReflowPageText);
+    } else if (shown(0, kDetailsWaveSolderCategory, CWaveSolderAnalysisParameters::kTypeCode)) {
+        add(MakeProcessAnalysisPage(SAnalysisEntry{CWaveSolderAnalysisParameters::kTypeCode, 0, 0, 0}, *recipe,
+                                    m_run, m_file->GetOven(), m_file->GetProduct(), probes, m_analysisFrame),
+            kDetailsWaveSolderPageText);
+    }
+    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
+        const CAnalysisParameters* set = recipe->GetAnalysisParameters(i);
+        if (set == nullptr || set->GetInstance() != 0 || !shown(0, 0, static_cast<unsigned>(set->GetType())))
+            continue;
+        for (const SDetailsAnalysisPage& offered : kDetailsAnalysisPages)
+            if (offered.type == set->GetType())
+                add(MakeProcessAnalysisPage(SAnalysisEntry{offered.type, 0, 0, 0}, *recipe, m_run, m_file->GetOven(),
+                                            m_file->GetProduct(), probes, m_analysisFrame),
+                    offered.textId);
+    }
+    // Room for the entries and two more, five rows at least.
+    const QFontMetrics metrics(m_analysisList->font());
+    const int itemHeight = std::max(kDetailsListMinimumItemHeight, metrics.height() + metrics.leading() + 1);
+    m_analysisList->setFixedHeight(std::max(kDetailsListMinimumRows, m_analysisList->count() + 2) * itemHeight);
+    if (m_analysisList->count() == 0)
+        return;
+    m_analysisList->setCurrentRow(std::min(selected, m_analysisList->count() - 1));
+    OnAnalysisSelected();
+}
+
+void CSimplifiedProcessDetailsDlg::OnAnalysisSelected()
+{
+    const int selection = m_analysisList->currentRow();
+    if (selection == m_nShownAnalysis || selection < 0 || selection >= static_cast<int>(m_analysisPages.size()))
+        return;
+    if (m_shownPage != nullptr) {
+        // A page that refuses its data stays, and so does the selection.
+        if (!m_shownPage->UpdateData(TRUE)) {
+            const QSignalBlocker quiet(m_analysisList);
+            m_analysisList->setCurrentRow(m_nShownAnalysis);
+            return;
+        }
+        m_shownPage->hide();
+    }
+    CPPageProcessAnalysisDlg* page = m_analysisPages[static_cast<size_t>(selection)].get();
+    page->move(0, 0);
+    page->resize(std::max(page->sizeHint().width(), m_analysisFrame->width()),
+                 std::max(page->sizeHint().height(), m_analysisFrame->height()));
+    page->OnShowPage();
+    page->show();
+    m_shownPage = page;
+    m_nShownAnalysis = selection;
+}
+
+CString CSimplifiedProcessDetailsDlg::ProposedName(const CString& filePath, const CString& name)
+{
+    const QString title = QFileInfo(kalvix::ui::ToQString(filePath)).completeBaseName();
+    return title.isEmpty() ? name : CString(title.toLocal8Bit().constData());
+}
+
+bool CSimplifiedProcessDetailsDlg::PromptPartPath(int kind, int open, CString& path, const CString& proposed)
+{
+    if (m_promptPath)
+        return m_promptPath(kind, open, path, proposed) && !path.IsEmpty();
+    IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    if (options == nullptr)
+        return false;
+    path = SetUpFileFolder(kind, *options);
+    SFilePromptRequest request;
+    FillSetUpFileRequest(kind, *options, request);
+    request.path = &path;
+    request.open = open;
+    request.preview = open;
+    request.fileName = proposed;
+    request.overwritePrompt = open ? 0 : 1;
+    request.parent = this;
+    return PromptFileName(request) == 1 && !path.IsEmpty();
+}
+
+void CSimplifiedProcessDetailsDlg::OnLoadOven()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CString path;
+    if (oven == nullptr || !PromptPartPath(kSetUpOvenFile, 1, path, CString()))
+        return;
+    COven scratch;
+    if (!LoadOven(&scratch, path, 1, 0))
+        return;
+    oven->CopyFrom(scratch);
+    oven->SetFilePath(path);
+    if (CRecipe* recipe = m_file->GetRecipe(); recipe != nullptr && !recipe->IsCompatibleWithOven(oven, 1))
+        recipe->AdaptToOven(*oven);
+    // The combo follows the oven's type; one it does not offer is the first.
+    const int index = m_ovenType->findData(oven->GetOvenTypeCode());
+    {
+        const QSignalBlocker quiet(m_ovenType);
+        m_ovenType->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    OnOvenTypeChanged(true);
+}
+
+void CSimplifiedProcessDetailsDlg::OnSaveOven()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    if (oven == nullptr || !UpdateData(TRUE))
+        return;
+    CString path;
+    if (!PromptPartPath(kSetUpOvenFile, 0, path, ProposedName(oven->GetFilePath(), oven->GetManufacturer())))
+        return;
+    if (SaveOven(oven, path))
+        oven->SetFilePath(path);
+}
+
+void CSimplifiedProcessDetailsDlg::OnLoadRecipe()
+{
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    CString path;
+    if (recipe == nullptr || !PromptPartPath(kSetUpRecipeFile, 1, path, CString()))
+        return;
+    // A fresh recipe of the kind in use.
+    std::unique_ptr<CRecipe> scratch(dynamic_cast<CReflowRecipe*>(recipe) != nullptr ? new CReflowRecipe
+                                                                                     : new CRecipe);
+    if (!LoadRecipe(scratch.get(), path, 1, 0))
+        return;
+    if (scratch->GetAnalysisParametersCount() == 0)
+        scratch->CreateDefaultAnalyses();
+    recipe->CopyFrom(*scratch);
+    recipe->SetFilePath(path);
+    if (m_file->GetOven() != nullptr)
+        recipe->AdaptToOven(*m_file->GetOven());
+    OnOvenTypeChanged(true);
+}
+
+void CSimplifiedProcessDetailsDlg::OnSaveRecipe()
+{
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    if (recipe == nullptr || !UpdateData(TRUE))
+        return;
+    CString path;
+    if (!PromptPartPath(kSetUpRecipeFile, 0, path, ProposedName(recipe->GetFilePath(), recipe->GetName())))
+        return;
+    if (SaveRecipe(recipe, path))
+        recipe->SetFilePath(path);
+}
+
+void CSimplifiedProcessDetailsDlg::OnLoadProduct()
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    CString path;
+    if (product == nullptr || !PromptPartPath(kSetUpProductFile, 1, path, CString()))
+        return;
+    CProduct scratch;
+    if (!LoadProduct(&scratch, path, 1, 0))
+        return;
+    // The picture lets go of the old probes before they change.
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+    m_probeMapProduct.reset();
+    product->CopyFrom(scratch);
+    product->SetFilePath(path);
+    OnOvenTypeChanged(false);
+}
+
+void CSimplifiedProcessDetailsDlg::OnSaveProduct()
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (product == nullptr || !UpdateData(TRUE))
+        return;
+    CString path;
+    if (!PromptPartPath(kSetUpProductFile, 0, path, ProposedName(product->GetFilePath(), product->GetProductName())))
+        return;
+    if (SaveProduct(product, path))
+        product->SetFilePath(path);
+}
+
+void CSimplifiedProcessDetailsDlg::OnNewProcess()
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (oven == nullptr || recipe == nullptr || product == nullptr)
+        return;
+    oven->Reset();
+    recipe->ResetSettings();
+    recipe->AdaptToOven(*oven);
+    // The picture lets go of the probes before they go.
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+    m_probeMapProduct.reset();
+    product->Reset();
+    m_file->SetProcessName(CString());
+    m_file->SetNotes(CString());
+    LoadFromProcessFile();
 }

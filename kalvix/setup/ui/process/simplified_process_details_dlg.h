@@ -8,9 +8,15 @@
 
 #include "platform/ui/dialog.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CGXGrid;
+class CPPageProcessAnalysisDlg;
+class CProbeMapEditor;
+class CProbeMapGrid;
+class CProductProbeMap;
 class COven;
 class CProcessFile;
 class CProduct;
@@ -21,6 +27,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 class CSimplifiedProcessDetailsDlg : public CDialog
@@ -48,6 +55,17 @@ public:
         IDC_ALIGN_PARAMETER = 1823,
         IDC_PROBE_OPTION = 5114,
         IDC_HELP_BUTTON = 9,
+        IDC_LOAD_OVEN = 2004,
+        IDC_SAVE_OVEN = 5506,
+        IDC_LOAD_RECIPE = 2006,
+        IDC_SAVE_RECIPE = 2005,
+        IDC_LOAD_PRODUCT = 2002,
+        IDC_SAVE_PRODUCT = 2001,
+        IDC_NEW_PROCESS = 4793,
+        IDC_ANALYSIS_LIST = 1893,
+        IDC_PROBE_MAP = 1973,
+        IDC_PROBE_GRID = 101,
+        IDC_ANALYSIS_FRAME = 1906,
     };
     // The zone grid's columns.
     enum { kZoneNumberColumn = 1, kZoneNameColumn = 2, kZoneSizeColumn = 3, kZoneFirstColumn = 4,
@@ -70,10 +88,44 @@ public:
     void OnDeleteZone();
     void OnProbeOptionChanged();
 
+    // The oven, recipe and product from their files and into them. A file
+    // is read into a scratch part and taken over only when it loaded; a
+    // save commits the dialog's edits first.
+    void OnLoadOven();
+    void OnSaveOven();
+    void OnLoadRecipe();
+    void OnSaveRecipe();
+    void OnLoadProduct();
+    void OnSaveProduct();
+    // A new process: the oven keeps only its entry and exit, the recipe
+    // its defaults, the product its probes without places or labels; no
+    // name, no notes.
+    void OnNewProcess();
+    // The path of a part's file (ESetUpFileKind; open 1, save 0 with the
+    // name proposed); by default the program's file dialog.
+    std::function<bool(int kind, int open, CString& path, const CString& proposed)> m_promptPath;
+
     bool IsProcessFileMode() const { return m_bProcessFileMode; }
     // The grid shows the one row of an oven without inner zones.
     bool ShowsNoZonesRow() const { return m_bNoZonesRow; }
     CGXGrid* GetZoneGrid() const { return m_grid; }
+
+    // The analysis pages: the reflow (or wave-solder) page first, then one
+    // per parameter set of the recipe that the customisation shows.
+    void RebuildAnalysisPages();
+    // Shows the page of the list's selection once the page on show accepts
+    // its data; a refusal takes the selection back.
+    void OnAnalysisSelected();
+    QListWidget* GetAnalysisList() const { return m_analysisList; }
+    // The product's probes on its picture and in their grid; an edit in
+    // either shows in the other.
+    void RefreshProbeMap();
+    CProbeMapEditor* GetProbeMap() const { return m_probeMap; }
+    CProbeMapGrid* GetProbeGrid() const { return m_probeGrid; }
+    CPPageProcessAnalysisDlg* GetShownAnalysisPage() const { return m_shownPage; }
+    // Whether the user's customisation shows an analysis (set kind, set
+    // category, analysis type); empty: every analysis is shown.
+    std::function<bool(int, int, unsigned)> m_isAnalysisShown;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -84,6 +136,9 @@ private:
     void UpdateSpeedLabel();
     void UpdateZoneButtons();
     bool HasChanges() const;
+    bool PromptPartPath(int kind, int open, CString& path, const CString& proposed);
+    // The name a part is saved under: its file's title, else its own name.
+    static CString ProposedName(const CString& filePath, const CString& name);
 
     CVekfile* m_run;
     CProcessFile* m_file;
@@ -96,6 +151,14 @@ private:
     bool m_bFilling = false;
     const CUnitsFormatter* m_units = nullptr;
     std::unique_ptr<CProcessFile> m_snapshot;
+    std::vector<std::unique_ptr<CPPageProcessAnalysisDlg>> m_analysisPages;   // one per list row
+    CPPageProcessAnalysisDlg* m_shownPage = nullptr;
+    int m_nShownAnalysis = -1;
+    QListWidget* m_analysisList = nullptr;
+    CProbeMapEditor* m_probeMap = nullptr;
+    CProbeMapGrid* m_probeGrid = nullptr;
+    std::unique_ptr<CProductProbeMap> m_probeMapProduct;
+    QWidget* m_analysisFrame = nullptr;
 
     QLabel* m_title = nullptr;
     QComboBox* m_ovenType = nullptr;

@@ -28,6 +28,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/analysis_page_factory.h"
 #include "kalvix/setup/ui/recipe/process_analysis_alarm_pages.h"
 #include "kalvix/setup/ui/recipe/process_analysis_area_under_curve_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
@@ -103,11 +104,13 @@ bool IsFamilyOf(int family, std::initializer_list<int> families)
     return std::find(families.begin(), families.end(), family) != families.end();
 }
 
-// The parameter page of an entry; null for the kinds without a page here.
-std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry& entry, CRecipe& recipe,
-                                                            CVekfile* run, COven* oven, CProduct* product,
-                                                            int probes, QWidget* parent)
+} // namespace process_calculations_page
+
+std::unique_ptr<CPPageProcessAnalysisDlg> MakeProcessAnalysisPage(const SAnalysisEntry& entry, CRecipe& recipe,
+                                                                   CVekfile* run, COven* oven, CProduct* product,
+                                                                   int probes, QWidget* parent)
 {
+    using namespace process_calculations_page;
     if (entry.type == kChillEntryType && entry.instance == CFoodRecipe::kRiseFallInstance) {
         if (CRiseFallAnalysisParameters* chill = ChillSetOf(recipe))
             return std::make_unique<CPPageProcessAnalysisRiseFallChillDlg>(parent, chill, run, product, probes);
@@ -199,8 +202,6 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
         return nullptr;
     }
 }
-
-} // namespace process_calculations_page
 
 std::vector<SAnalysisEntry> OfferedAnalysisEntries(const CRecipe& recipe, const SAnalysisOffer& offer)
 {
@@ -392,7 +393,7 @@ void CPPageProcessRecipeCalculationsDlg::BuildAnalysisList(BOOL editable)
     QWidget* place = GetDlgItem(IDC_PLACE);
     for (const SAnalysisEntry& entry : OfferedAnalysisEntries(*recipe, offer)) {
         std::unique_ptr<CPPageProcessAnalysisDlg> page =
-            MakeAnalysisPage(entry, *recipe, m_pRun, file->GetOven(), product, m_nProbeCount, place);
+            MakeProcessAnalysisPage(entry, *recipe, m_pRun, file->GetOven(), product, m_nProbeCount, place);
         if (!page)
             continue;
         if (auto* definitions = dynamic_cast<CPPageProcessAnalysisDefinitionsDlg*>(page.get());

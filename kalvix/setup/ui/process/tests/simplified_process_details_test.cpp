@@ -2,22 +2,35 @@
 // type's hold on the probe options, the probe boxes and the type-10 value.
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/setup/ui/recipe/process_analysis_page.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
+#include "platform/gridkit/tests/grid_test_input.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +227,215 @@ TEST(SimplifiedProcessDetailsTest, AProcessFileOnItsOwnHasNoOkAndAsksBeforeLosin
     EXPECT_EQ(asked, 1);
     // Cancel in the question keeps the dialog.
     EXPECT_EQ(changed.GetEndCode(), 0);
+}
+
+// Return in the zone grid edits and commits its cells and never ends the
+// dialog, with a run (OK shown) and with a process file on its own.
+TEST(SimplifiedProcessDetailsTest, ReturnInTheZoneGridCommitsTheCellAndKeepsTheDialog)
+{
+    kalvix::ui::test::App();
+    using kalvix::gridkit::test::SendKey;
+    using kalvix::gridkit::test::SendText;
+    CScopedMessageBoxHandler boxes([](const SMessageBoxRequest&) { return IDOK; });
+    for (const bool withRun : {true, false}) {
+        auto file = ProcessWithZones(3);
+        CVekfile run;
+        Dlg dialog(nullptr, withRun ? &run : nullptr, file.get());
+        dialog.OnInitDialog();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        CGXGrid* grid = dialog.GetZoneGrid();
+        struct Cell {
+            int column;
+            const char* typed;
+        };
+        for (const Cell& cell : {Cell{Dlg::kZoneNameColumn, "Peak"}, Cell{Dlg::kZoneSizeColumn, "700"},
+                                 Cell{Dlg::kZoneFirstColumn, "250"}, Cell{Dlg::kZoneSecondColumn, "260"}}) {
+            const ROWCOL column = static_cast<ROWCOL>(cell.column);
+            const std::string before(grid->GetCellCStringValue(2, column).GetString());
+            grid->setFocus();
+            grid->SetCurrentCell(2, column);
+            SendKey(QApplication::focusWidget(), Qt::Key_Return);
+            for (int i = 0; i < 12; ++i)
+                SendKey(QApplication::focusWidget(), Qt::Key_Backspace);
+            SendText(QApplication::focusWidget(), cell.typed);
+            SendKey(QApplication::focusWidget(), Qt::Key_Return);
+            SendKey(QApplication::focusWidget(), Qt::Key_Enter);
+            EXPECT_EQ(dialog.GetEndCode(), 0) << withRun << " " << cell.column;
+            EXPECT_TRUE(dialog.isVisible()) << withRun << " " << cell.column;
+            // The typed text was taken into the cell.
+            const std::string after(grid->GetCellCStringValue(2, column).GetString());
+            EXPECT_NE(after, before) << withRun << " " << cell.column;
+            EXPECT_EQ(after.rfind(cell.typed, 0), 0u) << after << " " << withRun << " " << cell.column;
+        }
+        EXPECT_EQ(std::string(file->GetOven()->GetZone(2)->GetName().GetString()), "Peak") << withRun;
+        EXPECT_EQ(grid->GetRowCount(), 3u);
+        dialog.hide();
+    }
+}
+
+// The analysis list: the reflow page first, then one page per parameter set
+// the customisation shows, each shown in place of the one before.
+TEST(SimplifiedProcessDetailsTest, TheAnalysisListLeadsWithTheReflowPageAndFollowsTheCustomisation)
+{
+    kalvix::ui::test::App();
+    CStringTable::Instance().Set(392, "Reflow");
+    CStringTable::Instance().Set(423, "Maximum / minimum");
+    auto file = ProcessWithZones(3);
+    auto* recipe = new CReflowRecipe;
+    recipe->CreateDefaultAnalyses();
+    file->SetRecipe(recipe, 1);
+    CVekfile run;
+    struct Case {
+        bool maxMinShown;
+    };
+    for (const Case& c : {Case{true}, Case{false}}) {
+        Dlg dialog(nullptr, &run, file.get());
+        dialog.m_isAnalysisShown = [&c](int, int, unsigned type) { return c.maxMinShown || type != 2; };
+        dialog.OnInitDialog();
+        QListWidget* list = dialog.GetAnalysisList();
+        ASSERT_GE(list->count(), 1) << c.maxMinShown;
+        EXPECT_EQ(list->item(0)->text().toStdString(), "Reflow");
+        ASSERT_NE(dialog.GetShownAnalysisPage(), nullptr);
+        EXPECT_EQ(list->currentRow(), 0);
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts.push_back(list->item(i)->text().toStdString());
+        const bool listed = std::find(texts.begin(), texts.end(), "Maximum / minimum") != texts.end();
+        EXPECT_EQ(listed, c.maxMinShown);
+        if (list->count() < 2)
+            continue;
+        // Another entry shows its page in place of the first.
+        CPPageProcessAnalysisDlg* first = dialog.GetShownAnalysisPage();
+        list->setCurrentRow(1);
+        EXPECT_NE(dialog.GetShownAnalysisPage(), first);
+        EXPECT_TRUE(first->isHidden());
+    }
+}
+
+// The product's probes: one grid row and one marker on the picture each;
+// they are placed by hand only while check box 1793 aligns them.
+TEST(SimplifiedProcessDetailsTest, TheProbesShowInTheirGridAndOnThePictureAndFollowTheAlignment)
+{
+    kalvix::ui::test::App();
+    auto file = ProcessWithZones(2);
+    CProduct* product = file->GetProduct();
+    product->SetLength(CMillimeters(300.0, kLengthMillimeters));
+    product->SetWidth(CMillimeters(200.0, kLengthMillimeters));
+    product->SetProbeCount(3, 1);
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.GetProbeGrid()->GetRowCount(), 3u);
+    EXPECT_EQ(dialog.GetProbeMap()->GetProbeCount(), 3);
+    struct Case {
+        bool align;
+        bool parameter;
+        bool option;
+        bool editing;
+    };
+    for (const Case& c : {Case{true, false, false, true}, Case{false, false, false, false},
+                          Case{true, true, true, false}, Case{true, true, false, true}}) {
+        Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(c.align);
+        Box(dialog, Dlg::IDC_ALIGN_PARAMETER)->setChecked(c.parameter);
+        Box(dialog, Dlg::IDC_PROBE_OPTION)->setChecked(c.option);
+        dialog.OnProbeOptionChanged();
+        EXPECT_EQ(dialog.GetProbeMap()->m_enabled != 0, c.editing) << c.align << c.parameter << c.option;
+        EXPECT_EQ(dialog.GetProbeGrid()->IsCellEnabled(1, CProbeMapGrid::XColumn) != FALSE, c.editing)
+            << c.align << c.parameter << c.option;
+    }
+    // A probe added to the product shows after a refresh.
+    product->SetProbeCount(4, 1);
+    dialog.OnOvenTypeChanged(false);
+    EXPECT_EQ(dialog.GetProbeGrid()->GetRowCount(), 4u);
+    EXPECT_EQ(dialog.GetProbeMap()->GetProbeCount(), 4);
+}
+
+// The part files: a saved oven, recipe or product loads back into another
+// dialog and takes its place there; a file that does not load changes
+// nothing.
+TEST(SimplifiedProcessDetailsTest, PartsAreSavedToTheirFilesAndLoadedFromThem)
+{
+    kalvix::ui::test::App();
+    CScopedMessageBoxHandler boxes([](const SMessageBoxRequest&) { return IDOK; });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base = folder.path().toStdString();
+    {
+        std::FILE* bad = std::fopen((base + "/damaged.file").c_str(), "wb");
+        ASSERT_NE(bad, nullptr);
+        std::fputs("not a set-up file", bad);
+        std::fclose(bad);
+    }
+    auto source = ProcessWithZones(4);
+    source->GetOven()->SetManufacturer("Maker");
+    source->GetProduct()->SetProbeCount(5, 1);
+    auto target = ProcessWithZones(1);
+    CVekfile run;
+    Dlg saving(nullptr, &run, source.get());
+    saving.OnInitDialog();
+    Dlg loading(nullptr, &run, target.get());
+    loading.OnInitDialog();
+    CString chosen;
+    std::vector<CString> proposals;
+    const auto prompt = [&chosen, &proposals](int, int, CString& path, const CString& proposed) {
+        proposals.push_back(proposed);
+        path = chosen;
+        return true;
+    };
+    saving.m_promptPath = prompt;
+    loading.m_promptPath = prompt;
+    struct Part {
+        const char* file;
+        void (Dlg::*save)();
+        void (Dlg::*load)();
+    };
+    for (const Part& part : {Part{"/a.ovn", &Dlg::OnSaveOven, &Dlg::OnLoadOven},
+                             Part{"/a.recipe", &Dlg::OnSaveRecipe, &Dlg::OnLoadRecipe},
+                             Part{"/a.product", &Dlg::OnSaveProduct, &Dlg::OnLoadProduct}}) {
+        chosen = CString((base + part.file).c_str());
+        (saving.*part.save)();
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(base + part.file))) << part.file;
+        // A damaged file first: nothing changes.
+        const int zones = target->GetOven()->GetZoneCount(0, 1);
+        const int probes = target->GetProduct()->GetProbeMapEntryCount();
+        chosen = CString((base + "/damaged.file").c_str());
+        (loading.*part.load)();
+        EXPECT_EQ(target->GetOven()->GetZoneCount(0, 1), zones) << part.file;
+        EXPECT_EQ(target->GetProduct()->GetProbeMapEntryCount(), probes) << part.file;
+        chosen = CString((base + part.file).c_str());
+        (loading.*part.load)();
+    }
+    EXPECT_EQ(proposals.front(), CString("Maker"));
+    EXPECT_EQ(target->GetOven()->GetZoneCount(0, 1), 4);
+    EXPECT_EQ(target->GetOven()->GetFilePath(), CString((base + "/a.ovn").c_str()));
+    EXPECT_EQ(target->GetRecipe()->GetFilePath(), CString((base + "/a.recipe").c_str()));
+    EXPECT_EQ(target->GetProduct()->GetProbeMapEntryCount(), 5);
+    EXPECT_EQ(loading.GetZoneGrid()->GetRowCount(), 4u);
+    EXPECT_EQ(loading.GetProbeGrid()->GetRowCount(), 5u);
+}
+
+TEST(SimplifiedProcessDetailsTest, ANewProcessKeepsOnlyTheOvensEntryAndExitAndNoProbePlaces)
+{
+    kalvix::ui::test::App();
+    auto file = ProcessWithZones(3);
+    file->SetProcessName("Line 4");
+    file->SetNotes("old notes");
+    file->GetOven()->SetManufacturer("Maker");
+    file->GetProduct()->SetProbeCount(4, 1);
+    file->GetProduct()->GetProbeMapEntry(2)->SetX(CMillimeters(40.0, kLengthMillimeters));
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    dialog.OnNewProcess();
+    EXPECT_EQ(file->GetOven()->GetZoneCount(), 2);
+    EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), 0);
+    EXPECT_TRUE(file->GetOven()->GetManufacturer().IsEmpty());
+    EXPECT_TRUE(dialog.ShowsNoZonesRow());
+    EXPECT_DOUBLE_EQ(file->GetProduct()->GetProbeMapEntry(2)->GetX().GetMillimeters(), 0.0);
+    EXPECT_EQ(dialog.GetProbeMap()->GetProbeCount(), file->GetProduct()->GetProbeMapEntryCount());
+    EXPECT_TRUE(file->GetProcessName().IsEmpty());
+    EXPECT_TRUE(file->GetNotes().IsEmpty());
 }
 
 } // namespace simplified_process_details_test

@@ -1,0 +1,21 @@
+// The file dialog request of a set-up part (oven, recipe, product or
+// analysis-parameters file): its folder, filter, default extension, the
+// document class and root its preview expects, the kind's name and the
+// fixed-folder and sub-folder options. The caller adds the path, the
+// direction, a validator and the parent.
+#pragma once
+
+class CGlobalOptions;
+class CString;
+struct SFilePromptRequest;
+
+enum ESetUpFileKind : int {
+    kSetUpOvenFile = 0,
+    kSetUpRecipeFile = 1,
+    kSetUpProductFile = 2,
+    kSetUpAnalysisFile = 3,
+};
+
+void FillSetUpFileRequest(int kind, CGlobalOptions& options, SFilePromptRequest& request);
+// The kind's folder option ("OvenDir", "RecipeDir", "ProductDir").
+CString SetUpFileFolder(int kind, CGlobalOptions& options);
