@@ -679,6 +679,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [mainWindow](SCalibrationCertificateRequest& r) { return RunCalibrationCertificateRequest(r, mainWindow); });
     CCommandRunners::Register<SPrintToPdfRequest>(
         [mainWindow](SPrintToPdfRequest& r) { return RunPrintToPdfRequest(r, mainWindow); });
+    CCommandRunners::Register<SReportWindowRequest>(
+        [mainWindow](SReportWindowRequest& r) { return RunReportWindowRequest(r, mainWindow); });
 }
 
 int RunReflowBaselineSurveyEdit(QWidget* mainWindow, CVekfile* run)
@@ -741,5 +743,6 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SOptionsSheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
+    CCommandRunners::Unregister<SReportWindowRequest>();
     UnregisterLiveToolsRunner();
 }
