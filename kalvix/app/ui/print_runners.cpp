@@ -25,6 +25,7 @@
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 #include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 #include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
+#include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
 #include "kalvix/reports/ui/settings/report_template_wizard.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -116,7 +117,9 @@ CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT f
 class CReportWizardHolder : public IReportWizardWindow
 {
 public:
-    explicit CReportWizardHolder(CReportWizard* wizard) : m_wizard(wizard) {}
+    CReportWizardHolder(CReportWizard* wizard, bool furnaceSurvey) : m_wizard(wizard), m_furnaceSurvey(furnaceSurvey)
+    {
+    }
     ~CReportWizardHolder() override
     {
         if (m_wizard != nullptr) {
@@ -124,11 +127,12 @@ public:
             m_wizard->deleteLater();
         }
     }
-    bool IsFurnaceSurveyReport() const override { return false; }
+    bool IsFurnaceSurveyReport() const override { return m_furnaceSurvey; }
     bool WasFinished() const override { return m_wizard != nullptr && m_wizard->GetResult() == IDOK; }
 
 private:
     CReportWizard* m_wizard;
+    bool m_furnaceSurvey;
 };
 
 SReportWizardInstallation MakeReportWizardInstallation(CGlobalOptions* options, CKalvixDoc* document,
@@ -165,9 +169,11 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
     CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
     CKalvixApp* app = CKalvixApp::GetApp();
     CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr;
-    // The furnace survey report is prepared in the print settings sheet of
-    // its run for now.
-    if (options == nullptr || request.kind == SReportWindowRequest::FurnaceSurveyReport)
+    if (options == nullptr)
+        return IDCANCEL;
+    CVekfile* surveyRun = document != nullptr ? document->GetVekfile() : nullptr;
+    if (request.kind == SReportWindowRequest::FurnaceSurveyReport &&
+        (surveyRun == nullptr || surveyRun->GetFurnaceSurveyDetails() == nullptr))
         return IDCANCEL;
     std::unique_ptr<CPrintOptions> loaded;
     if (request.kind == SReportWindowRequest::TemplateFile) {
@@ -219,11 +225,22 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
         if (document != nullptr)
             document->CloseReportWizard();
     };
-    auto* wizard = new CReportTemplateWizard(
-        mainWindow, loaded.get(), &options->GetPrintOptions(),
-        MakeReportWizardInstallation(options, document, frame != nullptr ? frame->GetCustomizeableFeatures() : nullptr),
-        std::move(actions));
-    request.wizard = std::make_unique<CReportWizardHolder>(wizard);
+    SReportWizardInstallation installation =
+        MakeReportWizardInstallation(options, document, frame != nullptr ? frame->GetCustomizeableFeatures() : nullptr);
+    CReportWizard* wizard = nullptr;
+    if (request.kind == SReportWindowRequest::FurnaceSurveyReport) {
+        SFurnaceSurveyReportFiles files;
+        files.runFolder = options->GetVekfileDir();
+        files.loadAllTemplateValues = options->GetLoadAllFurnaceSurveyTemplateValues() != 0;
+        files.formatter = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+        wizard = new CFurnaceSurveyReportWizard(mainWindow, surveyRun, &options->GetPrintOptions(),
+                                                std::move(installation), std::move(actions), std::move(files));
+    } else {
+        wizard = new CReportTemplateWizard(mainWindow, loaded.get(), &options->GetPrintOptions(),
+                                           std::move(installation), std::move(actions));
+    }
+    request.wizard =
+        std::make_unique<CReportWizardHolder>(wizard, request.kind == SReportWindowRequest::FurnaceSurveyReport);
     wizard->Open();
     return IDOK;
 }

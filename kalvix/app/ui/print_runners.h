@@ -19,6 +19,7 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow);
 // read now. Printing on paper is started here once the dialog closed; a PDF
 // is left to the caller (request.createPdf, request.pdfPath).
 int RunCalibrationCertificateRequest(SCalibrationCertificateRequest& request, QWidget* mainWindow);
-// The modeless report windows: the report template wizard on a new template
-// or on a template file; the wizard made goes to request.wizard.
+// The report windows: the report template wizard on a new template or on a
+// template file, and the furnace survey report wizard on the current run;
+// the wizard made goes to request.wizard.
 int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow);

@@ -4,6 +4,8 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/run/survey_report_title.h"
+#include "kalvix/reports/furnace_survey_run_backup.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/reports/furnace_survey_details.h"
@@ -141,7 +143,7 @@ void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
     if (!m_initialised)
         return;
     CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
-    CString title = d->GetReportTitle();
+    CString title = GetSurveyReportTitle(*m_run);
     DDX_Text(pDX, kTitleEdit, title);
     auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
     if (!pDX->m_bSaveAndValidate)
@@ -157,7 +159,7 @@ void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
         ShowPaths();
         return;
     }
-    d->m_strReportTitle = title;
+    SetSurveyReportTitle(*m_run, title);
     d->m_strLogoPath = m_logoPath;
     for (size_t i = 0; i < std::size(kSurveySections); ++i)
     {
@@ -281,14 +283,7 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
         return kSurveySheetCancelled;
     CPrintOptions copy(*settings);
     // What Cancel puts back.
-    std::unique_ptr<CProduct> product = run->GetProduct() ? std::make_unique<CProduct>(*run->GetProduct()) : nullptr;
-    const CString notes = run->GetNotes();
-    const CString operatorName = run->GetOperatorName();
-    const CString logger = run->GetLoggerName();
-    const CString reference = run->GetCorrectionText();
-    std::unique_ptr<CFurnaceSurveyVekfileDetails> details =
-        run->GetFurnaceSurveyDetails() ? std::make_unique<CFurnaceSurveyVekfileDetails>(*run->GetFurnaceSurveyDetails())
-                                       : nullptr;
+    const CFurnaceSurveyRunBackup backup(*run);
     if (CFurnaceSurveyDetails* d = copy.GetFurnaceSurveyDetails())
     {
         d->AttachRun(run, TRUE);
@@ -313,13 +308,6 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
         run->SetHasFilename(1);
         return kSurveySheetConfirmed;
     }
-    if (product && run->GetProduct())
-        *run->GetProduct() = *product;
-    run->SetNotes(notes);
-    run->SetOperatorName(operatorName);
-    run->SetLoggerName(logger);
-    run->SetCorrectionText(reference);
-    if (details && run->GetFurnaceSurveyDetails())
-        *run->GetFurnaceSurveyDetails() = *details;
+    backup.Restore(*run);
     return kSurveySheetCancelled;
 }

@@ -30,6 +30,7 @@ void CReportWizard::SetPrintOptions(std::unique_ptr<CPrintOptions> settings)
 void CReportWizard::Open()
 {
     EnsureInitialised();
+    setWindowModality(m_bModeless ? Qt::NonModal : Qt::ApplicationModal);
     show();
     activateWindow();
 }
@@ -40,6 +41,7 @@ void CReportWizard::TellEnded()
         return;
     m_ended = true;
     hide();
+    OnEnded(m_result);
     if (m_actions.ended)
         m_actions.ended(m_result);
 }
@@ -48,13 +50,9 @@ void CReportWizard::Preview()
 {
     if (!m_settings || !m_actions.preview)
         return;
-    QWidget* main = parentWidget();
-    if (!m_bModeless && main != nullptr)
-        main->setEnabled(true);
+    // Hidden, the wizard holds nothing up: the preview can be used.
     hide();
     QObject* window = m_actions.preview(*m_settings);
-    if (!m_bModeless && main != nullptr)
-        main->setEnabled(false);
     if (window == nullptr) {
         show();
         return;

@@ -67,6 +67,8 @@ public:
     ~CReportWizard() override;
 
     // Shows the wizard and returns; the end reaches the actions' ended.
+    // With the modeless flag off the rest of the program waits for the
+    // wizard (but for its preview).
     void Open();
 
     // The preview link of the pages: hides the wizard while the preview is
@@ -84,6 +86,10 @@ public:
 
     int m_bRefreshViews = 0;
     int m_bModeless = 1;
+
+protected:
+    // Runs once when the wizard has ended, before the owner is told.
+    virtual void OnEnded(int /*result*/) {}
 
 private:
     void TellEnded();
