@@ -22,6 +22,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
+#include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 #include "platform/afx/datetime.h"
@@ -700,6 +701,9 @@ void CPrintView::PlanPages(CDC& dc)
         // grids below where they end.
         int page = 1;
         int y = GetSurveyTop();
+        // The survey's title block heads the first page.
+        if (m_run != nullptr)
+            y += SurveyTitleBlockHeight(SurveyTitleBlockOf(*m_run), m_pageRect.Height());
         PlanSurveyPicturePages(page, y);
         m_pageCount = std::max(m_pageCount, page);
         CResultsPagination::SLayout& layout = m_pagination.Layout();
@@ -947,6 +951,15 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             m_reportComplete = true;
         break;
     case REPORT_FURNACE_SURVEY:
+        if (page == 1 && m_run != nullptr) {
+            const SSurveyTitleBlock title = SurveyTitleBlockOf(*m_run);
+            const int top = GetSurveyTop();
+            DrawSurveyTitleBlock(dc, title,
+                                 CRect(m_pageRect.left, top, m_pageRect.right,
+                                       top + SurveyTitleBlockHeight(title, m_pageRect.Height())),
+                                 m_options != nullptr ? CString(m_options->ReportFontName.c_str()) : CString(),
+                                 m_pageRect.Height());
+        }
         DrawPicturePage(dc, page);
         if (page == m_surveyPictures.productPage)
             DrawProductBlock(dc, false);

@@ -6,7 +6,9 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/run/survey_report_title.h"
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
+#include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -80,6 +82,28 @@ TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find("Set point 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Set point 2"), std::string::npos);
+}
+
+TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    run->SetFurnaceSurveyRun(true, false);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    EXPECT_EQ(SurveyTitleBlockHeight(SurveyTitleBlockOf(*run), 1000), 0) << "no title, no logo: no block";
+    SetSurveyReportTitle(*run, "Furnace 4 uniformity survey");
+    EXPECT_EQ(SurveyTitleBlockHeight(SurveyTitleBlockOf(*run), 1000), 105);
+
+    const std::string path = PathIn("survey_title.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext -l 1 '" + path + "' - 2>/dev/null");
+    const std::size_t title = text.find("Furnace 4 uniformity survey");
+    ASSERT_NE(title, std::string::npos) << text;
+    const std::size_t table = text.find("Set point 1");
+    if (table != std::string::npos)
+        EXPECT_LT(title, table) << "the title comes first";
 }
 
 struct FurnaceSurveyPicturesFixture : PrintFixture
