@@ -143,6 +143,12 @@ SReportWizardInstallation MakeReportWizardInstallation(CGlobalOptions* options, 
     installation.showPuForFo = options->GetShowPuForFo() != 0;
     installation.thermocoupleTotalInOffsets = options->GetStoreThermocoupleTotalInOffsets() != 0;
     installation.reportsDir = options->GetReportsDir();
+    // A reports folder never made (on a fresh installation) would only
+    // refuse the save: the home folder is proposed instead.
+    const QString reports = QString::fromLocal8Bit(
+        kalvix::afx::ToSystemPath(static_cast<const char*>(installation.reportsDir)).c_str());
+    if (installation.reportsDir.IsEmpty() || !QDir(reports).exists())
+        installation.reportsDir = CString(QDir::homePath().toLocal8Bit().constData());
     installation.productDir = options->GetProductDir();
     if (features != nullptr) {
         installation.featureEntry = [features](int labelId) {

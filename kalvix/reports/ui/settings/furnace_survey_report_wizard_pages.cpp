@@ -92,7 +92,6 @@ int CFurnaceSurveyReportWizardInstructionsDlg::GetNextChoice()
 
 int CFurnaceSurveyReportWizardInstructionsDlg::OnEnterPage(BOOL forward)
 {
-    m_pHeading->setText(kalvix::ui::ToQString(GetHeaderText()));
     if (m_pRun != nullptr && m_pRun->GetFurnaceSurveyDetails() != nullptr)
         m_strPath = m_pRun->GetFurnaceSurveyDetails()->GetPrintOptionsPath();
     ShowPath();

@@ -52,8 +52,8 @@ constexpr STemplateWizardFallback kTemplateWizardFallbacks[] = {
     {1786, "A password keeps the template from being changed by others: it is asked for before the template's "
            "settings can be edited."},
     {1787, "Save the template"},
-    {1788, "Template name"},
-    {1789, "Comments"},
+    {1788, "Where the template is saved and its name, then comments"},
+    {1789, "Password (optional) and its confirmation"},
     {1793, "Standard report"},
     {1794, "The run details, the graph and the results of the analyses you choose."},
     {1795, "Graph only"},

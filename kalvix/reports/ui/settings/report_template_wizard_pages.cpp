@@ -85,9 +85,6 @@ CReportTemplateWizardPage::CReportTemplateWizardPage(UINT pageId, CReportWizard*
 {
     resize(kTemplatePageWidth, kTemplatePageHeight);
     auto* outer = new QVBoxLayout(this);
-    m_pHeading = new QLabel;
-    m_pHeading->setWordWrap(true);
-    outer->addWidget(m_pHeading);
     m_pBody = new QVBoxLayout;
     outer->addLayout(m_pBody, 1);
     auto* preview = new QPushButton(QStringLiteral("Preview"));
@@ -110,7 +107,6 @@ int CReportTemplateWizardPage::OnHelp()
 
 int CReportTemplateWizardPage::OnEnterPage(BOOL forward)
 {
-    m_pHeading->setText(kalvix::ui::ToQString(GetHeaderText()));
     if (forward)
         UpdateData(FALSE);
     return 0;
@@ -436,6 +432,7 @@ CReportTemplateWizardTitleAndMargins::CReportTemplateWizardTitleAndMargins(CRepo
     : CReportTemplateWizardPage(kPageId, wizard, settings)
 {
     m_strTitle = "Title and margins";
+    SetHeaderText(m_strTitle, FALSE);
     auto* footer = new QHBoxLayout;
     footer->addWidget(AddControl(new QLabel(QStringLiteral("Footer")), kFooterEdit + 10000));
     footer->addWidget(AddControl(new QLineEdit, kFooterEdit), 1);

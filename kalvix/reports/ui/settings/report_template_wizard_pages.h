@@ -48,7 +48,6 @@ protected:
     CReportWizard* m_pReportWizard;
     CPrintOptions* m_pSettings;
     QVBoxLayout* m_pBody = nullptr;
-    QLabel* m_pHeading = nullptr;
 };
 
 class CReportTemplateWizardSelectReportType : public CReportTemplateWizardPage

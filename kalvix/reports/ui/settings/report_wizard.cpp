@@ -1,6 +1,7 @@
 #include "kalvix/reports/ui/settings/report_wizard.h"
 
 #include "kalvix/reports/print_options.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <QPointer>
 
@@ -44,6 +45,13 @@ void CReportWizard::TellEnded()
     OnEnded(m_result);
     if (m_actions.ended)
         m_actions.ended(m_result);
+}
+
+void CReportWizard::ShowPage(CWizardDlgBase* page)
+{
+    if (page != nullptr)
+        m_strHeaderText = page->GetHeaderText();
+    CWizard::ShowPage(page);
 }
 
 void CReportWizard::Preview()

@@ -90,6 +90,8 @@ public:
 protected:
     // Runs once when the wizard has ended, before the owner is told.
     virtual void OnEnded(int /*result*/) {}
+    // The header band shows the heading of the page shown.
+    void ShowPage(CWizardDlgBase* page) override;
 
 private:
     void TellEnded();
