@@ -315,6 +315,9 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         prompts.loadPrintOptions = [ask, options] { return ask(1783, 1782, 1, options->GetReportsDir()); };
         prompts.savePrintOptions = [ask, options] { return ask(1783, 1782, 0, options->GetReportsDir()); };
         prompts.chooseLogo = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
+        prompts.loadSurveyDetails = [ask, options] { return ask(2419, 2420, 1, options->GetVekfileDir()); };
+        prompts.saveSurveyDetails = [ask, options] { return ask(2419, 2420, 0, options->GetVekfileDir()); };
+        prompts.loadAllTemplateValues = options->GetLoadAllFurnaceSurveyTemplateValues() != 0;
         IAppServices* app = GetAppServices();
         return EditFurnaceSurveyPrintOptions(&options->GetPrintOptions(), request.run,
                                              app != nullptr ? app->GetUnitsFormatter() : nullptr, prompts, mainWindow) == 1

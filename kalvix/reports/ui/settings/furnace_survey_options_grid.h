@@ -18,6 +18,8 @@ public:
     // caller's and are set before Fill.
     void SetDetails(CFurnaceSurveyDetails* details) { m_details = details; }
     void SetRun(CVekfile* run) { m_run = run; }
+    CFurnaceSurveyDetails* GetDetails() const { return m_details; }
+    CVekfile* GetRun() const { return m_run; }
 
     virtual void SetupGrid();
     // Builds the rows; nothing without a record or a run.
@@ -31,3 +33,17 @@ private:
     CFurnaceSurveyDetails* m_details = nullptr;
     CVekfile* m_run = nullptr;
 };
+
+// What the survey details pages' buttons do with the record and the run a
+// grid shows. Each first stores the rows as they are typed and fills the
+// grid again after a change.
+void StoreSurveyDetailsRows(CFurnaceSurveyOptionsGrid& grid);
+void AddSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid);
+// Only a user item goes (the row of the current cell); false when none did.
+bool DeleteSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid);
+// A survey-details file's user items go to the run, with their values only
+// when allValues is set, which brings every run item of the file too. False
+// when the file could not be read (the record stays as it was).
+bool LoadSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path, bool allValues);
+// With allValues the grid's values of every run item are kept first.
+bool SaveSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path, bool allValues);

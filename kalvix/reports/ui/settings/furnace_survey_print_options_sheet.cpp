@@ -15,6 +15,7 @@
 #include "platform/ui/data_exchange.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,17 +221,64 @@ void CFurnaceSurveyPrintOptionsMainDlg::OnSavePrintOptions()
 // ---------------------------------------------------------------------------
 // Survey details page
 
-CFurnaceSurveyPrintOptionsSurveyDetailsDlg::CFurnaceSurveyPrintOptionsSurveyDetailsDlg(CPrintOptions* options,
-                                                                                       CVekfile* run)
-    : CPropertyPage(0), m_options(options), m_run(run)
+CFurnaceSurveyPrintOptionsSurveyDetailsDlg::CFurnaceSurveyPrintOptionsSurveyDetailsDlg(
+    CPrintOptions* options, CVekfile* run, const SFurnaceSurveySheetPrompts* prompts)
+    : CPropertyPage(0), m_options(options), m_run(run), m_prompts(prompts)
 {
     SetCaption("Survey details");
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     auto* place = new QWidget;
     place->setObjectName(QStringLiteral("surveyDetailsPlace"));
     place->setMinimumSize(420, 300);
     (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(place);
+    layout->addWidget(place, 1);
+    auto* buttons = new QVBoxLayout;
+    const struct
+    {
+        int id;
+        const char* text;
+    } actions[] = {{kAddButton, "Add"}, {kDeleteButton, "Delete"}, {kLoadButton, "Load..."}, {kSaveButton, "Save..."}};
+    for (const auto& action : actions) {
+        auto* button = new QPushButton(QString::fromLatin1(action.text));
+        buttons->addWidget(AddControl(button, action.id));
+        const int id = action.id;
+        connect(button, &QPushButton::clicked, this, [this, id] {
+            switch (id) {
+            case kAddButton: OnAdd(); break;
+            case kDeleteButton: OnDelete(); break;
+            case kLoadButton: OnLoad(); break;
+            default: OnSave(); break;
+            }
+        });
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnAdd()
+{
+    if (m_grid != nullptr && m_grid->GetDetails() != nullptr)
+        AddSurveyDetailsUserItem(*m_grid);
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnDelete()
+{
+    if (m_grid != nullptr && m_grid->GetDetails() != nullptr)
+        DeleteSurveyDetailsUserItem(*m_grid);
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnLoad()
+{
+    if (m_grid == nullptr || m_grid->GetDetails() == nullptr || m_prompts == nullptr || !m_prompts->loadSurveyDetails)
+        return;
+    LoadSurveyDetailsFile(*m_grid, m_prompts->loadSurveyDetails(), m_prompts->loadAllTemplateValues);
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnSave()
+{
+    if (m_grid == nullptr || m_grid->GetDetails() == nullptr || m_prompts == nullptr || !m_prompts->saveSurveyDetails)
+        return;
+    SaveSurveyDetailsFile(*m_grid, m_prompts->saveSurveyDetails(), m_prompts->loadAllTemplateValues);
 }
 
 CFurnaceSurveyPrintOptionsSurveyDetailsDlg::~CFurnaceSurveyPrintOptionsSurveyDetailsDlg() = default;
@@ -295,7 +343,7 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
         sheet.SetPrintOptions(&copy);
         sheet.SetRun(run);
         CFurnaceSurveyPrintOptionsMainDlg main(&copy, run, formatter, &prompts);
-        CFurnaceSurveyPrintOptionsSurveyDetailsDlg surveyDetails(&copy, run);
+        CFurnaceSurveyPrintOptionsSurveyDetailsDlg surveyDetails(&copy, run, &prompts);
         sheet.AddPage(&main);
         sheet.AddPage(&surveyDetails);
         result = runModal ? runModal(sheet) : static_cast<int>(sheet.DoModal());

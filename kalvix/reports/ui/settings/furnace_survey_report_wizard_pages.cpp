@@ -268,16 +268,6 @@ BOOL CFurnaceSurveyReportWizardSurveyDetailsDlg::OnInitDialog()
     return CFurnaceSurveyReportPage::OnInitDialog();
 }
 
-void CFurnaceSurveyReportWizardSurveyDetailsDlg::StoreRows()
-{
-    CFurnaceSurveyDetails* details = m_pSettings != nullptr ? m_pSettings->GetFurnaceSurveyDetails() : nullptr;
-    if (m_grid == nullptr || details == nullptr)
-        return;
-    m_grid->TransferCurrentCell();
-    for (int row = 1; row <= details->GetItemCount(); ++row)
-        m_grid->StoreRow(row);
-}
-
 void CFurnaceSurveyReportWizardSurveyDetailsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CFurnaceSurveyReportPage::DoDataExchange(pDX);
@@ -285,7 +275,7 @@ void CFurnaceSurveyReportWizardSurveyDetailsDlg::DoDataExchange(CDataExchange* p
     if (details == nullptr || m_grid == nullptr || m_pRun == nullptr)
         return;
     if (pDX->m_bSaveAndValidate) {
-        StoreRows();
+        StoreSurveyDetailsRows(*m_grid);
         return;
     }
     details->AttachRun(m_pRun, TRUE);
@@ -297,63 +287,34 @@ void CFurnaceSurveyReportWizardSurveyDetailsDlg::DoDataExchange(CDataExchange* p
 
 void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnAdd()
 {
-    CFurnaceSurveyDetails* details = m_pSettings != nullptr ? m_pSettings->GetFurnaceSurveyDetails() : nullptr;
-    if (details == nullptr || m_grid == nullptr)
-        return;
-    StoreRows();
-    details->AddUserItem(CString(), CString());
-    m_grid->Fill();
+    if (m_grid != nullptr)
+        AddSurveyDetailsUserItem(*m_grid);
 }
 
 void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnDelete()
 {
-    CFurnaceSurveyDetails* details = m_pSettings != nullptr ? m_pSettings->GetFurnaceSurveyDetails() : nullptr;
-    if (details == nullptr || m_grid == nullptr)
-        return;
-    ROWCOL row = 0;
-    ROWCOL col = 0;
-    if (!m_grid->GetCurrentCell(row, col) || row < 1)
-        return;
-    StoreRows();
-    // Only user items go; the fixed items stay whatever the cell.
-    if (details->RemoveUserItem(static_cast<int>(row) - 1))
-        m_grid->Fill();
+    if (m_grid != nullptr)
+        DeleteSurveyDetailsUserItem(*m_grid);
 }
 
 void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnLoad()
 {
-    CFurnaceSurveyDetails* details = m_pSettings != nullptr ? m_pSettings->GetFurnaceSurveyDetails() : nullptr;
     const SReportWizardActions& actions = m_pReportWizard->GetActions();
-    if (details == nullptr || m_grid == nullptr || !actions.promptFile)
+    if (m_grid == nullptr || m_grid->GetDetails() == nullptr || !actions.promptFile)
         return;
     const SFurnaceSurveyReportFiles& files = m_pSurveyWizard->GetFiles();
     const CString path = actions.promptFile(kSurveyPagesDetailsFilter, kSurveyPagesDetailsExtension, 1, files.runFolder);
-    if (path.IsEmpty())
-        return;
-    if (!LoadStoredObject(details, path, "CFurnaceSurveyDetails", "FurnaceSurveyDetails", 1))
-        return;
-    // The record read keeps the run it was attached to.
-    details->AttachRun(m_pRun, FALSE);
-    details->WriteUserItemsToRun(files.loadAllTemplateValues ? TRUE : FALSE);
-    if (files.loadAllTemplateValues)
-        details->ApplyToRun(FALSE);
-    m_grid->Fill();
+    LoadSurveyDetailsFile(*m_grid, path, files.loadAllTemplateValues);
 }
 
 void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnSave()
 {
-    CFurnaceSurveyDetails* details = m_pSettings != nullptr ? m_pSettings->GetFurnaceSurveyDetails() : nullptr;
     const SReportWizardActions& actions = m_pReportWizard->GetActions();
-    if (details == nullptr || m_grid == nullptr || !actions.promptFile)
+    if (m_grid == nullptr || m_grid->GetDetails() == nullptr || !actions.promptFile)
         return;
     const SFurnaceSurveyReportFiles& files = m_pSurveyWizard->GetFiles();
     const CString path = actions.promptFile(kSurveyPagesDetailsFilter, kSurveyPagesDetailsExtension, 0, files.runFolder);
-    if (path.IsEmpty())
-        return;
-    StoreRows();
-    if (files.loadAllTemplateValues)
-        m_grid->StoreAll();
-    SaveStoredObject(details, path, CString(), "FurnaceSurveyDetails");
+    SaveSurveyDetailsFile(*m_grid, path, files.loadAllTemplateValues);
 }
 
 // --- probe labels ---

@@ -104,7 +104,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void StoreRows();
     std::unique_ptr<CFurnaceSurveyOptionsGrid> m_grid;
 };
 

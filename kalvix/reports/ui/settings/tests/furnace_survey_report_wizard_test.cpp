@@ -93,6 +93,7 @@ protected:
         installation.reportsDir = folder.c_str();
         SFurnaceSurveyReportFiles files;
         files.formatter = &formatter;
+        files.loadAllTemplateValues = loadAll;
         wizard = std::make_unique<CFurnaceSurveyReportWizard>(nullptr, run.get(), &program, std::move(installation),
                                                               std::move(actions), files);
         wizard->Open();
@@ -114,6 +115,7 @@ protected:
     std::vector<int> endings;
     std::vector<int> printedTypes;
     CString chosenFile;
+    bool loadAll = false;
     kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
 };
 
@@ -228,6 +230,54 @@ TEST_F(SurveyReportWizard, DeletingAFixedItemChangesNothingAndAUserItemGoes)
     page->OnDelete();
     EXPECT_EQ(details->GetUserItemCount(), 1);
     EXPECT_EQ(run->GetFurnaceSurveyDetails()->GetItemCount(), 1);
+}
+
+TEST_F(SurveyReportWizard, ADetailsFileBringsItsLabelsAndWithTheOptionItsValues)
+{
+    const std::string path = folder + "/customer.ksd";
+    {
+        Open();
+        wizard->OnNext();
+        wizard->OnNext();
+        auto* page = PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3);
+        CFurnaceSurveyDetails* details = wizard->GetPrintOptions()->GetFurnaceSurveyDetails();
+        page->OnAdd();
+        details->SetItem(details->GetItemCount() - 1, "Customer", "Acme");
+        page->GetGrid()->Fill();   // as if typed into the new row
+        chosenFile = path.c_str();
+        page->OnSave();
+        wizard->OnCommand(IDCANCEL);
+        ASSERT_TRUE(std::filesystem::exists(path));
+    }
+    const struct
+    {
+        bool loadAll;
+        const char* value;
+    } cases[] = {{false, ""}, {true, "Acme"}};
+    for (const auto& c : cases) {
+        loadAll = c.loadAll;
+        Open();
+        wizard->OnNext();
+        wizard->OnNext();
+        chosenFile = path.c_str();
+        PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3)->OnLoad();
+        const CFurnaceSurveyVekfileDetails* runDetails = run->GetFurnaceSurveyDetails();
+        ASSERT_EQ(runDetails->GetItemCount(), 2) << c.loadAll;
+        CString label, value;
+        ASSERT_TRUE(runDetails->GetItem(1, label, value));
+        EXPECT_EQ(std::string(label), "Customer") << c.loadAll;
+        EXPECT_EQ(std::string(value), c.value) << c.loadAll;
+        EXPECT_EQ(std::string(run->GetOperatorName()), "Ann") << "the file's own operator is empty";
+        wizard->OnCommand(IDCANCEL);
+        EXPECT_EQ(run->GetFurnaceSurveyDetails()->GetItemCount(), 1) << "Cancel puts the run's lines back";
+    }
+    chosenFile = (folder + "/missing.ksd").c_str();
+    Open();
+    wizard->OnNext();
+    wizard->OnNext();
+    const int items = wizard->GetPrintOptions()->GetFurnaceSurveyDetails()->GetItemCount();
+    PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3)->OnLoad();
+    EXPECT_EQ(wizard->GetPrintOptions()->GetFurnaceSurveyDetails()->GetItemCount(), items) << "a file not read changes nothing";
 }
 
 TEST_F(SurveyReportWizard, ProbeLabelsEditedReachTheRunsProbes)
