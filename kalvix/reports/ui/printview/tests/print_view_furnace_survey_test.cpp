@@ -106,6 +106,38 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
         EXPECT_LT(title, table) << "the title comes first";
 }
 
+TEST_F(PrintFixture, TheSignOffBlockFollowsTheTablesOnlyWhenAskedFor)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    const struct
+    {
+        unsigned items;
+        bool signOff;
+    } cases[] = {{0u, false}, {ITEM_SURVEY_PASS_FAIL, true}};
+    for (const auto& c : cases) {
+        options.GetPrintOptions().ItemsToInclude = c.items;
+        {
+            SPlannedJob planned(job);
+            EXPECT_EQ(planned.view.GetSurveySignOffPage() > 0, c.signOff) << c.items;
+            if (c.signOff) {
+                EXPECT_LE(planned.view.GetSurveySignOffRect().bottom, planned.view.GetContentRect().bottom);
+                EXPECT_EQ(planned.view.GetSurveySignOffPage(), planned.view.GetPageCount()) << "it comes last";
+            }
+        }
+        const std::string path = PathIn(c.signOff ? "signoff.pdf" : "nosignoff.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        EXPECT_EQ(text.find("Surveyed by") != std::string::npos, c.signOff) << text;
+        if (c.signOff) {
+            EXPECT_LT(text.find("Set point 2"), text.find("Surveyed by")) << "below the tables";
+        }
+    }
+}
+
 struct FurnaceSurveyPicturesFixture : PrintFixture
 {
     CFurnaceSurveyAnalysis survey;
