@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -314,6 +315,30 @@ void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnOK()
 }
 
 // ---------------------------------------------------------------------------
+// Notes page
+
+CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile* run) : CPropertyPage(0), m_run(run)
+{
+    SetCaption("Notes");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(AddControl(new QPlainTextEdit, kNotesEdit));
+}
+
+void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    if (m_run == nullptr)
+        return;
+    CString notes = m_run->GetSurveyNotes();
+    DDX_Text(pDX, kNotesEdit, notes);
+    DDV_MaxChars(pDX, notes, kMaxNotes);
+    if (pDX->m_bSaveAndValidate && notes != m_run->GetSurveyNotes()) {
+        m_run->SetSurveyNotes(notes);
+        m_run->SetNotes(notes);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Sheet
 
 CFurnaceSurveyPrintOptionsPropertySheet::CFurnaceSurveyPrintOptionsPropertySheet(QWidget* parent)
@@ -344,8 +369,10 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
         sheet.SetRun(run);
         CFurnaceSurveyPrintOptionsMainDlg main(&copy, run, formatter, &prompts);
         CFurnaceSurveyPrintOptionsSurveyDetailsDlg surveyDetails(&copy, run, &prompts);
+        CFurnaceSurveyPrintOptionsNotesDlg notes(run);
         sheet.AddPage(&main);
         sheet.AddPage(&surveyDetails);
+        sheet.AddPage(&notes);
         result = runModal ? runModal(sheet) : static_cast<int>(sheet.DoModal());
     }
     if (result == IDOK)

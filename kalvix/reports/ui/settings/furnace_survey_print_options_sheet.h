@@ -106,6 +106,24 @@ private:
     std::unique_ptr<CFurnaceSurveyOptionsGrid> m_grid;
 };
 
+// The notes printed with the survey: the run's survey notes, which become
+// its notes too.
+class CFurnaceSurveyPrintOptionsNotesDlg : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kNotesEdit = 2182;
+    static constexpr int kMaxNotes = 2000;
+
+    explicit CFurnaceSurveyPrintOptionsNotesDlg(CVekfile* run);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CVekfile* m_run;
+};
+
 class CFurnaceSurveyPrintOptionsPropertySheet : public CResizingPropertySheet
 {
     Q_OBJECT
