@@ -7,6 +7,9 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/furnace_survey_details.h"
 
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include <filesystem>
 
 namespace {
@@ -166,4 +169,30 @@ bool SaveSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path,
     // The name as chosen, its extension kept.
     const std::string extension = std::filesystem::path(static_cast<const char*>(path)).extension().string();
     return SaveStoredObject(details, path, CString(extension.c_str()), "FurnaceSurveyDetails") != 0;
+}
+
+QLayout* MakeSurveyDetailsButtons(const std::function<QWidget*(QWidget*, int)>& addControl,
+                                  const SSurveyDetailsButtons& handlers)
+{
+    auto* buttons = new QVBoxLayout;
+    const struct
+    {
+        int id;
+        const char* text;
+        const std::function<void()>* handler;
+    } actions[] = {{kSurveyDetailsAddButton, "Add", &handlers.add},
+                   {kSurveyDetailsDeleteButton, "Delete", &handlers.remove},
+                   {kSurveyDetailsLoadButton, "Load...", &handlers.load},
+                   {kSurveyDetailsSaveButton, "Save...", &handlers.save}};
+    for (const auto& action : actions) {
+        auto* button = new QPushButton(QString::fromLatin1(action.text));
+        buttons->addWidget(addControl(button, action.id));
+        const std::function<void()> handler = *action.handler;
+        QObject::connect(button, &QPushButton::clicked, button, [handler] {
+            if (handler)
+                handler();
+        });
+    }
+    buttons->addStretch(1);
+    return buttons;
 }

@@ -5,8 +5,17 @@
 
 #include "grid/grid.h"
 
+#include <functional>
+
 class CFurnaceSurveyDetails;
 class CVekfile;
+class QLayout;
+
+// The buttons beside a survey details grid.
+inline constexpr int kSurveyDetailsAddButton = 96;
+inline constexpr int kSurveyDetailsDeleteButton = 97;
+inline constexpr int kSurveyDetailsLoadButton = 1653;
+inline constexpr int kSurveyDetailsSaveButton = 1769;
 
 class CFurnaceSurveyOptionsGrid : public CGXGrid
 {
@@ -47,3 +56,15 @@ bool DeleteSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid);
 bool LoadSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path, bool allValues);
 // With allValues the grid's values of every run item are kept first.
 bool SaveSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path, bool allValues);
+
+// The column of the four buttons; addControl gives each its id on its page
+// and the handlers run on a click.
+struct SSurveyDetailsButtons
+{
+    std::function<void()> add;
+    std::function<void()> remove;
+    std::function<void()> load;
+    std::function<void()> save;
+};
+QLayout* MakeSurveyDetailsButtons(const std::function<QWidget*(QWidget*, int)>& addControl,
+                                  const SSurveyDetailsButtons& handlers);

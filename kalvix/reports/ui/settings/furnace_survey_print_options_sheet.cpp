@@ -233,27 +233,9 @@ CFurnaceSurveyPrintOptionsSurveyDetailsDlg::CFurnaceSurveyPrintOptionsSurveyDeta
     place->setMinimumSize(420, 300);
     (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(place, 1);
-    auto* buttons = new QVBoxLayout;
-    const struct
-    {
-        int id;
-        const char* text;
-    } actions[] = {{kAddButton, "Add"}, {kDeleteButton, "Delete"}, {kLoadButton, "Load..."}, {kSaveButton, "Save..."}};
-    for (const auto& action : actions) {
-        auto* button = new QPushButton(QString::fromLatin1(action.text));
-        buttons->addWidget(AddControl(button, action.id));
-        const int id = action.id;
-        connect(button, &QPushButton::clicked, this, [this, id] {
-            switch (id) {
-            case kAddButton: OnAdd(); break;
-            case kDeleteButton: OnDelete(); break;
-            case kLoadButton: OnLoad(); break;
-            default: OnSave(); break;
-            }
-        });
-    }
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeSurveyDetailsButtons(
+        [this](QWidget* control, int id) { return AddControl(control, id); },
+        {[this] { OnAdd(); }, [this] { OnDelete(); }, [this] { OnLoad(); }, [this] { OnSave(); }}));
 }
 
 void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnAdd()

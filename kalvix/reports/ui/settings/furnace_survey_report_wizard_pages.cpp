@@ -238,27 +238,9 @@ BOOL CFurnaceSurveyReportWizardSurveyDetailsDlg::OnInitDialog()
     place->setMinimumSize(320, 220);
     (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
     row->addWidget(place, 1);
-    auto* buttons = new QVBoxLayout;
-    const struct
-    {
-        int id;
-        const char* text;
-    } actions[] = {{kAddButton, "Add"}, {kDeleteButton, "Delete"}, {kLoadButton, "Load..."}, {kSaveButton, "Save..."}};
-    for (const auto& action : actions) {
-        auto* button = new QPushButton(QString::fromLatin1(action.text));
-        buttons->addWidget(AddControl(button, action.id));
-        const int id = action.id;
-        connect(button, &QPushButton::clicked, this, [this, id] {
-            switch (id) {
-            case kAddButton: OnAdd(); break;
-            case kDeleteButton: OnDelete(); break;
-            case kLoadButton: OnLoad(); break;
-            default: OnSave(); break;
-            }
-        });
-    }
-    buttons->addStretch(1);
-    row->addLayout(buttons);
+    row->addLayout(MakeSurveyDetailsButtons(
+        [this](QWidget* control, int id) { return AddControl(control, id); },
+        {[this] { OnAdd(); }, [this] { OnDelete(); }, [this] { OnLoad(); }, [this] { OnSave(); }}));
     m_pBody->addLayout(row, 1);
     m_grid = std::make_unique<CFurnaceSurveyOptionsGrid>();
     m_grid->Create(0, CRect(0, 0, 320, 220), place, kGrid);
