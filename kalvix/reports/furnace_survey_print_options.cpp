@@ -4,6 +4,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/run/survey_report_title.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/reports/furnace_survey_details.h"
@@ -150,8 +151,7 @@ void CFurnaceSurveyPrintOptions::PresetFrom(const CPrintOptions& options)
 void CFurnaceSurveyPrintOptions::Capture(const CPrintOptions& options, CVekfile& run, CFurnaceSurveyDetails* details,
                                          CUnitsFormatter* formatter, const CString& logoPath)
 {
-    const CFurnaceSurveyVekfileDetails* runDetails = run.GetFurnaceSurveyDetails();
-    m_reportTitle = runDetails ? runDetails->GetReportTitle() : CString();
+    m_reportTitle = run.GetFurnaceSurveyDetails() ? GetSurveyReportTitle(run) : CString();
     m_logoPath = logoPath;
     if (m_product && run.GetProduct())
         m_product = std::make_unique<CProduct>(*run.GetProduct());
@@ -177,7 +177,7 @@ void CFurnaceSurveyPrintOptions::Apply(CPrintOptions& options, CVekfile& run, CF
     CFurnaceSurveyVekfileDetails* runDetails = run.GetFurnaceSurveyDetails();
     if (runDetails)
     {
-        runDetails->m_strReportTitle = m_reportTitle;
+        SetSurveyReportTitle(run, m_reportTitle);
         runDetails->m_strLogoPath = m_logoPath;
     }
     if (m_product)

@@ -686,6 +686,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SPrinterSetupRequest>([mainWindow](SPrinterSetupRequest&) {
         return CPrintManager::PrinterSetUp(mainWindow) ? IDOK : IDCANCEL;
     });
+    CCommandRunners::Register<SReportWindowRequest>(
+        [mainWindow](SReportWindowRequest& r) { return RunReportWindowRequest(r, mainWindow); });
 }
 
 int RunReflowBaselineSurveyEdit(QWidget* mainWindow, CVekfile* run)
@@ -750,5 +752,6 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
     CCommandRunners::Unregister<SPrinterSetupRequest>();
+    CCommandRunners::Unregister<SReportWindowRequest>();
     UnregisterLiveToolsRunner();
 }

@@ -25,6 +25,12 @@
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 #include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 #include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
+#include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
+#include "kalvix/reports/ui/settings/report_template_wizard.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/reports/ui/printview/kalvix_preview_view.h"
 #include "platform/ui/command.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
@@ -108,7 +114,144 @@ CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT f
     return PromptFileName(prompt) ? path : CString();
 }
 
+// The document's hold on a report wizard: the wizard goes (later, outside
+// its own handlers) when the document lets go of it.
+class CReportWizardHolder : public IReportWizardWindow
+{
+public:
+    CReportWizardHolder(CReportWizard* wizard, bool furnaceSurvey) : m_wizard(wizard), m_furnaceSurvey(furnaceSurvey)
+    {
+    }
+    ~CReportWizardHolder() override
+    {
+        if (m_wizard != nullptr) {
+            m_wizard->hide();
+            m_wizard->deleteLater();
+        }
+    }
+    bool IsFurnaceSurveyReport() const override { return m_furnaceSurvey; }
+    bool WasFinished() const override { return m_wizard != nullptr && m_wizard->GetResult() == IDOK; }
+
+private:
+    CReportWizard* m_wizard;
+    bool m_furnaceSurvey;
+};
+
+SReportWizardInstallation MakeReportWizardInstallation(CGlobalOptions* options, CKalvixDoc* document,
+                                                       CCustomizeableFeatures* features)
+{
+    SReportWizardInstallation installation;
+    installation.family = options->GetProductFamily();
+    installation.showPuForFo = options->GetShowPuForFo() != 0;
+    installation.thermocoupleTotalInOffsets = options->GetStoreThermocoupleTotalInOffsets() != 0;
+    installation.reportsDir = options->GetReportsDir();
+    // A reports folder never made (on a fresh installation) would only
+    // refuse the save: the home folder is proposed instead.
+    const QString reports = QString::fromLocal8Bit(
+        kalvix::afx::ToSystemPath(static_cast<const char*>(installation.reportsDir)).c_str());
+    if (installation.reportsDir.IsEmpty() || !QDir(reports).exists())
+        installation.reportsDir = CString(QDir::homePath().toLocal8Bit().constData());
+    installation.productDir = options->GetProductDir();
+    if (features != nullptr) {
+        installation.featureEntry = [features](int labelId) {
+            const CCustomizeableFeature* entry = features->FindFeature(labelId, true);
+            return entry == nullptr ? -1 : (entry->m_bShown != 0 ? 1 : 0);
+        };
+        installation.analysisShown = [features](int kind, int category, unsigned type) {
+            return features->IsAnalysisShown(kind, category, type) != 0;
+        };
+    }
+    if (document != nullptr) {
+        for (int i = 0; i < document->GetCatalogueCount(); ++i)
+            installation.resultsSets.push_back(document->GetCatalogueResultsSet(i, FALSE));
+        installation.run = document->GetVekfile();
+    }
+    return installation;
+}
+
 } // namespace
+
+int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CKalvixApp* app = CKalvixApp::GetApp();
+    CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr;
+    if (options == nullptr)
+        return IDCANCEL;
+    CVekfile* surveyRun = document != nullptr ? document->GetVekfile() : nullptr;
+    if (request.kind == SReportWindowRequest::FurnaceSurveyReport &&
+        (surveyRun == nullptr || surveyRun->GetFurnaceSurveyDetails() == nullptr))
+        return IDCANCEL;
+    std::unique_ptr<CPrintOptions> loaded;
+    if (request.kind == SReportWindowRequest::TemplateFile) {
+        CString path = request.templatePath;
+        if (path.IsEmpty())
+            path = PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, options->GetReportsDir());
+        if (path.IsEmpty())
+            return IDCANCEL;
+        loaded = std::make_unique<CPrintOptions>();
+        loaded->SetProductFamily(options->GetProductFamily(), 0);
+        if (!LoadStoredObject(loaded.get(), path, "CPrintOptions", "PrintOptions", 1))
+            return IDCANCEL;
+        loaded->ReportTemplateFilePath = static_cast<const char*>(path);
+        // A template under a password is changed only by those who know it.
+        if (loaded->HasReportTemplatePassword()) {
+            const CPrintOptions* locked = loaded.get();
+            CProcessFilePasswordDlg dialog(CString(), 8, FALSE, mainWindow);
+            dialog.SetPasswordCheck(
+                [locked](const CString& typed) { return locked->CheckReportTemplatePassword(static_cast<const char*>(typed)); });
+            if (dialog.DoModal() != IDOK)
+                return IDCANCEL;
+            loaded->ReportTemplateUnlocked = 1;
+        }
+    }
+    auto* frame = qobject_cast<CMainFrame*>(mainWindow);
+    SReportWizardActions actions;
+    actions.preview = [mainWindow, document](CPrintOptions& settings) -> QObject* {
+        SPrintRequest print{SPrintRequest::Preview};
+        print.run = document != nullptr ? document->GetVekfile() : nullptr;
+        SPrintJob job = MakePrintJob(print, mainWindow);
+        if (job.run == nullptr)
+            return nullptr;
+        job.options = &settings;
+        return CPrintManager::PrintPreview(job, mainWindow);
+    };
+    actions.print = [mainWindow, document](CPrintOptions& settings) {
+        SPrintRequest print{SPrintRequest::Printer};
+        print.run = document != nullptr ? document->GetVekfile() : nullptr;
+        SPrintJob job = MakePrintJob(print, mainWindow);
+        if (job.run == nullptr)
+            return;
+        job.options = &settings;
+        CPrintManager::Print(job, mainWindow);
+    };
+    actions.promptFile = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder) {
+        return PromptPrintSettingsFile(options, mainWindow, filter, extension, open, folder);
+    };
+    actions.ended = [document](int) {
+        if (document != nullptr)
+            document->CloseReportWizard();
+    };
+    SReportWizardInstallation installation =
+        MakeReportWizardInstallation(options, document, frame != nullptr ? frame->GetCustomizeableFeatures() : nullptr);
+    CReportWizard* wizard = nullptr;
+    if (request.kind == SReportWindowRequest::FurnaceSurveyReport) {
+        SFurnaceSurveyReportFiles files;
+        files.runFolder = options->GetVekfileDir();
+        files.loadAllTemplateValues = options->GetLoadAllFurnaceSurveyTemplateValues() != 0;
+        files.formatter = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+        wizard = new CFurnaceSurveyReportWizard(mainWindow, surveyRun, &options->GetPrintOptions(),
+                                                std::move(installation), std::move(actions), std::move(files));
+    } else {
+        wizard = new CReportTemplateWizard(mainWindow, loaded.get(), &options->GetPrintOptions(),
+                                           std::move(installation), std::move(actions));
+    }
+    request.wizard =
+        std::make_unique<CReportWizardHolder>(wizard, request.kind == SReportWindowRequest::FurnaceSurveyReport);
+    wizard->Open();
+    return IDOK;
+}
 
 int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow)
 {
@@ -174,6 +317,9 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         prompts.loadPrintOptions = [ask, options] { return ask(1783, 1782, 1, options->GetReportsDir()); };
         prompts.savePrintOptions = [ask, options] { return ask(1783, 1782, 0, options->GetReportsDir()); };
         prompts.chooseLogo = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
+        prompts.loadSurveyDetails = [ask, options] { return ask(2419, 2420, 1, options->GetVekfileDir()); };
+        prompts.saveSurveyDetails = [ask, options] { return ask(2419, 2420, 0, options->GetVekfileDir()); };
+        prompts.loadAllTemplateValues = options->GetLoadAllFurnaceSurveyTemplateValues() != 0;
         IAppServices* app = GetAppServices();
         return EditFurnaceSurveyPrintOptions(&options->GetPrintOptions(), request.run,
                                              app != nullptr ? app->GetUnitsFormatter() : nullptr, prompts, mainWindow) == 1

@@ -8,6 +8,7 @@ struct SPrintRequest;
 struct SPrintSetupRequest;
 struct SCalibrationCertificateRequest;
 struct SPrintToPdfRequest;
+struct SReportWindowRequest;
 
 int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow);
 int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow);
@@ -18,3 +19,7 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow);
 // read now. Printing on paper is started here once the dialog closed; a PDF
 // is left to the caller (request.createPdf, request.pdfPath).
 int RunCalibrationCertificateRequest(SCalibrationCertificateRequest& request, QWidget* mainWindow);
+// The report windows: the report template wizard on a new template or on a
+// template file, and the furnace survey report wizard on the current run;
+// the wizard made goes to request.wizard.
+int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow);

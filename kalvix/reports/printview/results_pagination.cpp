@@ -81,6 +81,9 @@ CRect CResultsPagination::GetGridArea(int page) const
     const int laterTop = l.contentRect.top + l.lineHeight + l.gap;
     if (page == 1) {
         area.top = l.currentY + (flush ? 0 : l.gap);
+        // A furnace survey report's first grids stay below its title block.
+        if (l.reportType == REPORT_FURNACE_SURVEY && l.firstSurveyGridPage == 1)
+            area.top = std::max(static_cast<int>(area.top), l.surveyGridTop);
         if (l.reportType == REPORT_SURVEY)
             area.right = l.graphRect.right - l.gap;
         if (l.firstPageBottom > 0)

@@ -295,6 +295,10 @@ public:
     // The cells of the run's own pictures drawn on the last page printed.
     const std::vector<CRect>& GetSurveyPictureCells() const { return m_surveyPictureCells; }
     bool AreSurveyPicturesDone() const { return m_surveyPicturesDone && m_surveyCellsDone; }
+    // The furnace survey report's sign-off block: its page (0: none) and
+    // where it is drawn.
+    int GetSurveySignOffPage() const { return m_surveySignOffPage; }
+    const CRect& GetSurveySignOffRect() const { return m_surveySignOffRect; }
     // The audit trail section: its grid and one slice a page.
     CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetAuditTrailPages() const { return m_auditTrailPages; }
@@ -542,6 +546,7 @@ private:
     void PlanSurveyPicturePages(int& page, int& y);
     static void PlanSurveyPictureRun(SSurveyPictureRun& run, int& page, int& y);
     int GetSurveyTop() const;
+    void PlanSurveySignOffBlock(int firstPage, int top);
     int GetSurveyTitleBandHeight() const;
     void DrawSurveyPictureBand(CDC& dc, int top, int bottom, UINT caption, bool middleRule);
     void DrawSurveyPictureCell(CDC& dc, const CRect& cell, const CBitmap* picture);
@@ -767,6 +772,8 @@ private:
     std::vector<CRect> m_surveyPictureCells;
     bool m_surveyPicturesDone = false;
     bool m_surveyCellsDone = false;
+    int m_surveySignOffPage = 0;
+    CRect m_surveySignOffRect;
     bool m_printAborted = false;
     bool m_cutShort = false;
     bool m_prepared = false;

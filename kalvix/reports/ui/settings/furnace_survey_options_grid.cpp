@@ -3,8 +3,14 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/furnace_survey_details.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace {
 
@@ -99,4 +105,94 @@ void CFurnaceSurveyOptionsGrid::StoreAll()
     for (int i = 0; i < m_details->GetItemCount(); ++i)
         if (CFurnaceSurveyDetails::IsRunItem(m_details->Items()[static_cast<size_t>(i)].itemId))
             StoreRow(i + 1);
+}
+
+void StoreSurveyDetailsRows(CFurnaceSurveyOptionsGrid& grid)
+{
+    CFurnaceSurveyDetails* details = grid.GetDetails();
+    if (details == nullptr)
+        return;
+    grid.TransferCurrentCell();
+    for (int row = 1; row <= details->GetItemCount(); ++row)
+        grid.StoreRow(row);
+}
+
+void AddSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid)
+{
+    CFurnaceSurveyDetails* details = grid.GetDetails();
+    if (details == nullptr)
+        return;
+    StoreSurveyDetailsRows(grid);
+    details->AddUserItem(CString(), CString());
+    grid.Fill();
+}
+
+bool DeleteSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid)
+{
+    CFurnaceSurveyDetails* details = grid.GetDetails();
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    if (details == nullptr || !grid.GetCurrentCell(row, col) || row < 1)
+        return false;
+    StoreSurveyDetailsRows(grid);
+    if (!details->RemoveUserItem(static_cast<int>(row) - 1))
+        return false;
+    grid.Fill();
+    return true;
+}
+
+bool LoadSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path, bool allValues)
+{
+    CFurnaceSurveyDetails* details = grid.GetDetails();
+    CVekfile* run = grid.GetRun();
+    if (details == nullptr || run == nullptr || path.IsEmpty())
+        return false;
+    if (!LoadStoredObject(details, path, "CFurnaceSurveyDetails", "FurnaceSurveyDetails", 1))
+        return false;
+    // The record read keeps the run it was attached to.
+    details->AttachRun(run, FALSE);
+    details->WriteUserItemsToRun(allValues ? TRUE : FALSE);
+    if (allValues)
+        details->ApplyToRun(FALSE);
+    grid.Fill();
+    return true;
+}
+
+bool SaveSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path, bool allValues)
+{
+    CFurnaceSurveyDetails* details = grid.GetDetails();
+    if (details == nullptr || path.IsEmpty())
+        return false;
+    StoreSurveyDetailsRows(grid);
+    if (allValues)
+        grid.StoreAll();
+    // The name as chosen, its extension kept.
+    const std::string extension = std::filesystem::path(static_cast<const char*>(path)).extension().string();
+    return SaveStoredObject(details, path, CString(extension.c_str()), "FurnaceSurveyDetails") != 0;
+}
+
+QLayout* MakeSurveyDetailsButtons(const std::function<QWidget*(QWidget*, int)>& addControl,
+                                  const SSurveyDetailsButtons& handlers)
+{
+    auto* buttons = new QVBoxLayout;
+    const struct
+    {
+        int id;
+        const char* text;
+        const std::function<void()>* handler;
+    } actions[] = {{kSurveyDetailsAddButton, "Add", &handlers.add},
+                   {kSurveyDetailsDeleteButton, "Delete", &handlers.remove},
+                   {kSurveyDetailsLoadButton, "Load...", &handlers.load},
+                   {kSurveyDetailsSaveButton, "Save...", &handlers.save}};
+    for (const auto& action : actions) {
+        auto* button = new QPushButton(QString::fromLatin1(action.text));
+        buttons->addWidget(addControl(button, action.id));
+        const std::function<void()> handler = *action.handler;
+        QObject::connect(button, &QPushButton::clicked, button, [handler] {
+            if (handler)
+                handler();
+        });
+    }
+    buttons->addStretch(1);
+    return buttons;
 }

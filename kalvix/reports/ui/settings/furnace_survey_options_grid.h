@@ -5,8 +5,17 @@
 
 #include "grid/grid.h"
 
+#include <functional>
+
 class CFurnaceSurveyDetails;
 class CVekfile;
+class QLayout;
+
+// The buttons beside a survey details grid.
+inline constexpr int kSurveyDetailsAddButton = 96;
+inline constexpr int kSurveyDetailsDeleteButton = 97;
+inline constexpr int kSurveyDetailsLoadButton = 1653;
+inline constexpr int kSurveyDetailsSaveButton = 1769;
 
 class CFurnaceSurveyOptionsGrid : public CGXGrid
 {
@@ -18,6 +27,8 @@ public:
     // caller's and are set before Fill.
     void SetDetails(CFurnaceSurveyDetails* details) { m_details = details; }
     void SetRun(CVekfile* run) { m_run = run; }
+    CFurnaceSurveyDetails* GetDetails() const { return m_details; }
+    CVekfile* GetRun() const { return m_run; }
 
     virtual void SetupGrid();
     // Builds the rows; nothing without a record or a run.
@@ -31,3 +42,29 @@ private:
     CFurnaceSurveyDetails* m_details = nullptr;
     CVekfile* m_run = nullptr;
 };
+
+// What the survey details pages' buttons do with the record and the run a
+// grid shows. Each first stores the rows as they are typed and fills the
+// grid again after a change.
+void StoreSurveyDetailsRows(CFurnaceSurveyOptionsGrid& grid);
+void AddSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid);
+// Only a user item goes (the row of the current cell); false when none did.
+bool DeleteSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid);
+// A survey-details file's user items go to the run, with their values only
+// when allValues is set, which brings every run item of the file too. False
+// when the file could not be read (the record stays as it was).
+bool LoadSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path, bool allValues);
+// With allValues the grid's values of every run item are kept first.
+bool SaveSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path, bool allValues);
+
+// The column of the four buttons; addControl gives each its id on its page
+// and the handlers run on a click.
+struct SSurveyDetailsButtons
+{
+    std::function<void()> add;
+    std::function<void()> remove;
+    std::function<void()> load;
+    std::function<void()> save;
+};
+QLayout* MakeSurveyDetailsButtons(const std::function<QWidget*(QWidget*, int)>& addControl,
+                                  const SSurveyDetailsButtons& handlers);

@@ -4,6 +4,8 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/run/survey_report_title.h"
+#include "kalvix/reports/furnace_survey_run_backup.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/reports/furnace_survey_details.h"
@@ -13,8 +15,10 @@
 #include "platform/ui/data_exchange.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -141,7 +145,7 @@ void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
     if (!m_initialised)
         return;
     CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
-    CString title = d->GetReportTitle();
+    CString title = GetSurveyReportTitle(*m_run);
     DDX_Text(pDX, kTitleEdit, title);
     auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
     if (!pDX->m_bSaveAndValidate)
@@ -157,7 +161,7 @@ void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
         ShowPaths();
         return;
     }
-    d->m_strReportTitle = title;
+    SetSurveyReportTitle(*m_run, title);
     d->m_strLogoPath = m_logoPath;
     for (size_t i = 0; i < std::size(kSurveySections); ++i)
     {
@@ -218,17 +222,46 @@ void CFurnaceSurveyPrintOptionsMainDlg::OnSavePrintOptions()
 // ---------------------------------------------------------------------------
 // Survey details page
 
-CFurnaceSurveyPrintOptionsSurveyDetailsDlg::CFurnaceSurveyPrintOptionsSurveyDetailsDlg(CPrintOptions* options,
-                                                                                       CVekfile* run)
-    : CPropertyPage(0), m_options(options), m_run(run)
+CFurnaceSurveyPrintOptionsSurveyDetailsDlg::CFurnaceSurveyPrintOptionsSurveyDetailsDlg(
+    CPrintOptions* options, CVekfile* run, const SFurnaceSurveySheetPrompts* prompts)
+    : CPropertyPage(0), m_options(options), m_run(run), m_prompts(prompts)
 {
     SetCaption("Survey details");
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     auto* place = new QWidget;
     place->setObjectName(QStringLiteral("surveyDetailsPlace"));
     place->setMinimumSize(420, 300);
     (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(place);
+    layout->addWidget(place, 1);
+    layout->addLayout(MakeSurveyDetailsButtons(
+        [this](QWidget* control, int id) { return AddControl(control, id); },
+        {[this] { OnAdd(); }, [this] { OnDelete(); }, [this] { OnLoad(); }, [this] { OnSave(); }}));
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnAdd()
+{
+    if (m_grid != nullptr && m_grid->GetDetails() != nullptr)
+        AddSurveyDetailsUserItem(*m_grid);
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnDelete()
+{
+    if (m_grid != nullptr && m_grid->GetDetails() != nullptr)
+        DeleteSurveyDetailsUserItem(*m_grid);
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnLoad()
+{
+    if (m_grid == nullptr || m_grid->GetDetails() == nullptr || m_prompts == nullptr || !m_prompts->loadSurveyDetails)
+        return;
+    LoadSurveyDetailsFile(*m_grid, m_prompts->loadSurveyDetails(), m_prompts->loadAllTemplateValues);
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnSave()
+{
+    if (m_grid == nullptr || m_grid->GetDetails() == nullptr || m_prompts == nullptr || !m_prompts->saveSurveyDetails)
+        return;
+    SaveSurveyDetailsFile(*m_grid, m_prompts->saveSurveyDetails(), m_prompts->loadAllTemplateValues);
 }
 
 CFurnaceSurveyPrintOptionsSurveyDetailsDlg::~CFurnaceSurveyPrintOptionsSurveyDetailsDlg() = default;
@@ -264,6 +297,30 @@ void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnOK()
 }
 
 // ---------------------------------------------------------------------------
+// Notes page
+
+CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile* run) : CPropertyPage(0), m_run(run)
+{
+    SetCaption("Notes");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(AddControl(new QPlainTextEdit, kNotesEdit));
+}
+
+void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    if (m_run == nullptr)
+        return;
+    CString notes = m_run->GetSurveyNotes();
+    DDX_Text(pDX, kNotesEdit, notes);
+    DDV_MaxChars(pDX, notes, kMaxNotes);
+    if (pDX->m_bSaveAndValidate && notes != m_run->GetSurveyNotes()) {
+        m_run->SetSurveyNotes(notes);
+        m_run->SetNotes(notes);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Sheet
 
 CFurnaceSurveyPrintOptionsPropertySheet::CFurnaceSurveyPrintOptionsPropertySheet(QWidget* parent)
@@ -281,14 +338,7 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
         return kSurveySheetCancelled;
     CPrintOptions copy(*settings);
     // What Cancel puts back.
-    std::unique_ptr<CProduct> product = run->GetProduct() ? std::make_unique<CProduct>(*run->GetProduct()) : nullptr;
-    const CString notes = run->GetNotes();
-    const CString operatorName = run->GetOperatorName();
-    const CString logger = run->GetLoggerName();
-    const CString reference = run->GetCorrectionText();
-    std::unique_ptr<CFurnaceSurveyVekfileDetails> details =
-        run->GetFurnaceSurveyDetails() ? std::make_unique<CFurnaceSurveyVekfileDetails>(*run->GetFurnaceSurveyDetails())
-                                       : nullptr;
+    const CFurnaceSurveyRunBackup backup(*run);
     if (CFurnaceSurveyDetails* d = copy.GetFurnaceSurveyDetails())
     {
         d->AttachRun(run, TRUE);
@@ -300,9 +350,11 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
         sheet.SetPrintOptions(&copy);
         sheet.SetRun(run);
         CFurnaceSurveyPrintOptionsMainDlg main(&copy, run, formatter, &prompts);
-        CFurnaceSurveyPrintOptionsSurveyDetailsDlg surveyDetails(&copy, run);
+        CFurnaceSurveyPrintOptionsSurveyDetailsDlg surveyDetails(&copy, run, &prompts);
+        CFurnaceSurveyPrintOptionsNotesDlg notes(run);
         sheet.AddPage(&main);
         sheet.AddPage(&surveyDetails);
+        sheet.AddPage(&notes);
         result = runModal ? runModal(sheet) : static_cast<int>(sheet.DoModal());
     }
     if (result == IDOK)
@@ -313,13 +365,6 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
         run->SetHasFilename(1);
         return kSurveySheetConfirmed;
     }
-    if (product && run->GetProduct())
-        *run->GetProduct() = *product;
-    run->SetNotes(notes);
-    run->SetOperatorName(operatorName);
-    run->SetLoggerName(logger);
-    run->SetCorrectionText(reference);
-    if (details && run->GetFurnaceSurveyDetails())
-        *run->GetFurnaceSurveyDetails() = *details;
+    backup.Restore(*run);
     return kSurveySheetCancelled;
 }

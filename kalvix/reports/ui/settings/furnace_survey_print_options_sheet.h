@@ -24,6 +24,11 @@ struct SFurnaceSurveySheetPrompts
     std::function<CString()> loadPrintOptions;
     std::function<CString()> savePrintOptions;
     std::function<CString()> chooseLogo;
+    // A survey-details file to read or to write.
+    std::function<CString()> loadSurveyDetails;
+    std::function<CString()> saveSurveyDetails;
+    // "LoadAllFurnaceSurveyTemplateValues": a details file brings its values.
+    bool loadAllTemplateValues = false;
 };
 
 class CFurnaceSurveyPrintOptionsMainDlg : public CPropertyPage
@@ -74,18 +79,49 @@ class CFurnaceSurveyPrintOptionsSurveyDetailsDlg : public CPropertyPage
 {
     Q_OBJECT
 public:
-    CFurnaceSurveyPrintOptionsSurveyDetailsDlg(CPrintOptions* options, CVekfile* run);
+    static constexpr int kAddButton = 96;
+    static constexpr int kDeleteButton = 97;
+    static constexpr int kLoadButton = 1653;
+    static constexpr int kSaveButton = 1769;
+
+    CFurnaceSurveyPrintOptionsSurveyDetailsDlg(CPrintOptions* options, CVekfile* run,
+                                               const SFurnaceSurveySheetPrompts* prompts = nullptr);
     ~CFurnaceSurveyPrintOptionsSurveyDetailsDlg() override;
 
     BOOL OnInitDialog() override;
     BOOL OnKillActive() override;
     void OnOK() override;
     CFurnaceSurveyOptionsGrid* GetGrid() const { return m_grid.get(); }
+    // The buttons beside the grid: a user item added or deleted, the list
+    // read from or written to a survey-details file.
+    void OnAdd();
+    void OnDelete();
+    void OnLoad();
+    void OnSave();
 
 private:
     CPrintOptions* m_options;
     CVekfile* m_run;
+    const SFurnaceSurveySheetPrompts* m_prompts;
     std::unique_ptr<CFurnaceSurveyOptionsGrid> m_grid;
+};
+
+// The notes printed with the survey: the run's survey notes, which become
+// its notes too.
+class CFurnaceSurveyPrintOptionsNotesDlg : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kNotesEdit = 2182;
+    static constexpr int kMaxNotes = 2000;
+
+    explicit CFurnaceSurveyPrintOptionsNotesDlg(CVekfile* run);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CVekfile* m_run;
 };
 
 class CFurnaceSurveyPrintOptionsPropertySheet : public CResizingPropertySheet

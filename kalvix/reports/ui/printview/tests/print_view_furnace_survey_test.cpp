@@ -6,7 +6,9 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/run/survey_report_title.h"
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
+#include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -80,6 +82,60 @@ TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find("Set point 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Set point 2"), std::string::npos);
+}
+
+TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    run->SetFurnaceSurveyRun(true, false);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    EXPECT_EQ(SurveyTitleBlockHeight(SurveyTitleBlockOf(*run), 1000), 0) << "no title, no logo: no block";
+    SetSurveyReportTitle(*run, "Furnace 4 uniformity survey");
+    EXPECT_EQ(SurveyTitleBlockHeight(SurveyTitleBlockOf(*run), 1000), 105);
+
+    const std::string path = PathIn("survey_title.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext -l 1 '" + path + "' - 2>/dev/null");
+    const std::size_t title = text.find("Furnace 4 uniformity survey");
+    ASSERT_NE(title, std::string::npos) << text;
+    const std::size_t table = text.find("Set point 1");
+    if (table != std::string::npos)
+        EXPECT_LT(title, table) << "the title comes first";
+}
+
+TEST_F(PrintFixture, TheSignOffBlockFollowsTheTablesOnlyWhenAskedFor)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    const struct
+    {
+        unsigned items;
+        bool signOff;
+    } cases[] = {{0u, false}, {ITEM_SURVEY_PASS_FAIL, true}};
+    for (const auto& c : cases) {
+        options.GetPrintOptions().ItemsToInclude = c.items;
+        {
+            SPlannedJob planned(job);
+            EXPECT_EQ(planned.view.GetSurveySignOffPage() > 0, c.signOff) << c.items;
+            if (c.signOff) {
+                EXPECT_LE(planned.view.GetSurveySignOffRect().bottom, planned.view.GetContentRect().bottom);
+                EXPECT_EQ(planned.view.GetSurveySignOffPage(), planned.view.GetPageCount()) << "it comes last";
+            }
+        }
+        const std::string path = PathIn(c.signOff ? "signoff.pdf" : "nosignoff.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        EXPECT_EQ(text.find("Surveyed by") != std::string::npos, c.signOff) << text;
+        if (c.signOff) {
+            EXPECT_LT(text.find("Set point 2"), text.find("Surveyed by")) << "below the tables";
+        }
+    }
 }
 
 struct FurnaceSurveyPicturesFixture : PrintFixture

@@ -16,6 +16,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,11 @@ protected:
                 EXPECT_TRUE(main->UpdateData(TRUE));
                 auto* details = static_cast<CFurnaceSurveyPrintOptionsSurveyDetailsDlg*>(sheet.GetPage(1));
                 details->EnsureBuilt();
+                auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(2));
+                notes->EnsureBuilt();
+                notes->GetDlgItemAs<QPlainTextEdit>(CFurnaceSurveyPrintOptionsNotesDlg::kNotesEdit)
+                    ->setPlainText("Burner 3 serviced");
+                EXPECT_TRUE(notes->UpdateData(TRUE));
                 return answer;
             });
     }
@@ -110,6 +116,8 @@ TEST_F(SurveySheet, OkKeepsTheCopyAndTheRunsTitle)
     EXPECT_EQ(settings.PrintProbeMemos, 0) << "row 5 switches the memos, no item bit";
     // The user items of the run reached the settings' details.
     EXPECT_EQ(settings.GetFurnaceSurveyDetails()->GetUserItemCount(), 1);
+    EXPECT_EQ(std::string(run->GetSurveyNotes()), "Burner 3 serviced");
+    EXPECT_EQ(std::string(run->GetNotes()), "Burner 3 serviced") << "the notes too";
 }
 
 TEST_F(SurveySheet, ARunWithoutSurveyDetailsLeavesThePageEmpty)

@@ -1,0 +1,46 @@
+#include "kalvix/reports/furnace_survey_run_backup.h"
+
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+
+CFurnaceSurveyRunBackup::CFurnaceSurveyRunBackup(const CVekfile& run)
+{
+    if (const CFurnaceSurveyVekfileDetails* details = run.GetFurnaceSurveyDetails())
+        m_details = std::make_unique<CFurnaceSurveyVekfileDetails>(*details);
+    if (const CProduct* product = run.GetProduct())
+        m_product = std::make_unique<CProduct>(*product);
+    for (int i = 0;; ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i);
+        if (probe == nullptr)
+            break;
+        m_probeLabels.push_back(probe->GetLabel());
+    }
+    m_surveyNotes = run.GetSurveyNotes();
+    m_notes = run.GetNotes();
+    m_reportTitle = run.m_strReportTitle;
+    m_operator = run.GetOperatorName();
+    m_logger = run.GetLoggerName();
+    m_correction = run.GetCorrectionText();
+}
+
+CFurnaceSurveyRunBackup::~CFurnaceSurveyRunBackup() = default;
+
+void CFurnaceSurveyRunBackup::Restore(CVekfile& run) const
+{
+    if (m_product && run.GetProduct())
+        *run.GetProduct() = *m_product;
+    for (std::size_t i = 0; i < m_probeLabels.size(); ++i)
+        if (CProbeResult* probe = run.GetProbeResult(static_cast<int>(i)))
+            probe->SetLabel(m_probeLabels[i]);
+    // The notes of a survey run are its survey notes too: those go last.
+    run.SetNotes(m_notes);
+    run.SetSurveyNotes(m_surveyNotes);
+    run.m_strReportTitle = m_reportTitle;
+    run.SetOperatorName(m_operator);
+    run.SetLoggerName(m_logger);
+    run.SetCorrectionText(m_correction);
+    if (m_details && run.GetFurnaceSurveyDetails())
+        *run.GetFurnaceSurveyDetails() = *m_details;
+}

@@ -1,0 +1,473 @@
+#include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
+
+#include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/survey_report_title.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/furnace_survey_print_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr UINT kSurveyPagesOptionsFilter = 1783;
+constexpr UINT kSurveyPagesOptionsExtension = 1782;
+constexpr UINT kSurveyPagesLogoFilter = 515;
+constexpr UINT kSurveyPagesDetailsFilter = 2419;
+constexpr UINT kSurveyPagesDetailsExtension = 2420;
+constexpr UINT kSurveyPagesLongLogoPath = 24478;
+
+QLabel* SurveyPageText(const char* text)
+{
+    auto* label = new QLabel(QString::fromUtf8(text));
+    label->setWordWrap(true);
+    return label;
+}
+
+// The file name of a path, the whole path in the tooltip.
+void ShowSurveyPagePath(QLabel* label, const CString& path)
+{
+    if (label == nullptr)
+        return;
+    label->setText(kalvix::ui::ToQString(path.IsEmpty() ? CString() : GetFileNameFromPath(path)));
+    label->setToolTip(kalvix::ui::ToQString(path));
+}
+
+} // namespace
+
+CFurnaceSurveyReportPage::CFurnaceSurveyReportPage(UINT pageId, CFurnaceSurveyReportWizard* wizard,
+                                                   CPrintOptions* settings)
+    : CReportTemplateWizardPage(pageId, wizard, settings), m_pSurveyWizard(wizard), m_pRun(wizard->GetRun())
+{
+}
+
+// --- instructions ---
+
+CFurnaceSurveyReportWizardInstructionsDlg::CFurnaceSurveyReportWizardInstructionsDlg(
+    CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings)
+    : CFurnaceSurveyReportPage(kPageId, wizard, settings)
+{
+    SetHeaderText("Furnace survey report", FALSE);
+    m_strTitle = "Instructions";
+    m_pBody->addWidget(SurveyPageText(
+        "This wizard sets up the report of the furnace survey: its title and logo, the survey details, the "
+        "probe labels and map, the notes and the page layout. A print-options file saved for another survey "
+        "brings all of these at once."));
+    auto* row = new QHBoxLayout;
+    row->addWidget(AddControl(new QPushButton(QStringLiteral("Load print options...")), kLoadOptionsButton));
+    row->addWidget(AddControl(new QLabel, kOptionsFileLabel), 1);
+    m_pBody->addLayout(row);
+    m_pBody->addWidget(AddControl(new QRadioButton(QStringLiteral("Go through the set-up pages")), kAllPagesRadio));
+    m_pBody->addWidget(AddControl(new QRadioButton(QStringLiteral("Go straight to printing")), kPrintDirectlyRadio));
+    m_pBody->addStretch(1);
+    CheckDlgButton(kAllPagesRadio, 1);
+    connect(GetDlgItemAs<QPushButton>(kLoadOptionsButton), &QPushButton::clicked, this,
+            [this] { OnLoadPrintOptions(); });
+}
+
+int CFurnaceSurveyReportWizardInstructionsDlg::GetNextChoice()
+{
+    return IsDlgButtonChecked(kPrintDirectlyRadio) ? 1 : 0;
+}
+
+int CFurnaceSurveyReportWizardInstructionsDlg::OnEnterPage(BOOL forward)
+{
+    if (m_pRun != nullptr && m_pRun->GetFurnaceSurveyDetails() != nullptr)
+        m_strPath = m_pRun->GetFurnaceSurveyDetails()->GetPrintOptionsPath();
+    ShowPath();
+    (void)forward;
+    return 0;
+}
+
+void CFurnaceSurveyReportWizardInstructionsDlg::ShowPath()
+{
+    ShowSurveyPagePath(GetDlgItemAs<QLabel>(kOptionsFileLabel), m_strPath);
+}
+
+void CFurnaceSurveyReportWizardInstructionsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFurnaceSurveyReportPage::DoDataExchange(pDX);
+    if (pDX->m_bSaveAndValidate && m_pRun != nullptr && m_pRun->GetFurnaceSurveyDetails() != nullptr)
+        m_pRun->GetFurnaceSurveyDetails()->m_strPrintOptionsPath = m_strPath;
+}
+
+void CFurnaceSurveyReportWizardInstructionsDlg::OnLoadPrintOptions()
+{
+    const SReportWizardActions& actions = m_pReportWizard->GetActions();
+    if (m_pRun == nullptr || m_pSettings == nullptr || m_pSettings->GetFurnaceSurveyDetails() == nullptr ||
+        !actions.promptFile)
+        return;
+    const CString path =
+        actions.promptFile(kSurveyPagesOptionsFilter, kSurveyPagesOptionsExtension, 1, Installation().reportsDir);
+    if (path.IsEmpty())
+        return;
+    if (!CFurnaceSurveyPrintOptions::ApplyFromFile(path, *m_pSettings, *m_pRun, m_pSettings->GetFurnaceSurveyDetails(),
+                                                   m_pSurveyWizard->GetFiles().formatter, 1))
+        return;
+    // The loaded probe map names the run's probes too.
+    m_pRun->CopyProbeLabels(true);
+    m_strPath = path;
+    ShowPath();
+}
+
+// --- title and logo ---
+
+CFurnaceSurveyReportWizardTitleAndLogoDlg::CFurnaceSurveyReportWizardTitleAndLogoDlg(
+    CFurnaceSurveyReportWizard* wizard)
+    : CFurnaceSurveyReportPage(kPageId, wizard, wizard->GetPrintOptions())
+{
+    m_strTitle = "Title and logo";
+    SetHeaderText(m_strTitle, FALSE);
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("Report title")));
+    title->addWidget(AddControl(new QLineEdit, kTitleEdit), 1);
+    m_pBody->addLayout(title);
+    auto* logo = new QLabel;
+    logo->setFixedSize(200, 120);
+    logo->setFrameShape(QFrame::Box);
+    logo->setAlignment(Qt::AlignCenter);
+    m_pBody->addWidget(AddControl(logo, kLogoDisplay));
+    auto* buttons = new QHBoxLayout;
+    auto* browse = new QPushButton(QStringLiteral("Logo..."));
+    auto* remove = new QPushButton(QStringLiteral("Remove logo"));
+    buttons->addWidget(AddControl(browse, kBrowseLogoButton));
+    buttons->addWidget(AddControl(remove, kRemoveLogoButton));
+    buttons->addStretch(1);
+    m_pBody->addLayout(buttons);
+    m_pBody->addStretch(1);
+    remove->setEnabled(false);
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowseLogo(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnRemoveLogo(); });
+}
+
+void CFurnaceSurveyReportWizardTitleAndLogoDlg::LoadLogo(bool messages)
+{
+    m_logo = QImage();
+    if (!m_strLogoPath.IsEmpty()) {
+        if (m_strLogoPath.GetLength() > kMaxLogoPath) {
+            if (messages)
+                AfxMessageBox(kSurveyPagesLongLogoPath, MB_OK | MB_ICONEXCLAMATION);
+        } else {
+            m_logo.load(kalvix::ui::ToQString(m_strLogoPath));
+        }
+    }
+    GetDlgItem(kRemoveLogoButton)->setEnabled(!m_logo.isNull());
+    auto* display = GetDlgItemAs<QLabel>(kLogoDisplay);
+    display->setToolTip(kalvix::ui::ToQString(m_strLogoPath));
+    display->setPixmap(m_logo.isNull() ? QPixmap()
+                                       : QPixmap::fromImage(m_logo).scaled(display->size() - QSize(2, 2),
+                                                                           Qt::KeepAspectRatio,
+                                                                           Qt::SmoothTransformation));
+}
+
+void CFurnaceSurveyReportWizardTitleAndLogoDlg::OnBrowseLogo()
+{
+    const SReportWizardActions& actions = m_pReportWizard->GetActions();
+    if (!actions.promptFile)
+        return;
+    const CString path = actions.promptFile(kSurveyPagesLogoFilter, 0, 1, Installation().productDir);
+    if (path.IsEmpty())
+        return;
+    m_strLogoPath = path;
+    LoadLogo(true);
+}
+
+void CFurnaceSurveyReportWizardTitleAndLogoDlg::OnRemoveLogo()
+{
+    m_strLogoPath.Empty();
+    LoadLogo(false);
+}
+
+void CFurnaceSurveyReportWizardTitleAndLogoDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFurnaceSurveyReportPage::DoDataExchange(pDX);
+    CFurnaceSurveyVekfileDetails* details = m_pRun != nullptr ? m_pRun->GetFurnaceSurveyDetails() : nullptr;
+    if (details == nullptr)
+        return;
+    CString title = GetSurveyReportTitle(*m_pRun);
+    if (!pDX->m_bSaveAndValidate) {
+        m_strLogoPath = details->GetLogoPath();
+        LoadLogo(false);
+    }
+    DDX_Text(pDX, kTitleEdit, title);
+    if (pDX->m_bSaveAndValidate) {
+        // Only what changed is written, so that a run walked through stays
+        // as it was.
+        if (title != GetSurveyReportTitle(*m_pRun))
+            SetSurveyReportTitle(*m_pRun, title);
+        details->m_strLogoPath = m_strLogoPath;
+    }
+}
+
+// --- survey details ---
+
+CFurnaceSurveyReportWizardSurveyDetailsDlg::CFurnaceSurveyReportWizardSurveyDetailsDlg(
+    CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings)
+    : CFurnaceSurveyReportPage(kPageId, wizard, settings)
+{
+    m_strTitle = "Survey details";
+    SetHeaderText(m_strTitle, FALSE);
+}
+
+CFurnaceSurveyReportWizardSurveyDetailsDlg::~CFurnaceSurveyReportWizardSurveyDetailsDlg() = default;
+
+BOOL CFurnaceSurveyReportWizardSurveyDetailsDlg::OnInitDialog()
+{
+    auto* row = new QHBoxLayout;
+    auto* place = new QWidget;
+    place->setMinimumSize(320, 220);
+    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(place, 1);
+    row->addLayout(MakeSurveyDetailsButtons(
+        [this](QWidget* control, int id) { return AddControl(control, id); },
+        {[this] { OnAdd(); }, [this] { OnDelete(); }, [this] { OnLoad(); }, [this] { OnSave(); }}));
+    m_pBody->addLayout(row, 1);
+    m_grid = std::make_unique<CFurnaceSurveyOptionsGrid>();
+    m_grid->Create(0, CRect(0, 0, 320, 220), place, kGrid);
+    place->layout()->addWidget(m_grid.get());
+    AddControl(m_grid.get(), kGrid);
+    m_grid->SetupGrid();
+    return CFurnaceSurveyReportPage::OnInitDialog();
+}
+
+void CFurnaceSurveyReportWizardSurveyDetailsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFurnaceSurveyReportPage::DoDataExchange(pDX);
+    CFurnaceSurveyDetails* details = m_pSettings != nullptr ? m_pSettings->GetFurnaceSurveyDetails() : nullptr;
+    if (details == nullptr || m_grid == nullptr || m_pRun == nullptr)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        StoreSurveyDetailsRows(*m_grid);
+        return;
+    }
+    details->AttachRun(m_pRun, TRUE);
+    details->SetFormatter(m_pSurveyWizard->GetFiles().formatter);
+    m_grid->SetDetails(details);
+    m_grid->SetRun(m_pRun);
+    m_grid->Fill();
+}
+
+void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnAdd()
+{
+    if (m_grid != nullptr)
+        AddSurveyDetailsUserItem(*m_grid);
+}
+
+void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnDelete()
+{
+    if (m_grid != nullptr)
+        DeleteSurveyDetailsUserItem(*m_grid);
+}
+
+void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnLoad()
+{
+    const SReportWizardActions& actions = m_pReportWizard->GetActions();
+    if (m_grid == nullptr || m_grid->GetDetails() == nullptr || !actions.promptFile)
+        return;
+    const SFurnaceSurveyReportFiles& files = m_pSurveyWizard->GetFiles();
+    const CString path = actions.promptFile(kSurveyPagesDetailsFilter, kSurveyPagesDetailsExtension, 1, files.runFolder);
+    LoadSurveyDetailsFile(*m_grid, path, files.loadAllTemplateValues);
+}
+
+void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnSave()
+{
+    const SReportWizardActions& actions = m_pReportWizard->GetActions();
+    if (m_grid == nullptr || m_grid->GetDetails() == nullptr || !actions.promptFile)
+        return;
+    const SFurnaceSurveyReportFiles& files = m_pSurveyWizard->GetFiles();
+    const CString path = actions.promptFile(kSurveyPagesDetailsFilter, kSurveyPagesDetailsExtension, 0, files.runFolder);
+    SaveSurveyDetailsFile(*m_grid, path, files.loadAllTemplateValues);
+}
+
+// --- probe labels ---
+
+CFurnaceSurveyReportWizardProbeLabelsDlg::CFurnaceSurveyReportWizardProbeLabelsDlg(CFurnaceSurveyReportWizard* wizard,
+                                                                                   CPrintOptions* settings)
+    : CFurnaceSurveyReportPage(kPageId, wizard, settings)
+{
+    m_strTitle = "Probe labels";
+    SetHeaderText(m_strTitle, FALSE);
+    m_pTable = new QTableWidget(0, 2);
+    m_pTable->setHorizontalHeaderLabels({QStringLiteral("Probe"), QStringLiteral("Label")});
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    m_pTable->verticalHeader()->hide();
+    m_pBody->addWidget(AddControl(m_pTable, kLabelsTable), 1);
+}
+
+void CFurnaceSurveyReportWizardProbeLabelsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFurnaceSurveyReportPage::DoDataExchange(pDX);
+    CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    if (product == nullptr)
+        return;
+    if (!pDX->m_bSaveAndValidate) {
+        m_pTable->setRowCount(product->GetProbeMapEntryCount());
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
+            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            auto* number = new QTableWidgetItem(QString::number(entry->GetProbeNumber()));
+            number->setFlags(Qt::ItemIsEnabled);
+            m_pTable->setItem(i, 0, number);
+            m_pTable->setItem(i, 1, new QTableWidgetItem(kalvix::ui::ToQString(entry->GetLabel())));
+        }
+        return;
+    }
+    bool changed = false;
+    for (int i = 0; i < product->GetProbeMapEntryCount() && i < m_pTable->rowCount(); ++i) {
+        CString label;
+        if (QTableWidgetItem* item = m_pTable->item(i, 1))
+            label = kalvix::ui::ToCString(item->text());
+        CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+        if (entry->GetLabel() != label) {
+            entry->SetLabel(label);
+            changed = true;
+        }
+    }
+    if (changed)
+        m_pRun->CopyProbeLabels(true);
+}
+
+// --- probe map ---
+
+CFurnaceSurveyReportWizardProbeMapDlg::CFurnaceSurveyReportWizardProbeMapDlg(CFurnaceSurveyReportWizard* wizard)
+    : CFurnaceSurveyReportPage(kPageId, wizard, wizard->GetPrintOptions())
+{
+    m_strTitle = "Probe map";
+    SetHeaderText(m_strTitle, FALSE);
+}
+
+CFurnaceSurveyReportWizardProbeMapDlg::~CFurnaceSurveyReportWizardProbeMapDlg()
+{
+    // The editor reads the maps while it lives: it goes first.
+    delete m_pEditor;
+    m_pEditor = nullptr;
+}
+
+BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
+{
+    auto* place = new QWidget;
+    place->setMinimumSize(360, 230);
+    m_pBody->addWidget(place, 1);
+    m_pEditor = new CProbeMapEditor(place, 0);
+    m_pEditor->Create(CRect(0, 0, 360, 230), place, kMapEditor);
+    AddControl(m_pEditor, kMapEditor);
+    m_pBody->addWidget(SurveyPageText("Drag a probe to where it sat in the load."));
+    return CFurnaceSurveyReportPage::OnInitDialog();
+}
+
+void CFurnaceSurveyReportWizardProbeMapDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFurnaceSurveyReportPage::DoDataExchange(pDX);
+    CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    if (product == nullptr || m_pEditor == nullptr || pDX->m_bSaveAndValidate)
+        return;
+    // The probes move in the product itself (through the map).
+    m_pEditor->SetProduct(nullptr, 0, nullptr);
+    m_map = std::make_unique<CProductProbeMap>(product);
+    m_runMap = std::make_unique<CRunProbeMap>(m_pRun);
+    m_pEditor->SetRunFile(m_runMap.get());
+    m_pEditor->SetProduct(m_map.get(), product->GetProbeMapEntryCount(), m_map->GetImage());
+    m_pEditor->Redraw();
+}
+
+// --- notes ---
+
+CFurnaceSurveyReportWizardNotesDlg::CFurnaceSurveyReportWizardNotesDlg(CFurnaceSurveyReportWizard* wizard)
+    : CFurnaceSurveyReportPage(kPageId, wizard, wizard->GetPrintOptions())
+{
+    m_strTitle = "Notes";
+    SetHeaderText(m_strTitle, FALSE);
+    m_pEdit = new QPlainTextEdit;
+    m_pBody->addWidget(AddControl(m_pEdit, kNotesEdit), 1);
+}
+
+void CFurnaceSurveyReportWizardNotesDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFurnaceSurveyReportPage::DoDataExchange(pDX);
+    if (m_pRun == nullptr)
+        return;
+    CString notes = m_pRun->GetSurveyNotes();
+    DDX_Text(pDX, kNotesEdit, notes);
+    DDV_MaxChars(pDX, notes, kMaxNotes);
+    if (pDX->m_bSaveAndValidate && notes != m_pRun->GetSurveyNotes()) {
+        m_pRun->SetSurveyNotes(notes);
+        m_pRun->SetNotes(notes);
+    }
+}
+
+// --- print page ---
+
+CReportWizardPrintDlg::CReportWizardPrintDlg(CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings,
+                                             bool showOptionsFile)
+    : CFurnaceSurveyReportPage(kPageId, wizard, settings)
+{
+    m_strTitle = "Print the report";
+    SetHeaderText(m_strTitle, FALSE);
+    m_pBody->addWidget(SurveyPageText("Print the report now, or look at it first with Preview. Finish keeps "
+                                      "the settings for the survey."));
+    auto* print = new QPushButton(QStringLiteral("Print"));
+    m_pBody->addWidget(AddControl(print, kPrintButton), 0, Qt::AlignLeft);
+    auto* file = new QHBoxLayout;
+    file->addWidget(AddControl(new QLabel, kOptionsFileLabel), 1);
+    auto* save = new QPushButton(QStringLiteral("Save print options..."));
+    file->addWidget(AddControl(save, kSaveOptionsButton));
+    m_pBody->addLayout(file);
+    m_pBody->addStretch(1);
+    GetDlgItem(kOptionsFileLabel)->setVisible(showOptionsFile);
+    save->setVisible(showOptionsFile);
+    connect(print, &QPushButton::clicked, this, [this] { m_pReportWizard->Print(); });
+    connect(save, &QPushButton::clicked, this, [this] { SaveFurnaceSurveyPrintOptions(); });
+}
+
+int CReportWizardPrintDlg::OnEnterPage(BOOL forward)
+{
+    CFurnaceSurveyReportPage::OnEnterPage(forward);
+    if (m_pRun != nullptr && m_pRun->GetFurnaceSurveyDetails() != nullptr)
+        m_strPath = m_pRun->GetFurnaceSurveyDetails()->GetPrintOptionsPath();
+    ShowOptionsFile();
+    if (QWidget* print = GetDlgItem(kPrintButton))
+        print->setFocus();
+    return 0;
+}
+
+void CReportWizardPrintDlg::ShowOptionsFile()
+{
+    ShowSurveyPagePath(GetDlgItemAs<QLabel>(kOptionsFileLabel), m_strPath);
+}
+
+void CReportWizardPrintDlg::SaveFurnaceSurveyPrintOptions()
+{
+    const SReportWizardActions& actions = m_pReportWizard->GetActions();
+    CFurnaceSurveyVekfileDetails* runDetails = m_pRun != nullptr ? m_pRun->GetFurnaceSurveyDetails() : nullptr;
+    if (m_pSettings == nullptr || m_pSettings->GetFurnaceSurveyDetails() == nullptr || runDetails == nullptr ||
+        !actions.promptFile)
+        return;
+    const CString path =
+        actions.promptFile(kSurveyPagesOptionsFilter, kSurveyPagesOptionsExtension, 0, Installation().reportsDir);
+    if (path.IsEmpty())
+        return;
+    if (!CFurnaceSurveyPrintOptions::CaptureToFile(path, *m_pSettings, *m_pRun, m_pSettings->GetFurnaceSurveyDetails(),
+                                                   m_pSurveyWizard->GetFiles().formatter, runDetails->GetLogoPath()))
+        return;
+    m_strPath = runDetails->GetPrintOptionsPath();
+    ShowOptionsFile();
+}

@@ -1,0 +1,189 @@
+#pragma once
+// The pages of the furnace survey report wizard: instructions with a
+// print-options file to start from, title and logo, survey details, probe
+// labels, probe map, notes, and the print page. They edit the wizard's run
+// in place and the wizard's copy of the print settings.
+
+#include "kalvix/reports/ui/settings/report_template_wizard_pages.h"
+
+#include <memory>
+
+class CFurnaceSurveyOptionsGrid;
+class CFurnaceSurveyReportWizard;
+class CProbeMapEditor;
+class CProductProbeMap;
+class CRunProbeMap;
+class CVekfile;
+class QPlainTextEdit;
+class QTableWidget;
+
+// What the survey pages share: the run, the wizard's files and the preview.
+class CFurnaceSurveyReportPage : public CReportTemplateWizardPage
+{
+    Q_OBJECT
+public:
+    CFurnaceSurveyReportPage(UINT pageId, CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings);
+
+protected:
+    CFurnaceSurveyReportWizard* m_pSurveyWizard;
+    CVekfile* m_pRun;
+};
+
+class CFurnaceSurveyReportWizardInstructionsDlg : public CFurnaceSurveyReportPage
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kPageId = 5241;
+    static constexpr int kPrintDirectlyRadio = 5470;
+    static constexpr int kAllPagesRadio = 5471;
+    static constexpr int kOptionsFileLabel = 4933;
+    static constexpr int kLoadOptionsButton = 1653;
+
+    CFurnaceSurveyReportWizardInstructionsDlg(CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings);
+    int GetNextChoice() override;
+    int OnEnterPage(BOOL forward) override;
+    void OnLoadPrintOptions();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void ShowPath();
+    CString m_strPath;
+};
+
+class CFurnaceSurveyReportWizardTitleAndLogoDlg : public CFurnaceSurveyReportPage
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kPageId = 5247;
+    static constexpr int kTitleEdit = 2179;
+    static constexpr int kBrowseLogoButton = 2180;
+    static constexpr int kRemoveLogoButton = 98;
+    static constexpr int kLogoDisplay = 2192;
+    // Longer logo paths are refused.
+    static constexpr int kMaxLogoPath = 128;
+
+    CFurnaceSurveyReportWizardTitleAndLogoDlg(CFurnaceSurveyReportWizard* wizard);
+    int GetNextChoice() override { return 0; }
+    void OnBrowseLogo();
+    void OnRemoveLogo();
+    bool HasLogo() const { return !m_logo.isNull(); }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void LoadLogo(bool messages);
+    CString m_strLogoPath;
+    QImage m_logo;
+};
+
+class CFurnaceSurveyReportWizardSurveyDetailsDlg : public CFurnaceSurveyReportPage
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kPageId = 5243;
+    static constexpr int kGrid = 4717;
+    static constexpr int kAddButton = 96;
+    static constexpr int kDeleteButton = 97;
+    static constexpr int kLoadButton = 1653;
+    static constexpr int kSaveButton = 1769;
+
+    CFurnaceSurveyReportWizardSurveyDetailsDlg(CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings);
+    ~CFurnaceSurveyReportWizardSurveyDetailsDlg() override;
+    int GetNextChoice() override { return 0; }
+    CFurnaceSurveyOptionsGrid* GetGrid() const { return m_grid.get(); }
+    void OnAdd();
+    void OnDelete();
+    void OnLoad();
+    void OnSave();
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    std::unique_ptr<CFurnaceSurveyOptionsGrid> m_grid;
+};
+
+class CFurnaceSurveyReportWizardProbeLabelsDlg : public CFurnaceSurveyReportPage
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kPageId = 5244;
+    static constexpr int kLabelsTable = 101;
+
+    CFurnaceSurveyReportWizardProbeLabelsDlg(CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings);
+    int GetNextChoice() override { return 0; }
+    QTableWidget* GetTable() const { return m_pTable; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    QTableWidget* m_pTable = nullptr;
+};
+
+class CFurnaceSurveyReportWizardProbeMapDlg : public CFurnaceSurveyReportPage
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kPageId = 5246;
+    static constexpr int kMapEditor = 1000;
+
+    explicit CFurnaceSurveyReportWizardProbeMapDlg(CFurnaceSurveyReportWizard* wizard);
+    ~CFurnaceSurveyReportWizardProbeMapDlg() override;
+    int GetNextChoice() override { return 0; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CProbeMapEditor* m_pEditor = nullptr;
+    std::unique_ptr<CProductProbeMap> m_map;
+    std::unique_ptr<CRunProbeMap> m_runMap;
+};
+
+class CFurnaceSurveyReportWizardNotesDlg : public CFurnaceSurveyReportPage
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kPageId = 5245;
+    static constexpr int kNotesEdit = 2182;
+    static constexpr int kMaxNotes = 2000;
+
+    explicit CFurnaceSurveyReportWizardNotesDlg(CFurnaceSurveyReportWizard* wizard);
+    int GetNextChoice() override { return 0; }
+    QPlainTextEdit* GetEdit() const { return m_pEdit; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    QPlainTextEdit* m_pEdit = nullptr;
+};
+
+// The last page of the survey wizard: print, preview, and the survey's
+// print-options file written from what the pages set.
+class CReportWizardPrintDlg : public CFurnaceSurveyReportPage
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kPageId = 5242;
+    static constexpr int kPrintButton = 3562;
+    static constexpr int kOptionsFileLabel = 4933;
+    static constexpr int kSaveOptionsButton = 1769;
+
+    CReportWizardPrintDlg(CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings, bool showOptionsFile);
+    int HideFinish() override { return 0; }
+    int GetNextChoice() override { return 0; }
+    int OnEnterPage(BOOL forward) override;
+    void SaveFurnaceSurveyPrintOptions();
+    CString GetOptionsPath() const { return m_strPath; }
+
+private:
+    void ShowOptionsFile();
+    CString m_strPath;
+};

@@ -1,0 +1,324 @@
+// The furnace survey report wizard: its pages on a survey run, the direct way
+// to printing, the notes limit, Finish keeping the settings and Cancel
+// leaving the run exactly as it was; the survey report title kept in the run
+// file.
+
+#include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
+
+#include "grid/grid.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/survey_report_title.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/registry/stored_classes.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace furnace_survey_report_wizard_test {
+
+namespace {
+
+class SurveyReportWizard : public ::testing::Test
+{
+protected:
+    SurveyReportWizard()
+    {
+        kalvix::ui::test::App();
+        RegisterStoredClasses();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kalvix-survey-wizard-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        run = MakeSampleRun(3, 30, [](int, int) { return 500.0; }, true);
+        run->SetFurnaceSurveyRun(true, false);
+        run->GetFurnaceSurveyDetails()->AddItem("Batch", "B-7");
+        run->SetOperatorName("Ann");
+        run->SetSurveyNotes("Door seal replaced");
+        // The product's probe map names the three probes.
+        if (run->GetProcessFile() != nullptr && run->GetProduct() == nullptr)
+            run->GetProcessFile()->SetProduct(new CProduct);
+        if (CProduct* product = run->GetProduct())
+            for (int n = 1; n <= 3; ++n) {
+                CProbeMapEntry entry;
+                entry.SetProbeNumber(n);
+                entry.SetLabel(CString("TC") + CString(std::to_string(n).c_str()));
+                product->AddProbeMapEntry(entry);
+            }
+        program.ItemsToInclude = 0x40000u;
+    }
+    ~SurveyReportWizard() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    std::string RunBytes(const char* name)
+    {
+        const std::string path = folder + "/" + name;
+        EXPECT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    CFurnaceSurveyReportWizard& Open()
+    {
+        SReportWizardActions actions;
+        actions.ended = [this](int result) { endings.push_back(result); };
+        actions.print = [this](CPrintOptions& settings) { printedTypes.push_back(settings.ReportType); };
+        actions.promptFile = [this](UINT, UINT, int, const CString&) { return chosenFile; };
+        SReportWizardInstallation installation;
+        installation.family = CPrintOptions::kFamilyFurnace;
+        installation.reportsDir = folder.c_str();
+        SFurnaceSurveyReportFiles files;
+        files.formatter = &formatter;
+        files.loadAllTemplateValues = loadAll;
+        wizard = std::make_unique<CFurnaceSurveyReportWizard>(nullptr, run.get(), &program, std::move(installation),
+                                                              std::move(actions), files);
+        wizard->Open();
+        return *wizard;
+    }
+
+    int CurrentPage() const { return wizard->GetPageNumber(wizard->GetCurrentPage()); }
+    template <class Page>
+    Page* PageAt(int number) const
+    {
+        return dynamic_cast<Page*>(wizard->GetPage(number - 1));
+    }
+
+    std::string folder;
+    std::unique_ptr<CVekfile> run;
+    CPrintOptions program;
+    CUnitsFormatter formatter;
+    std::unique_ptr<CFurnaceSurveyReportWizard> wizard;
+    std::vector<int> endings;
+    std::vector<int> printedTypes;
+    CString chosenFile;
+    bool loadAll = false;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+};
+
+} // namespace
+
+TEST_F(SurveyReportWizard, CancelAfterEditingEveryPageLeavesTheRunAsItWas)
+{
+    const std::string before = RunBytes("before.kvx");
+    Open();
+    ASSERT_EQ(CurrentPage(), 1);
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 2);
+    auto* title = PageAt<CFurnaceSurveyReportWizardTitleAndLogoDlg>(2);
+    title->GetDlgItemAs<QLineEdit>(CFurnaceSurveyReportWizardTitleAndLogoDlg::kTitleEdit)->setText("Furnace 4, May");
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 3);
+    EXPECT_EQ(std::string(GetSurveyReportTitle(*run)), "Furnace 4, May") << "the page writes the run";
+    auto* details = PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3);
+    details->OnAdd();
+    wizard->OnNext();
+    wizard->OnNext();
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 6);
+    PageAt<CFurnaceSurveyReportWizardNotesDlg>(6)->GetEdit()->setPlainText("Thermocouple 2 loose");
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 7);
+    EXPECT_EQ(std::string(run->GetSurveyNotes()), "Thermocouple 2 loose");
+    EXPECT_EQ(std::string(run->GetNotes()), "Thermocouple 2 loose") << "the notes too";
+    wizard->OnCommand(IDCANCEL);
+    ASSERT_EQ(endings, (std::vector<int>{IDCANCEL}));
+    EXPECT_EQ(RunBytes("after.kvx"), before);
+    EXPECT_EQ(program.ReportType, 0) << "the program's settings are not touched";
+}
+
+TEST_F(SurveyReportWizard, WalkingThroughWithoutChangesKeepsTheRunAndFinishKeepsTheSettings)
+{
+    SetSurveyReportTitle(*run, "Furnace 4");
+    const std::string before = RunBytes("before.kvx");
+    Open();
+    std::vector<int> pages{CurrentPage()};
+    for (int step = 0; step < 8 && CurrentPage() != 8; ++step) {
+        wizard->OnNext();
+        pages.push_back(CurrentPage());
+    }
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(wizard->GetPrintOptions()->ReportType, CPrintOptions::ReportTypeFurnaceSurvey);
+    PageAt<CReportWizardPrintDlg>(8)->GetDlgItemAs<QPushButton>(CReportWizardPrintDlg::kPrintButton)->click();
+    EXPECT_EQ(printedTypes, (std::vector<int>{CPrintOptions::ReportTypeFurnaceSurvey}));
+    wizard->GetPrintOptions()->PrintProbeMemos = 0;
+    wizard->OnFinish();
+    ASSERT_EQ(endings, (std::vector<int>{IDOK}));
+    EXPECT_EQ(program.ReportType, CPrintOptions::ReportTypeFurnaceSurvey);
+    EXPECT_EQ(program.PrintProbeMemos, 0);
+    EXPECT_EQ(program.GetFurnaceSurveyDetails()->GetRun(), nullptr) << "the kept settings hold no run";
+    run->SetHasFilename(0);
+    EXPECT_EQ(RunBytes("after.kvx"), before);
+}
+
+TEST_F(SurveyReportWizard, PrintingDirectlyJumpsToThePrintPageAndBackReturns)
+{
+    Open();
+    auto* first = PageAt<CFurnaceSurveyReportWizardInstructionsDlg>(1);
+    first->CheckDlgButton(CFurnaceSurveyReportWizardInstructionsDlg::kAllPagesRadio, 0);
+    first->CheckDlgButton(CFurnaceSurveyReportWizardInstructionsDlg::kPrintDirectlyRadio, 1);
+    wizard->OnNext();
+    EXPECT_EQ(CurrentPage(), 8);
+    wizard->OnBack();
+    EXPECT_EQ(CurrentPage(), 1);
+}
+
+TEST_F(SurveyReportWizard, NotesOverTwoThousandCharactersKeepThePage)
+{
+    Open();
+    for (int step = 0; step < 5; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 6);
+    auto* notes = PageAt<CFurnaceSurveyReportWizardNotesDlg>(6);
+    notes->GetEdit()->setPlainText(QString(2001, QLatin1Char('x')));
+    wizard->OnNext();
+    EXPECT_EQ(CurrentPage(), 6);
+    EXPECT_EQ(std::string(run->GetSurveyNotes()), "Door seal replaced");
+    notes->GetEdit()->setPlainText(QString(2000, QLatin1Char('x')));
+    wizard->OnNext();
+    EXPECT_EQ(CurrentPage(), 7);
+    EXPECT_EQ(run->GetSurveyNotes().GetLength(), 2000);
+}
+
+TEST_F(SurveyReportWizard, DeletingAFixedItemChangesNothingAndAUserItemGoes)
+{
+    Open();
+    wizard->OnNext();
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 3);
+    auto* page = PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3);
+    CFurnaceSurveyDetails* details = wizard->GetPrintOptions()->GetFurnaceSurveyDetails();
+    auto rowOf = [details](bool user) {
+        for (int i = 0; i < details->GetItemCount(); ++i)
+            if ((details->Items()[static_cast<std::size_t>(i)].itemId == 0) == user)
+                return static_cast<ROWCOL>(i + 1);
+        return ROWCOL{0};
+    };
+    const int items = details->GetItemCount();
+    const int userItems = details->GetUserItemCount();
+    ASSERT_EQ(userItems, 1) << "the run's Batch line";
+    ASSERT_TRUE(page->GetGrid()->SetCurrentCell(rowOf(false), 1));
+    page->OnDelete();
+    EXPECT_EQ(details->GetItemCount(), items) << "a fixed item stays";
+    page->OnAdd();
+    ASSERT_EQ(details->GetUserItemCount(), 2);
+    EXPECT_EQ(run->GetFurnaceSurveyDetails()->GetItemCount(), 2) << "written through to the run";
+    ASSERT_TRUE(page->GetGrid()->SetCurrentCell(rowOf(true), 1));
+    page->OnDelete();
+    EXPECT_EQ(details->GetUserItemCount(), 1);
+    EXPECT_EQ(run->GetFurnaceSurveyDetails()->GetItemCount(), 1);
+}
+
+TEST_F(SurveyReportWizard, ADetailsFileBringsItsLabelsAndWithTheOptionItsValues)
+{
+    const std::string path = folder + "/customer.ksd";
+    {
+        Open();
+        wizard->OnNext();
+        wizard->OnNext();
+        auto* page = PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3);
+        CFurnaceSurveyDetails* details = wizard->GetPrintOptions()->GetFurnaceSurveyDetails();
+        page->OnAdd();
+        details->SetItem(details->GetItemCount() - 1, "Customer", "Acme");
+        page->GetGrid()->Fill();   // as if typed into the new row
+        chosenFile = path.c_str();
+        page->OnSave();
+        wizard->OnCommand(IDCANCEL);
+        ASSERT_TRUE(std::filesystem::exists(path));
+    }
+    const struct
+    {
+        bool loadAll;
+        const char* value;
+    } cases[] = {{false, ""}, {true, "Acme"}};
+    for (const auto& c : cases) {
+        loadAll = c.loadAll;
+        Open();
+        wizard->OnNext();
+        wizard->OnNext();
+        chosenFile = path.c_str();
+        PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3)->OnLoad();
+        const CFurnaceSurveyVekfileDetails* runDetails = run->GetFurnaceSurveyDetails();
+        ASSERT_EQ(runDetails->GetItemCount(), 2) << c.loadAll;
+        CString label, value;
+        ASSERT_TRUE(runDetails->GetItem(1, label, value));
+        EXPECT_EQ(std::string(label), "Customer") << c.loadAll;
+        EXPECT_EQ(std::string(value), c.value) << c.loadAll;
+        EXPECT_EQ(std::string(run->GetOperatorName()), "Ann") << "the file's own operator is empty";
+        wizard->OnCommand(IDCANCEL);
+        EXPECT_EQ(run->GetFurnaceSurveyDetails()->GetItemCount(), 1) << "Cancel puts the run's lines back";
+    }
+    chosenFile = (folder + "/missing.ksd").c_str();
+    Open();
+    wizard->OnNext();
+    wizard->OnNext();
+    const int items = wizard->GetPrintOptions()->GetFurnaceSurveyDetails()->GetItemCount();
+    PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3)->OnLoad();
+    EXPECT_EQ(wizard->GetPrintOptions()->GetFurnaceSurveyDetails()->GetItemCount(), items) << "a file not read changes nothing";
+}
+
+TEST_F(SurveyReportWizard, ProbeLabelsEditedReachTheRunsProbes)
+{
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    Open();
+    for (int step = 0; step < 3; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 4);
+    const CString runLabel = run->GetProbeResult(0)->GetLabel();
+    QTableWidget* table = PageAt<CFurnaceSurveyReportWizardProbeLabelsDlg>(4)->GetTable();
+    ASSERT_EQ(table->rowCount(), product->GetProbeMapEntryCount());
+    table->item(0, 1)->setText("Front left");
+    wizard->OnNext();
+    EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "Front left");
+    EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), "Front left");
+    EXPECT_EQ(CurrentPage(), 5) << "the probe map follows";
+    wizard->OnCommand(IDCANCEL);
+    EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "TC1");
+    EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), std::string(runLabel));
+}
+
+TEST(SurveyReportTitle, IsStoredWithTheRun)
+{
+    RegisterStoredClasses();
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 10, [](int, int) { return 300.0; }, false);
+    run->SetFurnaceSurveyRun(true, false);
+    EXPECT_TRUE(GetSurveyReportTitle(*run).IsEmpty());
+    run->GetFurnaceSurveyDetails()->m_strReportTitle = "Kept in memory";
+    EXPECT_EQ(std::string(GetSurveyReportTitle(*run)), "Kept in memory") << "an older run answers the copy";
+    SetSurveyReportTitle(*run, "Furnace 4");
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetReportTitle()), "Furnace 4");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kalvix-survey-title-" + std::to_string(getpid()) + ".vek")).string();
+    ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+    CVekfile read;
+    CString error;
+    ASSERT_NE(LoadVekfile(&read, path.c_str(), error, 0), 0) << error.GetString();
+    EXPECT_EQ(std::string(GetSurveyReportTitle(read)), "Furnace 4");
+    std::filesystem::remove(path);
+}
+
+} // namespace furnace_survey_report_wizard_test
