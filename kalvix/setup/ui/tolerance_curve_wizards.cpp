@@ -1044,8 +1044,7 @@ void COvenToleranceCurveWizardEdit::OnCurveChanged()
 {
     if (m_pGrid != nullptr)
         m_pGrid->RefreshValues();
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
 }
 
 void COvenToleranceCurveWizardEdit::DoDataExchange(CDataExchange* pDX)
@@ -1122,8 +1121,7 @@ void CFoodToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
 void CFoodToleranceCurveWizardEdit::OnCurveChanged()
 {
     UpdateF0();
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
 }
 
 void CFoodToleranceCurveWizardEdit::OnFieldEdited(int id)
@@ -1269,6 +1267,7 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     : CToleranceCurveWizardEdit(IDD, wizard), m_pParameters(parameters)
 {
     m_nHelpId = IDD;
+    m_nFitButtonId = IDC_REFRESH;
     CreateCurveControls("KilnIdealWizardEditGraph", nullptr, "KilnIdealWizardEditAxes");
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     auto* upper = new QLineEdit;
@@ -1311,8 +1310,7 @@ void CKilnIdealCurveWizardEdit::ShowMousePosition(long x, long y)
 
 void CKilnIdealCurveWizardEdit::OnCurveChanged()
 {
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
     UpdateQIResults();
 }
 

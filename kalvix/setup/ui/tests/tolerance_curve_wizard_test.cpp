@@ -44,6 +44,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -559,6 +560,93 @@ TEST_F(ToleranceWizardTest, DraggedPointsStayInsideTheTemperatureSpanAndASecondF
     EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(10200, 10000, 20000, true), 11000);
     EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(19800, 10000, 20000, true), 19000);
     EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(50000, 10000, 0, false), 50000);
+}
+
+namespace {
+
+long long PointTime(const CToleranceCurve* curve, int trace, int point)
+{
+    CMilliseconds time;
+    curve->GetTrace(trace)->CalculateSampleTime(point, time);
+    return time.GetMilliseconds();
+}
+
+} // namespace
+
+TEST_F(ToleranceWizardTest, OnEveryEditPageAPointIsDraggedInTimeAndTemperatureBetweenItsNeighbours)
+{
+    // The oven, food and kiln pages, and the furnace's reflow page.
+    for (int family : {kFamilyOven, kFamilyFood, kFamilyKiln, kFamilyFurnace}) {
+        SCOPED_TRACE(family);
+        std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(family, nullptr, nullptr));
+        ASSERT_TRUE(wizard);
+        wizard->CreatePages();
+        wizard->SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+        wizard->SetBandCount(2);
+        auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard->GetPage(5));
+        ASSERT_NE(edit, nullptr);
+        edit->OnActivatePage(TRUE, TRUE);
+        CToleranceCurve* curve = wizard->GetToleranceCurve();
+        ASSERT_NE(curve, nullptr);
+        CGraph& chart = *edit->GetChart();
+        chart.SetLegendVisible(FALSE);
+        chart.resize(800, 500);
+        chart.GetPicture();
+        const CTSeries ideal = edit->GetCurveElement()->FindBandSeries(CToleranceCurve::traceIdeal);
+        const int count = static_cast<int>(ideal.GetCount());
+        ASSERT_GE(count, 3);
+        const int p = count / 2;
+        const long long before = PointTime(curve, 2, p - 1);
+        const long long after = PointTime(curve, 2, p + 1);
+        const long long upperOuter = PointTime(curve, 0, p);
+        auto x = [&chart](double time) { return chart.GetAxis(atBottom).CalcXPosValue(time); };
+        auto y = [&chart](double value) { return chart.GetAxis(atLeft).CalcYPosValue(value); };
+
+        // Picked on the ideal, moved twice: the point follows the mouse to
+        // the second place, later in time and higher.
+        const double start = ideal.GetXValue(p), value = ideal.GetYValue(p);
+        const long targetX = x(start + 0.4 * (static_cast<double>(after) - start));
+        const long targetY = y(value + 12.0);
+        chart.ChartMouseDown(1, 0, x(start), y(value));
+        chart.ChartMouseMove(0, x(start + 0.1 * (static_cast<double>(after) - start)), y(value + 5.0));
+        chart.ChartMouseMove(0, targetX, targetY);
+        chart.ChartMouseUp(1, 0, targetX, targetY);
+        EXPECT_NEAR(static_cast<double>(PointTime(curve, 2, p)), chart.GetAxis(atBottom).CalcPosPoint(targetX), 1.0);
+        EXPECT_NEAR(curve->GetTrace(2)->GetValue(static_cast<unsigned>(p)), chart.GetAxis(atLeft).CalcPosPoint(targetY),
+                    1e-6);
+        EXPECT_EQ(PointTime(curve, 2, p - 1), before);
+        EXPECT_EQ(PointTime(curve, 2, p + 1), after);
+        EXPECT_EQ(PointTime(curve, 0, p), upperOuter);   // the other traces keep their points
+        EXPECT_GE(curve->GetTrace(1)->GetValue(static_cast<unsigned>(p)), curve->GetTrace(2)->GetValue(static_cast<unsigned>(p)));
+
+        // Dragged past the point before it: it stops a second after it.
+        const CTSeries moved = edit->GetCurveElement()->FindBandSeries(CToleranceCurve::traceIdeal);
+        chart.ChartMouseDown(1, 0, x(moved.GetXValue(p)), y(moved.GetYValue(p)));
+        chart.ChartMouseMove(0, x(static_cast<double>(before) - 60000.0), y(moved.GetYValue(p)));
+        chart.ChartMouseUp(1, 0, x(static_cast<double>(before) - 60000.0), y(moved.GetYValue(p)));
+        EXPECT_EQ(PointTime(curve, 2, p), before + 1000);
+
+        // The first point keeps its time.
+        const CTSeries first = edit->GetCurveElement()->FindBandSeries(CToleranceCurve::traceIdeal);
+        chart.ChartMouseDown(1, 0, x(first.GetXValue(0)), y(first.GetYValue(0)));
+        chart.ChartMouseMove(0, x(first.GetXValue(0) + 30000.0), y(first.GetYValue(0) + 5.0));
+        chart.ChartMouseUp(1, 0, x(first.GetXValue(0) + 30000.0), y(first.GetYValue(0) + 5.0));
+        EXPECT_EQ(PointTime(curve, 2, 0), 0);
+
+        // The Fit button (on the kiln page its refresh, 1749) brings the
+        // whole curve back into view.
+        const bool kiln = family == kFamilyKiln;
+        const int fitId = CToleranceCurveWizardEdit::IDC_FIT_TO_CURVE;
+        const int refreshId = CKilnIdealCurveWizardEdit::IDC_REFRESH;
+        auto* fit = qobject_cast<QAbstractButton*>(edit->GetDlgItem(kiln ? refreshId : fitId));
+        ASSERT_NE(fit, nullptr);
+        EXPECT_EQ(edit->GetDlgItem(kiln ? fitId : refreshId), nullptr);
+        edit->GetAxes()->SetAxisRange(atBottom, 0.0, 1000.0);
+        fit->click();
+        double shownFrom = 0.0, last = 0.0;
+        ASSERT_TRUE(edit->GetAxes()->GetAxisRange(atBottom, shownFrom, last));
+        EXPECT_GT(last, static_cast<double>(curve->GetFullZoom().GetEndTime().GetMilliseconds()));
+    }
 }
 
 TEST_F(ToleranceWizardTest, TheSavePageChecksTheNameAndAsksOnlyBeforeReplacingAnotherFile)
