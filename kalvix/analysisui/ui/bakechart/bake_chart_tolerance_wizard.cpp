@@ -608,7 +608,7 @@ void CBakeChartTolWizSave::OnActivatePage(BOOL show, BOOL forward)
     CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
     if ((m_strFolder.IsEmpty() || !QFileInfo(QString::fromLocal8Bit(m_strFolder.GetString())).isDir()) &&
         options != nullptr)
-        m_strFolder = options->GetToleranceDir();
+        m_strFolder = ToleranceCurveSaveFolder(options);
     SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, GetDlgItem(IDC_FOLDER)));
     GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);
 }

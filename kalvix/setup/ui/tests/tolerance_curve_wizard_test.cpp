@@ -37,6 +37,7 @@
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/file_dialog.h"
@@ -703,6 +704,28 @@ TEST_F(ToleranceWizardTest, TheSavePageChecksTheNameAndAsksOnlyBeforeReplacingAn
     own.SetDlgItemText(S::IDC_NAME, "other");
     EXPECT_EQ(own.IsPageComplete(TRUE), 0);   // another existing file: asked, and No
     EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ToleranceWizardTest, WithoutAToleranceCurveFolderSetTheSavePageWritesIntoTheRunFileFolder)
+{
+    // A new installation names no tolerance-curve folder: Finish wrote
+    // nothing and told nothing.
+    QTemporaryDir runs;
+    options.SetToleranceDir(CString());
+    options.SetVekfileDir(CString(runs.path().toLocal8Bit().constData()));
+    std::unique_ptr<CProbeResult> ideal(MakeTrace(std::vector<double>(6, 100.0)));
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetToleranceCurve(new CToleranceCurve(ideal.get(), 6, CDegreesC(1, kUnitCelsius), CDegreesC(1, kUnitCelsius),
+                                                 CDegreesC(2, kUnitCelsius), CDegreesC(2, kUnitCelsius), nullptr));
+    CToleranceCurveWizardSave page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.GetFolder(), CString(runs.path().toLocal8Bit().constData()));
+    page.SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "fresh");
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(QFile::exists(runs.filePath("fresh.tol")));
+    // Without a run-file folder either: the documents or home folder.
+    options.SetVekfileDir(CString());
+    EXPECT_FALSE(ToleranceCurveSaveFolder(&options).IsEmpty());
 }
 
 TEST_F(ToleranceWizardTest, WithTheFixedFolderTheSavePageListsItsCurvesAndTakesTheOnePicked)
