@@ -462,8 +462,10 @@ void CToleranceCurveWizardSelectVekfileUsage::BuildProbeButtons()
         if (palette != nullptr)
             button->SetTextColour(GetProbeButtonColour(j, run, palette, FALSE));
         m_pBank->AddButton(button);
+        // As on every probe button: up (showing its number) for a chosen
+        // probe, latched down for one left out.
         if (static_cast<std::size_t>(j) < m_flags.size() && !m_flags[static_cast<std::size_t>(j)]) {
-            button->SetState(CEnhancedButton::StateNormal);
+            button->SetState(CEnhancedButton::StateLatched);
             m_pBank->EnableButton(j, FALSE);
         }
     }
@@ -491,7 +493,7 @@ void CToleranceCurveWizardSelectVekfileUsage::OnMoreProbes()
     const int buttons = m_pBank->GetButtonCount();
     for (int j = 0; j < buttons && static_cast<std::size_t>(j) < m_flags.size(); ++j)
         if (CEnhancedButton* button = m_pBank->GetButton(j))
-            m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 1 : 0;
+            m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 0 : 1;
     const int count = static_cast<int>(m_flags.size());
     CGlobalOptions* options = m_pCurveWizard->GetGlobalOptions();
     // The list answers with one entry per button it showed: the flags keep
@@ -510,7 +512,7 @@ void CToleranceCurveWizardSelectVekfileUsage::OnMoreProbes()
         const bool on = run->IsProbeEnabled(k) && m_flags[static_cast<std::size_t>(k)] != 0;
         if (!on)
             m_flags[static_cast<std::size_t>(k)] = 0;
-        button->SetState(on ? CEnhancedButton::StateLatched : CEnhancedButton::StateNormal);
+        button->SetState(on ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
     }
     CountSelectedBeyondTwelve(m_flags);
 }
@@ -526,10 +528,10 @@ void CToleranceCurveWizardSelectVekfileUsage::SyncProbeButtons(bool toMask)
             continue;
         if (toMask) {
             if (static_cast<std::size_t>(j) < m_flags.size())
-                m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 1 : 0;
+                m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 0 : 1;
         } else if (button->isEnabled()) {
-            button->SetState(m_pCurveWizard->IsProbeSelected(j) ? CEnhancedButton::StateLatched
-                                                                 : CEnhancedButton::StateNormal);
+            button->SetState(m_pCurveWizard->IsProbeSelected(j) ? CEnhancedButton::StateNormal
+                                                                 : CEnhancedButton::StateLatched);
         }
     }
     if (toMask)

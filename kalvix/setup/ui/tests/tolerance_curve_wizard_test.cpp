@@ -489,8 +489,9 @@ TEST_F(ToleranceWizardTest, TheProbeListChoosesProbesBeyondTheTwelveButtonsAndTh
     EXPECT_GT(page.GetPreview()->GetTraceCount(), 0);
     CButtonBank* bank = page.GetButtonBank();
     ASSERT_EQ(bank->GetButtonCount(), 12);
-    EXPECT_TRUE(bank->GetButton(1)->IsLatched());
-    EXPECT_FALSE(bank->GetButton(2)->IsLatched());
+    // A chosen probe's button is up and shows its number, as in the list.
+    EXPECT_FALSE(bank->GetButton(1)->IsLatched());
+    EXPECT_TRUE(bank->GetButton(2)->IsLatched());
 
     // In the list a button that is up is chosen: the list takes probe 2
     // away and adds probes 3, 5 (not enabled in the run) and 16.
@@ -509,10 +510,10 @@ TEST_F(ToleranceWizardTest, TheProbeListChoosesProbesBeyondTheTwelveButtonsAndTh
     });
     page.OnMoreProbes();
     EXPECT_EQ(offered, 20);
-    EXPECT_TRUE(bank->GetButton(0)->IsLatched());
-    EXPECT_FALSE(bank->GetButton(1)->IsLatched());
-    EXPECT_TRUE(bank->GetButton(2)->IsLatched());
-    EXPECT_FALSE(bank->GetButton(4)->IsLatched());   // its probe is not enabled
+    EXPECT_FALSE(bank->GetButton(0)->IsLatched());
+    EXPECT_TRUE(bank->GetButton(1)->IsLatched());
+    EXPECT_FALSE(bank->GetButton(2)->IsLatched());
+    EXPECT_TRUE(bank->GetButton(4)->IsLatched());   // its probe is not enabled
     EXPECT_EQ(page.GetSelectedBeyondTwelve(), 1);
     ASSERT_TRUE(page.UpdateData(TRUE));
     EXPECT_EQ(wizard.GetProbeMask(), (1u << 0) | (1u << 2) | (1u << 15));
@@ -1004,8 +1005,8 @@ TEST_F(ToleranceWizardTest, AnOvenCurveWalkedFromARunIsSavedAndReopensOnTheEditP
                 return IDCANCEL;
             if (c.severalProbes) {
                 for (int i = 0; i < usage->GetButtonBank()->GetButtonCount(); ++i)
-                    usage->GetButtonBank()->GetButton(i)->SetState(i == 1 || i == 2 ? CEnhancedButton::StateLatched
-                                                                                     : CEnhancedButton::StateNormal);
+                    usage->GetButtonBank()->GetButton(i)->SetState(i == 1 || i == 2 ? CEnhancedButton::StateNormal
+                                                                                     : CEnhancedButton::StateLatched);
             } else {
                 usage->GetDlgItemAs<QRadioButton>(CToleranceCurveWizardSelectVekfileUsage::IDC_ONE)->click();
             }
