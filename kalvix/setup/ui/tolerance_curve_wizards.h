@@ -9,6 +9,7 @@
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 
 #include <memory>
+#include <string>
 
 class CCureSchedule;
 class CF0AnalysisParameters;
@@ -157,6 +158,8 @@ public:
     CGXGrid* GetCureGrid() const { return m_pCureGrid; }
     void OnCureScheduleChanged(int row, int column);
     void FillCureScheduleRow();
+    // The headers over the cure points and limits (temperatures in the unit).
+    void FillCureScheduleHeaders(const std::string& unit);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -71,7 +71,8 @@ using kalvix::ui::SMessageBoxRequest;
 
 CStringTable::Texts WizardTexts()
 {
-    return {{1227, "name needed"}, {1182, "bad name"},      {1251, "replace?"},   {1249, ".tol"},
+    return {{33953, "lowest"},      {33957, "T (%1)"},        {33958, "time"},      {33991, "limits"},
+            {1227, "name needed"}, {1182, "bad name"},      {1251, "replace?"},   {1249, ".tol"},
             {2561, "refused: %1"},  {1368, "out of order"}, {1393, "sample %d"}, {1289, "no curve"},
             {565, "PU name"},      {2637, "F0 name"},     {33903, "PU (%s)"},   {33501, "F0 (%s)"},
             {2861, "PU title"},    {2860, "F0 title"},    {33962, "schedule %1: T2 <= T3"},
@@ -1190,6 +1191,24 @@ TEST_F(ToleranceWizardTest, ShowingPuForFoSwitchesTheFoodTexts)
         EXPECT_EQ(page.GetLethalityTitle(), CString(pu ? "PU title" : "F0 title"));
         EXPECT_EQ(page.GetF0ColumnHeader().Left(2), CString(pu ? "PU" : "F0"));
     }
+}
+
+TEST_F(ToleranceWizardTest, TheOvenCureScheduleGridNamesItsPointsAndLimits)
+{
+    // The cure cells had no headers: numbers nobody could tell apart.
+    COvenToleranceCurveWizard oven(nullptr, nullptr);
+    oven.CreatePages();
+    oven.SetCreationMethod(2);
+    auto* edit = dynamic_cast<COvenToleranceCurveWizardEdit*>(oven.GetPage(5));
+    ASSERT_NE(edit, nullptr);
+    edit->OnActivatePage(TRUE, TRUE);
+    CGXGrid& grid = *edit->GetCureGrid();
+    const std::string unit = formatter.GetTemperatureUnitText();
+    EXPECT_EQ(std::string(grid.GetValueRowCol(0, 1).GetString()), "lowest");
+    EXPECT_EQ(std::string(grid.GetValueRowCol(1, 1).GetString()), "T (" + unit + ")");
+    EXPECT_EQ(std::string(grid.GetValueRowCol(1, 8).GetString()), "time");
+    EXPECT_EQ(std::string(grid.GetValueRowCol(0, 10).GetString()), "limits (" + unit + ")");
+    EXPECT_FALSE(std::string(grid.GetValueRowCol(2, 1).GetString()).empty());   // the schedule below them
 }
 
 TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)
