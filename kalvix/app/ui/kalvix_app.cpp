@@ -1276,6 +1276,7 @@ void CKalvixApp::LoadMainMenu(UINT id)
     if (m_options) {
         tailoring.loggerToolBarSupported = m_options->GetLoggerToolBarSupported() != 0;
         tailoring.useNewTelemetrySystem = m_options->GetNewTelemetrySystem() != 0;
+        tailoring.profileAdjustedTemperature = m_options->GetProfileAdjustedTemperature() != 0;
     }
     tailoring.languagePacksPresent = LanguagePacksPresent();
     tailoring.features = m_features.get();

@@ -84,6 +84,16 @@ void WriteSpecificationPoints(CProbeResult& trace, const SpecificationPoints& po
     }
 }
 
+int SetTracePointTime(CProbeResult& trace, int point, long long timeMs)
+{
+    SpecificationPoints points = ReadSpecificationPoints(&trace);
+    if (point < 0 || point >= static_cast<int>(points.size()))
+        return 0;
+    points[static_cast<std::size_t>(point)].time = timeMs;
+    WriteSpecificationPoints(trace, points);
+    return 1;
+}
+
 void FillSpecificationWindow(CToleranceCurve& curve, long long durationMs)
 {
     using namespace specification_curve_local;

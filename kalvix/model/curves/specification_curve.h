@@ -28,6 +28,10 @@ SpecificationPoints ReadSpecificationPoints(const CProbeResult* trace);
 // The trace becomes the points, one interval segment per point; the last
 // one as long as the one before it.
 void WriteSpecificationPoints(CProbeResult& trace, const SpecificationPoints& points);
+// Point `point` of a trace moves to the time, every other point keeping
+// its time (the trace becomes one interval segment per point); 0 and
+// nothing changed for a point the trace does not have.
+int SetTracePointTime(CProbeResult& trace, int point, long long timeMs);
 
 // The built-in specification window over the duration: outer points at 0,
 // 16.21, 48.6, 54, 70.2, 75.6 and 100 % of it at 25, 150, 200, 250, 250,

@@ -155,8 +155,7 @@ void CProfileAdjustedTemperatureWizardEdit::OnCurveChanged()
 {
     if (m_pPatGrid != nullptr)
         m_pPatGrid->FillValues();
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
 }
 
 void CProfileAdjustedTemperatureWizardEdit::SelectSegment(int segment)

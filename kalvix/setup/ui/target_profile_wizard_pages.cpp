@@ -400,7 +400,7 @@ void CTargetProfileSave::OnActivatePage(BOOL show, BOOL /*forward*/)
         m_strFileName = RemoveFileExtension(GetFileNameFromPath(m_strEntryPath));
         m_strFolder = GetDirectoryFromPath(m_strEntryPath);
         if (m_strFolder.IsEmpty() || !QFileInfo(QString::fromLocal8Bit(m_strFolder.GetString())).isDir())
-            m_strFolder = options->GetToleranceDir();
+            m_strFolder = ToleranceCurveSaveFolder(options);
     }
     UpdateData(FALSE);
     GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);

@@ -302,7 +302,9 @@ CToleranceCurveWizardDefineFromPasteSpec::CToleranceCurveWizardDefineFromPasteSp
     m_nHelpId = editPageId;
     m_strTitle = tolerance_curve_paste_spec_local::SpecText(tolerance_curve_paste_spec_local::kSpecEditCaption,
                                                             "Edit Profile");
-    CreateCurveControls("ToleranceCurveWizardDefineFromPasteSpecGraph", nullptr);
+    // The axes titled in the user's units, times read as times.
+    CreateCurveControls("ToleranceCurveWizardDefineFromPasteSpecGraph", nullptr,
+                        "ToleranceCurveWizardDefineFromPasteSpecAxes");
     m_pSpecGrid = new CToleranceCurveWizardPasteSpecGrid;
     m_pSpecGrid->Initialize();
     m_pSpecGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
@@ -314,6 +316,7 @@ CToleranceCurveWizardDefineFromPasteSpec::CToleranceCurveWizardDefineFromPasteSp
         m_pElement->SetMouseUpHandler([this](const SToleranceCurveMouseEvent&) {
             if (m_pSpecGrid != nullptr)
                 m_pSpecGrid->ClearHighlight();
+            RefreshCurveElement();
             return 0;
         });
     if (QWidget* reset = GetDlgItemAs<QWidget>(IDC_RESET_BANDS))
@@ -357,8 +360,7 @@ void CToleranceCurveWizardDefineFromPasteSpec::OnCurveChanged()
 {
     if (m_pSpecGrid != nullptr)
         m_pSpecGrid->RefreshSegments(0);
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
 }
 
 void CToleranceCurveWizardDefineFromPasteSpec::OnGridEdited()

@@ -20,6 +20,7 @@
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/curves/specification_curve.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/documents/document_files.h"
@@ -461,8 +462,10 @@ void CToleranceCurveWizardSelectVekfileUsage::BuildProbeButtons()
         if (palette != nullptr)
             button->SetTextColour(GetProbeButtonColour(j, run, palette, FALSE));
         m_pBank->AddButton(button);
+        // As on every probe button: up (showing its number) for a chosen
+        // probe, latched down for one left out.
         if (static_cast<std::size_t>(j) < m_flags.size() && !m_flags[static_cast<std::size_t>(j)]) {
-            button->SetState(CEnhancedButton::StateNormal);
+            button->SetState(CEnhancedButton::StateLatched);
             m_pBank->EnableButton(j, FALSE);
         }
     }
@@ -490,7 +493,7 @@ void CToleranceCurveWizardSelectVekfileUsage::OnMoreProbes()
     const int buttons = m_pBank->GetButtonCount();
     for (int j = 0; j < buttons && static_cast<std::size_t>(j) < m_flags.size(); ++j)
         if (CEnhancedButton* button = m_pBank->GetButton(j))
-            m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 1 : 0;
+            m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 0 : 1;
     const int count = static_cast<int>(m_flags.size());
     CGlobalOptions* options = m_pCurveWizard->GetGlobalOptions();
     // The list answers with one entry per button it showed: the flags keep
@@ -509,7 +512,7 @@ void CToleranceCurveWizardSelectVekfileUsage::OnMoreProbes()
         const bool on = run->IsProbeEnabled(k) && m_flags[static_cast<std::size_t>(k)] != 0;
         if (!on)
             m_flags[static_cast<std::size_t>(k)] = 0;
-        button->SetState(on ? CEnhancedButton::StateLatched : CEnhancedButton::StateNormal);
+        button->SetState(on ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
     }
     CountSelectedBeyondTwelve(m_flags);
 }
@@ -525,10 +528,10 @@ void CToleranceCurveWizardSelectVekfileUsage::SyncProbeButtons(bool toMask)
             continue;
         if (toMask) {
             if (static_cast<std::size_t>(j) < m_flags.size())
-                m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 1 : 0;
+                m_flags[static_cast<std::size_t>(j)] = button->IsLatched() ? 0 : 1;
         } else if (button->isEnabled()) {
-            button->SetState(m_pCurveWizard->IsProbeSelected(j) ? CEnhancedButton::StateLatched
-                                                                 : CEnhancedButton::StateNormal);
+            button->SetState(m_pCurveWizard->IsProbeSelected(j) ? CEnhancedButton::StateNormal
+                                                                 : CEnhancedButton::StateLatched);
         }
     }
     if (toMask)
@@ -913,8 +916,18 @@ void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CTole
     m_pChart->SetOnAfterDraw([this](CGraph*) { return DrawLegendFrame(); });
     m_pChart->SetOnGetLegendRect([this](const SChartLegendRectEvent& event) { return OnLegendRect(event); });
     m_pElement = new CGToleranceCurve;
-    m_pElement->SetEditMode(CGToleranceCurve::kEditValue);
+    // A point follows the mouse in time and temperature, each band's on its
+    // own; the first point keeps its time.
+    m_pElement->SetEditMode(CGToleranceCurve::kEditGrouped);
+    for (int band = 0; band < CGToleranceCurve::kBandCount; ++band) {
+        m_pElement->SetBandGroup(band, band, band);
+        m_pElement->SetBandFirstPointFixed(band, 1);
+    }
     m_pElement->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& event) { OnPointMoved(event); });
+    m_pElement->SetMouseUpHandler([this](const SToleranceCurveMouseEvent&) {
+        OnCurveChanged();
+        return 2;
+    });
     m_pChart->AttachPlugin(m_pElement);
     m_pGrid = grid;
     if (m_pGrid != nullptr) {
@@ -963,8 +976,11 @@ void CToleranceCurveWizardEdit::CreateAxes(const char* name)
         const CString label = CurveText(kFitToCurveText);
         auto* fit = new QPushButton(label.IsEmpty() ? QStringLiteral("Fit to Curve")
                                                     : QString::fromStdString(label.GetString()));
-        grid->addWidget(AddControl(fit, IDC_FIT_TO_CURVE), 2, 2);
-        connect(fit, &QPushButton::clicked, this, [this] { FitAxesToCurve(); });
+        grid->addWidget(AddControl(fit, m_nFitButtonId), 2, 2);
+        connect(fit, &QPushButton::clicked, this, [this] {
+            RefreshCurveElement();
+            FitAxesToCurve();
+        });
     }
 }
 
@@ -1073,6 +1089,12 @@ void CToleranceCurveWizardEdit::ShowCurve()
         m_pChart->RefreshChart();
 }
 
+void CToleranceCurveWizardEdit::RefreshCurveElement()
+{
+    if (m_pElement != nullptr && !m_pElement->IsDragging())
+        m_pElement->Refresh();
+}
+
 double CToleranceCurveWizardEdit::ClampDraggedTemperature(double celsius)
 {
     return std::clamp(celsius, kLowestTemperature, kHighestTemperature);
@@ -1098,19 +1120,50 @@ void CToleranceCurveWizardEdit::OnPointMoved(const SToleranceCurvePointMovedEven
     celsius = ClampDraggedTemperature(celsius);
     *event.value = fahrenheit ? CDegreesC(celsius, kUnitCelsius).GetFahrenheit() : celsius;
     if (event.time != nullptr && event.mode != CGToleranceCurve::kEditValue && event.point > 0) {
-        CMilliseconds previous, next;
+        // A grouped drag reports chart times, which start at the curve's
+        // first start time.
+        const bool grouped = event.mode == CGToleranceCurve::kEditGrouped;
+        const double origin = grouped && event.element != nullptr ? event.element->GetTimeOrigin() : 0.0;
+        CMilliseconds previous, next, own;
         trace->CalculateSampleTime(event.point - 1, previous);
+        trace->CalculateSampleTime(event.point, own);
         const bool hasNext = trace->CalculateSampleTime(event.point + 1, next) != 0;
-        *event.time = static_cast<double>(ClampDraggedTime(static_cast<__int64>(*event.time),
-                                                           previous.GetMilliseconds(), next.GetMilliseconds(),
-                                                           hasNext && event.point + 1 < trace->GetSampleCount()));
+        const __int64 time = ClampDraggedTime(static_cast<__int64>(std::llround(*event.time + origin)),
+                                              previous.GetMilliseconds(), next.GetMilliseconds(),
+                                              hasNext && event.point + 1 < trace->GetSampleCount());
+        *event.time = static_cast<double>(time) - origin;
+        if (grouped && time != own.GetMilliseconds())
+            SetTracePointTime(*trace, event.point, time);
     }
     trace->SetSampleValue(event.point, celsius, 1);
     trace->InvalidateCache();
+    if (event.mode == CGToleranceCurve::kEditGrouped && event.band == CToleranceCurve::traceIdeal)
+        KeepBandsAroundIdeal(*curve, event.point, celsius);
     if (m_pGrid != nullptr)
         m_pGrid->RefreshValues();
     OnCurveChanged();
     WidenAxesToPoint(event);
+}
+
+void CToleranceCurveWizardEdit::KeepBandsAroundIdeal(CToleranceCurve& curve, int point, double celsius)
+{
+    // The upper limits stay at or above the ideal point, the lower ones at
+    // or below it, on the chart as in the curve.
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    for (int band : {1, 0, 3, 4}) {
+        CProbeResult* trace = curve.GetTrace(band);
+        if (trace == nullptr || point >= trace->GetSampleCount())
+            continue;
+        const double value = trace->GetValue(static_cast<unsigned>(point));
+        if (band < CToleranceCurve::traceIdeal ? !(value < celsius) : !(value > celsius))
+            continue;
+        trace->SetSampleValue(point, celsius, 1);
+        trace->InvalidateCache();
+        CTSeries series = m_pElement != nullptr ? m_pElement->FindBandSeries(band) : CTSeries();
+        if (!series.IsEmpty() && point < series.GetCount())
+            series.SetXYValue(point, series.GetXValue(point),
+                              formatter != nullptr ? formatter->ConvertTemperatureForDisplay(celsius) : celsius);
+    }
 }
 
 int CToleranceCurveWizardEdit::OnLegendRect(const SChartLegendRectEvent& event)
@@ -1208,8 +1261,7 @@ void CToleranceCurveWizardCurveEdit::OnCurveChanged()
 {
     if (m_pGrid != nullptr)
         m_pGrid->RefreshValues();
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
 }
 
 // ---------------------------------------------------------------------------
@@ -1267,7 +1319,7 @@ void CToleranceCurveWizardSave::OnActivatePage(BOOL show, BOOL /*forward*/)
         m_strFolder = GetDirectoryFromPath(m_strEntryPath);
     }
     if (m_strFolder.IsEmpty() || !QFileInfo(QString::fromLocal8Bit(m_strFolder.GetString())).isDir())
-        m_strFolder = options->GetToleranceDir();
+        m_strFolder = ToleranceCurveSaveFolder(options);
     UpdateData(FALSE);
     GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);
     ShowFolder();

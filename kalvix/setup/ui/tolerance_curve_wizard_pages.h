@@ -93,7 +93,7 @@ class CToleranceCurveWizardSelectVekfileUsage : public CWizardDlgBase
     Q_OBJECT
 
 public:
-    enum { IDD = 873, IDC_BUTTON_AREA = 2840, IDC_PROBE_COMBO = 1778, IDC_PREVIEW = 2848, IDC_ALL_PROBES = 3618,
+    enum { IDD = 873, IDC_BUTTON_AREA = 2840, IDC_PROBE_COMBO = 33997, IDC_PREVIEW = 2848, IDC_ALL_PROBES = 3618,
            IDC_SEVERAL = 2839, IDC_ONE = 2849, kButtonIdBase = 10000 };
     static constexpr int kMaximumFlags = 32;
     static constexpr int kMaximumButtons = 12;
@@ -321,6 +321,10 @@ protected:
     // 0 after telling the user that no curve could be built.
     int PrepareCurve();
     void ShowCurve();
+    // The curve element draws the curve again, but not in the middle of a
+    // drag, which the element draws itself (a rebuild would end the drag);
+    // the end of the drag draws it again.
+    void RefreshCurveElement();
 
     CToleranceCurveWizard* m_pCurveWizard;
     CGraph* m_pChart = nullptr;
@@ -328,6 +332,8 @@ protected:
     CToleranceCurveGrid* m_pGrid = nullptr;
     CGAxes* m_pAxes = nullptr;
     CRect m_legendRect;
+    // The command of the Fit button (the kiln page's refresh has its own).
+    UINT m_nFitButtonId = IDC_FIT_TO_CURVE;
 
 private:
     void CreateAxes(const char* name);
@@ -335,6 +341,8 @@ private:
     // temperature axis (range and limits) to its value, the time axis to
     // 1 s beyond its time.
     void WidenAxesToPoint(const SToleranceCurvePointMovedEvent& event);
+    // The ideal's point dragged past a limit takes the limit with it.
+    void KeepBandsAroundIdeal(CToleranceCurve& curve, int point, double celsius);
 };
 
 // The edit page of a wizard without a process page of its own: the chart

@@ -948,6 +948,37 @@ void COvenToleranceCurveWizardEdit::ApplyCureScheduleChange(CCureSchedule& sched
     WriteCureCells(schedule, c);
 }
 
+void COvenToleranceCurveWizardEdit::FillCureScheduleHeaders(const std::string& unit)
+{
+    // The three cure points (lowest first) each over a temperature and a
+    // time column, narrow dividers between them, then the two limits.
+    const CString unitText(unit.c_str());
+    CString temperature = LoadWizardString(33957);
+    temperature.Replace("%1", unitText);
+    const CString time = LoadWizardString(33958);
+    const UINT points[3] = {33953, 33954, 33955};
+    for (int k = 0; k < 3; ++k) {
+        const auto column = static_cast<ROWCOL>(3 * k + 1);
+        m_pCureGrid->SetCoveredCellsRowCol(0, column, 0, column + 1);
+        m_pCureGrid->SetValueRange(CGXRange(0, column), LoadWizardString(points[k]));
+        m_pCureGrid->SetValueRange(CGXRange(1, column), temperature);
+        m_pCureGrid->SetValueRange(CGXRange(1, column + 1), time);
+        if (k < 2) {
+            m_pCureGrid->SetCoveredCellsRowCol(0, column + 2, tolerance_curve_wizards_local::kCureRow, column + 2);
+            m_pCureGrid->SetStyleRange(CGXRange(0, column + 2),
+                                       CGXStyle().SetInterior(RGB(0xFF, 0xFB, 0xF0)).SetReadOnly(TRUE));
+            m_pCureGrid->SetColWidth(column + 2, column + 2, 3);
+        }
+    }
+    m_pCureGrid->SetCoveredCellsRowCol(0, 9, tolerance_curve_wizards_local::kCureRow, 9);
+    m_pCureGrid->SetStyleRange(CGXRange(0, 9), CGXStyle().SetInterior(RGB(0xFF, 0xFB, 0xF0)).SetReadOnly(TRUE));
+    m_pCureGrid->SetColWidth(9, 9, 3);
+    for (const auto& [column, id] : {std::pair<ROWCOL, UINT>{10, 33991}, std::pair<ROWCOL, UINT>{11, 33993}}) {
+        m_pCureGrid->SetCoveredCellsRowCol(0, column, 1, column);
+        m_pCureGrid->SetValueRange(CGXRange(0, column), LoadWizardString(id) + " (" + unitText + ")");
+    }
+}
+
 void COvenToleranceCurveWizardEdit::FillCureScheduleRow()
 {
     using namespace tolerance_curve_wizards_local;
@@ -961,6 +992,7 @@ void COvenToleranceCurveWizardEdit::FillCureScheduleRow()
     const CUnitsFormatter& formatter = CUnitsExchange::Formatter();
     const SCureCells c = ReadCureCells(*m_pParameters->GetCureSchedule(0));
     m_bFilling = 1;
+    FillCureScheduleHeaders(formatter.GetTemperatureUnitText());
     auto temperature = [&](int column, double celsius) {
         m_pCureGrid->SetValueRange(CGXRange(kCureRow, column), CString(formatter.FormatDegreesC(celsius).c_str()));
     };
@@ -1044,8 +1076,7 @@ void COvenToleranceCurveWizardEdit::OnCurveChanged()
 {
     if (m_pGrid != nullptr)
         m_pGrid->RefreshValues();
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
 }
 
 void COvenToleranceCurveWizardEdit::DoDataExchange(CDataExchange* pDX)
@@ -1122,8 +1153,7 @@ void CFoodToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
 void CFoodToleranceCurveWizardEdit::OnCurveChanged()
 {
     UpdateF0();
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
 }
 
 void CFoodToleranceCurveWizardEdit::OnFieldEdited(int id)
@@ -1269,6 +1299,7 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     : CToleranceCurveWizardEdit(IDD, wizard), m_pParameters(parameters)
 {
     m_nHelpId = IDD;
+    m_nFitButtonId = IDC_REFRESH;
     CreateCurveControls("KilnIdealWizardEditGraph", nullptr, "KilnIdealWizardEditAxes");
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     auto* upper = new QLineEdit;
@@ -1311,8 +1342,7 @@ void CKilnIdealCurveWizardEdit::ShowMousePosition(long x, long y)
 
 void CKilnIdealCurveWizardEdit::OnCurveChanged()
 {
-    if (m_pElement != nullptr)
-        m_pElement->Refresh();
+    RefreshCurveElement();
     UpdateQIResults();
 }
 

@@ -9,6 +9,7 @@
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 
 #include <memory>
+#include <string>
 
 class CCureSchedule;
 class CF0AnalysisParameters;
@@ -157,6 +158,8 @@ public:
     CGXGrid* GetCureGrid() const { return m_pCureGrid; }
     void OnCureScheduleChanged(int row, int column);
     void FillCureScheduleRow();
+    // The headers over the cure points and limits (temperatures in the unit).
+    void FillCureScheduleHeaders(const std::string& unit);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -226,7 +229,7 @@ class CKilnIdealCurveWizardSelectVekfileUsage : public CWizardDlgBase
 {
     Q_OBJECT
 public:
-    enum { IDD = 3079, IDC_FROM_OVEN = 4788, IDC_FROM_PROBE = 2849, IDC_PROBE_COMBO = 1778, IDC_PREVIEW = 2848 };
+    enum { IDD = 3079, IDC_FROM_OVEN = 4788, IDC_FROM_PROBE = 2849, IDC_PROBE_COMBO = 33997, IDC_PREVIEW = 2848 };
     explicit CKilnIdealCurveWizardSelectVekfileUsage(CKilnIdealCurveWizard* wizard);
     int HideFinish() override { return 1; }
     void OnActivatePage(BOOL show, BOOL forward) override;
@@ -259,7 +262,8 @@ class CKilnIdealCurveWizardEdit : public CToleranceCurveWizardEdit
     Q_OBJECT
 public:
     enum { IDD = 3083, IDC_QI_UPPER = 4793, IDC_QI_LOWER = 4794, IDC_QI_UPPER_TEXT = 4742,
-           IDC_QI_LOWER_TEXT = 4743, IDC_QI_RESULTS = 590, IDC_MOUSE_TIME = 4795, IDC_MOUSE_TEMPERATURE = 1954 };
+           IDC_QI_LOWER_TEXT = 4743, IDC_QI_RESULTS = 590, IDC_MOUSE_TIME = 4795, IDC_MOUSE_TEMPERATURE = 1954,
+           IDC_REFRESH = 1749 };
     CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wizard, CQIAnalysisParameters* parameters);
     void OnActivatePage(BOOL show, BOOL forward) override;
     // A dragged point or reset bands: the chart and the quartz-inversion

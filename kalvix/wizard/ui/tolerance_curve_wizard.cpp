@@ -14,7 +14,9 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/ui/message_box.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <string>
@@ -249,6 +251,22 @@ int CToleranceCurveWizard::LoadFromFile(const CString& path)
     }
     ShowMessageBoxText(text, MB_ICONEXCLAMATION);
     return 0;
+}
+
+CString UserFilesFallbackFolder(const CGlobalOptions* options)
+{
+    if (options != nullptr && !options->GetVekfileDir().IsEmpty())
+        return options->GetVekfileDir();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return CString(folder.toUtf8().constData());
+}
+
+CString ToleranceCurveSaveFolder(const CGlobalOptions* options)
+{
+    const CString folder = options != nullptr ? options->GetToleranceDir() : CString();
+    return folder.IsEmpty() ? UserFilesFallbackFolder(options) : folder;
 }
 
 int ResolveToleranceCurveSavePath(const CString& typedName, const CString& folder, const CString& extension,

@@ -151,6 +151,14 @@ protected:
     int m_nImportColumnKind = 0;
 };
 
+// The folder the save pages of curves start in: the options' tolerance-curve
+// folder; where none is set (a new installation), the run-file folder, else
+// the user's documents folder (the home folder without one), never nothing.
+CString ToleranceCurveSaveFolder(const CGlobalOptions* options);
+// Where a user's new files go without a folder of their own: the run-file
+// folder, else the documents folder, else the home folder.
+CString UserFilesFallbackFolder(const CGlobalOptions* options);
+
 // The file a save page writes: the typed name without its extension plus the
 // extension, in the folder. Strict: a name of blanks shows the empty-name
 // message (through the industry's texts), one that is no file title message

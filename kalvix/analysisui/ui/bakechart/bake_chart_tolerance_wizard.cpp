@@ -36,6 +36,20 @@
 #include <string>
 
 namespace bake_chart_tolerance_wizard_local {
+
+// The chart takes its placeholder's place in the page's layout: placed
+// over it once, it covered the probe list and was cut off by the window.
+void LayOutGraphInPlace(QWidget& page, QWidget* place, QWidget* chart)
+{
+    auto* layout = qobject_cast<QGridLayout*>(page.layout());
+    if (layout == nullptr || place == nullptr || chart == nullptr)
+        return;
+    chart->setMinimumSize(place->minimumSize().expandedTo(QSize(360, 220)));
+    layout->replaceWidget(place, chart);
+    place->hide();
+    chart->show();
+}
+
 constexpr UINT kWizardTemplate = 309;
 constexpr int kWizardPageRoom = 20;
 constexpr UINT kCaptionPrefix = 639;
@@ -366,6 +380,7 @@ void CBakeChartTolWizSelectProbe::OnActivatePage(BOOL show, BOOL forward)
         m_pGraph = std::make_unique<CBakeChartGraph>();
         QWidget* place = GetDlgItem(IDC_GRAPH);
         m_pGraph->Create(this, place->geometry(), 4796, "BakeChartTolWizSelectProbe");
+        bake_chart_tolerance_wizard_local::LayOutGraphInPlace(*this, place, m_pGraph->GetChart());
         IAppServices* app = GetAppServices();
         m_pGraph->SetUnitsFormatter(app ? app->GetUnitsFormatter() : nullptr);
     }
@@ -520,6 +535,7 @@ void CBakeChartTolWizEdit::OnActivatePage(BOOL show, BOOL forward)
     if (!m_pGraph) {
         m_pGraph = std::make_unique<CBakeChartGraph>();
         m_pGraph->Create(this, GetDlgItem(IDC_GRAPH)->geometry(), 4796, "BakeChartTolWizEdit");
+        bake_chart_tolerance_wizard_local::LayOutGraphInPlace(*this, GetDlgItem(IDC_GRAPH), m_pGraph->GetChart());
         IAppServices* app = GetAppServices();
         m_pGraph->SetUnitsFormatter(app ? app->GetUnitsFormatter() : nullptr);
         m_pGraph->CreateTolerancePlugin(1);
@@ -608,7 +624,7 @@ void CBakeChartTolWizSave::OnActivatePage(BOOL show, BOOL forward)
     CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
     if ((m_strFolder.IsEmpty() || !QFileInfo(QString::fromLocal8Bit(m_strFolder.GetString())).isDir()) &&
         options != nullptr)
-        m_strFolder = options->GetToleranceDir();
+        m_strFolder = ToleranceCurveSaveFolder(options);
     SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, GetDlgItem(IDC_FOLDER)));
     GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);
 }

@@ -81,7 +81,7 @@ void CKalvixDoc::RegisterSurveyCommands()
         CloseEditTools();
         CString path;
         SFilePromptRequest prompt{.filterId = 1146, .defaultExtensionId = 1145, .path = &path,
-                                  .className = "CToleranceCurve", .rootPath = "ToleranceCurves\\\\ToleranceCurve0",
+                                  .className = "CToleranceCurve", .rootPath = "ToleranceCurves\\ToleranceCurve0",
                                   .kindNameId = 948, .folderKind = kFolderToleranceCurves, .options = m_options};
         if (PromptFileName(prompt))
             RunTargetProfileWizard(path);

@@ -433,6 +433,25 @@ TEST_F(StartupTest, TheSurveyResumeOfferWorksOnTheStoredResumePoint)
     app.ExitInstance();
 }
 
+// The profile-adjusted temperature commands are in the menu only with their
+// setting on ("GENERAL"); the menu never offered them.
+TEST_F(StartupTest, TheProfileAdjustedTemperatureCommandFollowsItsSetting)
+{
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nProfileAdjustedTemperature=" << enabled << "\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_NE(app.GetMainFrame(), nullptr);
+        int top = 0, position = 0, sub = 0;
+        EXPECT_EQ(FindMenuCommand(&app.GetMainFrame()->GetMainMenu(), ID_PROFILE_ADJUSTED_TEMPERATURE, &top, &position,
+                                  &sub) != FALSE,
+                  enabled);
+        app.ExitInstance();
+    }
+}
+
 // The Bluetooth and OPC steps run where start-up and shutdown place them,
 // only when the options enable them.
 TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)

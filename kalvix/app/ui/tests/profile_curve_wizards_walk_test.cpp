@@ -39,6 +39,7 @@
 #include "kalvix/setup/ui/tolerance_curve_paste_spec.h"
 #include "kalvix/setup/ui/tolerance_curve_wizard_pages.h"
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
@@ -262,7 +263,16 @@ TEST_F(ProfileCurveWizardsWalkTest, ATargetProfileMadeFromTheRunIsEditedSavedAnd
             reopened = DescribeRegions(*wizard->GetEditParameters());
         return static_cast<int>(QDialog::Rejected);
     });
-    EXPECT_EQ(doc.RunTargetProfileWizard(path), CString());
+    // Through Prediction > Target Profile from File, whose chooser checks
+    // the kind of file chosen (it refused every target profile).
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {path};
+            return true;
+        });
+    messages.clear();
+    doc.OnCmdMsg(ID_TARGET_PROFILE_FROM_FILE, nullptr);
+    EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(reopened, saved);
 }
 

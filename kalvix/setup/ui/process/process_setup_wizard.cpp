@@ -25,6 +25,7 @@
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "kalvix/setup/ui/recipe/reflow_analysis_parameters_page.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -45,18 +46,6 @@ CString ProcessWizardFolder(CString folder)
     return folder;
 }
 
-// Where a new process file goes when neither its path nor the "ProcessDir"
-// setting names a folder: the run-file folder, else the user's documents
-// folder (the home folder when there is none) -- never the program folder.
-CString ProcessWizardFallbackFolder(const CGlobalOptions* options)
-{
-    if (options != nullptr && !options->GetVekfileDir().IsEmpty())
-        return options->GetVekfileDir();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return CString(folder.toUtf8().constData());
-}
 } // namespace process_setup_wizard
 
 CProcessSetupWizardDlg::CProcessSetupWizardDlg(QWidget* parent, CProcessFile* processFile, const CString& path,
@@ -85,7 +74,8 @@ CProcessSetupWizardDlg::CProcessSetupWizardDlg(QWidget* parent, CProcessFile* pr
         m_bExistingFile = processFile != nullptr ? 1 : 0;
     }
     if (m_strFolder.IsEmpty())
-        m_strFolder = ProcessWizardFallbackFolder(options);
+        // Never the program folder.
+        m_strFolder = UserFilesFallbackFolder(options);
     m_nQuickSetup = m_nProductFamily == kFamilyReflow ? 1 : 0;
 }
 

@@ -37,6 +37,7 @@
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/file_dialog.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -69,7 +71,8 @@ using kalvix::ui::SMessageBoxRequest;
 
 CStringTable::Texts WizardTexts()
 {
-    return {{1227, "name needed"}, {1182, "bad name"},      {1251, "replace?"},   {1249, ".tol"},
+    return {{33953, "lowest"},      {33957, "T (%1)"},        {33958, "time"},      {33991, "limits"},
+            {1227, "name needed"}, {1182, "bad name"},      {1251, "replace?"},   {1249, ".tol"},
             {2561, "refused: %1"},  {1368, "out of order"}, {1393, "sample %d"}, {1289, "no curve"},
             {565, "PU name"},      {2637, "F0 name"},     {33903, "PU (%s)"},   {33501, "F0 (%s)"},
             {2861, "PU title"},    {2860, "F0 title"},    {33962, "schedule %1: T2 <= T3"},
@@ -487,8 +490,9 @@ TEST_F(ToleranceWizardTest, TheProbeListChoosesProbesBeyondTheTwelveButtonsAndTh
     EXPECT_GT(page.GetPreview()->GetTraceCount(), 0);
     CButtonBank* bank = page.GetButtonBank();
     ASSERT_EQ(bank->GetButtonCount(), 12);
-    EXPECT_TRUE(bank->GetButton(1)->IsLatched());
-    EXPECT_FALSE(bank->GetButton(2)->IsLatched());
+    // A chosen probe's button is up and shows its number, as in the list.
+    EXPECT_FALSE(bank->GetButton(1)->IsLatched());
+    EXPECT_TRUE(bank->GetButton(2)->IsLatched());
 
     // In the list a button that is up is chosen: the list takes probe 2
     // away and adds probes 3, 5 (not enabled in the run) and 16.
@@ -507,10 +511,10 @@ TEST_F(ToleranceWizardTest, TheProbeListChoosesProbesBeyondTheTwelveButtonsAndTh
     });
     page.OnMoreProbes();
     EXPECT_EQ(offered, 20);
-    EXPECT_TRUE(bank->GetButton(0)->IsLatched());
-    EXPECT_FALSE(bank->GetButton(1)->IsLatched());
-    EXPECT_TRUE(bank->GetButton(2)->IsLatched());
-    EXPECT_FALSE(bank->GetButton(4)->IsLatched());   // its probe is not enabled
+    EXPECT_FALSE(bank->GetButton(0)->IsLatched());
+    EXPECT_TRUE(bank->GetButton(1)->IsLatched());
+    EXPECT_FALSE(bank->GetButton(2)->IsLatched());
+    EXPECT_TRUE(bank->GetButton(4)->IsLatched());   // its probe is not enabled
     EXPECT_EQ(page.GetSelectedBeyondTwelve(), 1);
     ASSERT_TRUE(page.UpdateData(TRUE));
     EXPECT_EQ(wizard.GetProbeMask(), (1u << 0) | (1u << 2) | (1u << 15));
@@ -559,6 +563,93 @@ TEST_F(ToleranceWizardTest, DraggedPointsStayInsideTheTemperatureSpanAndASecondF
     EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(10200, 10000, 20000, true), 11000);
     EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(19800, 10000, 20000, true), 19000);
     EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(50000, 10000, 0, false), 50000);
+}
+
+namespace {
+
+long long PointTime(const CToleranceCurve* curve, int trace, int point)
+{
+    CMilliseconds time;
+    curve->GetTrace(trace)->CalculateSampleTime(point, time);
+    return time.GetMilliseconds();
+}
+
+} // namespace
+
+TEST_F(ToleranceWizardTest, OnEveryEditPageAPointIsDraggedInTimeAndTemperatureBetweenItsNeighbours)
+{
+    // The oven, food and kiln pages, and the furnace's reflow page.
+    for (int family : {kFamilyOven, kFamilyFood, kFamilyKiln, kFamilyFurnace}) {
+        SCOPED_TRACE(family);
+        std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(family, nullptr, nullptr));
+        ASSERT_TRUE(wizard);
+        wizard->CreatePages();
+        wizard->SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+        wizard->SetBandCount(2);
+        auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard->GetPage(5));
+        ASSERT_NE(edit, nullptr);
+        edit->OnActivatePage(TRUE, TRUE);
+        CToleranceCurve* curve = wizard->GetToleranceCurve();
+        ASSERT_NE(curve, nullptr);
+        CGraph& chart = *edit->GetChart();
+        chart.SetLegendVisible(FALSE);
+        chart.resize(800, 500);
+        chart.GetPicture();
+        const CTSeries ideal = edit->GetCurveElement()->FindBandSeries(CToleranceCurve::traceIdeal);
+        const int count = static_cast<int>(ideal.GetCount());
+        ASSERT_GE(count, 3);
+        const int p = count / 2;
+        const long long before = PointTime(curve, 2, p - 1);
+        const long long after = PointTime(curve, 2, p + 1);
+        const long long upperOuter = PointTime(curve, 0, p);
+        auto x = [&chart](double time) { return chart.GetAxis(atBottom).CalcXPosValue(time); };
+        auto y = [&chart](double value) { return chart.GetAxis(atLeft).CalcYPosValue(value); };
+
+        // Picked on the ideal, moved twice: the point follows the mouse to
+        // the second place, later in time and higher.
+        const double start = ideal.GetXValue(p), value = ideal.GetYValue(p);
+        const long targetX = x(start + 0.4 * (static_cast<double>(after) - start));
+        const long targetY = y(value + 12.0);
+        chart.ChartMouseDown(1, 0, x(start), y(value));
+        chart.ChartMouseMove(0, x(start + 0.1 * (static_cast<double>(after) - start)), y(value + 5.0));
+        chart.ChartMouseMove(0, targetX, targetY);
+        chart.ChartMouseUp(1, 0, targetX, targetY);
+        EXPECT_NEAR(static_cast<double>(PointTime(curve, 2, p)), chart.GetAxis(atBottom).CalcPosPoint(targetX), 1.0);
+        EXPECT_NEAR(curve->GetTrace(2)->GetValue(static_cast<unsigned>(p)), chart.GetAxis(atLeft).CalcPosPoint(targetY),
+                    1e-6);
+        EXPECT_EQ(PointTime(curve, 2, p - 1), before);
+        EXPECT_EQ(PointTime(curve, 2, p + 1), after);
+        EXPECT_EQ(PointTime(curve, 0, p), upperOuter);   // the other traces keep their points
+        EXPECT_GE(curve->GetTrace(1)->GetValue(static_cast<unsigned>(p)), curve->GetTrace(2)->GetValue(static_cast<unsigned>(p)));
+
+        // Dragged past the point before it: it stops a second after it.
+        const CTSeries moved = edit->GetCurveElement()->FindBandSeries(CToleranceCurve::traceIdeal);
+        chart.ChartMouseDown(1, 0, x(moved.GetXValue(p)), y(moved.GetYValue(p)));
+        chart.ChartMouseMove(0, x(static_cast<double>(before) - 60000.0), y(moved.GetYValue(p)));
+        chart.ChartMouseUp(1, 0, x(static_cast<double>(before) - 60000.0), y(moved.GetYValue(p)));
+        EXPECT_EQ(PointTime(curve, 2, p), before + 1000);
+
+        // The first point keeps its time.
+        const CTSeries first = edit->GetCurveElement()->FindBandSeries(CToleranceCurve::traceIdeal);
+        chart.ChartMouseDown(1, 0, x(first.GetXValue(0)), y(first.GetYValue(0)));
+        chart.ChartMouseMove(0, x(first.GetXValue(0) + 30000.0), y(first.GetYValue(0) + 5.0));
+        chart.ChartMouseUp(1, 0, x(first.GetXValue(0) + 30000.0), y(first.GetYValue(0) + 5.0));
+        EXPECT_EQ(PointTime(curve, 2, 0), 0);
+
+        // The Fit button (on the kiln page its refresh, 1749) brings the
+        // whole curve back into view.
+        const bool kiln = family == kFamilyKiln;
+        const int fitId = CToleranceCurveWizardEdit::IDC_FIT_TO_CURVE;
+        const int refreshId = CKilnIdealCurveWizardEdit::IDC_REFRESH;
+        auto* fit = qobject_cast<QAbstractButton*>(edit->GetDlgItem(kiln ? refreshId : fitId));
+        ASSERT_NE(fit, nullptr);
+        EXPECT_EQ(edit->GetDlgItem(kiln ? fitId : refreshId), nullptr);
+        edit->GetAxes()->SetAxisRange(atBottom, 0.0, 1000.0);
+        fit->click();
+        double shownFrom = 0.0, last = 0.0;
+        ASSERT_TRUE(edit->GetAxes()->GetAxisRange(atBottom, shownFrom, last));
+        EXPECT_GT(last, static_cast<double>(curve->GetFullZoom().GetEndTime().GetMilliseconds()));
+    }
 }
 
 TEST_F(ToleranceWizardTest, TheSavePageChecksTheNameAndAsksOnlyBeforeReplacingAnotherFile)
@@ -615,6 +706,28 @@ TEST_F(ToleranceWizardTest, TheSavePageChecksTheNameAndAsksOnlyBeforeReplacingAn
     own.SetDlgItemText(S::IDC_NAME, "other");
     EXPECT_EQ(own.IsPageComplete(TRUE), 0);   // another existing file: asked, and No
     EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ToleranceWizardTest, WithoutAToleranceCurveFolderSetTheSavePageWritesIntoTheRunFileFolder)
+{
+    // A new installation names no tolerance-curve folder: Finish wrote
+    // nothing and told nothing.
+    QTemporaryDir runs;
+    options.SetToleranceDir(CString());
+    options.SetVekfileDir(CString(runs.path().toLocal8Bit().constData()));
+    std::unique_ptr<CProbeResult> ideal(MakeTrace(std::vector<double>(6, 100.0)));
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetToleranceCurve(new CToleranceCurve(ideal.get(), 6, CDegreesC(1, kUnitCelsius), CDegreesC(1, kUnitCelsius),
+                                                 CDegreesC(2, kUnitCelsius), CDegreesC(2, kUnitCelsius), nullptr));
+    CToleranceCurveWizardSave page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.GetFolder(), CString(runs.path().toLocal8Bit().constData()));
+    page.SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "fresh");
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(QFile::exists(runs.filePath("fresh.tol")));
+    // Without a run-file folder either: the documents or home folder.
+    options.SetVekfileDir(CString());
+    EXPECT_FALSE(ToleranceCurveSaveFolder(&options).IsEmpty());
 }
 
 TEST_F(ToleranceWizardTest, WithTheFixedFolderTheSavePageListsItsCurvesAndTakesTheOnePicked)
@@ -893,8 +1006,8 @@ TEST_F(ToleranceWizardTest, AnOvenCurveWalkedFromARunIsSavedAndReopensOnTheEditP
                 return IDCANCEL;
             if (c.severalProbes) {
                 for (int i = 0; i < usage->GetButtonBank()->GetButtonCount(); ++i)
-                    usage->GetButtonBank()->GetButton(i)->SetState(i == 1 || i == 2 ? CEnhancedButton::StateLatched
-                                                                                     : CEnhancedButton::StateNormal);
+                    usage->GetButtonBank()->GetButton(i)->SetState(i == 1 || i == 2 ? CEnhancedButton::StateNormal
+                                                                                     : CEnhancedButton::StateLatched);
             } else {
                 usage->GetDlgItemAs<QRadioButton>(CToleranceCurveWizardSelectVekfileUsage::IDC_ONE)->click();
             }
@@ -1078,6 +1191,24 @@ TEST_F(ToleranceWizardTest, ShowingPuForFoSwitchesTheFoodTexts)
         EXPECT_EQ(page.GetLethalityTitle(), CString(pu ? "PU title" : "F0 title"));
         EXPECT_EQ(page.GetF0ColumnHeader().Left(2), CString(pu ? "PU" : "F0"));
     }
+}
+
+TEST_F(ToleranceWizardTest, TheOvenCureScheduleGridNamesItsPointsAndLimits)
+{
+    // The cure cells had no headers: numbers nobody could tell apart.
+    COvenToleranceCurveWizard oven(nullptr, nullptr);
+    oven.CreatePages();
+    oven.SetCreationMethod(2);
+    auto* edit = dynamic_cast<COvenToleranceCurveWizardEdit*>(oven.GetPage(5));
+    ASSERT_NE(edit, nullptr);
+    edit->OnActivatePage(TRUE, TRUE);
+    CGXGrid& grid = *edit->GetCureGrid();
+    const std::string unit = formatter.GetTemperatureUnitText();
+    EXPECT_EQ(std::string(grid.GetValueRowCol(0, 1).GetString()), "lowest");
+    EXPECT_EQ(std::string(grid.GetValueRowCol(1, 1).GetString()), "T (" + unit + ")");
+    EXPECT_EQ(std::string(grid.GetValueRowCol(1, 8).GetString()), "time");
+    EXPECT_EQ(std::string(grid.GetValueRowCol(0, 10).GetString()), "limits (" + unit + ")");
+    EXPECT_FALSE(std::string(grid.GetValueRowCol(2, 1).GetString()).empty());   // the schedule below them
 }
 
 TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)

@@ -17,9 +17,11 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QLayout>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,27 @@ TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrient
     ASSERT_EQ(averages.size(), 2u);
     EXPECT_EQ(averages[0].probeResult, 0);
     EXPECT_EQ(averages[1].probeResult, 2);
+}
+
+TEST_F(BakeChartToleranceWizardTest, TheProbePagesChartLiesBelowTheProbeListInsideThePage)
+{
+    // Placed over its placeholder once, the chart covered the probe list and
+    // the window cut it off.
+    SBakeChartRun source(3u);
+    CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
+    wizard.CreatePages();
+    auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    page->resize(page->sizeHint());
+    page->layout()->activate();
+    QWidget* list = page->GetDlgItem(CBakeChartTolWizSelectProbe::IDC_PROBES);
+    auto* chart = page->findChild<CGraph*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_GE(chart->geometry().top(), list->geometry().bottom());
+    EXPECT_LE(chart->geometry().bottom(), page->height());
+    EXPECT_GE(chart->height(), 220);
 }
 
 TEST_F(BakeChartToleranceWizardTest, AProbeWithoutAValidResultGivesNoCurveAndTheEditPageStops)
