@@ -1,6 +1,9 @@
 // The main graph view's chart titles and the elements its rebuilds leave,
 // offscreen.
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
@@ -8,9 +11,14 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace graph_view_elements_test {
 
@@ -97,6 +105,138 @@ TEST(GraphViewElements, NoOvenStartLineOnSeparateLoggerTabs)
     run->SetSeparateLoggerTabs(1, false);
     view.OnUpdate(kHintRedraw, DWORD(0));
     EXPECT_EQ(view.GetOvenStartLineIndex(), -1);
+}
+
+// The tick intervals of the options reach the profile and 3-D charts: a
+// fixed temperature step (in whole degrees Fahrenheit when shown so) with
+// its minor ticks, a fixed time step in ms; switched off, the labeller
+// chooses again and the minor ticks are the axes' own three.
+TEST(GraphViewElements, TickIntervalsFromTheOptions)
+{
+    struct Case {
+        int temperatureUnit;
+        int fixed;
+        double temperatureStep;
+        int temperatureMinors;
+        double timeStep;
+        int timeMinors;
+    };
+    const Case cases[] = {
+        {0, 1, 25.0, 4, 60000.0, 1},
+        {1, 1, 45.0, 4, 60000.0, 1},
+        {0, 0, 0.0, 3, 0.0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.temperatureUnit * 10 + c.fixed);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(3, 600);
+        s.formatter.SetTemperatureUnit(c.temperatureUnit);
+        CGraphOptions& options = s.options->GetGraphOptions();
+        options.SpecifyYAxisTickInterval = c.fixed;
+        options.YAxisMajorTickInterval = 25.0;
+        options.YAxisMinorTickInterval = 5.0;
+        options.SpecifyXAxisTickInterval = c.fixed;
+        options.SetXAxisMajorTickInterval(CMilliseconds(60000));
+        options.SetXAxisMinorTickInterval(CMilliseconds(30000));
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        ASSERT_EQ(view.Build3DChart(), 1);
+        for (CGraph* chart : {view.GetProfileChart(), view.Get3DChart()}) {
+            auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(chart, "CGAxes"));
+            ASSERT_NE(axes, nullptr);
+            EXPECT_EQ(axes->IsAxisAutomaticIncrement(atLeft), !c.fixed);
+            EXPECT_EQ(axes->IsAxisAutomaticIncrement(atBottom), !c.fixed);
+            EXPECT_EQ(chart->GetAxis(atLeft).GetMinorTickCount(), c.temperatureMinors);
+            EXPECT_EQ(chart->GetAxis(atBottom).GetMinorTickCount(), c.timeMinors);
+        }
+        // The labels of the profile chart stand at the fixed steps.
+        CGraph* chart = view.GetProfileChart();
+        (void)chart->GetPicture();
+        auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(chart, "CGAxes"));
+        if (c.fixed) {
+            EXPECT_DOUBLE_EQ(axes->GetLabellerRecord(atLeft)->step, c.temperatureStep);
+            EXPECT_DOUBLE_EQ(axes->GetLabellerRecord(atBottom)->step, c.timeStep);
+        } else {
+            EXPECT_DOUBLE_EQ(axes->GetLabellerRecord(atLeft)->preferredStep, 0.0);
+        }
+    }
+}
+
+// A compared run's chart carries its result over the legend: the caption,
+// the picture of lamps (three for a comparison, whose results know
+// warnings; two for a comparison with its reference), the legend moved
+// down under it; other runs only the legend's caption.
+TEST(GraphViewElements, ResultHeaderOverTheLegend)
+{
+    CScopedStringTable texts({{1212, "Result"}, {1213, "Key"}});
+    struct Case {
+        int runType;
+        bool header;
+        UINT failed, warning, passed;
+    };
+    const Case cases[] = {
+        {1, false, 863, 861, 861},
+        {5, true, 4636, 4637, 3138},
+        {7, true, 863, 861, 861},
+    };
+    long plainTop = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runType);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(3, 200);
+        run->SetRunType(c.runType);
+        CGraphView& view = s.Make(1000, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGraph* chart = view.GetProfileChart();
+        const QImage image = chart->GetPicture();
+        EXPECT_EQ(view.HasLegendHeader() != 0, c.header);
+        EXPECT_EQ(view.GetHeaderBitmapId(0), c.failed);
+        EXPECT_EQ(view.GetHeaderBitmapId(1), c.warning);
+        EXPECT_EQ(view.GetHeaderBitmapId(2), c.passed);
+        EXPECT_EQ(view.GetHeaderKind(), 2) << "no results: nothing failed";
+        const CRect legend = view.GetLegendRect();
+        if (!c.header) {
+            plainTop = legend.top;
+            continue;
+        }
+        if (const char* path = std::getenv("GRAPH_VIEW_DUMP"); path != nullptr && c.runType == 5)
+            image.save(path);
+        // Under the picture: its height and 20 pixels more than without.
+        EXPECT_EQ(legend.top - plainTop, view.GetTitleBitmapHeight() + 20);
+        // The lit green lamp of a passed run, the last of the picture.
+        const QImage lamps = CGraphView::LoadHeaderBitmap(c.passed);
+        const int top = chart->GetPlotRect().top;
+        const int x = legend.left + lamps.width() - 6 - 9;
+        EXPECT_TRUE(graph_view_fixture::ColourNear(image, x, top + 13, RGB(30, 170, 60)));
+    }
+}
+
+// The language pack's picture is drawn in its width, the legend widened to
+// it, and no lower than 5 pixels above the legend.
+TEST(GraphViewElements, HeaderPictureHeldAboveTheLegend)
+{
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != 3138 && id != 863)
+            return false;
+        image = QImage(id == 3138 ? 400 : 10, id == 3138 ? 300 : 40, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 255));
+        return true;
+    });
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 200);
+    run->SetRunType(5);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    const QImage image = chart->GetPicture();
+    const CRect legend = view.GetLegendRect();
+    EXPECT_EQ(view.GetTitleBitmapHeight(), 40);
+    EXPECT_EQ(legend.Width(), 400);
+    const int top = chart->GetPlotRect().top;
+    const QRgb magenta = qRgb(255, 0, 255);
+    EXPECT_EQ(image.pixel(legend.left + 2, top + 2), magenta);
+    EXPECT_EQ(image.pixel(legend.right - 2, static_cast<int>(legend.top) - 6), magenta);
+    EXPECT_NE(image.pixel(legend.left + 2, static_cast<int>(legend.top) - 4), magenta);
 }
 
 } // namespace graph_view_elements_test

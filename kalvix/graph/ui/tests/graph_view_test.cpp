@@ -4,6 +4,7 @@
 // the picture of a run.
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/dialogs/ui/tuvelar.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -14,6 +15,7 @@
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -23,6 +25,7 @@
 #include "platform/chart/graph_plugin.h"
 #include "platform/chart/series.h"
 #include "platform/ui/registered_message.h"
+#include "platform/ui/tests/golden_image.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -67,6 +70,36 @@ TEST(GraphViewPicture, EveryProbeIsDrawnWhereItsReadingIs)
         const int y = static_cast<int>(std::lround(v.ToPixel(value)));
         EXPECT_TRUE(ColourNear(image, x, y, view.GetProbeColour(probe)));
     }
+}
+
+// The sample run's whole profile chart at full zoom (traces, zones, bars,
+// legend with its caption) as stored, within the golden-image tolerance;
+// the legend shows each probe's line sample in its colour. Regenerate with
+// KALVIX_UPDATE_GOLDEN=1 build/kalvix/graph_ui_tests --gtest_filter=GraphViewPicture*
+TEST(GraphViewPicture, WholeProfileChartAsStored)
+{
+    CScopedStringTable texts({{1213, "Key"}, {156, "Probe %ld"}});
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(4, 600);
+    CGraphView& view = s.Make(900, 560);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    const QImage image = chart->GetPicture();
+    const CRect legend = view.GetLegendRect();
+    ASSERT_GT(legend.Width(), 0);
+    for (int probe = 0; probe < 4; ++probe) {
+        SCOPED_TRACE(probe);
+        const QRgb wanted = qRgb(GetRValue(view.GetProbeColour(probe)), GetGValue(view.GetProbeColour(probe)),
+                                 GetBValue(view.GetProbeColour(probe)));
+        bool found = false;
+        for (int y = legend.top; y < legend.bottom && !found; ++y)
+            for (int x = legend.left; x < legend.left + legend.Width() / 3 && !found; ++x)
+                found = image.rect().contains(x, y) && image.pixel(x, y) == wanted;
+        EXPECT_TRUE(found);
+    }
+    const auto result = kalvix::ui::test::CompareWithGolden(
+        image, QStringLiteral(KALVIX_TEST_DATA_DIR "/graph_view_profile.png"));
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 } // namespace graph_view_test
@@ -162,6 +195,46 @@ TEST(GraphViewCreation, ThreeDWindowSharedObjectsAndMargins)
     margins.OnUpdate(kHintRedraw, DWORD(0));
     margins.GetProfileChart()->GetPanelMargin(left, top, right, bottom);
     EXPECT_EQ(right, 1) << "series with the probe key shown";
+}
+
+// The probe lines of the 3-D window: each sample at its time from its
+// probe's start (a break in the recording kept), unreadable samples left
+// out, the base run's probes only while it is shown, and of the overlays
+// only the visible members of the run's logger set.
+TEST(GraphViewCreation, ProbeLinesTimedFromEachProbesStart)
+{
+    CViewSetUp s(kFamilyOven);
+    s.options->SetUseNew3DGraph(1);
+    CVekfile* run = s.SetRun(1, 10);
+    auto* late = new CProbeResult(2);
+    late->SetMeasurementType(0);
+    late->SetProbeType(2);
+    const double first[3] = {100.0, kUnsetNoReading, 102.0};
+    const double second[2] = {110.0, 111.0};
+    late->SetStartTime(CMilliseconds(5000));
+    late->AppendSegment(first, CMilliseconds(1000), CMilliseconds(5000), 3);
+    late->AppendSegment(second, CMilliseconds(1000), CMilliseconds(20000), 2);
+    run->AddProbeResult(late);
+    for (int k = 0; k < 3; ++k)
+        run->AddOverlay(MakeSampleRun(1, 10, [](int, int i) { return 20.0 + i; }, false).release());
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    run->GetOverlay(2)->m_bMultiLogger = 1;
+    run->SetOverlayVisible(2, 0);
+    std::vector<C3DGraphLine> handed;
+    CGraphView& view = s.Make();
+    view.SetLinesWindowSink([&handed](const std::vector<C3DGraphLine>& lines, const std::string&) { handed = lines; });
+    view.SetDisplayMode(1);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(handed.size(), 3u) << "two probes of the run and one of overlay 0";
+    const C3DGraphLine& line = handed[1];
+    EXPECT_EQ(line.name, "#2");
+    const std::vector<float> times = {0.0f, 2000.0f, 15000.0f, 16000.0f};
+    const std::vector<float> values = {100.0f, 102.0f, 110.0f, 111.0f};
+    EXPECT_EQ(line.times, times);
+    EXPECT_EQ(line.values, values);
+    run->m_bShowBaseRun = 0;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(handed.size(), 1u) << "the base run hidden";
 }
 
 // What the hints do to the view's state and whether they repaint.
@@ -322,6 +395,60 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
     auto* other = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay00"));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
+}
+
+// A rate-of-change trace names the probe it is taken from after its own
+// number (with the run's logger tag or the overlay's prefix before it and
+// its label after); one without a source is named by its number alone; a
+// missing link word is "(1d)".
+TEST(GraphViewTraces, RateOfChangeTracesNameTheirSourceProbe)
+{
+    auto addRate = [](CVekfile& owner, int number, int source, const char* label) {
+        auto* rate = new CDerivedProbeResult(number);
+        rate->CopyData(owner.GetProbeResult(0));
+        rate->SetProbeNumber(number);
+        rate->SetMeasurementType(4);
+        if (source >= 0)
+            rate->AddSourceProbe(source, CDerivedProbeResult::listA);
+        rate->SetLabel(label);
+        return owner.AddProbeResult(rate);
+    };
+    struct Case {
+        const char* linkWord;
+        bool multiLogger;
+        const char* base;
+        const char* unlinked;
+        const char* overlay;
+    };
+    const Case cases[] = {
+        {"derived from", false, "#3 derived from #2 Rate", "#4", "(Run 1) #3 derived from #1"},
+        {nullptr, true, "[1] #3 (1d) #2 Rate", "[1] #4", "[2] #3 (1d) #1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        CStringTable::Texts strings = {{156, "Probe %ld"}, {1569, "Run"}};
+        if (c.linkWord != nullptr)
+            strings[24084] = c.linkWord;
+        CScopedStringTable texts(strings);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(2, 100);
+        ASSERT_EQ(addRate(*run, 3, 1, "Rate"), 2);
+        ASSERT_EQ(addRate(*run, 4, -1, ""), 3);
+        run->AddOverlay(MakeSampleRun(2, 100, [](int, int i) { return 20.0 + i; }, false).release());
+        addRate(*run->GetOverlay(0), 3, 0, "");
+        run->m_bMultiLogger = c.multiLogger ? 1 : 0;
+        run->GetOverlay(0)->m_bMultiLogger = c.multiLogger ? 1 : 0;
+        s.options->GetGraphOptions().RightAxisSensorType = 4;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto title = [&view](const char* element) {
+            auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), element));
+            return trace != nullptr ? trace->GetTitle() : std::string("(none)");
+        };
+        EXPECT_EQ(title("Probe 3"), c.base);
+        EXPECT_EQ(title("Probe 4"), c.unlinked);
+        EXPECT_EQ(title("Probe 3_Overlay00"), c.overlay);
+    }
 }
 
 // While the animation window is shown the rebuilt chart carries its

@@ -35,6 +35,7 @@
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QVariant>
@@ -101,6 +102,8 @@ CGraphView::CGraphView(QWidget* parent) : QWidget(parent), m_assistant(std::make
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
     setMinimumSize(200, 120);
+    // The legend leaves room for the header's picture under the caption.
+    m_titleBitmapHeight = LoadHeaderBitmap(863).height();
     SetDisplayMode(0);
 }
 
@@ -250,6 +253,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
         [this](const SChartSeriesClickEvent& e) { return OnSeriesPointGrab(e.chart, e.seriesIndex, e.x); });
     m_profileChart->SetOnMouseMove([this](const SChartMouseEvent& e) { return OnSeriesPointDrag(e.chart, e.shift, e.x, e.y) != 0 ? 2 : 0; });
     m_profileChart->SetOnGetLegendText([this](const SChartLegendTextEvent& e) { return OnLegendTextEvent(e.index, e.text); });
+    m_profileChart->SetOnAfterDraw([this](CGraph* chart) {
+        DrawChartHeader(chart);
+        return 0;
+    });
     m_profileChart->SetAxisTitleSize(atLeft, 1);
     m_profileChart->SetAxisTitleSize(atRight, 1);
     m_profileChart->SetAxisTitleSize(atBottom, 9);
@@ -456,6 +463,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendChart = MakeChart(this, p + "TChartTrendGraph", graph_view::kTrendChartId, true);
     m_trendChart->SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
     m_trendChart->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+    m_trendChart->SetOnAfterDraw([this](CGraph* chart) {
+        DrawChartHeader(chart);
+        return 0;
+    });
     m_trendChart->SetLegendVisible(TRUE);
     m_trendChart->SetLegendSymbolWidth(25);
     m_trendChart->SetAxisTitleSize(atLeft, 1);
@@ -518,6 +529,8 @@ void CGraphView::LoadElementTexts()
     if (m_trendLimitLines != nullptr)
         for (const auto& entry : trendLineTexts)
             m_trendLimitLines->SetLabel(entry.line, LoadStringText(entry.text));
+    m_headerBitmapText = LoadStringText(1212);
+    m_headerText = LoadStringText(1213);
 }
 
 double CGraphView::ThermoTopAxisMinimumStep(int lengthUnit)

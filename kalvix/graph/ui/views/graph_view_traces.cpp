@@ -13,6 +13,7 @@
 #include "kalvix/graph/ui/plugins/g_profile_zones.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
@@ -49,9 +50,24 @@ int PickSecondaryType(const CVekfile& run, int preferred)
     return 8;
 }
 
+// A rate-of-change trace (measurement type 4) names the probe it is taken
+// from: " <link word> #n" after its own number; empty for other traces.
+std::string LinkedProbeText(const CVekfile& run, const CProbeResult& probe, const std::string& linkWord)
+{
+    const auto* derived = dynamic_cast<const CDerivedProbeResult*>(&probe);
+    const int linked = derived != nullptr ? derived->GetSourceProbe(0, CDerivedProbeResult::listA) : -1;
+    const CProbeResult* source = linked >= 0 ? run.GetProbeResult(linked) : nullptr;
+    if (source == nullptr)
+        return std::string();
+    char text[256];
+    std::snprintf(text, sizeof text, " %s #%d", linkWord.c_str(), source->GetProbeNumber());
+    return text;
+}
+
 } // namespace graph_view_traces
 
 using graph_view_traces::Format;
+using graph_view_traces::LinkedProbeText;
 
 void CGraphView::SetTraceValueCallback(CGProbeResult* trace, int type)
 {
@@ -106,6 +122,9 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     const bool editableRun = run->GetSourceType() == 1 && run->GetRunType() == 11;
     const std::string comparisonTag = LoadStringText(33846);
     const std::string builtInTitle = LoadStringText(2444);
+    std::string linkWord = LoadStringText(24084);
+    if (linkWord.empty())
+        linkWord = "(1d)";
     const std::string loggerTag = run->IsMultiLoggerRun() ? "[1]" : "";
     const int secondary = graph_view_traces::PickSecondaryType(*run, options->RightAxisSensorType);
     m_rightAxis.SetCustomUnits(run->FindAxisCustomUnits(secondary));
@@ -122,7 +141,10 @@ void CGraphView::AddProbeSeries(CVekfile* run)
             continue;
         const int number = probe->GetProbeNumber();
         std::string title = loggerTag.empty() ? "" : loggerTag + " ";
-        title += probe->IsProbeTypeCode7() ? builtInTitle : Format("#%ld", number);
+        if (type == 4)
+            title += Format("#%ld", number) + LinkedProbeText(*run, *probe, linkWord);
+        else
+            title += probe->IsProbeTypeCode7() ? builtInTitle : Format("#%ld", number);
         if (type != 4 && (compareWithLast || editableRun))
             title += " (" + comparisonTag + ")";
         const std::string label = probe->GetLabel().GetString();
@@ -172,7 +194,10 @@ void CGraphView::AddProbeSeries(CVekfile* run)
                 continue;
             const int number = probe->GetProbeNumber();
             std::string title = prefix.empty() ? "" : prefix + " ";
-            title += probe->IsProbeTypeCode7() ? builtInTitle : Format("#%ld", number);
+            if (type == 4)
+                title += Format("#%ld", number) + LinkedProbeText(*overlay, *probe, linkWord);
+            else
+                title += probe->IsProbeTypeCode7() ? builtInTitle : Format("#%ld", number);
             const std::string label = probe->GetLabel().GetString();
             if (!label.empty())
                 title += " " + label;
