@@ -975,6 +975,23 @@ TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
     EXPECT_EQ(s.run->GetCursorTime().GetMilliseconds(), 42000);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], 42000);
+    // The cursor is drawn there: a line down the plot on the run's
+    // view-data probe.
+    CGraph* chart = view.GetProfileChart();
+    const QImage shown = chart->GetPicture().copy();
+    cursor->SetVisible(FALSE);
+    const QImage hidden = chart->GetPicture().copy();
+    cursor->SetVisible(TRUE);
+    const CRect plot = chart->GetPlotRect();
+    const int x = static_cast<int>(chart->GetAxis(atBottom).CalcXPosValue(42000.0));
+    int differing = 0;
+    for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (shown.pixel(x + dx, y) != hidden.pixel(x + dx, y)) {
+                ++differing;
+                break;
+            }
+    EXPECT_GT(differing, (plot.bottom - plot.top) / 2);
     SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
     EXPECT_FALSE(cursor->IsVisible());
 }

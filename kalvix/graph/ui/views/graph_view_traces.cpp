@@ -251,8 +251,10 @@ void CGraphView::AddProbeSeries(CVekfile* run)
             m_profileChart->AttachPlugin(m_viewDataCursor);
             m_viewDataCursor->SetVisible(FALSE);
         }
+        // On the run's view-data probe, at its view-data time.
         m_viewDataCursor->SetEnabled(TRUE);
-        m_viewDataCursor->SetRun(run, -1, FALSE);
+        m_viewDataCursor->SetRun(run, run->GetCursorValue(), FALSE);
+        m_viewDataCursor->SetCursorTime(run->GetCursorTime(), FALSE, 0);
         m_viewDataCursor->SetVisible(m_viewDataVisible);
     }
 }
