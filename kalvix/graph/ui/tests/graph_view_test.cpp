@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -992,6 +993,18 @@ TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
                 break;
             }
     EXPECT_GT(differing, (plot.bottom - plot.top) / 2);
+    // Dragged on the chart, the cursor takes the run's view-data position
+    // with it and the analysis view's table is told (hint 21).
+    s.hintsSent.clear();
+    const int y = (plot.top + plot.bottom) / 2;
+    const int to = static_cast<int>(chart->GetAxis(atBottom).CalcXPosValue(70000.0));
+    cursor->DoOnMouseMove(chart, 0, x, y);
+    ASSERT_EQ(cursor->DoOnMouseDown(chart, 1, 0, x, y), 2);
+    cursor->DoOnMouseMove(chart, 0, to, y);
+    cursor->DoOnMouseUp(chart, 1, 0, to, y);
+    EXPECT_NEAR(static_cast<double>(s.run->GetCursorTime().GetMilliseconds()), 70000.0, 2000.0);
+    EXPECT_NE(std::find(s.hintsSent.begin(), s.hintsSent.end(), kHintSettingsPageChanged), s.hintsSent.end());
+    EXPECT_NEAR(static_cast<double>(heard.back()), 70000.0, 2000.0);
     SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
     EXPECT_FALSE(cursor->IsVisible());
 }

@@ -7,6 +7,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
@@ -243,11 +244,24 @@ void CGraphView::AddProbeSeries(CVekfile* run)
         if (m_viewDataCursor == nullptr) {
             m_viewDataCursor = new CGViewDataCursor;
             m_viewDataCursor->SetName(m_namePrefix + "ViewDataCursor");
-            m_viewDataCursor->SetObserver1([this](const SCursorMovedEvent& e) {
-                if (e.time != nullptr)
-                    OnDataCursorMoved(*e.time);
+            // Moved on the chart: the run's view-data position follows and
+            // the analysis view's table with it, and the probe windows.
+            auto moved = [this](const SCursorMovedEvent& e) {
+                if (e.time == nullptr)
+                    return 0;
+                CVekfile* current = GetRun();
+                const CVekfile* owner = m_viewDataCursor != nullptr ? m_viewDataCursor->GetRun() : nullptr;
+                if (current != nullptr && owner != nullptr) {
+                    current->SetCursorTime(*e.time,
+                                           m_viewDataCursor->GetProbeIndex() + owner->GetProbeIndexOffset(false));
+                    if (m_context.updateAllViews)
+                        m_context.updateAllViews(kHintSettingsPageChanged);
+                }
+                OnDataCursorMoved(*e.time);
                 return 1;
-            });
+            };
+            m_viewDataCursor->SetObserver1(moved);
+            m_viewDataCursor->SetDropCallback(moved);
             m_profileChart->AttachPlugin(m_viewDataCursor);
             m_viewDataCursor->SetVisible(FALSE);
         }
