@@ -11,6 +11,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 
@@ -160,6 +161,26 @@ TEST(GraphViewElements, TickIntervalsFromTheOptions)
             EXPECT_DOUBLE_EQ(axes->GetLabellerRecord(atLeft)->preferredStep, 0.0);
         }
     }
+    // A recipe with its own fixed temperature range and intervals: they
+    // hold once the run's zoom becomes its automatic one.
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 600);
+    CRecipe* recipe = run->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    recipe->m_bFixedValueRange = 1;
+    recipe->m_nReserved3 = 1;
+    recipe->m_dReserved3 = 50.0;
+    recipe->m_dReserved4 = 10.0;
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGAxes"));
+    ASSERT_NE(axes, nullptr);
+    EXPECT_TRUE(axes->IsAxisAutomaticIncrement(atLeft)) << "full zoom: the options' automatic steps";
+    run->SetZoomMode(1);
+    view.OnUpdate(kHintZoomChanged, DWORD(0));
+    EXPECT_FALSE(axes->IsAxisAutomaticIncrement(atLeft));
+    EXPECT_DOUBLE_EQ(axes->GetAxisFixedIncrement(atLeft), 50.0);
+    EXPECT_EQ(view.GetProfileChart()->GetAxis(atLeft).GetMinorTickCount(), 4);
 }
 
 // A compared run's chart carries its result over the legend: the caption,
