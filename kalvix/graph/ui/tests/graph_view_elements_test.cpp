@@ -5,6 +5,8 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace graph_view_elements_test {
@@ -258,6 +261,43 @@ TEST(GraphViewElements, HeaderPictureHeldAboveTheLegend)
     EXPECT_EQ(image.pixel(legend.left + 2, top + 2), magenta);
     EXPECT_EQ(image.pixel(legend.right - 2, static_cast<int>(legend.top) - 6), magenta);
     EXPECT_NE(image.pixel(legend.left + 2, static_cast<int>(legend.top) - 4), magenta);
+}
+
+// The colour scales of the 3-D and thermo charts carry their caption (the
+// temperature unit and the scale's word) just above them.
+TEST(GraphViewElements, ColourScalesAreCaptioned)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 200);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(view.Build3DChart(), 1);
+    view.SetDisplayMode(6);
+    ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+    for (CGraph* chart : {view.Get3DChart(), view.GetThermoChart()}) {
+        SCOPED_TRACE(chart == view.Get3DChart() ? "3-D" : "thermo");
+        QImage plain, captioned;
+        {
+            CScopedStringTable texts({{1305, ""}});
+            chart->Repaint();
+            plain = chart->GetPicture().copy();
+        }
+        {
+            CScopedStringTable texts({{1305, "Scale of colours"}});
+            chart->Repaint();
+            captioned = chart->GetPicture().copy();
+        }
+        const CGraphPlugin* element = CGraphView::FindPluginByType(chart, chart == view.Get3DChart() ? "CGSurface" : "CGThermoGraph");
+        ASSERT_NE(element, nullptr);
+        const CRect scale = chart == view.Get3DChart() ? dynamic_cast<const CGSurface*>(element)->GetLegendRect()
+                                                       : dynamic_cast<const CGThermoGraph*>(element)->GetLegendRect();
+        ASSERT_FALSE(scale.IsRectEmpty());
+        int differing = 0;
+        for (int y = std::max(0, static_cast<int>(scale.top) - 30); y < scale.top; ++y)
+            for (int x = scale.left; x < std::min<int>(captioned.width(), scale.left + 200); ++x)
+                differing += plain.pixel(x, y) != captioned.pixel(x, y);
+        EXPECT_GT(differing, 20);
+    }
 }
 
 } // namespace graph_view_elements_test

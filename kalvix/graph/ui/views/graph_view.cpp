@@ -416,6 +416,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_chart3D->SetOnMouseDown(
             [this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
         m_chart3D->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+        m_chart3D->SetOnAfterDraw([this](CGraph* chart) {
+            DrawChartHeader(chart);
+            return 0;
+        });
         m_axes3D = new CGAxes;
         name(m_axes3D, "3DGraphAxes");
         m_axes3D->SetUnitsFormatter(formatter);
@@ -430,6 +434,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
     // The thermo graph.
     m_thermoChart = MakeChart(this, p + "ThermoGraph", graph_view::kThermoChartId, true);
     m_thermoChart->SetAxisTitleSize(atBottom, 1);
+    m_thermoChart->SetOnAfterDraw([this](CGraph* chart) {
+        DrawChartHeader(chart);
+        return 0;
+    });
     m_thermoAxes = new CGAxes;
     name(m_thermoAxes, "ThermoGraphAxes");
     m_thermoAxes->SetUnitsFormatter(formatter);

@@ -319,6 +319,8 @@ public:
     // Drawn after the chart: the result caption and picture over the
     // legend, the legend's caption above it.
     void DrawChartHeader(CGraph* chart);
+    // The unit over the colour scale of the 3-D and thermo charts.
+    void DrawScaleCaption(CGraph* chart);
     const CRect& GetLegendRect() const { return m_legendRect; }
     int GetTitleBitmapHeight() const { return m_titleBitmapHeight; }
     void FillLimitLines(CVekfile* run);

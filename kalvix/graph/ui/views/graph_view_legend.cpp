@@ -7,8 +7,11 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -214,8 +217,34 @@ QImage CGraphView::LoadHeaderBitmap(UINT id)
     return QImage();
 }
 
+void CGraphView::DrawScaleCaption(CGraph* chart)
+{
+    // The colour scale of the surface and of the thermo graph (in the
+    // temperature view, not the distance one) is captioned with its unit.
+    CRect scale;
+    if (chart == m_chart3D && m_surfaceHasData) {
+        if (const auto* surface = dynamic_cast<const CGSurface*>(FindPluginByType(chart, "CGSurface")))
+            scale = surface->GetLegendRect();
+    } else if (chart == m_thermoChart && m_displayMode == 6 && m_thermoGraph != nullptr) {
+        scale = m_thermoGraph->GetLegendRect();
+    }
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (!m_legendVisible || scale.IsRectEmpty() || formatter == nullptr || GetRun() == nullptr)
+        return;
+    CTCanvas canvas = chart->GetCanvas();
+    const long savedMode = canvas.GetBackMode();
+    canvas.SetBackMode(1);
+    const std::string caption = formatter->GetTemperatureUnitText() + " " + LoadStringText(1305);
+    canvas.TextOut(scale.left, scale.top - canvas.TextHeight("M"), caption);
+    canvas.SetBackMode(savedMode);
+}
+
 void CGraphView::DrawChartHeader(CGraph* chart)
 {
+    if (chart != nullptr && (chart == m_chart3D || chart == m_thermoChart)) {
+        DrawScaleCaption(chart);
+        return;
+    }
     if (chart == nullptr || (chart != m_profileChart && chart != m_trendChart) || !m_legendPlaced)
         return;
     if ((GetRun() == nullptr && GetTrend() == nullptr) || !HasActiveSeries())
