@@ -592,10 +592,15 @@ TEST(GraphViewCallbacks, ValuesLegendTextsAndTheChartEditor)
     EXPECT_EQ(CGraphView::FitLegendText(metrics, 20, "ABCDEFGHI"), "ABC") << "9 characters that do not fit";
     EXPECT_EQ(CGraphView::FitLegendText(metrics, 2000, "#1 label"), "#1 label");
 
-    int editors = 0;
-    view.SetChartEditorRunner([&editors](CGraph*) { ++editors; });
+    // Alt and the right button on any of the charts: its editor.
+    std::vector<CGraph*> edited;
+    view.SetChartEditorRunner([&edited](CGraph* chart) { edited.push_back(chart); });
     EXPECT_EQ(view.OnChartMouseUp(view.GetProfileChart(), 2, 2, 10, 10), 2);
-    EXPECT_EQ(editors, 1);
+    for (CGraph* chart : {view.Get3DChart(), view.GetThermoChart(), view.GetTrendChart()})
+        chart->ChartMouseUp(2, 2, 10, 10);
+    const std::vector<CGraph*> charts = {view.GetProfileChart(), view.Get3DChart(), view.GetThermoChart(),
+                                         view.GetTrendChart()};
+    EXPECT_EQ(edited, charts);
 }
 
 // The hover label names the trace nearest the mouse within 3 % of the

@@ -434,6 +434,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
     // The thermo graph.
     m_thermoChart = MakeChart(this, p + "ThermoGraph", graph_view::kThermoChartId, true);
     m_thermoChart->SetAxisTitleSize(atBottom, 1);
+    m_thermoChart->SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
+    m_thermoChart->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
     m_thermoChart->SetOnAfterDraw([this](CGraph* chart) {
         DrawChartHeader(chart);
         return 0;
