@@ -94,6 +94,14 @@ TEST(GraphViewElements, RebuildsLeaveOneSurfaceAndOneThermoGraph)
     }
     EXPECT_EQ(view.Get3DChart()->CountPlugins("CGSurface"), 1);
     EXPECT_EQ(view.GetThermoChart()->CountPlugins("CGThermoGraph"), 1);
+    // The 3-D chart's time axis is labelled in the user's time unit.
+    auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(view.Get3DChart(), "CGAxes"));
+    ASSERT_NE(axes, nullptr);
+    const AxisLabelHandler* label = axes->GetAxisLabelCallback(atBottom);
+    ASSERT_NE(label, nullptr);
+    std::string text = "120000";
+    EXPECT_EQ((*label)(SAxisLabelRequest{axes, nullptr, nullptr, atBottom, 0, 0, 120000.0, &text, 1}), 2);
+    EXPECT_EQ(text, s.formatter.FormatTime(120000));
 }
 
 // A kiln without zones whose run shows its loggers on separate tabs gets no

@@ -424,6 +424,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
         name(m_axes3D, "3DGraphAxes");
         m_axes3D->SetUnitsFormatter(formatter);
         m_axes3D->SetLabellerMinStep(atLeft, 0.2);
+        // Times in the user's unit, as on the profile chart.
+        m_axes3D->SetAxisLabels(atBottom, TRUE, "###0.0##", axisLabel);
         m_chart3D->AttachPlugin(m_axes3D);
         auto* mouse = new CGMouseControl;
         name(mouse, "3DGraphMouseControl");
