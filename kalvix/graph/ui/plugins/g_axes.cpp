@@ -454,6 +454,28 @@ void CGAxes::SetLabellerMaxLabels(int axis, int count) { if (ValidAxis(axis)) m_
 void CGAxes::SetLabellerStepSwitch(int axis, int value) { if (ValidAxis(axis)) m_records[axis].stepSwitch = value; }
 void CGAxes::SetLabellerStep(int axis, double step) { if (ValidAxis(axis)) m_records[axis].preferredStep = step; }
 
+// The labeller takes a preferred step above 0 when it fits the axis.
+void CGAxes::SetAxisAutomaticIncrement(int axis, BOOL automatic)
+{
+    if (!ValidAxis(axis))
+        return;
+    m_automaticIncrement[axis] = automatic;
+    m_records[axis].preferredStep = automatic ? 0.0 : m_fixedIncrement[axis];
+}
+
+BOOL CGAxes::IsAxisAutomaticIncrement(int axis) const { return ValidAxis(axis) ? m_automaticIncrement[axis] : TRUE; }
+
+void CGAxes::SetAxisFixedIncrement(int axis, double increment)
+{
+    if (!ValidAxis(axis))
+        return;
+    m_fixedIncrement[axis] = increment;
+    if (!m_automaticIncrement[axis])
+        m_records[axis].preferredStep = increment;
+}
+
+double CGAxes::GetAxisFixedIncrement(int axis) const { return ValidAxis(axis) ? m_fixedIncrement[axis] : 0.0; }
+
 void CGAxes::SetAxisLabeller(CAxisLabeller* labeller)
 {
     if (labeller) {

@@ -143,6 +143,14 @@ public:
     void SetLabellerMaxLabels(int axis, int count);
     void SetLabellerStepSwitch(int axis, int value);
     void SetLabellerStep(int axis, double step);
+    // Whether the labeller chooses the axis's label step itself (the
+    // default) or uses the fixed step (when above 0); neither reapplies.
+    void SetAxisAutomaticIncrement(int axis, BOOL automatic);
+    BOOL IsAxisAutomaticIncrement(int axis) const;
+    void SetAxisFixedIncrement(int axis, double increment);
+    double GetAxisFixedIncrement(int axis) const;
+    // The minor ticks between labels an axis has unless told otherwise.
+    static int GetDefaultMinorTickCount(int axis) { return ValidAxis(axis) ? 3 : 0; }
     // Replaces the labeller (owned); with none, a default one takes over the
     // old one's four gaps.
     void SetAxisLabeller(CAxisLabeller* labeller);
@@ -181,6 +189,8 @@ private:
     BOOL m_zeroLine = TRUE;
     SGAxisSettings m_axes[kAxisCount];
     SAxisLabellerRecord m_records[kAxisCount];
+    BOOL m_automaticIncrement[kAxisCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
+    double m_fixedIncrement[kAxisCount] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
     AxisLabelHandler m_labelCallbacks[kAxisCount];
     std::unique_ptr<CAxisLabeller> m_labeller;
     CVekfile* m_run = nullptr;

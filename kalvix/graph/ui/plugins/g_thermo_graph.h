@@ -82,6 +82,8 @@ public:
     int DoOnAfterDraw(CGraph* chart) override;
     int DoOnBeforeDrawSeries(CGraph* chart) override;
     int DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* right, long* bottom) override;
+    // Where the chart put the colour scale (empty before the first drawing).
+    const CRect& GetLegendRect() const { return m_legendRect; }
     int DoOnScroll(CGraph* chart) override;
 
 private:

@@ -1,16 +1,28 @@
 // The main graph view's chart titles and the elements its rebuilds leave,
 // offscreen.
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace graph_view_elements_test {
 
@@ -82,6 +94,14 @@ TEST(GraphViewElements, RebuildsLeaveOneSurfaceAndOneThermoGraph)
     }
     EXPECT_EQ(view.Get3DChart()->CountPlugins("CGSurface"), 1);
     EXPECT_EQ(view.GetThermoChart()->CountPlugins("CGThermoGraph"), 1);
+    // The 3-D chart's time axis is labelled in the user's time unit.
+    auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(view.Get3DChart(), "CGAxes"));
+    ASSERT_NE(axes, nullptr);
+    const AxisLabelHandler* label = axes->GetAxisLabelCallback(atBottom);
+    ASSERT_NE(label, nullptr);
+    std::string text = "120000";
+    EXPECT_EQ((*label)(SAxisLabelRequest{axes, nullptr, nullptr, atBottom, 0, 0, 120000.0, &text, 1}), 2);
+    EXPECT_EQ(text, s.formatter.FormatTime(120000));
 }
 
 // A kiln without zones whose run shows its loggers on separate tabs gets no
@@ -97,6 +117,195 @@ TEST(GraphViewElements, NoOvenStartLineOnSeparateLoggerTabs)
     run->SetSeparateLoggerTabs(1, false);
     view.OnUpdate(kHintRedraw, DWORD(0));
     EXPECT_EQ(view.GetOvenStartLineIndex(), -1);
+}
+
+// The tick intervals of the options reach the profile and 3-D charts: a
+// fixed temperature step (in whole degrees Fahrenheit when shown so) with
+// its minor ticks, a fixed time step in ms; switched off, the labeller
+// chooses again and the minor ticks are the axes' own three.
+TEST(GraphViewElements, TickIntervalsFromTheOptions)
+{
+    struct Case {
+        int temperatureUnit;
+        int fixed;
+        double temperatureStep;
+        int temperatureMinors;
+        double timeStep;
+        int timeMinors;
+    };
+    const Case cases[] = {
+        {0, 1, 25.0, 4, 60000.0, 1},
+        {1, 1, 45.0, 4, 60000.0, 1},
+        {0, 0, 0.0, 3, 0.0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.temperatureUnit * 10 + c.fixed);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(3, 600);
+        s.formatter.SetTemperatureUnit(c.temperatureUnit);
+        CGraphOptions& options = s.options->GetGraphOptions();
+        options.SpecifyYAxisTickInterval = c.fixed;
+        options.YAxisMajorTickInterval = 25.0;
+        options.YAxisMinorTickInterval = 5.0;
+        options.SpecifyXAxisTickInterval = c.fixed;
+        options.SetXAxisMajorTickInterval(CMilliseconds(60000));
+        options.SetXAxisMinorTickInterval(CMilliseconds(30000));
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        ASSERT_EQ(view.Build3DChart(), 1);
+        for (CGraph* chart : {view.GetProfileChart(), view.Get3DChart()}) {
+            auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(chart, "CGAxes"));
+            ASSERT_NE(axes, nullptr);
+            EXPECT_EQ(axes->IsAxisAutomaticIncrement(atLeft), !c.fixed);
+            EXPECT_EQ(axes->IsAxisAutomaticIncrement(atBottom), !c.fixed);
+            EXPECT_EQ(chart->GetAxis(atLeft).GetMinorTickCount(), c.temperatureMinors);
+            EXPECT_EQ(chart->GetAxis(atBottom).GetMinorTickCount(), c.timeMinors);
+        }
+        // The labels of the profile chart stand at the fixed steps.
+        CGraph* chart = view.GetProfileChart();
+        (void)chart->GetPicture();
+        auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(chart, "CGAxes"));
+        if (c.fixed) {
+            EXPECT_DOUBLE_EQ(axes->GetLabellerRecord(atLeft)->step, c.temperatureStep);
+            EXPECT_DOUBLE_EQ(axes->GetLabellerRecord(atBottom)->step, c.timeStep);
+        } else {
+            EXPECT_DOUBLE_EQ(axes->GetLabellerRecord(atLeft)->preferredStep, 0.0);
+        }
+    }
+    // A recipe with its own fixed temperature range and intervals: they
+    // hold once the run's zoom becomes its automatic one.
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 600);
+    CRecipe* recipe = run->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    recipe->m_bFixedValueRange = 1;
+    recipe->m_nReserved3 = 1;
+    recipe->m_dReserved3 = 50.0;
+    recipe->m_dReserved4 = 10.0;
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGAxes"));
+    ASSERT_NE(axes, nullptr);
+    EXPECT_TRUE(axes->IsAxisAutomaticIncrement(atLeft)) << "full zoom: the options' automatic steps";
+    run->SetZoomMode(1);
+    view.OnUpdate(kHintZoomChanged, DWORD(0));
+    EXPECT_FALSE(axes->IsAxisAutomaticIncrement(atLeft));
+    EXPECT_DOUBLE_EQ(axes->GetAxisFixedIncrement(atLeft), 50.0);
+    EXPECT_EQ(view.GetProfileChart()->GetAxis(atLeft).GetMinorTickCount(), 4);
+}
+
+// A compared run's chart carries its result over the legend: the caption,
+// the picture of lamps (three for a comparison, whose results know
+// warnings; two for a comparison with its reference), the legend moved
+// down under it; other runs only the legend's caption.
+TEST(GraphViewElements, ResultHeaderOverTheLegend)
+{
+    CScopedStringTable texts({{1212, "Result"}, {1213, "Key"}});
+    struct Case {
+        int runType;
+        bool header;
+        UINT failed, warning, passed;
+    };
+    const Case cases[] = {
+        {1, false, 863, 861, 861},
+        {5, true, 4636, 4637, 3138},
+        {7, true, 863, 861, 861},
+    };
+    long plainTop = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runType);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(3, 200);
+        run->SetRunType(c.runType);
+        CGraphView& view = s.Make(1000, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGraph* chart = view.GetProfileChart();
+        const QImage image = chart->GetPicture();
+        EXPECT_EQ(view.HasLegendHeader() != 0, c.header);
+        EXPECT_EQ(view.GetHeaderBitmapId(0), c.failed);
+        EXPECT_EQ(view.GetHeaderBitmapId(1), c.warning);
+        EXPECT_EQ(view.GetHeaderBitmapId(2), c.passed);
+        EXPECT_EQ(view.GetHeaderKind(), 2) << "no results: nothing failed";
+        const CRect legend = view.GetLegendRect();
+        if (!c.header) {
+            plainTop = legend.top;
+            continue;
+        }
+        if (const char* path = std::getenv("GRAPH_VIEW_DUMP"); path != nullptr && c.runType == 5)
+            image.save(path);
+        // Under the picture: its height and 20 pixels more than without.
+        EXPECT_EQ(legend.top - plainTop, view.GetTitleBitmapHeight() + 20);
+        // The lit green lamp of a passed run, the last of the picture.
+        const QImage lamps = CGraphView::LoadHeaderBitmap(c.passed);
+        const int top = chart->GetPlotRect().top;
+        const int x = legend.left + lamps.width() - 6 - 9;
+        EXPECT_TRUE(graph_view_fixture::ColourNear(image, x, top + 13, RGB(30, 170, 60)));
+    }
+}
+
+// The language pack's picture is drawn in its width, the legend widened to
+// it, and no lower than 5 pixels above the legend.
+TEST(GraphViewElements, HeaderPictureHeldAboveTheLegend)
+{
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != 3138 && id != 863)
+            return false;
+        image = QImage(id == 3138 ? 400 : 10, id == 3138 ? 300 : 40, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 255));
+        return true;
+    });
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 200);
+    run->SetRunType(5);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    const QImage image = chart->GetPicture();
+    const CRect legend = view.GetLegendRect();
+    EXPECT_EQ(view.GetTitleBitmapHeight(), 40);
+    EXPECT_EQ(legend.Width(), 400);
+    const int top = chart->GetPlotRect().top;
+    const QRgb magenta = qRgb(255, 0, 255);
+    EXPECT_EQ(image.pixel(legend.left + 2, top + 2), magenta);
+    EXPECT_EQ(image.pixel(legend.right - 2, static_cast<int>(legend.top) - 6), magenta);
+    EXPECT_NE(image.pixel(legend.left + 2, static_cast<int>(legend.top) - 4), magenta);
+}
+
+// The colour scales of the 3-D and thermo charts carry their caption (the
+// temperature unit and the scale's word) just above them.
+TEST(GraphViewElements, ColourScalesAreCaptioned)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 200);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(view.Build3DChart(), 1);
+    view.SetDisplayMode(6);
+    ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+    for (CGraph* chart : {view.Get3DChart(), view.GetThermoChart()}) {
+        SCOPED_TRACE(chart == view.Get3DChart() ? "3-D" : "thermo");
+        QImage plain, captioned;
+        {
+            CScopedStringTable texts({{1305, ""}});
+            chart->Repaint();
+            plain = chart->GetPicture().copy();
+        }
+        {
+            CScopedStringTable texts({{1305, "Scale of colours"}});
+            chart->Repaint();
+            captioned = chart->GetPicture().copy();
+        }
+        const CGraphPlugin* element = CGraphView::FindPluginByType(chart, chart == view.Get3DChart() ? "CGSurface" : "CGThermoGraph");
+        ASSERT_NE(element, nullptr);
+        const CRect scale = chart == view.Get3DChart() ? dynamic_cast<const CGSurface*>(element)->GetLegendRect()
+                                                       : dynamic_cast<const CGThermoGraph*>(element)->GetLegendRect();
+        ASSERT_FALSE(scale.IsRectEmpty());
+        int differing = 0;
+        for (int y = std::max(0, static_cast<int>(scale.top) - 30); y < scale.top; ++y)
+            for (int x = scale.left; x < std::min<int>(captioned.width(), scale.left + 200); ++x)
+                differing += plain.pixel(x, y) != captioned.pixel(x, y);
+        EXPECT_GT(differing, 20);
+    }
 }
 
 } // namespace graph_view_elements_test

@@ -4,6 +4,7 @@
 // the picture of a run.
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/dialogs/ui/tuvelar.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -14,6 +15,7 @@
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -23,6 +25,7 @@
 #include "platform/chart/graph_plugin.h"
 #include "platform/chart/series.h"
 #include "platform/ui/registered_message.h"
+#include "platform/ui/tests/golden_image.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -67,6 +71,36 @@ TEST(GraphViewPicture, EveryProbeIsDrawnWhereItsReadingIs)
         const int y = static_cast<int>(std::lround(v.ToPixel(value)));
         EXPECT_TRUE(ColourNear(image, x, y, view.GetProbeColour(probe)));
     }
+}
+
+// The sample run's whole profile chart at full zoom (traces, zones, bars,
+// legend with its caption) as stored, within the golden-image tolerance;
+// the legend shows each probe's line sample in its colour. Regenerate with
+// KALVIX_UPDATE_GOLDEN=1 build/kalvix/graph_ui_tests --gtest_filter=GraphViewPicture*
+TEST(GraphViewPicture, WholeProfileChartAsStored)
+{
+    CScopedStringTable texts({{1213, "Key"}, {156, "Probe %ld"}});
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(4, 600);
+    CGraphView& view = s.Make(900, 560);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    const QImage image = chart->GetPicture();
+    const CRect legend = view.GetLegendRect();
+    ASSERT_GT(legend.Width(), 0);
+    for (int probe = 0; probe < 4; ++probe) {
+        SCOPED_TRACE(probe);
+        const QRgb wanted = qRgb(GetRValue(view.GetProbeColour(probe)), GetGValue(view.GetProbeColour(probe)),
+                                 GetBValue(view.GetProbeColour(probe)));
+        bool found = false;
+        for (int y = legend.top; y < legend.bottom && !found; ++y)
+            for (int x = legend.left; x < legend.left + legend.Width() / 3 && !found; ++x)
+                found = image.rect().contains(x, y) && image.pixel(x, y) == wanted;
+        EXPECT_TRUE(found);
+    }
+    const auto result = kalvix::ui::test::CompareWithGolden(
+        image, QStringLiteral(KALVIX_TEST_DATA_DIR "/graph_view_profile.png"));
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 } // namespace graph_view_test
@@ -162,6 +196,46 @@ TEST(GraphViewCreation, ThreeDWindowSharedObjectsAndMargins)
     margins.OnUpdate(kHintRedraw, DWORD(0));
     margins.GetProfileChart()->GetPanelMargin(left, top, right, bottom);
     EXPECT_EQ(right, 1) << "series with the probe key shown";
+}
+
+// The probe lines of the 3-D window: each sample at its time from its
+// probe's start (a break in the recording kept), unreadable samples left
+// out, the base run's probes only while it is shown, and of the overlays
+// only the visible members of the run's logger set.
+TEST(GraphViewCreation, ProbeLinesTimedFromEachProbesStart)
+{
+    CViewSetUp s(kFamilyOven);
+    s.options->SetUseNew3DGraph(1);
+    CVekfile* run = s.SetRun(1, 10);
+    auto* late = new CProbeResult(2);
+    late->SetMeasurementType(0);
+    late->SetProbeType(2);
+    const double first[3] = {100.0, kUnsetNoReading, 102.0};
+    const double second[2] = {110.0, 111.0};
+    late->SetStartTime(CMilliseconds(5000));
+    late->AppendSegment(first, CMilliseconds(1000), CMilliseconds(5000), 3);
+    late->AppendSegment(second, CMilliseconds(1000), CMilliseconds(20000), 2);
+    run->AddProbeResult(late);
+    for (int k = 0; k < 3; ++k)
+        run->AddOverlay(MakeSampleRun(1, 10, [](int, int i) { return 20.0 + i; }, false).release());
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    run->GetOverlay(2)->m_bMultiLogger = 1;
+    run->SetOverlayVisible(2, 0);
+    std::vector<C3DGraphLine> handed;
+    CGraphView& view = s.Make();
+    view.SetLinesWindowSink([&handed](const std::vector<C3DGraphLine>& lines, const std::string&) { handed = lines; });
+    view.SetDisplayMode(1);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(handed.size(), 3u) << "two probes of the run and one of overlay 0";
+    const C3DGraphLine& line = handed[1];
+    EXPECT_EQ(line.name, "#2");
+    const std::vector<float> times = {0.0f, 2000.0f, 15000.0f, 16000.0f};
+    const std::vector<float> values = {100.0f, 102.0f, 110.0f, 111.0f};
+    EXPECT_EQ(line.times, times);
+    EXPECT_EQ(line.values, values);
+    run->m_bShowBaseRun = 0;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(handed.size(), 1u) << "the base run hidden";
 }
 
 // What the hints do to the view's state and whether they repaint.
@@ -324,6 +398,60 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
     EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
 }
 
+// A rate-of-change trace names the probe it is taken from after its own
+// number (with the run's logger tag or the overlay's prefix before it and
+// its label after); one without a source is named by its number alone; a
+// missing link word is "(1d)".
+TEST(GraphViewTraces, RateOfChangeTracesNameTheirSourceProbe)
+{
+    auto addRate = [](CVekfile& owner, int number, int source, const char* label) {
+        auto* rate = new CDerivedProbeResult(number);
+        rate->CopyData(owner.GetProbeResult(0));
+        rate->SetProbeNumber(number);
+        rate->SetMeasurementType(4);
+        if (source >= 0)
+            rate->AddSourceProbe(source, CDerivedProbeResult::listA);
+        rate->SetLabel(label);
+        return owner.AddProbeResult(rate);
+    };
+    struct Case {
+        const char* linkWord;
+        bool multiLogger;
+        const char* base;
+        const char* unlinked;
+        const char* overlay;
+    };
+    const Case cases[] = {
+        {"derived from", false, "#3 derived from #2 Rate", "#4", "(Run 1) #3 derived from #1"},
+        {nullptr, true, "[1] #3 (1d) #2 Rate", "[1] #4", "[2] #3 (1d) #1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        CStringTable::Texts strings = {{156, "Probe %ld"}, {1569, "Run"}};
+        if (c.linkWord != nullptr)
+            strings[24084] = c.linkWord;
+        CScopedStringTable texts(strings);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(2, 100);
+        ASSERT_EQ(addRate(*run, 3, 1, "Rate"), 2);
+        ASSERT_EQ(addRate(*run, 4, -1, ""), 3);
+        run->AddOverlay(MakeSampleRun(2, 100, [](int, int i) { return 20.0 + i; }, false).release());
+        addRate(*run->GetOverlay(0), 3, 0, "");
+        run->m_bMultiLogger = c.multiLogger ? 1 : 0;
+        run->GetOverlay(0)->m_bMultiLogger = c.multiLogger ? 1 : 0;
+        s.options->GetGraphOptions().RightAxisSensorType = 4;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto title = [&view](const char* element) {
+            auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), element));
+            return trace != nullptr ? trace->GetTitle() : std::string("(none)");
+        };
+        EXPECT_EQ(title("Probe 3"), c.base);
+        EXPECT_EQ(title("Probe 4"), c.unlinked);
+        EXPECT_EQ(title("Probe 3_Overlay00"), c.overlay);
+    }
+}
+
 // While the animation window is shown the rebuilt chart carries its
 // virtual probe after the other traces and a line at the animation's time;
 // closing the animation takes both away.
@@ -464,10 +592,15 @@ TEST(GraphViewCallbacks, ValuesLegendTextsAndTheChartEditor)
     EXPECT_EQ(CGraphView::FitLegendText(metrics, 20, "ABCDEFGHI"), "ABC") << "9 characters that do not fit";
     EXPECT_EQ(CGraphView::FitLegendText(metrics, 2000, "#1 label"), "#1 label");
 
-    int editors = 0;
-    view.SetChartEditorRunner([&editors](CGraph*) { ++editors; });
+    // Alt and the right button on any of the charts: its editor.
+    std::vector<CGraph*> edited;
+    view.SetChartEditorRunner([&edited](CGraph* chart) { edited.push_back(chart); });
     EXPECT_EQ(view.OnChartMouseUp(view.GetProfileChart(), 2, 2, 10, 10), 2);
-    EXPECT_EQ(editors, 1);
+    for (CGraph* chart : {view.Get3DChart(), view.GetThermoChart(), view.GetTrendChart()})
+        chart->ChartMouseUp(2, 2, 10, 10);
+    const std::vector<CGraph*> charts = {view.GetProfileChart(), view.Get3DChart(), view.GetThermoChart(),
+                                         view.GetTrendChart()};
+    EXPECT_EQ(edited, charts);
 }
 
 // The hover label names the trace nearest the mouse within 3 % of the
@@ -848,6 +981,35 @@ TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
     EXPECT_EQ(s.run->GetCursorTime().GetMilliseconds(), 42000);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], 42000);
+    // The cursor is drawn there: a line down the plot on the run's
+    // view-data probe.
+    CGraph* chart = view.GetProfileChart();
+    const QImage shown = chart->GetPicture().copy();
+    cursor->SetVisible(FALSE);
+    const QImage hidden = chart->GetPicture().copy();
+    cursor->SetVisible(TRUE);
+    const CRect plot = chart->GetPlotRect();
+    const int x = static_cast<int>(chart->GetAxis(atBottom).CalcXPosValue(42000.0));
+    int differing = 0;
+    for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (shown.pixel(x + dx, y) != hidden.pixel(x + dx, y)) {
+                ++differing;
+                break;
+            }
+    EXPECT_GT(differing, (plot.bottom - plot.top) / 2);
+    // Dragged on the chart, the cursor takes the run's view-data position
+    // with it and the analysis view's table is told (hint 21).
+    s.hintsSent.clear();
+    const int y = (plot.top + plot.bottom) / 2;
+    const int to = static_cast<int>(chart->GetAxis(atBottom).CalcXPosValue(70000.0));
+    cursor->DoOnMouseMove(chart, 0, x, y);
+    ASSERT_EQ(cursor->DoOnMouseDown(chart, 1, 0, x, y), 2);
+    cursor->DoOnMouseMove(chart, 0, to, y);
+    cursor->DoOnMouseUp(chart, 1, 0, to, y);
+    EXPECT_NEAR(static_cast<double>(s.run->GetCursorTime().GetMilliseconds()), 70000.0, 2000.0);
+    EXPECT_NE(std::find(s.hintsSent.begin(), s.hintsSent.end(), kHintSettingsPageChanged), s.hintsSent.end());
+    EXPECT_NEAR(static_cast<double>(heard.back()), 70000.0, 2000.0);
     SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
     EXPECT_FALSE(cursor->IsVisible());
 }

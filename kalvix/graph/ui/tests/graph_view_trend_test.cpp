@@ -138,7 +138,11 @@ TEST(GraphViewTrend, ValuesAreShownInTheDisplayUnits)
         {5, 0, 0.002, 3.6},           // a slope per second
         {10, 0, 120000.0, 2.0},       // F0 in minutes
         {7, 0, 42.0, 42.0},           // a plain number
+        {23, 0x100, 254.0, 10.0},     // a wave contact length in inches
+        {23, 0x80, 0.0254, 60.0},     // a conveyor speed in inches per minute
+        {23, 0x200, 7.0, 7.0},        // any other wave-solder value as it is
     };
+    t.s.formatter.SetLengthUnit(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         std::unique_ptr<CAnalysis> analysis(CTrendAnalysisParameters::CreateAnalysis(c.type));
@@ -153,7 +157,17 @@ TEST(GraphViewTrend, ValuesAreShownInTheDisplayUnits)
     parameters->SetAnalysis(time.get());
     ASSERT_TRUE(t.view->FormatTrendValue(90.0, label));
     EXPECT_EQ(label, t.s.formatter.FormatTime(90000));
+    // A wave-solder speed labels as a speed, a length with its decimals.
+    std::unique_ptr<CAnalysis> wave(CTrendAnalysisParameters::CreateAnalysis(23));
+    parameters->SetAnalysis(wave.get());
+    parameters->SetValueFlags(0x80);
+    ASSERT_TRUE(t.view->FormatTrendValue(60.0, label));
+    EXPECT_EQ(label, t.s.formatter.FormatSpeed(0.0254));
+    parameters->SetValueFlags(0x100);
+    ASSERT_TRUE(t.view->FormatTrendValue(10.0, label));
+    EXPECT_EQ(label, t.s.formatter.FormatValue(10.0));
     t.s.formatter.SetTemperatureUnit(0);
+    t.s.formatter.SetLengthUnit(0);
 }
 
 TEST(GraphViewTrend, LimitLinesByTheLimitTable)

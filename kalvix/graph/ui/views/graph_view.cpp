@@ -35,6 +35,7 @@
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QVariant>
@@ -101,6 +102,8 @@ CGraphView::CGraphView(QWidget* parent) : QWidget(parent), m_assistant(std::make
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
     setMinimumSize(200, 120);
+    // The legend leaves room for the header's picture under the caption.
+    m_titleBitmapHeight = LoadHeaderBitmap(863).height();
     SetDisplayMode(0);
 }
 
@@ -250,6 +253,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
         [this](const SChartSeriesClickEvent& e) { return OnSeriesPointGrab(e.chart, e.seriesIndex, e.x); });
     m_profileChart->SetOnMouseMove([this](const SChartMouseEvent& e) { return OnSeriesPointDrag(e.chart, e.shift, e.x, e.y) != 0 ? 2 : 0; });
     m_profileChart->SetOnGetLegendText([this](const SChartLegendTextEvent& e) { return OnLegendTextEvent(e.index, e.text); });
+    m_profileChart->SetOnAfterDraw([this](CGraph* chart) {
+        DrawChartHeader(chart);
+        return 0;
+    });
     m_profileChart->SetAxisTitleSize(atLeft, 1);
     m_profileChart->SetAxisTitleSize(atRight, 1);
     m_profileChart->SetAxisTitleSize(atBottom, 9);
@@ -409,10 +416,16 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_chart3D->SetOnMouseDown(
             [this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
         m_chart3D->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+        m_chart3D->SetOnAfterDraw([this](CGraph* chart) {
+            DrawChartHeader(chart);
+            return 0;
+        });
         m_axes3D = new CGAxes;
         name(m_axes3D, "3DGraphAxes");
         m_axes3D->SetUnitsFormatter(formatter);
         m_axes3D->SetLabellerMinStep(atLeft, 0.2);
+        // Times in the user's unit, as on the profile chart.
+        m_axes3D->SetAxisLabels(atBottom, TRUE, "###0.0##", axisLabel);
         m_chart3D->AttachPlugin(m_axes3D);
         auto* mouse = new CGMouseControl;
         name(mouse, "3DGraphMouseControl");
@@ -423,6 +436,12 @@ BOOL CGraphView::Create(const CString& namePrefix)
     // The thermo graph.
     m_thermoChart = MakeChart(this, p + "ThermoGraph", graph_view::kThermoChartId, true);
     m_thermoChart->SetAxisTitleSize(atBottom, 1);
+    m_thermoChart->SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
+    m_thermoChart->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+    m_thermoChart->SetOnAfterDraw([this](CGraph* chart) {
+        DrawChartHeader(chart);
+        return 0;
+    });
     m_thermoAxes = new CGAxes;
     name(m_thermoAxes, "ThermoGraphAxes");
     m_thermoAxes->SetUnitsFormatter(formatter);
@@ -456,6 +475,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendChart = MakeChart(this, p + "TChartTrendGraph", graph_view::kTrendChartId, true);
     m_trendChart->SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
     m_trendChart->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+    m_trendChart->SetOnAfterDraw([this](CGraph* chart) {
+        DrawChartHeader(chart);
+        return 0;
+    });
     m_trendChart->SetLegendVisible(TRUE);
     m_trendChart->SetLegendSymbolWidth(25);
     m_trendChart->SetAxisTitleSize(atLeft, 1);
@@ -518,6 +541,8 @@ void CGraphView::LoadElementTexts()
     if (m_trendLimitLines != nullptr)
         for (const auto& entry : trendLineTexts)
             m_trendLimitLines->SetLabel(entry.line, LoadStringText(entry.text));
+    m_headerBitmapText = LoadStringText(1212);
+    m_headerText = LoadStringText(1213);
 }
 
 double CGraphView::ThermoTopAxisMinimumStep(int lengthUnit)

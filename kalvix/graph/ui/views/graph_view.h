@@ -34,6 +34,7 @@ class CTRect;
 class CToleranceCurve;
 class CTuvelar;
 class QFontMetrics;
+class QImage;
 class QPoint;
 class CGAreaRange;
 class CGAxes;
@@ -306,6 +307,23 @@ public:
     // height of the legend's bottom goes off the chart (10000).
     int PlaceLegendItem(long symbolWidth, long& textLeft, long itemTop, long& symbolLeft, long textHeight) const;
     BOOL HasActiveSeries() const;
+    // Whether a result picture and its caption stand above the legend: a
+    // compared run's chart (run types 5 and 7) with the legend shown.
+    BOOL HasLegendHeader() const;
+    // The result the header shows: 0 failed, 1 warning, 2 passed (or none).
+    int GetHeaderKind() const;
+    // The result picture of the header for a result (by the kind of run).
+    UINT GetHeaderBitmapId(int kind) const;
+    // The picture of a header bitmap: the language pack's, else the
+    // program's own lamps; null for an id it does not know.
+    static QImage LoadHeaderBitmap(UINT id);
+    // Drawn after the chart: the result caption and picture over the
+    // legend, the legend's caption above it.
+    void DrawChartHeader(CGraph* chart);
+    // The unit over the colour scale of the 3-D and thermo charts.
+    void DrawScaleCaption(CGraph* chart);
+    const CRect& GetLegendRect() const { return m_legendRect; }
+    int GetTitleBitmapHeight() const { return m_titleBitmapHeight; }
     void FillLimitLines(CVekfile* run);
     // The first slot of the threshold lines: the levels fill the slots up
     // to 19, never below slot 2 (slots 0 and 1 are the liquidus and the
@@ -615,6 +633,10 @@ private:
     long m_bottomMargin = 2;
     int m_legendWidth = 100;
     CRect m_legendRect;
+    BOOL m_legendPlaced = FALSE;
+    int m_titleBitmapHeight = 0;
+    std::string m_headerBitmapText;
+    std::string m_headerText;
     BOOL m_mouseDown = FALSE;
     BOOL m_menuOpen = FALSE;
     int m_trendPointIndex = -1;

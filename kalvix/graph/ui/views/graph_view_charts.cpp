@@ -10,6 +10,7 @@
 #include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_axes_ticks.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
@@ -19,6 +20,7 @@
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_analysis.h"
@@ -90,9 +92,11 @@ int CGraphView::Build3DChart()
         m_lines3D.clear();
         const CProbeColors& colours = GetProbeColors();
         auto addRun = [&](CVekfile* source, int overlay) {
+            const CProduct* product = source->GetProduct();
+            const int align = product != nullptr ? product->GetProbeAlignmentMode() : 0;
             for (int p = 0; p < source->GetProbeCount(); ++p) {
                 const CProbeResult* probe = source->GetProbeResult(p);
-                const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
+                const CMeasurements* values = probe != nullptr ? probe->GetRawMeasurements() : nullptr;
                 if (values == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
                     continue;
                 C3DGraphLine line;
@@ -103,19 +107,22 @@ int CGraphView::Build3DChart()
                 if (!label.empty())
                     line.name += " " + label;
                 line.colour = colours.GetProbeColour(probe->GetProbeNumber() - 1, overlay);
-                CMilliseconds interval;
-                probe->GetSampleInterval(0, interval);
+                // Times from the probe's (aligned) start, breaks in the
+                // recording kept.
+                const long long start = probe->GetAdjustedStartTime(align).GetMilliseconds();
                 for (int i = 0; i < values->GetCount(); ++i) {
                     const double v = values->GetValue(i);
-                    if (!IsValidValue(v))
+                    CMilliseconds at;
+                    if (!IsValidValue(v) || !probe->GetSampleTime(i, at) || at.GetMilliseconds() == kSampleTimeNone)
                         continue;
-                    line.times.push_back(static_cast<float>(interval.GetMilliseconds() * static_cast<double>(i)));
+                    line.times.push_back(static_cast<float>(at.GetMilliseconds() - start));
                     line.values.push_back(static_cast<float>(formatter->ConvertTemperatureForDisplay(v)));
                 }
                 m_lines3D.push_back(std::move(line));
             }
         };
-        addRun(run, -1);
+        if (run->IsBaseRunShown())
+            addRun(run, -1);
         for (int k = 0; k < run->GetOverlayCount(); ++k)
             if (CVekfile* overlay = run->GetOverlay(k); overlay != nullptr && run->IsOverlayVisible(k) && overlay->IsMultiLoggerRun())
                 addRun(overlay, k - 1);
@@ -190,6 +197,8 @@ void CGraphView::ApplyOptionsTo3DChart()
                 if (axes->GetAxisGrid(axis, visible, grid, minor, option))
                     axes->SetAxisGrid(axis, options->GridVisible, grid, minor, option);
             }
+            CGAxesTicks ticks(*axes);
+            options->ApplyAxisTickIntervals(&ticks, true, true, GetRun(), formatter);
         }
     }
 }
@@ -412,7 +421,7 @@ STrendValueKind TrendValueKindOf(const CSimpleTrendAnalysis* trend)
     return kind;
 }
 
-constexpr double kTrendF0Minute = 60000.0;
+constexpr double kTrendMinuteMs = 60000.0;
 
 } // namespace graph_view_charts
 
@@ -447,10 +456,18 @@ double CGraphView::ConvertTrendValue(double value, bool toDisplay) const
     if (IsTrendRateValue(kind.type, kind.flags))
         return scaled(1000.0) * degrees;
     if (kind.type == 10)
-        return scaled(1.0 / kTrendF0Minute);
+        return scaled(1.0 / kTrendMinuteMs);
     if (kind.type == 12)
         return toDisplay ? formatter->ConvertTemperatureTimeForDisplay(value, false, 0)
                          : formatter->ConvertTemperatureTimeFromDisplay(value, false, 0);
+    // Wave-solder lengths in the user's size unit; speeds (mm per ms) per
+    // minute in it.
+    if (kind.type == 23 && (kind.flags & 0x100u) != 0)
+        return toDisplay ? MillimetersToLengthUnit(value, formatter->GetLengthUnit())
+                         : LengthUnitToMillimeters(value, formatter->GetLengthUnit());
+    if (kind.type == 23 && (kind.flags & 0x80u) != 0)
+        return toDisplay ? MillimetersToLengthUnit(value * kTrendMinuteMs, formatter->GetLengthUnit())
+                         : LengthUnitToMillimeters(value, formatter->GetLengthUnit()) / kTrendMinuteMs;
     return value;
 }
 
@@ -485,6 +502,16 @@ bool CGraphView::FormatTrendValue(double value, std::string& text) const
     case 12:
         text = formatter->FormatValue(value);
         return true;
+    case 23:
+        if ((kind.flags & 0x100u) != 0) {
+            text = formatter->FormatValue(value);
+            return true;
+        }
+        if ((kind.flags & 0x80u) != 0) {
+            text = formatter->FormatSpeed(stored);
+            return true;
+        }
+        return false;
     default:
         return false;
     }

@@ -1,17 +1,28 @@
 // The legends of the profile and trend charts: made on every rebuild with
-// the run's tolerance-curve entries, placed under the chart's header.
+// the run's tolerance-curve entries, placed under the chart's header; the
+// header itself (the run's result as a picture of lamps with its caption,
+// and the legend's caption) is drawn after the chart.
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -22,6 +33,48 @@ COLORREF Darkened(COLORREF colour)
 {
     auto lower = [](int byte) { return std::max(0, byte - 80); };
     return RGB(lower(GetRValue(colour)), lower(GetGValue(colour)), lower(GetBValue(colour)));
+}
+
+// The header pictures by id: how many lamps (red, amber when three, green)
+// and which one is lit. Failed runs light red, warnings amber, passed runs
+// green; a picture of three lamps for the runs whose results know warnings.
+struct SHeaderLamps
+{
+    UINT id;
+    int lamps;
+    int lit;
+};
+constexpr SHeaderLamps kHeaderLampPictures[] = {
+    {863, 2, 0}, {861, 2, 1}, {4636, 3, 0}, {4637, 3, 1}, {3138, 3, 2},
+};
+
+QImage DrawHeaderLamps(int lamps, int lit)
+{
+    constexpr int kLampSize = 18;
+    constexpr int kLampGap = 6;
+    QImage image(lamps * kLampSize + (lamps + 1) * kLampGap, kLampSize + 2 * 4, QImage::Format_RGB32);
+    image.fill(QColor(64, 64, 64));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor on[3] = {QColor(220, 30, 30), QColor(240, 170, 0), QColor(30, 170, 60)};
+    for (int i = 0; i < lamps; ++i) {
+        const QColor colour = on[lamps == 2 && i == 1 ? 2 : i];
+        painter.setPen(QPen(QColor(20, 20, 20), 1));
+        painter.setBrush(i == lit ? colour : colour.darker(300));
+        painter.drawEllipse(kLampGap + i * (kLampSize + kLampGap), 4, kLampSize, kLampSize);
+    }
+    return image;
+}
+
+// The run's result over its results sets and visible overlays (and its
+// tolerance alarms when the recipe raises them): 0 failed, 1 warning, 2
+// passed.
+int RunResultKind(const CVekfile& run)
+{
+    int kind = run.GetResultsStatus(true);
+    for (int i = 0; kind > 0 && i < run.GetResultsSetCount(); ++i)
+        kind = std::min(kind, run.GetResultsSetStatus(i, true));
+    return kind;
 }
 
 } // namespace graph_view_legend
@@ -75,22 +128,166 @@ int CGraphView::PositionLegend(CGraph* chart, long& left, long& top, long& right
 {
     m_legendRect = CRect(left, top, right, bottom);
     m_legendWidth = static_cast<int>(right - left);
+    m_legendPlaced = FALSE;
     const long height = bottom - top;
     if (chart == nullptr || !HasActiveSeries())
         return 0;
     // Under the chart's header: the top of the plot (on the first layout,
     // before there is a plot, the top the chart gives) a line and a half
-    // and 15 pixels lower, no lower than the plot's bottom.
+    // and 15 pixels lower, or under the result picture and its caption, no
+    // lower than the plot's bottom.
     const long h = QFontMetrics(chart->font()).height();
     const CRect plot = chart->GetPlotRect();
     const bool laidOut = plot.Height() > 0;
     const long axisTop = laidOut ? plot.top : top;
     const long bottomLimit = laidOut ? plot.bottom : chart->height();
-    const long newTop = axisTop + h / 2 + h + 15;
+    const bool header = !chart->GetPrinting() && HasLegendHeader();
+    long newTop = axisTop + h / 2 + h + 15;
+    if (chart->GetPrinting()) {
+        newTop = axisTop;
+    } else if (header) {
+        const long e = axisTop + m_titleBitmapHeight + 35;
+        if (GetRun() != nullptr && m_displayMode != 7)
+            newTop = chart == m_profileChart ? e + h / 2 + h : e + h / 2;
+        else
+            newTop = GetTrend() != nullptr ? e + h / 2 : e;
+    }
     top = newTop;
     bottom = std::max(newTop + h, std::min<long>(bottomLimit, newTop + height));
+    // A legend narrower than the picture over it is widened to it (the
+    // chart takes the edge written back in the same drawing).
+    if (header) {
+        const int pictureWidth = LoadHeaderBitmap(GetHeaderBitmapId(2)).width();
+        if (right - left < pictureWidth)
+            left = right - pictureWidth;
+    }
     m_legendRect = CRect(left, top, right, bottom);
+    m_legendWidth = static_cast<int>(right - left);
+    m_legendPlaced = TRUE;
     return 1;
+}
+
+BOOL CGraphView::HasLegendHeader() const
+{
+    if (!m_legendVisible)
+        return FALSE;
+    if (m_displayMode == 7)
+        return GetTrend() == nullptr;
+    const CVekfile* run = GetRun();
+    if (run == nullptr)
+        return FALSE;
+    return run->GetRunType() == 5 || run->GetRunType() == 7;
+}
+
+int CGraphView::GetHeaderKind() const
+{
+    if (m_displayMode == 7)
+        return 2;
+    const CVekfile* run = GetRun();
+    return run != nullptr ? graph_view_legend::RunResultKind(*run) : 2;
+}
+
+UINT CGraphView::GetHeaderBitmapId(int kind) const
+{
+    // Results that know warnings: a compared run, a comparison with its
+    // reference against a tolerance band of kind 2.
+    bool threeLamps = false;
+    if (m_displayMode != 7) {
+        if (const CVekfile* run = GetRun()) {
+            const CRecipe* recipe = run->GetRecipe();
+            const CToleranceCurve* first = recipe != nullptr && recipe->GetToleranceCurveCount() > 0
+                                               ? recipe->GetToleranceCurve(0)
+                                               : nullptr;
+            threeLamps = run->GetRunType() == 5 || (run->GetRunType() == 7 && first != nullptr && first->GetCurveKind() == 2);
+        }
+    }
+    if (threeLamps)
+        return kind == 0 ? 4636 : kind == 1 ? 4637 : 3138;
+    return kind != 0 ? 861 : 863;
+}
+
+QImage CGraphView::LoadHeaderBitmap(UINT id)
+{
+    QImage image;
+    if (kalvix::ui::LoadBitmapResource(id, image))
+        return image;
+    for (const graph_view_legend::SHeaderLamps& entry : graph_view_legend::kHeaderLampPictures)
+        if (entry.id == id)
+            return graph_view_legend::DrawHeaderLamps(entry.lamps, entry.lit);
+    return QImage();
+}
+
+void CGraphView::DrawScaleCaption(CGraph* chart)
+{
+    // The colour scale of the surface and of the thermo graph (in the
+    // temperature view, not the distance one) is captioned with its unit.
+    CRect scale;
+    if (chart == m_chart3D && m_surfaceHasData) {
+        if (const auto* surface = dynamic_cast<const CGSurface*>(FindPluginByType(chart, "CGSurface")))
+            scale = surface->GetLegendRect();
+    } else if (chart == m_thermoChart && m_displayMode == 6 && m_thermoGraph != nullptr) {
+        scale = m_thermoGraph->GetLegendRect();
+    }
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (!m_legendVisible || scale.IsRectEmpty() || formatter == nullptr || GetRun() == nullptr)
+        return;
+    CTCanvas canvas = chart->GetCanvas();
+    const long savedMode = canvas.GetBackMode();
+    canvas.SetBackMode(1);
+    const std::string caption = formatter->GetTemperatureUnitText() + " " + LoadStringText(1305);
+    canvas.TextOut(scale.left, scale.top - canvas.TextHeight("M"), caption);
+    canvas.SetBackMode(savedMode);
+}
+
+void CGraphView::DrawChartHeader(CGraph* chart)
+{
+    if (chart != nullptr && (chart == m_chart3D || chart == m_thermoChart)) {
+        DrawScaleCaption(chart);
+        return;
+    }
+    if (chart == nullptr || (chart != m_profileChart && chart != m_trendChart) || !m_legendPlaced)
+        return;
+    if ((GetRun() == nullptr && GetTrend() == nullptr) || !HasActiveSeries())
+        return;
+    CTCanvas canvas = chart->GetCanvas();
+    CDC* dc = canvas.GetHandleDC();
+    QPainter* painter = dc != nullptr ? dc->GetPainter() : nullptr;
+    if (painter == nullptr)
+        return;
+    // The chart's title font in black, put back afterwards.
+    CTFont font = canvas.GetFont();
+    const CTFont title = chart->GetTitleFont();
+    const std::string savedName = font.GetName();
+    const long savedSize = font.GetSize();
+    const long savedHeight = font.GetHeight();
+    const COLORREF savedColour = font.GetColor();
+    const BOOL savedBold = font.GetBold();
+    const long savedMode = canvas.GetBackMode();
+    font.SetName(title.GetName());
+    font.SetSize(title.GetSize());
+    font.SetBold(title.GetBold());
+    font.SetColor(0);
+    canvas.SetBackMode(1);
+    const long h = canvas.TextHeight("M");
+    const long y = chart->GetPlotRect().top;
+    const bool printing = chart->GetPrinting() != 0;
+    if (!printing && HasLegendHeader()) {
+        const QImage picture = LoadHeaderBitmap(GetHeaderBitmapId(GetHeaderKind()));
+        if (!m_headerBitmapText.empty())
+            canvas.TextOut(m_legendRect.left, y - h, m_headerBitmapText);
+        // As high as the room down to the legend allows (5 pixels kept).
+        const int height = std::min<int>(picture.height(), static_cast<int>(m_legendRect.top - y - 5));
+        if (!picture.isNull() && height > 0)
+            painter->drawImage(QPoint(m_legendRect.left, y), picture, QRect(0, 0, picture.width(), height));
+    }
+    if (m_legendVisible && !m_headerText.empty() && (!printing || chart == m_trendChart))
+        canvas.TextOut(m_legendRect.left, m_legendRect.top - h, m_headerText);
+    canvas.SetBackMode(savedMode);
+    font.SetName(savedName);
+    font.SetSize(savedSize);
+    font.SetHeight(savedHeight);
+    font.SetColor(savedColour);
+    font.SetBold(savedBold);
 }
 
 int CGraphView::PlaceLegendItem(long symbolWidth, long& textLeft, long itemTop, long& symbolLeft, long textHeight) const

@@ -303,7 +303,7 @@ void CGraphView::RegisterMessageHandlers()
         }
         if (m_viewDataVisible && !m_updateLocked) {
             m_viewDataCursor->SetEnabled(TRUE);
-            m_viewDataCursor->SetRun(run, -1, TRUE);
+            m_viewDataCursor->SetRun(run, run->GetCursorValue(), TRUE);
         }
         m_viewDataCursor->SetVisible(m_viewDataVisible);
         if (m_profileLegend != nullptr) {

@@ -11,6 +11,7 @@
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_axes_ticks.h"
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
@@ -276,6 +277,10 @@ void CGraphView::UpdateDeviationGraph(CVekfile* run)
     if (reference != nullptr && m_currentZoom != nullptr) {
         m_deviationGraph->SetPartnerChart(m_profileChart);
         m_deviationGraph->SetVekfile(run);
+        if (CGAxes* axes = m_deviationGraph->GetAxes(); axes != nullptr && GetGraphOptions() != nullptr) {
+            CGAxesTicks ticks(*axes);
+            GetGraphOptions()->ApplyAxisTickIntervals(&ticks, false, true, run, GetUnitsFormatter());
+        }
         m_deviationGraph->SetZooms(&m_currentZoom->previous.zoom, m_currentZoom->previous.kind, &m_currentZoom->current.zoom,
                                    m_currentZoom->current.kind);
         m_deviationGraphShown = TRUE;
@@ -308,6 +313,8 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             axes->SetAxisGrid(atLeft, options->GridVisible, grid, minor, 0);
             axes->SetAxisGrid(atBottom, options->GridVisible, grid, minor, 0);
             axes->SetAxisGrid(atRight, FALSE, grid, minor, 0);
+            CGAxesTicks ticks(*axes);
+            options->ApplyAxisTickIntervals(&ticks, true, true, run, GetUnitsFormatter());
         } else if (auto* mimic = dynamic_cast<CGMimicBar*>(plugin)) {
             mimic->SetCompact(options->MimicBarHalfHeight != 0);
             const COven* oven = mimic->GetProcessFile() != nullptr ? mimic->GetProcessFile()->GetOven() : nullptr;

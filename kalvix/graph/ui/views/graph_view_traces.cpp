@@ -7,12 +7,14 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_profile_zones.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
@@ -49,9 +51,24 @@ int PickSecondaryType(const CVekfile& run, int preferred)
     return 8;
 }
 
+// A rate-of-change trace (measurement type 4) names the probe it is taken
+// from: " <link word> #n" after its own number; empty for other traces.
+std::string LinkedProbeText(const CVekfile& run, const CProbeResult& probe, const std::string& linkWord)
+{
+    const auto* derived = dynamic_cast<const CDerivedProbeResult*>(&probe);
+    const int linked = derived != nullptr ? derived->GetSourceProbe(0, CDerivedProbeResult::listA) : -1;
+    const CProbeResult* source = linked >= 0 ? run.GetProbeResult(linked) : nullptr;
+    if (source == nullptr)
+        return std::string();
+    char text[256];
+    std::snprintf(text, sizeof text, " %s #%d", linkWord.c_str(), source->GetProbeNumber());
+    return text;
+}
+
 } // namespace graph_view_traces
 
 using graph_view_traces::Format;
+using graph_view_traces::LinkedProbeText;
 
 void CGraphView::SetTraceValueCallback(CGProbeResult* trace, int type)
 {
@@ -106,6 +123,9 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     const bool editableRun = run->GetSourceType() == 1 && run->GetRunType() == 11;
     const std::string comparisonTag = LoadStringText(33846);
     const std::string builtInTitle = LoadStringText(2444);
+    std::string linkWord = LoadStringText(24084);
+    if (linkWord.empty())
+        linkWord = "(1d)";
     const std::string loggerTag = run->IsMultiLoggerRun() ? "[1]" : "";
     const int secondary = graph_view_traces::PickSecondaryType(*run, options->RightAxisSensorType);
     m_rightAxis.SetCustomUnits(run->FindAxisCustomUnits(secondary));
@@ -122,7 +142,10 @@ void CGraphView::AddProbeSeries(CVekfile* run)
             continue;
         const int number = probe->GetProbeNumber();
         std::string title = loggerTag.empty() ? "" : loggerTag + " ";
-        title += probe->IsProbeTypeCode7() ? builtInTitle : Format("#%ld", number);
+        if (type == 4)
+            title += Format("#%ld", number) + LinkedProbeText(*run, *probe, linkWord);
+        else
+            title += probe->IsProbeTypeCode7() ? builtInTitle : Format("#%ld", number);
         if (type != 4 && (compareWithLast || editableRun))
             title += " (" + comparisonTag + ")";
         const std::string label = probe->GetLabel().GetString();
@@ -172,7 +195,10 @@ void CGraphView::AddProbeSeries(CVekfile* run)
                 continue;
             const int number = probe->GetProbeNumber();
             std::string title = prefix.empty() ? "" : prefix + " ";
-            title += probe->IsProbeTypeCode7() ? builtInTitle : Format("#%ld", number);
+            if (type == 4)
+                title += Format("#%ld", number) + LinkedProbeText(*overlay, *probe, linkWord);
+            else
+                title += probe->IsProbeTypeCode7() ? builtInTitle : Format("#%ld", number);
             const std::string label = probe->GetLabel().GetString();
             if (!label.empty())
                 title += " " + label;
@@ -218,16 +244,31 @@ void CGraphView::AddProbeSeries(CVekfile* run)
         if (m_viewDataCursor == nullptr) {
             m_viewDataCursor = new CGViewDataCursor;
             m_viewDataCursor->SetName(m_namePrefix + "ViewDataCursor");
-            m_viewDataCursor->SetObserver1([this](const SCursorMovedEvent& e) {
-                if (e.time != nullptr)
-                    OnDataCursorMoved(*e.time);
+            // Moved on the chart: the run's view-data position follows and
+            // the analysis view's table with it, and the probe windows.
+            auto moved = [this](const SCursorMovedEvent& e) {
+                if (e.time == nullptr)
+                    return 0;
+                CVekfile* current = GetRun();
+                const CVekfile* owner = m_viewDataCursor != nullptr ? m_viewDataCursor->GetRun() : nullptr;
+                if (current != nullptr && owner != nullptr) {
+                    current->SetCursorTime(*e.time,
+                                           m_viewDataCursor->GetProbeIndex() + owner->GetProbeIndexOffset(false));
+                    if (m_context.updateAllViews)
+                        m_context.updateAllViews(kHintSettingsPageChanged);
+                }
+                OnDataCursorMoved(*e.time);
                 return 1;
-            });
+            };
+            m_viewDataCursor->SetObserver1(moved);
+            m_viewDataCursor->SetDropCallback(moved);
             m_profileChart->AttachPlugin(m_viewDataCursor);
             m_viewDataCursor->SetVisible(FALSE);
         }
+        // On the run's view-data probe, at its view-data time.
         m_viewDataCursor->SetEnabled(TRUE);
-        m_viewDataCursor->SetRun(run, -1, FALSE);
+        m_viewDataCursor->SetRun(run, run->GetCursorValue(), FALSE);
+        m_viewDataCursor->SetCursorTime(run->GetCursorTime(), FALSE, 0);
         m_viewDataCursor->SetVisible(m_viewDataVisible);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_axes_ticks.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
@@ -125,6 +126,11 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             if (m_deviationGraph != nullptr && m_deviationGraphShown)
                 m_deviationGraph->SetZooms(&entry->previous.zoom, entry->previous.kind, &entry->current.zoom,
                                            entry->current.kind);
+            // The recipe's own intervals hold in its automatic zoom only.
+            if (!m_rubberBandActive && m_profileAxes != nullptr && GetGraphOptions() != nullptr) {
+                CGAxesTicks ticks(*m_profileAxes);
+                GetGraphOptions()->ApplyAxisTickIntervals(&ticks, true, true, run, GetUnitsFormatter());
+            }
         } else if (trend != nullptr) {
             SelectZoomList(trend, true);
         }
