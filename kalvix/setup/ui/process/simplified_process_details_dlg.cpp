@@ -1284,25 +1284,26 @@ void CSimplifiedProcessDetailsDlg::OnLoadPicture()
     picture = ScaledProductPicture(picture);
     if (picture == nullptr)
         return;
+    TakeProductPicture(picture, path);
+}
+
+void CSimplifiedProcessDetailsDlg::OnRemovePicture()
+{
+    TakeProductPicture(nullptr, CString());
+}
+
+void CSimplifiedProcessDetailsDlg::TakeProductPicture(CDibBlock* picture, const CString& path)
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (product == nullptr) {
+        DibFree(picture);
+        return;
+    }
     // The map lets go of the old picture before the product frees it.
     m_probeMap->SetProduct(nullptr, 0, nullptr);
     m_probeMapProduct.reset();
     product->SetImage(picture);
     product->SetPictureSourcePath(path);
-    product->SetPictureType(0);
-    RefreshProbeMap();
-    UpdatePictureButtons();
-}
-
-void CSimplifiedProcessDetailsDlg::OnRemovePicture()
-{
-    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
-    if (product == nullptr)
-        return;
-    m_probeMap->SetProduct(nullptr, 0, nullptr);
-    m_probeMapProduct.reset();
-    product->SetImage(nullptr);
-    product->SetPictureSourcePath(CString());
     product->SetPictureType(0);
     RefreshProbeMap();
     UpdatePictureButtons();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CDibBlock;
 class CGXGrid;
 struct SProcessSheetDocument;
 class CPPageProcessAnalysisDlg;
@@ -194,6 +195,8 @@ private:
     void ReleaseParts();
     void SetUpDefaults();
     void UpdatePictureButtons();
+    // The product takes the picture (null: none) and its path.
+    void TakeProductPicture(CDibBlock* picture, const CString& path);
     bool PromptPartPath(int kind, int open, CString& path, const CString& proposed);
     // The name a part is saved under: its file's title, else its own name.
     static CString ProposedName(const CString& filePath, const CString& name);
