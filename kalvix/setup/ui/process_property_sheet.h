@@ -34,8 +34,9 @@ struct SProcessSheetDocument
     // The recipe wizard over the process file's recipe: true when the
     // recipe was replaced.
     std::function<bool(CProcessFile&)> runRecipeWizard;
-    // A replaced product goes to the current run at once (run mode).
-    std::function<void(const CProduct&)> applyProductToRun;
+    // A replaced product goes to the current run at once (run mode): its
+    // probe map follows the run's probes.
+    std::function<void(CProduct&)> applyProductToRun;
     // Whether the user's customisation shows an analysis (set kind, set
     // category, analysis type); empty: every analysis is shown.
     std::function<bool(int, int, unsigned)> isAnalysisShown;

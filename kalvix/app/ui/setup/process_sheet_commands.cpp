@@ -3,6 +3,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/analysisui/ui/bakechart/process_recipe_bake_chart_page.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/model/process/process_file.h"
@@ -35,6 +36,7 @@ SProcessSheetDocument DocumentHooksOf(CKalvixDoc& document)
         return features == nullptr || features->IsAnalysisShown(kind, category, type) != 0;
     };
     CVekfile* run = document.GetVekfile();
+    hooks.applyProductToRun = [&document, run](CProduct& product) { document.SyncProductProbeMap(&product, run); };
     hooks.run = run;
     hooks.runType = run != nullptr ? run->GetRunType() : -1;
     return hooks;
@@ -48,6 +50,14 @@ std::unique_ptr<CPropertyPage> MakeBakeChartPage(CPSheetProcess& sheet, int edit
                                                              editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
 }
 
+// The one-page process dialog's layout: reflow installations size the
+// product and number the heated zones.
+int SimplifiedDetailsLayoutOf(const CKalvixDoc& document)
+{
+    return document.GetProductFamily() == kProductReflow ? CSimplifiedProcessDetailsDlg::IDD_SIZED
+                                                          : CSimplifiedProcessDetailsDlg::IDD_COMPACT;
+}
+
 } // namespace process_sheet_commands
 
 void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent)
@@ -56,8 +66,9 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
     document.GetSetUpHooks().editProcessFile = [&document, parent](CProcessFile& copy, int runKind) {
         // Simplified process editing edits the whole process on one page.
         if (document.IsSimplifiedProcessEditing()) {
-            CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, document.GetVekfile(), &copy);
-            details.m_isAnalysisShown = DocumentHooksOf(document).isAnalysisShown;
+            CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, document.GetVekfile(), &copy,
+                                                 process_sheet_commands::SimplifiedDetailsLayoutOf(document));
+            details.SetDocument(DocumentHooksOf(document));
             return details.DoModal() == IDOK;
         }
         SProcessSheetRun run;
@@ -74,8 +85,9 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
     CCommandRunners::Register<SSetUpFileSheetRequest>([&document, parent](SSetUpFileSheetRequest& request) {
         if (document.IsSimplifiedProcessEditing() && request.fileKind == CPSheetProcess::kModeProcessFile &&
             request.processFile != nullptr) {
-            CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, nullptr, request.processFile);
-            details.m_isAnalysisShown = DocumentHooksOf(document).isAnalysisShown;
+            CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, nullptr, request.processFile,
+                                                 process_sheet_commands::SimplifiedDetailsLayoutOf(document));
+            details.SetDocument(DocumentHooksOf(document));
             return static_cast<int>(details.DoModal());
         }
         SProcessSheetRun run;

@@ -19,6 +19,7 @@ constexpr SSetUpFileKindRow kSetUpFileKinds[] = {
     {371, 369, "CRecipe", "Recipe", 1285, kFolderRecipes, false},
     {372, 370, "CProduct", "Product", 1284, kFolderProducts, false},
     {1825, 1826, "CAnalysisParametersFile", "AnalysisParametersFile", 1827, kFolderRecipes, false},
+    {485, 33407, "CProcessFile", "ProcessFile", 368, kFolderProcessFiles, false},
 };
 
 UINT MappedIf(bool mapped, UINT id)
@@ -30,7 +31,7 @@ UINT MappedIf(bool mapped, UINT id)
 void FillSetUpFileRequest(int kind, CGlobalOptions& options, SFilePromptRequest& request)
 {
     using namespace setup_file_request;
-    const SSetUpFileKindRow& row = kSetUpFileKinds[kind >= kSetUpOvenFile && kind <= kSetUpAnalysisFile ? kind : 0];
+    const SSetUpFileKindRow& row = kSetUpFileKinds[kind >= kSetUpOvenFile && kind <= kSetUpProcessFile ? kind : 0];
     request.filterId = MappedIf(row.mapped, row.filter);
     request.defaultExtensionId = MappedIf(row.mapped, row.extension);
     request.className = row.className;
@@ -47,6 +48,10 @@ void FillSetUpFileRequest(int kind, CGlobalOptions& options, SFilePromptRequest&
         request.fixedFolder = options.GetFixProductDir();
         request.searchSubFolders = options.GetSearchSubProductDir();
         break;
+    case kSetUpProcessFile:
+        request.fixedFolder = options.GetFixProcessDir();
+        request.searchSubFolders = options.GetSearchSubProcessDir();
+        break;
     default:
         request.fixedFolder = options.GetFixRecipeDir();
         request.searchSubFolders = options.GetSearchSubRecipeDir();
@@ -59,6 +64,7 @@ CString SetUpFileFolder(int kind, CGlobalOptions& options)
     switch (kind) {
     case kSetUpOvenFile: return options.GetOvenDir();
     case kSetUpProductFile: return options.GetProductDir();
+    case kSetUpProcessFile: return options.GetProcessDir();
     default: return options.GetRecipeDir();
     }
 }

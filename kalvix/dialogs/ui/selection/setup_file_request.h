@@ -1,5 +1,5 @@
 // The file dialog request of a set-up part (oven, recipe, product or
-// analysis-parameters file): its folder, filter, default extension, the
+// analysis-parameters file, or a whole process file): its folder, filter, default extension, the
 // document class and root its preview expects, the kind's name and the
 // fixed-folder and sub-folder options. The caller adds the path, the
 // direction, a validator and the parent.
@@ -14,8 +14,10 @@ enum ESetUpFileKind : int {
     kSetUpRecipeFile = 1,
     kSetUpProductFile = 2,
     kSetUpAnalysisFile = 3,
+    kSetUpProcessFile = 4,
 };
 
 void FillSetUpFileRequest(int kind, CGlobalOptions& options, SFilePromptRequest& request);
-// The kind's folder option ("OvenDir", "RecipeDir", "ProductDir").
+// The kind's folder option ("OvenDir", "RecipeDir", "ProductDir",
+// "ProcessDir").
 CString SetUpFileFolder(int kind, CGlobalOptions& options);

@@ -28,7 +28,14 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/dialogs/setup_file_validators.h"
+#include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/wizard/ui/oven_setup_marker_grid.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
+#include "kalvix/storage/bitmap_file.h"
 #include "kalvix/setup/ui/recipe/analysis_page_factory.h"
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_reflow_page.h"
@@ -40,6 +47,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +74,25 @@ constexpr UINT kDetailsNewZoneName = 364;
 constexpr UINT kDetailsLoadPartText = 42160;
 constexpr UINT kDetailsSavePartText = 42161;
 constexpr UINT kDetailsNewProcessText = 42162;
+constexpr UINT kDetailsOpenProcessText = 42163;
+constexpr UINT kDetailsSaveProcessAsText = 42164;
+// The refusals of a chosen file.
+constexpr UINT kDetailsConveyorOvenOnlyText = 174;
+constexpr UINT kDetailsProductTypeRefusedText = 178;
+constexpr UINT kDetailsConveyorProcessOnlyText = 236;
+constexpr UINT kDetailsLastHeatedZoneText = 1624;
+// The product area: its picture, probe positions, enlarged map and size.
+constexpr UINT kDetailsLoadPictureText = 42165;
+constexpr UINT kDetailsRemovePictureText = 42166;
+constexpr UINT kDetailsClearProbesText = 42167;
+constexpr UINT kDetailsEnlargeMapText = 42168;
+constexpr UINT kDetailsLengthText = 42169;
+constexpr UINT kDetailsWidthText = 42170;
+constexpr int kDetailsPictureSide = 400;
+constexpr int kDetailsEnlargedWidth = 780;
+constexpr int kDetailsEnlargedHeight = 580;
+constexpr double kDetailsSmallestProductMm = 10;
+constexpr double kDetailsLargestProductMm = 10000;
 // The analysis list: the reflow and wave-solder pages' texts, and the
 // parameter sets the dialog offers with theirs.
 constexpr UINT kDetailsReflowPageText = 392;
@@ -139,6 +166,18 @@ std::optional<double>& RememberedSpeed()
     return value;
 }
 
+// The picture at the size a product keeps; the picture given is freed.
+HDIB ScaledProductPicture(HDIB picture)
+{
+    QImage image;
+    const bool read = DibToImage(picture, image);
+    DibFree(picture);
+    if (!read)
+        return nullptr;
+    return DibFromImage(image.scaled(kDetailsPictureSide, kDetailsPictureSide, Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation));
+}
+
 } // namespace simplified_details_local
 
 using namespace simplified_details_local;
@@ -207,6 +246,45 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     m_probeMap->setMinimumSize(260, 140);
     probes->addWidget(AddControl(m_probeMap, IDC_PROBE_MAP), 1);
     layout->addLayout(probes, 6, 0, 1, 5);
+    auto* productRow = new QHBoxLayout;
+    auto* loadPicture = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsLoadPictureText)));
+    m_removePicture = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsRemovePictureText)));
+    m_clearProbes = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsClearProbesText)));
+    auto* enlarge = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsEnlargeMapText)));
+    for (auto [button, id] : {std::pair{loadPicture, IDC_LOAD_PICTURE}, std::pair{m_removePicture, IDC_REMOVE_PICTURE},
+                              std::pair{m_clearProbes, IDC_CLEAR_PROBES}, std::pair{enlarge, IDC_ENLARGE_MAP}})
+        productRow->addWidget(AddControl(button, id));
+    connect(loadPicture, &QPushButton::clicked, this, [this] { OnLoadPicture(); });
+    connect(m_removePicture, &QPushButton::clicked, this, [this] { OnRemovePicture(); });
+    connect(m_clearProbes, &QPushButton::clicked, this, [this] { OnClearProbePositions(); });
+    connect(enlarge, &QPushButton::clicked, this, [this] { OnEnlargeProbeMap(); });
+    // The sized layout edits the product's length and width here.
+    m_productLength = new QLineEdit;
+    m_productWidth = new QLineEdit;
+    struct SSizeEdit
+    {
+        QLineEdit* edit;
+        int id;
+        int unitId;
+        UINT labelId;
+    };
+    for (const SSizeEdit& size : {SSizeEdit{m_productLength, IDC_PRODUCT_LENGTH, IDC_LENGTH_UNIT, kDetailsLengthText},
+                                  SSizeEdit{m_productWidth, IDC_PRODUCT_WIDTH, IDC_WIDTH_UNIT, kDetailsWidthText}}) {
+        auto* label = new QLabel(kalvix::ui::ToQString(DetailsText(size.labelId)));
+        auto* unit = new QLabel;
+        productRow->addWidget(label);
+        productRow->addWidget(AddControl(size.edit, size.id));
+        productRow->addWidget(AddControl(unit, size.unitId));
+        const int id = size.id;
+        connect(size.edit, &QLineEdit::textEdited, this, [this, id] { OnProductSizeChanged(id); });
+        if (m_nTemplate != IDD_SIZED) {
+            label->hide();
+            size.edit->hide();
+            unit->hide();
+        }
+    }
+    productRow->addStretch(1);
+    layout->addLayout(productRow, 9, 0, 1, 5);
     m_probeGrid->SetCallback([this](int code, CProbeMapGrid*, int, int) {
         if (code == CProbeMapGrid::kEntryChanged)
             RefreshProbeMap();
@@ -247,6 +325,12 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     auto* newProcess = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsNewProcessText)));
     files->addWidget(AddControl(newProcess, IDC_NEW_PROCESS));
     connect(newProcess, &QPushButton::clicked, this, [this] { OnNewProcess(); });
+    auto* openProcess = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsOpenProcessText)));
+    auto* saveProcess = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsSaveProcessAsText)));
+    files->addWidget(AddControl(openProcess, IDC_OPEN_PROCESS));
+    files->addWidget(AddControl(saveProcess, IDC_SAVE_PROCESS_AS));
+    connect(openProcess, &QPushButton::clicked, this, [this] { OnOpenProcess(); });
+    connect(saveProcess, &QPushButton::clicked, this, [this] { OnSaveProcessAs(); });
     files->addStretch(1);
     layout->addLayout(files, 7, 0, 1, 5);
     layout->addLayout(buttons, 8, 0, 1, 5);
@@ -266,6 +350,10 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     connect(m_ovenType, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
         if (!m_bFilling)
             OnOvenTypeChanged(true);
+    });
+    connect(m_grid, &CGXGrid::mouseNotification, this, [this](UINT message, WPARAM, GX_MOUSE* mouse, LRESULT*) {
+        if (message == GXN_LBUTTONCLICKED && mouse != nullptr && !m_bFilling)
+            OnZoneCellClicked(static_cast<int>(mouse->nRow), static_cast<int>(mouse->nCol));
     });
     connect(m_append, &QPushButton::clicked, this, [this] { OnAppendZone(); });
     connect(m_insert, &QPushButton::clicked, this, [this] { OnInsertZone(); });
@@ -321,6 +409,8 @@ BOOL CSimplifiedProcessDetailsDlg::OnInitDialog()
     m_grid->EnableCellSelection(FALSE);
     ApplyOptionsGridFont(m_grid, 510, FALSE);
     m_grid->EnableAllNotifications(TRUE);
+    for (int id : {static_cast<int>(IDC_LENGTH_UNIT), static_cast<int>(IDC_WIDTH_UNIT)})
+        static_cast<QLabel*>(GetDlgItem(id))->setText(QString::fromStdString(m_units->GetLengthUnitText()));
     LoadFromProcessFile();
     if (m_bProcessFileMode) {
         m_ok->hide();
@@ -330,7 +420,7 @@ BOOL CSimplifiedProcessDetailsDlg::OnInitDialog()
         // the user's edits count as changes.
         if (m_file != nullptr) {
             UpdateData(TRUE);
-            m_snapshot = std::make_unique<CProcessFile>(*m_file);
+            TakeSnapshot();
         }
     }
     return TRUE;
@@ -411,6 +501,7 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     m_probeGrid->SetProduct(product);
     m_probeGrid->Rebuild();
     RefreshProbeMap();
+    UpdatePictureButtons();
     OnProbeOptionChanged();
     m_ovenType->setFocus(Qt::OtherFocusReason);
 }
@@ -471,12 +562,25 @@ void CSimplifiedProcessDetailsDlg::FillZoneGrid()
                                              : 10000.0;
     const int timeType = TimeFormatToGridTimeType(m_units->GetTimeUnit());
     const COvenSettings& settings = recipe->GetOvenSettings();
+    int heatedNumber = 0;
     for (int r = 1; r <= inner; ++r) {
         const CZone* zone = oven->GetZone(r);
         if (zone == nullptr)
             continue;
         const DWORD row = static_cast<DWORD>(r);
-        grid->MakeCellAHeader(row, kZoneNumberColumn, std::to_string(r).c_str());
+        if (HasHeatedZoneNumbering()) {
+            // A filled marker numbers the heated zones; an unheated zone's
+            // marker stays blank.
+            COvenSetupMarkerGrid markers(grid);
+            SMarkerCellStyle style;
+            InitGridCellStyle(style, 4, 1);
+            const bool heated = zone->IsHeated() != 0;
+            const CString label = heated ? CString(std::to_string(++heatedNumber).c_str()) : CString();
+            SetGridCellMarker(style, &markers, label, heated ? TRUE : FALSE, r, kZoneNumberColumn);
+            grid->SetStyleRange(CGXRange(row, kZoneNumberColumn), CGXStyle().SetReadOnly(TRUE));
+        } else {
+            grid->MakeCellAHeader(row, kZoneNumberColumn, std::to_string(r).c_str());
+        }
         grid->SetValueRange(CGXRange(row, kZoneNameColumn), zone->GetName());
         if (timed) {
             grid->MakeCellATime(row, kZoneSizeColumn, 1, timeType);
@@ -603,6 +707,16 @@ void CSimplifiedProcessDetailsDlg::OnInsertZone()
     m_grid->SetCurrentCell(row, column);
 }
 
+void CSimplifiedProcessDetailsDlg::OnZoneCellClicked(int row, int column)
+{
+    COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    if (oven == nullptr || !HasHeatedZoneNumbering() || m_bNoZonesRow || column != kZoneNumberColumn || row < 1 ||
+        row > oven->GetZoneCount(0, 1) || !oven->CanToggleZoneHeated(row))
+        return;
+    oven->SetZoneHeated(row, oven->IsZoneHeated(row) ? 0 : 1);
+    FillZoneGrid();
+}
+
 void CSimplifiedProcessDetailsDlg::OnDeleteZone()
 {
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
@@ -614,6 +728,12 @@ void CSimplifiedProcessDetailsDlg::OnDeleteZone()
     int index = inner;
     if (m_grid->GetCurrentCell(row, column) && row >= 1 && static_cast<int>(row) <= inner)
         index = static_cast<int>(row);
+    // The oven keeps a heated zone while it has more than one.
+    if (HasHeatedZoneNumbering() && inner > 1 && oven->GetHeatedZoneCount() == 1 && oven->IsZoneHeated(index)) {
+        ShowMessageBox(kDetailsLastHeatedZoneText, MB_OK | MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+        m_grid->SetCurrentCell(static_cast<ROWCOL>(index), column > 0 ? column : kZoneSizeColumn);
+        return;
+    }
     oven->RemoveZone(index);
     oven->RecalculateZonePositions();
     recipe->GetOvenSettings().RemoveZone(index);
@@ -719,6 +839,22 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_ALIGN_PROBES, align);
     DDX_Check(pDX, IDC_ALIGN_PARAMETER, parameter);
     DDX_Check(pDX, IDC_PROBE_OPTION, option);
+    // The sized layout: the product's length and width (taken while typed,
+    // checked here).
+    if (m_nTemplate == IDD_SIZED) {
+        for (auto [id, edit] : {std::pair{static_cast<int>(IDC_PRODUCT_LENGTH), m_productLength},
+                                std::pair{static_cast<int>(IDC_PRODUCT_WIDTH), m_productWidth}}) {
+            double mm = (id == IDC_PRODUCT_LENGTH ? product->GetLength() : product->GetWidth()).GetMillimeters();
+            if (!saving) {
+                const QSignalBlocker quiet(edit);
+                CUnitsExchange::DDX_Length(pDX, id, mm);
+            } else {
+                CUnitsExchange::DDX_Length(pDX, id, mm);
+                CUnitsExchange::DDV_Length(pDX, mm, CMillimeters(kDetailsSmallestProductMm, kLengthMillimeters),
+                                           CMillimeters(kDetailsLargestProductMm, kLengthMillimeters));
+            }
+        }
+    }
     if (saving) {
         if (!IsWaveSolderType(oven->GetOvenTypeCode())) {
             product->SetProbeAlignmentMode(parameter ? 1 : align);
@@ -744,24 +880,36 @@ bool CSimplifiedProcessDetailsDlg::HasChanges() const
     return m_snapshot != nullptr && m_file != nullptr && !m_file->IsEqual(*m_snapshot);
 }
 
+bool CSimplifiedProcessDetailsDlg::ResolveChanges()
+{
+    if (!m_bProcessFileMode)
+        return true;
+    if (!UpdateData(TRUE))
+        return false;
+    if (!HasChanges())
+        return true;
+    const int answer = ShowMessageBox(kDetailsUnsavedChanges, MB_YESNOCANCEL | MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES) {
+        const CString path = m_file->GetProcessName();
+        if (path.IsEmpty() || !SaveProcessFile(m_file, path))
+            return false;
+        TakeSnapshot();
+    }
+    return true;
+}
+
+void CSimplifiedProcessDetailsDlg::TakeSnapshot()
+{
+    if (m_bProcessFileMode && m_file != nullptr)
+        m_snapshot = std::make_unique<CProcessFile>(*m_file);
+}
+
 void CSimplifiedProcessDetailsDlg::OnCancel()
 {
-    if (m_bProcessFileMode) {
-        if (!UpdateData(TRUE))
-            return;
-        if (HasChanges()) {
-            const int answer = ShowMessageBox(kDetailsUnsavedChanges, MB_YESNOCANCEL | MB_ICONEXCLAMATION, FALSE, 0, 0,
-                                              this);
-            if (answer == IDCANCEL)
-                return;
-            if (answer == IDYES) {
-                const CString path = m_file->GetProcessName();
-                if (path.IsEmpty() || !SaveProcessFile(m_file, path))
-                    return;
-                m_snapshot = std::make_unique<CProcessFile>(*m_file);
-            }
-        }
-    }
+    if (!ResolveChanges())
+        return;
     EndDialog(IDCANCEL);
 }
 
@@ -851,8 +999,10 @@ CString CSimplifiedProcessDetailsDlg::ProposedName(const CString& filePath, cons
 
 bool CSimplifiedProcessDetailsDlg::PromptPartPath(int kind, int open, CString& path, const CString& proposed)
 {
+    // A file to open is checked before it is taken, as the file dialog
+    // checks it.
     if (m_promptPath)
-        return m_promptPath(kind, open, path, proposed) && !path.IsEmpty();
+        return m_promptPath(kind, open, path, proposed) && !path.IsEmpty() && (!open || AcceptsFile(kind, path));
     IAppServices* app = GetAppServices();
     CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
     if (options == nullptr)
@@ -866,6 +1016,8 @@ bool CSimplifiedProcessDetailsDlg::PromptPartPath(int kind, int open, CString& p
     request.fileName = proposed;
     request.overwritePrompt = open ? 0 : 1;
     request.parent = this;
+    if (open)
+        request.validator = [this, kind](const CString& chosen) { return AcceptsFile(kind, chosen); };
     return PromptFileName(request) == 1 && !path.IsEmpty();
 }
 
@@ -920,6 +1072,7 @@ void CSimplifiedProcessDetailsDlg::OnLoadRecipe()
     recipe->SetFilePath(path);
     if (m_file->GetOven() != nullptr)
         recipe->AdaptToOven(*m_file->GetOven());
+    SetUpDefaults();
     OnOvenTypeChanged(true);
 }
 
@@ -949,6 +1102,9 @@ void CSimplifiedProcessDetailsDlg::OnLoadProduct()
     m_probeMapProduct.reset();
     product->CopyFrom(scratch);
     product->SetFilePath(path);
+    // The run's probes decide the probe map of the product it now has.
+    if (m_run != nullptr && !m_bProcessFileMode && m_document && m_document->applyProductToRun)
+        m_document->applyProductToRun(*product);
     OnOvenTypeChanged(false);
 }
 
@@ -980,5 +1136,222 @@ void CSimplifiedProcessDetailsDlg::OnNewProcess()
     product->Reset();
     m_file->SetProcessName(CString());
     m_file->SetNotes(CString());
+    SetUpDefaults();
     LoadFromProcessFile();
+}
+
+void CSimplifiedProcessDetailsDlg::SetDocument(const SProcessSheetDocument& document)
+{
+    m_document = std::make_unique<SProcessSheetDocument>(document);
+    m_isAnalysisShown = document.isAnalysisShown;
+}
+
+void CSimplifiedProcessDetailsDlg::SetUpDefaults()
+{
+    if (m_file != nullptr && m_document && m_document->setUpDefaults)
+        m_document->setUpDefaults(m_file);
+}
+
+void CSimplifiedProcessDetailsDlg::ReleaseParts()
+{
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+    m_probeMapProduct.reset();
+    m_probeGrid->SetProduct(nullptr);
+    const QSignalBlocker quiet(m_analysisList);
+    m_analysisList->clear();
+    m_shownPage = nullptr;
+    m_nShownAnalysis = -1;
+    m_analysisPages.clear();
+}
+
+void CSimplifiedProcessDetailsDlg::OnOpenProcess()
+{
+    if (m_file == nullptr || !ResolveChanges())
+        return;
+    CString path;
+    if (!PromptPartPath(kSetUpProcessFile, 1, path, CString()))
+        return;
+    CProcessFile scratch;
+    const bool loaded = m_document && m_document->loadProcessFile ? m_document->loadProcessFile(&scratch, path)
+                                                                  : LoadProcessFile(&scratch, path, 1, 0) != 0;
+    if (!loaded || scratch.GetOven() == nullptr || scratch.GetRecipe() == nullptr || scratch.GetProduct() == nullptr)
+        return;
+    ReleaseParts();
+    *m_file = scratch;
+    m_file->SetProcessName(path);
+    LoadFromProcessFile();
+    if (m_bProcessFileMode && UpdateData(TRUE))
+        TakeSnapshot();
+}
+
+void CSimplifiedProcessDetailsDlg::OnSaveProcessAs()
+{
+    if (m_file == nullptr || !UpdateData(TRUE))
+        return;
+    CString path;
+    if (!PromptPartPath(kSetUpProcessFile, 0, path, ProposedName(m_file->GetProcessName(), CString())))
+        return;
+    if (!SaveProcessFile(m_file, path))
+        return;
+    m_file->SetProcessName(path);
+    TakeSnapshot();
+    UpdateCaption();
+}
+
+bool CSimplifiedProcessDetailsDlg::AcceptsFile(int kind, const CString& path)
+{
+    switch (kind) {
+    case kSetUpOvenFile: return AcceptsOvenFile(path);
+    case kSetUpRecipeFile: return AcceptsRecipeFile(path);
+    case kSetUpProductFile: return AcceptsProductFile(path);
+    case kSetUpProcessFile: return AcceptsProcessFile(path);
+    default: return true;
+    }
+}
+
+bool CSimplifiedProcessDetailsDlg::AcceptsOvenFile(const CString& path)
+{
+    if (!m_bConvertedRun || m_bProcessFileMode)
+        return true;
+    COven oven;
+    if (LoadOven(&oven, path, 0, 0) && oven.GetOvenTypeCode() == 0)
+        return true;
+    ShowMessageBox(kDetailsConveyorOvenOnlyText, MB_OK | MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+    return false;
+}
+
+bool CSimplifiedProcessDetailsDlg::AcceptsRecipeFile(const CString& path)
+{
+    const COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    const int ovenType = oven != nullptr ? oven->GetOvenTypeCode() : 0;
+    return ValidateRecipeFile(path, 0, 0, 1, RecipeTypeForOvenType(ovenType)) != 0;
+}
+
+bool CSimplifiedProcessDetailsDlg::AcceptsProductFile(const CString& path)
+{
+    const COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
+    const bool waveSolder = oven != nullptr && IsWaveSolderType(oven->GetOvenTypeCode());
+    CProduct product;
+    if (IsProductFile(path, 0) && LoadProduct(&product, path, 0, 0)) {
+        const int type = product.GetProductType();
+        if (waveSolder ? (type == 1 || type == 2) : type == 0)
+            return true;
+    }
+    ShowMessageBox(kDetailsProductTypeRefusedText, MB_OK | MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+    return false;
+}
+
+bool CSimplifiedProcessDetailsDlg::AcceptsProcessFile(const CString& path)
+{
+    // A converted run is told when the process is not for a conveyor
+    // oven; the file is taken all the same.
+    if (m_bConvertedRun) {
+        CProcessFile process;
+        if (LoadProcessFile(&process, path, 0, 0) && process.GetOven() != nullptr &&
+            process.GetOven()->GetOvenTypeCode() != 0)
+            ShowMessageBox(kDetailsConveyorProcessOnlyText, MB_OK | MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+    }
+    return true;
+}
+
+void CSimplifiedProcessDetailsDlg::UpdatePictureButtons()
+{
+    const CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    const bool picture = product != nullptr && product->GetImage() != nullptr;
+    m_clearProbes->setVisible(picture);
+    m_removePicture->setVisible(picture);
+}
+
+void CSimplifiedProcessDetailsDlg::OnLoadPicture()
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (product == nullptr)
+        return;
+    CString path;
+    if (m_promptPath) {
+        if (!m_promptPath(kPictureFileKind, 1, path, CString()))
+            return;
+    } else {
+        IAppServices* app = GetAppServices();
+        CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+        path = PromptPictureFile(options != nullptr ? options->GetProductDir() : CString(), this);
+    }
+    if (path.IsEmpty())
+        return;
+    HDIB picture = LoadBitmapFile(path.GetString(), nullptr, TRUE);
+    if (picture == nullptr)
+        return;
+    picture = ScaledProductPicture(picture);
+    if (picture == nullptr)
+        return;
+    TakeProductPicture(picture, path);
+}
+
+void CSimplifiedProcessDetailsDlg::OnRemovePicture()
+{
+    TakeProductPicture(nullptr, CString());
+}
+
+void CSimplifiedProcessDetailsDlg::TakeProductPicture(CDibBlock* picture, const CString& path)
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (product == nullptr) {
+        DibFree(picture);
+        return;
+    }
+    // The map lets go of the old picture before the product frees it.
+    m_probeMap->SetProduct(nullptr, 0, nullptr);
+    m_probeMapProduct.reset();
+    product->SetImage(picture);
+    product->SetPictureSourcePath(path);
+    product->SetPictureType(0);
+    RefreshProbeMap();
+    UpdatePictureButtons();
+}
+
+void CSimplifiedProcessDetailsDlg::OnClearProbePositions()
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    if (product == nullptr)
+        return;
+    product->ClearProbePositions();
+    RefreshProbeMap();
+    m_probeGrid->UpdateRows(-1);
+}
+
+void CSimplifiedProcessDetailsDlg::OnEnlargeProbeMap()
+{
+    if (m_file == nullptr || m_file->GetProduct() == nullptr)
+        return;
+    const bool editable = m_probeMap->m_enabled != 0;
+    if (m_showEnlargedMap) {
+        m_showEnlargedMap(m_file, editable);
+    } else {
+        CLargePreviewerDlg enlarged(this);
+        enlarged.SetProcessFile(m_file);
+        enlarged.ShowProbeMapEditor(editable ? 1 : 0, 0);
+        enlarged.SetInitialRect(0, 0, kDetailsEnlargedWidth, kDetailsEnlargedHeight, 1);
+        enlarged.DoModal();
+    }
+    RefreshProbeMap();
+    m_probeGrid->UpdateRows(-1);
+}
+
+void CSimplifiedProcessDetailsDlg::OnProductSizeChanged(int id)
+{
+    CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
+    QLineEdit* edit = id == IDC_PRODUCT_LENGTH ? m_productLength : m_productWidth;
+    if (product == nullptr || m_units == nullptr)
+        return;
+    double mm = 0;
+    const std::string text = edit->text().toStdString();
+    if (!m_units->ParseLength(text, false, 0, false, &mm) || mm < kDetailsSmallestProductMm ||
+        mm > kDetailsLargestProductMm)
+        return;
+    if (id == IDC_PRODUCT_LENGTH)
+        product->SetLength(CMillimeters(mm, kLengthMillimeters));
+    else
+        product->SetWidth(CMillimeters(mm, kLengthMillimeters));
+    m_probeGrid->Rebuild();
+    RefreshProbeMap();
 }

@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+class CDibBlock;
 class CGXGrid;
+struct SProcessSheetDocument;
 class CPPageProcessAnalysisDlg;
 class CProbeMapEditor;
 class CProbeMapGrid;
@@ -62,6 +64,16 @@ public:
         IDC_LOAD_PRODUCT = 2002,
         IDC_SAVE_PRODUCT = 2001,
         IDC_NEW_PROCESS = 4793,
+        IDC_OPEN_PROCESS = 3000,
+        IDC_LOAD_PICTURE = 1772,
+        IDC_CLEAR_PROBES = 1791,
+        IDC_REMOVE_PICTURE = 1972,
+        IDC_ENLARGE_MAP = 2672,
+        IDC_PRODUCT_LENGTH = 1969,
+        IDC_PRODUCT_WIDTH = 1713,
+        IDC_LENGTH_UNIT = 2983,
+        IDC_WIDTH_UNIT = 2984,
+        IDC_SAVE_PROCESS_AS = 2999,
         IDC_ANALYSIS_LIST = 1893,
         IDC_PROBE_MAP = 1973,
         IDC_PROBE_GRID = 101,
@@ -86,6 +98,10 @@ public:
     void OnAppendZone();
     void OnInsertZone();
     void OnDeleteZone();
+    // The sized layout numbers the heated zones: a click on a zone's
+    // marker heats it or stops heating it, as far as the oven allows.
+    bool HasHeatedZoneNumbering() const { return m_nTemplate == IDD_SIZED; }
+    void OnZoneCellClicked(int row, int column);
     void OnProbeOptionChanged();
 
     // The oven, recipe and product from their files and into them. A file
@@ -101,6 +117,39 @@ public:
     // its defaults, the product its probes without places or labels; no
     // name, no notes.
     void OnNewProcess();
+    // The product's picture: one the user picks, scaled to 400 by 400, or
+    // none; the probe positions cleared; the probes on an enlarged map,
+    // placed there while the map here allows it.
+    void OnLoadPicture();
+    void OnRemovePicture();
+    void OnClearProbePositions();
+    void OnEnlargeProbeMap();
+    // The sized layout's product length and width as they are typed: a
+    // size from 10 mm to 10 m is the product's and bounds its probes'
+    // places; other input is left for the check on OK.
+    void OnProductSizeChanged(int id);
+    // The enlarged map (process file, editable); by default the large
+    // previewer, 780 by 580 pixels.
+    std::function<void(CProcessFile*, bool editable)> m_showEnlargedMap;
+    // The kind m_promptPath is asked with for a product picture.
+    static constexpr int kPictureFileKind = 16;
+    // A whole process file: opened (in process-file mode once the changes
+    // so far are saved or dropped) into a scratch file and taken over only
+    // when it loaded; saved under a name the user gives.
+    void OnOpenProcess();
+    void OnSaveProcessAs();
+    // The checks of a chosen file before it is loaded; false refuses it and
+    // the user was told why. A run converted from wave soldering takes only
+    // conveyor ovens; a recipe must be of the oven type's kind and a
+    // product of its product type.
+    bool AcceptsOvenFile(const CString& path);
+    bool AcceptsRecipeFile(const CString& path);
+    bool AcceptsProductFile(const CString& path);
+    bool AcceptsProcessFile(const CString& path);
+    // What the dialog needs of the document: the defaults of a process
+    // file, loading a process file, a loaded product handed to the run,
+    // the user's customisation of the analyses.
+    void SetDocument(const SProcessSheetDocument& document);
     // The path of a part's file (ESetUpFileKind; open 1, save 0 with the
     // name proposed); by default the program's file dialog.
     std::function<bool(int kind, int open, CString& path, const CString& proposed)> m_promptPath;
@@ -136,6 +185,18 @@ private:
     void UpdateSpeedLabel();
     void UpdateZoneButtons();
     bool HasChanges() const;
+    // In process-file mode: the edits committed and, when they changed the
+    // file, saved or dropped as the user says; false keeps the dialog.
+    bool ResolveChanges();
+    void TakeSnapshot();
+    bool AcceptsFile(int kind, const CString& path);
+    // The probe map, probe grid and analysis pages let go of the parts
+    // before they are replaced.
+    void ReleaseParts();
+    void SetUpDefaults();
+    void UpdatePictureButtons();
+    // The product takes the picture (null: none) and its path.
+    void TakeProductPicture(CDibBlock* picture, const CString& path);
     bool PromptPartPath(int kind, int open, CString& path, const CString& proposed);
     // The name a part is saved under: its file's title, else its own name.
     static CString ProposedName(const CString& filePath, const CString& name);
@@ -151,6 +212,7 @@ private:
     bool m_bFilling = false;
     const CUnitsFormatter* m_units = nullptr;
     std::unique_ptr<CProcessFile> m_snapshot;
+    std::unique_ptr<SProcessSheetDocument> m_document;
     std::vector<std::unique_ptr<CPPageProcessAnalysisDlg>> m_analysisPages;   // one per list row
     CPPageProcessAnalysisDlg* m_shownPage = nullptr;
     int m_nShownAnalysis = -1;
@@ -175,6 +237,10 @@ private:
     QCheckBox* m_align = nullptr;
     QCheckBox* m_alignParameter = nullptr;
     QCheckBox* m_probeOption = nullptr;
+    QPushButton* m_clearProbes = nullptr;
+    QPushButton* m_removePicture = nullptr;
+    QLineEdit* m_productLength = nullptr;
+    QLineEdit* m_productWidth = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

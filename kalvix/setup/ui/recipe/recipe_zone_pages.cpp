@@ -7,7 +7,7 @@
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
-#include "kalvix/graph/ui/plugins/g_profile_zones.h"
+#include "kalvix/graph/ui/editors/g_reflow_oven_editor.h"
 #include "platform/chart/graph.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -322,31 +322,27 @@ CRecipeSetupWizardProfileZonesDlg::CRecipeSetupWizardProfileZonesDlg(CWizard* wi
 
 CRecipeSetupWizardProfileZonesDlg::~CRecipeSetupWizardProfileZonesDlg()
 {
-    if (m_chart == nullptr)
-        return;
-    if (m_profileZones)
-        m_chart->DetachPlugin(m_profileZones.get());
-    if (m_ovenEditor)
-        m_chart->DetachPlugin(m_ovenEditor.get());
+    if (m_chart != nullptr && m_profileZoneEditor)
+        m_chart->DetachPlugin(m_profileZoneEditor.get());
 }
 
 void CRecipeSetupWizardProfileZonesDlg::ShowChart()
 {
     if (m_chart == nullptr)
         m_chart = MakeZoneTemperatureChart(GetDlgItem(IDC_CHART_PLACE));
-    if (m_profileZones)
-        m_chart->DetachPlugin(m_profileZones.get());
-    if (m_ovenEditor)
-        m_chart->DetachPlugin(m_ovenEditor.get());
-    // The oven as the zone temperatures page shows it, read-only, with the
-    // profile zones as dimension lines above it.
-    m_ovenEditor = MakeZoneTemperatureEditor(m_chart, m_pProcessFile, recipe_zone_pages::ZonePagesUnits(),
-                                             "RecipeWizardLogicalOvenEditor", false, {});
-    m_profileZones = std::make_unique<CGProfileZones>(m_pProcessFile);
-    m_profileZones->SetShowProfileZones(TRUE);
-    m_profileZones->SetShowLabels(TRUE);
-    m_profileZones->SetShowReflowWindow(FALSE);
-    m_chart->AttachPlugin(m_profileZones.get());
+    if (m_profileZoneEditor)
+        m_chart->DetachPlugin(m_profileZoneEditor.get());
+    // The oven along its length with its zone numbers and no axis labels,
+    // the profile zones as named spans above it.
+    const CUnitsFormatter* units = recipe_zone_pages::ZonePagesUnits();
+    m_profileZoneEditor = std::make_unique<CGReflowOvenEditor>();
+    m_profileZoneEditor->SetName("RecipeWizardLogicalOvenEditor");
+    m_profileZoneEditor->SetUnitsFormatter(units);
+    m_profileZoneEditor->SetXAxisMode(1, units != nullptr ? units->GetLengthUnit() : 0);
+    m_profileZoneEditor->SetShowAxisLabels(0);
+    m_profileZoneEditor->SetShowZoneNumbers(1);
+    m_chart->AttachPlugin(m_profileZoneEditor.get());
+    m_profileZoneEditor->SetProcessFile(m_pProcessFile);
     RedrawChart();
 }
 
@@ -354,8 +350,6 @@ void CRecipeSetupWizardProfileZonesDlg::RedrawChart()
 {
     if (m_chart == nullptr)
         return;
-    if (m_profileZones)
-        m_profileZones->RebuildAll();
     m_chart->RefreshAllPlugins();
 }
 

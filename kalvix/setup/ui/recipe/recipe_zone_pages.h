@@ -10,7 +10,7 @@
 #include <memory>
 
 class CGOvenEditor;
-class CGProfileZones;
+class CGReflowOvenEditor;
 class CGraph;
 class CGXGrid;
 class COven;
@@ -125,7 +125,8 @@ public:
     void OnCellStored(int row, int column);
     CGXGrid* GetGrid() const { return m_grid; }
     int GetDividerRow() const { return m_nDividerRow; }
-    CGProfileZones* GetProfileZonesPlugin() const { return m_profileZones.get(); }
+    // The oven with the recipe's profile zones as spans above it.
+    CGReflowOvenEditor* GetProfileZoneEditor() const { return m_profileZoneEditor.get(); }
     // The profile zone of a grid row; -1 for the header and the divider.
     int ListIndexOfRow(int row) const;
 
@@ -149,8 +150,7 @@ private:
     CProcessFile* m_pProcessFile;
     CGXGrid* m_grid;
     CGraph* m_chart = nullptr;
-    std::unique_ptr<CGOvenEditor> m_ovenEditor;
-    std::unique_ptr<CGProfileZones> m_profileZones;
+    std::unique_ptr<CGReflowOvenEditor> m_profileZoneEditor;
     int m_nInnerZones = 0;
     int m_nDividerRow = 1;
     bool m_bFilling = false;

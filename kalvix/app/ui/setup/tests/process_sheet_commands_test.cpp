@@ -162,7 +162,8 @@ TEST(ProcessSheetCommandsTest, ABakeChartDefinitionOpensInTheBakeChartPageAlone)
 
 // With simplified process editing the run's process details open on one
 // page, on a copy that only OK hands back; a process file edited by itself
-// opens there too, without OK.
+// opens there too, without OK. A reflow installation's dialog numbers the
+// heated zones.
 TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
 {
     ScratchFolder folder;
@@ -186,6 +187,7 @@ TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
     const int zones = run->GetProcessFile()->GetOven()->GetZoneCount(0, 1);
 
     std::vector<bool> processFileModes;
+    std::vector<bool> heatedNumbering;
     int answer = IDCANCEL;
     kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
         auto* details = dynamic_cast<CSimplifiedProcessDetailsDlg*>(&shown);
@@ -193,6 +195,7 @@ TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
             return IDCANCEL;
         details->EnsureInitialised();
         processFileModes.push_back(details->IsProcessFileMode());
+        heatedNumbering.push_back(details->HasHeatedZoneNumbering());
         details->OnAppendZone();
         if (answer == IDOK)
             details->OnOK();
@@ -212,6 +215,9 @@ TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
     request.fileKind = 1;
     CCommandRunners::Run(request);
     EXPECT_EQ(processFileModes, (std::vector<bool>{false, false, true}));
+    doc.SetProductFamily(kProductReflow);
+    CCommandRunners::Run(request);
+    EXPECT_EQ(heatedNumbering, (std::vector<bool>{false, false, false, true}));
 }
 
 } // namespace process_sheet_commands_test

@@ -14,9 +14,12 @@
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/dialogs/ui/selection/setup_file_request.h"
 #include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
 #include "platform/gridkit/tests/grid_test_input.h"
 #include "platform/ui/message_box.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +29,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -436,6 +441,410 @@ TEST(SimplifiedProcessDetailsTest, ANewProcessKeepsOnlyTheOvensEntryAndExitAndNo
     EXPECT_EQ(dialog.GetProbeMap()->GetProbeCount(), file->GetProduct()->GetProbeMapEntryCount());
     EXPECT_TRUE(file->GetProcessName().IsEmpty());
     EXPECT_TRUE(file->GetNotes().IsEmpty());
+}
+
+// The checks of a chosen file: a run converted from wave soldering takes
+// only conveyor ovens and is told of another process; a product must be of
+// the oven type's product type. A refused file changes nothing.
+TEST(SimplifiedProcessDetailsTest, ChosenFilesAreCheckedAgainstTheRunAndTheOvenType)
+{
+    kalvix::ui::test::App();
+    CStringTable::Instance().Set(174, "conveyor ovens only");
+    CStringTable::Instance().Set(178, "product of another type");
+    CStringTable::Instance().Set(236, "process for another oven");
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes([&messages](const SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base = folder.path().toStdString();
+    const auto at = [&base](const char* name) { return CString((base + name).c_str()); };
+    COven conveyor;
+    COven batch;
+    batch.SetOvenTypeCode(1);
+    ASSERT_TRUE(SaveOven(&conveyor, at("/conveyor.ovn")));
+    ASSERT_TRUE(SaveOven(&batch, at("/batch.ovn")));
+    CProduct board;
+    CProduct pallet;
+    pallet.SetProductType(1);
+    ASSERT_TRUE(SaveProduct(&board, at("/board.product")));
+    ASSERT_TRUE(SaveProduct(&pallet, at("/pallet.product")));
+    auto batchProcess = ProcessWithZones(2, 1);
+    ASSERT_TRUE(SaveProcessFile(batchProcess.get(), at("/batch.pro")));
+
+    struct Case {
+        const char* what;
+        int runType;       // -1: no run, the process file by itself
+        int ovenType;
+        int kind;
+        const char* file;
+        bool accepted;
+        const char* message;   // empty: none
+    };
+    const Case cases[] = {
+        {"converted run, conveyor oven", 6, 0, kSetUpOvenFile, "/conveyor.ovn", true, ""},
+        {"converted run, batch oven", 7, 0, kSetUpOvenFile, "/batch.ovn", false, "conveyor ovens only"},
+        {"converted run, not an oven", 6, 0, kSetUpOvenFile, "/board.product", false, "conveyor ovens only"},
+        {"plain run, batch oven", 0, 0, kSetUpOvenFile, "/batch.ovn", true, ""},
+        {"process file, batch oven", -1, 0, kSetUpOvenFile, "/batch.ovn", true, ""},
+        {"board for a reflow oven", 0, 0, kSetUpProductFile, "/board.product", true, ""},
+        {"pallet for a reflow oven", 0, 0, kSetUpProductFile, "/pallet.product", false, "product of another type"},
+        {"pallet for wave soldering", 0, 3, kSetUpProductFile, "/pallet.product", true, ""},
+        {"board for wave soldering", 0, 5, kSetUpProductFile, "/board.product", false, "product of another type"},
+        {"not a product", 0, 0, kSetUpProductFile, "/conveyor.ovn", false, "product of another type"},
+        {"converted run, batch process", 6, 0, kSetUpProcessFile, "/batch.pro", true, "process for another oven"},
+        {"plain run, batch process", 0, 0, kSetUpProcessFile, "/batch.pro", true, ""},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        auto file = ProcessWithZones(2, c.ovenType);
+        file->GetProduct()->SetProbeCount(3, 1);
+        CVekfile run;
+        run.SetRunType(std::max(c.runType, 0));
+        Dlg dialog(nullptr, c.runType < 0 ? nullptr : &run, file.get());
+        dialog.OnInitDialog();
+        const CString path = at(c.file);
+        dialog.m_promptPath = [&path](int, int, CString& chosen, const CString&) {
+            chosen = path;
+            return true;
+        };
+        const int zones = file->GetOven()->GetZoneCount(0, 1);
+        const int productType = file->GetProduct()->GetProductType();
+        switch (c.kind) {
+        case kSetUpOvenFile: dialog.OnLoadOven(); break;
+        case kSetUpProductFile: dialog.OnLoadProduct(); break;
+        default: dialog.OnOpenProcess(); break;
+        }
+        EXPECT_EQ(messages.empty() ? std::string() : messages.front(), std::string(c.message)) << c.what;
+        if (c.kind == kSetUpOvenFile)
+            EXPECT_EQ(file->GetOven()->GetFilePath() == path, c.accepted) << c.what;
+        else if (c.kind == kSetUpProductFile)
+            EXPECT_EQ(file->GetProduct()->GetFilePath() == path, c.accepted) << c.what;
+        else
+            EXPECT_EQ(file->GetProcessName() == path, c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), zones) << c.what;
+            EXPECT_EQ(file->GetProduct()->GetProductType(), productType) << c.what;
+        }
+    }
+}
+
+// A recipe must be of the kind the oven type runs: a kiln's recipe is
+// refused for a conveyor oven and taken for a kiln.
+TEST(SimplifiedProcessDetailsTest, ARecipeOfAnotherOvenTypesKindIsRefused)
+{
+    kalvix::ui::test::App();
+    CStringTable::Instance().Set(176, "recipe of another type");
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes([&messages](const SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    // The recipe check tells the user through the document's messages.
+    SetDocumentMessageHandler([&messages](const CString& text, unsigned) { messages.emplace_back(text.GetString()); });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CString path((folder.path().toStdString() + "/kiln.recipe").c_str());
+    auto kiln = ProcessWithZones(2, 4);
+    {
+        CVekfile run;
+        Dlg dialog(nullptr, &run, kiln.get());
+        dialog.OnInitDialog();
+        ASSERT_EQ(kiln->GetRecipe()->GetRecipeType(), 10);
+        ASSERT_TRUE(SaveRecipe(kiln->GetRecipe(), path));
+    }
+    for (int ovenType : {0, 4}) {
+        messages.clear();
+        auto file = ProcessWithZones(2, ovenType);
+        CVekfile run;
+        Dlg dialog(nullptr, &run, file.get());
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.AcceptsRecipeFile(path), ovenType == 4) << ovenType;
+        EXPECT_EQ(messages, ovenType == 4 ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"recipe of another type"})
+            << ovenType;
+    }
+    SetDocumentMessageHandler({});
+}
+
+// The whole process: saved under a new name it opens in another dialog,
+// which takes it over (its zones, probes and name) and counts it as
+// unchanged; the defaults of the document fill a new process, and a loaded
+// product goes to the run.
+TEST(SimplifiedProcessDetailsTest, TheProcessIsSavedAndOpenedWholeAndTheDocumentFillsItsDefaults)
+{
+    kalvix::ui::test::App();
+    int questions = 0;
+    CScopedMessageBoxHandler boxes([&questions](const SMessageBoxRequest&) {
+        ++questions;
+        return IDNO;
+    });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CString path((folder.path().toStdString() + "/line.pro").c_str());
+    auto source = ProcessWithZones(5);
+    source->GetProduct()->SetProbeCount(6, 1);
+    std::vector<CString> proposals;
+    {
+        Dlg saving(nullptr, nullptr, source.get());
+        saving.OnInitDialog();
+        source->SetProcessName("/old/place/Line 2.pro");
+        saving.m_promptPath = [&path, &proposals](int kind, int open, CString& chosen, const CString& proposed) {
+            EXPECT_EQ(kind, kSetUpProcessFile);
+            EXPECT_EQ(open, 0);
+            proposals.push_back(proposed);
+            chosen = path;
+            return true;
+        };
+        saving.OnSaveProcessAs();
+        EXPECT_EQ(source->GetProcessName(), path);
+        // Saved: closing asks nothing.
+        saving.OnCancel();
+        EXPECT_EQ(saving.GetEndCode(), IDCANCEL);
+        EXPECT_EQ(questions, 0);
+    }
+    ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(proposals.front(), CString("Line 2"));
+
+    auto target = ProcessWithZones(1);
+    int defaults = 0;
+    SProcessSheetDocument document;
+    document.setUpDefaults = [&defaults](CProcessFile* file) {
+        ++defaults;
+        file->SetNotes("the document's defaults");
+    };
+    Dlg opening(nullptr, nullptr, target.get());
+    opening.SetDocument(document);
+    opening.OnInitDialog();
+    opening.m_promptPath = [&path](int, int open, CString& chosen, const CString&) {
+        EXPECT_EQ(open, 1);
+        chosen = path;
+        return true;
+    };
+    opening.OnOpenProcess();
+    EXPECT_EQ(target->GetOven()->GetZoneCount(0, 1), 5);
+    EXPECT_EQ(target->GetProduct()->GetProbeMapEntryCount(), 6);
+    EXPECT_EQ(target->GetProcessName(), path);
+    EXPECT_EQ(opening.GetZoneGrid()->GetRowCount(), 5u);
+    EXPECT_EQ(opening.GetProbeGrid()->GetRowCount(), 6u);
+    opening.OnCancel();
+    EXPECT_EQ(opening.GetEndCode(), IDCANCEL);
+    EXPECT_EQ(questions, 0);
+
+    // A new process gets the document's defaults; then it is a change.
+    opening.OnNewProcess();
+    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(target->GetNotes(), CString("the document's defaults"));
+    opening.OnCancel();
+    EXPECT_EQ(questions, 1);
+
+    // With a run, a loaded product goes to the run; editing a process file
+    // by itself, it does not.
+    const CString productPath((folder.path().toStdString() + "/board.product").c_str());
+    ASSERT_TRUE(SaveProduct(source->GetProduct(), productPath));
+    for (bool withRun : {true, false}) {
+        auto file = ProcessWithZones(2);
+        CVekfile run;
+        int applied = 0;
+        SProcessSheetDocument hooks;
+        hooks.applyProductToRun = [&applied](CProduct& product) {
+            ++applied;
+            product.SetProbeCount(2, 1);
+        };
+        Dlg dialog(nullptr, withRun ? &run : nullptr, file.get());
+        dialog.SetDocument(hooks);
+        dialog.OnInitDialog();
+        dialog.m_promptPath = [&productPath](int, int, CString& chosen, const CString&) {
+            chosen = productPath;
+            return true;
+        };
+        dialog.OnLoadProduct();
+        EXPECT_EQ(applied, withRun ? 1 : 0);
+        EXPECT_EQ(file->GetProduct()->GetProbeMapEntryCount(), withRun ? 2 : 6);
+        EXPECT_EQ(dialog.GetProbeGrid()->GetRowCount(), withRun ? 2u : 6u);
+    }
+}
+
+// The sized layout numbers the heated zones: a click on a marker stops or
+// starts heating the zone and the numbers follow; the last heated zone of
+// an oven of several zones cannot be deleted. The compact layout shows
+// plain zone numbers and ignores the clicks.
+TEST(SimplifiedProcessDetailsTest, TheSizedLayoutNumbersTheHeatedZonesAndKeepsTheLastOne)
+{
+    kalvix::ui::test::App();
+    CStringTable::Instance().Set(1624, "keep a heated zone");
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes([&messages](const SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    const auto numbers = [](const Dlg& dialog) {
+        std::string text;
+        for (ROWCOL r = 1; r <= dialog.GetZoneGrid()->GetRowCount(); ++r)
+            text += "[" + std::string(dialog.GetZoneGrid()->GetCellCStringValue(r, Dlg::kZoneNumberColumn).GetString()) +
+                    "]";
+        return text;
+    };
+    {
+        auto file = ProcessWithZones(3);
+        CVekfile run;
+        Dlg compact(nullptr, &run, file.get(), Dlg::IDD_COMPACT);
+        compact.OnInitDialog();
+        EXPECT_EQ(numbers(compact), "[1][2][3]");
+        compact.OnZoneCellClicked(1, Dlg::kZoneNumberColumn);
+        EXPECT_TRUE(file->GetOven()->IsZoneHeated(1));
+    }
+    auto file = ProcessWithZones(3);
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get(), Dlg::IDD_SIZED);
+    dialog.OnInitDialog();
+    EXPECT_EQ(numbers(dialog), "[1][2][3]");
+    // The first zone stops heating: the others are numbered from 1.
+    dialog.OnZoneCellClicked(1, Dlg::kZoneNumberColumn);
+    EXPECT_FALSE(file->GetOven()->IsZoneHeated(1));
+    EXPECT_EQ(numbers(dialog), "[][1][2]");
+    // A click elsewhere in the row changes nothing.
+    dialog.OnZoneCellClicked(2, Dlg::kZoneNameColumn);
+    EXPECT_EQ(numbers(dialog), "[][1][2]");
+    dialog.OnZoneCellClicked(3, Dlg::kZoneNumberColumn);
+    EXPECT_EQ(numbers(dialog), "[][1][]");
+    ASSERT_EQ(file->GetOven()->GetHeatedZoneCount(), 1);
+    dialog.GetZoneGrid()->SetCurrentCell(2, Dlg::kZoneSizeColumn);
+    dialog.OnDeleteZone();
+    EXPECT_EQ(messages, std::vector<std::string>{"keep a heated zone"});
+    EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), 3);
+    // An unheated zone goes.
+    dialog.GetZoneGrid()->SetCurrentCell(3, Dlg::kZoneSizeColumn);
+    dialog.OnDeleteZone();
+    EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), 2);
+    EXPECT_EQ(numbers(dialog), "[][1]");
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// The product's picture: a picture the user picks is scaled to 400 by 400
+// and shown with the buttons that need one; one that does not load
+// changes nothing; removing it hides them again. Clearing the probe places
+// shows in the grid, and the enlarged map is editable while the map is.
+TEST(SimplifiedProcessDetailsTest, ThePictureIsLoadedScaledAndRemovedAndTheProbePlacesCleared)
+{
+    kalvix::ui::test::App();
+    CScopedMessageBoxHandler boxes([](const SMessageBoxRequest&) { return IDOK; });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picturePath = folder.path() + "/board.bmp";
+    QImage image(800, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picturePath, "BMP"));
+    auto file = ProcessWithZones(2);
+    CProduct* product = file->GetProduct();
+    product->SetLength(CMillimeters(300.0, kLengthMillimeters));
+    product->SetWidth(CMillimeters(200.0, kLengthMillimeters));
+    product->SetProbeCount(2, 1);
+    product->GetProbeMapEntry(1)->SetX(CMillimeters(40.0, kLengthMillimeters));
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    EXPECT_FALSE(Shown(dialog, Dlg::IDC_REMOVE_PICTURE));
+    EXPECT_FALSE(Shown(dialog, Dlg::IDC_CLEAR_PROBES));
+    CString chosen((folder.path() + "/missing.bmp").toStdString().c_str());
+    dialog.m_promptPath = [&chosen](int kind, int, CString& path, const CString&) {
+        EXPECT_EQ(kind, Dlg::kPictureFileKind);
+        path = chosen;
+        return true;
+    };
+    dialog.OnLoadPicture();
+    EXPECT_EQ(product->GetImage(), nullptr);
+    chosen = CString(picturePath.toStdString().c_str());
+    dialog.OnLoadPicture();
+    ASSERT_NE(product->GetImage(), nullptr);
+    EXPECT_EQ(DibWidth(product->GetImage()), 400);
+    EXPECT_EQ(DibHeight(product->GetImage()), 400);
+    EXPECT_EQ(product->GetPictureSourcePath(), chosen);
+    EXPECT_TRUE(Shown(dialog, Dlg::IDC_REMOVE_PICTURE));
+    EXPECT_TRUE(Shown(dialog, Dlg::IDC_CLEAR_PROBES));
+
+    EXPECT_DOUBLE_EQ(std::atof(dialog.GetProbeGrid()->GetCellCStringValue(2, CProbeMapGrid::XColumn).GetString()),
+                     40.0);
+    dialog.OnClearProbePositions();
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(1)->GetX().GetMillimeters(), 0.0);
+    const CString shownX = dialog.GetProbeGrid()->GetCellCStringValue(2, CProbeMapGrid::XColumn);
+    EXPECT_DOUBLE_EQ(std::atof(shownX.GetString()), 0.0) << shownX.GetString();
+
+    std::vector<bool> editable;
+    dialog.m_showEnlargedMap = [&editable, &file](CProcessFile* shown, bool canEdit) {
+        EXPECT_EQ(shown, file.get());
+        editable.push_back(canEdit);
+    };
+    Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(true);
+    dialog.OnEnlargeProbeMap();
+    Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(false);
+    dialog.OnEnlargeProbeMap();
+    EXPECT_EQ(editable, (std::vector<bool>{true, false}));
+
+    dialog.OnRemovePicture();
+    EXPECT_EQ(product->GetImage(), nullptr);
+    EXPECT_TRUE(product->GetPictureSourcePath().IsEmpty());
+    EXPECT_FALSE(Shown(dialog, Dlg::IDC_REMOVE_PICTURE));
+}
+
+// The sized layout: the product's length and width are taken as they are
+// typed when they lie from 10 mm to 10 m, and bound the probes' places;
+// OK refuses a size outside. The compact layout has no size edits.
+TEST(SimplifiedProcessDetailsTest, TheSizedLayoutSizesTheProductAsItIsTyped)
+{
+    kalvix::ui::test::App();
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes([&messages](const SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    {
+        auto file = ProcessWithZones(2);
+        CVekfile run;
+        Dlg compact(nullptr, &run, file.get(), Dlg::IDD_COMPACT);
+        compact.OnInitDialog();
+        EXPECT_FALSE(Shown(compact, Dlg::IDC_PRODUCT_LENGTH));
+        EXPECT_FALSE(Shown(compact, Dlg::IDC_PRODUCT_WIDTH));
+    }
+    auto file = ProcessWithZones(2);
+    CProduct* product = file->GetProduct();
+    product->SetLength(CMillimeters(300.0, kLengthMillimeters));
+    product->SetWidth(CMillimeters(200.0, kLengthMillimeters));
+    product->SetProbeCount(2, 1);
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get(), Dlg::IDD_SIZED);
+    dialog.OnInitDialog();
+    auto* length = static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_PRODUCT_LENGTH));
+    auto* width = static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_PRODUCT_WIDTH));
+    EXPECT_TRUE(Shown(dialog, Dlg::IDC_PRODUCT_LENGTH));
+    EXPECT_EQ(length->text().toStdString(), "300");
+    EXPECT_EQ(width->text().toStdString(), "200");
+    struct Case {
+        QLineEdit* edit;
+        const char* typed;
+        double lengthMm;
+        double widthMm;
+    };
+    for (const Case& c : {Case{length, "450", 450, 200}, Case{length, "5", 450, 200}, Case{width, "abc", 450, 200},
+                          Case{width, "10000", 450, 10000}, Case{width, "10001", 450, 10000}}) {
+        c.edit->setText(QString::fromLatin1(c.typed));
+        dialog.OnProductSizeChanged(c.edit == length ? Dlg::IDC_PRODUCT_LENGTH : Dlg::IDC_PRODUCT_WIDTH);
+        EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), c.lengthMm) << c.typed;
+        EXPECT_DOUBLE_EQ(product->GetWidth().GetMillimeters(), c.widthMm) << c.typed;
+    }
+    // The edits still say 5 and 10001: OK refuses them, one by one.
+    length->setText(QStringLiteral("450"));
+    messages.clear();
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), 0);
+    EXPECT_FALSE(messages.empty());
+    width->setText(QStringLiteral("250"));
+    dialog.OnProductSizeChanged(Dlg::IDC_PRODUCT_WIDTH);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_DOUBLE_EQ(product->GetWidth().GetMillimeters(), 250.0);
 }
 
 } // namespace simplified_process_details_test

@@ -4,7 +4,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
-#include "kalvix/graph/ui/plugins/g_profile_zones.h"
+#include "kalvix/graph/ui/editors/g_reflow_oven_editor.h"
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -321,13 +321,18 @@ TEST(RecipeProfileZonesPage, TheChartShowsTheZonesAsTheyAreEdited)
     run.file.SetRecipe(&run.recipe, 0);
     run.file.SetOwnsRecipe(0);
     Profile& page = run.StartProfile();
-    ASSERT_NE(page.GetProfileZonesPlugin(), nullptr);
-    EXPECT_EQ(page.GetProfileZonesPlugin()->GetProfileZoneCount(), 0);
+    CGReflowOvenEditor* editor = page.GetProfileZoneEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(std::string(editor->GetName()), "RecipeWizardLogicalOvenEditor");
+    EXPECT_EQ(editor->GetProfileZoneCount(), 0);
     page.GetGrid()->SetCurrentCell(1, 1);
     page.OnInsertBefore();
     page.GetGrid()->SetValueRange(CGXRange(1, 3), CString("3"));
     page.OnCellStored(1, 3);
-    EXPECT_EQ(page.GetProfileZonesPlugin()->GetProfileZoneCount(), 1);
+    EXPECT_EQ(editor->GetProfileZoneCount(), 1);
+    // The span runs over the oven zones the row names.
+    ASSERT_EQ(editor->GetProfileZoneStarts().size(), 1u);
+    EXPECT_LT(editor->GetProfileZoneStarts()[0], editor->GetProfileZoneEnds()[0]);
     run.file.SetRecipe(nullptr, 0);
 }
 
