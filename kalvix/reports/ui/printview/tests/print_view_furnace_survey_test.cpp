@@ -18,6 +18,9 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/print_options.h"
 
 #include <algorithm>
 
@@ -106,7 +109,7 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
         EXPECT_LT(title, table) << "the title comes first";
 }
 
-TEST_F(PrintFixture, TheSignOffBlockFollowsTheTablesOnlyWhenAskedFor)
+TEST_F(PrintFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)
 {
     CFurnaceSurveyAnalysis survey;
     survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
@@ -125,7 +128,14 @@ TEST_F(PrintFixture, TheSignOffBlockFollowsTheTablesOnlyWhenAskedFor)
             EXPECT_EQ(planned.view.GetSurveySignOffPage() > 0, c.signOff) << c.items;
             if (c.signOff) {
                 EXPECT_LE(planned.view.GetSurveySignOffRect().bottom, planned.view.GetContentRect().bottom);
-                EXPECT_EQ(planned.view.GetSurveySignOffPage(), planned.view.GetPageCount()) << "it comes last";
+                const std::vector<SGridSlicePageInfo>& details = planned.view.GetSurveyDetailsPages();
+                ASSERT_FALSE(details.empty());
+                const int detailsPage = static_cast<int>(details.size());
+                EXPECT_GE(planned.view.GetSurveySignOffPage(), detailsPage);
+                if (planned.view.GetSurveySignOffPage() == detailsPage)
+                    EXPECT_GE(planned.view.GetSurveySignOffRect().top, details.back().rect.bottom);
+                EXPECT_LE(planned.view.GetSurveySignOffPage(), planned.view.GetSurveyNotesPage())
+                    << "the notes follow it";
             }
         }
         const std::string path = PathIn(c.signOff ? "signoff.pdf" : "nosignoff.pdf");
@@ -133,7 +143,7 @@ TEST_F(PrintFixture, TheSignOffBlockFollowsTheTablesOnlyWhenAskedFor)
         const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
         EXPECT_EQ(text.find("Surveyed by") != std::string::npos, c.signOff) << text;
         if (c.signOff) {
-            EXPECT_LT(text.find("Set point 2"), text.find("Surveyed by")) << "below the tables";
+            EXPECT_LT(text.find("Surveyed by"), text.find("Set point 1")) << "above the result tables";
         }
     }
 }
@@ -185,17 +195,23 @@ TEST_F(FurnaceSurveyPicturesFixture, ThePicturesAndTheProductComeBeforeTheResult
     SPlannedJob planned(job);
     ASSERT_EQ(planned.view.GetReportType(), 6);
     const CPrintView::SSurveyPicturePlan& plan = planned.view.GetSurveyPicturePlan();
-    EXPECT_EQ(plan.pictures.firstPage, 1);
-    EXPECT_EQ(plan.pictures.lastPage, 2) << "three rows on page 1, the seventh picture on page 2";
-    EXPECT_EQ(plan.productPage, 2);
-    EXPECT_EQ(plan.cells.firstPage, 2) << "the probe pictures below the product block";
+    // Below the notes, four rows at most three a page, then the product
+    // block and the probe pictures below it.
+    const int notesPage = planned.view.GetSurveyNotesPage();
+    ASSERT_GT(notesPage, 0);
+    EXPECT_GE(plan.pictures.firstPage, notesPage);
+    EXPECT_LE(plan.pictures.firstPage, notesPage + 1);
+    EXPECT_GT(plan.pictures.lastPage, plan.pictures.firstPage) << "seven pictures do not fit one page";
+    EXPECT_GE(plan.productPage, plan.pictures.lastPage);
+    EXPECT_GE(plan.cells.firstPage, plan.productPage) << "the probe pictures below the product block";
+    EXPECT_LE(plan.cells.firstPage, plan.productPage + 1);
     const int lastBlockPage = plan.cells.lastPage;
     ASSERT_GE(lastBlockPage, 2);
     EXPECT_EQ(planned.view.GetProbeMapRect().Height(), plan.pictures.rowHeight);
 
     // Every picture drawn once, the probe pictures with their captions.
     int pictures = static_cast<int>(planned.view.GetSurveyPictureCells().size());
-    int cells = 0;
+    int cells = static_cast<int>(planned.view.GetProbePictureCells().size());
     for (int page = 2; page <= planned.view.GetPageCount(); ++page) {
         planned.Print(page);
         pictures += static_cast<int>(planned.view.GetSurveyPictureCells().size());
@@ -215,7 +231,6 @@ TEST_F(FurnaceSurveyPicturesFixture, ThePicturesAndTheProductComeBeforeTheResult
     const std::size_t table = text.find("Set point 1");
     ASSERT_NE(table, std::string::npos);
     EXPECT_GE(std::count(text.begin(), text.begin() + static_cast<long>(table), '\f'), lastBlockPage - 1);
-    EXPECT_EQ(std::count(text.begin(), text.begin() + static_cast<long>(text.find("Pictures")), '\f'), 0);
 }
 
 TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAndTheReportEnds)
@@ -230,6 +245,101 @@ TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAnd
     EXPECT_TRUE(planned.view.GetProbeMapRect().IsRectEmpty());
     EXPECT_TRUE(planned.view.AreSurveyPicturesDone());
     EXPECT_GE(CPrintManager::PrintToPdf(job, PathIn("survey_no_block.pdf")), 1);
+}
+
+TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    CFurnaceSurveyDetails* details = options.GetPrintOptions().GetFurnaceSurveyDetails();
+    ASSERT_NE(details, nullptr);
+    const int fixed = details->GetItemCount();
+    for (int i = fixed; i < 230; ++i)
+        details->AddUserItem(CString(("Line " + std::to_string(i + 1)).c_str()), CString("value"));
+    ASSERT_EQ(details->GetItemCount(), 230);
+
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    CReportGrid* grid = planned.view.GetSurveyDetailsGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRowCount(), 221) << "220 details below the empty row 0";
+    // The slices follow one another without a gap or a repeat, from row 1
+    // on page 1 to the last row on a later page.
+    const std::vector<SGridSlicePageInfo>& slices = planned.view.GetSurveyDetailsPages();
+    ASSERT_GE(slices.size(), 2u);
+    int next = 1;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        ASSERT_GE(slices[i].startRow, 0) << "page " << i + 1;
+        EXPECT_LE(slices[i].startRow, next) << "page " << i + 1;
+        EXPECT_GE(slices[i].endRow, next - 1);
+        EXPECT_LE(slices[i].rect.bottom, planned.view.GetContentRect().bottom);
+        next = slices[i].endRow + 1;
+    }
+    EXPECT_EQ(next, 221);
+    EXPECT_GE(planned.view.GetSurveyNotesPage(), static_cast<int>(slices.size())) << "the notes follow the details";
+
+    const std::string path = PathIn("survey_details.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), static_cast<int>(slices.size()))
+        << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Line 220"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Line 221"), std::string::npos) << "not past the 220th";
+    EXPECT_LT(text.find("Board"), text.find("Line 30")) << "the caption heads the details";
+    EXPECT_LT(text.find("Line 220"), text.find("Set point 1")) << "the result tables come after them";
+}
+
+TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
+{
+    SetUpSurvey(0, 0);
+    run->SetSurveyNotes("Door seal replaced before the survey.");
+    const struct
+    {
+        bool picture;
+        unsigned items;
+    } cases[] = {{false, 0u}, {true, ITEM_SURVEY_GRAPH}, {false, ITEM_SURVEY_GRAPH | ITEM_PROBE_MAP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "picture " << c.picture << " items " << c.items);
+        if (c.picture) {
+            QImage notesPicture(40, 40, QImage::Format_RGB32);
+            notesPicture.fill(Qt::blue);
+            run->SetNotesImage(DibFromImage(notesPicture));
+        }
+        options.GetPrintOptions().ItemsToInclude = c.items;
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), 6);
+        const CRect notes = planned.view.GetNotesRect();
+        const int pageHeight = planned.view.GetPageRect().Height();
+        ASSERT_GT(planned.view.GetSurveyNotesPage(), 0);
+        EXPECT_LE(notes.bottom, planned.view.GetContentRect().bottom);
+        if (c.picture)
+            EXPECT_GE(notes.Height(), pageHeight / 5) << "room for the notes picture";
+        const bool graph = (c.items & ITEM_SURVEY_GRAPH) != 0;
+        EXPECT_EQ(planned.view.GetSurveyGraphPage() > 0, graph);
+        if (!graph)
+            continue;
+        const CRect graphRect = planned.view.GetGraphRect();
+        EXPECT_GE(graphRect.Height(), pageHeight * 55 / 100) << "about two thirds of the page";
+        EXPECT_LE(graphRect.bottom, planned.view.GetContentRect().bottom);
+        const int productPage = planned.view.GetSurveyPicturePlan().productPage;
+        EXPECT_GE(planned.view.GetSurveyGraphPage(), std::max(productPage, planned.view.GetSurveyNotesPage()));
+        if (planned.view.GetSurveyGraphPage() == productPage)
+            EXPECT_GE(graphRect.top, planned.view.GetProbeMapRect().bottom);
+    }
+
+    // On paper: the notes below their caption, the tables after them.
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_GRAPH;
+    const std::string path = PathIn("survey_notes.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Notes and Pictures");
+    const std::size_t notesText = text.find("Door seal replaced");
+    ASSERT_NE(caption, std::string::npos) << text;
+    ASSERT_NE(notesText, std::string::npos) << text;
+    EXPECT_LT(caption, notesText);
+    EXPECT_LT(notesText, text.find("Set point 1"));
 }
 
 } // namespace print_view_furnace_survey_test
