@@ -550,8 +550,10 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     LayOutProcessSettingsGrid(dc);
     if (type != REPORT_GRAPH && type != REPORT_SPC_FILE_LIST)
         BuildResultGrids(dc);
-    if (type == REPORT_FURNACE_SURVEY)
+    if (type == REPORT_FURNACE_SURVEY) {
         BuildSurveyDetailsTable(dc);
+        BuildSurveyOffsetTables(dc);
+    }
     LayOutF0ParameterGrids(dc);
     BuildF0DataGrids(dc);
     BuildTrendFileList(dc);
@@ -709,10 +711,19 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_SURVEY:
         planResults();
         break;
-    case REPORT_FURNACE_SURVEY:
+    case REPORT_FURNACE_SURVEY: {
         PlanFurnaceSurveyPages(dc);
         planResults();
+        // The offsets below the last result table.
+        int y = 0;
+        int page = GetLastResultsPage(&y);
+        if (page <= 0) {
+            page = m_pagination.Layout().firstSurveyGridPage;
+            y = m_pagination.Layout().surveyGridTop - m_metrics.gap;
+        }
+        PlanSurveyOffsetPages(page, y);
         break;
+    }
     case REPORT_F0: {
         planResults();
         m_pageCount = std::max({m_pageCount, m_f0ParameterPages[0], m_f0ParameterPages[1]});

@@ -307,6 +307,21 @@ public:
     const std::vector<SGridSlicePageInfo>& GetSurveyDetailsPages() const { return m_surveyDetailsPages; }
     int GetSurveyNotesPage() const { return m_surveyNotesPage; }
     int GetSurveyGraphPage() const { return m_surveyGraphPage; }
+    // The furnace survey report's logger measurement offsets: one table a
+    // probe set of the runs' corrections, and each slice placed (page,
+    // table, rows, rectangle; cut: a row taller than a page, clipped).
+    struct SSurveyOffsetSlice
+    {
+        int page = 0;
+        int table = 0;
+        int startRow = 0;
+        int endRow = 0;
+        CRect rect;
+        bool cut = false;
+    };
+    int GetSurveyOffsetTableCount() const { return static_cast<int>(m_surveyOffsetTables.size()); }
+    CReportGrid* GetSurveyOffsetTable(int i) const;
+    const std::vector<SSurveyOffsetSlice>& GetSurveyOffsetSlices() const { return m_surveyOffsetSlices; }
     // The audit trail section: its grid and one slice a page.
     CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetAuditTrailPages() const { return m_auditTrailPages; }
@@ -564,6 +579,10 @@ private:
     void PlanSurveyNotesBlock(CDC& dc, int& page, int& y);
     void PlanSurveyGraph(int& page, int& y, bool productOnNewPage);
     void DrawFurnaceSurveyPage(CDC& dc, int page);
+    // Its offsets section (print_view_survey_corrections.cpp).
+    void BuildSurveyOffsetTables(CDC& dc);
+    void PlanSurveyOffsetPages(int page, int y);
+    int DrawSurveyOffsetPage(CDC& dc, int page);
     int GetSurveyTitleBandHeight() const;
     void DrawSurveyPictureBand(CDC& dc, int top, int bottom, UINT caption, bool middleRule);
     void DrawSurveyPictureCell(CDC& dc, const CRect& cell, const CBitmap* picture);
@@ -797,6 +816,9 @@ private:
     bool m_surveyDetailsDone = false;
     int m_surveyNotesPage = 0;
     int m_surveyGraphPage = 0;
+    std::vector<std::unique_ptr<CReportGrid>> m_surveyOffsetTables;
+    std::vector<std::unique_ptr<CReportGridPages>> m_surveyOffsetTablePages;
+    std::vector<SSurveyOffsetSlice> m_surveyOffsetSlices;
     bool m_printAborted = false;
     bool m_cutShort = false;
     bool m_prepared = false;

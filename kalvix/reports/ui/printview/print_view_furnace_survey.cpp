@@ -210,7 +210,8 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
     if (page == m_surveyGraphPage)
         PrintGraph(dc, m_graph, m_graphRect, page);
     DrawResultGridPage(page);
-    const int lastBlockPage = std::max({m_surveySignOffPage, m_surveyNotesPage, m_surveyGraphPage});
+    const int offsetsPage = DrawSurveyOffsetPage(dc, page);
+    const int lastBlockPage = std::max({m_surveySignOffPage, m_surveyNotesPage, m_surveyGraphPage, offsetsPage});
     if (m_resultsDone && m_surveyPicturesDone && m_surveyCellsDone && m_surveyDetailsDone && page >= lastBlockPage)
         m_reportComplete = true;
 }

@@ -20,6 +20,7 @@
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/reports/print_options.h"
 
 #include <algorithm>
@@ -340,6 +341,80 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
     ASSERT_NE(notesText, std::string::npos) << text;
     EXPECT_LT(caption, notesText);
     EXPECT_LT(notesText, text.find("Set point 1"));
+}
+
+TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_GE(run->GetProbeCount(), 2);
+    const int firstProbe = run->GetProbeNumber(0);
+    const int secondProbe = run->GetProbeNumber(1);
+    auto* correction = new CMeasurementCorrection;
+    const struct
+    {
+        int probe;
+        int points;
+    } sets[] = {{firstProbe, 3}, {9999, 4}, {secondProbe, 90}};
+    for (const auto& set : sets) {
+        CMeasurementCorrectionProbes probes;
+        probes.AddProbe(static_cast<unsigned>(set.probe));
+        for (int k = 0; k < set.points; ++k)
+            probes.AddSetPoint(CMeasurementCorrectionSetPoint(100.0 + 10.0 * k, 99.5 + 10.0 * k, 99.75 + 10.0 * k));
+        correction->AddCorrectionProbes(&probes);
+    }
+    run->SetMeasurementCorrection(correction, false);
+    {
+        options.GetPrintOptions().ItemsToInclude = 0;
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetSurveyOffsetTableCount(), 0) << "only when the report asks for them";
+    }
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetSurveyOffsetTableCount(), 2) << "the set of a probe the run lacks is left out";
+    EXPECT_EQ(planned.view.GetSurveyOffsetTable(0)->GetRowCount(), 5);
+    EXPECT_EQ(planned.view.GetSurveyOffsetTable(1)->GetRowCount(), 92);
+
+    // Every row once, in order; a table starts a page of its own unless it
+    // ends where it starts or more than five of its rows fit; no slice past
+    // the page's content.
+    const std::vector<CPrintView::SSurveyOffsetSlice>& slices = planned.view.GetSurveyOffsetSlices();
+    ASSERT_GE(slices.size(), 3u);
+    int table = 0;
+    int next = 0;
+    int page = 0;
+    for (const CPrintView::SSurveyOffsetSlice& slice : slices) {
+        if (slice.table != table) {
+            EXPECT_EQ(next, planned.view.GetSurveyOffsetTable(table)->GetRowCount());
+            table = slice.table;
+            next = 0;
+        }
+        EXPECT_EQ(slice.startRow, next);
+        EXPECT_FALSE(slice.cut);
+        EXPECT_GE(slice.page, page);
+        EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+        const int rows = planned.view.GetSurveyOffsetTable(table)->GetRowCount();
+        if (slice.startRow == 0 && slice.endRow < rows - 1)
+            EXPECT_GT(slice.endRow, 5) << "a short first slice moves the table on";
+        next = slice.endRow + 1;
+        page = slice.page;
+    }
+    EXPECT_EQ(table, 1);
+    EXPECT_EQ(next, 92);
+    EXPECT_GT(slices.back().page, slices.front().page) << "the long table continues on later pages";
+    EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
+
+    const std::string path = PathIn("survey_offsets.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), slices.back().page) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Calibration O"); // the PDF joins "ff"
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
+    const std::string lastReference = units.FormatTemperature(100.0 + 10.0 * 89, false, false, true, 2);
+    EXPECT_NE(text.find(lastReference, caption), std::string::npos) << "the last set point is printed";
 }
 
 } // namespace print_view_furnace_survey_test
