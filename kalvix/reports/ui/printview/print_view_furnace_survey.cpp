@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr UINT kFurnaceSurveyReportCaption = 2751;
+constexpr UINT kFurnaceSurveyReportCaption = 42202;
 constexpr UINT kFurnaceSurveyCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kFurnaceSurveyNotesMeasure = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT;
 // The survey graph's share of the page height, the notes block's least

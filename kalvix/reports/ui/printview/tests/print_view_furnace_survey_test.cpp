@@ -288,7 +288,7 @@ TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find("Line 220"), std::string::npos) << text;
     EXPECT_EQ(text.find("Line 221"), std::string::npos) << "not past the 220th";
-    EXPECT_LT(text.find("Board"), text.find("Line 30")) << "the caption heads the details";
+    EXPECT_LT(text.find("Furnace Survey Details"), text.find("Line 30")) << "the caption heads the details";
     EXPECT_LT(text.find("Line 220"), text.find("Set point 1")) << "the result tables come after them";
 }
 
