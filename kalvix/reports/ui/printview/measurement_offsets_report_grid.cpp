@@ -22,6 +22,14 @@ constexpr int kOffsetsColumns = 7;
 constexpr int kOffsetsCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr int kOffsetsWrapped = DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX;
 constexpr int kOffsetsNumber = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr int kOffsetsHeadingFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+constexpr UINT kProbeSetReferenceHeading = 2482;
+constexpr UINT kProbeSetReadingHeading = 2483;
+constexpr UINT kProbeSetOffsetHeading = 2484;
+constexpr UINT kProbeSetFirstHeading = 2485;
+constexpr UINT kProbeSetSecondHeading = 2486;
+constexpr UINT kProbeSetMeanHeading = 42200;
+constexpr int kProbeSetColumns = 6;
 
 CString OffsetsText(UINT id, const char* fallback)
 {
@@ -58,7 +66,7 @@ std::unique_ptr<CReportGrid> BuildMeasurementOffsetsGrid(CDC* dc, const CMeasure
     grid->SetNormalFont(fonts.text);
     grid->SetBoldFont(fonts.bold);
     grid->HideColumns(0, 0, 1);
-    const bool single = correction->m_nUsagePerGroup == 1 || correction->m_nVariant != 0;
+    const bool single = IsSingleReadingCorrection(*correction);
     const int shown = single ? kOffsetsColumns - 2 : kOffsetsColumns;
     for (int col = 1; col <= kOffsetsColumns; ++col)
         grid->SetColumnWidth(col, width / shown, 0);
@@ -109,5 +117,75 @@ std::unique_ptr<CReportGrid> BuildMeasurementOffsetsGrid(CDC* dc, const CMeasure
     grid->SetFirstColumn(0);
     grid->SetLastRow(rows - 1);
     grid->SetLastColumn(kOffsetsColumns);
+    return grid;
+}
+
+bool IsSingleReadingCorrection(const CMeasurementCorrection& correction)
+{
+    return correction.m_nUsagePerGroup == 1 || correction.m_nVariant != 0;
+}
+
+std::unique_ptr<CReportGrid> BuildProbeSetOffsetsGrid(CDC* dc, const CMeasurementCorrectionProbes& set, bool single,
+                                                      const CUnitsFormatter* units, const SListGridFonts& fonts,
+                                                      int width)
+{
+    using namespace measurement_offsets_report_grid;
+    if (units == nullptr)
+        return nullptr;
+    const int points = set.GetSetPointCount();
+    const int rows = points + 2;
+    auto grid = std::make_unique<CReportGrid>(dc);
+    grid->SetSize(rows, kProbeSetColumns);
+    // The headings are printed above the first slice only.
+    grid->SetHeaderRowCount(0);
+    grid->SetDrawFrame(1);
+    grid->SetNormalFont(fonts.text);
+    grid->SetBoldFont(fonts.bold);
+    for (int col = 0; col < kProbeSetColumns; ++col)
+        grid->SetColumnWidth(col, width / kProbeSetColumns, 0);
+    CString reference = OffsetsText(kProbeSetReferenceHeading, "Reference");
+    reference += CString(" (") + CString(units->GetTemperatureUnitText().c_str()) + CString(")");
+    grid->MergeCells(0, 0, 1, 0);
+    grid->SetCellText(0, 0, reference, 0, kOffsetsHeadingFormat);
+    grid->SetCellText(0, 1, OffsetsText(kProbeSetReadingHeading, "Reading"), 0, kOffsetsHeadingFormat);
+    grid->SetCellText(0, 3, OffsetsText(kProbeSetOffsetHeading, "Offset"), 0, kOffsetsHeadingFormat);
+    if (single) {
+        grid->MergeCells(0, 1, 1, 2);
+        grid->MergeCells(0, 3, 1, 5);
+    } else {
+        grid->MergeCells(0, 1, 0, 2);
+        grid->MergeCells(0, 3, 0, 5);
+        const CString first = OffsetsText(kProbeSetFirstHeading, "First");
+        const CString second = OffsetsText(kProbeSetSecondHeading, "Second");
+        grid->SetCellText(1, 1, first, 0, kOffsetsHeadingFormat);
+        grid->SetCellText(1, 3, first, 0, kOffsetsHeadingFormat);
+        grid->SetCellText(1, 2, second, 0, kOffsetsHeadingFormat);
+        grid->SetCellText(1, 4, second, 0, kOffsetsHeadingFormat);
+        grid->SetCellText(1, 5, OffsetsText(kProbeSetMeanHeading, "Mean"), 0, kOffsetsHeadingFormat);
+    }
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < kProbeSetColumns; ++col)
+            grid->SetCellBold(row, col, 1);
+    for (int k = 0; k < points; ++k) {
+        const CMeasurementCorrectionSetPoint* point = set.GetSetPoint(k);
+        const int row = k + 2;
+        grid->SetCellText(row, 0, Temperature(*units, point->m_dReference, false), 0, kOffsetsNumber);
+        grid->SetCellText(row, 1, Temperature(*units, point->m_dFirstReading, false), 0, kOffsetsNumber);
+        grid->SetCellText(row, 3, Temperature(*units, point->GetFirstOffset(), true), 0, kOffsetsNumber);
+        if (single) {
+            grid->MergeCells(row, 1, row, 2);
+            grid->MergeCells(row, 3, row, 5);
+            continue;
+        }
+        grid->SetCellText(row, 2, Temperature(*units, point->m_dSecondReading, false), 0, kOffsetsNumber);
+        grid->SetCellText(row, 4, Temperature(*units, point->GetSecondOffset(), true), 0, kOffsetsNumber);
+        grid->SetCellText(row, 5, Temperature(*units, point->GetMeanOffset(), true), 0, kOffsetsNumber);
+    }
+    for (int col = 0; col < kProbeSetColumns; ++col)
+        grid->SetColumnWidth(col, width / kProbeSetColumns, 1);
+    grid->SetFirstRow(0);
+    grid->SetFirstColumn(0);
+    grid->SetLastRow(rows - 1);
+    grid->SetLastColumn(kProbeSetColumns - 1);
     return grid;
 }

@@ -7,6 +7,7 @@
 
 class CDC;
 class CMeasurementCorrection;
+class CMeasurementCorrectionProbes;
 class CReportGrid;
 class CUnitsFormatter;
 struct SListGridFonts;
@@ -18,3 +19,13 @@ struct SListGridFonts;
 std::unique_ptr<CReportGrid> BuildMeasurementOffsetsGrid(CDC* dc, const CMeasurementCorrection* correction,
                                                          const CUnitsFormatter* units, const SListGridFonts& fonts,
                                                          int width);
+
+// The offsets table of one probe set: two heading rows, then a row a set
+// point with its reference, readings, offsets and their mean in the user's
+// unit (2 decimals). Corrections that take one reading a point merge the
+// readings and the offsets into one column each. None without units.
+std::unique_ptr<CReportGrid> BuildProbeSetOffsetsGrid(CDC* dc, const CMeasurementCorrectionProbes& set, bool single,
+                                                      const CUnitsFormatter* units, const SListGridFonts& fonts,
+                                                      int width);
+// Whether a correction takes one reading a set point.
+bool IsSingleReadingCorrection(const CMeasurementCorrection& correction);

@@ -550,6 +550,10 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     LayOutProcessSettingsGrid(dc);
     if (type != REPORT_GRAPH && type != REPORT_SPC_FILE_LIST)
         BuildResultGrids(dc);
+    if (type == REPORT_FURNACE_SURVEY) {
+        BuildSurveyDetailsTable(dc);
+        BuildSurveyOffsetTables(dc);
+    }
     LayOutF0ParameterGrids(dc);
     BuildF0DataGrids(dc);
     BuildTrendFileList(dc);
@@ -708,20 +712,16 @@ void CPrintView::PlanPages(CDC& dc)
         planResults();
         break;
     case REPORT_FURNACE_SURVEY: {
-        // The picture rows and the survey product block, then the result
-        // grids below where they end.
-        int page = 1;
-        int y = GetSurveyTop();
-        // The survey's title block heads the first page.
-        if (m_run != nullptr)
-            y += SurveyTitleBlockHeight(SurveyTitleBlockOf(*m_run), m_pageRect.Height());
-        PlanSurveyPicturePages(page, y);
-        m_pageCount = std::max(m_pageCount, page);
-        CResultsPagination::SLayout& layout = m_pagination.Layout();
-        layout.firstSurveyGridPage = page;
-        layout.surveyGridTop = y + m_metrics.gap;
+        PlanFurnaceSurveyPages(dc);
         planResults();
-        PlanSurveySignOffBlock(page, y);
+        // The offsets below the last result table.
+        int y = 0;
+        int page = GetLastResultsPage(&y);
+        if (page <= 0) {
+            page = m_pagination.Layout().firstSurveyGridPage;
+            y = m_pagination.Layout().surveyGridTop - m_metrics.gap;
+        }
+        PlanSurveyOffsetPages(page, y);
         break;
     }
     case REPORT_F0: {
@@ -769,26 +769,6 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     if (m_bakeChartGraph != nullptr && m_report.reportType == REPORT_STANDARD)
         m_pageCount = m_bakeChartGraphPage = m_pageCount + 1;
     PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
-}
-
-void CPrintView::PlanSurveySignOffBlock(int firstPage, int top)
-{
-    m_surveySignOffPage = 0;
-    m_surveySignOffRect = CRect();
-    if (m_options == nullptr || (m_options->ItemsToInclude & ITEM_SURVEY_PASS_FAIL) == 0)
-        return;
-    // Below the last result table, or at the top of a page of its own.
-    int y = top;
-    int page = std::max(firstPage, GetLastResultsPage(&y));
-    y += m_metrics.gap;
-    const int height = SurveySignOffBlockHeight(m_pageRect.Height());
-    if (y + height > m_contentRect.bottom) {
-        ++page;
-        y = GetSurveyTop();
-    }
-    m_surveySignOffPage = page;
-    m_surveySignOffRect = CRect(m_pageRect.left, y, m_pageRect.right, y + height);
-    m_pageCount = std::max(m_pageCount, page);
 }
 
 int CPrintView::GetLastResultsPage(int* bottom) const
@@ -843,6 +823,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_bakeChartDone = false;
     m_surveyPicturesDone = false;
     m_surveyCellsDone = false;
+    m_surveyDetailsDone = false;
     m_probePictureCells.clear();
     m_surveyPictureCells.clear();
     SetPageRect(m_page);
@@ -984,25 +965,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             m_reportComplete = true;
         break;
     case REPORT_FURNACE_SURVEY:
-        if (page == 1 && m_run != nullptr) {
-            const SSurveyTitleBlock title = SurveyTitleBlockOf(*m_run);
-            const int top = GetSurveyTop();
-            DrawSurveyTitleBlock(dc, title,
-                                 CRect(m_pageRect.left, top, m_pageRect.right,
-                                       top + SurveyTitleBlockHeight(title, m_pageRect.Height())),
-                                 m_options != nullptr ? CString(m_options->ReportFontName.c_str()) : CString(),
-                                 m_pageRect.Height());
-        }
-        DrawPicturePage(dc, page);
-        if (page == m_surveySignOffPage)
-            DrawSurveySignOffBlock(dc, m_surveySignOffRect, GetSurveyTitleBandHeight(), m_largeBoldFont.get(),
-                                   m_textFont.get());
-        if (page == m_surveyPictures.productPage)
-            DrawProductBlock(dc, false);
-        DrawSurveyProbeMapPage(dc, page);
-        DrawResultGridPage(page);
-        if (m_resultsDone && m_surveyPicturesDone && m_surveyCellsDone && page >= m_surveySignOffPage)
-            m_reportComplete = true;
+        DrawFurnaceSurveyPage(dc, page);
         break;
     case REPORT_VIEW_DATA:
         DrawViewDataPage(dc, page);

@@ -299,6 +299,29 @@ public:
     // where it is drawn.
     int GetSurveySignOffPage() const { return m_surveySignOffPage; }
     const CRect& GetSurveySignOffRect() const { return m_surveySignOffRect; }
+    // The furnace survey report's details table (null: none) and its slice
+    // on each page; its notes block's page (0: none, rectangle in
+    // GetNotesRect) and its graph's page (0: none, rectangle in
+    // GetGraphRect).
+    CReportGrid* GetSurveyDetailsGrid() const { return m_surveyDetailsGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetSurveyDetailsPages() const { return m_surveyDetailsPages; }
+    int GetSurveyNotesPage() const { return m_surveyNotesPage; }
+    int GetSurveyGraphPage() const { return m_surveyGraphPage; }
+    // The furnace survey report's logger measurement offsets: one table a
+    // probe set of the runs' corrections, and each slice placed (page,
+    // table, rows, rectangle; cut: a row taller than a page, clipped).
+    struct SSurveyOffsetSlice
+    {
+        int page = 0;
+        int table = 0;
+        int startRow = 0;
+        int endRow = 0;
+        CRect rect;
+        bool cut = false;
+    };
+    int GetSurveyOffsetTableCount() const { return static_cast<int>(m_surveyOffsetTables.size()); }
+    CReportGrid* GetSurveyOffsetTable(int i) const;
+    const std::vector<SSurveyOffsetSlice>& GetSurveyOffsetSlices() const { return m_surveyOffsetSlices; }
     // The audit trail section: its grid and one slice a page.
     CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetAuditTrailPages() const { return m_auditTrailPages; }
@@ -546,7 +569,20 @@ private:
     void PlanSurveyPicturePages(int& page, int& y);
     static void PlanSurveyPictureRun(SSurveyPictureRun& run, int& page, int& y);
     int GetSurveyTop() const;
-    void PlanSurveySignOffBlock(int firstPage, int top);
+    void PlanSurveySignOffBlock(int& page, int& y);
+    // The furnace survey report's own blocks (print_view_furnace_survey.cpp):
+    // the details table, the notes block and the graph, planned in the
+    // report's order down the pages, and what page p carries of them.
+    void BuildSurveyDetailsTable(CDC& dc);
+    void PlanFurnaceSurveyPages(CDC& dc);
+    void PlanSurveyDetailsTable(int& page, int& y);
+    void PlanSurveyNotesBlock(CDC& dc, int& page, int& y);
+    void PlanSurveyGraph(int& page, int& y, bool productOnNewPage);
+    void DrawFurnaceSurveyPage(CDC& dc, int page);
+    // Its offsets section (print_view_survey_corrections.cpp).
+    void BuildSurveyOffsetTables(CDC& dc);
+    void PlanSurveyOffsetPages(int page, int y);
+    int DrawSurveyOffsetPage(CDC& dc, int page);
     int GetSurveyTitleBandHeight() const;
     void DrawSurveyPictureBand(CDC& dc, int top, int bottom, UINT caption, bool middleRule);
     void DrawSurveyPictureCell(CDC& dc, const CRect& cell, const CBitmap* picture);
@@ -774,6 +810,15 @@ private:
     bool m_surveyCellsDone = false;
     int m_surveySignOffPage = 0;
     CRect m_surveySignOffRect;
+    std::unique_ptr<CReportGrid> m_surveyDetailsGrid;
+    std::unique_ptr<CReportGridPages> m_surveyDetailsGridPages;
+    std::vector<SGridSlicePageInfo> m_surveyDetailsPages;
+    bool m_surveyDetailsDone = false;
+    int m_surveyNotesPage = 0;
+    int m_surveyGraphPage = 0;
+    std::vector<std::unique_ptr<CReportGrid>> m_surveyOffsetTables;
+    std::vector<std::unique_ptr<CReportGridPages>> m_surveyOffsetTablePages;
+    std::vector<SSurveyOffsetSlice> m_surveyOffsetSlices;
     bool m_printAborted = false;
     bool m_cutShort = false;
     bool m_prepared = false;

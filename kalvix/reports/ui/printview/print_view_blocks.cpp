@@ -24,6 +24,7 @@
 namespace {
 
 constexpr UINT kNotesBlockTitle = 1013;
+constexpr UINT kSurveyNotesBlockTitle = 2501;
 constexpr UINT kSignatureBoxText = 2716;
 constexpr UINT kNotesTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 constexpr UINT kNotesMeasureFormat = kNotesTextFormat | DT_CALCRECT | DT_EXTERNALLEADING;
@@ -76,7 +77,12 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
     if (m_run == nullptr || m_options == nullptr || box.top >= box.bottom || !m_textFont)
         return 0;
     const int type = m_report.reportType;
-    const int titleBottom = box.top + m_metrics.lineHeight / 2;
+    // The furnace survey report's block: a title band as high as its other
+    // captions, its own notes, text on the left and the picture on the right.
+    const bool survey = type == REPORT_FURNACE_SURVEY;
+    const bool surveyPicture = survey && m_run->GetNotesImage() != nullptr;
+    const int middle = box.left + box.Width() / 2;
+    const int titleBottom = box.top + (survey ? GetSurveyTitleBandHeight() : m_metrics.lineHeight / 2);
     if (box.Height() < titleBottom - box.top)
         return 0;
     CFont* previousFont = dc.SelectObject(m_textFont.get());
@@ -84,9 +90,10 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
     dc.GetTextMetrics(&tm);
     const int d = (tm.tmHeight + tm.tmExternalLeading) / 2;
     const int a = tm.tmAveCharWidth;
-    const CRect area(box.left + a, titleBottom + d, box.right - 2 * a, box.bottom - d);
+    const CRect area(box.left + a, titleBottom + d, (surveyPicture ? middle : static_cast<int>(box.right)) - 2 * a,
+                     box.bottom - d);
     const CString extra = CollectExtraNotes();
-    const CString main = m_run->GetNotes();
+    const CString main = survey ? m_run->GetSurveyNotes() : m_run->GetNotes();
 
     int y = area.top;
     CRect mainRect;
@@ -107,12 +114,17 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
     }
 
     DrawRule(dc, box.left, titleBottom, box.right, titleBottom);
-    DrawRule(dc, box.left, box.top, box.right, box.top);
-    DrawRule(dc, box.right, box.top, box.right, box.bottom);
-    DrawRule(dc, box.right, box.bottom, box.left, box.bottom);
-    DrawRule(dc, box.left, box.bottom, box.left, box.top);
-    DrawTextCell(dc, CRect(box.left, box.top, box.right, titleBottom), LoadReportText(kNotesBlockTitle),
-                 m_largeBoldFont.get(), kNotesTitleFormat);
+    if (!survey) {
+        DrawRule(dc, box.left, box.top, box.right, box.top);
+        DrawRule(dc, box.right, box.top, box.right, box.bottom);
+        DrawRule(dc, box.right, box.bottom, box.left, box.bottom);
+        DrawRule(dc, box.left, box.bottom, box.left, box.top);
+    } else if (surveyPicture) {
+        DrawRule(dc, middle, titleBottom, middle, box.bottom);
+    }
+    DrawTextCell(dc, CRect(box.left, box.top, box.right, titleBottom),
+                 LoadReportText(survey ? kSurveyNotesBlockTitle : kNotesBlockTitle), m_largeBoldFont.get(),
+                 kNotesTitleFormat);
     dc.SetBkMode(TRANSPARENT);
     if (!mainRect.IsRectNull()) {
         CRect r(area.left, mainRect.top, area.right, area.bottom);
@@ -137,8 +149,8 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
                                                  REPORT_BASELINE_SURVEY, REPORT_SURVEY};
     const bool pictureType = std::find(std::begin(kNotesPictureTypes), std::end(kNotesPictureTypes), type) !=
                              std::end(kNotesPictureTypes);
-    if (m_run->GetNotesImage() != nullptr && y < area.bottom && pictureType && page == 1) {
-        if (!mainRect.IsRectNull() || !extraRect.IsRectNull()) {
+    if (m_run->GetNotesImage() != nullptr && (y < area.bottom || survey) && pictureType && (page == 1 || survey)) {
+        if (!survey && (!mainRect.IsRectNull() || !extraRect.IsRectNull())) {
             CPen solid(PS_SOLID, 1, RGB(0, 0, 0));
             CPen* previousPen = dc.SelectObject(&solid);
             dc.MoveTo(box.left, y);
@@ -147,8 +159,12 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
                 dc.SelectObject(previousPen);
             y += d;
         }
+        if (survey)
+            y = titleBottom + d;
         const int inset = std::max(0, static_cast<int>(area.bottom) - y) / 20;
         CRect picture(area.left + inset, y + inset, area.right - inset, area.bottom - inset);
+        if (survey)
+            picture = CRect(middle + 2 * inset, y + inset, box.right - inset, area.bottom - inset);
         if (picture.Width() > 0 && picture.Height() > 0) {
             if (std::unique_ptr<CBitmap> bitmap = BitmapFromDib(m_run->GetNotesImage(), nullptr)) {
                 const int saved = dc.SaveDC();

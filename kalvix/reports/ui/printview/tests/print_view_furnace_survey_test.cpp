@@ -18,6 +18,10 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/reports/print_options.h"
 
 #include <algorithm>
 
@@ -106,7 +110,7 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
         EXPECT_LT(title, table) << "the title comes first";
 }
 
-TEST_F(PrintFixture, TheSignOffBlockFollowsTheTablesOnlyWhenAskedFor)
+TEST_F(PrintFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)
 {
     CFurnaceSurveyAnalysis survey;
     survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
@@ -125,7 +129,14 @@ TEST_F(PrintFixture, TheSignOffBlockFollowsTheTablesOnlyWhenAskedFor)
             EXPECT_EQ(planned.view.GetSurveySignOffPage() > 0, c.signOff) << c.items;
             if (c.signOff) {
                 EXPECT_LE(planned.view.GetSurveySignOffRect().bottom, planned.view.GetContentRect().bottom);
-                EXPECT_EQ(planned.view.GetSurveySignOffPage(), planned.view.GetPageCount()) << "it comes last";
+                const std::vector<SGridSlicePageInfo>& details = planned.view.GetSurveyDetailsPages();
+                ASSERT_FALSE(details.empty());
+                const int detailsPage = static_cast<int>(details.size());
+                EXPECT_GE(planned.view.GetSurveySignOffPage(), detailsPage);
+                if (planned.view.GetSurveySignOffPage() == detailsPage)
+                    EXPECT_GE(planned.view.GetSurveySignOffRect().top, details.back().rect.bottom);
+                EXPECT_LE(planned.view.GetSurveySignOffPage(), planned.view.GetSurveyNotesPage())
+                    << "the notes follow it";
             }
         }
         const std::string path = PathIn(c.signOff ? "signoff.pdf" : "nosignoff.pdf");
@@ -133,7 +144,7 @@ TEST_F(PrintFixture, TheSignOffBlockFollowsTheTablesOnlyWhenAskedFor)
         const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
         EXPECT_EQ(text.find("Surveyed by") != std::string::npos, c.signOff) << text;
         if (c.signOff) {
-            EXPECT_LT(text.find("Set point 2"), text.find("Surveyed by")) << "below the tables";
+            EXPECT_LT(text.find("Surveyed by"), text.find("Set point 1")) << "above the result tables";
         }
     }
 }
@@ -185,17 +196,23 @@ TEST_F(FurnaceSurveyPicturesFixture, ThePicturesAndTheProductComeBeforeTheResult
     SPlannedJob planned(job);
     ASSERT_EQ(planned.view.GetReportType(), 6);
     const CPrintView::SSurveyPicturePlan& plan = planned.view.GetSurveyPicturePlan();
-    EXPECT_EQ(plan.pictures.firstPage, 1);
-    EXPECT_EQ(plan.pictures.lastPage, 2) << "three rows on page 1, the seventh picture on page 2";
-    EXPECT_EQ(plan.productPage, 2);
-    EXPECT_EQ(plan.cells.firstPage, 2) << "the probe pictures below the product block";
+    // Below the notes, four rows at most three a page, then the product
+    // block and the probe pictures below it.
+    const int notesPage = planned.view.GetSurveyNotesPage();
+    ASSERT_GT(notesPage, 0);
+    EXPECT_GE(plan.pictures.firstPage, notesPage);
+    EXPECT_LE(plan.pictures.firstPage, notesPage + 1);
+    EXPECT_GT(plan.pictures.lastPage, plan.pictures.firstPage) << "seven pictures do not fit one page";
+    EXPECT_GE(plan.productPage, plan.pictures.lastPage);
+    EXPECT_GE(plan.cells.firstPage, plan.productPage) << "the probe pictures below the product block";
+    EXPECT_LE(plan.cells.firstPage, plan.productPage + 1);
     const int lastBlockPage = plan.cells.lastPage;
     ASSERT_GE(lastBlockPage, 2);
     EXPECT_EQ(planned.view.GetProbeMapRect().Height(), plan.pictures.rowHeight);
 
     // Every picture drawn once, the probe pictures with their captions.
     int pictures = static_cast<int>(planned.view.GetSurveyPictureCells().size());
-    int cells = 0;
+    int cells = static_cast<int>(planned.view.GetProbePictureCells().size());
     for (int page = 2; page <= planned.view.GetPageCount(); ++page) {
         planned.Print(page);
         pictures += static_cast<int>(planned.view.GetSurveyPictureCells().size());
@@ -215,7 +232,6 @@ TEST_F(FurnaceSurveyPicturesFixture, ThePicturesAndTheProductComeBeforeTheResult
     const std::size_t table = text.find("Set point 1");
     ASSERT_NE(table, std::string::npos);
     EXPECT_GE(std::count(text.begin(), text.begin() + static_cast<long>(table), '\f'), lastBlockPage - 1);
-    EXPECT_EQ(std::count(text.begin(), text.begin() + static_cast<long>(text.find("Pictures")), '\f'), 0);
 }
 
 TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAndTheReportEnds)
@@ -230,6 +246,175 @@ TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAnd
     EXPECT_TRUE(planned.view.GetProbeMapRect().IsRectEmpty());
     EXPECT_TRUE(planned.view.AreSurveyPicturesDone());
     EXPECT_GE(CPrintManager::PrintToPdf(job, PathIn("survey_no_block.pdf")), 1);
+}
+
+TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    CFurnaceSurveyDetails* details = options.GetPrintOptions().GetFurnaceSurveyDetails();
+    ASSERT_NE(details, nullptr);
+    const int fixed = details->GetItemCount();
+    for (int i = fixed; i < 230; ++i)
+        details->AddUserItem(CString(("Line " + std::to_string(i + 1)).c_str()), CString("value"));
+    ASSERT_EQ(details->GetItemCount(), 230);
+
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    CReportGrid* grid = planned.view.GetSurveyDetailsGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRowCount(), 221) << "220 details below the empty row 0";
+    // The slices follow one another without a gap or a repeat, from row 1
+    // on page 1 to the last row on a later page.
+    const std::vector<SGridSlicePageInfo>& slices = planned.view.GetSurveyDetailsPages();
+    ASSERT_GE(slices.size(), 2u);
+    int next = 1;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        ASSERT_GE(slices[i].startRow, 0) << "page " << i + 1;
+        EXPECT_LE(slices[i].startRow, next) << "page " << i + 1;
+        EXPECT_GE(slices[i].endRow, next - 1);
+        EXPECT_LE(slices[i].rect.bottom, planned.view.GetContentRect().bottom);
+        next = slices[i].endRow + 1;
+    }
+    EXPECT_EQ(next, 221);
+    EXPECT_GE(planned.view.GetSurveyNotesPage(), static_cast<int>(slices.size())) << "the notes follow the details";
+
+    const std::string path = PathIn("survey_details.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), static_cast<int>(slices.size()))
+        << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Line 220"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Line 221"), std::string::npos) << "not past the 220th";
+    EXPECT_LT(text.find("Furnace Survey Details"), text.find("Line 30")) << "the caption heads the details";
+    EXPECT_LT(text.find("Line 220"), text.find("Set point 1")) << "the result tables come after them";
+}
+
+TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
+{
+    SetUpSurvey(0, 0);
+    run->SetSurveyNotes("Door seal replaced before the survey.");
+    const struct
+    {
+        bool picture;
+        unsigned items;
+    } cases[] = {{false, 0u}, {true, ITEM_SURVEY_GRAPH}, {false, ITEM_SURVEY_GRAPH | ITEM_PROBE_MAP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "picture " << c.picture << " items " << c.items);
+        if (c.picture) {
+            QImage notesPicture(40, 40, QImage::Format_RGB32);
+            notesPicture.fill(Qt::blue);
+            run->SetNotesImage(DibFromImage(notesPicture));
+        }
+        options.GetPrintOptions().ItemsToInclude = c.items;
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), 6);
+        const CRect notes = planned.view.GetNotesRect();
+        const int pageHeight = planned.view.GetPageRect().Height();
+        ASSERT_GT(planned.view.GetSurveyNotesPage(), 0);
+        EXPECT_LE(notes.bottom, planned.view.GetContentRect().bottom);
+        if (c.picture)
+            EXPECT_GE(notes.Height(), pageHeight / 5) << "room for the notes picture";
+        const bool graph = (c.items & ITEM_SURVEY_GRAPH) != 0;
+        EXPECT_EQ(planned.view.GetSurveyGraphPage() > 0, graph);
+        if (!graph)
+            continue;
+        const CRect graphRect = planned.view.GetGraphRect();
+        EXPECT_GE(graphRect.Height(), pageHeight * 55 / 100) << "about two thirds of the page";
+        EXPECT_LE(graphRect.bottom, planned.view.GetContentRect().bottom);
+        const int productPage = planned.view.GetSurveyPicturePlan().productPage;
+        EXPECT_GE(planned.view.GetSurveyGraphPage(), std::max(productPage, planned.view.GetSurveyNotesPage()));
+        if (planned.view.GetSurveyGraphPage() == productPage)
+            EXPECT_GE(graphRect.top, planned.view.GetProbeMapRect().bottom);
+    }
+
+    // On paper: the notes below their caption, the tables after them.
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_GRAPH;
+    const std::string path = PathIn("survey_notes.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Notes and Pictures");
+    const std::size_t notesText = text.find("Door seal replaced");
+    ASSERT_NE(caption, std::string::npos) << text;
+    ASSERT_NE(notesText, std::string::npos) << text;
+    EXPECT_LT(caption, notesText);
+    EXPECT_LT(notesText, text.find("Set point 1"));
+}
+
+TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_GE(run->GetProbeCount(), 2);
+    const int firstProbe = run->GetProbeNumber(0);
+    const int secondProbe = run->GetProbeNumber(1);
+    auto* correction = new CMeasurementCorrection;
+    const struct
+    {
+        int probe;
+        int points;
+    } sets[] = {{firstProbe, 3}, {9999, 4}, {secondProbe, 90}};
+    for (const auto& set : sets) {
+        CMeasurementCorrectionProbes probes;
+        probes.AddProbe(static_cast<unsigned>(set.probe));
+        for (int k = 0; k < set.points; ++k)
+            probes.AddSetPoint(CMeasurementCorrectionSetPoint(100.0 + 10.0 * k, 99.5 + 10.0 * k, 99.75 + 10.0 * k));
+        correction->AddCorrectionProbes(&probes);
+    }
+    run->SetMeasurementCorrection(correction, false);
+    {
+        options.GetPrintOptions().ItemsToInclude = 0;
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetSurveyOffsetTableCount(), 0) << "only when the report asks for them";
+    }
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetSurveyOffsetTableCount(), 2) << "the set of a probe the run lacks is left out";
+    EXPECT_EQ(planned.view.GetSurveyOffsetTable(0)->GetRowCount(), 5);
+    EXPECT_EQ(planned.view.GetSurveyOffsetTable(1)->GetRowCount(), 92);
+
+    // Every row once, in order; a table starts a page of its own unless it
+    // ends where it starts or more than five of its rows fit; no slice past
+    // the page's content.
+    const std::vector<CPrintView::SSurveyOffsetSlice>& slices = planned.view.GetSurveyOffsetSlices();
+    ASSERT_GE(slices.size(), 3u);
+    int table = 0;
+    int next = 0;
+    int page = 0;
+    for (const CPrintView::SSurveyOffsetSlice& slice : slices) {
+        if (slice.table != table) {
+            EXPECT_EQ(next, planned.view.GetSurveyOffsetTable(table)->GetRowCount());
+            table = slice.table;
+            next = 0;
+        }
+        EXPECT_EQ(slice.startRow, next);
+        EXPECT_FALSE(slice.cut);
+        EXPECT_GE(slice.page, page);
+        EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+        const int rows = planned.view.GetSurveyOffsetTable(table)->GetRowCount();
+        if (slice.startRow == 0 && slice.endRow < rows - 1)
+            EXPECT_GT(slice.endRow, 5) << "a short first slice moves the table on";
+        next = slice.endRow + 1;
+        page = slice.page;
+    }
+    EXPECT_EQ(table, 1);
+    EXPECT_EQ(next, 92);
+    EXPECT_GT(slices.back().page, slices.front().page) << "the long table continues on later pages";
+    EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
+
+    const std::string path = PathIn("survey_offsets.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), slices.back().page) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Calibration O"); // the PDF joins "ff"
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
+    const std::string lastReference = units.FormatTemperature(100.0 + 10.0 * 89, false, false, true, 2);
+    EXPECT_NE(text.find(lastReference, caption), std::string::npos) << "the last set point is printed";
 }
 
 } // namespace print_view_furnace_survey_test

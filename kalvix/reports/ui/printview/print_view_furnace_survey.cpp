@@ -1,0 +1,217 @@
+// The furnace survey report's page plan and pages: the title block and the
+// caption band, the survey details table continued over pages, the sign-off
+// block, the notes block, the pictures and the survey product block, the
+// run's graph, then the result tables.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/furnace_survey_sign_off_block.h"
+#include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
+#include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "platform/ui/dc.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kFurnaceSurveyReportCaption = 42202;
+constexpr UINT kFurnaceSurveyCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr UINT kFurnaceSurveyNotesMeasure = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT;
+// The survey graph's share of the page height, the notes block's least
+// share, and its least share beside a notes picture.
+constexpr double kFurnaceSurveyGraphPercent = 63.0;
+constexpr double kFurnaceSurveyNotesLeastPercent = 5.0;
+constexpr double kFurnaceSurveyNotesPicturePercent = 20.0;
+// Bounds the planning of a table continued over pages.
+constexpr int kFurnaceSurveyPlanPageLimit = 100000;
+
+} // namespace
+
+void CPrintView::BuildSurveyDetailsTable(CDC& dc)
+{
+    m_surveyDetailsGridPages.reset();
+    m_surveyDetailsGrid.reset();
+    CFurnaceSurveyDetails* details = m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
+    if (m_run == nullptr || details == nullptr || details->GetItemCount() <= 0)
+        return;
+    const int width = m_contentRect.Width() - 2 * m_metrics.gap;
+    m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), m_textFont.get());
+    if (m_surveyDetailsGrid)
+        m_surveyDetailsGridPages = std::make_unique<CReportGridPages>(m_surveyDetailsGrid.get());
+}
+
+void CPrintView::PlanFurnaceSurveyPages(CDC& dc)
+{
+    int page = 1;
+    int y = GetSurveyTop();
+    if (m_run != nullptr)
+        y += SurveyTitleBlockHeight(SurveyTitleBlockOf(*m_run), m_pageRect.Height());
+    // The caption band of page 1.
+    y += GetSurveyTitleBandHeight();
+    PlanSurveyDetailsTable(page, y);
+    PlanSurveySignOffBlock(page, y);
+    PlanSurveyNotesBlock(dc, page, y);
+    const int notesPage = m_surveyNotesPage;
+    const int pagesBeforeProduct = page;
+    PlanSurveyPicturePages(page, y);
+    const int productPage = m_surveyPictures.productPage;
+    const bool productOnNewPage = productPage > pagesBeforeProduct && m_surveyPictures.pictures.count <= 0;
+    // The notes block takes the rest of its page when the pictures or the
+    // product block that follow start on a later one.
+    const int nextBlockPage = m_surveyPictures.pictures.count > 0 ? m_surveyPictures.pictures.firstPage : productPage;
+    if (notesPage > 0 && nextBlockPage > notesPage)
+        m_notesRect.bottom = std::max(m_notesRect.bottom, m_contentRect.bottom);
+    PlanSurveyGraph(page, y, productOnNewPage);
+    m_pageCount = std::max(m_pageCount, page);
+}
+
+void CPrintView::PlanSurveyDetailsTable(int& page, int& y)
+{
+    m_surveyDetailsPages.clear();
+    if (!m_surveyDetailsGridPages)
+        return;
+    SGridSliceLayout layout;
+    layout.firstDataRow = 1;
+    const int firstPage = page;
+    for (int p = 1; p <= kFurnaceSurveyPlanPageLimit && PaginateGridSlices(*m_surveyDetailsGridPages, m_surveyDetailsPages, layout,
+                                                                 p, firstPage, y);
+         ++p) {
+    }
+    // A slice that found no room ends the table there; the rows left are
+    // not printed.
+    while (!m_surveyDetailsPages.empty() && m_surveyDetailsPages.back().startRow < 0 &&
+           static_cast<int>(m_surveyDetailsPages.size()) > firstPage)
+        m_surveyDetailsPages.pop_back();
+    for (auto it = m_surveyDetailsPages.rbegin(); it != m_surveyDetailsPages.rend(); ++it)
+        if (it->startRow >= 0) {
+            page = static_cast<int>(m_surveyDetailsPages.rend() - it);
+            y = it->rect.bottom;
+            break;
+        }
+    m_pageCount = std::max(m_pageCount, page);
+}
+
+void CPrintView::PlanSurveySignOffBlock(int& page, int& y)
+{
+    m_surveySignOffPage = 0;
+    m_surveySignOffRect = CRect();
+    if (m_options == nullptr || (m_options->ItemsToInclude & ITEM_SURVEY_PASS_FAIL) == 0)
+        return;
+    const int height = SurveySignOffBlockHeight(m_pageRect.Height());
+    if (y + height > m_contentRect.bottom) {
+        ++page;
+        y = GetSurveyTop();
+    }
+    m_surveySignOffPage = page;
+    m_surveySignOffRect = CRect(m_pageRect.left, y, m_pageRect.right, y + height);
+    y = m_surveySignOffRect.bottom;
+    m_pageCount = std::max(m_pageCount, page);
+}
+
+void CPrintView::PlanSurveyNotesBlock(CDC& dc, int& page, int& y)
+{
+    m_surveyNotesPage = 0;
+    m_notesRect = CRect();
+    if (m_run == nullptr || !m_textFont)
+        return;
+    const bool picture = m_run->GetNotesImage() != nullptr;
+    CFont* previous = dc.SelectObject(m_textFont.get());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int a = tm.tmAveCharWidth;
+    const int right = picture ? m_pageRect.left + m_pageRect.Width() / 2 : static_cast<int>(m_pageRect.right);
+    CRect measure(m_pageRect.left + a, 0, std::max(static_cast<int>(m_pageRect.left) + a + 1, right - 2 * a), 0);
+    const CString notes = m_run->GetSurveyNotes();
+    int textHeight = 0;
+    if (!notes.IsEmpty()) {
+        dc.DrawText(notes, &measure, kFurnaceSurveyNotesMeasure);
+        textHeight = measure.Height();
+    }
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+    int height = std::max(textHeight, PercentOfPageHeight(kFurnaceSurveyNotesLeastPercent)) +
+                 GetSurveyTitleBandHeight() + tm.tmHeight + tm.tmExternalLeading;
+    if (picture)
+        height = std::max(height, PercentOfPageHeight(kFurnaceSurveyNotesPicturePercent));
+    if (y + height > m_contentRect.bottom) {
+        ++page;
+        y = GetSurveyTop();
+    }
+    m_notesRect = CRect(m_pageRect.left, y, m_pageRect.right, std::min(y + height, static_cast<int>(m_contentRect.bottom)));
+    m_surveyNotesPage = page;
+    y = m_notesRect.bottom;
+    m_pageCount = std::max(m_pageCount, page);
+}
+
+void CPrintView::PlanSurveyGraph(int& page, int& y, bool productOnNewPage)
+{
+    m_surveyGraphPage = 0;
+    m_graphRect = CRect();
+    CResultsPagination::SLayout& layout = m_pagination.Layout();
+    layout.firstSurveyGridPage = page;
+    layout.surveyGridTop = y + m_metrics.gap;
+    if (!(m_report.items & ITEM_SURVEY_GRAPH))
+        return;
+    const int height = PercentOfPageHeight(kFurnaceSurveyGraphPercent);
+    if (productOnNewPage) {
+        // The product block opened this page: the graph takes the rest of
+        // it and the tables start on the next.
+        m_graphRect = CRect(m_pageRect.left, y, m_pageRect.right, m_contentRect.bottom);
+        m_surveyGraphPage = page;
+        layout.firstSurveyGridPage = page + 1;
+        layout.surveyGridTop = m_pageRect.top + m_metrics.lineHeight + GetSurveyTitleBandHeight() + m_metrics.gap;
+        m_pageCount = std::max(m_pageCount, page);
+        y = m_contentRect.bottom;
+        return;
+    }
+    if (y + height > m_contentRect.bottom) {
+        ++page;
+        y = GetSurveyTop();
+    }
+    m_graphRect = CRect(m_pageRect.left, y, m_pageRect.right, y + height);
+    m_surveyGraphPage = page;
+    y = m_graphRect.bottom;
+    layout.firstSurveyGridPage = page;
+    layout.surveyGridTop = y + m_metrics.gap;
+    m_pageCount = std::max(m_pageCount, page);
+}
+
+void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
+{
+    if (page == 1 && m_run != nullptr) {
+        const SSurveyTitleBlock title = SurveyTitleBlockOf(*m_run);
+        const int top = GetSurveyTop();
+        const int bottom = top + SurveyTitleBlockHeight(title, m_pageRect.Height());
+        DrawSurveyTitleBlock(dc, title, CRect(m_pageRect.left, top, m_pageRect.right, bottom),
+                             m_options != nullptr ? CString(m_options->ReportFontName.c_str()) : CString(),
+                             m_pageRect.Height());
+        const CRect band(m_pageRect.left, bottom, m_pageRect.right, bottom + GetSurveyTitleBandHeight());
+        DrawTextCell(dc, band, LoadReportText(kFurnaceSurveyReportCaption), m_largeBoldFont.get(),
+                     kFurnaceSurveyCaptionFormat);
+    }
+    if (!m_surveyDetailsDone)
+        m_surveyDetailsDone = DrawGridSlicePage(dc, page, m_surveyDetailsGridPages.get(), m_surveyDetailsPages);
+    if (page == m_surveySignOffPage)
+        DrawSurveySignOffBlock(dc, m_surveySignOffRect, GetSurveyTitleBandHeight(), m_largeBoldFont.get(),
+                               m_textFont.get());
+    if (page == m_surveyNotesPage)
+        DrawNotesBlock(dc, page);
+    DrawPicturePage(dc, page);
+    if (page == m_surveyPictures.productPage)
+        DrawProductBlock(dc, false);
+    DrawSurveyProbeMapPage(dc, page);
+    if (page == m_surveyGraphPage)
+        PrintGraph(dc, m_graph, m_graphRect, page);
+    DrawResultGridPage(page);
+    const int offsetsPage = DrawSurveyOffsetPage(dc, page);
+    const int lastBlockPage = std::max({m_surveySignOffPage, m_surveyNotesPage, m_surveyGraphPage, offsetsPage});
+    if (m_resultsDone && m_surveyPicturesDone && m_surveyCellsDone && m_surveyDetailsDone && page >= lastBlockPage)
+        m_reportComplete = true;
+}
