@@ -1,4 +1,8 @@
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/foundation/millimeters_size.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
@@ -722,6 +726,37 @@ TEST_F(PcbSetupWizardTest, ABoardByItsDimensionsGetsItsNodesOnThePictureAndItsRu
     EXPECT_EQ(wizard.GetVekfile()->GetProcessFile(), wizard.GetProcessFile());
     wizard.SetUsingExistingProfile(1);
     EXPECT_EQ(probeMap->GetNextChoice(), 1);
+}
+
+TEST_F(PcbSetupWizardTest, TheMeasuredRunTakesTheLoggersResetOnceAndStopsFollowingTheLoggerWithTheWizard)
+{
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    manager.CreateLogger();
+    ASSERT_NE(manager.GetLogger(), nullptr);
+    {
+        CGlobalOptions options{kFamilyReflow};
+        CPcbSetupWizardDlg wizard(manager.GetCommsLink(), nullptr, CString(), nullptr, &options, &debug);
+        wizard.InitProduct();
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        ASSERT_EQ(wizard.PrepareVekfile(), 1);
+        ASSERT_EQ(wizard.HasLoggerHandlers(), 1);
+        CVekfile* run = wizard.GetVekfile();
+        // The first reset event gives the run a copy of the logger's reset;
+        // a later one keeps it.
+        EXPECT_EQ(kalvix::testing::RaiseCommsEvent(manager, kCommsEventResetParameters, 3), 1);
+        const CResetParameters* first = run->GetResetParameters();
+        ASSERT_NE(first, nullptr);
+        EXPECT_NE(first, manager.GetLogger()->GetResetParameters());
+        EXPECT_EQ(kalvix::testing::RaiseCommsEvent(manager, kCommsEventResetParameters, 3), 1);
+        EXPECT_EQ(run->GetResetParameters(), first);
+        // An event with another argument count is not the run's.
+        EXPECT_EQ(kalvix::testing::RaiseCommsEvent(manager, kCommsEventResetParameters, 4), -1);
+        // Registered once however often the run is prepared.
+        ASSERT_EQ(wizard.PrepareVekfile(), 1);
+    }
+    // Gone with the wizard: no handler of it answers.
+    EXPECT_EQ(kalvix::testing::RaiseCommsEvent(manager, kCommsEventResetParameters, 3), 0);
 }
 
 // A logger of a type and probe count behind a logger object.
