@@ -581,6 +581,20 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SPredictionWizardRequest>([mainWindow](SPredictionWizardRequest& request) {
         CPredictionWizard wizard(mainWindow);
         wizard.m_bCurrentRunEnabled = request.offerFromRun ? 1 : 0;
+        // Its links make a new oven, board, curve or recipe through the
+        // document's wizards.
+        wizard.m_createFile = [](int kind, const CString&) {
+            CKalvixApp* app = CKalvixApp::GetApp();
+            CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr;
+            if (document == nullptr)
+                return CString();
+            switch (kind) {
+            case 0: return document->RunCharacterisationWizard(nullptr, CString());
+            case 1: return document->RunBoardSetupWizard(nullptr, CString());
+            case 2: return document->RunTargetProfileWizard(CString());
+            default: return document->RunRecipeSetupWizard(CString());
+            }
+        };
         const int result = static_cast<int>(wizard.DoModal());
         if (result != IDOK)
             return result;

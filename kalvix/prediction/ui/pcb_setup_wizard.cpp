@@ -32,10 +32,23 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard_result_pages.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/wizard/ui/wizard_inform_download_page.h"
+#include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
+#include "kalvix/workflows/ui/char_wizard_pages.h"
+#include "kalvix/setup/ui/product/product_picture_page.h"
+#include "kalvix/setup/ui/product/product_probe_map_page.h"
+#include "kalvix/setup/ui/recipe/recipe_oven_settings_page.h"
+#include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -85,6 +98,8 @@ CPcbSetupWizardDlg::CPcbSetupWizardDlg(ICommsLink* comms, CProduct* product, con
 
 CPcbSetupWizardDlg::~CPcbSetupWizardDlg()
 {
+    // No logger event reaches the run once the wizard goes.
+    UnregisterLoggerHandlers();
     // The pages show the product: they go first.
     ClearNodes();
     // The run refers to the process file: it goes first.
@@ -153,12 +168,15 @@ int CPcbSetupWizardDlg::CreatePages()
 {
     if (m_pComms == nullptr)
         return 0;
+    m_pComms->ChooseTransport(0, 0);
     m_pUseIdfPage = new CPcbSetupWizardUseIDFDlg(this);
     AddPage(m_pUseIdfPage, IDD_PCB_USE_IDF);
     m_pIdfFilePage = new CPcbSetupWizardIDFFilenameDlg(this);
     AddPage(m_pIdfFilePage, IDD_PCB_IDF_FILE);
     m_pDefinePage = new CPcbSetupWizardDefinePcbDlg(this, m_strProductPath.IsEmpty() ? 0 : 1);
     AddPage(m_pDefinePage, IDD_PCB_DEFINE);
+    m_pIdfProbeMapPage = new CProductSetupWizardProbeMapDlg(this, 1, nullptr);
+    AddPage(m_pIdfProbeMapPage, CProductSetupWizardProbeMapDlg::IDD);
     m_pSavePage = new CPcbSetupWizardSaveDlg(this, m_strProductPath);
     AddPage(m_pSavePage, IDD_PCB_SAVE);
     m_pOwnedOven = std::make_unique<CCharacterizedOven>();
@@ -175,10 +193,46 @@ int CPcbSetupWizardDlg::CreatePages()
     AddPage(m_pProfilePage, IDD_PCB_SELECT_PROFILE);
     m_pProbesPage = new CPcbSetupWizardSelectProbesDlg(this);
     AddPage(m_pProbesPage, IDD_PCB_SELECT_PROBES);
+    m_pPicturePage = new CProductSetupWizardPictureDlg(this, 1, nullptr);
+    AddPage(m_pPicturePage, CProductSetupWizardPictureDlg::IDD);
+    m_pProbeMapPage = new CProductSetupWizardProbeMapDlg(this, 1, nullptr);
+    AddPage(m_pProbeMapPage, CProductSetupWizardProbeMapDlg::IDD);
+    // A new recipe: its zone temperatures and oven settings, checked
+    // against the oven when left. The profile-zones page is made but never
+    // shown.
+    m_pZoneTemperaturesPage =
+        new CRecipeSetupWizardZoneTemperaturesDlg(this, m_pRecipe, m_pProcessFile.get(), 1);
+    AddPage(m_pZoneTemperaturesPage, CRecipeSetupWizardZoneTemperaturesDlg::IDD);
+    m_pProfileZonesPage = new CRecipeSetupWizardProfileZonesDlg(this, m_pOven, m_pRecipe, m_pProcessFile.get());
+    AddPage(m_pProfileZonesPage, CRecipeSetupWizardProfileZonesDlg::IDD);
+    m_pOvenSettingsPage = new CRecipeSetupWizardOvenSettingsDlg(this, m_pRecipe, 1, 1, nullptr);
+    AddPage(m_pOvenSettingsPage, CRecipeSetupWizardOvenSettingsDlg::IDD);
     m_pOvenSetupPage = new CPcbSetupWizardPromptOvenSetupDlg(this);
     AddPage(m_pOvenSetupPage, IDD_PCB_PROMPT_OVEN_SETUP);
+    m_pStabilisePage = new CWizardPromptOvenStabilizeDlg(this);
+    AddPage(m_pStabilisePage, IDD_WIZARD_OVEN_STABILISE);
+    m_pConnectPage = new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD, m_pComms);
+    AddPage(m_pConnectPage, IDD_CONNECT_LEAD);
+    // The logger is identified (only types the wizards support), shows its
+    // battery, and is then programmed with the oven's reset.
+    m_pIdentifyPage = new CResetLoggerProgressDlg(
+        this, m_pComms, CResetLoggerProgressDlg::SOptions{.identifyOnly = true, .checkLoggerType = true,
+                                                          .forceNormalSampling = true});
+    AddPage(m_pIdentifyPage, IDD_RESET_PROGRESS);
     m_pBatteryPage = new CPcbSetupWizardBatteryChargeDlg(this, m_pComms);
     AddPage(m_pBatteryPage, IDD_PCB_BATTERY_CHARGE);
+    m_pProgramPage =
+        new CResetLoggerProgressDlg(this, m_pComms, CResetLoggerProgressDlg::SOptions{.forceNormalSampling = true});
+    AddPage(m_pProgramPage, IDD_RESET_PROGRESS);
+    m_pInformResetPage = new CCharWizardInformLoggerReset(this, m_pComms);
+    AddPage(m_pInformResetPage, IDD_CHAR_INFORM_LOGGER_RESET);
+    m_pInformDownloadPage = new CWizardInformDownloadLogger(this, m_pComms, -1);
+    AddPage(m_pInformDownloadPage, IDD_WIZARD_INFORM_DOWNLOAD);
+    m_pDownloadPage =
+        new CDownloadLoggerProgressDlg(this, m_pComms, 1, 0, nullptr, 0, GetCommsPageResourceId(), nullptr);
+    AddPage(m_pDownloadPage, IDD_DOWNLOAD_PROGRESS);
+    if (m_pRun)
+        m_pDownloadPage->SetOutputRun(m_pRun.get());
     m_pGraphPage = new CPcbSetupWizardGraphResultsDlg(this);
     AddPage(m_pGraphPage, IDD_WIZARD_GRAPH_RESULTS);
     return 1;
@@ -199,17 +253,35 @@ int CPcbSetupWizardDlg::DefineSequence()
         SetNextPage(idfFile, define);
         SetNextPage(GetPageNumber(m_pProfilePage), GetPageNumber(m_pOvenPage));
     }
-    SetNextPage(define, save);
+    // The IDF road places the probes on the imported board.
+    SetNextPage(define, GetPageNumber(m_pIdfProbeMapPage));
+    SetNextPage(GetPageNumber(m_pIdfProbeMapPage), save);
     SetNextPage(GetPageNumber(m_pOvenPage), GetPageNumber(m_pRecipePage));
-    // The recipe set-up pages for a new recipe are not hosted yet: both
-    // choices lead to the check against the oven.
-    SetNextPages2(GetPageNumber(m_pRecipePage), GetPageNumber(m_pValidatePage), GetPageNumber(m_pValidatePage));
+    // An existing recipe goes to the check against the oven; a new one is
+    // set up first.
+    SetNextPages2(GetPageNumber(m_pRecipePage), GetPageNumber(m_pValidatePage),
+                  GetPageNumber(m_pZoneTemperaturesPage));
+    SetNextPage(GetPageNumber(m_pZoneTemperaturesPage), GetPageNumber(m_pOvenSettingsPage));
+    SetNextPage(GetPageNumber(m_pOvenSettingsPage), GetPageNumber(m_pValidatePage));
     SetNextPage(GetPageNumber(m_pValidatePage), GetPageNumber(m_pProbesPage));
-    // The picture pages are not hosted yet: the probes go on to the
-    // measurement (the oven set-up first) or, with a profile, to its graph.
-    SetNextPages3(GetPageNumber(m_pProbesPage), GetPageNumber(m_pGraphPage), GetPageNumber(m_pOvenSetupPage),
-                  GetPageNumber(m_pGraphPage));
-    SetNextPage(GetPageNumber(m_pGraphPage), save);
+    // The probes go on to the board's picture and probe map, to the
+    // measurement (the oven set-up first; with the developer flag straight
+    // to the download) or, with a profile, to its graph; the probe map then
+    // to the measurement or the graph.
+    const int skipLoggerSteps = m_pDebug != nullptr && m_pDebug->GetSkipLoggerSteps() ? 1 : 0;
+    const int download = GetPageNumber(m_pDownloadPage);
+    const int graph = GetPageNumber(m_pGraphPage);
+    const int measure = skipLoggerSteps ? download : GetPageNumber(m_pOvenSetupPage);
+    SetNextPages3(GetPageNumber(m_pProbesPage), GetPageNumber(m_pPicturePage), measure, graph);
+    SetNextPage(GetPageNumber(m_pPicturePage), GetPageNumber(m_pProbeMapPage));
+    SetNextPages2(GetPageNumber(m_pProbeMapPage), measure, graph);
+    const CWizardDlgBase* measurement[] = {m_pOvenSetupPage,   m_pStabilisePage, m_pConnectPage,
+                                           m_pIdentifyPage,    m_pBatteryPage,   m_pProgramPage,
+                                           m_pInformResetPage, m_pInformDownloadPage, m_pDownloadPage};
+    for (size_t i = 0; i + 1 < std::size(measurement); ++i)
+        SetNextPage(GetPageNumber(measurement[i]), GetPageNumber(measurement[i + 1]));
+    SetNextPage(download, graph);
+    SetNextPage(graph, save);
     // Going back from the probes leads to the recipe.
     SetBackPage(GetPageNumber(m_pProbesPage), GetPageNumber(m_pRecipePage));
     SetNextPage(save, -1);
@@ -280,7 +352,58 @@ int CPcbSetupWizardDlg::PrepareVekfile()
         else
             m_pRun = std::make_unique<CVekfile>();
     }
-    return m_pRun ? 1 : 0;
+    if (!m_pRun)
+        return 0;
+    if (!m_bExistingProfile)
+        RegisterLoggerHandlers();
+    // The download fills the run.
+    if (m_pDownloadPage != nullptr)
+        m_pDownloadPage->SetOutputRun(m_pRun.get());
+    return 1;
+}
+
+void CPcbSetupWizardDlg::RegisterLoggerHandlers()
+{
+    CCommsManager* manager = m_pComms != nullptr ? m_pComms->GetCommsManager() : nullptr;
+    if (manager == nullptr)
+        return;
+    static constexpr int kPcbLoggerMasks[5] = {kCommsEventDataRecord, kCommsEventProfiles,
+                                               kCommsEventInternalTemperature, kCommsEventIntervalChange,
+                                               kCommsEventResetParameters};
+    for (int i = 0; i < 5; ++i) {
+        if (m_loggerHandlerIds[i] != -1)
+            continue;
+        const int mask = kPcbLoggerMasks[i];
+        m_loggerHandlerIds[i] = manager->RegisterEventHandler(mask, [this, mask](const SCommsManagerEvent& event) {
+            CVekfile* run = m_pRun.get();
+            if (run == nullptr)
+                return mask == kCommsEventResetParameters ? 1 : 0;
+            switch (mask) {
+            case kCommsEventDataRecord: {
+                IAppServices* services = GetAppServices();
+                const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+                return AddRunDataRecord(run, event, units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0);
+            }
+            case kCommsEventProfiles: return ApplyRunProfiles(run, event);
+            case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, event);
+            case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);
+            default: return ApplyRunResetParameters(run, event);
+            }
+        });
+    }
+}
+
+void CPcbSetupWizardDlg::UnregisterLoggerHandlers()
+{
+    CCommsManager* manager = m_pComms != nullptr ? m_pComms->GetCommsManager() : nullptr;
+    for (int& id : m_loggerHandlerIds) {
+        if (id != -1 && manager != nullptr)
+            manager->RemoveEventHandler(id);
+        id = -1;
+    }
+    if (manager != nullptr)
+        if (CLogger* logger = manager->GetLogger())
+            logger->Disconnect();
 }
 
 int CPcbSetupWizardDlg::AttachProcessFile()

@@ -9,6 +9,7 @@
 // board model it made, and the library of known components.
 #pragma once
 
+#include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/wizard/ui/recipe_checking_wizard.h"
 #include "kalvix/wizard/ui/wizard.h"
 
@@ -41,6 +42,9 @@ class CPcbSetupWizardPromptOvenSetupDlg;
 class CPcbSetupWizardGraphResultsDlg;
 class CPcbSetupWizardBatteryChargeDlg;
 class CVekfile;
+class CDownloadLoggerProgressDlg;
+class CResetLoggerProgressDlg;
+class CWizardDlgBase;
 
 inline constexpr UINT IDD_PCB_SETUP_WIZARD = 309;
 inline constexpr UINT IDS_PCB_WIZARD_PREFIX = 810;
@@ -50,7 +54,7 @@ inline constexpr UINT IDB_PCB_WIZARD_PICTURE = 1583;
 // option gives: 1 to 4 give 4, 5 to 8 give 8; below 1 mm counts as 4 mm.
 int PcbNodePitchFromOption(double option);
 
-class CPcbSetupWizardDlg : public CWizard, public IRecipeCheckingWizard
+class CPcbSetupWizardDlg : public CWizard, public IRecipeCheckingWizard, public IBoardSetupHooks
 {
     Q_OBJECT
 
@@ -115,6 +119,15 @@ public:
     int CheckRecipeForOven(CRecipe* recipe);
     // A reused recipe page's recipe: the oven must take it.
     bool CheckRecipe(CRecipe& recipe) override { return CheckRecipeForOven(&recipe) != 0; }
+    // What the borrowed product pages (picture, probe map) ask of the
+    // wizard: the board, its nodes from its size, and the run of a board
+    // by its dimensions (none on the IDF road).
+    CNodedPcb* GetBoardProduct() override { return GetNodedPcb(); }
+    int BuildNodeModel() override { return BuildNodeModelFromDimensions(); }
+    int IsSkipFlagSet() const override { return IsUsingIdf(); }
+    int UsesRunFile() const override { return IsUsingExistingProfile(); }
+    bool PrepareRun() override { return PrepareVekfile() != 0; }
+    int ApplyRun() override { return AttachProcessFile(); }
     void NewRecipe();
     void NewProcessFile();
     // The process file refers to the wizard's oven (the wizard or the
@@ -152,6 +165,30 @@ public:
     CPcbSetupWizardPromptOvenSetupDlg* GetOvenSetupPage() const { return m_pOvenSetupPage; }
     CPcbSetupWizardGraphResultsDlg* GetGraphPage() const { return m_pGraphPage; }
     CPcbSetupWizardBatteryChargeDlg* GetBatteryPage() const { return m_pBatteryPage; }
+    CDownloadLoggerProgressDlg* GetDownloadPage() const { return m_pDownloadPage; }
+    // The product pages borrowed: the probe map after the board's
+    // definition (IDF road), and picture and probe map after the probes
+    // (a board by its dimensions); the recipe pages for a new recipe.
+    CWizardDlgBase* GetIdfProbeMapPage() const { return m_pIdfProbeMapPage; }
+    CWizardDlgBase* GetPicturePage() const { return m_pPicturePage; }
+    CWizardDlgBase* GetProbeMapPage() const { return m_pProbeMapPage; }
+    CWizardDlgBase* GetZoneTemperaturesPage() const { return m_pZoneTemperaturesPage; }
+    CWizardDlgBase* GetOvenSettingsPage() const { return m_pOvenSettingsPage; }
+    // The measurement's logger pages, in the order they are shown: the oven
+    // settling, the lead, the logger identified, the battery, the logger
+    // programmed, the note that it is, and the request to connect it again.
+    CWizardDlgBase* GetStabilisePage() const { return m_pStabilisePage; }
+    CWizardDlgBase* GetConnectLeadPage() const { return m_pConnectPage; }
+    CResetLoggerProgressDlg* GetIdentifyPage() const { return m_pIdentifyPage; }
+    CResetLoggerProgressDlg* GetProgramPage() const { return m_pProgramPage; }
+    CWizardDlgBase* GetInformResetPage() const { return m_pInformResetPage; }
+    CWizardDlgBase* GetInformDownloadPage() const { return m_pInformDownloadPage; }
+    // The logger's events (readings, probes, temperature, interval changes,
+    // reset parameters) fill the measured run; once each.
+    void RegisterLoggerHandlers();
+    // The handlers removed and the logger let go.
+    void UnregisterLoggerHandlers();
+    int HasLoggerHandlers() const { return m_loggerHandlerIds[0] != -1 ? 1 : 0; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -189,5 +226,19 @@ private:
     CPcbSetupWizardPromptOvenSetupDlg* m_pOvenSetupPage = nullptr;
     CPcbSetupWizardGraphResultsDlg* m_pGraphPage = nullptr;
     CPcbSetupWizardBatteryChargeDlg* m_pBatteryPage = nullptr;
+    CWizardDlgBase* m_pStabilisePage = nullptr;
+    CWizardDlgBase* m_pConnectPage = nullptr;
+    CResetLoggerProgressDlg* m_pIdentifyPage = nullptr;
+    CResetLoggerProgressDlg* m_pProgramPage = nullptr;
+    CWizardDlgBase* m_pInformResetPage = nullptr;
+    CWizardDlgBase* m_pInformDownloadPage = nullptr;
+    CDownloadLoggerProgressDlg* m_pDownloadPage = nullptr;
+    CWizardDlgBase* m_pIdfProbeMapPage = nullptr;
+    CWizardDlgBase* m_pPicturePage = nullptr;
+    CWizardDlgBase* m_pProbeMapPage = nullptr;
+    CWizardDlgBase* m_pZoneTemperaturesPage = nullptr;
+    CWizardDlgBase* m_pProfileZonesPage = nullptr;
+    CWizardDlgBase* m_pOvenSettingsPage = nullptr;
+    int m_loggerHandlerIds[5] = {-1, -1, -1, -1, -1};
     std::unique_ptr<CVekfile> m_pRun;
 };

@@ -200,9 +200,6 @@ CPcbSetupWizardUseIDFDlg::CPcbSetupWizardUseIDFDlg(CPcbSetupWizardDlg* wizard)
     auto* buttons = new QHBoxLayout;
     QPushButton* idf = AddButton(this, buttons, IDC_PCB_USE_IDF, IDS_PCB_BUTTON_USE_IDF);
     QPushButton* manual = AddButton(this, buttons, IDC_PCB_NO_IDF, IDS_PCB_BUTTON_NO_IDF);
-    // The board by its dimensions needs a measured profile: not offered
-    // until the wizard has its measurement road.
-    manual->setEnabled(false);
     layout->addLayout(buttons);
     layout->addStretch(1);
     connect(idf, &QPushButton::clicked, this, [this] { OnUseIdf(); });

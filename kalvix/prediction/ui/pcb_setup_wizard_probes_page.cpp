@@ -52,8 +52,6 @@ CPcbSetupWizardSelectProbesDlg::CPcbSetupWizardSelectProbesDlg(CPcbSetupWizardDl
     m_pPlaceholder = new QWidget(this);
     m_pPlaceholder->setMinimumHeight(kProbeButtonLargest + 8);
     m_pPlaceProbes = new QCheckBox(LoadWizardText(IDS_PROBES_PLACE_TEXT), this);
-    // The picture and probe-map pages are not hosted by this wizard yet.
-    m_pPlaceProbes->setEnabled(false);
     AddControl(m_pHint, static_cast<int>(IDC_PROBES_HINT));
     AddControl(m_pPlaceholder, static_cast<int>(IDC_PROBES_PLACEHOLDER));
     AddControl(m_pPlaceProbes, static_cast<int>(IDC_PROBES_PLACE));

@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -17,6 +18,7 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "platform/afx/exceptions.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
@@ -24,12 +26,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 
 #include <algorithm>
 #include <memory>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 namespace prediction_select_pane {
@@ -68,6 +73,34 @@ constexpr int kPaneMargin = 6;
 constexpr int kPaneButtonHeight = 26;
 constexpr int kCandidateGridWidth = 150;
 constexpr int kPaneScrollBar = 16;
+// The picture of one star of a candidate's score.
+constexpr UINT kPaneStarBitmap = 3406;
+
+// The star picture for the score column's bitmap markers; where the
+// resource library has none, a drawn gold star, so the column never shows
+// empty.
+CBitmap* PaneStarPicture()
+{
+    auto picture = std::make_unique<CBitmap>();
+    if (LoadMappedBitmap(picture.get(), kPaneStarBitmap) && !picture->Image().isNull())
+        return picture.release();
+    QImage image(13, 13, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double radius = i % 2 == 0 ? 6.0 : 2.5;
+        star << QPointF(6.5 + radius * std::cos(angle), 6.5 + radius * std::sin(angle));
+    }
+    painter.setPen(QColor(150, 110, 0));
+    painter.setBrush(QColor(255, 200, 0));
+    painter.drawPolygon(star);
+    painter.end();
+    picture->CreateFromImage(image);
+    return picture.release();
+}
 
 CUnitsFormatter* PaneUnits()
 {
@@ -175,6 +208,7 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
     m_candidateGrid = new CGXGrid(this);
     AddControl(m_candidateGrid, IDC_CANDIDATE_GRID);
     m_candidateGrid->Initialize();
+    m_candidateGrid->AddBitmapForBitmapCells(PaneStarPicture());
     m_candidateGrid->SetRowCount(0);
     m_candidateGrid->SetColCount(2);
     m_settingsGrid = new CGXGrid(this);

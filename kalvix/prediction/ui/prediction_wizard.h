@@ -7,6 +7,8 @@
 
 #include "kalvix/wizard/ui/wizard.h"
 
+#include <functional>
+
 class CGlobalOptions;
 class CPredictionWizardSelectPrediction;
 class CPredictionWizardSelectParameters;
@@ -67,6 +69,10 @@ public:
     CPredictionWizardSpecifyLineSpeed* GetSpeedPage() const { return m_pSpeedPage; }
 
     int m_nPredictionKind = kRecipeSearch;
+    // Makes a new file from inside the wizard: 0 a characterised oven, 1 a
+    // board, 2 a tolerance curve, 3 a recipe for the oven file given; the
+    // new file's path, empty when none was made. Set by the application.
+    std::function<CString(int kind, const CString& ovenPath)> m_createFile;
     int m_bCurrentRunEnabled = 1;
 
 private:

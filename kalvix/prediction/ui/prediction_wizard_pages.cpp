@@ -78,6 +78,11 @@ constexpr int kPageHeight = 400;
 
 enum EBrowse : int { kBrowseOven = 0, kBrowseProduct = 1, kBrowseRecipe = 2 };
 
+// The links that make a new oven, board and tolerance curve (or recipe).
+constexpr int kPredictionCreateIds[3] = {1662, 1667, 1671};
+constexpr UINT kPredictionCreateTexts[3] = {42221, 42222, 42223};
+constexpr UINT kPredictionNewRecipeText = 42224;
+
 QString PageText(UINT id)
 {
     return kalvix::ui::ToQString(LoadWizardString(id));
@@ -167,6 +172,12 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
         AddControl(m_pBrowse[i], browseIds[i]);
         layout->addWidget(m_pBrowse[i], 2, i);
         connect(m_pBrowse[i], &QPushButton::clicked, this, [this, i] { Browse(i); });
+        m_pCreate[i] = new QPushButton(PageText(kPredictionCreateTexts[i]), this);
+        m_pCreate[i]->setFlat(true);
+        m_pCreate[i]->setCursor(Qt::PointingHandCursor);
+        AddControl(m_pCreate[i], kPredictionCreateIds[i]);
+        layout->addWidget(m_pCreate[i], 5, i);
+        connect(m_pCreate[i], &QPushButton::clicked, this, [this, i] { CreateFile(i); });
     }
     m_pWindow = new CGNodedPcbWindow(FALSE);
     m_pWindow->setParent(this);
@@ -216,6 +227,7 @@ void CPredictionWizardSelectParameters::FillRecipeList()
 {
     CGlobalOptions* options = m_pPrediction->GetOptions();
     m_pRecipeHeading->setText(PageText(m_bToleranceMode ? IDS_HEADING_TOLERANCE : IDS_HEADING_RECIPE));
+    m_pCreate[kBrowseRecipe]->setText(PageText(m_bToleranceMode ? kPredictionCreateTexts[2] : kPredictionNewRecipeText));
     if (options == nullptr)
         return;
     if (m_bToleranceMode)
@@ -257,6 +269,28 @@ void CPredictionWizardSelectParameters::OnActivatePage(BOOL activate, BOOL forwa
     if (changed)
         OnRecipeSelected();
     m_bFilled = 1;
+}
+
+void CPredictionWizardSelectParameters::CreateFile(int which)
+{
+    if (!m_pPrediction->m_createFile)
+        return;
+    // In recipe mode the third link makes a recipe for the chosen oven.
+    const int kind = which == kBrowseRecipe && !m_bToleranceMode ? 3 : which;
+    CFileListBox* lists[3] = {m_pOvens, m_pProducts, m_pRecipes};
+    const CString oven = m_pOvens->GetSelectedFileName();
+    m_pPrediction->hide();
+    const CString path = m_pPrediction->m_createFile(kind, oven);
+    m_pPrediction->show();
+    if (path.IsEmpty())
+        return;
+    lists[which]->AddFile(static_cast<const char*>(path), true);
+    if (which == kBrowseOven)
+        OnOvenSelected();
+    else if (which == kBrowseProduct)
+        OnProductSelected();
+    else
+        OnRecipeSelected();
 }
 
 void CPredictionWizardSelectParameters::OnOvenSelected()

@@ -68,6 +68,10 @@ public:
     CFileListBox* GetProductList() const { return m_pProducts; }
     CFileListBox* GetRecipeList() const { return m_pRecipes; }
     QPushButton* GetBrowseButton(int which) const { return m_pBrowse[which]; }
+    QPushButton* GetCreateButton(int which) const { return m_pCreate[which]; }
+    // A new oven, board, or tolerance curve (recipe) made by its wizard
+    // while this one waits hidden; a file made is listed and chosen.
+    void CreateFile(int which);
     const CNodedPcb* GetBoard() const { return m_pBoard.get(); }
 
 private:
@@ -82,6 +86,7 @@ private:
     CFileListBox* m_pRecipes = nullptr;
     QLabel* m_pRecipeHeading = nullptr;
     QPushButton* m_pBrowse[3] = {};
+    QPushButton* m_pCreate[3] = {};
     CGNodedPcbWindow* m_pWindow = nullptr;
     std::unique_ptr<CNodedPcb> m_pBoard;
     std::unique_ptr<CCharacterizedOven> m_pOven;

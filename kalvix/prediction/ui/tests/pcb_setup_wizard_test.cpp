@@ -1,4 +1,8 @@
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/foundation/millimeters_size.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
@@ -35,6 +39,10 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/setup/ui/product/product_picture_page.h"
+#include "kalvix/setup/ui/product/product_probe_map_page.h"
 #include "grid/grid.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "platform/ui/message_box.h"
@@ -227,6 +235,15 @@ TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "height range");
     define->GetGrid()->SetValueRange(CGXRange(2, 2), CString("1.2"));
+    wizard.GetButton(CWizard::NextButton)->click();
+    RunPosted();
+    // The probes are placed on the imported board, then it is saved.
+    ASSERT_EQ(wizard.GetShownPage(), wizard.GetIdfProbeMapPage());
+    auto* probeMap = dynamic_cast<CProductSetupWizardProbeMapDlg*>(wizard.GetShownPage());
+    ASSERT_NE(probeMap, nullptr);
+    EXPECT_EQ(probeMap->GetView(), CProductSetupWizardProbeMapDlg::kBoardView);
+    EXPECT_EQ(probeMap->GetNextChoice(), 0);
+    EXPECT_EQ(wizard.GetVekfile(), nullptr) << "the IDF road measures nothing";
     wizard.GetButton(CWizard::NextButton)->click();
     RunPosted();
     CPcbSetupWizardSaveDlg* save = wizard.GetSavePage();
@@ -609,6 +626,137 @@ TEST_F(PcbSetupWizardTest, TheGraphPageFitsTheBoardOnceAndStaysOnAnUnusableProfi
     EXPECT_EQ(graph->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard.fits, 2);
     EXPECT_EQ(graph->IsFitDone(), 1);
+}
+
+// The pages a page may lead to, by page.
+std::vector<CWizardDlgBase*> Successors(const CWizard& wizard, const CWizardDlgBase* page)
+{
+    const CWizardNode* node = wizard.FindNode(page);
+    return node != nullptr && node->m_pSuccessors ? *node->m_pSuccessors : std::vector<CWizardDlgBase*>();
+}
+
+TEST_F(PcbSetupWizardTest, MeasuringRunsThroughTheOvenAndLoggerPagesUnlessTheDeveloperSkipsThem)
+{
+    for (const int skip : {0, 1}) {
+        debug.SetSkipLoggerReset(skip);
+        CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, nullptr, &debug);
+        wizard.InitProduct();
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        ASSERT_EQ(wizard.DefineSequence(), 1);
+        // The probes page: picture pages (not hosted), measuring, profile.
+        const std::vector<CWizardDlgBase*> fromProbes = Successors(wizard, wizard.GetProbesPage());
+        ASSERT_EQ(fromProbes.size(), 3u) << skip;
+        EXPECT_EQ(fromProbes[2], wizard.GetGraphPage());
+        EXPECT_EQ(fromProbes[1], skip ? static_cast<CWizardDlgBase*>(wizard.GetDownloadPage())
+                                      : static_cast<CWizardDlgBase*>(wizard.GetOvenSetupPage()))
+            << skip;
+        const CWizardDlgBase* road[] = {wizard.GetOvenSetupPage(),   wizard.GetStabilisePage(),
+                                        wizard.GetConnectLeadPage(), wizard.GetIdentifyPage(),
+                                        wizard.GetBatteryPage(),     wizard.GetProgramPage(),
+                                        wizard.GetInformResetPage(), wizard.GetInformDownloadPage(),
+                                        wizard.GetDownloadPage(),    wizard.GetGraphPage(),
+                                        wizard.GetSavePage()};
+        for (size_t i = 0; i + 1 < std::size(road); ++i) {
+            const std::vector<CWizardDlgBase*> next = Successors(wizard, road[i]);
+            ASSERT_EQ(next.size(), 1u) << i;
+            EXPECT_EQ(next[0], road[i + 1]) << i;
+        }
+        // The borrowed pages: the probe map on the IDF road, picture and
+        // probe map after the probes, and a new recipe's pages.
+        const struct
+        {
+            CWizardDlgBase* page;
+            std::vector<CWizardDlgBase*> next;
+        } borrowed[] = {
+            {wizard.GetDefinePage(), {wizard.GetIdfProbeMapPage()}},
+            {wizard.GetIdfProbeMapPage(), {wizard.GetSavePage()}},
+            {wizard.GetPicturePage(), {wizard.GetProbeMapPage()}},
+            {wizard.GetProbeMapPage(), {fromProbes[1], wizard.GetGraphPage()}},
+            {wizard.GetRecipePage(), {wizard.GetValidatePage(), wizard.GetZoneTemperaturesPage()}},
+            {wizard.GetZoneTemperaturesPage(), {wizard.GetOvenSettingsPage()}},
+            {wizard.GetOvenSettingsPage(), {wizard.GetValidatePage()}},
+        };
+        EXPECT_EQ(fromProbes[0], wizard.GetPicturePage());
+        for (const auto& b : borrowed)
+            EXPECT_EQ(Successors(wizard, b.page), b.next) << wizard.GetPageNumber(b.page) << " " << skip;
+        // The identify road refuses loggers the wizards do not support; the
+        // programming does not.
+        EXPECT_EQ(wizard.GetIdentifyPage()->m_bSecondFlag, 1);
+        EXPECT_EQ(wizard.GetIdentifyPage()->m_bThirdFlag, 1);
+        EXPECT_EQ(wizard.GetProgramPage()->m_bSecondFlag, 0);
+        // A profile that is an existing run follows no logger.
+        wizard.SetUsingExistingProfile(1);
+        ASSERT_EQ(wizard.PrepareVekfile(), 1);
+        EXPECT_EQ(wizard.HasLoggerHandlers(), 0);
+        EXPECT_EQ(wizard.GetDownloadPage()->GetOutputRun(), wizard.GetVekfile());
+    }
+}
+
+TEST_F(PcbSetupWizardTest, ABoardByItsDimensionsGetsItsNodesOnThePictureAndItsRunOnTheProbeMap)
+{
+    CScopedStringTable texts({{1304, "no node model"}});
+    CGlobalOptions options{kFamilyReflow};
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    wizard.SetUsingIdf(0);
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    auto* picture = dynamic_cast<CProductSetupWizardPictureDlg*>(wizard.GetPicturePage());
+    auto* probeMap = dynamic_cast<CProductSetupWizardProbeMapDlg*>(wizard.GetProbeMapPage());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(probeMap, nullptr);
+    picture->EnsureInitialised();
+    probeMap->EnsureInitialised();
+    // The picture page's size, 100 by 60 mm, becomes a 26 by 16 node grid.
+    wizard.GetProduct()->SetWidth(CMillimeters(60.0, kLengthMillimeters));
+    picture->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(picture->IsPageComplete(TRUE), 1) << (boxes.empty() ? "" : boxes.back());
+    const CNodeHolder* nodes = wizard.GetNodedPcb()->GetNodeHolder();
+    ASSERT_NE(nodes, nullptr);
+    int rows = 0, columns = 0;
+    nodes->GetGridSize(rows, columns);
+    EXPECT_EQ(rows, 26);
+    EXPECT_EQ(columns, 16);
+
+    // Leaving the probe map makes the run and gives it the process file: a
+    // measured profile goes on to the measurement, an existing one to its
+    // graph.
+    probeMap->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(probeMap->GetNextChoice(), 0);
+    ASSERT_NE(wizard.GetVekfile(), nullptr);
+    EXPECT_EQ(wizard.GetVekfile()->GetProcessFile(), wizard.GetProcessFile());
+    wizard.SetUsingExistingProfile(1);
+    EXPECT_EQ(probeMap->GetNextChoice(), 1);
+}
+
+TEST_F(PcbSetupWizardTest, TheMeasuredRunTakesTheLoggersResetOnceAndStopsFollowingTheLoggerWithTheWizard)
+{
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    manager.CreateLogger();
+    ASSERT_NE(manager.GetLogger(), nullptr);
+    {
+        CGlobalOptions options{kFamilyReflow};
+        CPcbSetupWizardDlg wizard(manager.GetCommsLink(), nullptr, CString(), nullptr, &options, &debug);
+        wizard.InitProduct();
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        ASSERT_EQ(wizard.PrepareVekfile(), 1);
+        ASSERT_EQ(wizard.HasLoggerHandlers(), 1);
+        CVekfile* run = wizard.GetVekfile();
+        // The first reset event gives the run a copy of the logger's reset;
+        // a later one keeps it.
+        EXPECT_EQ(kalvix::testing::RaiseCommsEvent(manager, kCommsEventResetParameters, 3), 1);
+        const CResetParameters* first = run->GetResetParameters();
+        ASSERT_NE(first, nullptr);
+        EXPECT_NE(first, manager.GetLogger()->GetResetParameters());
+        EXPECT_EQ(kalvix::testing::RaiseCommsEvent(manager, kCommsEventResetParameters, 3), 1);
+        EXPECT_EQ(run->GetResetParameters(), first);
+        // An event with another argument count is not the run's.
+        EXPECT_EQ(kalvix::testing::RaiseCommsEvent(manager, kCommsEventResetParameters, 4), -1);
+        // Registered once however often the run is prepared.
+        ASSERT_EQ(wizard.PrepareVekfile(), 1);
+    }
+    // Gone with the wizard: no handler of it answers.
+    EXPECT_EQ(kalvix::testing::RaiseCommsEvent(manager, kCommsEventResetParameters, 3), 0);
 }
 
 // A logger of a type and probe count behind a logger object.

@@ -18,6 +18,7 @@
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +136,43 @@ TEST(PredictionSelectPane, CandidateRowsShowNumbersStarsAndUserCopies)
     CRecipe* first = f.predictor.GetRecipe(0);
     f.pane.OnHeaderClicked(1);
     EXPECT_EQ(f.predictor.GetRecipe(0), first);
+}
+
+// The score column draws its stars from the grid's bitmap for marker
+// cells: a pane without that bitmap shows the column empty.
+TEST(PredictionSelectPane, TheScoreColumnDrawsAStarPerTwentyPoints)
+{
+    PaneFixture f;
+    // The first row is chosen (drawn highlighted): the second and third
+    // are compared.
+    for (const double score : {50.0, 0.0, 80.0})
+        f.predictor.AddRecipe(MakeCandidate(150, score, 0), FALSE);
+    f.Show();
+    CGXGrid* grid = f.pane.GetCandidateGrid();
+    ASSERT_NE(grid->GetBitmapForBitmapCells(0), nullptr);
+    ASSERT_FALSE(grid->GetBitmapForBitmapCells(0)->Image().isNull());
+    grid->resize(220, 120);
+    grid->show();
+    QApplication::processEvents();
+    // The grid's cells as drawn.
+    const QImage drawn = grid->grab().toImage();
+    const int left = grid->GetColWidth(0);
+    const int right = left + grid->GetColWidth(1);
+    auto coloured = [&](int row) {
+        int top = 0;
+        for (int r = 0; r < row; ++r)
+            top += grid->GetRowHeight(r);
+        const int bottom = std::min(drawn.height(), top + grid->GetRowHeight(row));
+        int count = 0;
+        for (int y = top + 1; y < bottom - 1; ++y)
+            for (int x = left + 1; x < std::min(drawn.width(), right - 1); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                count += c.saturation() > 80 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_EQ(coloured(2), 0) << "no score, no star";
+    EXPECT_GT(coloured(3), 0) << "five stars for 80";
 }
 
 TEST(PredictionSelectPane, ChoosingKeepingAndDeletingTellTheViewIndexAndChange)

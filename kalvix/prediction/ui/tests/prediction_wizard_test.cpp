@@ -161,6 +161,39 @@ TEST_F(PredictionWizardTest, FixedFoldersHideTheBrowseButtons)
         EXPECT_FALSE(open.GetParametersPage()->GetBrowseButton(i)->isHidden()) << i;
 }
 
+TEST_F(PredictionWizardTest, ANewBoardMadeFromTheParametersPageIsListedAndShown)
+{
+    const QString boardPath = SaveSampleBoard("made.prd", 6);
+    ASSERT_FALSE(boardPath.isEmpty());
+    CPredictionWizard wizard(nullptr, &options);
+    std::vector<int> asked;
+    bool hiddenMeanwhile = false;
+    CString made;
+    wizard.m_createFile = [&](int kind, const CString&) {
+        asked.push_back(kind);
+        hiddenMeanwhile = wizard.isHidden();
+        return made;
+    };
+    Start(wizard);
+    CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+    // Nothing made: the list stays as it was.
+    const int before = page->GetProductList()->count();
+    page->GetCreateButton(1)->click();
+    EXPECT_EQ(page->GetProductList()->count(), before);
+    EXPECT_TRUE(hiddenMeanwhile) << "the wizard waits hidden";
+    EXPECT_FALSE(wizard.isHidden());
+    // A board made is listed, chosen and shown.
+    made = kalvix::ui::ToCString(boardPath);
+    page->GetCreateButton(1)->click();
+    EXPECT_EQ(page->GetProductList()->GetSelectedFileName(), made);
+    EXPECT_NE(page->GetBoard(), nullptr);
+    // The third link makes a tolerance curve, the first an oven.
+    made = CString();
+    page->GetCreateButton(2)->click();
+    page->GetCreateButton(0)->click();
+    EXPECT_EQ(asked, (std::vector<int>{1, 1, 2, 0}));
+}
+
 TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
 {
     // A board with its model and no probes, an oven and a curve file.
