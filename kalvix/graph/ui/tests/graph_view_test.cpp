@@ -851,6 +851,90 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
 }
 
+// The animation hint makes the window once, lays it 10 pixels right of the
+// narrowed chart and shows it; the next hint hides it with its time line,
+// and showing again reuses it. A step of the animation moves the time line.
+TEST(GraphViewLayout, AnimationWindowOpensBesideTheChartAndFollowsItsTime)
+{
+    CViewSetUp s(kFamilyReflow);
+    CVekfile* run = s.SetRun(3, 100);
+    int made = 0;
+    QWidget* animation = nullptr;
+    CGraphView& view = s.Make(900, 600, false);
+    SGraphViewContext context = s.Context();
+    context.createAnimationWindow = [&made, &animation, &s, run](QWidget* parent) -> QWidget* {
+        ++made;
+        animation = new QWidget(parent);
+        animation->resize(150, 100);
+        s.animatedRun = run;
+        s.animatedProbe = 0;
+        return animation;
+    };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.resize(900, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    s.animationTime = 30000;
+
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    ASSERT_EQ(made, 1);
+    ASSERT_EQ(view.GetAnimationWindow(), animation);
+    EXPECT_EQ(animation->parent(), &view);
+    EXPECT_TRUE(view.IsAnimationShown());
+    EXPECT_FALSE(animation->isHidden());
+    const QRect chart = view.GetProfileChart()->geometry();
+    EXPECT_EQ(chart.width(), 900 - 150);
+    EXPECT_EQ(animation->geometry(), QRect(chart.right() + 1 + 10, chart.top(), 150, 600 - chart.top()));
+
+    auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(view.GetProfileChart(), "ColouredLines"));
+    ASSERT_NE(lines, nullptr);
+    s.animationTime = 61000;
+    EXPECT_EQ(view.ShowAnimationTimeLine(), 1);
+    BOOL active = FALSE;
+    double value = 0;
+    lines->GetActive(1, active);
+    lines->GetValue(1, value);
+    EXPECT_TRUE(active);
+    EXPECT_DOUBLE_EQ(value, 61000.0);
+
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    EXPECT_FALSE(view.IsAnimationShown());
+    EXPECT_TRUE(animation->isHidden());
+    lines->GetActive(1, active);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(view.ShowAnimationTimeLine(), 0) << "no time line while the animation is hidden";
+    EXPECT_EQ(view.GetProfileChart()->geometry().width(), 900);
+
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    EXPECT_EQ(made, 1) << "the window is kept for the life of the view";
+    EXPECT_FALSE(animation->isHidden());
+    // The window's own close takes the view out of animation mode.
+    view.OnUpdate(kHintPredictionLeft, DWORD(0));
+    EXPECT_FALSE(view.IsAnimationShown());
+    EXPECT_TRUE(animation->isHidden());
+}
+
+// Without a prediction to animate nothing is made and the chart keeps its
+// width.
+TEST(GraphViewLayout, AnimationWithoutAPredictionOpensNothing)
+{
+    CViewSetUp s(kFamilyReflow);
+    s.SetRun(2, 50);
+    CGraphView& view = s.Make(800, 500, false);
+    SGraphViewContext context = s.Context();
+    int asked = 0;
+    context.createAnimationWindow = [&asked](QWidget*) -> QWidget* { ++asked; return nullptr; };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.resize(800, 500);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(view.GetAnimationWindow(), nullptr);
+    EXPECT_EQ(view.GetProfileChart()->geometry().width(), 800);
+    EXPECT_EQ(view.ShowAnimationTimeLine(), 0);
+}
+
 // The docked oven bar sits under the time axis' labels and title, inside
 // the chart, whatever the chart's height.
 // The live displays waiting for readings show the assistant's balloon with
