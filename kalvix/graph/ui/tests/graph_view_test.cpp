@@ -71,6 +71,31 @@ TEST(GraphViewPicture, EveryProbeIsDrawnWhereItsReadingIs)
         const int y = static_cast<int>(std::lround(v.ToPixel(value)));
         EXPECT_TRUE(ColourNear(image, x, y, view.GetProbeColour(probe)));
     }
+    // The oven's zones: a boundary darker than the band either side of it
+    // down the plot at each zone's start, the bands shaded grey.
+    std::vector<CZoom> windows;
+    s.run->GetZoneWindows(windows, 0);
+    ASSERT_GE(windows.size(), 2u);
+    const CRect plot = chart->GetPlotRect();
+    const long middle = (plot.top + plot.bottom) / 2;
+    int boundaries = 0, shadedBands = 0;
+    for (const CZoom& window : windows) {
+        const int x = static_cast<int>(std::lround(h.ToPixel(window.GetStartTime().GetMillisecondsAsDouble())));
+        if (x <= plot.left + 2 || x >= plot.right - 2)
+            continue;
+        int line = 0, band = 0;
+        for (long y = middle - 20; y < middle + 20; ++y) {
+            const int row = static_cast<int>(y);
+            const int on = qGray(image.pixel(x, row));
+            line += on < qGray(image.pixel(x - 2, row)) && on < qGray(image.pixel(x + 2, row));
+            band += image.pixel(x + 2, row) == qRgb(0xD0, 0xD0, 0xD0);
+        }
+        EXPECT_GT(line, 30) << "zone boundary at x " << x;
+        shadedBands += band > 30 ? 1 : 0;
+        ++boundaries;
+    }
+    EXPECT_GT(boundaries, 0);
+    EXPECT_GT(shadedBands, 0);
 }
 
 // The sample run's whole profile chart at full zoom (traces, zones, bars,
