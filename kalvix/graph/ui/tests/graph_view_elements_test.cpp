@@ -5,6 +5,7 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
 #include "kalvix/graph/ui/plugins/g_thermo_graph.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace graph_view_elements_test {
@@ -272,6 +274,19 @@ TEST(GraphViewElements, HeaderPictureHeldAboveTheLegend)
     EXPECT_EQ(image.pixel(legend.left + 2, top + 2), magenta);
     EXPECT_EQ(image.pixel(legend.right - 2, static_cast<int>(legend.top) - 6), magenta);
     EXPECT_NE(image.pixel(legend.left + 2, static_cast<int>(legend.top) - 4), magenta);
+    // The widened legend's line samples grow with it: a tenth of the
+    // narrower legend scaled to the picture's width.
+    auto* key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_GT(key->GetSymbolWidth(), 10);
+    EXPECT_LE(key->GetSymbolWidth(), static_cast<int>(std::lround(10.0 * 400 / 40)));
+    // A run without the header keeps the legend's own samples.
+    run->SetRunType(1);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    chart->GetPicture();
+    key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetSymbolWidth(), -1);
 }
 
 // On paper the legend stands under the page's own header by the report's

@@ -26,6 +26,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace graph_view_legend {
 
@@ -163,10 +164,18 @@ int CGraphView::PositionLegend(CGraph* chart, long& left, long& top, long& right
     bottom = std::max(newTop + h, std::min<long>(bottomLimit, newTop + height));
     // A legend narrower than the picture over it is widened to it (the
     // chart takes the edge written back in the same drawing).
+    // Its samples keep their share: the symbol width grows with the legend.
+    CGLegend* legend = chart == m_trendChart ? m_trendLegend : chart == m_profileChart ? m_profileLegend : nullptr;
+    if (legend != nullptr)
+        legend->SetSymbolWidth(-1);
     if (header) {
         const int pictureWidth = LoadHeaderBitmap(GetHeaderBitmapId(2)).width();
-        if (right - left < pictureWidth)
+        if (right - left < pictureWidth && right > left) {
+            const int share = m_displayMode == 7 ? 25 : 10;
+            if (legend != nullptr)
+                legend->SetSymbolWidth(static_cast<int>(std::lround(share * static_cast<double>(pictureWidth) / (right - left))));
             left = right - pictureWidth;
+        }
     }
     m_legendRect = CRect(left, top, right, bottom);
     m_legendWidth = static_cast<int>(right - left);
