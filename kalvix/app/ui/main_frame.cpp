@@ -35,6 +35,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QMenu>
@@ -59,6 +60,19 @@ constexpr int kToolbarButtonStateMs = 250;
 // The lock indicators' pane ids and their texts.
 constexpr int kLockIndicatorIds[3] = {0xE701, 0xE702, 0xE703};
 constexpr UINT kLockIndicatorTexts[3] = {41000, 41001, 41002};
+
+// The keys of the usual File and Edit commands, as every desktop program
+// has them; none for the commands without one.
+QKeySequence MainMenuCommandShortcut(UINT command)
+{
+    switch (command) {
+    case ID_OPEN_RUN_FILES: return QKeySequence(QKeySequence::Open);
+    case ID_FILE_SAVE: return QKeySequence(QKeySequence::Save);
+    case ID_FILE_PRINT_DIRECT: return QKeySequence(QKeySequence::Print);
+    case ID_EDIT_COPY: return QKeySequence(QKeySequence::Copy);
+    default: return QKeySequence();
+    }
+}
 
 // The graph view follows the document through this adapter.
 class CGraphViewAdapter : public IDocumentView
@@ -356,6 +370,7 @@ void CMainFrame::RebuildMenuBar()
             } else {
                 QAction* action = router.Action(item.id, item.text);
                 action->setText(kalvix::ui::ToQString(item.text));
+                action->setShortcut(MainMenuCommandShortcut(item.id));
                 menu->addAction(action);
             }
         }

@@ -11,10 +11,14 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/ui/animation_wnd.h"
 #include "platform/ui/command.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QLabel>
+#include <QPointer>
+
+#include <memory>
 
 namespace sdi_doc_template {
 
@@ -179,6 +183,28 @@ void RegisterMainViewTemplates(CDocTemplateList& templates)
                 auto* frame = qobject_cast<CMainFrame*>(view->window());
                 if (frame != nullptr && frame->isEnabled())
                     frame->SetStatusPaneText(1, kalvix::ui::ToQString(std::string_view(text)));   // the program's texts are Windows-1252
+            };
+            // The prediction's animation: made on the view's first animation
+            // hint; each sample it shows moves the view's time line.
+            auto animation = std::make_shared<QPointer<CAnimationWnd>>();
+            context.createAnimationWindow = [document, view, animation](QWidget* parent) -> QWidget* {
+                CPredictor* predictor = document->FindPredictor();
+                if (predictor == nullptr || predictor->GetPredictedRun() == nullptr)
+                    return nullptr;
+                auto* window = new CAnimationWnd(predictor, predictor->GetPredictedRun());
+                window->Create(parent);
+                window->resize(CAnimationWnd::kDefaultWidth, parent->height());
+                window->SetSampleShownHandler([view] { view->ShowAnimationTimeLine(); });
+                *animation = window;
+                window->StartAnimation();
+                return window;
+            };
+            context.animationVirtualProbe = [animation](int& probeIndex, CMilliseconds& time) -> CVekfile* {
+                const CAnimationWnd* window = animation->data();
+                if (window == nullptr)
+                    return nullptr;
+                time = window->GetCurrentTime();
+                return window->GetVirtualProbe(probeIndex);
             };
             view->SetContext(std::move(context));
             view->Create("Graph");

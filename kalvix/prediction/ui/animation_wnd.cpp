@@ -6,6 +6,7 @@
 #include "kalvix/prediction/ui/animation_board_view.h"
 
 #include <QTimer>
+#include <QVBoxLayout>
 
 CAnimationWnd::CAnimationWnd(CPredictor* predictor, CVekfile* run)
     : m_predictor(predictor), m_run(run), m_timer(new QTimer(this))
@@ -24,7 +25,36 @@ BOOL CAnimationWnd::Create(QWidget* parent)
 {
     setParent(parent);
     setObjectName(QStringLiteral("AnimationWnd%1").arg(kWindowId));
+    if (!m_boardView) {
+        m_boardView = CAnimationBoardView::Factory(m_predictor, &m_nodeTemperatures)(this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_boardView->GetWidget());
+    }
     return TRUE;
+}
+
+CVekfile* CAnimationWnd::GetVirtualProbe(int& probeIndex) const
+{
+    probeIndex = 0;
+    return m_run;
+}
+
+CMilliseconds CAnimationWnd::GetCurrentTime() const
+{
+    if (m_run == nullptr)
+        return CMilliseconds(0);
+    return CMilliseconds(m_run->GetProbeSampleInterval(0).GetMilliseconds()
+                         * static_cast<__int64>(m_playback.GetSampleIndex()));
+}
+
+void CAnimationWnd::ShowSample()
+{
+    if (m_boardView)
+        m_boardView->ShowTimeIndex(m_playback.GetSampleIndex());
+    if (m_sampleShown)
+        m_sampleShown();
+    update();
 }
 
 void CAnimationWnd::SetUpPlayback()
@@ -37,24 +67,27 @@ void CAnimationWnd::SetUpPlayback()
 void CAnimationWnd::StartAnimation()
 {
     SetUpPlayback();
-    if (m_playback.Start())
+    if (m_playback.Start()) {
         m_timer->start();
-    else
+        ShowSample();
+    } else {
         m_timer->stop();
+    }
 }
 
 void CAnimationWnd::OnTimerTick()
 {
-    if (!m_playback.Tick())
+    if (m_playback.Tick())
+        ShowSample();
+    else
         m_timer->stop();
-    update();
 }
 
 void CAnimationWnd::OnRewind()
 {
     m_timer->stop();
-    m_playback.Rewind();
-    update();
+    if (m_playback.Rewind())
+        ShowSample();
 }
 
 void CAnimationWnd::OnPlay()
@@ -73,26 +106,26 @@ void CAnimationWnd::OnPause()
 void CAnimationWnd::OnEnd()
 {
     m_timer->stop();
-    m_playback.End();
-    update();
+    if (m_playback.End())
+        ShowSample();
 }
 
 void CAnimationWnd::OnStepBack()
 {
     if (m_playback.StepBack())
-        update();
+        ShowSample();
 }
 
 void CAnimationWnd::OnStepForward()
 {
     if (m_playback.StepForward())
-        update();
+        ShowSample();
 }
 
 void CAnimationWnd::OnSliderReleased(int position)
 {
     if (m_playback.SliderReleased(position))
-        update();
+        ShowSample();
 }
 
 BOOL CAnimationWnd::IsAnimating() const

@@ -5,15 +5,18 @@
 
 #include "kalvix/foundation/c2d_array.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/prediction_playback.h"
 #include "platform/afx/types.h"
 #include "platform/ui/command.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CLargeAnimationWnd;
+class IAnimationBoardView;
 class CPredictor;
 class CVekfile;
 class QTimer;
@@ -25,6 +28,8 @@ public:
     static constexpr int kWindowId = 887;
     static constexpr int kEnlargeCommand = 2868;
     static constexpr int kTimerId = 1234;
+    // The width the graph view gives the window beside its chart.
+    static constexpr int kDefaultWidth = 280;
 
     CAnimationWnd(CPredictor* predictor, CVekfile* run);
     ~CAnimationWnd() override;
@@ -52,13 +57,27 @@ public:
 
     C2DArray<CDegreesC>* GetNodeTemperatures() { return &m_nodeTemperatures; }
 
+    // What the graph view follows: the predicted run with the probe of the
+    // selected node (null without a run), and the time of the sample shown.
+    CVekfile* GetVirtualProbe(int& probeIndex) const;
+    CMilliseconds GetCurrentTime() const;
+    // Told after every new sample is shown (timer, buttons, slider), so the
+    // owner view moves its time line.
+    void SetSampleShownHandler(std::function<void()> handler) { m_sampleShown = std::move(handler); }
+    // The board map shown beside the buttons (null before Create).
+    IAnimationBoardView* GetBoardView() const { return m_boardView.get(); }
+
 private:
     CPredictor* m_predictor;
     CVekfile* m_run;
     void SetUpPlayback();
     void OnTimerTick();
+    // The board map and the owner view follow the sample reached.
+    void ShowSample();
 
     C2DArray<CDegreesC> m_nodeTemperatures;
     QTimer* m_timer;
     CPredictionPlayback m_playback;
+    std::unique_ptr<IAnimationBoardView> m_boardView;
+    std::function<void()> m_sampleShown;
 };

@@ -7,6 +7,7 @@
 #include "platform/chart/series.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
@@ -18,6 +19,7 @@
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
@@ -32,6 +34,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/cancel_prediction_dlg.h"
+#include "kalvix/prediction/ui/animation_wnd.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/afx/collections.h"
@@ -48,6 +52,7 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -468,6 +473,48 @@ TEST(SdiFrame, ColumnsAndLoneViewsTakeTheViewAreaInTurn)
     QLabel stranger;
     EXPECT_FALSE(frame.SwitchToView(&stranger));
     EXPECT_EQ(frame.GetActiveView(), left);
+}
+
+// The usual keys of the File and Edit menus run their commands from
+// anywhere in the main window, and the menus show them.
+TEST_F(MainFrameTest, FileAndEditCommandsHaveTheirUsualKeys)
+{
+    std::unique_ptr<CVekfile> made = MakeRun(2, 50);
+    doc.AddVekfile(made.get());
+    doc.UpdateAllViews(kHintRedraw);
+    // Whatever the commands ask for is turned down.
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [](const kalvix::ui::SFileChooserRequest&, std::vector<CString>&, int&) { return false; });
+    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog&) { return IDCANCEL; });
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+    frame->resize(640, 480);
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    struct SKeyCase
+    {
+        UINT command;
+        Qt::Key key;
+        const char* shown;
+    };
+    const SKeyCase cases[] = {{ID_FILE_SAVE, Qt::Key_S, "Ctrl+S"},
+                              {ID_OPEN_RUN_FILES, Qt::Key_O, "Ctrl+O"},
+                              {ID_FILE_PRINT_DIRECT, Qt::Key_P, "Ctrl+P"},
+                              {ID_EDIT_COPY, Qt::Key_C, "Ctrl+C"}};
+    for (const SKeyCase& c : cases) {
+        QAction* action = CCommandRouter::Instance().Action(c.command);
+        EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.shown)) << c.command;
+        int triggered = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+        QWidget* target = frame->focusWidget() != nullptr ? frame->focusWidget() : frame.get();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &press);
+        EXPECT_EQ(triggered, 1) << c.shown;
+        QObject::disconnect(counting);
+    }
+    // Commands without a usual key get none.
+    EXPECT_TRUE(CCommandRouter::Instance().Action(ID_CLOSE_RUN)->shortcut().isEmpty());
+    frame->hide();
 }
 
 TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
@@ -958,6 +1005,53 @@ TEST_F(MainFrameTest, TheThreeDSurfaceCommandSwitchesTheGraphViewToItsSurfaceAnd
 
 // A memo and a slope marker added from the chart's menu go where the user
 // right-clicked on the profile chart, inside what the chart shows.
+// View > Animation opens the prediction's animation beside the chart of the
+// graph view; its steps move the chart's time line; the command again
+// closes it.
+TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheChart)
+{
+    auto* predictor = new CPredictor;
+    predictor->AdoptPredictedRun(MakeRun(2, 101).release());
+    CVekfile* predicted = predictor->GetPredictedRun();
+    predicted->UpdateFullZoom(0, 0, true, true);
+    predicted->SetUserZoom(predicted->GetFullZoom());
+    doc.AppendEntry("", predictor);
+    doc.SetCurrentEntry(0);
+    ASSERT_TRUE(doc.IsCurrentPrediction());
+    doc.UpdateAllViews(kHintRedraw);
+    frame->resize(900, 600);
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    graph->resize(800, 500);
+    graph->grab();
+
+    doc.OnCmdMsg(ID_ANIMATION_WINDOW, nullptr);
+    ASSERT_TRUE(graph->IsAnimationShown());
+    auto* animation = qobject_cast<CAnimationWnd*>(graph->GetAnimationWindow());
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->isHidden());
+    EXPECT_EQ(animation->parentWidget(), graph);
+    ASSERT_NE(animation->GetBoardView(), nullptr);
+    EXPECT_EQ(graph->GetProfileChart()->geometry().width(), graph->width() - animation->width());
+    EXPECT_TRUE(animation->IsAnimating()) << "the animation plays as it opens";
+
+    animation->OnPause();
+    animation->OnStepForward();
+    auto* lines = dynamic_cast<CGColouredLine*>(graph->FindElement(graph->GetProfileChart(), "ColouredLines"));
+    ASSERT_NE(lines, nullptr);
+    BOOL active = FALSE;
+    double value = -1;
+    lines->GetActive(1, active);
+    lines->GetValue(1, value);
+    EXPECT_TRUE(active);
+    EXPECT_DOUBLE_EQ(value, animation->GetCurrentTime().GetMillisecondsAsDouble());
+    EXPECT_GT(value, 0.0);
+
+    doc.OnCmdMsg(ID_ANIMATION_WINDOW, nullptr);
+    EXPECT_FALSE(graph->IsAnimationShown());
+    EXPECT_TRUE(animation->isHidden());
+}
+
 TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)
 {
     std::unique_ptr<CVekfile> made = MakeRun(2, 200);

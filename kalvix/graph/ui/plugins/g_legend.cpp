@@ -327,7 +327,8 @@ void CGLegend::DrawSeriesLegend(CGraph* chart)
     if (!BeginFrame(chart))
         return;
     const long x0 = m_rect.left + 5;
-    const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * 0.22) + 5;
+    const double share = m_symbolWidth >= 0 ? m_symbolWidth / 100.0 : 0.22;
+    const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * share) + 5;
     SRow row = FirstRow();
     COLORREF colour = RGB(0, 0, 0);
     for (size_t entry = 0; entry < m_order.size() && row.bottom + 2 <= m_rect.bottom; ++entry) {
@@ -366,7 +367,8 @@ void CGLegend::DrawRunLegend(CGraph* chart)
     CTCanvas canvas = chart->GetCanvas();
     CTPen pen = canvas.GetPen();
     const long x0 = m_rect.left + 5;
-    const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * 0.1) + 5;
+    const double share = m_symbolWidth >= 0 ? m_symbolWidth / 100.0 : 0.1;
+    const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * share) + 5;
     const long boxLeft = x1 + 5, boxRight = x1 + 17;
     SRow row = FirstRow();
     size_t next = 0;

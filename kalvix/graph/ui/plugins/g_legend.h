@@ -74,6 +74,10 @@ public:
 
     // Tolerance information, one record per tolerance curve: the count
     // empties and resizes the list; an index beyond it is ignored.
+    // The line samples' width in percent of the legend's width; -1: the
+    // legend's own (a tenth for a run, 22 % for series).
+    void SetSymbolWidth(int percent) { m_symbolWidth = percent; }
+    int GetSymbolWidth() const { return m_symbolWidth; }
     void SetToleranceCount(int count) { m_tolerance.assign(count > 0 ? static_cast<size_t>(count) : 0, EToleranceInfo()); }
     int GetToleranceCount() const { return static_cast<int>(m_tolerance.size()); }
     void SetToleranceFlag(int index, int bit, BOOL on);
@@ -93,6 +97,7 @@ public:
     CVekfile* m_run = nullptr;
     BOOL m_hoverHighlight = FALSE;
     BOOL m_pointSymbols = FALSE;
+    int m_symbolWidth = -1;
     BOOL m_roundedFrame = FALSE;
     BOOL m_seriesColours = TRUE;
     const CProbeColors* m_probeColours = nullptr;

@@ -5,9 +5,11 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
 #include "kalvix/graph/ui/plugins/g_thermo_graph.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/graph/printed_report.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
@@ -18,10 +20,13 @@
 #include "platform/chart/graph.h"
 
 #include <QImage>
+#include <QFontMetrics>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace graph_view_elements_test {
@@ -269,6 +274,74 @@ TEST(GraphViewElements, HeaderPictureHeldAboveTheLegend)
     EXPECT_EQ(image.pixel(legend.left + 2, top + 2), magenta);
     EXPECT_EQ(image.pixel(legend.right - 2, static_cast<int>(legend.top) - 6), magenta);
     EXPECT_NE(image.pixel(legend.left + 2, static_cast<int>(legend.top) - 4), magenta);
+    // The widened legend's line samples grow with it: a tenth of the
+    // narrower legend scaled to the picture's width.
+    auto* key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_GT(key->GetSymbolWidth(), 10);
+    EXPECT_LE(key->GetSymbolWidth(), static_cast<int>(std::lround(10.0 * 400 / 40)));
+    // A run without the header keeps the legend's own samples.
+    run->SetRunType(1);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    chart->GetPicture();
+    key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetSymbolWidth(), -1);
+}
+
+// On paper the legend stands under the page's own header by the report's
+// kind, the result picture is left out, and the probe key's caption comes
+// only on a graph report of a run of several probes.
+TEST(GraphViewElements, PrintedLegendFollowsTheReportKind)
+{
+    CScopedStringTable texts({{1212, "Result"}, {1213, "Key"}});
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 200);
+    run->SetRunType(5);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    chart->GetPicture();
+    const long h = QFontMetrics(chart->font()).height();
+    struct SPrintedCase
+    {
+        int kind;
+        long below;   // the legend's top under the plot's
+    };
+    const SPrintedCase cases[] = {{-1, 0}, {0, 0}, {1, h / 2 + h + 15}, {11, h / 2 + h}};
+    for (const SPrintedCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const CPrintedReportScope printed(c.kind);
+        QImage page(1000, 600, QImage::Format_RGB32);
+        QPainter painter(&page);
+        chart->Print(painter, QRect(0, 0, 1000, 600));
+        painter.end();
+        EXPECT_EQ(view.GetLegendRect().top - chart->GetPlotRect().top, c.below);
+    }
+    EXPECT_EQ(GetPrintedReportKind(), -1) << "the kind ends with its scope";
+
+    // The caption drawn on paper: a graph report of several probes only.
+    auto printedCaption = [&](int kind) {
+        const CPrintedReportScope printed(kind);
+        QImage withCaption(1000, 600, QImage::Format_RGB32);
+        QPainter painter(&withCaption);
+        chart->Print(painter, QRect(0, 0, 1000, 600));
+        painter.end();
+        QImage without(1000, 600, QImage::Format_RGB32);
+        {
+            CScopedStringTable none({{1212, "Result"}, {1213, ""}});
+            view.LoadElementTexts();
+            QPainter plain(&without);
+            chart->Print(plain, QRect(0, 0, 1000, 600));
+        }
+        view.LoadElementTexts();
+        return withCaption != without;
+    };
+    EXPECT_TRUE(printedCaption(1));
+    EXPECT_FALSE(printedCaption(0));
+    for (int p = 1; p < run->GetProbeCount(); ++p)
+        run->GetProbeResult(p)->SetEnabled(0);
+    EXPECT_FALSE(printedCaption(1)) << "one probe: no key caption";
 }
 
 // The colour scales of the 3-D and thermo charts carry their caption (the

@@ -71,6 +71,31 @@ TEST(GraphViewPicture, EveryProbeIsDrawnWhereItsReadingIs)
         const int y = static_cast<int>(std::lround(v.ToPixel(value)));
         EXPECT_TRUE(ColourNear(image, x, y, view.GetProbeColour(probe)));
     }
+    // The oven's zones: a boundary darker than the band either side of it
+    // down the plot at each zone's start, the bands shaded grey.
+    std::vector<CZoom> windows;
+    s.run->GetZoneWindows(windows, 0);
+    ASSERT_GE(windows.size(), 2u);
+    const CRect plot = chart->GetPlotRect();
+    const long middle = (plot.top + plot.bottom) / 2;
+    int boundaries = 0, shadedBands = 0;
+    for (const CZoom& window : windows) {
+        const int x = static_cast<int>(std::lround(h.ToPixel(window.GetStartTime().GetMillisecondsAsDouble())));
+        if (x <= plot.left + 2 || x >= plot.right - 2)
+            continue;
+        int line = 0, band = 0;
+        for (long y = middle - 20; y < middle + 20; ++y) {
+            const int row = static_cast<int>(y);
+            const int on = qGray(image.pixel(x, row));
+            line += on < qGray(image.pixel(x - 2, row)) && on < qGray(image.pixel(x + 2, row));
+            band += image.pixel(x + 2, row) == qRgb(0xD0, 0xD0, 0xD0);
+        }
+        EXPECT_GT(line, 30) << "zone boundary at x " << x;
+        shadedBands += band > 30 ? 1 : 0;
+        ++boundaries;
+    }
+    EXPECT_GT(boundaries, 0);
+    EXPECT_GT(shadedBands, 0);
 }
 
 // The sample run's whole profile chart at full zoom (traces, zones, bars,
@@ -849,6 +874,90 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     view.SetTopMargin(20);
     EXPECT_EQ(view.GetProfileChart()->geometry().top(), 20);
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
+}
+
+// The animation hint makes the window once, lays it 10 pixels right of the
+// narrowed chart and shows it; the next hint hides it with its time line,
+// and showing again reuses it. A step of the animation moves the time line.
+TEST(GraphViewLayout, AnimationWindowOpensBesideTheChartAndFollowsItsTime)
+{
+    CViewSetUp s(kFamilyReflow);
+    CVekfile* run = s.SetRun(3, 100);
+    int made = 0;
+    QWidget* animation = nullptr;
+    CGraphView& view = s.Make(900, 600, false);
+    SGraphViewContext context = s.Context();
+    context.createAnimationWindow = [&made, &animation, &s, run](QWidget* parent) -> QWidget* {
+        ++made;
+        animation = new QWidget(parent);
+        animation->resize(150, 100);
+        s.animatedRun = run;
+        s.animatedProbe = 0;
+        return animation;
+    };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.resize(900, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    s.animationTime = 30000;
+
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    ASSERT_EQ(made, 1);
+    ASSERT_EQ(view.GetAnimationWindow(), animation);
+    EXPECT_EQ(animation->parent(), &view);
+    EXPECT_TRUE(view.IsAnimationShown());
+    EXPECT_FALSE(animation->isHidden());
+    const QRect chart = view.GetProfileChart()->geometry();
+    EXPECT_EQ(chart.width(), 900 - 150);
+    EXPECT_EQ(animation->geometry(), QRect(chart.right() + 1 + 10, chart.top(), 150, 600 - chart.top()));
+
+    auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(view.GetProfileChart(), "ColouredLines"));
+    ASSERT_NE(lines, nullptr);
+    s.animationTime = 61000;
+    EXPECT_EQ(view.ShowAnimationTimeLine(), 1);
+    BOOL active = FALSE;
+    double value = 0;
+    lines->GetActive(1, active);
+    lines->GetValue(1, value);
+    EXPECT_TRUE(active);
+    EXPECT_DOUBLE_EQ(value, 61000.0);
+
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    EXPECT_FALSE(view.IsAnimationShown());
+    EXPECT_TRUE(animation->isHidden());
+    lines->GetActive(1, active);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(view.ShowAnimationTimeLine(), 0) << "no time line while the animation is hidden";
+    EXPECT_EQ(view.GetProfileChart()->geometry().width(), 900);
+
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    EXPECT_EQ(made, 1) << "the window is kept for the life of the view";
+    EXPECT_FALSE(animation->isHidden());
+    // The window's own close takes the view out of animation mode.
+    view.OnUpdate(kHintPredictionLeft, DWORD(0));
+    EXPECT_FALSE(view.IsAnimationShown());
+    EXPECT_TRUE(animation->isHidden());
+}
+
+// Without a prediction to animate nothing is made and the chart keeps its
+// width.
+TEST(GraphViewLayout, AnimationWithoutAPredictionOpensNothing)
+{
+    CViewSetUp s(kFamilyReflow);
+    s.SetRun(2, 50);
+    CGraphView& view = s.Make(800, 500, false);
+    SGraphViewContext context = s.Context();
+    int asked = 0;
+    context.createAnimationWindow = [&asked](QWidget*) -> QWidget* { ++asked; return nullptr; };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.resize(800, 500);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(view.GetAnimationWindow(), nullptr);
+    EXPECT_EQ(view.GetProfileChart()->geometry().width(), 800);
+    EXPECT_EQ(view.ShowAnimationTimeLine(), 0);
 }
 
 // The docked oven bar sits under the time axis' labels and title, inside

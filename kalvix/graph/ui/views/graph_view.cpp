@@ -669,6 +669,13 @@ void CGraphView::LayoutCharts()
     if (m_animationShown && m_animationWindow != nullptr) {
         width -= m_animationWindow->width();
         m_animationWindow->setGeometry(width + 10, band, m_animationWindow->width(), height() - band);
+        if (m_animationWindow->isHidden()) {
+            m_animationWindow->show();
+            m_animationWindow->raise();
+            m_animationWindow->setFocus();
+        }
+    } else if (m_animationWindow != nullptr && !m_animationWindow->isHidden()) {
+        m_animationWindow->hide();
     }
     int height = this->height();
     if (m_deviationGraph != nullptr && m_deviationGraphShown) {

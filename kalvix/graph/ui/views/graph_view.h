@@ -137,6 +137,9 @@ struct SGraphViewContext
     // The animation window's virtual probe (its run, null without one, and
     // the probe's index) and the time it shows.
     std::function<CVekfile*(int& probeIndex, CMilliseconds& time)> animationVirtualProbe;
+    // Makes the prediction's animation window as a child of the view (null
+    // when there is nothing to animate); the view keeps it for its life.
+    std::function<QWidget*(QWidget* parent)> createAnimationWindow;
     // The document edits the tolerance curves on the chart.
     std::function<bool()> isCurveEditing;
     // A line of the oven-start line tool was dragged (its index and time):
@@ -261,6 +264,10 @@ public:
     double GetDeviationGraphHeight() const { return m_deviationGraphHeight; }
     BOOL IsAnimationShown() const { return m_animationShown; }
     void SetAnimationWindow(QWidget* window) { m_animationWindow = window; }
+    QWidget* GetAnimationWindow() const { return m_animationWindow; }
+    // Line 1 of the limit lines at the animation's time, while the animation
+    // shows a virtual probe; 1 when drawn.
+    int ShowAnimationTimeLine();
     void SetViewDataVisible(BOOL visible) { m_viewDataVisible = visible; }
     void SetLoggerAttributes(int sampleCount, const CMilliseconds& duration);
     // How many times the view repainted after a hint (tests).
@@ -325,6 +332,8 @@ public:
     const CRect& GetLegendRect() const { return m_legendRect; }
     int GetTitleBitmapHeight() const { return m_titleBitmapHeight; }
     void FillLimitLines(CVekfile* run);
+    // Line 1 at the animation's time (no repaint); false when not shown.
+    bool SetAnimationTimeLine();
     // The first slot of the threshold lines: the levels fill the slots up
     // to 19, never below slot 2 (slots 0 and 1 are the liquidus and the
     // animation's time), one less when the oven-start line is wanted.

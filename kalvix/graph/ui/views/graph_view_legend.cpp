@@ -3,6 +3,7 @@
 // header itself (the run's result as a picture of lamps with its caption,
 // and the legend's caption) is drawn after the chart.
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/graph/printed_report.h"
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace graph_view_legend {
 
@@ -144,7 +146,13 @@ int CGraphView::PositionLegend(CGraph* chart, long& left, long& top, long& right
     const bool header = !chart->GetPrinting() && HasLegendHeader();
     long newTop = axisTop + h / 2 + h + 15;
     if (chart->GetPrinting()) {
-        newTop = axisTop;
+        // Under the printed page's own header: a trend report's, a graph
+        // report's (15 pixels lower), or at the plot's top.
+        const int kind = GetPrintedReportKind();
+        newTop = kind == 11 ? axisTop + h / 2 + h
+                 : kind == 1 ? axisTop + h / 2 + h + 15
+                 : kind <= 0 ? axisTop
+                             : top;
     } else if (header) {
         const long e = axisTop + m_titleBitmapHeight + 35;
         if (GetRun() != nullptr && m_displayMode != 7)
@@ -156,10 +164,18 @@ int CGraphView::PositionLegend(CGraph* chart, long& left, long& top, long& right
     bottom = std::max(newTop + h, std::min<long>(bottomLimit, newTop + height));
     // A legend narrower than the picture over it is widened to it (the
     // chart takes the edge written back in the same drawing).
+    // Its samples keep their share: the symbol width grows with the legend.
+    CGLegend* legend = chart == m_trendChart ? m_trendLegend : chart == m_profileChart ? m_profileLegend : nullptr;
+    if (legend != nullptr)
+        legend->SetSymbolWidth(-1);
     if (header) {
         const int pictureWidth = LoadHeaderBitmap(GetHeaderBitmapId(2)).width();
-        if (right - left < pictureWidth)
+        if (right - left < pictureWidth && right > left) {
+            const int share = m_displayMode == 7 ? 25 : 10;
+            if (legend != nullptr)
+                legend->SetSymbolWidth(static_cast<int>(std::lround(share * static_cast<double>(pictureWidth) / (right - left))));
             left = right - pictureWidth;
+        }
     }
     m_legendRect = CRect(left, top, right, bottom);
     m_legendWidth = static_cast<int>(right - left);
@@ -280,7 +296,12 @@ void CGraphView::DrawChartHeader(CGraph* chart)
         if (!picture.isNull() && height > 0)
             painter->drawImage(QPoint(m_legendRect.left, y), picture, QRect(0, 0, picture.width(), height));
     }
-    if (m_legendVisible && !m_headerText.empty() && (!printing || chart == m_trendChart))
+    // On paper the profile chart names its probes only on a graph report of
+    // a run of several probes.
+    const CVekfile* run = GetRun();
+    const bool printedHeader = chart == m_trendChart
+                               || (GetPrintedReportKind() == 1 && run != nullptr && run->CountProbesOfType(0, false, true) > 1);
+    if (m_legendVisible && !m_headerText.empty() && (!printing || printedHeader))
         canvas.TextOut(m_legendRect.left, m_legendRect.top - h, m_headerText);
     canvas.SetBackMode(savedMode);
     font.SetName(savedName);

@@ -124,16 +124,7 @@ void CGraphView::FillLimitLines(CVekfile* run)
         m_ovenStartLineIndex = slot;
     }
     // The animation's current time.
-    int animationProbe = -1;
-    CMilliseconds animationTime;
-    if (m_animationShown && m_context.animationVirtualProbe
-        && m_context.animationVirtualProbe(animationProbe, animationTime) != nullptr) {
-        m_limitLines->SetPen(1, RGB(0, 0, 0), 0, 2);
-        m_limitLines->SetAxis(1, 3);
-        m_limitLines->SetLabel(1, formatter->FormatTime(animationTime) + " " + formatter->GetTimeUnitName(false, 0, false));
-        m_limitLines->SetValue(1, static_cast<double>(animationTime.GetMilliseconds()));
-        m_limitLines->SetActive(1, TRUE);
-    }
+    SetAnimationTimeLine();
     // The liquidus line of a reflow recipe.
     if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {
         const double liquidus = reflow->GetReflowTemperature().GetCelsius();
@@ -145,6 +136,31 @@ void CGraphView::FillLimitLines(CVekfile* run)
         m_limitLines->SetActive(0, options->LiquidusLineVisible && run->GetRunType() != 2 && run->GetRunType() != 8);
     }
     m_limitLines->SetVisible(TRUE);
+}
+
+int CGraphView::ShowAnimationTimeLine()
+{
+    if (!SetAnimationTimeLine())
+        return 0;
+    if (m_profileChart != nullptr)
+        m_profileChart->Repaint();
+    return 1;
+}
+
+bool CGraphView::SetAnimationTimeLine()
+{
+    int probe = -1;
+    CMilliseconds time;
+    CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (!m_animationShown || m_limitLines == nullptr || formatter == nullptr || !m_context.animationVirtualProbe
+        || m_context.animationVirtualProbe(probe, time) == nullptr)
+        return false;
+    m_limitLines->SetPen(1, RGB(0, 0, 0), 0, 2);
+    m_limitLines->SetAxis(1, 3);
+    m_limitLines->SetLabel(1, formatter->FormatTime(time) + " " + formatter->GetTimeUnitName(false, 0, false));
+    m_limitLines->SetValue(1, static_cast<double>(time.GetMilliseconds()));
+    m_limitLines->SetActive(1, TRUE);
+    return true;
 }
 
 void CGraphView::AddToleranceCurves(CVekfile* run)

@@ -275,6 +275,9 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         if (!m_animationShown)
             return;
         m_animationShown = FALSE;
+        if (m_limitLines != nullptr)
+            m_limitLines->SetActive(1, FALSE);
+        LayoutCharts();
         [[fallthrough]];
     case 19:
         if (hasData) {
@@ -287,6 +290,8 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         break;
     case 16:
         if (!m_animationShown) {
+            if (m_animationWindow == nullptr && m_context.createAnimationWindow)
+                m_animationWindow = m_context.createAnimationWindow(this);
             m_animationShown = TRUE;
             if (m_displayMode == 0)
                 ShowProfileChart();
@@ -294,6 +299,8 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 Show3DChart();
         } else {
             m_animationShown = FALSE;
+            if (m_limitLines != nullptr)
+                m_limitLines->SetActive(1, FALSE);
             if (hasData) {
                 ClearBuiltFlags();
                 m_viewReady = TRUE;

@@ -79,6 +79,49 @@ TEST_F(AnimationWndTest, EnlargeStopsTheSmallAnimationAndHandsOverTheBoardView)
     EXPECT_EQ(board->GetTimeIndex(), 0);
 }
 
+// The small window shows the board map and steps it with the playback;
+// every sample shown is told to the owner, whose time line follows the
+// predicted run's time of that sample.
+TEST_F(AnimationWndTest, BoardMapStepsAndTheOwnerHearsEachSample)
+{
+    CPredictor predictor;
+    CVekfile run;
+    auto* probe = new CProbeResult(0);
+    const std::vector<double> values(101, 25.0);
+    probe->AppendRawValues(values.data(), static_cast<int>(values.size()), 0);
+    run.AddProbeResult(probe);
+    QWidget parent;
+    CAnimationWnd wnd(&predictor, &run);
+    int told = 0;
+    wnd.SetSampleShownHandler([&told] { ++told; });
+    ASSERT_TRUE(wnd.Create(&parent));
+    ASSERT_NE(wnd.GetBoardView(), nullptr);
+    auto* board = wnd.findChild<CGNodedPcbWindow*>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->parentWidget(), &wnd);
+
+    wnd.StartAnimation();
+    EXPECT_EQ(told, 1) << "the first sample is shown at the start";
+    wnd.OnPause();
+    wnd.OnStepForward();
+    wnd.OnStepForward();
+    EXPECT_EQ(told, 3);
+    const int sample = wnd.GetPlayback().GetSampleIndex();
+    EXPECT_EQ(sample, 4);
+    EXPECT_EQ(board->GetTimeIndex(), sample);
+    EXPECT_EQ(wnd.GetCurrentTime().GetMilliseconds(), run.GetProbeSampleInterval(0).GetMilliseconds() * sample);
+    int index = -1;
+    EXPECT_EQ(wnd.GetVirtualProbe(index), &run);
+    EXPECT_EQ(index, 0);
+
+    wnd.OnEnd();
+    EXPECT_EQ(board->GetTimeIndex(), 99);
+    EXPECT_EQ(told, 4);
+    wnd.OnStepForward();
+    EXPECT_EQ(board->GetTimeIndex(), 100) << "the last step stops at the last sample";
+    EXPECT_EQ(told, 5);
+}
+
 TEST_F(AnimationWndTest, APredictedRunTooShortDoesNotPlay)
 {
     CPredictor predictor;

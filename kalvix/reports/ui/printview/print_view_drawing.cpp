@@ -2,6 +2,7 @@
 // footer line, the pass/fail lamps, the run details block, the chart and
 // the result-grid slices of the page.
 #include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/graph/printed_report.h"
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -736,6 +737,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
             painter->translate(r.left, r.top);
             painter->scale(static_cast<double>(r.Width()) / window.width,
                            static_cast<double>(r.Height()) / window.height);
+            const CPrintedReportScope printedKind(type);
             chart->Print(*painter, QRect(0, 0, window.width, window.height));
         }
         if (labels) {
