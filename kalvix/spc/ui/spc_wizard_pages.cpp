@@ -19,6 +19,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "platform/ui/data_exchange.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
@@ -97,6 +98,22 @@ constexpr UINT kZavTrendFolderName = 2705;
 constexpr const char* kTemporaryRunName = "TEMPFILE.VEK";
 
 constexpr double kF0MillisecondsPerMinute = 60000.0;
+
+// The start, run kind, tolerance bands and alarm state of a listed run, from
+// its header; a run that does not load keeps the unknown kind and no date.
+void ReadRunHeader(SFileObject& run)
+{
+    CVekfile loaded(0);
+    CString error;
+    if (!LoadVekfile(&loaded, run.m_strPath, error, 0))
+        return;
+    run.m_date = loaded.GetStartDateTime();
+    run.m_nRunType = loaded.GetRunType();
+    if (const CRecipe* recipe = loaded.GetRecipe())
+        if (const CToleranceCurve* curve = recipe->GetToleranceCurveCount() > 0 ? recipe->GetToleranceCurve(0) : nullptr)
+            run.m_nToleranceBandKind = curve->GetBandCount() >= 2 ? 2 : 1;
+    run.m_nAlarmState = loaded.GetResultsStatus(true);
+}
 
 constexpr UINT kF0PuName = 33721;
 
@@ -327,8 +344,12 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         for (int i = 0; i < trend->GetFileCount(); ++i) {
             SFileObject run;
             run.m_strPath = trend->GetFilePathAt(i);
-            if (const CFileStatus* status = trend->GetFileAt(i))
+            if (kind == 2) {
+                // The grid shows what each run's header says of it.
+                spc_wizard_pages::ReadRunHeader(run);
+            } else if (const CFileStatus* status = trend->GetFileAt(i)) {
                 run.m_date = COleDateTime(static_cast<long long>(status->m_ctime.GetTime()));
+            }
             wizard->AddRun(run);
         }
     }

@@ -1567,4 +1567,37 @@ TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
     fs::remove_all(dir);
 }
 
+// Changing the runs of a survey-family trend lists each run as its header
+// tells it: its start and its kind, not the file's time stamp.
+TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-headers-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    CSimpleTrendAnalysis trend;
+    for (int day : {3, 5}) {
+        auto run = MakeSampleRun(2, 20, [day](int probe, int) { return 200.0 + probe + day; }, true);
+        run->SetRunType(4);
+        run->SetStartDateTime(COleDateTime(2026, 3, day, 9, 30, 0));
+        const std::string path = (dir / ("survey" + std::to_string(day) + ".vek")).string();
+        ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+        ASSERT_TRUE(trend.AddFile(CString(path.c_str())));
+    }
+    std::ofstream(dir / "broken.vek") << "not a run";
+    ASSERT_TRUE(trend.AddFile(CString((dir / "broken.vek").string().c_str())));
+    CSPCWizard wizard(nullptr, &trend, 7, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 7);
+    const auto& runs = wizard.GetRuns();
+    ASSERT_EQ(runs.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(runs[i].m_nRunType, 4) << i;
+        ASSERT_EQ(runs[i].m_date.GetStatus(), COleDateTime::valid) << i;
+        EXPECT_EQ(runs[i].m_date.GetDay(), i == 0 ? 3 : 5);
+        EXPECT_EQ(runs[i].m_date.GetHour(), 9);
+    }
+    EXPECT_EQ(runs[2].m_nRunType, 12) << "a run that does not load stays of unknown kind";
+    fs::remove_all(dir);
+}
+
 } // namespace spc_wizard_test
