@@ -1291,6 +1291,15 @@ TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
 
 namespace spc_wizard_test {
 
+// An empty folder of the test's own, under the temporary folder.
+fs::path FreshSpcTestFolder(const char* name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-" + std::string(name) + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 // Every result hands the wizard parameters of its own analysis, worked out
 // over the whole oven unless the user picks zones.
 TEST(SpcWizard, EveryResultHandsOnParametersOfItsAnalysis)
@@ -1319,9 +1328,7 @@ TEST(SpcWizard, EveryResultHandsOnParametersOfItsAnalysis)
 TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-zones-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshSpcTestFolder("zones");
     auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
     const std::string path = (dir / "r.vek").string();
     ASSERT_TRUE(WriteSampleRun(sample.get(), path.c_str()));
@@ -1493,9 +1500,7 @@ TEST(SpcWizard, TheWaveSolderNoteShowsWhenTheyAreNotOffered)
 TEST(SpcWizard, TheRiseAndFallSlopesTakeTheRecipesSlopeTimes)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-risefall-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshSpcTestFolder("risefall");
     auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
     auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(sample->GetRecipe()->FindAnalysisParameters(5, 0));
     if (slope == nullptr) {
@@ -1529,9 +1534,7 @@ TEST(SpcWizard, TheRiseAndFallSlopesTakeTheRecipesSlopeTimes)
 TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-dates-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshSpcTestFolder("dates");
     CUnitsFormatter units;
     for (const bool on : {false, true}) {
         const fs::path ini = dir / (on ? "on.ini" : "off.ini");
@@ -1572,9 +1575,7 @@ TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
 TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-headers-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshSpcTestFolder("headers");
     CSimpleTrendAnalysis trend;
     for (int day : {3, 5}) {
         auto run = MakeSampleRun(2, 20, [day](int probe, int) { return 200.0 + probe + day; }, true);
