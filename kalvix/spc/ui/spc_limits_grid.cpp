@@ -1,5 +1,6 @@
 #include "kalvix/spc/ui/spc_limits_grid.h"
 
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -28,6 +29,8 @@ constexpr UINT kZavTemperatureHeader = 24060;
 constexpr UINT kZavTimeHeader = 33479;
 constexpr UINT kZavColumnDisorder[2] = {1334, 1336};
 constexpr int kZavHeaderHeight = 40;
+// Room beside the widest limit name.
+constexpr int kLimitNameMargin = 30;
 
 // A format of one %s filled with the text.
 CString FormatLimitsHeader(UINT id, const std::string& text)
@@ -153,6 +156,8 @@ void CSPCLimitsGrid::SetUpGrid(bool round)
         SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), LimitsText(textId) + suffix);
         SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), FormatForCell(values[static_cast<size_t>(row - 1)], round));
     }
+    // The limit names show whole, with their units.
+    SetColWidth(0, 0, CalcGridColumnTextWidth(this, 0) + kLimitNameMargin);
     EnableRowSizing(FALSE);
     EnableColSizing(FALSE);
     LockUpdate(locked);
@@ -290,6 +295,7 @@ void CSPCLimitsGridZAV::SetUpGrid(bool round)
             milliseconds = (milliseconds + 500) / 1000 * 1000;
         SetValueRange(CGXRange(static_cast<ROWCOL>(row), 2), CString(units.FormatTime(milliseconds).c_str()));
     }
+    SetColWidth(0, 0, CalcGridColumnTextWidth(this, 0) + kLimitNameMargin);
     EnableRowSizing(FALSE);
     EnableColSizing(FALSE);
     LockUpdate(locked);

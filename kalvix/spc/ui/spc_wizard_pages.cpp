@@ -10,6 +10,17 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "platform/ui/data_exchange.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
@@ -21,6 +32,7 @@
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
@@ -80,11 +92,28 @@ constexpr UINT kReferencePattern = 747;
 constexpr UINT kNameColumn = 33434;
 constexpr UINT kFolderColumn = 33435;
 constexpr UINT kDateColumn = 33437;
+constexpr int kDateColumnWidth = 80;
 constexpr UINT kChooseFolderTitle = 630;
 constexpr UINT kZavTrendFolderName = 2705;
 constexpr const char* kTemporaryRunName = "TEMPFILE.VEK";
 
 constexpr double kF0MillisecondsPerMinute = 60000.0;
+
+// The start, run kind, tolerance bands and alarm state of a listed run, from
+// its header; a run that does not load keeps the unknown kind and no date.
+void ReadRunHeader(SFileObject& run)
+{
+    CVekfile loaded(0);
+    CString error;
+    if (!LoadVekfile(&loaded, run.m_strPath, error, 0))
+        return;
+    run.m_date = loaded.GetStartDateTime();
+    run.m_nRunType = loaded.GetRunType();
+    if (const CRecipe* recipe = loaded.GetRecipe())
+        if (const CToleranceCurve* curve = recipe->GetToleranceCurveCount() > 0 ? recipe->GetToleranceCurve(0) : nullptr)
+            run.m_nToleranceBandKind = curve->GetBandCount() >= 2 ? 2 : 1;
+    run.m_nAlarmState = loaded.GetResultsStatus(true);
+}
 
 constexpr UINT kF0PuName = 33721;
 
@@ -252,17 +281,22 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         m_list = new CFileStringListCtrl(this);
         m_list->SetFormatter(units);
         m_list->SetShowFolder(kind == 0 ? 1 : 0);
-        m_list->SetShowDate(1);
+        // The runs' start dates are a developer's column.
+        const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+        const bool dates = debug != nullptr && debug->GetShowSPCDatesInWizard();
+        m_list->SetShowDate(dates ? 1 : 0);
         QStringList headers{ToQt(LoadWizardString(kNameColumn))};
-        if (kind == 0)
-            headers << ToQt(LoadWizardString(kFolderColumn));
-        headers << ToQt(LoadWizardString(kDateColumn));
+        headers << (kind == 0 ? ToQt(LoadWizardString(kFolderColumn)) : QString());
+        if (dates)
+            headers << ToQt(LoadWizardString(kDateColumn));
         m_list->setHeaderLabels(headers);
+        // The dates stay in the third column, with or without the folders.
+        m_list->setColumnHidden(1, kind != 0);
+        if (dates)
+            m_list->setColumnWidth(2, kDateColumnWidth);
         m_list->setRootIsDecorated(false);
         m_list->header()->setSectionsClickable(true);
-        // Without the folder column the dates stand in the second column.
-        connect(m_list->header(), &QHeaderView::sectionClicked, this,
-                [this, kind](int section) { SortList(kind == 0 || section == 0 ? section : 2); });
+        connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int section) { SortList(section); });
         AddControl(m_list, IDC_SPC_RUN_LIST);
         layout->addWidget(m_list, 1);
     }
@@ -310,8 +344,12 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         for (int i = 0; i < trend->GetFileCount(); ++i) {
             SFileObject run;
             run.m_strPath = trend->GetFilePathAt(i);
-            if (const CFileStatus* status = trend->GetFileAt(i))
+            if (kind == 2) {
+                // The grid shows what each run's header says of it.
+                spc_wizard_pages::ReadRunHeader(run);
+            } else if (const CFileStatus* status = trend->GetFileAt(i)) {
                 run.m_date = COleDateTime(static_cast<long long>(status->m_ctime.GetTime()));
+            }
             wizard->AddRun(run);
         }
     }
@@ -890,6 +928,13 @@ constexpr double kHighestF0Celsius = 1370.0;
 constexpr double kSmallestZValueCelsius = 0.1;
 constexpr UINT kBandFromLabel = 41956;
 constexpr UINT kBandToLabel = 41957;
+constexpr UINT kZoneWholeOvenLabel = 42300;
+constexpr UINT kZoneRangeLabel = 42301;
+constexpr UINT kZoneTextLabel = 42302;
+constexpr UINT kContactLevelLabel = 42303;
+constexpr UINT kParallelismLabel = 42304;
+constexpr UINT kWaveSolderNoteText = 42305;
+constexpr const char* kSpcAllZonesGroupName = "full";
 
 bool IsTemperatureBandSelection(int id)
 {
@@ -944,9 +989,81 @@ CAnalysisParameters* CreateSelectionParameters(int id, int temperatureUnit)
     }
     if (id == 33481)
         return new CAreaUnderCurveAnalysisParameters();
-    if (id == 24167 || IsTemperatureBandSelection(id))
+    if (id == 24166 || id == 24167 || IsTemperatureBandSelection(id))
         return new CSolarAnalysisParameters();
+    if (id == 33439 || id == 33440 || id == 33441)
+        return new CMaximumMinimumAnalysisParameters();
+    if (id == 33444 || id == 33445 || id == 24193 || id == 24194)
+        return new CRiseFallAnalysisParameters();
+    if (id == 33448)
+        return new CPeakDifferenceAnalysisParameters();
+    if (id == 33449)
+        return new CVantrelValueAnalysisParameters();
+    if (id == 33461)
+        return new CHWIAnalysisParameters();
+    if (id == 24104 || id == 24105)
+        return new CReflowMarquonAnalysisParameters();
+    if (IsWaveSolderRunSelection(id))
+        return new CWaveSolderAnalysisParameters();
     return nullptr;
+}
+
+// The results that keep their analysis' own defaults: neither the trend's
+// nor the recipe's parameters are taken.
+bool KeepsClassDefaults(int id)
+{
+    switch (id) {
+    case 24104: case 24105: case 24166: case 24167: case 33452: case 33455: case 33457: case 33461: case 33462:
+    case 33463: case 33591:
+        return true;
+    default: return false;
+    }
+}
+
+// The single-level results take their level from the trend or the default,
+// never from the recipe.
+bool TakesOnlyExistingParameters(int id)
+{
+    return id == 33465 || id == 33592;
+}
+
+// The analysis types whose recipe parameters a new SPC proposes.
+bool RecipeProposesParameters(int type)
+{
+    switch (type) {
+    case 3: case 4: case 5: case 7: case 9: case 10: case 12: case 17: case 23: case 28: return true;
+    default: return false;
+    }
+}
+
+// The slope parameters whose period the time row shows: the result's own, or
+// a wave-solder result's nested ones.
+CSlopeAnalysisParameters* SelectionSlope(int id, CAnalysisParameters* parameters)
+{
+    if (IsSlopeTimeSelection(id))
+        return dynamic_cast<CSlopeAnalysisParameters*>(parameters);
+    if (id == 24132 || id == 33450)
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(parameters))
+            return &wave->m_slope;
+    return nullptr;
+}
+
+// The time the result is worked out over, for the results with a time row.
+std::int64_t GetSelectionTime(int id, CAnalysisParameters* parameters)
+{
+    if (CSlopeAnalysisParameters* slope = SelectionSlope(id, parameters))
+        return slope->GetSlopePeriod().GetMilliseconds();
+    if (auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(parameters))
+        return riseFall->GetTimeSetting().GetMilliseconds();
+    return 0;
+}
+
+void SetSelectionTime(int id, CAnalysisParameters* parameters, std::int64_t milliseconds)
+{
+    if (CSlopeAnalysisParameters* slope = SelectionSlope(id, parameters))
+        slope->SetSlopePeriod(CMilliseconds(milliseconds));
+    else if (auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(parameters))
+        riseFall->SetTimeSetting(CMilliseconds(milliseconds));
 }
 
 // Tells a refusal of the units formatter.
@@ -1077,7 +1194,53 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     band->addWidget(new QLabel(temperatureUnit, m_bandRow));
     band->addStretch();
     layout->addWidget(m_bandRow);
+
+    m_contactRow = new QWidget(this);
+    auto* contact = new QHBoxLayout(m_contactRow);
+    contact->setContentsMargins(0, 0, 0, 0);
+    contact->setSpacing(10);
+    auto* contactLevel = new QCheckBox(ToQt(LoadWizardString(kContactLevelLabel)), m_contactRow);
+    auto* contactTemperature = new QLineEdit(m_contactRow);
+    AddControl(contactLevel, IDC_SPC_CONTACT_LEVEL_USED);
+    AddControl(contactTemperature, IDC_SPC_CONTACT_TEMPERATURE);
+    contact->addWidget(contactLevel);
+    contact->addWidget(contactTemperature);
+    contact->addWidget(new QLabel(temperatureUnit, m_contactRow));
+    contact->addStretch();
+    layout->addWidget(m_contactRow);
+    m_parallelismRow = new QCheckBox(ToQt(LoadWizardString(kParallelismLabel)), this);
+    AddControl(m_parallelismRow, IDC_SPC_PARALLELISM);
+    layout->addWidget(m_parallelismRow);
+
+    m_zoneRow = new QWidget(this);
+    auto* zone = new QHBoxLayout(m_zoneRow);
+    zone->setContentsMargins(0, 0, 0, 0);
+    zone->setSpacing(10);
+    auto* wholeOven = new QRadioButton(ToQt(LoadWizardString(kZoneWholeOvenLabel)), m_zoneRow);
+    auto* zoneRange = new QRadioButton(ToQt(LoadWizardString(kZoneRangeLabel)), m_zoneRow);
+    auto* zoneText = new QLineEdit(m_zoneRow);
+    AddControl(wholeOven, IDC_SPC_ZONE_WHOLE_OVEN);
+    AddControl(zoneRange, IDC_SPC_ZONE_RANGE);
+    AddControl(zoneText, IDC_SPC_ZONE_TEXT);
+    zone->addWidget(wholeOven);
+    zone->addWidget(zoneRange);
+    zone->addWidget(new QLabel(ToQt(LoadWizardString(kZoneTextLabel)), m_zoneRow));
+    zone->addWidget(zoneText);
+    zone->addStretch();
+    layout->addWidget(m_zoneRow);
+    auto* note = new QLabel(ToQt(LoadWizardString(kWaveSolderNoteText)), this);
+    note->setWordWrap(true);
+    m_waveSolderNote = note;
+    AddControl(note, IDC_SPC_WAVE_SOLDER_NOTE);
+    layout->addWidget(note);
+    // The wave-solder results are missing only while an SPC of another
+    // result is being changed.
+    note->setVisible(pageMode == 2 && !waveSolder);
     layout->addStretch();
+    connect(contactLevel, &QCheckBox::toggled, this,
+            [this](bool on) { EnableDlgItem(IDC_SPC_CONTACT_TEMPERATURE, on); });
+    connect(wholeOven, &QRadioButton::toggled, this, [this] { OnZoneModeChanged(); });
+    connect(zoneRange, &QRadioButton::toggled, this, [this] { OnZoneModeChanged(); });
     connect(useThreshold, &QCheckBox::toggled, this, [this] { UpdateAreaControls(); });
     connect(useWindow, &QCheckBox::toggled, this, [this] { UpdateAreaControls(); });
 
@@ -1111,7 +1274,8 @@ int CSPCWizSelectAnalysis::SelectedId() const
 
 bool CSPCWizSelectAnalysis::HasTimeRow() const
 {
-    return spc_analysis_page::IsSlopeTimeSelection(m_nSelectionId);
+    return spc_analysis_page::IsSlopeTimeSelection(m_nSelectionId) || m_nSelectionId == 24132
+           || m_nSelectionId == 33450 || m_nSelectionId == 24193 || m_nSelectionId == 24194;
 }
 
 bool CSPCWizSelectAnalysis::HasLevel() const
@@ -1147,25 +1311,17 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
     delete m_pParameters;
     m_nSelectionId = id;
     m_pParameters = CreateSelectionParameters(id, units.GetTemperatureUnit());
-    // Changing a trend's result starts from the parameters it had.
-    bool loaded = false;
-    if (m_pParameters != nullptr && (m_nPageMode == 2 || m_nPageMode == 8) && m_pSpc->GetTrendAnalysis() != nullptr) {
-        const CTrendAnalysisParameters* item = m_pSpc->GetTrendAnalysis()->GetParameters(0);
-        const CAnalysisParameters* existing = item != nullptr ? item->GetAnalysisParameters() : nullptr;
-        if (existing != nullptr && existing->GetType() == m_pParameters->GetType()) {
-            m_pParameters->CopyFrom(existing);
-            loaded = true;
-        }
-    }
-    // Else the sample run's recipe proposes them: its first level only, and
-    // no level for the single-level results or where a ZAV level is due.
+    // Changing a trend's result starts from the parameters it had; else the
+    // sample run's recipe proposes them.
+    const bool loaded = !KeepsClassDefaults(id) && LoadExistingParameters();
     const CRecipe* recipe = m_pSpc->GetSampleRun() != nullptr ? m_pSpc->GetSampleRun()->GetRecipe() : nullptr;
-    const bool recipeLevels = id != 33465 && id != 33592 && !m_pSpc->m_bZavInstallation;
-    if (m_pParameters != nullptr && !loaded && recipe != nullptr && (!HasLevel() || recipeLevels)) {
-        const CAnalysisParameters* proposed = recipe->FindAnalysisParameters(m_pParameters->GetType(), 0);
-        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(proposed);
-        if (proposed != nullptr && (levels == nullptr || levels->GetLevelCount() > 0))
-            m_pParameters->CopyFrom(proposed);
+    const bool recipeLevels = !TakesOnlyExistingParameters(id) && !m_pSpc->m_bZavInstallation;
+    if (!loaded && !KeepsClassDefaults(id) && (!HasLevel() || recipeLevels))
+        LoadRecipeDefaults(recipe);
+    if (m_pParameters != nullptr && !IsZoneSelection(id)) {
+        CZoneCalculation wholeOven;
+        wholeOven.SetCalculationType(CZoneCalculation::typeWholeRun);
+        m_pParameters->SetZoneCalculation(wholeOven);
     }
     if (HasLevel()) {
         auto* levels = static_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters);
@@ -1176,11 +1332,17 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
         levels->SetLevelAbove(0, id == 33465 || above ? 1 : 0);
         SetDlgItemText(IDC_SPC_SELECTION_LEVEL, CString(FormatTemperatureText(levels->GetLevel(0)).toUtf8().constData()));
     }
-    if (HasTimeRow()) {
-        const auto* slope = static_cast<const CSlopeAnalysisParameters*>(m_pParameters);
-        SetDlgItemText(IDC_SPC_SELECTION_TIME,
-                       CString(units.FormatTime(slope->GetSlopePeriod().GetMilliseconds()).c_str()));
+    if (HasTimeRow())
+        SetDlgItemText(IDC_SPC_SELECTION_TIME, CString(units.FormatTime(GetSelectionTime(id, m_pParameters)).c_str()));
+    if (id == 33456 || id == 33458) {
+        const auto* wave = static_cast<const CWaveSolderAnalysisParameters*>(m_pParameters);
+        CheckDlgButton(IDC_SPC_CONTACT_LEVEL_USED, wave->m_nLevelSwitch != 0);
+        const double level = wave->m_level.GetLevelCount() > 0 ? wave->m_level.GetLevel(0) : 0.0;
+        SetDlgItemText(IDC_SPC_CONTACT_TEMPERATURE, CString(FormatTemperatureText(level).toUtf8().constData()));
+        EnableDlgItem(IDC_SPC_CONTACT_TEMPERATURE, wave->m_nLevelSwitch != 0);
+        CheckDlgButton(IDC_SPC_PARALLELISM, wave->m_nContactOption != 0);
     }
+    ShowZoneGroup();
     if (IsQuartzInversion()) {
         const auto* qi = static_cast<const CQIAnalysisParameters*>(m_pParameters);
         m_upperDistance = qi->GetHighTemperature().GetCelsius();
@@ -1230,6 +1392,142 @@ void CSPCWizSelectAnalysis::ShowParameterControls()
     m_f0Row->setVisible(m_nSelectionId == 33451);
     m_areaRow->setVisible(m_nSelectionId == 33481);
     m_bandRow->setVisible(spc_analysis_page::IsTemperatureBandSelection(m_nSelectionId));
+    m_contactRow->setVisible(m_nSelectionId == 33456);
+    m_parallelismRow->setVisible(m_nSelectionId == 33458);
+    m_zoneRow->setVisible(IsZoneSelection(m_nSelectionId) && !m_zoneGroups.empty());
+}
+
+bool CSPCWizSelectAnalysis::IsZoneSelection(int selectionId)
+{
+    return (selectionId >= 33439 && selectionId <= 33443) || (selectionId >= 33446 && selectionId <= 33448);
+}
+
+CString CSPCWizSelectAnalysis::FormatZoneRange(int first, int last, const std::vector<COvenZoneGroup>& groups)
+{
+    CString text;
+    if (FindZoneGroupName(&groups, first + 1, last + 1, text))
+        return text;
+    if (first == last)
+        text.Format("%d", first + 1);
+    else
+        text.Format("%d-%d", first + 1, last + 1);
+    return text;
+}
+
+bool CSPCWizSelectAnalysis::LoadExistingParameters()
+{
+    if (m_pParameters == nullptr || (m_nPageMode != 2 && m_nPageMode != 8) || m_pSpc->GetTrendAnalysis() == nullptr)
+        return false;
+    const CTrendAnalysisParameters* item = m_pSpc->GetTrendAnalysis()->GetParameters(0);
+    const CAnalysisParameters* existing = item != nullptr ? item->GetAnalysisParameters() : nullptr;
+    if (existing == nullptr || existing->GetType() != m_pParameters->GetType())
+        return false;
+    m_pParameters->CopyFrom(existing);
+    return true;
+}
+
+void CSPCWizSelectAnalysis::LoadRecipeDefaults(const CRecipe* recipe)
+{
+    using namespace spc_analysis_page;
+    if (m_pParameters == nullptr || recipe == nullptr)
+        return;
+    const int type = m_pParameters->GetType();
+    const CAnalysisParameters* proposed = recipe->FindAnalysisParameters(type, 0);
+    if (proposed != nullptr && RecipeProposesParameters(type)) {
+        // The sample run is a scratch copy: its first entry is all it proposes,
+        // and an empty list proposes nothing.
+        std::unique_ptr<CAnalysisParameters> first(proposed->Clone());
+        bool empty = false;
+        if (auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(first.get())) {
+            empty = levels->GetLevelCount() == 0;
+            levels->TruncateLevels(1);
+        } else if (auto* ranges = dynamic_cast<CRiseFallAnalysisParameters*>(first.get())) {
+            empty = ranges->GetRangeCount() == 0;
+            ranges->TruncateRanges(1);
+        } else if (auto* schedules = dynamic_cast<CVantrelValueAnalysisParameters*>(first.get())) {
+            empty = schedules->GetCureScheduleCount() == 0;
+            schedules->TruncateCureSchedules(1);
+        }
+        if (!empty)
+            m_pParameters->CopyFrom(first.get());
+    }
+    // The rise and fall results take their time from the recipe's slopes.
+    if (m_nSelectionId == 24193 || m_nSelectionId == 24194)
+        if (const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0)))
+            SetSelectionTime(m_nSelectionId, m_pParameters,
+                             (m_nSelectionId == 24193 ? slope->GetSlopePeriod() : slope->GetNegativeSlopePeriod())
+                                 .GetMilliseconds());
+    // A zone result keeps the recipe's zones; that is all the maximum and
+    // peak difference results take.
+    if (proposed != nullptr && IsZoneSelection(m_nSelectionId))
+        m_pParameters->SetZoneCalculation(proposed->GetZoneCalculation());
+}
+
+void CSPCWizSelectAnalysis::ShowZoneGroup()
+{
+    m_nHeatedZones = 1;
+    m_zoneGroups.clear();
+    const CVekfile* run = m_pSpc->GetSampleRun();
+    const COven* oven = run != nullptr ? run->GetOven() : nullptr;
+    if (!IsZoneSelection(m_nSelectionId) || oven == nullptr || m_pParameters == nullptr)
+        return;
+    m_nHeatedZones = std::max(1, oven->GetHeatedZoneCount());
+    oven->BuildZoneGroups(m_zoneGroups, CString(spc_analysis_page::kSpcAllZonesGroupName));
+    const CZoneCalculation& zones = m_pParameters->GetZoneCalculation();
+    const bool range = zones.GetCalculationType() == CZoneCalculation::typeRanges;
+    CheckRadioButton(IDC_SPC_ZONE_WHOLE_OVEN, IDC_SPC_ZONE_RANGE, range ? IDC_SPC_ZONE_RANGE : IDC_SPC_ZONE_WHOLE_OVEN);
+    CString text;
+    if (range && zones.GetRangeCount() > 0) {
+        int first = 0, last = 0;
+        zones.GetRange(first, last, 0);
+        text = FormatZoneRange(first, last, m_zoneGroups);
+    }
+    SetDlgItemText(IDC_SPC_ZONE_TEXT, text);
+    OnZoneModeChanged();
+}
+
+void CSPCWizSelectAnalysis::OnZoneModeChanged()
+{
+    const bool range = IsDlgButtonChecked(IDC_SPC_ZONE_RANGE) != 0;
+    EnableDlgItem(IDC_SPC_ZONE_TEXT, range);
+    if (range && m_zoneRow->isVisible())
+        if (QWidget* text = GetDlgItem(IDC_SPC_ZONE_TEXT))
+            text->setFocus();
+}
+
+namespace spc_analysis_page {
+struct SSpcZoneExchange
+{
+    int maxZone;
+    const std::vector<COvenZoneGroup>* groups;
+    std::vector<int> firsts;
+    std::vector<int> lasts;
+};
+} // namespace spc_analysis_page
+
+bool CSPCWizSelectAnalysis::StoreZoneCalculation()
+{
+    if (m_pParameters == nullptr)
+        return true;
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeWholeRun);
+    if (IsZoneSelection(m_nSelectionId) && !m_zoneGroups.empty() && IsDlgButtonChecked(IDC_SPC_ZONE_RANGE)) {
+        spc_analysis_page::SSpcZoneExchange exchange{m_nHeatedZones, &m_zoneGroups, {}, {}};
+        const BOOL read = kalvix::ui::RunDataExchange(
+            this, TRUE,
+            [](void* context, CDataExchange* pDX) {
+                auto* zone = static_cast<spc_analysis_page::SSpcZoneExchange*>(context);
+                DDX_ZoneRanges(0, pDX, IDC_SPC_ZONE_TEXT, zone->maxZone, zone->firsts, zone->lasts, 1, zone->groups);
+            },
+            &exchange);
+        if (!read || exchange.firsts.empty() || exchange.lasts.empty())
+            return false;
+        zones.SetCalculationType(CZoneCalculation::typeRanges);
+        zones.ClearRanges();
+        zones.AddRange(exchange.firsts[0] - 1, exchange.lasts[0] - 1);
+    }
+    m_pParameters->SetZoneCalculation(zones);
+    return true;
 }
 
 void CSPCWizSelectAnalysis::UpdateAreaControls()
@@ -1303,7 +1601,7 @@ bool CSPCWizSelectAnalysis::StoreParameters()
         if (!units.ReadTimeField(text, milliseconds, true, 0, false, 0, false, false, &message)
             || !units.CheckTimeRange(milliseconds, kShortestSelectionTimeMs, kLongestSelectionTimeMs, false, 0, &message))
             return refuse(IDC_SPC_SELECTION_TIME);
-        static_cast<CSlopeAnalysisParameters*>(m_pParameters)->SetSlopePeriod(CMilliseconds(milliseconds));
+        SetSelectionTime(m_nSelectionId, m_pParameters, milliseconds);
     }
     if (HasLevel()) {
         double celsius = 0;
@@ -1390,7 +1688,27 @@ bool CSPCWizSelectAnalysis::StoreParameters()
             area->EndTime = CMilliseconds(end);
         }
     }
-    return true;
+    if (m_nSelectionId == 33456) {
+        // The contact time over a temperature: the single level (above) of
+        // the nested level parameters.
+        auto* wave = static_cast<CWaveSolderAnalysisParameters*>(m_pParameters);
+        const bool levelUsed = IsDlgButtonChecked(IDC_SPC_CONTACT_LEVEL_USED) != 0;
+        if (levelUsed) {
+            double lowest = 0, highest = 0, celsius = 0;
+            ProductTemperatureRange(units, lowest, highest);
+            if (!units.ReadTemperatureField(GetDlgItemText(IDC_SPC_CONTACT_TEMPERATURE).GetString(), celsius, true,
+                                            &message)
+                || !units.CheckTemperatureRange(celsius, lowest, highest, true, false, 0, &message))
+                return refuse(IDC_SPC_CONTACT_TEMPERATURE);
+            wave->m_level.TruncateLevels(0);
+            wave->m_level.AddLevel(celsius, 1, -1);
+        }
+        wave->m_nLevelSwitch = levelUsed ? 1 : 0;
+    }
+    if (m_nSelectionId == 33458)
+        static_cast<CWaveSolderAnalysisParameters*>(m_pParameters)->m_nContactOption =
+            IsDlgButtonChecked(IDC_SPC_PARALLELISM) != 0 ? 1 : 0;
+    return StoreZoneCalculation();
 }
 
 void CSPCWizSelectAnalysis::OnActivatePage(BOOL activate, BOOL forward)

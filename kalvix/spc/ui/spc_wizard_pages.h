@@ -9,6 +9,8 @@
 #include <vector>
 
 class CAnalysisParameters;
+class COvenZoneGroup;
+class CRecipe;
 class CFileListBox;
 class CGlobalOptions;
 class CFileStringListCtrl;
@@ -69,6 +71,13 @@ inline constexpr int IDC_SPC_AREA_START = 5134;
 inline constexpr int IDC_SPC_AREA_END = 5135;
 inline constexpr int IDC_SPC_BAND_FIRST = 5396;
 inline constexpr int IDC_SPC_BAND_SECOND = 5398;
+inline constexpr int IDC_SPC_ZONE_WHOLE_OVEN = 33533;
+inline constexpr int IDC_SPC_ZONE_RANGE = 33535;
+inline constexpr int IDC_SPC_ZONE_TEXT = 33536;
+inline constexpr int IDC_SPC_CONTACT_LEVEL_USED = 5194;
+inline constexpr int IDC_SPC_CONTACT_TEMPERATURE = 5196;
+inline constexpr int IDC_SPC_PARALLELISM = 5193;
+inline constexpr int IDC_SPC_WAVE_SOLDER_NOTE = 4872;
 
 class CSPCWizardPage : public CWizardDlgBase
 {
@@ -215,8 +224,22 @@ public:
     void OnLowerDistanceChanged();
     void SetUnits(const CUnitsFormatter* units) { m_pUnits = units; }
     const CAnalysisParameters* GetParameters() const { return m_pParameters; }
+    // Whether the selection is worked out over the whole oven or a range of
+    // its heated zones.
+    static bool IsZoneSelection(int selectionId);
+    // The zone range as the user reads it: a zone group's name, "3" or "2-4"
+    // (first and last zero-based).
+    static CString FormatZoneRange(int first, int last, const std::vector<COvenZoneGroup>& groups);
+    int GetHeatedZoneCount() const { return m_nHeatedZones; }
+    void OnZoneModeChanged();
 
 private:
+    // The trend's own parameters of the same kind, in the edit modes.
+    bool LoadExistingParameters();
+    // The sample run's recipe's parameters of the same kind, first entry only.
+    void LoadRecipeDefaults(const CRecipe* recipe);
+    void ShowZoneGroup();
+    bool StoreZoneCalculation();
     int SelectedId() const;
     bool HasTimeRow() const;
     bool HasLevel() const;
@@ -241,6 +264,12 @@ private:
     QWidget* m_f0Row = nullptr;
     QWidget* m_areaRow = nullptr;
     QWidget* m_bandRow = nullptr;
+    QWidget* m_zoneRow = nullptr;
+    QWidget* m_contactRow = nullptr;
+    QWidget* m_parallelismRow = nullptr;
+    QWidget* m_waveSolderNote = nullptr;
+    int m_nHeatedZones = 1;
+    std::vector<COvenZoneGroup> m_zoneGroups;
     CAnalysisParameters* m_pParameters = nullptr;
     const CUnitsFormatter* m_pUnits = nullptr;
     double m_upperDistance = 0;

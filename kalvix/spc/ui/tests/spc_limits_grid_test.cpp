@@ -1,5 +1,6 @@
 // The SPC limits column: the rows of one or two sets, the values in the
 // user's units and back, the defaults and the order check.
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/spc/ui/spc_limits_grid.h"
@@ -97,6 +98,24 @@ TEST(SpcLimitsGrid, TheRolesOfTheRowsFollowTheLayout)
     EXPECT_EQ(two.grid->GetTarget(), 100);
     EXPECT_EQ(two.grid->GetInnerUpper(), 120);
     EXPECT_EQ(two.grid->GetOuterLower(), 60);
+}
+
+// The limit names show whole beside their values, in either layout and for
+// the ZAV grid's rows.
+TEST(SpcLimitsGrid, TheLimitNamesFitTheirColumn)
+{
+    for (const bool twoSets : {false, true}) {
+        SLimitsGridFixture shown(2, twoSets, {});
+        for (int row = 1; row <= static_cast<int>(shown.grid->GetRowCount()); ++row)
+            EXPECT_GE(shown.grid->GetColWidth(0), CalcGridCellTextWidth(shown.grid.get(), row, 0, FALSE) + 30)
+                << "row " << row << " of " << (twoSets ? "two sets" : "one set");
+    }
+    CUnitsFormatter units;
+    CSPCLimitsGridZAV zav;
+    zav.m_pUnits = &units;
+    zav.SetUpGrid(false);
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_GE(zav.GetColWidth(0), CalcGridCellTextWidth(&zav, row, 0, FALSE) + 30) << row;
 }
 
 // Limits rising from top to bottom are refused with the message of the

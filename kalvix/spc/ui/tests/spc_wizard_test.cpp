@@ -1275,3 +1275,330 @@ TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/model/recipes/recipe.h"
+
+#include <QCheckBox>
+#include <QTreeWidget>
+
+namespace spc_wizard_test {
+
+// An empty folder of the test's own, under the temporary folder.
+fs::path FreshSpcTestFolder(const char* name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-" + std::string(name) + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Every result hands the wizard parameters of its own analysis, worked out
+// over the whole oven unless the user picks zones.
+TEST(SpcWizard, EveryResultHandsOnParametersOfItsAnalysis)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    for (int mode : {0, 6}) {
+        for (int id : CSPCWizSelectAnalysis::SelectionsOfMode(mode, true, false)) {
+            CSimpleTrendAnalysis trend;
+            CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+            CSPCWizSelectAnalysis page(&wizard, mode);
+            page.SetUnits(&units);
+            ChooseResult(page, id);
+            SToldTexts told;
+            page.IsPageComplete(TRUE);
+            const CAnalysisParameters* parameters = wizard.GetSelectionParameters();
+            ASSERT_NE(parameters, nullptr) << id;
+            EXPECT_EQ(parameters->GetType(), GetSelectionAnalysisType(id) & 0xffff) << id;
+            EXPECT_EQ(parameters->GetZoneCalculation().GetCalculationType(), CZoneCalculation::typeWholeRun) << id;
+        }
+    }
+}
+
+// A zone result over the sample run's oven: a zone, a stretch of zones or a
+// zone group's name; a zone the oven does not have is refused.
+TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = FreshSpcTestFolder("zones");
+    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    const std::string path = (dir / "r.vek").string();
+    ASSERT_TRUE(WriteSampleRun(sample.get(), path.c_str()));
+    struct SZoneCase
+    {
+        int selection;
+        const char* text;   // nullptr: the whole oven
+        bool accepted;
+        int first, last;
+    } cases[] = {
+        {33439, nullptr, true, 0, 0}, {33439, "3", true, 2, 2},  {33446, "2-4", true, 1, 3},
+        {33448, "full", true, 0, 3},  {33442, "5", false, 0, 0}, {33440, "4-2", false, 0, 0},
+    };
+    for (const SZoneCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        SFileObject run;
+        run.m_strPath = path.c_str();
+        wizard.AddRun(run);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        ChooseResult(page, c.selection);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page.GetHeatedZoneCount(), 4);
+        ASSERT_FALSE(page.GetDlgItem(IDC_SPC_ZONE_TEXT)->isEnabled()) << "the whole oven to begin with";
+        if (c.text != nullptr) {
+            page.CheckRadioButton(IDC_SPC_ZONE_WHOLE_OVEN, IDC_SPC_ZONE_RANGE, IDC_SPC_ZONE_RANGE);
+            EXPECT_TRUE(page.GetDlgItem(IDC_SPC_ZONE_TEXT)->isEnabled());
+            page.SetDlgItemText(IDC_SPC_ZONE_TEXT, CString(c.text));
+        }
+        SToldTexts told;
+        EXPECT_EQ(page.IsPageComplete(TRUE) != 0, c.accepted) << c.selection << " " << (c.text ? c.text : "oven");
+        EXPECT_EQ(told.texts.empty(), c.accepted) << c.selection;
+        if (!c.accepted)
+            continue;
+        const CZoneCalculation& zones = wizard.GetSelectionParameters()->GetZoneCalculation();
+        if (c.text == nullptr) {
+            EXPECT_EQ(zones.GetCalculationType(), CZoneCalculation::typeWholeRun);
+            continue;
+        }
+        ASSERT_EQ(zones.GetCalculationType(), CZoneCalculation::typeRanges) << c.text;
+        ASSERT_EQ(zones.GetRangeCount(), 1);
+        int first = -1, last = -1;
+        zones.GetRange(first, last, 0);
+        EXPECT_EQ(first, c.first) << c.text;
+        EXPECT_EQ(last, c.last) << c.text;
+    }
+
+    // The recipe's zones come back in the zone text, by name where a group
+    // spans them.
+    std::vector<COvenZoneGroup> groups{COvenZoneGroup("pre", 1, 2), COvenZoneGroup("full", 1, 4)};
+    EXPECT_EQ(std::string(CSPCWizSelectAnalysis::FormatZoneRange(2, 2, groups).GetString()), "3");
+    EXPECT_EQ(std::string(CSPCWizSelectAnalysis::FormatZoneRange(1, 3, groups).GetString()), "2-4");
+    EXPECT_EQ(std::string(CSPCWizSelectAnalysis::FormatZoneRange(0, 1, groups).GetString()), "pre");
+    EXPECT_EQ(std::string(CSPCWizSelectAnalysis::FormatZoneRange(0, 3, groups).GetString()), "full");
+
+    auto zoned = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    auto* maximum = new CMaximumMinimumAnalysisParameters();
+    zoned->GetRecipe()->AddAnalysisParameters(maximum);
+    CZoneCalculation recipeZones;
+    recipeZones.SetCalculationType(CZoneCalculation::typeRanges);
+    recipeZones.SetRange(1, 3, 0);
+    maximum->SetZoneCalculation(recipeZones);
+    const std::string zonedPath = (dir / "zoned.vek").string();
+    ASSERT_TRUE(WriteSampleRun(zoned.get(), zonedPath.c_str()));
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    SFileObject run;
+    run.m_strPath = zonedPath.c_str();
+    wizard.AddRun(run);
+    CSPCWizSelectAnalysis page(&wizard, 0);
+    ChooseResult(page, 33439);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(page.IsDlgButtonChecked(IDC_SPC_ZONE_RANGE));
+    EXPECT_EQ(std::string(page.GetDlgItemText(IDC_SPC_ZONE_TEXT).GetString()), "2-4");
+    fs::remove_all(dir);
+}
+
+// Without a sample run's oven there is nothing to pick zones of.
+TEST(SpcWizard, AZoneResultWithoutAnOvenIsOverTheWholeRun)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizSelectAnalysis page(&wizard, 0);
+    ChooseResult(page, 33439);
+    EXPECT_TRUE(page.GetDlgItem(IDC_SPC_ZONE_TEXT)->parentWidget()->isHidden());
+    page.CheckRadioButton(IDC_SPC_ZONE_WHOLE_OVEN, IDC_SPC_ZONE_RANGE, IDC_SPC_ZONE_RANGE);
+    page.SetDlgItemText(IDC_SPC_ZONE_TEXT, CString("9"));
+    ASSERT_TRUE(page.IsPageComplete(TRUE));
+    EXPECT_EQ(wizard.GetSelectionParameters()->GetZoneCalculation().GetCalculationType(),
+              CZoneCalculation::typeWholeRun);
+}
+
+// The main wave's contact time over a temperature, and its parallelism.
+TEST(SpcWizard, TheMainWaveResultsTakeTheirSwitches)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    struct SWaveCase
+    {
+        int selection;
+        bool checked;
+        const char* temperature;
+        bool accepted;
+    } cases[] = {
+        {33456, true, "250", true}, {33456, false, "x", true}, {33456, true, "x", false},
+        {33458, true, "", true},    {33458, false, "", true},
+    };
+    for (const SWaveCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, c.selection);
+        const int box = c.selection == 33456 ? IDC_SPC_CONTACT_LEVEL_USED : IDC_SPC_PARALLELISM;
+        EXPECT_FALSE(page.GetDlgItem(box)->isHidden());
+        page.CheckDlgButton(box, c.checked);
+        if (c.selection == 33456) {
+            EXPECT_EQ(page.GetDlgItem(IDC_SPC_CONTACT_TEMPERATURE)->isEnabled(), c.checked);
+            page.SetDlgItemText(IDC_SPC_CONTACT_TEMPERATURE, CString(c.temperature));
+        }
+        SToldTexts told;
+        page.IsPageComplete(TRUE);
+        const auto* wave = dynamic_cast<const CWaveSolderAnalysisParameters*>(wizard.GetSelectionParameters());
+        if (!c.accepted) {
+            EXPECT_EQ(wave, nullptr) << "a refused temperature hands nothing on";
+            EXPECT_FALSE(told.texts.empty());
+            continue;
+        }
+        ASSERT_NE(wave, nullptr) << c.selection;
+        if (c.selection == 33458) {
+            EXPECT_EQ(wave->m_nContactOption, c.checked ? 1 : 0);
+            continue;
+        }
+        EXPECT_EQ(wave->m_nLevelSwitch, c.checked ? 1 : 0);
+        if (c.checked) {
+            ASSERT_EQ(wave->m_level.GetLevelCount(), 1);
+            EXPECT_NEAR(wave->m_level.GetLevel(0), 250, 1e-9);
+            EXPECT_EQ(wave->m_level.IsLevelAbove(0), 1);
+        }
+    }
+}
+
+// Changing the result of a trend that follows no wave-solder result offers
+// none, and says so.
+TEST(SpcWizard, TheWaveSolderNoteShowsWhenTheyAreNotOffered)
+{
+    kalvix::ui::test::App();
+    struct SNoteCase
+    {
+        int mode;
+        int trendSelection;
+        bool note;
+    } cases[] = {{0, 33439, false}, {2, 33439, true}, {2, 33456, false}};
+    for (const SNoteCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(GetSelectionAnalysisType(c.trendSelection), GetSelectionResultItem(c.trendSelection, false),
+                          nullptr, 0, 0, true, nullptr);
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, c.mode);
+        EXPECT_EQ(!page.GetDlgItem(IDC_SPC_WAVE_SOLDER_NOTE)->isHidden(), c.note) << c.mode << " " << c.trendSelection;
+        auto* combo = dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION));
+        EXPECT_EQ(combo->findData(33456) >= 0, !c.note);
+    }
+}
+
+// The rise and fall slopes are worked out over the recipe's slope times: the
+// rising one over the first, the falling one over the second.
+TEST(SpcWizard, TheRiseAndFallSlopesTakeTheRecipesSlopeTimes)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = FreshSpcTestFolder("risefall");
+    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(sample->GetRecipe()->FindAnalysisParameters(5, 0));
+    if (slope == nullptr) {
+        slope = new CSlopeAnalysisParameters();
+        sample->GetRecipe()->AddAnalysisParameters(slope);
+    }
+    slope->SetSlopePeriod(CMilliseconds(7000));
+    slope->SetNegativeSlopePeriod(CMilliseconds(9000));
+    const std::string path = (dir / "r.vek").string();
+    ASSERT_TRUE(WriteSampleRun(sample.get(), path.c_str()));
+    for (const auto& [selection, milliseconds] : {std::pair<int, long long>{24193, 7000}, {24194, 9000}}) {
+        const int id = selection;
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        SFileObject run;
+        run.m_strPath = path.c_str();
+        wizard.AddRun(run);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        ChooseResult(page, id);
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_TRUE(page.IsPageComplete(TRUE)) << id;
+        const auto* riseFall = dynamic_cast<const CRiseFallAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_NE(riseFall, nullptr);
+        EXPECT_EQ(riseFall->GetTimeSetting().GetMilliseconds(), milliseconds) << id;
+    }
+    fs::remove_all(dir);
+}
+
+// The runs' start dates show in the run list only for a developer who asks
+// for them, in the third column whether or not the folders show.
+TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = FreshSpcTestFolder("dates");
+    CUnitsFormatter units;
+    for (const bool on : {false, true}) {
+        const fs::path ini = dir / (on ? "on.ini" : "off.ini");
+        std::ofstream(ini) << "[DEBUG]\nShowSPCDatesInWizard=" << (on ? 1 : 0) << "\n";
+        CGlobalDebugOptions debug;
+        debug.SetIniFile(ini.string());
+        ASSERT_TRUE(debug.Load());
+        ASSERT_EQ(debug.GetShowSPCDatesInWizard() != 0, on);
+        CFakeAppServices services;
+        services.unitsFormatter = &units;
+        services.debugOptions = &debug;
+        for (int mode : {0, 3}) {
+            CSimpleTrendAnalysis trend;
+            CSPCWizard wizard(nullptr, &trend, mode, nullptr);
+            CSPCWizFileSelectionDlg page(&wizard, mode);
+            auto* list = dynamic_cast<QTreeWidget*>(page.GetDlgItem(IDC_SPC_RUN_LIST));
+            ASSERT_NE(list, nullptr);
+            for (int day : {2, 1}) {
+                SFileObject run;
+                run.m_strPath = ("/runs/r" + std::to_string(day) + ".vek").c_str();
+                run.m_date = COleDateTime(2026, 3, day, 8, 0, 0);
+                wizard.AddRun(run);
+            }
+            page.SortList(0);
+            ASSERT_EQ(list->topLevelItemCount(), 2) << mode;
+            EXPECT_EQ(list->columnCount(), on ? 3 : 2) << mode;
+            EXPECT_EQ(list->isColumnHidden(1), mode != 0) << "the folders show for a folder search only";
+            EXPECT_EQ(list->topLevelItem(0)->text(2).isEmpty(), !on) << mode;
+            if (on)
+                EXPECT_EQ(list->columnWidth(2), 80);
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// Changing the runs of a survey-family trend lists each run as its header
+// tells it: its start and its kind, not the file's time stamp.
+TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = FreshSpcTestFolder("headers");
+    CSimpleTrendAnalysis trend;
+    for (int day : {3, 5}) {
+        auto run = MakeSampleRun(2, 20, [day](int probe, int) { return 200.0 + probe + day; }, true);
+        run->SetRunType(4);
+        run->SetStartDateTime(COleDateTime(2026, 3, day, 9, 30, 0));
+        const std::string path = (dir / ("survey" + std::to_string(day) + ".vek")).string();
+        ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+        ASSERT_TRUE(trend.AddFile(CString(path.c_str())));
+    }
+    std::ofstream(dir / "broken.vek") << "not a run";
+    ASSERT_TRUE(trend.AddFile(CString((dir / "broken.vek").string().c_str())));
+    CSPCWizard wizard(nullptr, &trend, 7, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 7);
+    const auto& runs = wizard.GetRuns();
+    ASSERT_EQ(runs.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(runs[i].m_nRunType, 4) << i;
+        ASSERT_EQ(runs[i].m_date.GetStatus(), COleDateTime::valid) << i;
+        EXPECT_EQ(runs[i].m_date.GetDay(), i == 0 ? 3 : 5);
+        EXPECT_EQ(runs[i].m_date.GetHour(), 9);
+    }
+    EXPECT_EQ(runs[2].m_nRunType, 12) << "a run that does not load stays of unknown kind";
+    fs::remove_all(dir);
+}
+
+} // namespace spc_wizard_test
