@@ -6,6 +6,7 @@
 #include "kalvix/comms/ui/live/live_tool_fonts.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
+#include "kalvix/foundation/logger_temperature_limit.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -434,11 +435,11 @@ void CRealTimeToolRax21Dlg::UpdateLoggerStatus(CTelemetryStatus* status, bool re
         panel->SetNameValue(CString(logger.m_strName.c_str()));
         const int battery = status->GetBatteryLevel();
         panel->m_bRow1Warning = battery >= 0 && battery <= 26 ? 1 : 0;
-        panel->SetBatteryValue(BatteryText(battery, status->Track().loggerType == 15 ? 15 : 0));
-        int known = 0;
-        const CDegreesC limit = status->GetTemperatureLimit(&known);
+        const int variant = status->GetCondition();
+        panel->SetBatteryValue(BatteryText(battery, variant));
         const CDegreesC& temperature = status->GetInternalTemperature();
-        panel->m_bRow2Warning = known && temperature.GetCelsius() > limit.GetCelsius() ? 1 : 0;
+        panel->m_bRow2Warning =
+            IsInternalTemperatureWithinLimit(temperature, status->Track().loggerType, variant) ? 0 : 1;
         panel->SetTemperatureValue(CString((m_pUnits->FormatDegreesC(temperature.GetCelsius()) +
                                             m_pUnits->GetTemperatureUnitText()).c_str()));
         logger.m_nWindowSize = status->GetWindowSize();

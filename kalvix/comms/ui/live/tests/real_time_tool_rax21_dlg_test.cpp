@@ -129,6 +129,30 @@ TEST_F(Rax21ToolTest, BatteryAndReceivedShareTexts)
         EXPECT_EQ(CRealTimeToolRax21Dlg::ReceivedPercent(s.received, s.missed), s.percent) << s.received;
 }
 
+TEST_F(Rax21ToolTest, TheLoggersTypeAndVariantDecideTheBatteryTextAndTheTemperatureWarning)
+{
+    CScopedStringTable mains{{{2454, "Battery fault"}, {39308, "Mains powered"}}};
+    const struct {
+        int type, variant;
+        double celsius;
+        int warning;
+        const char* battery;
+    } cases[] = {
+        {16, 0, 85.0, 0, "60%"},          {16, 0, 85.5, 1, "60%"},  {15, 15, 110.0, 0, "Mains powered"},
+        {15, 15, 116.0, 1, "Mains powered"}, {15, 0, 90.0, 1, "60%"}, {21, 0, 71.0, 1, "60%"},
+        {9, 0, 110.0, 0, "60%"},
+    };
+    int sequence = 1;
+    for (const auto& c : cases) {
+        status.Track().loggerType = c.type;
+        status.SetCondition(c.variant);
+        status.SetInternalTemperature(CDegreesC(c.celsius, kUnitCelsius));
+        Status(sequence++);
+        EXPECT_EQ(tool.GetPanel(0)->m_bRow2Warning, c.warning) << c.type << "/" << c.variant << " " << c.celsius;
+        EXPECT_EQ(tool.GetPanel(0)->m_strRow1Value.str(), c.battery) << c.type << "/" << c.variant;
+    }
+}
+
 TEST_F(Rax21ToolTest, TheNinthLoggerIsRefused)
 {
     for (std::uint16_t id = 22; id < 29; ++id)
