@@ -712,7 +712,11 @@ void CRealTimeToolRax21Dlg::RecalcLayout()
             y += 5 + kBeepRect.Height();
     }
     const int buttonsTop = y + 6;
-    int x = right - kButtonRect.Width();
+    // The button row stays whole: a single logger's panel is narrower than
+    // its three buttons, so the window widens to the row then.
+    const int buttonRow = 2 * (kButtonRect.Width() + 3) + (m_bNetworkMode ? kToggleRect.Width() : 0);
+    const int buttonsRight = std::max(right, kLeft + buttonRow);
+    int x = buttonsRight - kButtonRect.Width();
     GetDlgItem(IDC_HELP)->setGeometry(x, buttonsTop, kButtonRect.Width(), kButtonRect.Height());
     x -= 3 + kButtonRect.Width();
     GetDlgItem(IDC_CLOSE)->setGeometry(x, buttonsTop, kButtonRect.Width(), kButtonRect.Height());
@@ -725,6 +729,6 @@ void CRealTimeToolRax21Dlg::RecalcLayout()
     m_pClock->setGeometry(kClockTextRect.left, buttonsTop + 3, kClockTextRect.Width(), kClockTextRect.Height() + 3);
     m_pClockPicture->setVisible(clock);
     m_pClock->setVisible(clock);
-    resize(right + kLeft, buttonsTop + kButtonRect.Height() + 10);
+    resize(buttonsRight + kLeft, buttonsTop + kButtonRect.Height() + 10);
     update();
 }

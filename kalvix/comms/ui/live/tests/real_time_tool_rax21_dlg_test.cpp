@@ -260,6 +260,26 @@ TEST_F(Rax21ToolTest, TheLayoutFitsTheReceiversAndTheLoggers)
     EXPECT_EQ(tool.m_bNetworkExpanded, 0);
 }
 
+// A single logger's panel is narrower than the button row: the window
+// widens so that every button stands whole inside it, beside the others.
+TEST_F(Rax21ToolTest, TheButtonRowFitsTheWindowOfOneLogger)
+{
+    for (const bool networkMode : {true, false}) {
+        tool.m_bNetworkMode = networkMode ? 1 : 0;
+        tool.RecalcLayout();
+        const QRect help = tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_HELP)->geometry();
+        const QRect close = tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOSE)->geometry();
+        const QRect toggle = tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK)->geometry();
+        EXPECT_LE(help.right(), tool.width()) << networkMode;
+        EXPECT_LT(close.right(), help.left()) << networkMode;
+        EXPECT_GE(close.left(), 0) << networkMode;
+        if (networkMode) {
+            EXPECT_LT(toggle.right(), close.left());
+            EXPECT_GE(toggle.left(), 0);
+        }
+    }
+}
+
 // A change made while the tool was minimised shows once the window menu
 // restores it; other state changes leave the layout alone.
 TEST_F(Rax21ToolTest, RestoringTheMinimisedToolLaysItOutAgain)
