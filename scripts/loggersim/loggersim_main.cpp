@@ -13,7 +13,7 @@
 //                    [--late [CMD=]MS] [--pieces SIZE/GAP/FROM] [--probes N]
 //                    [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR] [--runs N]
 //                    [--telemetry KIND] [--interleave N] [--second-transmitter SERIAL]
-//                    [--radio-module CHANNEL]
+//                    [--radio-module CHANNEL] [--condition CODE[:TYPE]]
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
 //                    [--run-slot SLOT=STATUS]...
 //                    [--trace PATH] [--live C,C,...]
@@ -34,6 +34,10 @@
 // system under LOGGERPATH (such as /Run03/EventMarks.txt). --run-slot
 // SLOT=STATUS answers the run-slot query of SLOT with the status word STATUS
 // (hex; 4000 marks a slot holding a run); slots not given answer 0.
+//
+// --condition puts CODE into the telemetry frames' condition byte (15: a
+// mains-powered logger variant) and, after a colon, names TYPE as their
+// logger type.
 //
 // --cm-type 2 or 7 makes the CM persona a TVEK or a MemvekXL logger
 // (type 8 otherwise).
@@ -186,7 +190,7 @@ int Usage()
                  "                        [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL]\n"
-                 "                        [--drop-sequence N] [--repeat-sequence N] [--wrong-block CMD=K]\n"
+                 "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
@@ -409,6 +413,15 @@ int main(int argc, char** argv)
             if (end == value || *end != ':' || telemetry.riseFrom < 0)
                 return Usage();
             telemetry.riseTenths = std::atoi(end + 1);
+        } else if (option == "--condition") {
+            // The telemetry frames' condition code and, after a colon, the
+            // logger type they name: "15:15" a mains-powered type 15.
+            char* end = nullptr;
+            telemetry.condition = static_cast<int>(std::strtol(value, &end, 10));
+            if (end == value || telemetry.condition < 0 || telemetry.condition > 255)
+                return Usage();
+            if (*end == ':')
+                telemetry.loggerType = std::atoi(end + 1);
         } else if (option == "--drop-sequence") {
             telemetry.dropSequence = std::atol(value);
         } else if (option == "--repeat-sequence") {

@@ -92,6 +92,7 @@ std::string Vek21TelemetryStream::Frame(long sequence, std::uint16_t statusWord,
     PutLe(data, 16, static_cast<std::uint64_t>(s.loggerType), 2);
     PutLe(data, 18, s.serial, 4);
     data[22] = 0x20;  // the current layout
+    data[25] = static_cast<char>(s.condition);
     PutLe(data, 26, 90, 2);
     PutLe(data, 28, statusWord, 2);
     PutLe(data, 31, longFrame ? mask : (mask & 0xFFFF), longFrame ? 8 : 2);

@@ -51,6 +51,9 @@ struct TelemetrySettings {
     // keeps the channel ("RACH" 'W', within its group of ten) and the
     // interleave setting ("RAIL" 'W') written to it and reports them.
     int moduleChannel = -1;
+    // The logger's condition code in the frames' data byte 25 (15: a
+    // mains-powered variant).
+    int condition = 0;
 };
 
 // One reading of a channel at a sequence number: 20.0 + channel + sequence / 10

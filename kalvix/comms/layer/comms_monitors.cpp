@@ -163,7 +163,7 @@ void CLoggerStatusMonitor::ReportTelemetryStatus(CTelemetryStatus* status, CObje
     if (status == nullptr)
         return;
     bool reported = false;
-    const int code = status->GetCondition();
+    const int code = status->GetLoggerStatus();
     if (code != kStatusCodeNone) {
         m_pOwner->ReportStatusCode(code, object);
         reported = true;

@@ -627,7 +627,7 @@ TEST(LoggerMonitors, ATelemetryStatusRaisesOnlyWhatItCarries)
         session.Hook<SLoggerTelemetryStatusEvent>("telemetry");
         session.Hook<SLoggerAlarmEvent>("alarm", [&](const SLoggerAlarmEvent& e) { alarms.push_back(e.code); });
         CTelemetryStatus status;
-        status.SetCondition(c.code);
+        status.SetLoggerStatus(c.code);
         status.SetMemoryUsed(c.level);
         status.SetInternalTemperature(CDegreesC(c.temperature, kUnitCelsius));
         if (c.limit != 0.0)

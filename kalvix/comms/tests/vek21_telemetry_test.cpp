@@ -376,6 +376,40 @@ TEST_F(Vek21LiveTelemetry, AStopFrameOrACancelEndsTheTelemetryData)
     EXPECT_GE(clock.TotalSlept(), 3u * CVek21Protocol::kTelemetryQueueWaitMs);
 }
 
+// The condition code of a frame (data byte 25) is the logger's variant;
+// a reduced frame, which has none, leaves it. A stop frame gives the
+// logger's state, not its variant.
+TEST_F(Vek21LiveTelemetry, TheFramesConditionIsTheVariantAndAStopWordTheLoggersState)
+{
+    loggersim::TelemetrySettings settings;
+    settings.condition = 15;
+    settings.loggerType = 15;
+    Configure(settings);
+    Stream({Logger().Telemetry().FrameAt(1)});
+    EXPECT_EQ(Read().result, 1);
+    EXPECT_EQ(FirstStatus()->GetCondition(), 15);
+    EXPECT_EQ(FirstStatus()->Track().loggerType, 15);
+    EXPECT_EQ(FirstStatus()->GetLoggerStatus(), 21) << "no state to report yet";
+
+    settings.kind = 't';
+    settings.condition = 0;
+    Configure(settings);
+    Stream({Logger().Telemetry().FrameAt(2)});
+    EXPECT_EQ(Read().result, 1);
+    EXPECT_EQ(FirstStatus()->GetCondition(), 15);
+
+    settings.kind = 'T';
+    Configure(settings);
+    Stream({Logger().Telemetry().FrameAt(3, 0x8001 | 0x1000 | 0x4)});
+    int finished = 0;
+    int count = 0;
+    CPacketData data;
+    EXPECT_EQ(protocol->GetPacketData(&data, &finished, &count, 0, 0), 0);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(FirstStatus()->GetLoggerStatus(), 2);
+    EXPECT_EQ(FirstStatus()->GetCondition(), 15);
+}
+
 // ---- the thread
 
 TEST_F(Vek21LiveTelemetry, TheThreadQueuesWhatArrivesAndTheStopSendsTheStopBytesAndEndsIt)

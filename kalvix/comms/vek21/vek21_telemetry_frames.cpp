@@ -456,6 +456,8 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
             track.secondStatusByte = data[30];
             track.batteryCode = Vek21Read16(data + 26, 0);
             track.statusByte = data[25];
+            // The logger's condition code: 15 marks a mains-powered variant.
+            status->SetCondition(data[25]);
             if (track.loggerType == 0) {
                 track.loggerType = Vek21Read16(data + 16, 0);
                 m_attributes.SetLoggerType(track.loggerType);

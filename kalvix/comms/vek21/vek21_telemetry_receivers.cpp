@@ -427,14 +427,14 @@ int CVek21Protocol::ReportTelemetryState(int flags, CTelemetryStatus* status)
 {
     if (status == nullptr)
         return 0;
-    int condition = 0;
+    int state = 0;
     if ((flags & 0x1000) && (flags & 0x4))
-        condition = 2;
+        state = 2;
     else if ((flags & 0x100) && (flags & 0x4))
-        condition = 7;
+        state = 7;
     else if ((flags & 0x8) && (flags & 0x4))
-        condition = 1;
-    status->SetCondition(condition);
+        state = 1;
+    status->SetLoggerStatus(state);
     ReportStatusToMonitor(status);
     return 1;
 }

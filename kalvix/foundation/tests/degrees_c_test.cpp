@@ -1,4 +1,5 @@
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/logger_temperature_limit.h"
 
 #include "kalvix/foundation/tests/archive_bytes.h"
 
@@ -84,6 +85,26 @@ TEST(DegreesC, ArchiveFieldIsCelsiusDouble)
     CDegreesC back;
     ReadArchiveBytes(bytes, [&](CArchive& ar) { ar >> back; });
     EXPECT_DOUBLE_EQ(back.GetCelsius(), 100.0);
+}
+
+TEST(DegreesC, ALoggersInternalLimitFollowsItsTypeAndVariant)
+{
+    struct Case {
+        int type;
+        int variant;
+        double limit;
+    };
+    const Case cases[] = {
+        {9, 0, 115.0},  {15, 15, 115.0}, {23, 15, 115.0}, {26, 15, 115.0}, {15, 0, 85.0}, {26, 3, 85.0},
+        {10, 15, 85.0}, {16, 0, 85.0},   {20, 0, 85.0},   {24, 0, 85.0},   {25, 0, 85.0}, {21, 0, 70.0},
+        {22, 15, 70.0}, {8, 0, 70.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(InternalTemperatureLimitCelsius(c.type, c.variant), c.limit) << c.type << "/" << c.variant;
+        // At the limit is still within it; a tenth above is not.
+        EXPECT_TRUE(IsInternalTemperatureWithinLimit(CDegreesC(c.limit, kUnitCelsius), c.type, c.variant));
+        EXPECT_FALSE(IsInternalTemperatureWithinLimit(CDegreesC(c.limit + 0.1, kUnitCelsius), c.type, c.variant));
+    }
 }
 
 } // namespace

@@ -750,8 +750,8 @@ int CRealTimeToolDlg::UpdateTelemetryStatus(const CVekfile* run, CTelemetryStatu
     const bool hasReadings = status->GetDisplayBit1() != 0;
     const int state = status->GetPacketState();
     const int type = status->Track().loggerType;
-    // The statuses carry no variant: every logger counts as variant 0.
-    const int variant = 0;
+    // The logger's variant is the condition code its frames carry.
+    const int variant = status->GetCondition();
     if (m_pGraph && !m_pGraph->IsRunning() && interval > 0)
         m_pGraph->Start();
     ShowTypeLabels(type == 9 || type == 2 || variant == 15);

@@ -6,6 +6,7 @@
 #include "kalvix/comms/ui/live/live_tool_fonts.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
+#include "kalvix/foundation/logger_temperature_limit.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -434,11 +435,11 @@ void CRealTimeToolRax21Dlg::UpdateLoggerStatus(CTelemetryStatus* status, bool re
         panel->SetNameValue(CString(logger.m_strName.c_str()));
         const int battery = status->GetBatteryLevel();
         panel->m_bRow1Warning = battery >= 0 && battery <= 26 ? 1 : 0;
-        panel->SetBatteryValue(BatteryText(battery, status->Track().loggerType == 15 ? 15 : 0));
-        int known = 0;
-        const CDegreesC limit = status->GetTemperatureLimit(&known);
+        const int variant = status->GetCondition();
+        panel->SetBatteryValue(BatteryText(battery, variant));
         const CDegreesC& temperature = status->GetInternalTemperature();
-        panel->m_bRow2Warning = known && temperature.GetCelsius() > limit.GetCelsius() ? 1 : 0;
+        panel->m_bRow2Warning =
+            IsInternalTemperatureWithinLimit(temperature, status->Track().loggerType, variant) ? 0 : 1;
         panel->SetTemperatureValue(CString((m_pUnits->FormatDegreesC(temperature.GetCelsius()) +
                                             m_pUnits->GetTemperatureUnitText()).c_str()));
         logger.m_nWindowSize = status->GetWindowSize();
@@ -711,7 +712,11 @@ void CRealTimeToolRax21Dlg::RecalcLayout()
             y += 5 + kBeepRect.Height();
     }
     const int buttonsTop = y + 6;
-    int x = right - kButtonRect.Width();
+    // The button row stays whole: a single logger's panel is narrower than
+    // its three buttons, so the window widens to the row then.
+    const int buttonRow = 2 * (kButtonRect.Width() + 3) + (m_bNetworkMode ? kToggleRect.Width() : 0);
+    const int buttonsRight = std::max(right, kLeft + buttonRow);
+    int x = buttonsRight - kButtonRect.Width();
     GetDlgItem(IDC_HELP)->setGeometry(x, buttonsTop, kButtonRect.Width(), kButtonRect.Height());
     x -= 3 + kButtonRect.Width();
     GetDlgItem(IDC_CLOSE)->setGeometry(x, buttonsTop, kButtonRect.Width(), kButtonRect.Height());
@@ -724,6 +729,6 @@ void CRealTimeToolRax21Dlg::RecalcLayout()
     m_pClock->setGeometry(kClockTextRect.left, buttonsTop + 3, kClockTextRect.Width(), kClockTextRect.Height() + 3);
     m_pClockPicture->setVisible(clock);
     m_pClock->setVisible(clock);
-    resize(right + kLeft, buttonsTop + kButtonRect.Height() + 10);
+    resize(buttonsRight + kLeft, buttonsTop + kButtonRect.Height() + 10);
     update();
 }

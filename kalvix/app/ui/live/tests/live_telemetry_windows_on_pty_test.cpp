@@ -107,7 +107,8 @@ protected:
     }
 
     QApplication& app = kalvix::ui::test::App();
-    CScopedStringTable texts{{{134, "Logger #%s"}, {149, "Untitled"}, {1557, "Runs were recovered."}}};
+    CScopedStringTable texts{
+        {{134, "Logger #%s"}, {149, "Untitled"}, {1557, "Runs were recovered."}, {39308, "Mains powered"}}};
     kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
     kalvix::ui::CScopedBeepHandler beeps{[this](UINT) { ++alarmSounds; }};
     kalvix::ui::CScopedToneHandler tones{[](UINT, UINT) {}};
@@ -259,6 +260,50 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
         doc.SetFrame(nullptr);
         EXPECT_TRUE(ListAutoSaveFiles(Dir()).empty());
     }
+}
+
+// A mains-powered type 15 on the radio: the variant its frames carry gives
+// both windows the mains text in place of the battery level, the one-logger
+// tool the 115 degrees scale, and the radio tool no temperature warning at
+// 25 degrees.
+TEST_F(LiveTelemetryWindowsOnPty, TheMainsPoweredVariantReachesBothWindows)
+{
+    simulator = StartTelemetrySimulator(manager, kWindowsTelemetryPort,
+                                        {"--telemetry", "Y", "--interleave", "2", "--condition", "15:15"}, true);
+    ASSERT_NE(simulator, nullptr);
+    CRealTimeToolDlg cable(&units);
+    cable.EnsureInitialised();
+    cable.show();
+    cable.Reset();
+    cable.SetSingleLogger(4, 1000);
+    CRadioReceiverNetwork network;
+    CRealTimeToolRax21Dlg radio(&units, &network);
+    radio.EnsureInitialised();
+    radio.show();
+    radio.ResetLoggers();
+    CLiveTelemetryHarness harness(manager, units, options, 4, 30);
+    harness.onStatus = [&](CTelemetryStatus* status) {
+        if (radio.GetLoggerId(0) == 0) {
+            radio.SetLoggerId(0, status->GetTransmitter());
+            radio.SetLoggerInterval(1000, status->GetTransmitter());
+        }
+        radio.UpdateLoggerStatus(status, false);
+        cable.UpdateTelemetryStatus(nullptr, status);
+    };
+    for (int attempt = 0; attempt < 3 && harness.received.empty(); ++attempt)
+        manager.GetLogger()->Download(0, CString(), 1);
+    ASSERT_FALSE(harness.received.empty());
+
+    CString text;
+    double value = 0;
+    cable.GetBatteryBar()->GetValue(text, value);
+    EXPECT_EQ(text.str(), "Mains powered");
+    EXPECT_EQ(value, 100);
+    EXPECT_EQ(cable.GetTemperatureBar()->GetMaximum(), 115);
+    EXPECT_EQ(cable.GetTemperatureBar()->GetAlarmLevel(), 100);
+    EXPECT_EQ(cable.GetTemperatureBar()->GetWarningLevel(), 80);
+    EXPECT_EQ(radio.GetPanel(0)->m_strRow1Value.str(), "Mains powered");
+    EXPECT_EQ(radio.GetPanel(0)->m_bRow2Warning, 0);
 }
 
 // A service user replays a file of radio frames, as the raw telemetry

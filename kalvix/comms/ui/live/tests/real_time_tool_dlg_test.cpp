@@ -410,4 +410,44 @@ TEST_F(RealTimeToolTest, TypeLabelsAndTheStatisticsResetAtTheNextStatus)
     EXPECT_EQ(status.GetMissedPackets(), 0) << "reset by the status after the request";
 }
 
+// The variant comes with the status (the condition code of the logger's
+// frames): a mains-powered type 15 shows its type labels, a full battery
+// bar with its own text whatever the battery level, and the 115 degrees
+// scale, or the logger's own limit when it has one.
+TEST_F(RealTimeToolTest, AStatusOfTheMainsPoweredVariantShowsItsBatteryTextAndTemperatureScale)
+{
+    CScopedStringTable mains{{{2455, "low"}, {2454, "charging"}, {2456, "%d/%d %d%%"}, {2457, "OK"}, {39308, "Mains powered"}}};
+    tool.SetSingleLogger(2, 1000);
+    struct Case {
+        int variant;
+        double limit;
+        bool labels;
+        const char* battery;
+        double batteryValue, maximum, alarm, warning;
+    };
+    const Case cases[] = {
+        {15, 0, true, "Mains powered", 100, 115, 100, 80},
+        {15, 120, true, "Mains powered", 100, 120, 100, 80},
+        {0, 0, false, "40 %", 40, 85, 75, 65},
+    };
+    long sequence = 1;
+    for (const Case& c : cases) {
+        CTelemetryStatus status;
+        status.Track().loggerType = 15;
+        status.SetCondition(c.variant);
+        status.SetBatteryLevel(40);
+        tool.SetMaxInternalTemperature(c.limit);
+        Good(status, sequence++);
+        EXPECT_EQ(Shown(tool, CRealTimeToolDlg::IDC_TYPE1), c.labels) << c.variant;
+        CString text;
+        double value = 0;
+        tool.GetBatteryBar()->GetValue(text, value);
+        EXPECT_EQ(text.str(), c.battery) << c.variant;
+        EXPECT_EQ(value, c.batteryValue) << c.variant;
+        EXPECT_EQ(tool.GetTemperatureBar()->GetMaximum(), c.maximum) << c.variant << "/" << c.limit;
+        EXPECT_EQ(tool.GetTemperatureBar()->GetAlarmLevel(), c.alarm) << c.variant;
+        EXPECT_EQ(tool.GetTemperatureBar()->GetWarningLevel(), c.warning) << c.variant;
+    }
+}
+
 }  // namespace real_time_tool_dlg_test

@@ -129,6 +129,30 @@ TEST_F(Rax21ToolTest, BatteryAndReceivedShareTexts)
         EXPECT_EQ(CRealTimeToolRax21Dlg::ReceivedPercent(s.received, s.missed), s.percent) << s.received;
 }
 
+TEST_F(Rax21ToolTest, TheLoggersTypeAndVariantDecideTheBatteryTextAndTheTemperatureWarning)
+{
+    CScopedStringTable mains{{{2454, "Battery fault"}, {39308, "Mains powered"}}};
+    const struct {
+        int type, variant;
+        double celsius;
+        int warning;
+        const char* battery;
+    } cases[] = {
+        {16, 0, 85.0, 0, "60%"},          {16, 0, 85.5, 1, "60%"},  {15, 15, 110.0, 0, "Mains powered"},
+        {15, 15, 116.0, 1, "Mains powered"}, {15, 0, 90.0, 1, "60%"}, {21, 0, 71.0, 1, "60%"},
+        {9, 0, 110.0, 0, "60%"},
+    };
+    int sequence = 1;
+    for (const auto& c : cases) {
+        status.Track().loggerType = c.type;
+        status.SetCondition(c.variant);
+        status.SetInternalTemperature(CDegreesC(c.celsius, kUnitCelsius));
+        Status(sequence++);
+        EXPECT_EQ(tool.GetPanel(0)->m_bRow2Warning, c.warning) << c.type << "/" << c.variant << " " << c.celsius;
+        EXPECT_EQ(tool.GetPanel(0)->m_strRow1Value.str(), c.battery) << c.type << "/" << c.variant;
+    }
+}
+
 TEST_F(Rax21ToolTest, TheNinthLoggerIsRefused)
 {
     for (std::uint16_t id = 22; id < 29; ++id)
@@ -234,6 +258,26 @@ TEST_F(Rax21ToolTest, TheLayoutFitsTheReceiversAndTheLoggers)
     EXPECT_EQ(tool.GetPanel(0)->m_bRow3Enabled, 0);
     EXPECT_EQ(tool.GetPanel(0)->m_bFullForm, 1);
     EXPECT_EQ(tool.m_bNetworkExpanded, 0);
+}
+
+// A single logger's panel is narrower than the button row: the window
+// widens so that every button stands whole inside it, beside the others.
+TEST_F(Rax21ToolTest, TheButtonRowFitsTheWindowOfOneLogger)
+{
+    for (const bool networkMode : {true, false}) {
+        tool.m_bNetworkMode = networkMode ? 1 : 0;
+        tool.RecalcLayout();
+        const QRect help = tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_HELP)->geometry();
+        const QRect close = tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOSE)->geometry();
+        const QRect toggle = tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK)->geometry();
+        EXPECT_LE(help.right(), tool.width()) << networkMode;
+        EXPECT_LT(close.right(), help.left()) << networkMode;
+        EXPECT_GE(close.left(), 0) << networkMode;
+        if (networkMode) {
+            EXPECT_LT(toggle.right(), close.left());
+            EXPECT_GE(toggle.left(), 0);
+        }
+    }
 }
 
 // A change made while the tool was minimised shows once the window menu
