@@ -9,6 +9,7 @@
 #include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
@@ -132,8 +133,9 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
             return nullptr;
         const int index = m_nCurrent;
         m_nCurrent = shown;
-        if (SetUpRunFile(run, nullptr, CString(), 0, 0, 1))
-            AddDefaultAnalyses(run);
+        // Its alarms are its own: a check of its own while it is live.
+        if (SetUpRunFile(run, nullptr, CString(), 0, 0, 1) && AddDefaultAnalyses(run))
+            m_liveRunChecks.emplace_back(run, std::unique_ptr<CRunCheck>(CreateRunCheck()));
         const CString title = kalvix_doc_realtime::LiveRunTitle();
         run->SetFilename(title);
         run->SetLoggerNumber(id);
