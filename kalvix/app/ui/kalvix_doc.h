@@ -136,6 +136,8 @@ public:
     virtual QWidget* GetWindow() = 0;
     virtual void SetWindowTitle(const CString& title) = 0;
     virtual void EnableRunTabs(BOOL) {}
+    // The logger number a tab shows (index -1: every tab's mark cleared).
+    virtual void SetRunTabLoggerMark(int /*index*/, int /*number*/) {}
     // Replaces the command list of one of the two button banks of a live
     // session.
     virtual void SetToolbarCommands(int /*bank*/, const std::vector<UINT>& /*commands*/) {}
@@ -1510,6 +1512,8 @@ private:
     // The checks of the live runs on tabs of their own.
     std::vector<std::pair<const CVekfile*, std::unique_ptr<CRunCheck>>> m_liveRunChecks;
     void DropLiveRunCheck(const CVekfile* run);
+    // The number the next live logger's tab shows.
+    int m_nextLiveLoggerNumber = 1;
     // A session closed for a receiver change, its live runs kept.
     bool m_bLiveSuspended = false;
     // A USB radio receiver was plugged in at the last device change.

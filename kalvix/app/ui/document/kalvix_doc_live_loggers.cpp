@@ -143,6 +143,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         run->SetRunType(base->GetRunType());
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
+        m_frame->SetRunTabLoggerMark(index, m_nextLiveLoggerNumber++);
         m_liveEntries.push_back(index);
         SetEntryTransmitter(index, id);
         UpdateEntryTitle(TRUE, index);

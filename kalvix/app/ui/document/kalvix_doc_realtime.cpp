@@ -207,6 +207,13 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         PrepareSurveyLiveRun(run);
     m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
     SetCurrentEntry(index);
+    // With a tab per logger each tab shows its logger's number, the
+    // session's own tab the first.
+    if (m_bSeparateLoggerTabs) {
+        m_frame->SetRunTabLoggerMark(-1, 0);
+        m_frame->SetRunTabLoggerMark(index, 1);
+        m_nextLiveLoggerNumber = 2;
+    }
     m_liveRunIndex = index;
     m_wLiveTransmitter = 0;
     m_livePacketsSinceFlush = 0;

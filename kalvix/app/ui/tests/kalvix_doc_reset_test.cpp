@@ -699,8 +699,11 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
         return 1;
     };
+    frame.loggerMarks.clear();
     doc.OnCmdMsg(ID_START_MONITORING, nullptr);
     EXPECT_EQ(entriesWhileLive, (std::vector<int>{3, 0})) << "three tabs, the first still shown";
+    // Every mark cleared, then each tab numbered by its logger's arrival.
+    EXPECT_EQ(frame.loggerMarks, (std::vector<std::pair<int, int>>{{-1, 0}, {0, 1}, {1, 2}, {2, 3}}));
     ASSERT_EQ(doc.GetEntryCount(), 2);
     EXPECT_EQ(frame.tabs.size(), 2u);
     for (int i = 0; i < 2; ++i) {
