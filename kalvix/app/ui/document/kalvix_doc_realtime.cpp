@@ -58,6 +58,7 @@ constexpr UINT kMonitoringLoggerStillThereString = 2472;
 constexpr UINT kMonitoringStoppedEmptyString = 2421;
 constexpr int kLiveLoggerStoppedCode = 3;
 constexpr int kLiveSuspendCode = 17;
+constexpr int kLiveUserStopCode = 6;
 // A session suspended for a newly plugged receiver resumes this much later.
 constexpr DWORD kResumeOnReceiverDelayMs = 2000;
 constexpr int kMonitoringUsbTransport = 0;
@@ -481,14 +482,14 @@ void CKalvixDoc::HandleDeviceChange()
     // A receiver plugged in while the session listens and nothing has come
     // yet: the session moves to it.
     const CVekfile* run = GetLiveRun();
-    if (logger->GetOperatingMode() != 1 || m_bStoppingRealTime || run == nullptr ||
+    if (logger->GetOperatingMode() != 1 || m_bStoppingRealTime || run == nullptr || m_frame == nullptr ||
+        m_frame->GetWindow() == nullptr ||
         run->GetProcessFile() == nullptr ||
         (run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0))
         return;
     StopRealTime(kLiveSuspendCode);
     Sleep(kResumeOnReceiverDelayMs);
-    if (m_frame != nullptr && m_frame->GetWindow() != nullptr)
-        PostMessage(m_frame->GetWindow(), RegisterWindowMessage(std::string(kMsgResumeTelemetryOnUsb).c_str()));
+    PostMessage(m_frame->GetWindow(), RegisterWindowMessage(std::string(kMsgResumeTelemetryOnUsb).c_str()));
 }
 
 int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
@@ -506,8 +507,13 @@ int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
         ResetLiveTools();
     m_bBusy = busy;
     CLogger* logger = manager->GetLogger();
-    if (logger == nullptr)
+    if (logger == nullptr) {
+        // Nothing to listen with: the suspended session ends as a stopped
+        // one, its runs kept.
+        m_liveStopCode = kLiveUserStopCode;
+        FinishLiveSession();
         return 0;
+    }
     IAppServices* services = GetAppServices();
     const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
     logger->SetTelemetryOutput(m_options != nullptr ? m_options->GetOutputTelemetryPacketsToFile() : 0,
