@@ -422,9 +422,27 @@ void CKalvixDoc::FinishLiveSession()
     CVekfile* run = GetEntryRun(m_liveRunIndex);
     const int index = m_liveRunIndex;
     const bool monitoring = m_bMonitoringSession;
-    // The logger is no longer followed: its OPC items say so.
-    if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
-        m_appHooks.publishOpcStopped(m_wDownloadLogger);
+    // The loggers are no longer followed: their OPC items say so, every
+    // logger of the session's set and of the tabs still live (one stopped
+    // alone said so already).
+    if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped) {
+        std::vector<int> loggers;
+        if (run != nullptr) {
+            loggers.push_back(run->GetLoggerNumber() != 0 ? run->GetLoggerNumber() : m_wDownloadLogger);
+            for (int i = 0; i < run->GetOverlayCount(); ++i)
+                if (const CVekfile* member = run->GetOverlay(i);
+                    member != nullptr && member->IsLiveGroupMember() && member->GetLoggerNumber() != 0)
+                    loggers.push_back(member->GetLoggerNumber());
+        } else {
+            loggers.push_back(m_wDownloadLogger);
+        }
+        for (const auto& entry : m_entryTransmitters)
+            if (entry.first != index && entry.second != 0 && IsLiveEntry(entry.first))
+                loggers.push_back(entry.second);
+        for (const int logger : loggers)
+            if (logger == 0 || !IsTransmitterIgnored(static_cast<WORD>(logger)))
+                m_appHooks.publishOpcStopped(logger);
+    }
     std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
     m_liveRunIndex = -1;
     m_bRealTime = false;

@@ -785,7 +785,7 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     EXPECT_EQ(states, (std::vector<SLiveState>{{true, 2, 1}, {true, 2, 1}, {true, 2, 1}}));
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     EXPECT_EQ(questions, 0);
-    EXPECT_EQ(stoppedOnOpc, (std::vector<int>{33, 22, 0}));
+    EXPECT_EQ(stoppedOnOpc, (std::vector<int>{33, 22, 11}));
     ASSERT_EQ(doc.GetEntryCount(), 2);
     EXPECT_EQ(frame.tabs.size(), 2u);
     const struct
@@ -806,8 +806,10 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     }
     doc.CloseAllEntries();
 
-    // The option off: the loggers share the session's run.
+    // The option off: the loggers share the session's run; its end reports
+    // each of them stopped.
     options.SetShowMultipleLoggersOnSeparateTabs(0);
+    stoppedOnOpc.clear();
     doc.m_runLiveLoop = [&](CLogger* logger) {
         for (const WORD id : {WORD{11}, WORD{22}}) {
             logger->ReportNewTransmitter(id);
@@ -819,6 +821,7 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     doc.OnCmdMsg(ID_START_MONITORING, nullptr);
     ASSERT_EQ(doc.GetEntryCount(), 1);
     EXPECT_EQ(doc.GetEntryRun(0)->GetOverlayCount(), 1);
+    EXPECT_EQ(stoppedOnOpc, (std::vector<int>{11, 22}));
     doc.CloseAllEntries();
     doc.GetApplicationHooks().publishOpcStopped = nullptr;
     doc.SetCustomizeableFeatures(nullptr);
