@@ -312,7 +312,9 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         if (CCountDownAlertsManager* countDown = GetCountDownAlerts(); !countDown->IsActive())
             countDown->Start();
     }
-    PublishTelemetryToOPC(m_wDownloadLogger, packet->m_Readings);
+    // The readings go to the items of the logger that sent them.
+    PublishTelemetryToOPC(run->GetLoggerNumber() != 0 ? run->GetLoggerNumber() : m_wDownloadLogger,
+                          packet->m_Readings);
     // The live readings follow every packet of the run they show.
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->Update(run, FALSE);

@@ -738,6 +738,10 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     doc.SetCustomizeableFeatures(&features);
     std::vector<int> stoppedOnOpc;
     doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.push_back(transmitter); };
+    std::vector<int> readingsOnOpc;
+    doc.GetApplicationHooks().publishOpcReadings = [&](int transmitter, const CPacketData&) {
+        readingsOnOpc.push_back(transmitter);
+    };
     int questions = 0;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest&) {
         ++questions;
@@ -786,6 +790,8 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(stoppedOnOpc, (std::vector<int>{33, 22, 11}));
+    // Each logger's readings reach its own items; a stopped one's no more.
+    EXPECT_EQ(readingsOnOpc, (std::vector<int>{11, 22, 11}));
     ASSERT_EQ(doc.GetEntryCount(), 2);
     EXPECT_EQ(frame.tabs.size(), 2u);
     const struct
@@ -822,6 +828,7 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     ASSERT_EQ(doc.GetEntryCount(), 1);
     EXPECT_EQ(doc.GetEntryRun(0)->GetOverlayCount(), 1);
     EXPECT_EQ(stoppedOnOpc, (std::vector<int>{11, 22}));
+    doc.GetApplicationHooks().publishOpcReadings = nullptr;
     doc.CloseAllEntries();
     doc.GetApplicationHooks().publishOpcStopped = nullptr;
     doc.SetCustomizeableFeatures(nullptr);
