@@ -835,6 +835,45 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     doc.SetOptions(nullptr);
 }
 
+// A live run's set holds ten further loggers: a twelfth transmitter is
+// told of once and then not collected; the others are kept.
+TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
+{
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    int boxes = 0;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest&) {
+        ++boxes;
+        return IDOK;
+    }};
+    host.settings.enableBluetooth = 0;
+    int boxesWhileLive = -1;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (WORD id = 1; id <= 12; ++id) {
+                logger->ReportNewTransmitter(id);
+                SendLivePacket({20.0 + id});
+            }
+        boxesWhileLive = boxes;
+        EXPECT_EQ(doc.LiveRunForTransmitter(12, true), nullptr);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(boxesWhileLive, 1);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    EXPECT_EQ(run->GetLoggerNumber(), 1);
+    ASSERT_EQ(run->GetOverlayCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(run->GetOverlay(i)->GetLoggerNumber(), i + 2);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // A radio receiver plugged in while a monitoring session still waits for
 // its first packet suspends the session, its run kept live, waits 2 s and
 // asks the main window to resume: the session listens again into the same
