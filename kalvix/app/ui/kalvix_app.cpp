@@ -800,6 +800,9 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     // The device manager's download request runs the download command.
     m_frame->m_onStartDownload = [this] { m_document->DownloadLogger(); };
     m_frame->m_onStartReset = [this] { m_document->ResetLogger(); };
+    // USB devices coming and going during a live session.
+    m_frame->m_onDeviceChange = [this] { m_document->HandleDeviceChange(); };
+    m_frame->m_onResumeTelemetry = [this] { m_document->ResumeRealTimeModeOnUSBReceiver(); };
     // The uniformity survey's resume point lives in the program folder.
     m_document->SetSurveyFolder(GetProgramFolder());
     // The main view's request to edit a reflow survey's envelope.

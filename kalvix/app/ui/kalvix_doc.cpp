@@ -268,13 +268,7 @@ int CKalvixDoc::BuildAnalysisCatalogue()
     SetCatalogueAnalysesEnabled(1);
     // The run check of the installation.
     DeleteRunChecks();
-    switch (m_productFamily) {
-    case kProductFurnace: AddRunCheck(new CFurnaceRunCheck); break;
-    case kProductOven: AddRunCheck(new COvenRunCheck); break;
-    case kProductFood: AddRunCheck(new CFoodRunCheck); break;
-    case kProductKiln: AddRunCheck(new CKilnRunCheck); break;
-    default: AddRunCheck(new CRunCheck); break;
-    }
+    AddRunCheck(CreateRunCheck());
     if (m_options != nullptr) {
         // Reports and the results export choose among the catalogue's sets,
         // one entry each in catalogue order, with their choices as saved.
@@ -358,12 +352,28 @@ CRunCheck* CKalvixDoc::GetRunCheck(int index) const
                                                                        : nullptr;
 }
 
+CRunCheck* CKalvixDoc::CreateRunCheck() const
+{
+    switch (m_productFamily) {
+    case kProductFurnace: return new CFurnaceRunCheck;
+    case kProductOven: return new COvenRunCheck;
+    case kProductFood: return new CFoodRunCheck;
+    case kProductKiln: return new CKilnRunCheck;
+    default: return new CRunCheck;
+    }
+}
+
 CRunCheck* CKalvixDoc::GetRunCheckFor(const CVekfile* run) const
 {
-    // Live runs carry checks of their own once the live session keeps them;
-    // every other run is checked by the installation's check.
-    (void)run;
+    for (const auto& entry : m_liveRunChecks)
+        if (run != nullptr && entry.first == run)
+            return entry.second.get();
     return GetRunCheck(0);
+}
+
+void CKalvixDoc::DropLiveRunCheck(const CVekfile* run)
+{
+    std::erase_if(m_liveRunChecks, [run](const auto& entry) { return entry.first == run; });
 }
 
 int CKalvixDoc::GetCatalogueCount() const

@@ -136,6 +136,8 @@ public:
     virtual QWidget* GetWindow() = 0;
     virtual void SetWindowTitle(const CString& title) = 0;
     virtual void EnableRunTabs(BOOL) {}
+    // The logger number a tab shows (index -1: every tab's mark cleared).
+    virtual void SetRunTabLoggerMark(int /*index*/, int /*number*/) {}
     // Replaces the command list of one of the two button banks of a live
     // session.
     virtual void SetToolbarCommands(int /*bank*/, const std::vector<UINT>& /*commands*/) {}
@@ -621,7 +623,11 @@ public:
     // The run checks: the catalogue makes the one of the installation.
     void AddRunCheck(CRunCheck* check);
     CRunCheck* GetRunCheck(int index) const;
+    // A live run on a tab of its own has a check of its own while it is
+    // live; every other run the installation's.
     CRunCheck* GetRunCheckFor(const CVekfile* run) const;
+    // A new check of the installation's product kind.
+    CRunCheck* CreateRunCheck() const;
     void DeleteRunChecks();
     int GetCatalogueCount() const;
     // The catalogue's set at the index, or with fromCurrentRun the current
@@ -980,6 +986,15 @@ public:
     void StopRealTime(int code);
     // The run the session fills; null outside a session.
     CVekfile* GetLiveRun() const;
+    // A USB device came or went: a radio receiver plugged in while a
+    // monitoring session still waits for its first packet suspends the
+    // session (its live runs kept) and asks the main window to resume it
+    // on the receiver 2 s later.
+    void HandleDeviceChange();
+    // "Resume Telemetry on USB RX": a suspended session listens again, on
+    // the receiver when one is plugged in. 1 when a session ran.
+    int ResumeRealTimeModeOnUSBReceiver();
+    bool IsLiveSessionSuspended() const { return m_bLiveSuspended; }
 
     // --- the live session's pop-ups (document/kalvix_doc_realtime_alarms.cpp)
     // The alarms a run's check raised, in order: alarms in the alarm
@@ -1494,6 +1509,15 @@ private:
     void FinishLiveLoggerRuns(int baseIndex);
     int m_livePacketsSinceFlush = 0;
     int m_liveStopCode = 0;
+    // The checks of the live runs on tabs of their own.
+    std::vector<std::pair<const CVekfile*, std::unique_ptr<CRunCheck>>> m_liveRunChecks;
+    void DropLiveRunCheck(const CVekfile* run);
+    // The number the next live logger's tab shows.
+    int m_nextLiveLoggerNumber = 1;
+    // A session closed for a receiver change, its live runs kept.
+    bool m_bLiveSuspended = false;
+    // A USB radio receiver was plugged in at the last device change.
+    bool m_bUsbReceiverPresent = false;
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;

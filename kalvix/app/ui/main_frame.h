@@ -156,7 +156,7 @@ public:
     QWidget* GetWindow() override { return this; }
     void SetWindowTitle(const CString& title) override;
     int GetRunTabCount() const;
-    void SetRunTabLoggerMark(int index, int number);
+    void SetRunTabLoggerMark(int index, int number) override;
     void EnableRunTabs(BOOL enable) override;
     // The graph view's display mode (the frame's own without a view).
     int GetGraphMode() const override;

@@ -9,8 +9,10 @@
 #include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -27,6 +29,10 @@ namespace kalvix_doc_live_loggers {
 
 // "Logger #%s", with the logger's number.
 constexpr std::uint32_t kLiveLoggerNameText = 134;
+// A logger heard when the live run's set is full, with its number.
+constexpr std::uint32_t kLiveLoggerSetFullText = 42280;
+// Why such a logger is ignored until the session ends.
+constexpr int kLiveLoggerSetFullReason = 20;
 
 // A logger's transmitter id is the low 16 bits of its serial number; the
 // survey lists its loggers by serial number text.
@@ -132,8 +138,9 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
             return nullptr;
         const int index = m_nCurrent;
         m_nCurrent = shown;
-        if (SetUpRunFile(run, nullptr, CString(), 0, 0, 1))
-            AddDefaultAnalyses(run);
+        // Its alarms are its own: a check of its own while it is live.
+        if (SetUpRunFile(run, nullptr, CString(), 0, 0, 1) && AddDefaultAnalyses(run))
+            m_liveRunChecks.emplace_back(run, std::unique_ptr<CRunCheck>(CreateRunCheck()));
         const CString title = kalvix_doc_realtime::LiveRunTitle();
         run->SetFilename(title);
         run->SetLoggerNumber(id);
@@ -141,6 +148,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         run->SetRunType(base->GetRunType());
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
+        m_frame->SetRunTabLoggerMark(index, m_nextLiveLoggerNumber++);
         m_liveEntries.push_back(index);
         SetEntryTransmitter(index, id);
         UpdateEntryTitle(TRUE, index);
@@ -148,8 +156,15 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
     }
     // An overlay of the session's run: one set with the session's logger,
     // its members in the survey's order of loggers (unlisted ones last).
-    if (base->GetOverlayCount() >= CVekfile::kMaxOverlays)
+    // A set holds ten further loggers: one more is not collected, and the
+    // user hears of it once.
+    if (base->GetOverlayCount() >= CVekfile::kMaxOverlays) {
+        IgnoreTransmitter(id, kLiveLoggerSetFullReason);
+        CString text;
+        text.Format(LoadStringText(kLiveLoggerSetFullText).c_str(), std::to_string(id).c_str());
+        ShowMessageBoxText(text, MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
+    }
     auto* run = new CVekfile(0);
     run->SetLoggerNumber(id);
     run->SetRealTime(1, false);

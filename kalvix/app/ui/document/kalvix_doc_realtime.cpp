@@ -38,6 +38,9 @@
 #include "platform/afx/datetime.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/registered_message.h"
+#include "platform/win/clock.h"
+#include "kalvix/app/window_message_names.h"
 
 #include <algorithm>
 #include <QCoreApplication>
@@ -54,6 +57,10 @@ constexpr UINT kMonitoringNotStartedString = 2471;      // No: nothing starts
 constexpr UINT kMonitoringLoggerStillThereString = 2472;
 constexpr UINT kMonitoringStoppedEmptyString = 2421;
 constexpr int kLiveLoggerStoppedCode = 3;
+constexpr int kLiveSuspendCode = 17;
+constexpr int kLiveUserStopCode = 6;
+// A session suspended for a newly plugged receiver resumes this much later.
+constexpr DWORD kResumeOnReceiverDelayMs = 2000;
 constexpr int kMonitoringUsbTransport = 0;
 constexpr int kMonitoringBluetoothTransport = 1;
 constexpr int kMonitoringSerialTransport = 2;
@@ -135,6 +142,19 @@ private:
     QElapsedTimer m_lastPump;
 };
 
+// The session's transfer loop on the logger, returning when the session
+// ends (the document's replacement for tests, when set).
+void RunLiveTransferLoop(const std::function<int(CLogger*)>& loop, CLogger* logger)
+{
+    if (loop) {
+        loop(logger);
+        return;
+    }
+    // The window keeps working while the loop waits for the logger.
+    CLiveSessionMessagePump pump;
+    logger->Download(0, CString(), 1);
+}
+
 } // namespace kalvix_doc_realtime
 
 CVekfile* CKalvixDoc::GetLiveRun() const
@@ -154,6 +174,13 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         return 0;
     CloseEditTools(TRUE, -1);
     ClearIgnoredTransmitters();
+    m_bLiveSuspended = false;
+    // Every logger heard gets a tab of its own when the options ask for it
+    // (over a logger's own connection only with "AllowMultiTabsForSerialTelemetry");
+    // a uniformity survey keeps its loggers as one set.
+    m_bSeparateLoggerTabs = !IsUniformitySurveyRunning() && m_options != nullptr &&
+                            m_options->GetShowMultipleLoggersOnSeparateTabs() != 0 &&
+                            (monitoring || m_options->GetAllowMultiTabsForSerialTelemetry() != 0);
     // The live run: a tab of its own, the set-up and analyses of a
     // downloaded run, filled by the packets that follow.
     CVekfile* run = AddVekfile(nullptr);
@@ -181,6 +208,13 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         PrepareSurveyLiveRun(run);
     m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
     SetCurrentEntry(index);
+    // With a tab per logger each tab shows its logger's number, the
+    // session's own tab the first.
+    if (m_bSeparateLoggerTabs) {
+        m_frame->SetRunTabLoggerMark(-1, 0);
+        m_frame->SetRunTabLoggerMark(index, 1);
+        m_nextLiveLoggerNumber = 2;
+    }
     m_liveRunIndex = index;
     m_wLiveTransmitter = 0;
     m_livePacketsSinceFlush = 0;
@@ -215,13 +249,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     if (popUps.statusHandlerId < 0)
         popUps.statusHandlerId = manager->RegisterEventHandler(
             kCommsEventTelemetryStatus, [this](const SCommsManagerEvent& event) { return OnTelemetryStatus(event); });
-    if (m_runLiveLoop) {
-        m_runLiveLoop(logger);
-    } else {
-        // The window keeps working while the loop waits for the logger.
-        kalvix_doc_realtime::CLiveSessionMessagePump pump;
-        logger->Download(0, CString(), 1);
-    }
+    RunLiveTransferLoop(m_runLiveLoop, logger);
     FinishLiveSession();
     return 1;
 }
@@ -284,7 +312,9 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         if (CCountDownAlertsManager* countDown = GetCountDownAlerts(); !countDown->IsActive())
             countDown->Start();
     }
-    PublishTelemetryToOPC(m_wDownloadLogger, packet->m_Readings);
+    // The readings go to the items of the logger that sent them.
+    PublishTelemetryToOPC(run->GetLoggerNumber() != 0 ? run->GetLoggerNumber() : m_wDownloadLogger,
+                          packet->m_Readings);
     // The live readings follow every packet of the run they show.
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->Update(run, FALSE);
@@ -305,6 +335,67 @@ void CKalvixDoc::StopRealTime(int code)
 {
     if (!IsRealTimeModeActive() || m_bStoppingRealTime)
         return;
+    // With separate logger tabs the user's stop ends the current tab's
+    // logger alone while another one still collects; the last one ends the
+    // session. A suspension always closes the whole session.
+    if (m_bSeparateLoggerTabs && code != kalvix_doc_realtime::kLiveSuspendCode) {
+        const auto isCollecting = [this](int index) {
+            const CVekfile* run = GetEntryRun(index);
+            if (run == nullptr || !run->IsRealTimeRun())
+                return false;
+            for (const auto& entry : m_entryTransmitters)
+                if (entry.first == index && entry.second != 0 && IsTransmitterIgnored(entry.second))
+                    return false;
+            return true;
+        };
+        const auto collecting =
+            std::count_if(m_liveEntries.begin(), m_liveEntries.end(), [&](int index) { return isCollecting(index); });
+        if (collecting > 1) {
+            const int index = m_nCurrent;
+            if (!isCollecting(index))
+                return;
+            CVekfile* run = GetEntryRun(index);
+            WORD id = 0;
+            for (const auto& entry : m_entryTransmitters)
+                if (entry.first == index)
+                    id = entry.second;
+            // Its packets are no longer collected; its OPC items say so.
+            if (id != 0)
+                IgnoreTransmitter(id, code);
+            if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
+                m_appHooks.publishOpcStopped(id);
+            run->SetRealTime(0, false);
+            DropLiveRunCheck(run);
+            const bool received = run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
+            if (received) {
+                RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+                UpdateEntryTitle(TRUE, index);
+                std::erase(m_liveEntries, index);
+                std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
+                if (index == m_nCurrent)
+                    UpdateAllViews(kHintDownloaded);
+                UpdateAllViews(kHintRunRecalculated);
+                return;
+            }
+            // A logger that sent nothing leaves no tab; the session's own
+            // run goes when the session ends.
+            if (index == m_liveRunIndex)
+                return;
+            std::erase(m_liveEntries, index);
+            std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
+            UpdateEntryTitle(FALSE, index);
+            CloseEntry(index, TRUE, FALSE);
+            for (int& live : m_liveEntries)
+                if (live > index)
+                    --live;
+            for (auto& entry : m_entryTransmitters)
+                if (entry.first > index)
+                    --entry.first;
+            if (m_liveRunIndex > index)
+                --m_liveRunIndex;
+            return;
+        }
+    }
     m_bStoppingRealTime = true;
     m_liveStopCode = code;
     CCommsManager* manager = m_pCommsManager;
@@ -320,18 +411,47 @@ void CKalvixDoc::StopRealTime(int code)
 void CKalvixDoc::FinishLiveSession()
 {
     using namespace kalvix_doc_realtime;
+    if (m_liveStopCode == kLiveSuspendCode) {
+        // Suspended: the live runs, their loggers and the live windows wait
+        // for the session to resume.
+        m_bRealTime = false;
+        m_bMonitoringSession = false;
+        m_bStoppingRealTime = false;
+        m_bLiveSuspended = true;
+        return;
+    }
+    m_bLiveSuspended = false;
     CVekfile* run = GetEntryRun(m_liveRunIndex);
     const int index = m_liveRunIndex;
     const bool monitoring = m_bMonitoringSession;
-    // The logger is no longer followed: its OPC items say so.
-    if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
-        m_appHooks.publishOpcStopped(m_wDownloadLogger);
+    // The loggers are no longer followed: their OPC items say so, every
+    // logger of the session's set and of the tabs still live (one stopped
+    // alone said so already).
+    if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped) {
+        std::vector<int> loggers;
+        if (run != nullptr) {
+            loggers.push_back(run->GetLoggerNumber() != 0 ? run->GetLoggerNumber() : m_wDownloadLogger);
+            for (int i = 0; i < run->GetOverlayCount(); ++i)
+                if (const CVekfile* member = run->GetOverlay(i);
+                    member != nullptr && member->IsLiveGroupMember() && member->GetLoggerNumber() != 0)
+                    loggers.push_back(member->GetLoggerNumber());
+        } else {
+            loggers.push_back(m_wDownloadLogger);
+        }
+        for (const auto& entry : m_entryTransmitters)
+            if (entry.first != index && entry.second != 0 && IsLiveEntry(entry.first))
+                loggers.push_back(entry.second);
+        for (const int logger : loggers)
+            if (logger == 0 || !IsTransmitterIgnored(static_cast<WORD>(logger)))
+                m_appHooks.publishOpcStopped(logger);
+    }
     std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
     m_liveRunIndex = -1;
     m_bRealTime = false;
     m_bMonitoringSession = false;
     m_bStoppingRealTime = false;
     FinishLiveLoggerRuns(index);
+    m_liveRunChecks.clear();
     HideLiveTools();
     StopTelemetryReplay(m_pCommsManager);
     if (m_pRealTimeAlarms && m_pRealTimeAlarms->countDown)
@@ -368,6 +488,67 @@ void CKalvixDoc::FinishLiveSession()
     UpdateAllViews(kHintRunRecalculated);
 }
 
+void CKalvixDoc::HandleDeviceChange()
+{
+    using namespace kalvix_doc_realtime;
+    CCommsManager* manager = m_pCommsManager;
+    CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
+    if (logger == nullptr)
+        return;
+    const bool wasPresent = m_bUsbReceiverPresent;
+    m_bUsbReceiverPresent = IsUsbReceiverPresent() != 0;
+    if (!m_bUsbReceiverPresent || wasPresent)
+        return;
+    // A receiver plugged in while the session listens and nothing has come
+    // yet: the session moves to it.
+    const CVekfile* run = GetLiveRun();
+    if (logger->GetOperatingMode() != 1 || m_bStoppingRealTime || run == nullptr || m_frame == nullptr ||
+        m_frame->GetWindow() == nullptr ||
+        run->GetProcessFile() == nullptr ||
+        (run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0))
+        return;
+    StopRealTime(kLiveSuspendCode);
+    Sleep(kResumeOnReceiverDelayMs);
+    PostMessage(m_frame->GetWindow(), RegisterWindowMessage(std::string(kMsgResumeTelemetryOnUsb).c_str()));
+}
+
+int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
+{
+    using namespace kalvix_doc_realtime;
+    CCommsManager* manager = m_pCommsManager;
+    if (manager == nullptr || !m_bLiveSuspended || IsRealTimeModeActive() || m_liveEntries.empty() ||
+        GetEntryRun(m_liveRunIndex) == nullptr)
+        return 0;
+    const bool busy = m_bBusy;
+    m_bBusy = true;
+    manager->CreateLogger();
+    manager->ConfigurePort();
+    if (ConfigureUsbReceiver(manager, 1) != 0)
+        ResetLiveTools();
+    m_bBusy = busy;
+    CLogger* logger = manager->GetLogger();
+    if (logger == nullptr) {
+        // Nothing to listen with: the suspended session ends as a stopped
+        // one, its runs kept.
+        m_liveStopCode = kLiveUserStopCode;
+        FinishLiveSession();
+        return 0;
+    }
+    IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    logger->SetTelemetryOutput(m_options != nullptr ? m_options->GetOutputTelemetryPacketsToFile() : 0,
+                               debug != nullptr ? static_cast<short>(debug->GetRTDebugMask()) : 0);
+    logger->SetRealTimeReceiverMode(1);
+    logger->ClearCancel();
+    m_bLiveSuspended = false;
+    m_bMonitoringSession = true;
+    m_bStoppingRealTime = false;
+    m_liveStopCode = 0;
+    RunLiveTransferLoop(m_runLiveLoop, logger);
+    FinishLiveSession();
+    return 1;
+}
+
 int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int /*resume*/)
 {
     using namespace kalvix_doc_realtime;
@@ -384,7 +565,8 @@ void CKalvixDoc::StartMonitoring()
 {
     using namespace kalvix_doc_realtime;
     CCommsManager* manager = m_pCommsManager;
-    if (m_frame == nullptr || manager == nullptr || IsRealTimeModeActive() || m_bBusy)
+    // A suspended session resumes by itself.
+    if (m_frame == nullptr || manager == nullptr || IsRealTimeModeActive() || m_bBusy || m_bLiveSuspended)
         return;
     CloseEditTools(TRUE, -1);
     UpdateAllViews(kHintPredictionLeft);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace app_ui_fixture {
@@ -103,6 +104,9 @@ public:
     bool HasGraphView() const override { return graphView; }
     QWidget* GetWindow() override { return &window; }
     void SetWindowTitle(const CString& text) override { title = text; }
+    // The logger numbers the tabs were given: (index, number).
+    std::vector<std::pair<int, int>> loggerMarks;
+    void SetRunTabLoggerMark(int index, int number) override { loggerMarks.emplace_back(index, number); }
     void SetToolbarCommands(int bank, const std::vector<UINT>& commands) override
     {
         banks[bank == 0 ? 0 : 1] = commands;

@@ -53,6 +53,9 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/registered_message.h"
+#include "platform/win/clock.h"
+#include "kalvix/app/window_message_names.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QDialog>
@@ -96,6 +99,14 @@ public:
         char text[80];
         std::snprintf(text, sizeof text, "usb-001-1#vid_%04x&pid_%04x", GetUsbMakerVendorId(), product);
         paths = {text};
+    }
+    // The radio receiver plugged in (beside whatever is there).
+    void PlugReceiver()
+    {
+        constexpr int kReceiverProductId = 0x000A;
+        char text[80];
+        std::snprintf(text, sizeof text, "usb-001-2#vid_%04x&pid_%04x", GetUsbMakerVendorId(), kReceiverProductId);
+        paths.emplace_back(text);
     }
     std::vector<std::string> paths;
 };
@@ -664,9 +675,9 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
 {
     CGlobalOptions options;
     CCustomizeableFeatures features{kProductOven};
+    options.SetShowMultipleLoggersOnSeparateTabs(1);
     doc.SetOptions(&options);
     doc.SetCustomizeableFeatures(&features);
-    doc.SetSeparateLoggerTabs(true);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     std::vector<int> entriesWhileLive;
@@ -677,11 +688,22 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
         }
         logger->ReportNewTransmitter(33);
         entriesWhileLive = {doc.GetEntryCount(), doc.GetCurrentIndex()};
+        // Each further logger's alarms come from a check of its own.
+        for (int i = 1; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const CRunCheck* own = doc.GetRunCheckFor(doc.GetEntryRun(i));
+            EXPECT_NE(own, nullptr);
+            EXPECT_NE(own, doc.GetRunCheckFor(doc.GetEntryRun(0)));
+            EXPECT_NE(own, doc.GetRunCheckFor(doc.GetEntryRun(3 - i)));
+        }
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
         return 1;
     };
+    frame.loggerMarks.clear();
     doc.OnCmdMsg(ID_START_MONITORING, nullptr);
     EXPECT_EQ(entriesWhileLive, (std::vector<int>{3, 0})) << "three tabs, the first still shown";
+    // Every mark cleared, then each tab numbered by its logger's arrival.
+    EXPECT_EQ(frame.loggerMarks, (std::vector<std::pair<int, int>>{{-1, 0}, {0, 1}, {1, 2}, {2, 3}}));
     ASSERT_EQ(doc.GetEntryCount(), 2);
     EXPECT_EQ(frame.tabs.size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -691,11 +713,237 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
         const WORD id = i == 0 ? 11 : 22;
         EXPECT_EQ(run->GetLoggerNumber(), id);
         EXPECT_FALSE(run->IsRealTimeRun());
+        EXPECT_EQ(doc.GetRunCheckFor(run), doc.GetRunCheck(0));
         ASSERT_EQ(run->GetProbeCount(), 2);
         ASSERT_EQ(run->GetProbeResult(0)->GetSampleCount(), 2);
         EXPECT_NEAR(run->GetProbeResult(1)->GetValue(1), 21.0 + id, 1e-6);
     }
-    doc.SetSeparateLoggerTabs(false);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// Stop Monitoring with separate logger tabs ends the logger of the tab shown
+// while another one still collects: a logger that sent nothing loses its
+// tab without a question, one that did keeps its run, finished, and is
+// heard no more; the stop with one logger left ends the session. Without
+// the option every logger joins the session's run.
+TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
+{
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    options.SetShowMultipleLoggersOnSeparateTabs(1);
+    options.SetEnableOPC(1);
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    std::vector<int> stoppedOnOpc;
+    doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.push_back(transmitter); };
+    std::vector<int> readingsOnOpc;
+    doc.GetApplicationHooks().publishOpcReadings = [&](int transmitter, const CPacketData&) {
+        readingsOnOpc.push_back(transmitter);
+    };
+    int questions = 0;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest&) {
+        ++questions;
+        return IDNO;
+    }};
+    host.settings.enableBluetooth = 0;
+    struct SLiveState
+    {
+        bool live;
+        int entries;
+        int current;
+        bool operator==(const SLiveState&) const = default;
+    };
+    std::vector<SLiveState> states;
+    const auto note = [&] { states.push_back({doc.IsRealTimeModeActive(), doc.GetEntryCount(), doc.GetCurrentIndex()}); };
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        for (const WORD id : {WORD{11}, WORD{22}}) {
+            logger->ReportNewTransmitter(id);
+            SendLivePacket({20.0 + id, 21.0 + id});
+        }
+        logger->ReportNewTransmitter(33);
+        // The silent logger's tab goes; the session goes on.
+        doc.SetCurrentEntry(2);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        note();
+        // Logger 22 stops with its one sample; what it sends later is
+        // no longer collected.
+        doc.SetCurrentEntry(1);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        note();
+        EXPECT_FALSE(doc.GetEntryRun(1)->IsRealTimeRun());
+        logger->ReportNewTransmitter(22);
+        SendLivePacket({50.0, 51.0});
+        logger->ReportNewTransmitter(11);
+        SendLivePacket({60.0, 61.0});
+        // A stopped tab stops nothing more.
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        note();
+        // The last logger collecting ends the session.
+        doc.SetCurrentEntry(0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(states, (std::vector<SLiveState>{{true, 2, 1}, {true, 2, 1}, {true, 2, 1}}));
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(stoppedOnOpc, (std::vector<int>{33, 22, 11}));
+    // Each logger's readings reach its own items; a stopped one's no more.
+    EXPECT_EQ(readingsOnOpc, (std::vector<int>{11, 22, 11}));
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(frame.tabs.size(), 2u);
+    const struct
+    {
+        WORD id;
+        int samples;
+        double last;
+    } kept[] = {{11, 2, 61.0}, {22, 1, 43.0}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CVekfile* run = doc.GetEntryRun(i);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetLoggerNumber(), kept[i].id);
+        EXPECT_FALSE(run->IsRealTimeRun());
+        ASSERT_EQ(run->GetProbeCount(), 2);
+        ASSERT_EQ(run->GetProbeResult(1)->GetSampleCount(), kept[i].samples);
+        EXPECT_NEAR(run->GetProbeResult(1)->GetValue(kept[i].samples - 1), kept[i].last, 1e-6);
+    }
+    doc.CloseAllEntries();
+
+    // The option off: the loggers share the session's run; its end reports
+    // each of them stopped.
+    options.SetShowMultipleLoggersOnSeparateTabs(0);
+    stoppedOnOpc.clear();
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        for (const WORD id : {WORD{11}, WORD{22}}) {
+            logger->ReportNewTransmitter(id);
+            SendLivePacket({20.0 + id, 21.0 + id});
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.GetEntryRun(0)->GetOverlayCount(), 1);
+    EXPECT_EQ(stoppedOnOpc, (std::vector<int>{11, 22}));
+    doc.GetApplicationHooks().publishOpcReadings = nullptr;
+    doc.CloseAllEntries();
+    doc.GetApplicationHooks().publishOpcStopped = nullptr;
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// A live run's set holds ten further loggers: a twelfth transmitter is
+// told of once and then not collected; the others are kept.
+TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
+{
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    int boxes = 0;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest&) {
+        ++boxes;
+        return IDOK;
+    }};
+    host.settings.enableBluetooth = 0;
+    int boxesWhileLive = -1;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (WORD id = 1; id <= 12; ++id) {
+                logger->ReportNewTransmitter(id);
+                SendLivePacket({20.0 + id});
+            }
+        boxesWhileLive = boxes;
+        EXPECT_EQ(doc.LiveRunForTransmitter(12, true), nullptr);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(boxesWhileLive, 1);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    EXPECT_EQ(run->GetLoggerNumber(), 1);
+    ASSERT_EQ(run->GetOverlayCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(run->GetOverlay(i)->GetLoggerNumber(), i + 2);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// A radio receiver plugged in while a monitoring session still waits for
+// its first packet suspends the session, its run kept live, waits 2 s and
+// asks the main window to resume: the session listens again into the same
+// run. Plugged in after data came, or with no session, it changes nothing.
+TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTheSession)
+{
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock{&clock};
+    int resumed = 0;
+    kalvix::ui::OnWindowMessage(&frame.window, RegisterWindowMessage(std::string(kMsgResumeTelemetryOnUsb).c_str()),
+                    [&](CWindowMessageEvent&) -> LRESULT {
+                        ++resumed;
+                        return doc.ResumeRealTimeModeOnUSBReceiver();
+                    });
+
+    // No session: the receiver's arrival is only noted.
+    usb.PlugReceiver();
+    doc.HandleDeviceChange();
+    EXPECT_EQ(doc.ResumeRealTimeModeOnUSBReceiver(), 0);
+    usb.paths.clear();
+    doc.HandleDeviceChange();
+
+    int loops = 0;
+    ULONGLONG waited = 0;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        ++loops;
+        if (loops == 1) {
+            EXPECT_NE(doc.GetLiveRun()->GetProcessFile(), nullptr);
+            usb.PlugReceiver();
+            const ULONGLONG before = clock.TickCount64();
+            doc.HandleDeviceChange();
+            waited = clock.TickCount64() - before;
+            return 1;
+        }
+        // Resumed: listening again, on a fresh logger object.
+        EXPECT_TRUE(doc.IsMonitoringSession());
+        EXPECT_EQ(logger->GetOperatingMode(), 1);
+        SendLivePacket({40.0, 41.0});
+        // Unplugged and plugged again once data came: the session goes on.
+        usb.paths.clear();
+        doc.HandleDeviceChange();
+        usb.PlugReceiver();
+        doc.HandleDeviceChange();
+        EXPECT_TRUE(doc.IsRealTimeModeActive());
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(waited, 2000u);
+    // Suspended: the live run waits, a new start is refused.
+    ASSERT_TRUE(doc.IsLiveSessionSuspended());
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_TRUE(doc.GetEntryRun(0)->IsRealTimeRun());
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(loops, 1);
+    // The main window hears the posted request.
+    QApplication::processEvents();
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(loops, 2);
+    EXPECT_FALSE(doc.IsLiveSessionSuspended());
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    ExpectKeptLiveRun(2, 1, 1, 0u, 41.0);
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
