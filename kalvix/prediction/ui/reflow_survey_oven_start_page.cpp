@@ -150,8 +150,14 @@ void CReflowMarquonBaseLineSurveySetOvenStart::OnActivatePage(BOOL activate, BOO
             }
             *run->GetProcessFile() = *m_pOwner->GetSurveyProcessFile();
         }
-        if (IAppServices* app = SurveyStartServices())
+        IAppServices* app = SurveyStartServices();
+        if (app != nullptr)
             app->SetUpProcessFileDefaults(run);
+        // Probes that went through the oven one after another are laid
+        // over each other before the start is chosen.
+        if (const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+            options != nullptr && options->GetAlignProbesUsingMinimumDifference() != 0)
+            run->AutoAlignProbesByShape();
         m_bZones = ProcessFileHasOvenAndRecipeFiles(run->GetProcessFile());
         run->UpdateFullZoom();
         if (run->HasFullZoom()) {

@@ -28,6 +28,8 @@
 #include "kalvix/prediction/ui/reflow_survey_oven_recipe_page.h"
 #include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
 #include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
@@ -45,6 +47,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +201,65 @@ TEST_F(ReflowSurveyOvenPages, ARecipeThatDoesNotFitTheOvenIsShownRedAndRefused)
     EXPECT_TRUE(fixed.GetDlgItem(IDC_SURVEY_BROWSE_RECIPE)->isVisibleTo(&fixed));
 }
 
+// The new buttons run the set-up wizards: what they saved is listed and
+// chosen, a cancelled wizard leaves the lists as they were.
+TEST_F(ReflowSurveyOvenPages, TheNewButtonsListAndChooseTheFileTheSetUpWizardSaved)
+{
+    WriteOvenAndRecipes();
+    const struct {
+        const char* what;
+        int button;
+        bool saved;
+    } cases[] = {
+        {"new oven saved", IDC_SURVEY_NEW_OVEN, true},
+        {"new oven cancelled", IDC_SURVEY_NEW_OVEN, false},
+        {"new recipe saved", IDC_SURVEY_NEW_RECIPE, true},
+        {"new recipe cancelled", IDC_SURVEY_NEW_RECIPE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto wizard = OnOvenRecipePage();
+        CReflowMarquonBaseLineSurveySelectOvenRecipe* page = OvenRecipe(*wizard);
+        const bool oven = c.button == IDC_SURVEY_NEW_OVEN;
+        CFileListBox* list = oven ? static_cast<CFileListBox*>(page->GetOvenList())
+                                  : static_cast<CFileListBox*>(page->GetRecipeList());
+        page->GetOvenList()->setCurrentRow(Row(page->GetOvenList(), "Line"));
+        const int before = list->count();
+        const int row = list->currentRow();
+        const CString path = Folder() + (oven ? "Made.ovn" : "Made.rcx");
+        std::vector<std::string> shown;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            if (auto* ovenWizard = qobject_cast<COvenSetupWizardDlg*>(&dialog)) {
+                shown.emplace_back("oven");
+                if (c.saved && ovenWizard->GetOven() != nullptr) {
+                    ovenWizard->GetOven()->SetFilePath(path);
+                    EXPECT_TRUE(SaveOven(ovenWizard->GetOven(), path));
+                }
+            } else if (auto* recipeWizard = qobject_cast<CRecipeSetupWizardDlg*>(&dialog)) {
+                shown.emplace_back("recipe");
+                EXPECT_NE(dynamic_cast<CReflowRecipe*>(recipeWizard->GetRecipe()), nullptr);
+                if (c.saved) {
+                    recipeWizard->GetRecipe()->SetFilePath(path);
+                    EXPECT_TRUE(SaveRecipe(recipeWizard->GetRecipe(), path));
+                }
+            }
+            return static_cast<int>(c.saved ? QDialog::Accepted : QDialog::Rejected);
+        });
+        page->GetDlgItemAs<QPushButton>(c.button)->click();
+        EXPECT_EQ(shown, std::vector<std::string>{oven ? "oven" : "recipe"});
+        if (c.saved) {
+            ASSERT_EQ(list->count(), before + 1);
+            EXPECT_EQ(list->currentRow(), Row(list, "Made"));
+            const CProcessFile* chosen = page->GetPageProcessFile();
+            EXPECT_EQ(oven ? chosen->GetOven()->GetFilePath() : chosen->GetRecipe()->GetFilePath(), path);
+        } else {
+            EXPECT_EQ(list->count(), before);
+            EXPECT_EQ(list->currentRow(), row);
+        }
+        std::remove(path.GetString());
+    }
+}
+
 // An edited survey run of three probes rising 2 degrees a sample, with a
 // reflow recipe.
 std::unique_ptr<CVekfile> SurveyRunWithRecipe()
@@ -248,6 +311,31 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
     EXPECT_EQ(page.IsPageComplete(TRUE), 1);
     EXPECT_EQ(recipe->GetOvenStart().GetStartMode(), 5);
     EXPECT_EQ(recipe->GetOvenStart().GetStartType(), 1);
+}
+
+// Probes that peak one after another are laid over each other when the
+// page is shown, unless the installation keeps them as they were recorded.
+TEST_F(ReflowSurveyOvenPages, TheProbesAreAlignedByTheirShapeWhenTheInstallationAsks)
+{
+    for (const int align : {1, 0}) {
+        SCOPED_TRACE(align);
+        options.SetAlignProbesUsingMinimumDifference(align);
+        // Probe 1 peaks 5 samples (5 s) after probe 0.
+        std::unique_ptr<CVekfile> run = MakeSampleRun(
+            2, 80, [](int probe, int sample) { return 200.0 - 4.0 * std::abs(sample - 30 - 5 * probe); }, false);
+        auto* file = new CProcessFile;
+        file->SetRecipe(new CReflowRecipe, 1);
+        run->SetProcessFile(file);
+        run->SetProcessFileOwned(true);
+        CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
+        wizard.m_bUseBaselineFile = 1;
+        CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
+        page.resize(400, 300);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(run->GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 0);
+        EXPECT_EQ(std::llabs(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds()), align ? 5000 : 0);
+    }
 }
 
 // Stepping the bands moves the envelope's traces by one shown degree; a new
