@@ -33,6 +33,7 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
+#include "platform/afx/datetime.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -336,6 +337,44 @@ TEST_F(ReflowSurveyOvenPages, TheProbesAreAlignedByTheirShapeWhenTheInstallation
         EXPECT_EQ(run->GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 0);
         EXPECT_EQ(std::llabs(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds()), align ? 5000 : 0);
     }
+}
+
+// In the time-of-day format the time entry shows the run's start as a clock
+// time and takes the oven start as one.
+TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheOvenStartIsEnteredAsAClockTime)
+{
+    options.SetUseTimeOfDayFormat(1);
+    units.SetTimeOfDayFormat(true);
+    const struct {
+        const char* what;
+        COleDateTime runStart;
+        const char* entered;
+        long long startTime;
+    } cases[] = {
+        {"half a minute in", COleDateTime(2026, 12, 20, 10, 0, 0), "10:00:30", 30000},
+        {"after midnight", COleDateTime(2026, 12, 20, 23, 59, 40), "00:00:10", 30000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+        run->SetStartDateTime(c.runStart);
+        CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
+        wizard.m_bUseBaselineFile = 1;
+        CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
+        page.resize(400, 300);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime);
+        EXPECT_EQ(page.GetValueEdit()->text().toStdString(),
+                  units.FormatRunTime(c.runStart, 0, run->GetRunDuration().GetMilliseconds(), 0, false, 0));
+        EXPECT_EQ(page.GetValueEdit()->text().left(2).toStdString(), c.entered[0] == '1' ? "10" : "23");
+        page.GetValueEdit()->setText(c.entered);
+        ASSERT_EQ(page.IsPageComplete(TRUE), 1) << (questions.empty() ? "" : questions.back());
+        EXPECT_EQ(run->GetRecipe()->GetOvenStart().GetTime().GetMilliseconds(), c.startTime);
+        EXPECT_EQ(run->GetRecipe()->GetOvenStart().GetStartType(), 1);
+    }
+    options.SetUseTimeOfDayFormat(0);
+    units.SetTimeOfDayFormat(false);
 }
 
 // Stepping the bands moves the envelope's traces by one shown degree; a new
