@@ -20,6 +20,7 @@
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 #include "kalvix/wizard/ui/wizard_formatter.h"
 #include "kalvix/workflows/reflow_survey_envelope.h"
+#include "kalvix/workflows/reflow_survey_rules.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
@@ -52,15 +53,10 @@ IAppServices* SurveyStartServices()
     return GetAppServices();
 }
 
-// A clock time (ms after midnight) as the time after the run's start it
-// falls on, the run's start day first, the next day when earlier.
-long long SurveyClockToRunTime(const COleDateTime& runStart, long long clock)
+long long SurveyClockToRunTime(const CVekfile& run, long long clock)
 {
-    constexpr long long kSurveyDayMs = 86400000;
-    const long long startOfRun = runStart.GetHour() * 3600000LL + runStart.GetMinute() * 60000LL
-                                 + runStart.GetSecond() * 1000LL;
-    long long time = (clock - startOfRun) % kSurveyDayMs;
-    return time < 0 ? time + kSurveyDayMs : time;
+    const COleDateTime& start = run.GetStartDateTime();
+    return SurveyClockTimeToRunTime(start.GetHour(), start.GetMinute(), start.GetSecond(), clock);
 }
 
 const CUnitsFormatter& SurveyStartFormatter()
@@ -377,7 +373,7 @@ int CReflowMarquonBaseLineSurveySetOvenStart::IsPageComplete(BOOL)
         m_nStartMode = kSurveyStartModeConveyor;
         m_nStartType = kSurveyStartTypeDistance;
     } else {
-        start = m_bTimeOfDay ? SurveyClockToRunTime(run->GetStartDateTime(), m_startTime) : first + m_startTime;
+        start = m_bTimeOfDay ? SurveyClockToRunTime(*run, m_startTime) : first + m_startTime;
         m_nStartMode = kSurveyStartModeConveyor;
         m_nStartType = kSurveyStartTypeTime;
     }

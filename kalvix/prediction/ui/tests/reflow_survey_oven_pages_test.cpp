@@ -377,6 +377,32 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheOvenStartIsEnteredAsAClockT
     units.SetTimeOfDayFormat(false);
 }
 
+// The envelope's time window is shown and typed as clock times in the
+// time-of-day format, also across midnight.
+TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheEnvelopeIsTrimmedByClockTimes)
+{
+    units.SetTimeOfDayFormat(true);
+    std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+    const COleDateTime runStart(2026, 12, 20, 23, 59, 40);
+    run->SetStartDateTime(runStart);
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    wizard.SetDownloadedRun(std::move(run));
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    CVekfile* shown = wizard.GetSurveyRun();
+    ASSERT_NE(shown, nullptr);
+    auto* start = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START);
+    EXPECT_EQ(start->text().toStdString(),
+              units.FormatRunTime(runStart, shown->GetFirstStartTime().GetMilliseconds(),
+                                  shown->GetRunDuration().GetMilliseconds(),
+                                  static_cast<std::int64_t>(page.GetTrimStart()), false, 0));
+    start->setText("00:00:10");
+    EXPECT_DOUBLE_EQ(page.GetTrimStart(), 30000.0) << "30 s after a start at 23:59:40";
+    units.SetTimeOfDayFormat(false);
+}
+
 // Stepping the bands moves the envelope's traces by one shown degree; a new
 // survey's outer band stops narrowing at nothing.
 TEST_F(ReflowSurveyOvenPages, TheBandsStepOneShownDegreeAndANewSurveysBandStopsAtNothing)
