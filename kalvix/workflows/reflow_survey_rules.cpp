@@ -299,3 +299,11 @@ void ApplySurveyZoneBands(SSurveyBandTraces& traces, const std::vector<double>& 
         traces.outerLower[i] = minimum[i] - widths.outerBelow[zone];
     }
 }
+
+long long SurveyClockTimeToRunTime(int startHour, int startMinute, int startSecond, long long clock)
+{
+    constexpr long long kSurveyDayMs = 86400000;
+    const long long start = startHour * 3600000LL + startMinute * 60000LL + startSecond * 1000LL;
+    const long long time = (clock - start) % kSurveyDayMs;
+    return time < 0 ? time + kSurveyDayMs : time;
+}

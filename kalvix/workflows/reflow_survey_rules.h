@@ -126,3 +126,8 @@ void ApplySurveyZoneBands(SSurveyBandTraces& traces, const std::vector<double>& 
                           const std::vector<double>& minimum, const std::vector<double>& sampleTimes,
                           const std::vector<double>& zoneStarts, const SSurveyZoneWidths& widths, double start,
                           double end);
+
+// A clock time (ms after midnight) entered for a run that started at that
+// time of day: the time after the start it falls on, on the start's day or,
+// when earlier, the next.
+long long SurveyClockTimeToRunTime(int startHour, int startMinute, int startSecond, long long clock);

@@ -507,6 +507,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
             && app->GetGlobalOptions()->GetProductFamily() == kProductReflow) {
             CReflowMarquonBaseLineSurveyWizard wizard(mainWindow, app->GetCommsManager(), nullptr,
                                                       app->GetGlobalOptions());
+            wizard.SetRecipeWizardServices(std::make_shared<SRecipeWizardServices>(MakeRecipeWizardServices()));
             const int result = static_cast<int>(wizard.DoModal());
             if (wizard.m_bSavePageReached && wizard.GetCurrentRun() != nullptr) {
                 request.result = wizard.TakeCurrentRun();
@@ -710,6 +711,8 @@ int RunReflowBaselineSurveyEdit(QWidget* mainWindow, CVekfile* run)
     if (app == nullptr || run == nullptr)
         return static_cast<int>(IDCANCEL);
     CReflowMarquonBaseLineSurveyWizard wizard(mainWindow, app->GetCommsManager(), run, app->GetGlobalOptions());
+    wizard.SetRecipeWizardServices(
+        std::make_shared<SRecipeWizardServices>(command_runner_registrations::MakeRecipeWizardServices()));
     return static_cast<int>(wizard.DoModal());
 }
 

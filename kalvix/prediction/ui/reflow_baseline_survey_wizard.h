@@ -18,6 +18,7 @@ class COven;
 class CProcessFile;
 class CRecipe;
 class CReflowMarquonAnalysisParameters;
+struct SRecipeWizardServices;
 class CToleranceCurve;
 class CToleranceCurveAdditionalParameters;
 struct SSurveyZoneWidths;
@@ -75,6 +76,13 @@ public:
     CReflowMarquonAnalysisParameters* GetAnalysisParameters() const { return m_pAnalysisParameters.get(); }
     // The oven and recipe chosen for a new measurement.
     CProcessFile* GetSurveyProcessFile() const { return m_pProcessFile.get(); }
+    // What the recipe set-up wizard needs of the program when the oven and
+    // recipe page makes a new recipe (none: the wizard goes without them).
+    void SetRecipeWizardServices(std::shared_ptr<const SRecipeWizardServices> services)
+    {
+        m_pRecipeWizardServices = std::move(services);
+    }
+    const SRecipeWizardServices* GetRecipeWizardServices() const { return m_pRecipeWizardServices.get(); }
 
     std::vector<double> m_innerAbove;
     std::vector<double> m_innerBelow;
@@ -98,5 +106,6 @@ private:
     std::unique_ptr<CToleranceCurve> m_pToleranceCurve;
     std::unique_ptr<CToleranceCurveAdditionalParameters> m_pBandSettings;
     std::unique_ptr<CReflowMarquonAnalysisParameters> m_pAnalysisParameters;
+    std::shared_ptr<const SRecipeWizardServices> m_pRecipeWizardServices;
     int m_bCorrectionPage = 0;
 };

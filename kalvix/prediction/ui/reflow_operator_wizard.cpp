@@ -49,6 +49,16 @@ constexpr int kReflowSurveyRunType = 7;
 constexpr short kReflowSurveyAnalysisType = 17;
 constexpr int kReflowLiveDataEvent = 5;
 
+// Whether one of the run's temperature probes has an alignment offset.
+bool HasAlignedTemperatureProbe(const CVekfile& run)
+{
+    for (int i = 0; i < run.GetProbeCount(); ++i)
+        if (const CProbeResult* probe = run.GetProbeResult(i);
+            probe != nullptr && probe->GetMeasurementType() == 0 && probe->GetAlignmentOffset().GetMilliseconds() != 0)
+            return true;
+    return false;
+}
+
 CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
 {
     if (given != nullptr)
@@ -335,6 +345,10 @@ void CReflowMarquonOperatorModeWizard::PrepareDownloadedRun()
     baseline->DeleteOverlays(0);
     if (CRecipe* recipe = baseline->GetRecipe())
         recipe->RemoveAllToleranceCurves();
+    // A survey whose probes were laid over each other has the run's probes
+    // aligned the same way.
+    if (m_pOptions->GetAlignProbesUsingMinimumDifference() != 0 && HasAlignedTemperatureProbe(*baseline))
+        run->AutoAlignProbesByShape();
     if (run->AddOverlay(baseline.get()) >= 0) {
         baseline.release();
         run->SetOverlayVisible(0, 0);

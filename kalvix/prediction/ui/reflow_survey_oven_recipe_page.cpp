@@ -14,6 +14,9 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -39,6 +42,8 @@ constexpr UINT kSurveyNoRecipePanel = 525;
 constexpr UINT kSurveyNoOvenPanel = 1419;
 constexpr UINT kSurveyDefaultUsed = 2582;
 constexpr UINT kSurveyBrowseText = 41900;
+constexpr UINT kSurveyNewOvenText = 42320;
+constexpr UINT kSurveyNewRecipeText = 42321;
 constexpr UINT kSurveyOvenRecipeHelp = 3258;
 
 UINT SurveyIndustryId(UINT id)
@@ -105,9 +110,13 @@ CReflowMarquonBaseLineSurveySelectOvenRecipe::CReflowMarquonBaseLineSurveySelect
     m_pRecipeList = new CRecipeFileListBox(this);
     place(m_pRecipeList, IDC_SURVEY_RECIPE_LIST, {10, 150, 140, 110});
     m_pBrowseOven = new QPushButton(LoadWizardText(kSurveyBrowseText), this);
-    place(m_pBrowseOven, IDC_SURVEY_BROWSE_OVEN, {10, 124, 90, 20});
+    place(m_pBrowseOven, IDC_SURVEY_BROWSE_OVEN, {10, 124, 68, 20});
+    m_pNewOven = new QPushButton(LoadWizardText(kSurveyNewOvenText), this);
+    place(m_pNewOven, IDC_SURVEY_NEW_OVEN, {82, 124, 68, 20});
     m_pBrowseRecipe = new QPushButton(LoadWizardText(kSurveyBrowseText), this);
-    place(m_pBrowseRecipe, IDC_SURVEY_BROWSE_RECIPE, {10, 264, 90, 20});
+    place(m_pBrowseRecipe, IDC_SURVEY_BROWSE_RECIPE, {10, 264, 68, 20});
+    m_pNewRecipe = new QPushButton(LoadWizardText(kSurveyNewRecipeText), this);
+    place(m_pNewRecipe, IDC_SURVEY_NEW_RECIPE, {82, 264, 68, 20});
     m_pOvenArea = new QWidget(this);
     place(m_pOvenArea, IDC_SURVEY_OVEN_AREA, {160, 10, 150, 110});
     m_pOvenPanel = SurveyPanel(this, kSurveyNoOvenPanel);
@@ -122,6 +131,8 @@ CReflowMarquonBaseLineSurveySelectOvenRecipe::CReflowMarquonBaseLineSurveySelect
     connect(m_pRecipeList, &QListWidget::currentRowChanged, this, [this] { OnRecipeSelected(); });
     connect(m_pBrowseOven, &QPushButton::clicked, this, [this] { BrowseOven(); });
     connect(m_pBrowseRecipe, &QPushButton::clicked, this, [this] { BrowseRecipe(); });
+    connect(m_pNewOven, &QPushButton::clicked, this, [this] { NewOven(); });
+    connect(m_pNewRecipe, &QPushButton::clicked, this, [this] { NewRecipe(); });
 }
 
 CReflowMarquonBaseLineSurveySelectOvenRecipe::~CReflowMarquonBaseLineSurveySelectOvenRecipe() = default;
@@ -305,6 +316,36 @@ void CReflowMarquonBaseLineSurveySelectOvenRecipe::BrowseRecipe()
     if (!PromptFileName(request) || path.IsEmpty())
         return;
     m_pRecipeList->AddFile(path, true);
+    OnRecipeSelected();
+}
+
+void CReflowMarquonBaseLineSurveySelectOvenRecipe::NewOven()
+{
+    // Only ovens of the survey's kind are listed.
+    COvenSetupWizardDlg wizard(this, nullptr, CString(), 0, 11);
+    const COven* made = wizard.DoModal() == IDOK ? wizard.GetOven() : nullptr;
+    if (made != nullptr && made->GetOvenTypeCode() == 0 && !made->GetFilePath().IsEmpty())
+        m_pOvenList->AddFile(made->GetFilePath(), true);
+    OnOvenSelected();
+}
+
+void CReflowMarquonBaseLineSurveySelectOvenRecipe::NewRecipe()
+{
+    // A new reflow recipe with its default analyses for a new oven, named
+    // after the oven file chosen; the wizard may start the recipe again.
+    CProcessFile made;
+    auto* recipe = new CReflowRecipe;
+    recipe->CreateDefaultAnalyses();
+    made.SetRecipe(recipe, 1);
+    made.SetOven(new COven, 1);
+    const auto* survey = dynamic_cast<const CReflowMarquonBaseLineSurveyWizard*>(GetWizard());
+    const SRecipeWizardServices* given = survey != nullptr ? survey->GetRecipeWizardServices() : nullptr;
+    CRecipeSetupWizardDlg wizard(this, &made, recipe, CString(), given != nullptr ? *given : SRecipeWizardServices{});
+    if (m_pOvenList->currentRow() > 0)
+        wizard.SetOvenFilePath(m_pOvenList->GetFileName(m_pOvenList->currentRow()));
+    const CRecipe* saved = wizard.DoModal() == IDOK ? wizard.GetRecipe() : nullptr;
+    if (saved != nullptr && !saved->GetFilePath().IsEmpty())
+        m_pRecipeList->AddFile(saved->GetFilePath(), true);
     OnRecipeSelected();
 }
 

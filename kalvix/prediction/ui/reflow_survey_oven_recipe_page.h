@@ -20,6 +20,8 @@ class QPushButton;
 inline constexpr UINT IDD_REFLOW_SURVEY_OVEN_RECIPE = 3258;
 inline constexpr int IDC_SURVEY_BROWSE_OVEN = 1543;
 inline constexpr int IDC_SURVEY_BROWSE_RECIPE = 1656;
+inline constexpr int IDC_SURVEY_NEW_OVEN = 1544;
+inline constexpr int IDC_SURVEY_NEW_RECIPE = 1545;
 inline constexpr int IDC_SURVEY_OVEN_AREA = 1668;
 inline constexpr int IDC_SURVEY_RECIPE_AREA = 1618;
 inline constexpr int IDC_SURVEY_OVEN_LIST = 2772;
@@ -50,6 +52,10 @@ public:
     void OnRecipeSelected();
     void BrowseOven();
     void BrowseRecipe();
+    // The set-up wizards make a new oven or recipe file, which is listed
+    // and chosen.
+    void NewOven();
+    void NewRecipe();
 
     COvenFileListBox* GetOvenList() const { return m_pOvenList; }
     CRecipeFileListBox* GetRecipeList() const { return m_pRecipeList; }
@@ -74,4 +80,6 @@ private:
     CGXGrid* m_pSummary = nullptr;
     QPushButton* m_pBrowseOven = nullptr;
     QPushButton* m_pBrowseRecipe = nullptr;
+    QPushButton* m_pNewOven = nullptr;
+    QPushButton* m_pNewRecipe = nullptr;
 };

@@ -20,6 +20,8 @@
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 #include "kalvix/wizard/ui/wizard_formatter.h"
 #include "kalvix/workflows/reflow_survey_envelope.h"
+#include "kalvix/workflows/reflow_survey_rules.h"
+#include "platform/afx/datetime.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -49,6 +51,12 @@ constexpr int kSurveyStartTypeTemperature = 3;
 IAppServices* SurveyStartServices()
 {
     return GetAppServices();
+}
+
+long long SurveyClockToRunTime(const CVekfile& run, long long clock)
+{
+    const COleDateTime& start = run.GetStartDateTime();
+    return SurveyClockTimeToRunTime(start.GetHour(), start.GetMinute(), start.GetSecond(), clock);
 }
 
 const CUnitsFormatter& SurveyStartFormatter()
@@ -150,8 +158,15 @@ void CReflowMarquonBaseLineSurveySetOvenStart::OnActivatePage(BOOL activate, BOO
             }
             *run->GetProcessFile() = *m_pOwner->GetSurveyProcessFile();
         }
-        if (IAppServices* app = SurveyStartServices())
+        IAppServices* app = SurveyStartServices();
+        if (app != nullptr)
             app->SetUpProcessFileDefaults(run);
+        // Probes that went through the oven one after another are laid
+        // over each other before the start is chosen.
+        const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+        if (options != nullptr && options->GetAlignProbesUsingMinimumDifference() != 0)
+            run->AutoAlignProbesByShape();
+        m_bTimeOfDay = options != nullptr ? options->GetUseTimeOfDayFormat() : 0;
         m_bZones = ProcessFileHasOvenAndRecipeFiles(run->GetProcessFile());
         run->UpdateFullZoom();
         if (run->HasFullZoom()) {
@@ -322,8 +337,17 @@ void CReflowMarquonBaseLineSurveySetOvenStart::DoDataExchange(CDataExchange* pDX
         CUnitsExchange::DDX_Length(pDX, IDC_SURVEY_START_VALUE, m_startDistance);
         break;
     default: {
+        // In the time-of-day format the entry is a clock time, taken as it
+        // stands until the page completes.
+        if (m_bTimeOfDay && !pDX->m_bSaveAndValidate) {
+            m_pValue->setText(QString::fromStdString(FormatStartTime(m_startTime)));
+            break;
+        }
         std::int64_t time = m_startTime;
-        CUnitsExchange::DDX_Time(pDX, IDC_SURVEY_START_VALUE, time);
+        if (m_bTimeOfDay)
+            CUnitsExchange::DDX_Time(pDX, IDC_SURVEY_START_VALUE, time, false, 0, false, 0, true, true);
+        else
+            CUnitsExchange::DDX_Time(pDX, IDC_SURVEY_START_VALUE, time);
         m_startTime = time;
         break;
     }
@@ -349,7 +373,7 @@ int CReflowMarquonBaseLineSurveySetOvenStart::IsPageComplete(BOOL)
         m_nStartMode = kSurveyStartModeConveyor;
         m_nStartType = kSurveyStartTypeDistance;
     } else {
-        start = first + m_startTime;
+        start = m_bTimeOfDay ? SurveyClockToRunTime(*run, m_startTime) : first + m_startTime;
         m_nStartMode = kSurveyStartModeConveyor;
         m_nStartType = kSurveyStartTypeTime;
     }
@@ -370,6 +394,16 @@ int CReflowMarquonBaseLineSurveySetOvenStart::IsPageComplete(BOOL)
     }
     run->UpdateFullZoom();
     return 1;
+}
+
+std::string CReflowMarquonBaseLineSurveySetOvenStart::FormatStartTime(long long time) const
+{
+    const CVekfile* run = GetRun();
+    if (run == nullptr)
+        return std::string();
+    return reflow_survey_oven_start_page::SurveyStartFormatter().FormatRunTime(
+        run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(), run->GetRunDuration().GetMilliseconds(),
+        time, false, 0);
 }
 
 void CReflowMarquonBaseLineSurveySetOvenStart::StoreOvenStart()

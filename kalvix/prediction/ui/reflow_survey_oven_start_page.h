@@ -9,6 +9,7 @@
 #include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
 #include <memory>
+#include <string>
 
 class CGLineTools;
 class CReflowMarquonBaseLineSurveyWizard;
@@ -62,6 +63,9 @@ private:
     void RemoveOvenStartCursor();
     void StoreOvenStart();
     void LayOutControls();
+    // A time after the run's first start as the run shows its times (a
+    // clock time in the time-of-day format).
+    std::string FormatStartTime(long long time) const;
 
     CReflowMarquonBaseLineSurveyWizard* m_pOwner;
     QComboBox* m_pKind = nullptr;
@@ -75,4 +79,6 @@ private:
     int m_nStartMode = 3;
     int m_nStartType = 4;
     bool m_bZones = false;
+    // Start times are entered as clock times.
+    int m_bTimeOfDay = 0;
 };

@@ -21,6 +21,7 @@
 #include "kalvix/wizard/ui/wizard_formatter.h"
 #include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
+#include "platform/afx/datetime.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -324,7 +325,14 @@ void CReflowMarquonBaseLineSurveyEditTolerance::FillZoneBands()
 QString CReflowMarquonBaseLineSurveyEditTolerance::FormatTrimTime(double time) const
 {
     const CUnitsFormatter& formatter = reflow_survey_tolerance_page::SurveyToleranceFormatter();
-    return QString::fromStdString(formatter.FormatTime(static_cast<std::int64_t>(std::llround(time))));
+    const auto ms = static_cast<std::int64_t>(std::llround(time));
+    const CVekfile* run = GetRun();
+    if (run == nullptr)
+        return QString::fromStdString(formatter.FormatTime(ms));
+    // As the run shows its times: a clock time in the time-of-day format.
+    return QString::fromStdString(formatter.FormatRunTime(run->GetStartDateTime(),
+                                                          run->GetFirstStartTime().GetMilliseconds(),
+                                                          run->GetRunDuration().GetMilliseconds(), ms, false, 0));
 }
 
 bool CReflowMarquonBaseLineSurveyEditTolerance::ReadTrimTime(int editId, double& time) const
@@ -332,6 +340,17 @@ bool CReflowMarquonBaseLineSurveyEditTolerance::ReadTrimTime(int editId, double&
     const CUnitsFormatter& formatter = reflow_survey_tolerance_page::SurveyToleranceFormatter();
     const auto* edit = GetDlgItemAs<QLineEdit>(editId);
     std::int64_t ms = 0;
+    const CVekfile* run = GetRun();
+    if (run != nullptr && formatter.IsTimeOfDayFormat()) {
+        // A clock time on the run's start day, from the run's first start.
+        if (edit == nullptr
+            || !formatter.ParseTimeText(edit->text().trimmed().toStdString(), ms, false, 0, false, 0, true, true))
+            return false;
+        const COleDateTime& start = run->GetStartDateTime();
+        time = static_cast<double>(SurveyClockTimeToRunTime(start.GetHour(), start.GetMinute(), start.GetSecond(), ms)
+                                   - run->GetFirstStartTime().GetMilliseconds());
+        return true;
+    }
     if (edit == nullptr || !formatter.ParseTimeText(edit->text().trimmed().toStdString(), ms, true, 0))
         return false;
     time = static_cast<double>(ms);

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,6 +284,36 @@ TEST_F(ReflowOperatorWizardTest, ThePreparedRunIsNamedAfterItsSurveyAndSetUpFrom
         }
     }
     EXPECT_EQ(runs.recalculations, 2);
+}
+
+// The run's probes are laid over each other like the survey's, when the
+// survey's are and the installation asks for it.
+TEST_F(ReflowOperatorWizardTest, TheRunsProbesAreAlignedWhenTheSurveysWere)
+{
+    const struct {
+        const char* what;
+        long long surveyOffset;
+        int option;
+        bool aligned;
+    } cases[] = {
+        {"aligned survey", 3000, 1, true},
+        {"survey as recorded", 0, 1, false},
+        {"alignment switched off", 3000, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.SetAlignProbesUsingMinimumDifference(c.option);
+        auto wizard = MakeWizard();
+        CVekfile* survey = Survey(2, 5);
+        survey->GetProbeResult(1)->SetAlignmentOffset(CMilliseconds(c.surveyOffset));
+        wizard->SetReferenceRun(survey);
+        // Probe 1 peaks 4 s after probe 0.
+        wizard->SetDownloadedRun(MakeSampleRun(
+            2, 60, [](int probe, int sample) { return 200.0 - 4.0 * std::abs(sample - 25 - 4 * probe); }, true));
+        wizard->PrepareDownloadedRun();
+        const long long offset = wizard->GetDownloadedRun()->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds();
+        EXPECT_EQ(std::llabs(offset), c.aligned ? 4000 : 0);
+    }
 }
 
 } // namespace

@@ -28,9 +28,12 @@
 #include "kalvix/prediction/ui/reflow_survey_oven_recipe_page.h"
 #include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
 #include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/reflow_survey_envelope.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
+#include "platform/afx/datetime.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -45,6 +48,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +202,65 @@ TEST_F(ReflowSurveyOvenPages, ARecipeThatDoesNotFitTheOvenIsShownRedAndRefused)
     EXPECT_TRUE(fixed.GetDlgItem(IDC_SURVEY_BROWSE_RECIPE)->isVisibleTo(&fixed));
 }
 
+// The new buttons run the set-up wizards: what they saved is listed and
+// chosen, a cancelled wizard leaves the lists as they were.
+TEST_F(ReflowSurveyOvenPages, TheNewButtonsListAndChooseTheFileTheSetUpWizardSaved)
+{
+    WriteOvenAndRecipes();
+    const struct {
+        const char* what;
+        int button;
+        bool saved;
+    } cases[] = {
+        {"new oven saved", IDC_SURVEY_NEW_OVEN, true},
+        {"new oven cancelled", IDC_SURVEY_NEW_OVEN, false},
+        {"new recipe saved", IDC_SURVEY_NEW_RECIPE, true},
+        {"new recipe cancelled", IDC_SURVEY_NEW_RECIPE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto wizard = OnOvenRecipePage();
+        CReflowMarquonBaseLineSurveySelectOvenRecipe* page = OvenRecipe(*wizard);
+        const bool oven = c.button == IDC_SURVEY_NEW_OVEN;
+        CFileListBox* list = oven ? static_cast<CFileListBox*>(page->GetOvenList())
+                                  : static_cast<CFileListBox*>(page->GetRecipeList());
+        page->GetOvenList()->setCurrentRow(Row(page->GetOvenList(), "Line"));
+        const int before = list->count();
+        const int row = list->currentRow();
+        const CString path = Folder() + (oven ? "Made.ovn" : "Made.rcx");
+        std::vector<std::string> shown;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            if (auto* ovenWizard = qobject_cast<COvenSetupWizardDlg*>(&dialog)) {
+                shown.emplace_back("oven");
+                if (c.saved && ovenWizard->GetOven() != nullptr) {
+                    ovenWizard->GetOven()->SetFilePath(path);
+                    EXPECT_TRUE(SaveOven(ovenWizard->GetOven(), path));
+                }
+            } else if (auto* recipeWizard = qobject_cast<CRecipeSetupWizardDlg*>(&dialog)) {
+                shown.emplace_back("recipe");
+                EXPECT_NE(dynamic_cast<CReflowRecipe*>(recipeWizard->GetRecipe()), nullptr);
+                if (c.saved) {
+                    recipeWizard->GetRecipe()->SetFilePath(path);
+                    EXPECT_TRUE(SaveRecipe(recipeWizard->GetRecipe(), path));
+                }
+            }
+            return static_cast<int>(c.saved ? QDialog::Accepted : QDialog::Rejected);
+        });
+        page->GetDlgItemAs<QPushButton>(c.button)->click();
+        EXPECT_EQ(shown, std::vector<std::string>{oven ? "oven" : "recipe"});
+        if (c.saved) {
+            ASSERT_EQ(list->count(), before + 1);
+            EXPECT_EQ(list->currentRow(), Row(list, "Made"));
+            const CProcessFile* chosen = page->GetPageProcessFile();
+            EXPECT_EQ(oven ? chosen->GetOven()->GetFilePath() : chosen->GetRecipe()->GetFilePath(), path);
+        } else {
+            EXPECT_EQ(list->count(), before);
+            EXPECT_EQ(list->currentRow(), row);
+        }
+        std::remove(path.GetString());
+    }
+}
+
 // An edited survey run of three probes rising 2 degrees a sample, with a
 // reflow recipe.
 std::unique_ptr<CVekfile> SurveyRunWithRecipe()
@@ -248,6 +312,95 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
     EXPECT_EQ(page.IsPageComplete(TRUE), 1);
     EXPECT_EQ(recipe->GetOvenStart().GetStartMode(), 5);
     EXPECT_EQ(recipe->GetOvenStart().GetStartType(), 1);
+}
+
+// Probes that peak one after another are laid over each other when the
+// page is shown, unless the installation keeps them as they were recorded.
+TEST_F(ReflowSurveyOvenPages, TheProbesAreAlignedByTheirShapeWhenTheInstallationAsks)
+{
+    for (const int align : {1, 0}) {
+        SCOPED_TRACE(align);
+        options.SetAlignProbesUsingMinimumDifference(align);
+        // Probe 1 peaks 5 samples (5 s) after probe 0.
+        std::unique_ptr<CVekfile> run = MakeSampleRun(
+            2, 80, [](int probe, int sample) { return 200.0 - 4.0 * std::abs(sample - 30 - 5 * probe); }, false);
+        auto* file = new CProcessFile;
+        file->SetRecipe(new CReflowRecipe, 1);
+        run->SetProcessFile(file);
+        run->SetProcessFileOwned(true);
+        CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
+        wizard.m_bUseBaselineFile = 1;
+        CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
+        page.resize(400, 300);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(run->GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 0);
+        EXPECT_EQ(std::llabs(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds()), align ? 5000 : 0);
+    }
+}
+
+// In the time-of-day format the time entry shows the run's start as a clock
+// time and takes the oven start as one.
+TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheOvenStartIsEnteredAsAClockTime)
+{
+    options.SetUseTimeOfDayFormat(1);
+    units.SetTimeOfDayFormat(true);
+    const struct {
+        const char* what;
+        COleDateTime runStart;
+        const char* entered;
+        long long startTime;
+    } cases[] = {
+        {"half a minute in", COleDateTime(2026, 12, 20, 10, 0, 0), "10:00:30", 30000},
+        {"after midnight", COleDateTime(2026, 12, 20, 23, 59, 40), "00:00:10", 30000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+        run->SetStartDateTime(c.runStart);
+        CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
+        wizard.m_bUseBaselineFile = 1;
+        CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
+        page.resize(400, 300);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime);
+        EXPECT_EQ(page.GetValueEdit()->text().toStdString(),
+                  units.FormatRunTime(c.runStart, 0, run->GetRunDuration().GetMilliseconds(), 0, false, 0));
+        EXPECT_EQ(page.GetValueEdit()->text().left(2).toStdString(), c.entered[0] == '1' ? "10" : "23");
+        page.GetValueEdit()->setText(c.entered);
+        ASSERT_EQ(page.IsPageComplete(TRUE), 1) << (questions.empty() ? "" : questions.back());
+        EXPECT_EQ(run->GetRecipe()->GetOvenStart().GetTime().GetMilliseconds(), c.startTime);
+        EXPECT_EQ(run->GetRecipe()->GetOvenStart().GetStartType(), 1);
+    }
+    options.SetUseTimeOfDayFormat(0);
+    units.SetTimeOfDayFormat(false);
+}
+
+// The envelope's time window is shown and typed as clock times in the
+// time-of-day format, also across midnight.
+TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheEnvelopeIsTrimmedByClockTimes)
+{
+    units.SetTimeOfDayFormat(true);
+    std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+    const COleDateTime runStart(2026, 12, 20, 23, 59, 40);
+    run->SetStartDateTime(runStart);
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    wizard.SetDownloadedRun(std::move(run));
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    CVekfile* shown = wizard.GetSurveyRun();
+    ASSERT_NE(shown, nullptr);
+    auto* start = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START);
+    EXPECT_EQ(start->text().toStdString(),
+              units.FormatRunTime(runStart, shown->GetFirstStartTime().GetMilliseconds(),
+                                  shown->GetRunDuration().GetMilliseconds(),
+                                  static_cast<std::int64_t>(page.GetTrimStart()), false, 0));
+    start->setText("00:00:10");
+    EXPECT_DOUBLE_EQ(page.GetTrimStart(), 30000.0) << "30 s after a start at 23:59:40";
+    units.SetTimeOfDayFormat(false);
 }
 
 // Stepping the bands moves the envelope's traces by one shown degree; a new
