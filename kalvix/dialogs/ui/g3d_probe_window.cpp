@@ -2,9 +2,11 @@
 
 #include "kalvix/dialogs/probe_scene_geometry.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/message_box.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -47,9 +50,44 @@ int ProbeWindowShelfLayout(const CProduct* product)
     return product->Get3DObjectKind() == kProbeWindowKilnLoad ? 2 : 0;
 }
 
+CG3DProbeWindow::SceneViewSource& ProbeWindowSceneViewSource()
+{
+    static CG3DProbeWindow::SceneViewSource source;
+    return source;
+}
+
+// The message when a window gets no 3-D view, and its caption.
+constexpr std::uint32_t kProbeWindowNoViewTextId = 34027;
+constexpr std::uint32_t kProbeWindowNoViewCaptionId = 34026;
+
 }  // namespace
 
 CG3DProbeWindow::CG3DProbeWindow(BOOL useOpenGLBuffer) : m_useOpenGLBuffer(useOpenGLBuffer) {}
+
+CG3DProbeWindow::SceneViewSource CG3DProbeWindow::SetSceneViewSource(SceneViewSource source)
+{
+    SceneViewSource previous = std::move(ProbeWindowSceneViewSource());
+    ProbeWindowSceneViewSource() = std::move(source);
+    return previous;
+}
+
+BOOL CG3DProbeWindow::Create(const QString& name, const CRect& rect, QWidget* parent, int id)
+{
+    const BOOL created = COffscreenPictureWindow::Create(name, rect, parent, id);
+    const SceneViewSource& source = ProbeWindowSceneViewSource();
+    m_hasView = !source || source(*this) ? TRUE : FALSE;
+    if (!m_hasView) {
+        const std::string text = LoadStringText(kProbeWindowNoViewTextId);
+        const std::string caption = LoadStringText(kProbeWindowNoViewCaptionId);
+        kalvix::ui::SMessageBoxRequest request;
+        request.parent = parent;
+        request.text = text.c_str();
+        request.caption = caption.c_str();
+        request.type = MB_OK;
+        kalvix::ui::ShowMessageBoxRequest(request);
+    }
+    return created;
+}
 
 void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
 {
@@ -311,7 +349,7 @@ void CG3DProbeWindow::keyPressEvent(QKeyEvent* event)
 void CG3DProbeWindow::mousePressEvent(QMouseEvent* event)
 {
     m_dragFrom = event->pos();
-    if (m_probeMoving && event->button() == Qt::LeftButton) {
+    if (m_probeMoving && !m_lButtonUp && m_hasView && event->button() == Qt::LeftButton) {
         m_selectedProbe = FindProbeAt(event->pos());
         if (m_selectedProbe >= 0) {
             setFocus(Qt::MouseFocusReason);
@@ -343,6 +381,13 @@ void CG3DProbeWindow::mouseMoveEvent(QMouseEvent* event)
     update();
 }
 
+void CG3DProbeWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_lButtonUp)
+        m_lButtonUp(*this);
+    COffscreenPictureWindow::mouseReleaseEvent(event);
+}
+
 CG3DProbeWindow::~CG3DProbeWindow() = default;
 
 QColor CG3DProbeWindow::BackgroundColour() const
@@ -351,6 +396,15 @@ QColor CG3DProbeWindow::BackgroundColour() const
 }
 
 void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
+{
+    if (!m_hasView)
+        return;
+    DrawScene(painter, area);
+    if (m_drawn)
+        m_drawn(*this);
+}
+
+void CG3DProbeWindow::DrawScene(QPainter& painter, const QRect& area) const
 {
     const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
     const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;

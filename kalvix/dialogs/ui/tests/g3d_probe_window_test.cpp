@@ -4,6 +4,8 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -114,6 +117,98 @@ TEST_F(ProbeMovingTest, WithoutProbeMovingADragTurnsTheView)
     EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(moves.empty());
     EXPECT_DOUBLE_EQ(window.GetViewAngle()[0], 40.0);
+}
+
+TEST_F(ProbeMovingTest, WithALeftButtonUpHandlerAPressPicksNoProbeAndTheReleaseIsReported)
+{
+    std::vector<const CG3DProbeWindow*> releases;
+    window.SetLButtonUpCallback([&releases](CG3DProbeWindow& released) { releases.push_back(&released); });
+    QPointF first;
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, first));
+    Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, first + QPointF(20, 0), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, first + QPointF(20, 0), Qt::NoButton);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(window.GetSelectedProbe(), -1);
+    EXPECT_EQ(releases, std::vector<const CG3DProbeWindow*>{&window});
+    // Without it the same press picks the probe again.
+    window.SetLButtonUpCallback(nullptr);
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, first));
+    Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
+    EXPECT_EQ(clicks, std::vector<int>{0});
+}
+
+TEST_F(ProbeMovingTest, AColourForAProbeOutsideTheSceneChangesNothing)
+{
+    const COLORREF before[] = {window.GetScene()[0].colour, window.GetScene()[1].colour};
+    for (int probe : {-1, 2, 100})
+        window.SetProbeColour(probe, 0x0000FF);
+    EXPECT_EQ(window.GetScene()[0].colour, before[0]);
+    EXPECT_EQ(window.GetScene()[1].colour, before[1]);
+    window.SetProbeColour(1, 0x0000FF);
+    EXPECT_EQ(window.GetScene()[1].colour, 0x0000FFu);
+    EXPECT_EQ(window.GetScene()[0].colour, before[0]);
+}
+
+TEST_F(ProbeMovingTest, EachWindowIsToldOfItsOwnFrames)
+{
+    CProduct otherProduct;
+    otherProduct.SetLength(CMillimeters(200.0, kLengthMillimeters));
+    otherProduct.SetWidth(CMillimeters(100.0, kLengthMillimeters));
+    otherProduct.SetThickness(CMillimeters(50.0, kLengthMillimeters));
+    CG3DProbeWindow other;
+    other.SetModel(&otherProduct, 0, 1);
+    std::vector<const CG3DProbeWindow*> frames;
+    const auto count = [&frames](const CG3DProbeWindow& drawn) { frames.push_back(&drawn); };
+    window.SetDrawCallback(count);
+    other.SetDrawCallback(count);
+    window.RenderToImage(200, 150);
+    other.RenderToImage(200, 150);
+    other.RenderToImage(100, 80);
+    EXPECT_EQ(frames, (std::vector<const CG3DProbeWindow*>{&window, &other, &other}));
+}
+
+TEST_F(ProbeMovingTest, AWindowWithoutAViewSaysSoOnceAndDrawsNothing)
+{
+    CScopedStringTable texts({{34026, "3-D view"}, {34027, "No 3-D view."}});
+    std::vector<std::string> shown;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&shown](const kalvix::ui::SMessageBoxRequest& request) {
+        shown.push_back(std::string(request.caption) + ": " + request.text);
+        return IDOK;
+    });
+    const CG3DProbeWindow::SceneViewSource before =
+        CG3DProbeWindow::SetSceneViewSource([](CG3DProbeWindow&) { return false; });
+    QWidget parent;
+    CG3DProbeWindow blind;
+    EXPECT_TRUE(blind.Create("Survey3DProbeWindow", CRect(0, 0, 200, 150), &parent, 1973));
+    CG3DProbeWindow::SetSceneViewSource(before);
+    EXPECT_FALSE(blind.HasView());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "3-D view: No 3-D view.");
+
+    int frames = 0;
+    blind.SetDrawCallback([&frames](const CG3DProbeWindow&) { ++frames; });
+    blind.SetModel(&product, 0, 1);
+    blind.SetProbeMoving(1);
+    const QImage picture = blind.RenderToImage(200, 150);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(picture.pixel(x, y), picture.pixel(0, 0)) << x << ", " << y;
+    EXPECT_EQ(frames, 0);
+    blind.resize(400, 300);
+    QPointF first;
+    ASSERT_TRUE(blind.GetProbeScreenPoint(0, first));
+    QMouseEvent press(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&blind, &press);
+    EXPECT_EQ(blind.GetSelectedProbe(), -1);
+    EXPECT_EQ(shown.size(), 1u);
+
+    // With the standard source the window has its view and tells nobody.
+    CG3DProbeWindow seeing;
+    EXPECT_TRUE(seeing.Create("Survey3DProbeWindow", CRect(0, 0, 200, 150), &parent, 1973));
+    EXPECT_TRUE(seeing.HasView());
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 // A rack of four shelves (a food load on racks), probes on the bottom and
