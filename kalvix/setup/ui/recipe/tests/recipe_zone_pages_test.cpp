@@ -336,6 +336,48 @@ TEST(RecipeProfileZonesPage, TheChartShowsTheZonesAsTheyAreEdited)
     run.file.SetRecipe(nullptr, 0);
 }
 
+TEST(RecipeProfileZonesPage, TheOvenShowsPlainNumberedZonesAndADraggedSetTemperatureReachesTheRecipe)
+{
+    SZonePageRun run;
+    run.recipe.GetOvenSettings().SetZoneCount(8);
+    run.recipe.GetOvenSettings().SetZoneTemperatures(3, CDegreesC(150.0, kUnitCelsius), CDegreesC(160.0, kUnitCelsius));
+    Profile& page = run.StartProfile();
+    CGReflowOvenEditor* editor = page.GetProfileZoneEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsEditable());
+    EXPECT_EQ(editor->GetPhysicalView(), 0);
+    EXPECT_EQ(editor->GetShowZoneNumbers(), 1);
+    EXPECT_EQ(editor->GetShowAxisLabels(), 0);
+    EXPECT_EQ(editor->GetXAxisMode(), 1);
+    ASSERT_TRUE(editor->GetLimitMovedHandler());
+    SZoneLimitMovedEvent moved;
+    moved.editor = editor;
+    moved.zoneIndex = 3;
+    moved.upper = 1;
+    moved.limit = 250.0;
+    editor->GetLimitMovedHandler()(moved);
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(3, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 150.0);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 250.0);
+}
+
+TEST(RecipeProfileZonesPage, ALockedRecipeKeepsItsSetTemperaturesWhenOneIsDragged)
+{
+    SZonePageRun run;
+    run.recipe.GetOvenSettings().SetZoneCount(8);
+    run.recipe.GetOvenSettings().SetZoneTemperatures(3, CDegreesC(150.0, kUnitCelsius), CDegreesC(160.0, kUnitCelsius));
+    run.recipe.SetPassword("reflow");
+    Profile& page = run.StartProfile();
+    page.OnTemperatureDragged(3, false, 90.0);
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(3, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 150.0);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 160.0);
+}
+
 TEST(RecipeProfileZonesPage, DuplicatesAndTooManyRowsAreRefused)
 {
     SZonePageRun run;
