@@ -17,6 +17,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace g3d_probe_window_test {
@@ -325,13 +326,19 @@ TEST_F(ProbeRackTest, ADragBeyondTheRackStopsAtItsEdgeAndTheShelvesBoundTheSteps
 TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
 {
     product.Set3DObjectKind(4);
+    // Shelves 1 and 3 of 0..4 hold their probes at the centre; the middle
+    // shelf (2) keeps its probe's place.
+    for (const auto& [level, centred] : {std::pair{1.0, true}, std::pair{3.0, true}, std::pair{2.0, false}}) {
+        product.GetProbeMapEntry(1)->SetZ(CMillimeters(level, kLengthMillimeters));
+        Rebuild();
+        ASSERT_TRUE(window.HasShelfScene());
+        EXPECT_EQ(window.GetShelfHeights().size(), 5u);
+        const CG3DProbeWindow::Vector3& inner = window.GetScene()[1].position;
+        EXPECT_EQ(inner[0] == 0.0 && inner[1] == 0.0, centred) << level;
+        EXPECT_DOUBLE_EQ(inner[2], window.GetShelfHeights()[static_cast<size_t>(level)]) << level;
+    }
     product.GetProbeMapEntry(1)->SetZ(CMillimeters(1.0, kLengthMillimeters));
     Rebuild();
-    ASSERT_TRUE(window.HasShelfScene());
-    EXPECT_EQ(window.GetShelfHeights().size(), 5u);
-    const CG3DProbeWindow::Vector3& inner = window.GetScene()[1].position;
-    EXPECT_DOUBLE_EQ(inner[0], 0.0);
-    EXPECT_DOUBLE_EQ(inner[1], 0.0);
     // Storing no view, the kiln is seen from its start view towards its centre.
     CG3DProbeWindow::Vector3 eye{}, direction{};
     window.GetView(eye, direction);
