@@ -165,6 +165,7 @@ private:
     // The corners of what is drawn: the product's box, or the rack's.
     bool SceneExtent(std::array<double, 3>& low, std::array<double, 3>& high) const;
     void DrawScene(QPainter& painter, const QRect& area) const;
+    void DrawTrolley(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const;
     void DrawShelves(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const;
     // The rack and its markers, kept in scene units so that a moved probe
     // is drawn where it was dropped.

@@ -352,6 +352,49 @@ TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
     EXPECT_FALSE(window.HasShelfScene());
 }
 
+TEST_F(ProbeRackTest, ATrolleyShowsItsTraysAndAProbeBesideItOnlyStepsOntoAColumn)
+{
+    product.Set3DObjectKind(2);
+    product.SetLayerCount(3);
+    const std::pair<double, double> places[] = {{0.5, 0.25}, {0.0, 0.0}};
+    for (int i = 0; i < 2; ++i) {
+        product.GetProbeMapEntry(i)->SetX(CMillimeters(places[i].first, kLengthMillimeters));
+        product.GetProbeMapEntry(i)->SetY(CMillimeters(places[i].second, kLengthMillimeters));
+    }
+    product.GetProbeMapEntry(0)->SetZ(CMillimeters(1.0, kLengthMillimeters));
+    product.GetProbeMapEntry(1)->SetZ(CMillimeters(-1.0, kLengthMillimeters));
+    Rebuild();
+    ASSERT_TRUE(window.HasShelfScene());
+    // Three columns 1.2 apart: the second column's tray, and the floor
+    // beside the trolley.
+    const CG3DProbeWindow::Vector3& onTray = window.GetScene()[0].position;
+    EXPECT_NEAR(onTray[0], 1.2 - 1.5, 1e-9);
+    EXPECT_NEAR(onTray[1], 0.5, 1e-9);
+    EXPECT_NEAR(onTray[2], 0.25, 1e-9);
+    const CG3DProbeWindow::Vector3 beside{-1.5, 0.0, -0.85};
+    EXPECT_EQ(window.GetScene()[1].position, beside);
+    // The trays are drawn in beige.
+    const QImage picture = window.RenderToImage(400, 300);
+    int beige = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            beige += (picture.pixel(x, y) & 0xFFFFFF) == 0xF2DEA3 ? 1 : 0;
+    EXPECT_GT(beige, 500);
+
+    QPointF at;
+    ASSERT_TRUE(window.GetProbeScreenPoint(1, at));
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    ASSERT_EQ(window.GetSelectedProbe(), 1);
+    Mouse(QEvent::MouseMove, at + QPointF(30, 10), Qt::LeftButton);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(window.GetScene()[1].position, beside);
+    Key(Qt::Key_Up);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::get<3>(moves.back()), 0.0);
+    EXPECT_NEAR(window.GetScene()[1].position[0], -1.5, 1e-9);
+    EXPECT_NEAR(window.GetScene()[1].position[2], 0.5, 1e-9);
+}
+
 } // namespace
 
 } // namespace g3d_probe_window_test
