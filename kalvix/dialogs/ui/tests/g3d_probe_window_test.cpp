@@ -57,6 +57,14 @@ protected:
         QMouseEvent event(type, at, Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(&window, &event);
     }
+    // Presses the left button on a probe's marker; where it was pressed.
+    QPointF PressOnProbe(int probe)
+    {
+        QPointF at;
+        EXPECT_TRUE(window.GetProbeScreenPoint(probe, at)) << probe;
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        return at;
+    }
     void Key(int key)
     {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -95,9 +103,7 @@ TEST_F(ProbeMovingTest, APickedProbeFollowsTheMouseWithinItsShelf)
 
 TEST_F(ProbeMovingTest, TheArrowKeysChangeTheShelfWithinTheLoad)
 {
-    QPointF second;
-    ASSERT_TRUE(window.GetProbeScreenPoint(1, second));
-    Mouse(QEvent::MouseButtonPress, second, Qt::LeftButton);
+    const QPointF second = PressOnProbe(1);
     ASSERT_EQ(window.GetSelectedProbe(), 1);
     for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
         Key(key);
@@ -300,9 +306,7 @@ TEST_F(ProbeRackTest, ADroppedProbeKeepsItsPlaceWhenTheRackIsBuiltAgain)
 
 TEST_F(ProbeRackTest, ADragBeyondTheRackStopsAtItsEdgeAndTheShelvesBoundTheSteps)
 {
-    QPointF second;
-    ASSERT_TRUE(window.GetProbeScreenPoint(1, second));
-    Mouse(QEvent::MouseButtonPress, second, Qt::LeftButton);
+    const QPointF second = PressOnProbe(1);
     ASSERT_EQ(window.GetSelectedProbe(), 1);
     Mouse(QEvent::MouseMove, second + QPointF(5000, 0), Qt::LeftButton);
     ASSERT_FALSE(moves.empty());
@@ -381,9 +385,7 @@ TEST_F(ProbeRackTest, ATrolleyShowsItsTraysAndAProbeBesideItOnlyStepsOntoAColumn
             beige += (picture.pixel(x, y) & 0xFFFFFF) == 0xF2DEA3 ? 1 : 0;
     EXPECT_GT(beige, 500);
 
-    QPointF at;
-    ASSERT_TRUE(window.GetProbeScreenPoint(1, at));
-    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    const QPointF at = PressOnProbe(1);
     ASSERT_EQ(window.GetSelectedProbe(), 1);
     Mouse(QEvent::MouseMove, at + QPointF(30, 10), Qt::LeftButton);
     EXPECT_TRUE(moves.empty());
