@@ -2,9 +2,11 @@
 
 #include "kalvix/dialogs/probe_scene_geometry.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/message_box.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -38,18 +41,74 @@ constexpr double kProbeViewEyeDistance = 1000.0;
 constexpr int kProbeWindowFlatLoad = 3;
 constexpr int kProbeWindowKilnLoad = 4;
 
-// A product with a 3-D load: the racks' or the kiln's scene layout (0 or
-// 2), -1 for a flat product.
+// A food load on a trolley of upright trays.
+constexpr int kProbeWindowTrolleyLoad = 2;
+
+// A product with a 3-D load: the racks', the trolley's or the kiln's scene
+// layout (0, 1 or 2), -1 for a flat product.
 int ProbeWindowShelfLayout(const CProduct* product)
 {
     if (product == nullptr || !product->IsLayered() || product->Get3DObjectKind() == kProbeWindowFlatLoad)
         return -1;
+    if (product->Get3DObjectKind() == kProbeWindowTrolleyLoad)
+        return 1;
     return product->Get3DObjectKind() == kProbeWindowKilnLoad ? 2 : 0;
 }
+
+// Where a trolley's marker stands in the window's frame (x across the
+// trolley's columns, y along its trays, z up): a probe on a column in its
+// tray, one on no column beside the trolley near the floor.
+ProbeSceneVector TrolleyMarkerPoint(const SProbeSceneBox& box, const SProbeScenePlace& place)
+{
+    if (place.level < 0)
+        return {-1.5, 0.0, -0.85};
+    return {place.level * ProbeSceneColumnPitch(box) - 1.5, 1.0 - place.x, 0.5 - place.y};
+}
+
+// Where the markers of a rack or a trolley stand in the window's frame.
+ProbeSceneVector ShelfMarkerPoint(const SProbeSceneBox& box, const SProbeScenePlace& place)
+{
+    return box.layout == 1 ? TrolleyMarkerPoint(box, place) : ProbeMarkerTranslation(box, place);
+}
+
+CG3DProbeWindow::SceneViewSource& ProbeWindowSceneViewSource()
+{
+    static CG3DProbeWindow::SceneViewSource source;
+    return source;
+}
+
+// The message when a window gets no 3-D view, and its caption.
+constexpr std::uint32_t kProbeWindowNoViewTextId = 34027;
+constexpr std::uint32_t kProbeWindowNoViewCaptionId = 34026;
 
 }  // namespace
 
 CG3DProbeWindow::CG3DProbeWindow(BOOL useOpenGLBuffer) : m_useOpenGLBuffer(useOpenGLBuffer) {}
+
+CG3DProbeWindow::SceneViewSource CG3DProbeWindow::SetSceneViewSource(SceneViewSource source)
+{
+    SceneViewSource previous = std::move(ProbeWindowSceneViewSource());
+    ProbeWindowSceneViewSource() = std::move(source);
+    return previous;
+}
+
+BOOL CG3DProbeWindow::Create(const QString& name, const CRect& rect, QWidget* parent, int id)
+{
+    const BOOL created = COffscreenPictureWindow::Create(name, rect, parent, id);
+    const SceneViewSource& source = ProbeWindowSceneViewSource();
+    m_hasView = !source || source(*this) ? TRUE : FALSE;
+    if (!m_hasView) {
+        const std::string text = LoadStringText(kProbeWindowNoViewTextId);
+        const std::string caption = LoadStringText(kProbeWindowNoViewCaptionId);
+        kalvix::ui::SMessageBoxRequest request;
+        request.parent = parent;
+        request.text = text.c_str();
+        request.caption = caption.c_str();
+        request.type = MB_OK;
+        kalvix::ui::ShowMessageBoxRequest(request);
+    }
+    return created;
+}
 
 void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
 {
@@ -71,7 +130,8 @@ void CG3DProbeWindow::BuildScene(int)
     const int layout = ProbeWindowShelfLayout(m_model);
     if (layout >= 0)
         m_shelves = std::make_unique<CProbeSceneEditor>(
-            MakeProbeSceneBox(layout, m_model->GetLength().GetMillimeters(), m_model->GetLayerCount(), 1, 1, 0));
+            MakeProbeSceneBox(layout, m_model->GetLength().GetMillimeters(), m_model->GetLayerCount(),
+                              m_model->GetLayerCount(), 1, 0));
     if (layout == 2) {
         // A kiln that stores no view is seen from its start view, looking
         // at the kiln's centre.
@@ -97,7 +157,7 @@ void CG3DProbeWindow::BuildScene(int)
         }
         // The level is the shelf's number, rounded as it was typed.
         m_shelves->AddMarker(x, y, std::round(z));
-        const ProbeSceneVector at = ProbeMarkerTranslation(m_shelves->GetBox(), m_shelves->GetPlace(i));
+        const ProbeSceneVector at = ShelfMarkerPoint(m_shelves->GetBox(), m_shelves->GetPlace(i));
         m_scene.push_back({{at[0], at[1], at[2]}, kProbeColour});
     }
     update();
@@ -110,6 +170,12 @@ std::vector<double> CG3DProbeWindow::GetShelfHeights() const
 
 bool CG3DProbeWindow::SceneExtent(std::array<double, 3>& low, std::array<double, 3>& high) const
 {
+    if (m_shelves != nullptr && m_shelves->GetBox().layout == 1) {
+        // The trolley from its wheels to its trays' tops.
+        low = {-1.7, -1.2, -1.0};
+        high = {1.7, 1.2, 0.5};
+        return true;
+    }
     if (m_shelves != nullptr) {
         const SProbeSceneBox& box = m_shelves->GetBox();
         low = {-box.width / 2.0, -box.depth / 2.0, -box.height / 2.0};
@@ -262,10 +328,14 @@ void CG3DProbeWindow::MoveSelectedProbe(const QPoint& delta)
         // and as far as the owner lets it go.
         m_shelves->Select(m_selectedProbe);
         const SProbeScenePlace& place = m_shelves->GetPlace(m_selectedProbe);
+        // A trolley's trays stand upright: its probes change columns with
+        // the arrow keys only.
+        if (m_shelves->GetBox().layout == 1)
+            return;
         if (!m_shelves->DragTo(place.x + across * std::cos(yaw) + up * std::sin(yaw),
                                place.y - across * std::sin(yaw) + up * std::cos(yaw)))
             return;
-        const ProbeSceneVector moved = ProbeMarkerTranslation(m_shelves->GetBox(), m_shelves->GetPlace(m_selectedProbe));
+        const ProbeSceneVector moved = ShelfMarkerPoint(m_shelves->GetBox(), m_shelves->GetPlace(m_selectedProbe));
         at = {moved[0], moved[1], moved[2]};
         ReportMove();
         return;
@@ -292,7 +362,7 @@ void CG3DProbeWindow::keyPressEvent(QKeyEvent* event)
         if (!m_shelves->StepLevel(event->key() == Qt::Key_Up ? 1 : -1) ||
             m_shelves->GetPlace(m_selectedProbe) == before)
             return;
-        const ProbeSceneVector moved = ProbeMarkerTranslation(m_shelves->GetBox(), m_shelves->GetPlace(m_selectedProbe));
+        const ProbeSceneVector moved = ShelfMarkerPoint(m_shelves->GetBox(), m_shelves->GetPlace(m_selectedProbe));
         m_scene[static_cast<size_t>(m_selectedProbe)].position = {moved[0], moved[1], moved[2]};
         ReportMove();
         return;
@@ -311,7 +381,7 @@ void CG3DProbeWindow::keyPressEvent(QKeyEvent* event)
 void CG3DProbeWindow::mousePressEvent(QMouseEvent* event)
 {
     m_dragFrom = event->pos();
-    if (m_probeMoving && event->button() == Qt::LeftButton) {
+    if (m_probeMoving && !m_lButtonUp && m_hasView && event->button() == Qt::LeftButton) {
         m_selectedProbe = FindProbeAt(event->pos());
         if (m_selectedProbe >= 0) {
             setFocus(Qt::MouseFocusReason);
@@ -343,6 +413,13 @@ void CG3DProbeWindow::mouseMoveEvent(QMouseEvent* event)
     update();
 }
 
+void CG3DProbeWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_lButtonUp)
+        m_lButtonUp(*this);
+    COffscreenPictureWindow::mouseReleaseEvent(event);
+}
+
 CG3DProbeWindow::~CG3DProbeWindow() = default;
 
 QColor CG3DProbeWindow::BackgroundColour() const
@@ -351,6 +428,15 @@ QColor CG3DProbeWindow::BackgroundColour() const
 }
 
 void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
+{
+    if (!m_hasView)
+        return;
+    DrawScene(painter, area);
+    if (m_drawn)
+        m_drawn(*this);
+}
+
+void CG3DProbeWindow::DrawScene(QPainter& painter, const QRect& area) const
 {
     const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
     const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;
@@ -419,6 +505,10 @@ void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
 void CG3DProbeWindow::DrawShelves(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const
 {
     const SProbeSceneBox& box = m_shelves->GetBox();
+    if (box.layout == 1) {
+        DrawTrolley(painter, place);
+        return;
+    }
     const double w = box.width / 2.0;
     const double d = box.depth / 2.0;
     const double postSize = 0.8 * std::min(0.05 * box.width, 0.05 * box.height);
@@ -442,4 +532,27 @@ void CG3DProbeWindow::DrawShelves(QPainter& painter, const std::function<QPointF
             painter.drawPolygon(slab);
         }
     }
+}
+
+void CG3DProbeWindow::DrawTrolley(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const
+{
+    const SProbeSceneBox& box = m_shelves->GetBox();
+    // The grey base plate.
+    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    painter.setBrush(QColor(0x99, 0x99, 0x99));
+    painter.drawPolygon(QPolygonF({place(-1.7, -1.2, -0.6), place(1.7, -1.2, -0.6), place(1.7, 1.2, -0.6),
+                                   place(-1.7, 1.2, -0.6)}));
+    // The beige upright trays, one per column and row.
+    const double pitch = ProbeSceneColumnPitch(box);
+    const double across = 0.6 * 3.0 / box.columns;
+    const double along = 0.9 * 2.0 / box.rows;
+    painter.setBrush(QColor(0xF2, 0xDE, 0xA3));
+    for (int row = 1; row <= box.rows; ++row)
+        for (int column = 0; column < box.columns; ++column) {
+            const double x = -1.5 + column * pitch;
+            const double y = 1.04 - row * 2.0 / box.rows;
+            for (const double side : {x, x + across})
+                painter.drawPolygon(QPolygonF({place(side, y, -0.5), place(side, y + along, -0.5),
+                                               place(side, y + along, 0.5), place(side, y, 0.5)}));
+        }
 }

@@ -28,6 +28,16 @@ public:
     explicit CG3DProbeWindow(BOOL useOpenGLBuffer = FALSE);
     ~CG3DProbeWindow() override;
 
+    // A hidden child window of the parent, with its 3-D view. When the
+    // view cannot be had the user is told once and the window draws
+    // nothing (a window never created draws as an off-screen picture).
+    BOOL Create(const QString& name, const CRect& rect, QWidget* parent, int id);
+    BOOL HasView() const { return m_hasView; }
+    // Where the windows get their views (true: a view); an empty function
+    // puts back the standard one. Returns the one installed before.
+    using SceneViewSource = std::function<bool(CG3DProbeWindow&)>;
+    static SceneViewSource SetSceneViewSource(SceneViewSource source);
+
     // Print mode: white background, no interaction.
     void SetPrintMode(BOOL on) { m_printMode = on; }
     BOOL IsPrintMode() const { return m_printMode; }
@@ -99,6 +109,13 @@ public:
     void SetProbeMovedCallback(ProbeMovedHandler handler) { m_probeMoved = std::move(handler); }
     void SetProbeClickedCallback(ProbeClickedHandler handler) { m_probeClicked = std::move(handler); }
     int GetSelectedProbe() const { return m_selectedProbe; }
+    // Told when the left button is let go over the window. While one is
+    // set, a press picks no probe.
+    using WindowHandler = std::function<void(CG3DProbeWindow& window)>;
+    void SetLButtonUpCallback(WindowHandler handler) { m_lButtonUp = std::move(handler); }
+    // Told after each frame the window has drawn, on screen or off.
+    using DrawHandler = std::function<void(const CG3DProbeWindow& window)>;
+    void SetDrawCallback(DrawHandler handler) { m_drawn = std::move(handler); }
     // Where a probe of the scene is drawn in the window; false outside it.
     bool GetProbeScreenPoint(int probe, QPointF& point) const;
     // The probe drawn nearest the point, within a few pixels; -1 none.
@@ -109,6 +126,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QColor BackgroundColour() const override;
     void Draw(QPainter& painter, const QRect& area) const override;
@@ -133,6 +151,9 @@ private:
     int m_selectedProbe = -1;
     ProbeMovedHandler m_probeMoved;
     ProbeClickedHandler m_probeClicked;
+    WindowHandler m_lButtonUp;
+    DrawHandler m_drawn;
+    BOOL m_hasView = TRUE;
 
     // How the product's box is fitted into an area of the window.
     struct SProbeWindowFit
@@ -143,6 +164,8 @@ private:
     bool Fit(const QRect& area, SProbeWindowFit& fit) const;
     // The corners of what is drawn: the product's box, or the rack's.
     bool SceneExtent(std::array<double, 3>& low, std::array<double, 3>& high) const;
+    void DrawScene(QPainter& painter, const QRect& area) const;
+    void DrawTrolley(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const;
     void DrawShelves(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const;
     // The rack and its markers, kept in scene units so that a moved probe
     // is drawn where it was dropped.

@@ -4,6 +4,8 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,9 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace g3d_probe_window_test {
@@ -53,6 +57,14 @@ protected:
         QMouseEvent event(type, at, Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(&window, &event);
     }
+    // Presses the left button on a probe's marker; where it was pressed.
+    QPointF PressOnProbe(int probe)
+    {
+        QPointF at;
+        EXPECT_TRUE(window.GetProbeScreenPoint(probe, at)) << probe;
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        return at;
+    }
     void Key(int key)
     {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -91,9 +103,7 @@ TEST_F(ProbeMovingTest, APickedProbeFollowsTheMouseWithinItsShelf)
 
 TEST_F(ProbeMovingTest, TheArrowKeysChangeTheShelfWithinTheLoad)
 {
-    QPointF second;
-    ASSERT_TRUE(window.GetProbeScreenPoint(1, second));
-    Mouse(QEvent::MouseButtonPress, second, Qt::LeftButton);
+    const QPointF second = PressOnProbe(1);
     ASSERT_EQ(window.GetSelectedProbe(), 1);
     for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
         Key(key);
@@ -114,6 +124,98 @@ TEST_F(ProbeMovingTest, WithoutProbeMovingADragTurnsTheView)
     EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(moves.empty());
     EXPECT_DOUBLE_EQ(window.GetViewAngle()[0], 40.0);
+}
+
+TEST_F(ProbeMovingTest, WithALeftButtonUpHandlerAPressPicksNoProbeAndTheReleaseIsReported)
+{
+    std::vector<const CG3DProbeWindow*> releases;
+    window.SetLButtonUpCallback([&releases](CG3DProbeWindow& released) { releases.push_back(&released); });
+    QPointF first;
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, first));
+    Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, first + QPointF(20, 0), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, first + QPointF(20, 0), Qt::NoButton);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(window.GetSelectedProbe(), -1);
+    EXPECT_EQ(releases, std::vector<const CG3DProbeWindow*>{&window});
+    // Without it the same press picks the probe again.
+    window.SetLButtonUpCallback(nullptr);
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, first));
+    Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
+    EXPECT_EQ(clicks, std::vector<int>{0});
+}
+
+TEST_F(ProbeMovingTest, AColourForAProbeOutsideTheSceneChangesNothing)
+{
+    const COLORREF before[] = {window.GetScene()[0].colour, window.GetScene()[1].colour};
+    for (int probe : {-1, 2, 100})
+        window.SetProbeColour(probe, 0x0000FF);
+    EXPECT_EQ(window.GetScene()[0].colour, before[0]);
+    EXPECT_EQ(window.GetScene()[1].colour, before[1]);
+    window.SetProbeColour(1, 0x0000FF);
+    EXPECT_EQ(window.GetScene()[1].colour, 0x0000FFu);
+    EXPECT_EQ(window.GetScene()[0].colour, before[0]);
+}
+
+TEST_F(ProbeMovingTest, EachWindowIsToldOfItsOwnFrames)
+{
+    CProduct otherProduct;
+    otherProduct.SetLength(CMillimeters(200.0, kLengthMillimeters));
+    otherProduct.SetWidth(CMillimeters(100.0, kLengthMillimeters));
+    otherProduct.SetThickness(CMillimeters(50.0, kLengthMillimeters));
+    CG3DProbeWindow other;
+    other.SetModel(&otherProduct, 0, 1);
+    std::vector<const CG3DProbeWindow*> frames;
+    const auto count = [&frames](const CG3DProbeWindow& drawn) { frames.push_back(&drawn); };
+    window.SetDrawCallback(count);
+    other.SetDrawCallback(count);
+    window.RenderToImage(200, 150);
+    other.RenderToImage(200, 150);
+    other.RenderToImage(100, 80);
+    EXPECT_EQ(frames, (std::vector<const CG3DProbeWindow*>{&window, &other, &other}));
+}
+
+TEST_F(ProbeMovingTest, AWindowWithoutAViewSaysSoOnceAndDrawsNothing)
+{
+    CScopedStringTable texts({{34026, "3-D view"}, {34027, "No 3-D view."}});
+    std::vector<std::string> shown;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&shown](const kalvix::ui::SMessageBoxRequest& request) {
+        shown.push_back(std::string(request.caption) + ": " + request.text);
+        return IDOK;
+    });
+    const CG3DProbeWindow::SceneViewSource before =
+        CG3DProbeWindow::SetSceneViewSource([](CG3DProbeWindow&) { return false; });
+    QWidget parent;
+    CG3DProbeWindow blind;
+    EXPECT_TRUE(blind.Create("Survey3DProbeWindow", CRect(0, 0, 200, 150), &parent, 1973));
+    CG3DProbeWindow::SetSceneViewSource(before);
+    EXPECT_FALSE(blind.HasView());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "3-D view: No 3-D view.");
+
+    int frames = 0;
+    blind.SetDrawCallback([&frames](const CG3DProbeWindow&) { ++frames; });
+    blind.SetModel(&product, 0, 1);
+    blind.SetProbeMoving(1);
+    const QImage picture = blind.RenderToImage(200, 150);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(picture.pixel(x, y), picture.pixel(0, 0)) << x << ", " << y;
+    EXPECT_EQ(frames, 0);
+    blind.resize(400, 300);
+    QPointF first;
+    ASSERT_TRUE(blind.GetProbeScreenPoint(0, first));
+    QMouseEvent press(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&blind, &press);
+    EXPECT_EQ(blind.GetSelectedProbe(), -1);
+    EXPECT_EQ(shown.size(), 1u);
+
+    // With the standard source the window has its view and tells nobody.
+    CG3DProbeWindow seeing;
+    EXPECT_TRUE(seeing.Create("Survey3DProbeWindow", CRect(0, 0, 200, 150), &parent, 1973));
+    EXPECT_TRUE(seeing.HasView());
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 // A rack of four shelves (a food load on racks), probes on the bottom and
@@ -204,9 +306,7 @@ TEST_F(ProbeRackTest, ADroppedProbeKeepsItsPlaceWhenTheRackIsBuiltAgain)
 
 TEST_F(ProbeRackTest, ADragBeyondTheRackStopsAtItsEdgeAndTheShelvesBoundTheSteps)
 {
-    QPointF second;
-    ASSERT_TRUE(window.GetProbeScreenPoint(1, second));
-    Mouse(QEvent::MouseButtonPress, second, Qt::LeftButton);
+    const QPointF second = PressOnProbe(1);
     ASSERT_EQ(window.GetSelectedProbe(), 1);
     Mouse(QEvent::MouseMove, second + QPointF(5000, 0), Qt::LeftButton);
     ASSERT_FALSE(moves.empty());
@@ -230,13 +330,19 @@ TEST_F(ProbeRackTest, ADragBeyondTheRackStopsAtItsEdgeAndTheShelvesBoundTheSteps
 TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
 {
     product.Set3DObjectKind(4);
+    // Shelves 1 and 3 of 0..4 hold their probes at the centre; the middle
+    // shelf (2) keeps its probe's place.
+    for (const auto& [level, centred] : {std::pair{1.0, true}, std::pair{3.0, true}, std::pair{2.0, false}}) {
+        product.GetProbeMapEntry(1)->SetZ(CMillimeters(level, kLengthMillimeters));
+        Rebuild();
+        ASSERT_TRUE(window.HasShelfScene());
+        EXPECT_EQ(window.GetShelfHeights().size(), 5u);
+        const CG3DProbeWindow::Vector3& inner = window.GetScene()[1].position;
+        EXPECT_EQ(inner[0] == 0.0 && inner[1] == 0.0, centred) << level;
+        EXPECT_DOUBLE_EQ(inner[2], window.GetShelfHeights()[static_cast<size_t>(level)]) << level;
+    }
     product.GetProbeMapEntry(1)->SetZ(CMillimeters(1.0, kLengthMillimeters));
     Rebuild();
-    ASSERT_TRUE(window.HasShelfScene());
-    EXPECT_EQ(window.GetShelfHeights().size(), 5u);
-    const CG3DProbeWindow::Vector3& inner = window.GetScene()[1].position;
-    EXPECT_DOUBLE_EQ(inner[0], 0.0);
-    EXPECT_DOUBLE_EQ(inner[1], 0.0);
     // Storing no view, the kiln is seen from its start view towards its centre.
     CG3DProbeWindow::Vector3 eye{}, direction{};
     window.GetView(eye, direction);
@@ -248,6 +354,47 @@ TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
     product.Set3DObjectKind(3);
     Rebuild();
     EXPECT_FALSE(window.HasShelfScene());
+}
+
+TEST_F(ProbeRackTest, ATrolleyShowsItsTraysAndAProbeBesideItOnlyStepsOntoAColumn)
+{
+    product.Set3DObjectKind(2);
+    product.SetLayerCount(3);
+    const std::pair<double, double> places[] = {{0.5, 0.25}, {0.0, 0.0}};
+    for (int i = 0; i < 2; ++i) {
+        product.GetProbeMapEntry(i)->SetX(CMillimeters(places[i].first, kLengthMillimeters));
+        product.GetProbeMapEntry(i)->SetY(CMillimeters(places[i].second, kLengthMillimeters));
+    }
+    product.GetProbeMapEntry(0)->SetZ(CMillimeters(1.0, kLengthMillimeters));
+    product.GetProbeMapEntry(1)->SetZ(CMillimeters(-1.0, kLengthMillimeters));
+    Rebuild();
+    ASSERT_TRUE(window.HasShelfScene());
+    // Three columns 1.2 apart: the second column's tray, and the floor
+    // beside the trolley.
+    const CG3DProbeWindow::Vector3& onTray = window.GetScene()[0].position;
+    EXPECT_NEAR(onTray[0], 1.2 - 1.5, 1e-9);
+    EXPECT_NEAR(onTray[1], 0.5, 1e-9);
+    EXPECT_NEAR(onTray[2], 0.25, 1e-9);
+    const CG3DProbeWindow::Vector3 beside{-1.5, 0.0, -0.85};
+    EXPECT_EQ(window.GetScene()[1].position, beside);
+    // The trays are drawn in beige.
+    const QImage picture = window.RenderToImage(400, 300);
+    int beige = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            beige += (picture.pixel(x, y) & 0xFFFFFF) == 0xF2DEA3 ? 1 : 0;
+    EXPECT_GT(beige, 500);
+
+    const QPointF at = PressOnProbe(1);
+    ASSERT_EQ(window.GetSelectedProbe(), 1);
+    Mouse(QEvent::MouseMove, at + QPointF(30, 10), Qt::LeftButton);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(window.GetScene()[1].position, beside);
+    Key(Qt::Key_Up);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::get<3>(moves.back()), 0.0);
+    EXPECT_NEAR(window.GetScene()[1].position[0], -1.5, 1e-9);
+    EXPECT_NEAR(window.GetScene()[1].position[2], 0.5, 1e-9);
 }
 
 } // namespace

@@ -341,8 +341,26 @@ void CRecipeSetupWizardProfileZonesDlg::ShowChart()
     m_profileZoneEditor->SetXAxisMode(1, units != nullptr ? units->GetLengthUnit() : 0);
     m_profileZoneEditor->SetShowAxisLabels(0);
     m_profileZoneEditor->SetShowZoneNumbers(1);
+    // Zone labels plain, not boxed in the middle of the chart.
+    m_profileZoneEditor->SetPhysicalView(0);
+    // A set temperature dragged on the chart goes to the recipe, as on the
+    // zone temperatures page.
+    m_profileZoneEditor->SetLimitMovedHandler(
+        [this](const SZoneLimitMovedEvent& e) { OnTemperatureDragged(e.zoneIndex, e.upper != 0, e.limit); });
     m_chart->AttachPlugin(m_profileZoneEditor.get());
+    m_profileZoneEditor->SetEditable(TRUE);
     m_profileZoneEditor->SetProcessFile(m_pProcessFile);
+    RedrawChart();
+}
+
+void CRecipeSetupWizardProfileZonesDlg::OnTemperatureDragged(int zoneIndex, bool second, double displayValue)
+{
+    const COven* oven = m_pProcessFile != nullptr && m_pProcessFile->GetOven() != nullptr ? m_pProcessFile->GetOven()
+                                                                                           : m_pOven;
+    const CUnitsFormatter* formatter = recipe_zone_pages::ZonePagesUnits();
+    if (m_pRecipe == nullptr || oven == nullptr || formatter == nullptr || IsLocked() ||
+        !StoreDraggedZoneTemperature(*m_pRecipe, *oven, *formatter, zoneIndex, second, displayValue))
+        return;
     RedrawChart();
 }
 

@@ -129,6 +129,9 @@ public:
     CGReflowOvenEditor* GetProfileZoneEditor() const { return m_profileZoneEditor.get(); }
     // The profile zone of a grid row; -1 for the header and the divider.
     int ListIndexOfRow(int row) const;
+    // A set temperature dragged on the chart (in the user's unit): stored
+    // in the recipe unless it is locked.
+    void OnTemperatureDragged(int zoneIndex, bool second, double displayValue);
 
 protected:
     BOOL OnInitDialog() override;

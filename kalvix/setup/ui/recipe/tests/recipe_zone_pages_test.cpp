@@ -336,6 +336,58 @@ TEST(RecipeProfileZonesPage, TheChartShowsTheZonesAsTheyAreEdited)
     run.file.SetRecipe(nullptr, 0);
 }
 
+namespace {
+
+// Zone 3 of an eight-zone recipe set to 150 and 160 degrees; its set
+// temperatures read back in Celsius.
+void SetZoneThreeTemperatures(SZonePageRun& run)
+{
+    run.recipe.GetOvenSettings().SetZoneCount(8);
+    run.recipe.GetOvenSettings().SetZoneTemperatures(3, CDegreesC(150.0, kUnitCelsius), CDegreesC(160.0, kUnitCelsius));
+}
+
+std::pair<double, double> ZoneThreeTemperatures(const SZonePageRun& run)
+{
+    CDegreesC first;
+    CDegreesC second;
+    EXPECT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(3, first, second));
+    return {first.GetCelsius(), second.GetCelsius()};
+}
+
+}  // namespace
+
+TEST(RecipeProfileZonesPage, TheOvenShowsPlainNumberedZonesAndADraggedSetTemperatureReachesTheRecipe)
+{
+    SZonePageRun run;
+    SetZoneThreeTemperatures(run);
+    Profile& page = run.StartProfile();
+    CGReflowOvenEditor* editor = page.GetProfileZoneEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsEditable());
+    EXPECT_EQ(editor->GetPhysicalView(), 0);
+    EXPECT_EQ(editor->GetShowZoneNumbers(), 1);
+    EXPECT_EQ(editor->GetShowAxisLabels(), 0);
+    EXPECT_EQ(editor->GetXAxisMode(), 1);
+    ASSERT_TRUE(editor->GetLimitMovedHandler());
+    SZoneLimitMovedEvent moved;
+    moved.editor = editor;
+    moved.zoneIndex = 3;
+    moved.upper = 1;
+    moved.limit = 250.0;
+    editor->GetLimitMovedHandler()(moved);
+    EXPECT_EQ(ZoneThreeTemperatures(run), (std::pair{150.0, 250.0}));
+}
+
+TEST(RecipeProfileZonesPage, ALockedRecipeKeepsItsSetTemperaturesWhenOneIsDragged)
+{
+    SZonePageRun run;
+    SetZoneThreeTemperatures(run);
+    run.recipe.SetPassword("reflow");
+    Profile& page = run.StartProfile();
+    page.OnTemperatureDragged(3, false, 90.0);
+    EXPECT_EQ(ZoneThreeTemperatures(run), (std::pair{150.0, 160.0}));
+}
+
 TEST(RecipeProfileZonesPage, DuplicatesAndTooManyRowsAreRefused)
 {
     SZonePageRun run;
