@@ -304,6 +304,15 @@ CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile*
     SetCaption("Notes");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(AddControl(new QPlainTextEdit, kNotesEdit));
+    QPushButton* pictures = nullptr;
+    layout->addWidget(MakeSurveyNotesPicturesRow(pictures));
+    connect(pictures, &QPushButton::clicked, this, &CFurnaceSurveyPrintOptionsNotesDlg::OnPictures);
+}
+
+void CFurnaceSurveyPrintOptionsNotesDlg::OnPictures()
+{
+    if (m_run != nullptr)
+        EditSurveyNotesPictures(*m_run, this, m_runPictureList);
 }
 
 void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)

@@ -398,6 +398,15 @@ CFurnaceSurveyReportWizardNotesDlg::CFurnaceSurveyReportWizardNotesDlg(CFurnaceS
     SetHeaderText(m_strTitle, FALSE);
     m_pEdit = new QPlainTextEdit;
     m_pBody->addWidget(AddControl(m_pEdit, kNotesEdit), 1);
+    QPushButton* pictures = nullptr;
+    m_pBody->addWidget(MakeSurveyNotesPicturesRow(pictures));
+    connect(pictures, &QPushButton::clicked, this, &CFurnaceSurveyReportWizardNotesDlg::OnPictures);
+}
+
+void CFurnaceSurveyReportWizardNotesDlg::OnPictures()
+{
+    if (m_pRun != nullptr)
+        EditSurveyNotesPictures(*m_pRun, this, m_runPictureList);
 }
 
 void CFurnaceSurveyReportWizardNotesDlg::DoDataExchange(CDataExchange* pDX)
