@@ -304,9 +304,7 @@ CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile*
     SetCaption("Notes");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(AddControl(new QPlainTextEdit, kNotesEdit));
-    QPushButton* pictures = nullptr;
-    layout->addWidget(MakeSurveyNotesPicturesRow(pictures));
-    connect(pictures, &QPushButton::clicked, this, &CFurnaceSurveyPrintOptionsNotesDlg::OnPictures);
+    layout->addWidget(MakeSurveyNotesPicturesRow([this] { OnPictures(); }));
 }
 
 void CFurnaceSurveyPrintOptionsNotesDlg::OnPictures()

@@ -398,9 +398,7 @@ CFurnaceSurveyReportWizardNotesDlg::CFurnaceSurveyReportWizardNotesDlg(CFurnaceS
     SetHeaderText(m_strTitle, FALSE);
     m_pEdit = new QPlainTextEdit;
     m_pBody->addWidget(AddControl(m_pEdit, kNotesEdit), 1);
-    QPushButton* pictures = nullptr;
-    m_pBody->addWidget(MakeSurveyNotesPicturesRow(pictures));
-    connect(pictures, &QPushButton::clicked, this, &CFurnaceSurveyReportWizardNotesDlg::OnPictures);
+    m_pBody->addWidget(MakeSurveyNotesPicturesRow([this] { OnPictures(); }));
 }
 
 void CFurnaceSurveyReportWizardNotesDlg::OnPictures()

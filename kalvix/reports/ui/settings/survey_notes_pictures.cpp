@@ -58,7 +58,7 @@ int EditSurveyNotesPictures(CVekfile& run, QWidget* parent, const SurveyPictureL
     return result;
 }
 
-QWidget* MakeSurveyNotesPicturesRow(QPushButton*& button)
+QWidget* MakeSurveyNotesPicturesRow(const std::function<void()>& clicked)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -66,8 +66,9 @@ QWidget* MakeSurveyNotesPicturesRow(QPushButton*& button)
     auto* caption = new QLabel(SurveyNotesPicturesText(kSurveyNotesPicturesCaption, "Pictures printed with the notes:"));
     kalvix::ui::SetControlId(caption, kSurveyNotesPicturesCaptionId);
     layout->addWidget(caption);
-    button = new QPushButton(SurveyNotesPicturesText(kSurveyNotesPicturesButton, "&Pictures..."));
+    auto* button = new QPushButton(SurveyNotesPicturesText(kSurveyNotesPicturesButton, "&Pictures..."));
     kalvix::ui::SetControlId(button, kSurveyNotesPicturesButtonId);
+    QObject::connect(button, &QPushButton::clicked, row, [clicked] { clicked(); });
     layout->addWidget(button);
     layout->addStretch(1);
     return row;

@@ -7,7 +7,6 @@
 
 class CPictureListDlg;
 class CVekfile;
-class QPushButton;
 class QWidget;
 
 // Runs the list modally; tests script it. Null runs DoModal.
@@ -16,5 +15,6 @@ using SurveyPictureListRunner = std::function<int(CPictureListDlg&)>;
 // The list's result; IDOK when the run took the edited pictures.
 int EditSurveyNotesPictures(CVekfile& run, QWidget* parent, const SurveyPictureListRunner& runModal);
 
-// The row below the notes: a caption (5639) and the pictures button (5638).
-QWidget* MakeSurveyNotesPicturesRow(QPushButton*& button);
+// The row below the notes: a caption (5639) and the pictures button (5638),
+// which calls clicked.
+QWidget* MakeSurveyNotesPicturesRow(const std::function<void()>& clicked);
