@@ -1,9 +1,13 @@
 #include "kalvix/reports/furnace_survey_run_backup.h"
 
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/run/survey_report_pictures.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+
+#include <utility>
 
 CFurnaceSurveyRunBackup::CFurnaceSurveyRunBackup(const CVekfile& run)
 {
@@ -19,13 +23,18 @@ CFurnaceSurveyRunBackup::CFurnaceSurveyRunBackup(const CVekfile& run)
     }
     m_surveyNotes = run.GetSurveyNotes();
     m_notes = run.GetNotes();
+    m_pictures = CopyReportPictures(run);
     m_reportTitle = run.m_strReportTitle;
     m_operator = run.GetOperatorName();
     m_logger = run.GetLoggerName();
     m_correction = run.GetCorrectionText();
 }
 
-CFurnaceSurveyRunBackup::~CFurnaceSurveyRunBackup() = default;
+CFurnaceSurveyRunBackup::~CFurnaceSurveyRunBackup()
+{
+    for (HDIB picture : m_pictures)
+        DibFree(picture);
+}
 
 void CFurnaceSurveyRunBackup::Restore(CVekfile& run) const
 {
@@ -37,6 +46,12 @@ void CFurnaceSurveyRunBackup::Restore(CVekfile& run) const
     // The notes of a survey run are its survey notes too: those go last.
     run.SetNotes(m_notes);
     run.SetSurveyNotes(m_surveyNotes);
+    // Pictures added since (by hand or from a print-options file) go.
+    std::vector<HDIB> pictures;
+    pictures.reserve(m_pictures.size());
+    for (HDIB picture : m_pictures)
+        pictures.push_back(picture != nullptr ? CopyGlobalBlock(picture) : nullptr);
+    ReplaceReportPictures(run, std::move(pictures));
     run.m_strReportTitle = m_reportTitle;
     run.SetOperatorName(m_operator);
     run.SetLoggerName(m_logger);

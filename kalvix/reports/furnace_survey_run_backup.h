@@ -1,14 +1,15 @@
 #pragma once
 // What setting up a furnace survey report may change on its run, kept so
 // that a cancelled set-up puts the run back as it was: the survey details,
-// the product with its probe map, the probes' labels, the notes, the report
-// title and the operator, logger and correction texts.
+// the product with its probe map, the probes' labels, the notes and their
+// pictures, the report title and the operator, logger and correction texts.
 
 #include "platform/afx/afxstring.h"
 
 #include <memory>
 #include <vector>
 
+class CDibBlock;
 class CFurnaceSurveyVekfileDetails;
 class CProduct;
 class CVekfile;
@@ -30,6 +31,7 @@ private:
     std::vector<CString> m_probeLabels;
     CString m_surveyNotes;
     CString m_notes;
+    std::vector<CDibBlock*> m_pictures;  // owned copies
     CString m_reportTitle;
     CString m_operator;
     CString m_logger;

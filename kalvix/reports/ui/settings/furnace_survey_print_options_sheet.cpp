@@ -304,6 +304,13 @@ CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile*
     SetCaption("Notes");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(AddControl(new QPlainTextEdit, kNotesEdit));
+    layout->addWidget(MakeSurveyNotesPicturesRow([this] { OnPictures(); }));
+}
+
+void CFurnaceSurveyPrintOptionsNotesDlg::OnPictures()
+{
+    if (m_run != nullptr)
+        EditSurveyNotesPictures(*m_run, this, m_runPictureList);
 }
 
 void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)

@@ -6,6 +6,7 @@
 // cancelled.
 
 #include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "kalvix/reports/ui/settings/survey_notes_pictures.h"
 #include "platform/afx/afxstring.h"
 
 #include <functional>
@@ -114,8 +115,13 @@ class CFurnaceSurveyPrintOptionsNotesDlg : public CPropertyPage
 public:
     static constexpr int kNotesEdit = 2182;
     static constexpr int kMaxNotes = 2000;
+    static constexpr int kPicturesButton = 5638;
 
     explicit CFurnaceSurveyPrintOptionsNotesDlg(CVekfile* run);
+
+    // The pictures button: the run's pictures edited in the picture list.
+    void OnPictures();
+    SurveyPictureListRunner m_runPictureList;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -398,6 +398,13 @@ CFurnaceSurveyReportWizardNotesDlg::CFurnaceSurveyReportWizardNotesDlg(CFurnaceS
     SetHeaderText(m_strTitle, FALSE);
     m_pEdit = new QPlainTextEdit;
     m_pBody->addWidget(AddControl(m_pEdit, kNotesEdit), 1);
+    m_pBody->addWidget(MakeSurveyNotesPicturesRow([this] { OnPictures(); }));
+}
+
+void CFurnaceSurveyReportWizardNotesDlg::OnPictures()
+{
+    if (m_pRun != nullptr)
+        EditSurveyNotesPictures(*m_pRun, this, m_runPictureList);
 }
 
 void CFurnaceSurveyReportWizardNotesDlg::DoDataExchange(CDataExchange* pDX)

@@ -5,6 +5,7 @@
 // in place and the wizard's copy of the print settings.
 
 #include "kalvix/reports/ui/settings/report_template_wizard_pages.h"
+#include "kalvix/reports/ui/settings/survey_notes_pictures.h"
 
 #include <memory>
 
@@ -154,9 +155,15 @@ public:
     static constexpr int kNotesEdit = 2182;
     static constexpr int kMaxNotes = 2000;
 
+    static constexpr int kPicturesButton = 5638;
+
     explicit CFurnaceSurveyReportWizardNotesDlg(CFurnaceSurveyReportWizard* wizard);
     int GetNextChoice() override { return 0; }
     QPlainTextEdit* GetEdit() const { return m_pEdit; }
+
+    // The pictures button: the run's pictures edited in the picture list.
+    void OnPictures();
+    SurveyPictureListRunner m_runPictureList;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,5 +1,6 @@
 // The furnace survey print options sheet: the main page's title, sections
-// and font size, OK keeping the copy, Cancel leaving the run as it was.
+// and font size, OK keeping the copy, Cancel leaving the run as it was; the
+// notes page's pictures button.
 
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 
@@ -12,11 +13,14 @@
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/settings/tests/survey_picture_fixture.h"
+#include "kalvix/dialogs/ui/runfile/picture_list_dlg.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -128,6 +132,81 @@ TEST_F(SurveySheet, ARunWithoutSurveyDetailsLeavesThePageEmpty)
     page.EnsureBuilt();
     EXPECT_FALSE(page.IsInitialised());
     EXPECT_EQ(page.GetSectionsGrid(), nullptr);
+}
+
+namespace {
+
+using survey_picture_fixture::ColouredBitmap;
+using survey_picture_fixture::ColouredPicture;
+using survey_picture_fixture::PictureColours;
+
+constexpr QRgb kSheetRed = 0xff0000u;
+constexpr QRgb kSheetGreen = 0x00ff00u;
+constexpr QRgb kSheetBlue = 0x0000ffu;
+
+// The list as a user edits it: the first picture deleted, a blue one added.
+SurveyPictureListRunner DeleteFirstAddBlue(int answer, std::vector<QRgb>* shown)
+{
+    return [answer, shown](CPictureListDlg& dialog) {
+        std::vector<CBitmap*>& pictures = *dialog.m_pPictures;
+        for (CBitmap* picture : pictures) {
+            QImage image = picture->Image();
+            shown->push_back(image.pixel(0, 0) & 0xffffffu);
+        }
+        if (!pictures.empty()) {
+            delete pictures.front();
+            pictures.erase(pictures.begin());
+        }
+        pictures.push_back(ColouredBitmap(kSheetBlue));
+        return answer;
+    };
+}
+
+} // namespace
+
+TEST_F(SurveySheet, ThePicturesButtonReplacesTheRunsPicturesOnlyOnOk)
+{
+    struct SCase
+    {
+        int answer;
+        std::vector<QRgb> after;
+    };
+    const SCase cases[] = {
+        {IDOK, {kSheetGreen, kSheetBlue}},
+        {IDCANCEL, {kSheetRed, kSheetGreen}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto pictured = MakeSampleRun(2, 10, [](int, int) { return 400.0; }, true);
+        pictured->AddReportImage(ColouredPicture(kSheetRed));
+        pictured->AddReportImage(ColouredPicture(kSheetGreen));
+        CFurnaceSurveyPrintOptionsNotesDlg page(pictured.get());
+        page.EnsureBuilt();
+        std::vector<QRgb> shown;
+        page.m_runPictureList = DeleteFirstAddBlue(c.answer, &shown);
+        page.GetDlgItemAs<QPushButton>(CFurnaceSurveyPrintOptionsNotesDlg::kPicturesButton)->click();
+        EXPECT_EQ(shown, (std::vector<QRgb>{kSheetRed, kSheetGreen})) << "the list starts with the run's pictures";
+        EXPECT_EQ(PictureColours(*pictured), c.after);
+    }
+}
+
+TEST_F(SurveySheet, CancellingTheSheetTakesBackPicturesTheListChanged)
+{
+    run->AddReportImage(ColouredPicture(kSheetRed));
+    const std::string before = RunBytes(*run, folder + "/before.kvk");
+    std::vector<QRgb> shown;
+    const int result = EditFurnaceSurveyPrintOptions(
+        &settings, run.get(), &formatter, prompts, nullptr, [this, &shown](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
+            auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(2));
+            notes->EnsureBuilt();
+            notes->m_runPictureList = DeleteFirstAddBlue(IDOK, &shown);
+            notes->OnPictures();
+            EXPECT_EQ(PictureColours(*run), std::vector<QRgb>{kSheetBlue});
+            return IDCANCEL;
+        });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(PictureColours(*run), std::vector<QRgb>{kSheetRed});
+    EXPECT_EQ(RunBytes(*run, folder + "/after.kvk"), before);
 }
 
 } // namespace furnace_survey_print_options_sheet_test

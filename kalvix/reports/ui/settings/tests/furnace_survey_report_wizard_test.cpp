@@ -1,7 +1,7 @@
 // The furnace survey report wizard: its pages on a survey run, the direct way
 // to printing, the notes limit, Finish keeping the settings and Cancel
-// leaving the run exactly as it was; the survey report title kept in the run
-// file.
+// leaving the run exactly as it was (pictures included); the survey report
+// title kept in the run file.
 
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
 
@@ -21,6 +21,9 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
+#include "kalvix/reports/ui/settings/tests/survey_picture_fixture.h"
+#include "kalvix/dialogs/ui/runfile/picture_list_dlg.h"
+#include "kalvix/reports/furnace_survey_print_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -319,6 +322,47 @@ TEST(SurveyReportTitle, IsStoredWithTheRun)
     ASSERT_NE(LoadVekfile(&read, path.c_str(), error, 0), 0) << error.GetString();
     EXPECT_EQ(std::string(GetSurveyReportTitle(read)), "Furnace 4");
     std::filesystem::remove(path);
+}
+
+TEST_F(SurveyReportWizard, CancelRemovesPicturesAddedOnTheNotesPageOrFromAnOptionsFile)
+{
+    using survey_picture_fixture::ColouredBitmap;
+    using survey_picture_fixture::ColouredPicture;
+    using survey_picture_fixture::PictureColours;
+    constexpr QRgb kWizardBlue = 0x0000ffu;
+    constexpr QRgb kWizardGrey = 0x808080u;
+    // A print-options file that carries a grey picture, written from another run.
+    auto other = MakeSampleRun(3, 30, [](int, int) { return 500.0; }, true);
+    other->SetFurnaceSurveyRun(true, false);
+    other->AddReportImage(ColouredPicture(kWizardGrey));
+    const std::string optionsPath = folder + "/grey" + std::string(CFurnaceSurveyPrintOptions::FileExtension());
+    CPrintOptions otherSettings;
+    CFurnaceSurveyDetails otherDetails;
+    ASSERT_TRUE(CFurnaceSurveyPrintOptions::CaptureToFile(optionsPath.c_str(), otherSettings, *other, &otherDetails,
+                                                          &formatter, CString()));
+    const std::string before = RunBytes("before.kvx");
+    ASSERT_EQ(run->GetReportImageCount(), 0);
+    chosenFile = optionsPath.c_str();
+    Open();
+    PageAt<CFurnaceSurveyReportWizardInstructionsDlg>(1)->OnLoadPrintOptions();
+    ASSERT_EQ(PictureColours(*run), std::vector<QRgb>{kWizardGrey}) << "the file's picture reached the run";
+    for (int page = 1; page < 6; ++page)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 6);
+    auto* notes = PageAt<CFurnaceSurveyReportWizardNotesDlg>(6);
+    std::vector<QRgb> shown;
+    notes->m_runPictureList = [&shown](CPictureListDlg& dialog) {
+        for (CBitmap* picture : *dialog.m_pPictures)
+            shown.push_back(picture->Image().pixel(0, 0) & 0xffffffu);
+        dialog.m_pPictures->push_back(ColouredBitmap(kWizardBlue));
+        return IDOK;
+    };
+    notes->GetDlgItemAs<QPushButton>(CFurnaceSurveyReportWizardNotesDlg::kPicturesButton)->click();
+    EXPECT_EQ(shown, std::vector<QRgb>{kWizardGrey});
+    EXPECT_EQ(PictureColours(*run), (std::vector<QRgb>{kWizardGrey, kWizardBlue}));
+    wizard->OnCommand(IDCANCEL);
+    EXPECT_EQ(run->GetReportImageCount(), 0);
+    EXPECT_EQ(RunBytes("after.kvx"), before);
 }
 
 } // namespace furnace_survey_report_wizard_test
