@@ -195,13 +195,26 @@ TEST(ThreeDGraphWindow, KeysCountOnlyAfterAClickAndTheSwingStaysInItsRange)
     f.Frames(3);
     EXPECT_FLOAT_EQ(f.window.GetModel().cameraY, moved);
 
-    // Ten minutes of swinging at 100 frames a second stay within 204 - 244.
+    // The window's frames swing it between 204 and 244 and back. The swing's
+    // own stepping over long runs is the model's test; here the frames drive
+    // it to both ends and back again at 100 frames a second, and no
+    // further.
     float lowest = 1e9f, highest = -1e9f;
-    for (int i = 0; i < 60000; ++i) {
+    int turns = 0;
+    float last = f.window.GetModel().yaw;
+    bool rising = true;
+    for (int i = 0; i < 60000 && turns < 3; ++i) {
         f.Frames(1);
-        lowest = std::min(lowest, f.window.GetModel().yaw);
-        highest = std::max(highest, f.window.GetModel().yaw);
+        const float yaw = f.window.GetModel().yaw;
+        lowest = std::min(lowest, yaw);
+        highest = std::max(highest, yaw);
+        if (yaw != last && (yaw > last) != rising) {
+            rising = yaw > last;
+            ++turns;
+        }
+        last = yaw;
     }
+    EXPECT_GE(turns, 3);
     EXPECT_FLOAT_EQ(lowest, 204.0f);
     EXPECT_FLOAT_EQ(highest, 244.0f);
     // A double click stops the swing.
