@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -96,6 +97,14 @@ void InitBluetoothDeviceGrid(CBluetoothListGrid* grid)
     grid->SetValueRange(CGXRange(0, 1), CString());
     grid->SetValueRange(CGXRange(0, 2), LoadGridText(kTypeHeaderString));
     grid->SetValueRange(CGXRange(0, 3), LoadGridText(kSerialHeaderString));
+    // The resource widths were measured for the original font: a heading
+    // never comes out cut in a wider one.
+    const QFontMetrics metrics(grid->font());
+    for (ROWCOL col = 2; col <= 3; ++col) {
+        const int needed = metrics.horizontalAdvance(QString(grid->GetValueRowCol(0, col).GetString())) + 10;
+        if (grid->CGXGridCore::GetColWidth(col) < needed)
+            grid->SetColWidth(col, col, needed);
+    }
     grid->SetReadOnly(TRUE);
     grid->EnableCellSelection(FALSE);
     grid->EnableRowSizing(FALSE);

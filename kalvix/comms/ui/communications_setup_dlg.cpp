@@ -398,11 +398,14 @@ void CCommunicationsSetupDlg::FillDeviceList()
 
 void CCommunicationsSetupDlg::RefreshDeviceGrid(const CString& address)
 {
-    // The grid keeps clear of the search button and of the banner below it.
+    // The grid keeps clear of the search button where the button stands
+    // beside it, and of the banner below it. Above the grid (as this
+    // dialog's layout has it) the button takes nothing of its width.
     const QWidget* search = GetDlgItem(IDC_COMMS_BLUETOOTH_SEARCH);
     SBluetoothGridLimits limits;
-    limits.width = search != nullptr && search->x() > m_deviceGrid->x() + 4 ? search->x() - m_deviceGrid->x() - 4
-                                                                             : 2000;
+    const bool searchBeside = search != nullptr && search->x() > m_deviceGrid->x() + 4 &&
+                              search->geometry().bottom() > m_deviceGrid->y();
+    limits.width = searchBeside ? search->x() - m_deviceGrid->x() - 4 : 2000;
     limits.height = 180;
     const QWidget* emptyText = GetDlgItem(IDC_COMMS_EMPTY_LIST_TEXT);
     const CString empty = emptyText != nullptr ? GetDlgItemText(IDC_COMMS_EMPTY_LIST_TEXT) : CString();

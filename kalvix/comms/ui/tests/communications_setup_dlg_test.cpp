@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 
 #include <cstdio>
 #include <functional>
@@ -337,6 +339,35 @@ TEST_F(CommsSetupFixture, RemovingADeviceSelectsTheRowAboveAndAsksTheServerToFor
     EXPECT_EQ(options.GetBluetoothDevices().size(), 5u);
     dialog.OnOK();
     EXPECT_TRUE(options.GetBluetoothDevices().empty());
+}
+
+TEST_F(CommsSetupFixture, TheDeviceListKeepsItsWholeWidthAndHeadingsInTheShownDialog)
+{
+    options.SetConnectionMethod(1);
+    options.SetEnableBluetooth(1);
+    const struct {
+        const char* name;
+        std::vector<SBluetoothDevice> found;
+    } cases[] = {{"two loggers found", {KnownDevice(1), KnownDevice(2)}}, {"none found", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCommsManager manager(0, &host);
+        CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+        dialog.EnsureInitialised();
+        dialog.show();
+        QApplication::processEvents();
+        // A search refreshes the list once the dialog has its layout.
+        SetCommsSetupBluetoothSearch([&](const SCommsSetupSearch& search) { search.notify(c.found); });
+        dialog.OnSearchBluetooth();
+        CBluetoothListGrid* grid = dialog.GetDeviceGrid();
+        EXPECT_EQ(grid->width(), BluetoothDeviceGridContentSize(grid).width()) << "the list is not cut";
+        const QFontMetrics metrics(grid->font());
+        for (ROWCOL col = 2; col <= 3; ++col)
+            EXPECT_GT(static_cast<int>(grid->CGXGridCore::GetColWidth(col)),
+                      metrics.horizontalAdvance(QString(grid->GetValueRowCol(0, col).GetString())))
+                << "column " << col;
+        SetCommsSetupBluetoothSearch(nullptr);
+    }
 }
 
 TEST_F(CommsSetupFixture, ASearchShowsWhatItFindsAndAnOkPressedMeanwhileClosesAfterIt)
