@@ -17,6 +17,9 @@
 #include "platform/ui/message_box.h"
 #include "platform/afx/system_path.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -281,6 +284,16 @@ int PromptFileName(const SFilePromptRequest& request)
     return 1;
 }
 
+CString UserFilesFallbackFolder(const CGlobalOptions* options)
+{
+    if (options != nullptr && !options->GetVekfileDir().IsEmpty())
+        return options->GetVekfileDir();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return CString(folder.toUtf8().constData());
+}
+
 namespace {
 
 // The bake-chart file dialogs: the chart itself or a tolerance curve of one.
@@ -292,6 +305,8 @@ int PromptBakeChartKindFile(bool curve, CString* path, int open, FilePromptValid
     if (!path || !own)
         return 0;
     CString result = curve ? own->GetToleranceDir() : own->GetBakeChartDir();
+    if (result.IsEmpty())
+        result = UserFilesFallbackFolder(own);
     SFilePromptRequest request;
     request.filterId = curve ? 937 : 600;
     request.defaultExtensionId = curve ? 635 : 601;
@@ -524,8 +539,7 @@ int PromptToleranceKindFile(bool overlay, CString* path, int closeAfterTimeOut, 
     auto mapped = [](UINT id) { return static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)); };
     CString folder = own->GetToleranceDir();
     if (folder.IsEmpty())
-        if (IAppServices* app = GetAppServices())
-            folder = app->GetProgramFolder();
+        folder = UserFilesFallbackFolder(own);
     SFilePromptRequest request;
     request.filterId = overlay ? 1146 : mapped(935);
     request.defaultExtensionId = overlay ? 1145 : 933;

@@ -85,6 +85,10 @@ int PromptFirstFileName(CString& path, int open, int overwritePrompt, int allRun
                         CGlobalOptions* options = nullptr);
 // The options' oven folder, or the program folder without one.
 CString GetOvenFolder(CGlobalOptions* options = nullptr);
+// Where a user's new files go without a folder of their own: the run-file
+// folder, else the documents folder, else the home folder. Curves and bake
+// charts are saved there and their open dialogs start there.
+CString UserFilesFallbackFolder(const CGlobalOptions* options);
 
 // A tolerance curve to open from the tolerance folder (folder kind 5; no
 // class check for kiln installations), and one to lay over a graph

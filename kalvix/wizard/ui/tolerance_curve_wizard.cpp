@@ -1,4 +1,5 @@
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -14,9 +15,7 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/ui/message_box.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <string>
@@ -251,16 +250,6 @@ int CToleranceCurveWizard::LoadFromFile(const CString& path)
     }
     ShowMessageBoxText(text, MB_ICONEXCLAMATION);
     return 0;
-}
-
-CString UserFilesFallbackFolder(const CGlobalOptions* options)
-{
-    if (options != nullptr && !options->GetVekfileDir().IsEmpty())
-        return options->GetVekfileDir();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return CString(folder.toUtf8().constData());
 }
 
 CString ToleranceCurveSaveFolder(const CGlobalOptions* options)

@@ -155,9 +155,6 @@ protected:
 // folder; where none is set (a new installation), the run-file folder, else
 // the user's documents folder (the home folder without one), never nothing.
 CString ToleranceCurveSaveFolder(const CGlobalOptions* options);
-// Where a user's new files go without a folder of their own: the run-file
-// folder, else the documents folder, else the home folder.
-CString UserFilesFallbackFolder(const CGlobalOptions* options);
 
 // The file a save page writes: the typed name without its extension plus the
 // extension, in the folder. Strict: a name of blanks shows the empty-name

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace file_prompts_test {
@@ -68,6 +69,31 @@ TEST_F(FilePrompts, StartFolderFollowsTheRequestTheProgramFolderAndTheRemembered
     path.Empty();
     EXPECT_EQ(OpenRunFile(path, "/data/other/c.vek"), CString("/data/runs"));
     EXPECT_EQ(path, CString("/data/other/c.vek"));
+}
+
+TEST_F(FilePrompts, CurveAndBakeChartDialogsWithoutAFolderStartWhereTheirFilesAreSaved)
+{
+    app.options = &options;
+    app.programFolder = "/opt/kalvix/";
+    options.SetVekfileDir("/data/runs");
+    const struct {
+        const char* name;
+        std::function<void(CString*)> prompt;
+    } cases[] = {
+        {"tolerance curve", [](CString* path) { PromptToleranceCurveFile(path, 0, CMilliseconds(), nullptr, nullptr); }},
+        {"bake chart", [](CString* path) { PromptBakeChartFile(path, 1, nullptr, 0, CMilliseconds(), nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString started = "(not asked)";
+        CScopedFileChooserHandler chooser([&](const SFileChooserRequest& request, std::vector<CString>&, int&) {
+            started = request.initialFolder;
+            return false;
+        });
+        CString path;
+        c.prompt(&path);
+        EXPECT_EQ(started, CString("/data/runs"));
+    }
 }
 
 TEST_F(FilePrompts, WithoutOptionsNothingIsAsked)

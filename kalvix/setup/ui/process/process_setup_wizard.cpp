@@ -25,6 +25,7 @@
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "kalvix/setup/ui/recipe/reflow_analysis_parameters_page.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 
 #include <QDir>
