@@ -1248,6 +1248,12 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     painter.setFont(GraphFont(*a.labelsFont));
     const QFontMetrics fm(painter.fontMetrics());
     long previous = -1;
+    // A label on a horizontal axis that would run into the one drawn before
+    // it is left out (its tick and grid line stay), as the kit's label
+    // separation does: long time texts on a narrow chart stay readable.
+    bool labelDrawn = false;
+    long lastLeft = 0, lastRight = 0;
+    const int labelGap = std::max(4, fm.horizontalAdvance(QLatin1Char(' ')));
     auto drawLabel = [&](double value) {
         std::string text = axis.FormatValue(value);
         if (m_axisLabelEvents)
@@ -1267,6 +1273,15 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
         painter.setPen(kalvix::ui::ToQColor(a.labelsFont->colour));
         const QString q = kalvix::ui::ToQString(std::string_view(text));
         const int w = fm.horizontalAdvance(q);
+        if (code == atBottom || code == atTop) {
+            const long left = pos - w / 2;
+            const long right = left + w;
+            if (labelDrawn && left < lastRight + labelGap && right + labelGap > lastLeft)
+                return;
+            labelDrawn = true;
+            lastLeft = left;
+            lastRight = right;
+        }
         if (code == atBottom)
             painter.drawText(pos - w / 2, m_plot.bottom + 4 + fm.ascent(), q);
         else if (code == atTop)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -419,6 +420,64 @@ TEST_F(GraphTest, TitlesAreDrawnFromTheProgramsNarrowText)
     const QImage same = picture("T (\xB0" "C)");
     EXPECT_EQ(degree, same);
     EXPECT_NE(degree, replacement);
+}
+
+// Long labels on a narrow bottom axis: the ones that would run into the
+// label before them are left out, so no two label texts touch.
+class LongLabelsPlugin : public CGraphPlugin
+{
+public:
+    LongLabelsPlugin() : CGraphPlugin("CLongLabels") {}
+    int asked = 0;
+    int DoOnGetAxisLabel(CGraph*, long axis, long, long, std::string* text) override
+    {
+        if (axis != atBottom || text == nullptr)
+            return 0;
+        ++asked;
+        *text = "00:00:00:" + *text + ".000000";
+        return 1;
+    }
+};
+
+TEST_F(GraphTest, BottomLabelsThatWouldOverlapAreLeftOut)
+{
+    LoggingPlugin a(&log, "a");
+    LongLabelsPlugin labels;
+    graph.AttachPlugin(&a);
+    graph.AttachPlugin(&labels);
+    AddDiagonal(a);
+    graph.resize(300, 200);
+    graph.ChartRepaint();
+    const QImage picture = graph.GetPicture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(labels.asked, 2);
+    // The label row: the band under the plot holding the label texts, read
+    // column by column for dark (text) pixels.
+    const CRect plot = graph.GetPlotRect();
+    const QColor background = picture.pixelColor(plot.left + 1, plot.bottom + 2);
+    auto inked = [&](int x) {
+        for (int y = plot.bottom + 6; y < std::min(picture.height(), static_cast<int>(plot.bottom) + 18); ++y)
+            if (picture.pixelColor(x, y) != background && qGray(picture.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    // Runs of inked columns, glyph gaps of up to 3 px within a run, are the
+    // drawn labels.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < picture.width(); ++x) {
+        if (!inked(x))
+            continue;
+        if (!runs.empty() && x - runs.back().second <= 4)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    const int blocks = static_cast<int>(runs.size());
+    int shortestGap = 1000;
+    for (size_t i = 1; i < runs.size(); ++i)
+        shortestGap = std::min(shortestGap, runs[i].first - runs[i - 1].second);
+    EXPECT_GE(blocks, 2) << "some labels are drawn";
+    EXPECT_LT(blocks, labels.asked) << "not every label fits";
+    EXPECT_GT(shortestGap, 4);
 }
 
 } // namespace
