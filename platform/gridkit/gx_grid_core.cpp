@@ -1,5 +1,6 @@
 #include "platform/gridkit/gx_grid_core.h"
 #include "platform/gridkit/gx_clipboard.h"
+#include "platform/gridkit/gx_control.h"
 
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -9,6 +10,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 
 #include <algorithm>
 
@@ -1413,6 +1415,51 @@ CSize CGXGridCore::GetTextExtentInStyle(const CString& text, const CGXStyle& sty
     for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
     return CSize(width, metrics.height() * static_cast<int>(lines.size()));
+}
+
+BOOL CGXGridCore::GrowRowHeightToFitText(ROWCOL row)
+{
+    if (row > GetRowCount())
+        return FALSE;
+    int needed = GetRowHeight(row);
+    const int current = needed;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDC measure(&scratch);
+    for (ROWCOL col = 0; col <= GetColCount(); ++col) {
+        if (IsColHidden(col))
+            continue;
+        int width = GetColWidth(col);
+        // A covered cell is measured in its last row: the rows above it in
+        // the cover give it their height, this row the rest.
+        ROWCOL top = row;
+        int above = 0;
+        CGXRange covered;
+        if (GetCoveredCellsRowCol(row, col, covered)) {
+            if (covered.left != col || covered.bottom != row)
+                continue;
+            top = covered.top;
+            for (ROWCOL c = col + 1; c <= covered.right && c <= GetColCount(); ++c)
+                width += IsColHidden(c) ? 0 : GetColWidth(c);
+            for (ROWCOL r = covered.top; r < row; ++r)
+                above += GetRowHeight(r);
+        }
+        const CGXStyle style = LookupStyleRowCol(top, col);
+        const CString text = style.GetValue();
+        if (text.IsEmpty() || width <= 0)
+            continue;
+        // Measured as the controls draw it: in the cell's text area (2 px
+        // each side, 1 px above and below, one more inside a 3-D frame) with
+        // the style's font and line breaking.
+        const int frame = style.GetDraw3dFrame() != GX_FRAME_NORMAL ? 1 : 0;
+        RECT area{0, 0, std::max(1, width - 4 - 2 * frame), 0};
+        CGXDrawingAndFormatting::SelectStyleFont(&measure, style);
+        measure.DrawText(text, &area, CGXDrawingAndFormatting::GetFormatBits(style) | DT_CALCRECT | DT_NOPREFIX);
+        needed = std::max(needed, static_cast<int>(area.bottom - area.top) + 2 + 2 * frame - above);
+    }
+    if (needed <= current)
+        return FALSE;
+    SetRowHeight(row, row, needed);
+    return TRUE;
 }
 
 void CGXGridCore::SetGridLines(BOOL show, UINT flags)

@@ -240,6 +240,11 @@ public:
     virtual void DisplayWarningText(const CString& text);
     // Text measuring in a style's font.
     CSize GetTextExtentInStyle(const CString& text, const CGXStyle& style) const;
+    // Makes the row tall enough for the wrapped text of each of its cells
+    // (a covered cell counts in the width of all it covers and is fitted in
+    // its last row, on top of the rows above it); never lowers it. Whether
+    // it grew.
+    BOOL GrowRowHeightToFitText(ROWCOL row);
 
     // --- settings -------------------------------------------------------------------
     void SetReadOnly(BOOL readOnly) { m_bReadOnly = readOnly; }

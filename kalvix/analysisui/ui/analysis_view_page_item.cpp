@@ -407,7 +407,7 @@ BOOL CAnalysisViewPageItem::CreateResultGrid(int kind, unsigned controlId)
             survey->SetSetPointIndex(parameters->GetSelectedSetPoint());
     }
     m_grid->InitialiseGrid(m_grid.get());
-    m_grid->FillGrid();
+    FillGridFitted();
     m_grid->show();
     return TRUE;
 }
@@ -442,14 +442,31 @@ bool CAnalysisViewPageItem::CreateGridOfKind(CVekfile* run, int kind)
 void CAnalysisViewPageItem::RebuildGrid()
 {
     if (m_grid)
-        m_grid->FillGrid();
+        FillGridFitted();
+}
+
+void CAnalysisViewPageItem::FillGridFitted()
+{
+    m_grid->FillGrid();
+    // The headings' heights were laid out for the original font: a heading
+    // (the top row and the rows frozen under it) that wraps onto more lines
+    // in this one gets the room, and the grid is fitted to the page again.
+    bool grew = false;
+    for (ROWCOL row = 0; row <= m_grid->GetFrozenRows() && row <= m_grid->GetRowCount(); ++row)
+        grew = m_grid->GrowRowHeightToFitText(row) || grew;
+    if (grew && isVisible() && m_grid->GetRowCount() > 0) {
+        CRect rect(0, 0, width(), height() - m_nGridTop - 5);
+        rect.right = IsGridWidthLimited() ? width() - 3 : width() + 10000;
+        if (rect.Height() > 0)
+            m_grid->ResizeToFitRect(rect);
+    }
 }
 
 bool CAnalysisViewPageItem::SwapOrientation()
 {
     if (!m_grid || !m_grid->ToggleOrientation())
         return false;
-    m_grid->FillGrid();
+    FillGridFitted();
     return true;
 }
 

@@ -103,6 +103,8 @@ protected:
     // at (0, grid top) with the control id (0: the grid's own), given the run
     // and the units, prepared, filled and shown. FALSE when the kind has none.
     BOOL CreateResultGrid(int kind, unsigned controlId);
+    // Fills the grid and lets its heading row grow to its wrapped texts.
+    void FillGridFitted();
     void DestroyGrid();
     void resizeEvent(QResizeEvent* event) override;
 

@@ -228,6 +228,44 @@ TEST(GridCoreRows, ShrinkingTheGridDropsTheBlocksOfTheLinesCutOff)
     EXPECT_FALSE(grid.GetCoveredCellsRowCol(1, 2, range)) << "one cell left is no block";
 }
 
+TEST(GridCoreRows, AHeadingRowGrowsToItsWrappedTextAndNeverShrinks)
+{
+    kalvix::ui::test::App();
+    CCountingCore grid;
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    grid.SetStyleRange(CGXRange().SetTable(), CGXStyle().SetWrapText(TRUE));
+    grid.SetColWidth(1, 1, 50);
+    grid.SetColWidth(2, 2, 50);
+    grid.SetColWidth(3, 3, 200);
+    grid.SetRowHeight(0, 0, 20);
+    grid.SetRowHeight(1, 1, 20);
+    grid.SetValueRange(CGXRange(0, 3), "Peak");
+    EXPECT_FALSE(grid.GrowRowHeightToFitText(0)) << "one short line fits";
+    EXPECT_EQ(grid.GetRowHeight(0), 20);
+
+    // Four words that wrap one to a line in a narrow column.
+    grid.SetValueRange(CGXRange(0, 1), "Time within peak seconds");
+    EXPECT_TRUE(grid.GrowRowHeightToFitText(0));
+    const int grown = grid.GetRowHeight(0);
+    EXPECT_GT(grown, 3 * 20 - 10);
+    EXPECT_FALSE(grid.GrowRowHeightToFitText(0)) << "fitted once, nothing more to do";
+    grid.SetValueRange(CGXRange(0, 1), "Short");
+    EXPECT_FALSE(grid.GrowRowHeightToFitText(0));
+    EXPECT_EQ(grid.GetRowHeight(0), grown) << "never lowered";
+
+    // A cover over two rows and two columns is fitted in its last row,
+    // on top of the row above; its wider width takes fewer lines.
+    grid.SetRowHeight(0, 0, 20);
+    grid.SetValueRange(CGXRange(0, 1), "");
+    grid.SetCoveredCellsRowCol(0, 1, 1, 2);
+    grid.SetValueRange(CGXRange(0, 1), "Time within peak seconds and more words here");
+    EXPECT_FALSE(grid.GrowRowHeightToFitText(0)) << "measured in its last row";
+    EXPECT_TRUE(grid.GrowRowHeightToFitText(1));
+    EXPECT_EQ(grid.GetRowHeight(0), 20);
+    EXPECT_GT(grid.GetRowHeight(1), 20);
+}
+
 TEST(GridCoreDrawing, AnUpdateLockGivesOneRepaint)
 {
     CCountingCore grid;
