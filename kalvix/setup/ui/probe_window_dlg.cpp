@@ -128,6 +128,13 @@ CProbeWindowDlg::~CProbeWindowDlg()
     if (m_pages != nullptr) {
         m_contourMap->m_pLegendFont = nullptr;
         m_probeMap->SetRunFile(nullptr);
+    }
+    ReleaseProduct();
+}
+
+void CProbeWindowDlg::ReleaseProduct()
+{
+    if (m_pages != nullptr) {
         m_probeMap->SetProduct(nullptr, 0, nullptr);
         m_contourMap->SetProduct(nullptr, 0, nullptr);
         if (m_3dView != nullptr)
@@ -135,6 +142,7 @@ CProbeWindowDlg::~CProbeWindowDlg()
         if (m_boardView != nullptr)
             m_boardView->SetProduct(nullptr);
     }
+    m_productMap.reset();
 }
 
 BOOL CProbeWindowDlg::Create(QWidget* parent)
@@ -384,15 +392,7 @@ void CProbeWindowDlg::SetDisplayedObject(const CProduct* object)
     // The copy is made before the views let go of the one held (the object
     // may be that one's source).
     std::unique_ptr<CProduct> copy(object != nullptr ? object->Clone() : nullptr);
-    if (m_pages != nullptr) {
-        m_probeMap->SetProduct(nullptr, 0, nullptr);
-        m_contourMap->SetProduct(nullptr, 0, nullptr);
-        if (m_3dView != nullptr)
-            m_3dView->SetModel(nullptr, 0, 0);
-        if (m_boardView != nullptr)
-            m_boardView->SetProduct(nullptr);
-    }
-    m_productMap.reset();
+    ReleaseProduct();
     m_product = std::move(copy);
     ShowDimensions();
     RefreshChildren();

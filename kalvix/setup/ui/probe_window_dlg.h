@@ -309,6 +309,8 @@ public:
 
 private:
     void SetDisplay(int display);
+    // Every view lets go of the product held (before it goes).
+    void ReleaseProduct();
     void ShowDimensions();
     void RebuildPicture();
     void RefreshTimeRange();
