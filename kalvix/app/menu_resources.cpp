@@ -4,6 +4,7 @@
 // language pack's string of the command id when the pack has one (for the
 // ids 32768 to 32999), else the English text given here.
 #include "kalvix/app/menu_model.h"
+#include "kalvix/foundation/command_ids.h"
 
 #include <algorithm>
 #include <array>
@@ -202,16 +203,13 @@ CMenuBar RealTimeMenu(const CMenuMaker& m)
 // The drop-down menu of a logger's button on the logger tool bar: the
 // button posts the command chosen, for its logger, to the main window.
 constexpr UINT kLoggerButtonMenuId = 24246;
-constexpr UINT kLoggerDiscardDataCommand = 33237;
-constexpr UINT kLoggerStopCollectionCommand = 33238;
-constexpr UINT kLoggerSaveRunCommand = 33239;
 
 CMenuBar LoggerButtonMenu(const CMenuMaker& m)
 {
     CMenuBar bar;
-    bar.popups.push_back(CMenuMaker::P("Logger", {m.C(kLoggerDiscardDataCommand, "&Discard Data"),
-                                                  m.C(kLoggerStopCollectionCommand, "&Stop Data Collection"),
-                                                  m.C(kLoggerSaveRunCommand, "Save &Run File...")}));
+    bar.popups.push_back(CMenuMaker::P("Logger", {m.C(ID_ENHBUTTON_DISCARD_DATA, "&Discard Data"),
+                                                  m.C(ID_ENHBUTTON_STOP_DATA_COLLECTION, "&Stop Data Collection"),
+                                                  m.C(ID_ENHBUTTON_SAVE_VEKFILE, "Save &Run File...")}));
     return bar;
 }
 
