@@ -370,6 +370,15 @@ TEST(ProbeWindowHeader, TheTurnTheDimensionsAndTheLegendGiveWayToThePlayer)
     window.UseProbeMapView();
     window.ShowPlayer(FALSE);
     EXPECT_FALSE(legend->isVisible());
+    {
+        // Without the legend's picture in the language pack, no empty frame.
+        kalvix::ui::CScopedBitmapSource none([](UINT, QImage&) { return false; });
+        CProbeWindowDlg bare(nullptr, 0);
+        ASSERT_TRUE(bare.Create(nullptr));
+        bare.show();
+        EXPECT_FALSE(bare.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_LEGEND_FRAME)->isVisible());
+        bare.hide();
+    }
 
     window.SetDisplayedObject(withImage.get());
     const int turnsBefore = window.GetProduct()->GetPictureType();
