@@ -13,6 +13,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/message_box.h"
 
 #include <memory>
@@ -127,7 +128,8 @@ LRESULT CMainFrame::OnSaveLoggerVekfile(LPARAM logger)
     using namespace main_frame_logger_commands;
     if (m_document == nullptr)
         return 0;
-    const CVekfile* loggerRun = LoggerRunOf(m_document->GetVekfile(), logger);
+    CVekfile* run = m_document->GetVekfile();
+    const CVekfile* loggerRun = LoggerRunOf(run, logger);
     if (loggerRun == nullptr)
         return 0;
     // A copy with a process file of its own, standing alone: no overlays,
@@ -142,7 +144,12 @@ LRESULT CMainFrame::OnSaveLoggerVekfile(LPARAM logger)
     copy->SetLiveGroupMember(0);
     copy->SetSeparateLoggerTabs(0, false);
     copy->SetRealTime(0, false);
-    // Always asked for a name: the run's own path holds every logger.
+    // Always asked for a name: the run's own path holds every logger. The
+    // name offered is the run's with the logger's after it.
+    const CString path = run->GetFilename();
+    const CString name = loggerRun->GetLoggerName();
+    if (!path.IsEmpty() && !name.IsEmpty() && IsValidFileTitle(name))
+        copy->SetFilename(RemoveFileExtension(path) + " - " + name + GetFileExtension(path));
     SaveVekfileVerified(copy.get(), 1, 1, kRunsOwnSaveType, this, 1);
     return 0;
 }

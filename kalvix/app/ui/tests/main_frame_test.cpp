@@ -294,14 +294,16 @@ TEST_F(MainFrameTest, TheLoggerToolBarsCommandsSaveAndDiscardOneLoggerOfARecorde
     const std::string saved = folder.Path("logger C.vek");
     {
         kalvix::ui::CScopedFileChooserHandler chooser(
-            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                asked.push_back("save");
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                asked.push_back(std::string(request.fileName.GetString()));
                 paths.push_back(saved.c_str());
                 return true;
             });
         EXPECT_EQ(send(kEnhancedButtonSaveVekfile, 3), 0);
     }
-    EXPECT_EQ(asked, std::vector<std::string>{"save"});
+    // The name offered is the run's with the logger's after it.
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked.front().find("three - C"), std::string::npos) << asked.front();
     const std::unique_ptr<CVekfile> alone(OpenVekfile(saved.c_str(), 0));
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(std::string(alone->GetLoggerName().GetString()), "C");
