@@ -11,6 +11,8 @@
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
@@ -326,8 +328,24 @@ TEST_F(MainFrameTest, TheLoggerToolBarsCommandsSaveAndDiscardOneLoggerOfARecorde
         EXPECT_EQ(send(kEnhancedButtonDiscardData, 2), 0);
         ASSERT_EQ(run->GetOverlayCount(), 1);
         EXPECT_EQ(std::string(run->GetOverlay(0)->GetLoggerName().GetString()), "C");
-        // The run's own logger gives way to C, the last other logger.
+        // The run's own logger gives way to C, the last other logger. A
+        // furnace survey shown on separate logger tabs stays one, its
+        // survey analyses switched off until it is surveyed again.
+        run->SetRunType(1);
+        run->SetSeparateLoggerTabs(1, true);
+        CResultsSet survey;
+        const CFurnaceSurveyAnalysis surveyAnalysis;
+        survey.AddAnalysis(&surveyAnalysis);
+        run->AddResultsSet(survey);
+        const auto surveyFlags = [run] {
+            const CResultsSet* set = run->GetResultsSet(run->GetResultsSetCount() - 1);
+            const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(CFurnaceSurveyAnalysis::kType, 0) : nullptr;
+            return analysis != nullptr ? static_cast<long long>(analysis->GetFlags()) : -1LL;
+        };
+        ASSERT_EQ(surveyFlags(), 127);
         EXPECT_EQ(send(kEnhancedButtonDiscardData, 1), 0);
+        EXPECT_EQ(surveyFlags(), 0);
+        EXPECT_TRUE(run->IsFurnaceSurveyRun());
         EXPECT_EQ(std::string(run->GetLoggerName().GetString()), "C");
         EXPECT_EQ(run->GetOverlayCount(), 0);
         EXPECT_EQ(run->GetProbeCount(), 2);
