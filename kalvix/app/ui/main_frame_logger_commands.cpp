@@ -7,7 +7,6 @@
 #include "kalvix/app/ui/main_frame.h"
 
 #include "kalvix/dialogs/ui/vekfile_save.h"
-#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/process/process_file.h"
@@ -26,12 +25,6 @@ constexpr UINT kDiscardDataQuestion = 1526;
 constexpr int kUserStopReason = 6;
 // The save dialog keeps the run's own kind.
 constexpr int kRunsOwnSaveType = 12;
-
-CString QuestionText(UINT id, const char* fallback)
-{
-    const std::string text = LoadStringText(id);
-    return text.empty() ? CString(fallback) : CString(text.c_str());
-}
 
 } // namespace main_frame_logger_commands
 
@@ -68,10 +61,7 @@ LRESULT CMainFrame::OnStopLoggerDataCollection(LPARAM logger)
     CVekfile* loggerRun = LoggerRunOf(m_document->GetVekfile(), logger);
     if (loggerRun == nullptr)
         return 0;
-    const CString question = QuestionText(
-        kStopCollectionQuestion,
-        "Warning: This will permanently stop data collection for this logger!\r\nDo you want to continue?");
-    if (ShowMessageBoxText(question, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) != IDYES)
+    if (ShowMessageBox(kStopCollectionQuestion, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) != IDYES)
         return 0;
     const WORD transmitter = loggerRun->GetLoggerNumber();
     m_document->IgnoreTransmitter(transmitter, kUserStopReason);
@@ -94,10 +84,7 @@ LRESULT CMainFrame::OnDiscardLoggerData(LPARAM logger)
     // lose all its data.
     if (loggerRun == nullptr || CountSetLoggers(run) < 2)
         return 0;
-    const CString question = QuestionText(
-        kDiscardDataQuestion,
-        "Warning: This will permanently discard the data of this logger!\r\nDo you want to continue?");
-    if (ShowMessageBoxText(question, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) != IDYES)
+    if (ShowMessageBox(kDiscardDataQuestion, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) != IDYES)
         return 0;
     m_document->IgnoreTransmitter(loggerRun->GetLoggerNumber(), kUserStopReason);
     if (!run->RemoveLoggerRun(static_cast<int>(logger - 2)))
