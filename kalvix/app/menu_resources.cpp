@@ -4,6 +4,7 @@
 // language pack's string of the command id when the pack has one (for the
 // ids 32768 to 32999), else the English text given here.
 #include "kalvix/app/menu_model.h"
+#include "kalvix/foundation/command_ids.h"
 
 #include <algorithm>
 #include <array>
@@ -199,6 +200,19 @@ CMenuBar RealTimeMenu(const CMenuMaker& m)
     return bar;
 }
 
+// The drop-down menu of a logger's button on the logger tool bar: the
+// button posts the command chosen, for its logger, to the main window.
+constexpr UINT kLoggerButtonMenuId = 24246;
+
+CMenuBar LoggerButtonMenu(const CMenuMaker& m)
+{
+    CMenuBar bar;
+    bar.popups.push_back(CMenuMaker::P("Logger", {m.C(ID_ENHBUTTON_DISCARD_DATA, "&Discard Data"),
+                                                  m.C(ID_ENHBUTTON_STOP_DATA_COLLECTION, "&Stop Data Collection"),
+                                                  m.C(ID_ENHBUTTON_SAVE_VEKFILE, "Save &Run File...")}));
+    return bar;
+}
+
 // The context menus of the graph view, one per product family; their
 // first popup is what the view shows. The thermo families (oven, food,
 // furnace) switch between the 2-D graph, the 3-D surface and the thermo
@@ -272,8 +286,8 @@ bool IsOneOf(const std::array<UINT, N>& ids, UINT id)
 
 bool IsMenuResource(UINT id)
 {
-    return id == 743 || id == 3005 || IsOneOf(kMainMenuIds, id) || IsOneOf(kProfileContextMenuIds, id) ||
-           IsOneOf(kTrendContextMenuIds, id);
+    return id == 743 || id == 3005 || id == kLoggerButtonMenuId || IsOneOf(kMainMenuIds, id) ||
+           IsOneOf(kProfileContextMenuIds, id) || IsOneOf(kTrendContextMenuIds, id);
 }
 
 CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf)
@@ -283,6 +297,8 @@ CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf)
         return DeveloperMenu(maker);
     if (id == 3005)
         return RealTimeMenu(maker);
+    if (id == kLoggerButtonMenuId)
+        return LoggerButtonMenu(maker);
     if (IsOneOf(kProfileContextMenuIds, id))
         return ProfileContextMenu(maker, id);
     if (IsOneOf(kTrendContextMenuIds, id))

@@ -269,3 +269,9 @@ inline constexpr int kSubEntryF0 = 33996;
 inline constexpr UINT ID_GRAPH_HEIGHT_LARGE = 32979;
 inline constexpr UINT ID_GRAPH_HEIGHT_SMALL = 32980;
 inline constexpr UINT ID_GRAPH_COPY_TO_CLIPBOARD = 32829;
+
+// The drop-down menu of a logger's button on the logger tool bar: each
+// command is posted, for its logger, to the main window.
+inline constexpr UINT ID_ENHBUTTON_DISCARD_DATA = 33237;
+inline constexpr UINT ID_ENHBUTTON_STOP_DATA_COLLECTION = 33238;
+inline constexpr UINT ID_ENHBUTTON_SAVE_VEKFILE = 33239;

@@ -82,6 +82,18 @@ TEST(MenuModel, EveryMainMenuHoldsTheTailoredCommands)
 // The graph view's context menus: one popup holding every command the view
 // greys, checks or removes; only the thermo families switch to the thermo
 // graph, only the furnace trend menu edits the trend limits.
+// A logger button's drop-down menu: discard, stop and save, in that order.
+TEST(MenuModel, TheLoggerButtonsMenuHoldsItsThreeCommands)
+{
+    EXPECT_TRUE(IsMenuResource(24246));
+    const CMenuBar bar = LoadMenuResource(24246, TextOf);
+    ASSERT_EQ(bar.popups.size(), 1u);
+    std::vector<UINT> commands;
+    for (const SMenuItem& item : bar.popups[0].items)
+        commands.push_back(item.id);
+    EXPECT_EQ(commands, (std::vector<UINT>{33237, 33238, 33239}));
+}
+
 TEST(MenuModel, GraphContextMenusHoldTheViewsCommands)
 {
     const std::vector<UINT> profile = {32835, 32836, 32806, 32838, 32839, 32924, 32840, 32842, 32845, 32854,

@@ -1316,6 +1316,18 @@ public:
     CLiveMeasurementsDlg* GetLiveMeasurementsWindow() const { return m_pLiveMeasurements.get(); }
     void SetLiveMeasurementsWindow(CLiveMeasurementsDlg* window) { m_pLiveMeasurements.reset(window); }
 
+    // --- single loggers of a live session (document/kalvix_doc_logger_runs.cpp)
+    // The loggers still delivering data: every live run of the session (the
+    // session's run, the members of its set and the runs on tabs of their
+    // own) whose transmitter is not ignored; 0 outside real-time mode.
+    int GetCollectingLoggerCount() const;
+    // The live readings made again from the run they show, after a logger
+    // left the set (their tabs and cells may name it).
+    void InvalidateLiveDisplay();
+    // The furnace-survey analysis of each of the run's results sets takes
+    // the flags 127 (on) or 0.
+    void SetFurnaceSurveyAnalyses(BOOL on, CVekfile* run);
+
 private:
     // Defined in kalvix_doc.cpp, so that this header need not know the window.
     struct SLiveMeasurementsDeleter

@@ -495,7 +495,9 @@ void CKalvixView::RefreshLoggerToolBar()
     bar->update();
     bar->SetChangeCallback([this](int, CLoggerToolBar*) { return OnLoggerToolBarChange(); });
     frame->RecalcLayout();
-    const bool multiLogger = run != nullptr && (run->IsMultiLoggerRun() || run->CountMultiLoggerRuns(false) > 0);
+    // A run of several loggers, or a live session's run hearing several.
+    const bool multiLogger = run != nullptr && (run->IsMultiLoggerRun() || run->CountMultiLoggerRuns(false) > 0
+                                                || run->IsLiveGroupMember());
     frame->ShowLoggerToolbar(multiLogger && options != nullptr && options->GetShowLoggerToolBar() ? TRUE : FALSE);
 }
 

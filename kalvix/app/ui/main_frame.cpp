@@ -821,6 +821,12 @@ void CMainFrame::RegisterMessages()
                     [this](CWindowMessageEvent&) { return OnPredictionAborted(); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionError).c_str()),
                     [this](CWindowMessageEvent&) { return OnPredictionError(); });
+    OnWindowMessage(this, RegisterWindowMessage(kEnhancedButtonStopDataCollection),
+                    [this](CWindowMessageEvent& event) { return OnStopLoggerDataCollection(event.m_lParam); });
+    OnWindowMessage(this, RegisterWindowMessage(kEnhancedButtonDiscardData),
+                    [this](CWindowMessageEvent& event) { return OnDiscardLoggerData(event.m_lParam); });
+    OnWindowMessage(this, RegisterWindowMessage(kEnhancedButtonSaveVekfile),
+                    [this](CWindowMessageEvent& event) { return OnSaveLoggerVekfile(event.m_lParam); });
     OnWindowMessage(this, WM_COPYDATA,
                     [this](CWindowMessageEvent& event) -> LRESULT { return OnCopyData(event.m_data); });
 }

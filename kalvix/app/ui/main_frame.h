@@ -196,6 +196,18 @@ public:
     bool StartInterfaceServer();
     // WM_DEVICECHANGE: the document's device-change handling; TRUE.
     LRESULT OnDeviceChange(WPARAM event);
+    // The logger tool bar's drop-down commands (main_frame_logger_commands.cpp).
+    // The value names the logger: 1 the current run, n >= 2 its overlay
+    // n - 2; nothing happens when that run does not exist. Each answers 0.
+    // Stop: after a Yes, the logger's packets are no longer collected; the
+    // last logger collecting ends the live session.
+    LRESULT OnStopLoggerDataCollection(LPARAM logger);
+    // Discard: after a Yes, the logger leaves the run recorded by several
+    // loggers (the run's own logger gives way to its next one).
+    LRESULT OnDiscardLoggerData(LPARAM logger);
+    // Save: the logger's run alone saved as a run file of its own (always
+    // under a name the user chooses); the run shown is not changed.
+    LRESULT OnSaveLoggerVekfile(LPARAM logger);
 
     // --- a running prediction
     void SetPredictionWorker(IPredictionWorker* worker) { m_predictionWorker = worker; }

@@ -314,8 +314,10 @@ void CEnhancedButton::focusOutEvent(QFocusEvent* event)
 
 void CEnhancedButton::ShowDropDownMenu()
 {
-    // A menu id without a menu shows nothing.
-    QMenu menu(this);
+    // A menu id without a menu shows nothing. The menu is not the button's
+    // child: the button may be rebuilt away while its menu is open (the
+    // live session goes on meanwhile), and the command still goes out.
+    QMenu menu;
     const MenuSource& source = EnhancedButtonMenuSource();
     if (!source || !source(m_nDropDownMenuId, menu) || menu.actions().isEmpty())
         return;
@@ -339,15 +341,18 @@ void CEnhancedButton::ShowDropDownMenu()
         at = QPoint(left + 22, bottom);
     else
         at = QPoint(right - menu.sizeHint().width(), bottom);
+    const QPointer<CEnhancedButton> self(this);
+    const int value = m_nBadgeNumber;
     QAction* chosen = kalvix::ui::TrackPopupMenu(menu, at);
     if (!chosen)
         return;
     const UINT command = chosen->data().toUInt();
-    emit MenuCommand(this, command);
+    if (self)
+        emit MenuCommand(this, command);
     const UINT message = EnhancedButtonMenuMessage(command);
     QObject* mainWindow = EnhancedButtonMainWindow();
     if (message != 0 && mainWindow)
-        PostMessage(mainWindow, message, 0, static_cast<LPARAM>(m_nBadgeNumber));
+        PostMessage(mainWindow, message, 0, static_cast<LPARAM>(value));
 }
 
 // --- sizing ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 // to the program's main window as registered messages.
 #pragma once
 
+#include "kalvix/foundation/command_ids.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
 #include "platform/afx/types.h"
@@ -28,9 +29,6 @@ class QMenu;
 inline constexpr const char* kEnhancedButtonDiscardData = "EnhancedButton: Logger Toolbar Discard Data";
 inline constexpr const char* kEnhancedButtonStopDataCollection = "EnhancedButton: Logger Toolbar Stop Data Collection";
 inline constexpr const char* kEnhancedButtonSaveVekfile = "EnhancedButton: Logger Toolbar Save Vekfile";
-inline constexpr UINT ID_ENHBUTTON_DISCARD_DATA = 33237;
-inline constexpr UINT ID_ENHBUTTON_STOP_DATA_COLLECTION = 33238;
-inline constexpr UINT ID_ENHBUTTON_SAVE_VEKFILE = 33239;
 inline constexpr UINT IDS_ENHBUTTON_FONT_FACE = 33221;
 inline constexpr UINT IDS_ENHBUTTON_FONT_HEIGHT = 33227;
 inline constexpr UINT IDB_ENHBUTTON_DROPDOWN_ARROW = 24245;

@@ -5,6 +5,7 @@
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/logger/logger_capacity.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -13,6 +14,9 @@
 
 #include <QImage>
 #include <QToolBar>
+
+#include <cstdint>
+#include <string>
 
 namespace logger_tool_bar {
 
@@ -46,6 +50,36 @@ bool HasEnabledProbe(const CVekfile* run)
 bool IsLatched(const CEnhancedButton* button)
 {
     return button->GetState() == CEnhancedButton::StateLatched;
+}
+
+// A logger of the run's set: a member of a run recorded by several
+// loggers, or, while a live session hears several loggers, a member of the
+// session's set (it joins the recorded set when the session ends).
+bool IsSetMember(const CVekfile* run)
+{
+    return run != nullptr && (run->IsMultiLoggerRun() || run->IsLiveGroupMember());
+}
+
+int CountSetMembers(const CVekfile* run)
+{
+    int count = IsSetMember(run) ? 1 : 0;
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (IsSetMember(run->GetOverlay(i)))
+            ++count;
+    return count;
+}
+
+// "Logger #%s": a live logger that nothing named yet goes by its number.
+constexpr std::uint32_t kUnnamedLoggerText = 134;
+
+CString LoggerCaption(const CVekfile* run)
+{
+    CString name = run->GetLoggerName();
+    if (name.IsEmpty() && run->IsLiveGroupMember() && run->GetLoggerNumber() != 0) {
+        const std::string format = LoadStringText(kUnnamedLoggerText);
+        name.Format(format.empty() ? "Logger #%s" : format.c_str(), std::to_string(run->GetLoggerNumber()).c_str());
+    }
+    return name;
 }
 
 }  // namespace logger_tool_bar
@@ -86,7 +120,7 @@ void CLoggerToolBar::RebuildButtons()
     if (m_run != nullptr) {
         for (int index = -1; index < m_run->GetOverlayCount(); ++index) {
             CVekfile* logger = RunOf(index);
-            if (logger == nullptr || logger->GetLoggerName().IsEmpty() || !logger->IsMultiLoggerRun())
+            if (logger == nullptr || LoggerCaption(logger).IsEmpty() || !IsSetMember(logger))
                 continue;
             AddButton(logger, index, x, y);
             y += kButtonPitch;
@@ -116,7 +150,7 @@ void CLoggerToolBar::AddButton(CVekfile* loggerRun, int runIndex, int x, int y)
     SetLoggerButtonBitmap(button,
                           loggerRun != nullptr ? GetLoggerBitmapId(loggerRun->GetLoggerType()) : kPlaceholderBitmap);
     if (loggerRun != nullptr) {
-        button->SetCaption(loggerRun->GetLoggerName());
+        button->SetCaption(LoggerCaption(loggerRun));
         IAppServices* services = GetAppServices();
         const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
         if (options != nullptr && options->GetLoggerColors() != nullptr)
@@ -127,9 +161,11 @@ void CLoggerToolBar::AddButton(CVekfile* loggerRun, int runIndex, int x, int y)
         // The menu's commands name the logger by its overlay index + 2
         // (1 the run itself).
         button->m_nBadgeNumber = runIndex + 2;
-        if (!m_run->IsSeparateLoggerTabs() || (m_isStopped && m_isStopped(loggerRun)))
+        // Stopping needs a logger that may still be collecting: loggers on
+        // separate tabs, or one still live; never one stopped already.
+        if (!(m_run->IsSeparateLoggerTabs() || loggerRun->IsRealTimeRun()) || (m_isStopped && m_isStopped(loggerRun)))
             button->AddDisabledMenuCommand(ID_ENHBUTTON_STOP_DATA_COLLECTION);
-        if (m_run->CountMultiLoggerRuns(false) <= 1)
+        if (CountSetMembers(m_run) <= 1)
             button->AddDisabledMenuCommand(ID_ENHBUTTON_DISCARD_DATA);
         button->SetState(IsRunShown(runIndex) ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
     } else {
@@ -256,7 +292,7 @@ void CLoggerToolBar::OnRightClick(CEnhancedButton* button)
     m_run->m_bShowBaseRun = !othersShown || alone < 0 ? 1 : 0;
     for (int i = 0; i < m_run->GetOverlayCount(); ++i) {
         const CVekfile* overlay = m_run->GetOverlay(i);
-        if (overlay != nullptr && overlay->IsMultiLoggerRun())
+        if (IsSetMember(overlay))
             m_run->SetOverlayVisible(i, !othersShown || i == alone ? 1 : 0);
     }
     for (int i = 0; i < GetItemCount(); ++i) {
@@ -273,7 +309,7 @@ void CLoggerToolBar::DelayShow(bool show)
     bar->setVisible(show);
     if (show || m_run == nullptr)
         return;
-    if (m_run->IsMultiLoggerRun() || m_run->CountMultiLoggerRuns(false) > 0) {
+    if (CountSetMembers(m_run) > 0) {
         IAppServices* services = GetAppServices();
         if (CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr)
             options->SetShowLoggerToolBar(0);

@@ -391,6 +391,12 @@ public:
     CVekfile* GetRunByIndex(int runIndex, bool shownOnly) const;
     CVekfile* GetLeadRun();
     int CountMultiLoggerRuns(bool shownOnly) const;
+    // Removes one logger's data from a run recorded by several loggers:
+    // the overlay at the index (deleted), or with -1 the run's own data, the
+    // run then taking over the logger data of its first member overlay (the
+    // run keeps its process file, zooms and remaining overlays). 0 when
+    // there is nothing to remove.
+    int RemoveLoggerRun(int index);
     int GetMultiLoggerIndex() const;
     int GetOverlayNumber() const;
     int GetMultiLoggerChannelOffset() const;

@@ -592,3 +592,81 @@ bool CVekfile::RemoveLogger(CVekfile* run, int index)
         survey->RemoveProbeSelectionRun(index + 1);
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Taking one logger out of a set
+
+int CVekfile::RemoveLoggerRun(int index)
+{
+    const auto isMember = [](const CVekfile* run) {
+        return run != nullptr && (run->m_bMultiLogger || run->m_bLiveGroupMember);
+    };
+    if (index >= 0) {
+        CVekfile* overlay = GetOverlay(index);
+        if (!RemoveOverlay(index))
+            return 0;
+        if (overlay) {
+            overlay->DeleteOverlays(0);
+            delete overlay;
+        }
+        return 1;
+    }
+    int first = -1;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()) && first < 0; ++i)
+        if (isMember(m_aOverlays[static_cast<std::size_t>(i)]))
+            first = i;
+    if (first < 0)
+        return 0;
+    CVekfile* next = m_aOverlays[static_cast<std::size_t>(first)];
+    const int nextShown = IsOverlayVisible(first);
+    // The logger's own data trade places: this run takes the member's, the
+    // member (deleted below) takes this run's.
+    using std::swap;
+    swap(m_aProbeResults, next->m_aProbeResults);
+    swap(m_aBackupProbeResults, next->m_aBackupProbeResults);
+    swap(m_anSmoothingFactors, next->m_anSmoothingFactors);
+    swap(m_aExtraProbeResults, next->m_aExtraProbeResults);
+    swap(m_pResetParameters, next->m_pResetParameters);
+    swap(m_bOwnsResetParameters, next->m_bOwnsResetParameters);
+    swap(m_pCalibrationDetails, next->m_pCalibrationDetails);
+    swap(m_pLoggerStatistics, next->m_pLoggerStatistics);
+    swap(m_pTelemetryParameters, next->m_pTelemetryParameters);
+    swap(m_pProbeCalibrationOffsets, next->m_pProbeCalibrationOffsets);
+    swap(m_pLoggerMeasurementOffsets, next->m_pLoggerMeasurementOffsets);
+    swap(m_pLoggerPassFailParameters, next->m_pLoggerPassFailParameters);
+    swap(m_aCalCertInfo, next->m_aCalCertInfo);
+    swap(m_strLogger, next->m_strLogger);
+    swap(m_wTelemetryTx, next->m_wTelemetryTx);
+    swap(m_nLoggerType, next->m_nLoggerType);
+    swap(m_nMultiLoggerNumber, next->m_nMultiLoggerNumber);
+    swap(m_dtDownload, next->m_dtDownload);
+    swap(m_dtStart, next->m_dtStart);
+    swap(m_aStartTimes, next->m_aStartTimes);
+    swap(m_tempLoggerInternal, next->m_tempLoggerInternal);
+    swap(m_dtCorrection, next->m_dtCorrection);
+    swap(m_strCorrection, next->m_strCorrection);
+    swap(m_nStopReason, next->m_nStopReason);
+    swap(m_bRealTime, next->m_bRealTime);
+    swap(m_bTelemetry, next->m_bTelemetry);
+    swap(m_nLiveState, next->m_nLiveState);
+    swap(m_bFirstLiveReading, next->m_bFirstLiveReading);
+    swap(m_nLoggerWarning, next->m_nLoggerWarning);
+    swap(m_nMissedSamples, next->m_nMissedSamples);
+    swap(m_dMissedPercent, next->m_dMissedPercent);
+    swap(m_nLongestGapStart, next->m_nLongestGapStart);
+    swap(m_nLongestGap, next->m_nLongestGap);
+    swap(m_nReadingCount, next->m_nReadingCount);
+    swap(m_nReadingCountHigh, next->m_nReadingCountHigh);
+    swap(m_nOrdinaryChannels, next->m_nOrdinaryChannels);
+    swap(m_bOffsetProbeNumbers, next->m_bOffsetProbeNumbers);
+    swap(m_anTelemetryRx, next->m_anTelemetryRx);
+    swap(m_nNoiseRejection, next->m_nNoiseRejection);
+    swap(m_debugLogBytes, next->m_debugLogBytes);
+    swap(m_configBytes, next->m_configBytes);
+    swap(m_bSampleIntervalsSet, next->m_bSampleIntervalsSet);
+    m_bShowBaseRun = nextShown ? 1 : 0;
+    RemoveOverlay(first);
+    next->DeleteOverlays(0);
+    delete next;
+    return 1;
+}

@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "platform/ui/gdi_objects.h"
@@ -28,7 +29,11 @@
 #include <QDesktopWidget>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -77,6 +82,12 @@ bool ProbeWindowReadingSpan(const CVekfile& run, bool (*counts)(const CProbeResu
     }
     return found;
 }
+// A button's picture from the language pack (none when it has none).
+QIcon BitmapIcon(UINT id)
+{
+    QImage image;
+    return kalvix::ui::LoadBitmapResource(id, image) ? QIcon(QPixmap::fromImage(image)) : QIcon();
+}
 }  // namespace
 
 CProbeWindowDlg::CProbeWindowDlg(QWidget* view, int variant)
@@ -117,9 +128,21 @@ CProbeWindowDlg::~CProbeWindowDlg()
     if (m_pages != nullptr) {
         m_contourMap->m_pLegendFont = nullptr;
         m_probeMap->SetRunFile(nullptr);
+    }
+    ReleaseProduct();
+}
+
+void CProbeWindowDlg::ReleaseProduct()
+{
+    if (m_pages != nullptr) {
         m_probeMap->SetProduct(nullptr, 0, nullptr);
         m_contourMap->SetProduct(nullptr, 0, nullptr);
+        if (m_3dView != nullptr)
+            m_3dView->SetModel(nullptr, 0, 0);
+        if (m_boardView != nullptr)
+            m_boardView->SetProduct(nullptr);
     }
+    m_productMap.reset();
 }
 
 BOOL CProbeWindowDlg::Create(QWidget* parent)
@@ -170,6 +193,19 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
                            {IDC_PROBE_WINDOW_LENGTH, 0},
                            {IDC_PROBE_WINDOW_WIDTH_CAPTION, kProbeWindowWidthCaptionId},
                            {IDC_PROBE_WINDOW_WIDTH, 0}};
+    // The header: the picture turn, the product's length and width, the
+    // colour legend.
+    auto* header = new QWidget(this);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* turn = new QToolButton(header);
+    turn->setIcon(BitmapIcon(kTurnPictureBitmap));
+    turn->setToolTip(kalvix::ui::ToQString(GetToolTipText(IDC_PROBE_WINDOW_TURN_PICTURE)));
+    AddControl(turn, IDC_PROBE_WINDOW_TURN_PICTURE);
+    connect(turn, &QToolButton::clicked, this, [this] { OnRotatePicture(); });
+    m_turnPicture = turn;
+    headerLayout->addWidget(turn);
+    headerLayout->addWidget(m_dimensions);
     for (const auto& label : dimensionLabels) {
         auto* text = new QLabel(label.text != 0 ? kalvix::ui::ToQString(std::string_view(LoadStringText(label.text)))
                                                 : QString(),
@@ -177,8 +213,22 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
         AddControl(text, label.id);
         dimensionLayout->addWidget(text);
     }
-    dimensionLayout->addStretch(1);
-    layout->addWidget(m_dimensions);
+    m_legendFrame = new QFrame(header);
+    static_cast<QFrame*>(m_legendFrame)->setFrameShape(QFrame::Box);
+    AddControl(m_legendFrame, IDC_PROBE_WINDOW_LEGEND_FRAME);
+    auto* legendLayout = new QHBoxLayout(m_legendFrame);
+    legendLayout->setContentsMargins(1, 1, 1, 1);
+    m_legendPicture = new QLabel(m_legendFrame);
+    AddControl(m_legendPicture, IDC_PROBE_WINDOW_LEGEND);
+    QImage legend;
+    if (kalvix::ui::LoadBitmapResource(kLegendBitmap, legend))
+        m_legendPicture->setPixmap(QPixmap::fromImage(legend));
+    legendLayout->addWidget(m_legendPicture);
+    headerLayout->addSpacing(15);
+    headerLayout->addWidget(m_legendFrame);
+    headerLayout->addStretch(1);
+    m_header = header;
+    layout->addWidget(header);
     layout->addWidget(m_pages, 1);
     m_valueLabel = new QLabel(this);
     AddControl(m_valueLabel, IDC_PROBE_WINDOW_VALUE);
@@ -204,24 +254,40 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
     thirdLayout->addWidget(new QCheckBox(QStringLiteral("Keep aspect"), third));
     AddControl(third, IDC_PROBE_WINDOW_THIRD_GROUP);
 
+    // The player, at the top in the header's place: to the start, stop,
+    // play and to the end, a button's width of room, then a step back, the
+    // slider and a step on.
     auto* playback = new QWidget(this);
     auto* playLayout = new QHBoxLayout(playback);
     playLayout->setContentsMargins(0, 0, 0, 0);
-    const char* const captions[kPlaybackControls] = {"|<", "<", ">", "||", "[]", ">>", ">|"};
-    for (int i = 0; i < kPlaybackControls; ++i) {
+    playLayout->setSpacing(kPlayerSpacing);
+    const struct {
+        int id;
+        const char* caption;
+    } players[kPlaybackControls] = {{IDC_PROBE_WINDOW_TO_START, "|<"}, {IDC_PROBE_WINDOW_STOP, "[]"},
+                                    {IDC_PROBE_WINDOW_PLAY, ">"},      {IDC_PROBE_WINDOW_TO_END, ">|"},
+                                    {IDC_PROBE_WINDOW_STEP_BACK, "<"}, {IDC_PROBE_WINDOW_STEP_FORWARD, ">>"}};
+    std::vector<QToolButton*> buttons;
+    QSize buttonSize;
+    for (const auto& player : players) {
         auto* button = new QToolButton(playback);
-        button->setText(QString::fromLatin1(captions[i]));
-        kalvix::ui::SetControlId(button, IDC_PROBE_WINDOW_PLAY_FIRST + i);
-        playLayout->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, i] {
-            switch (i) {
-            case 0: PlayerToStart(); break;
-            case 1: PlayerStepBack(); break;
-            case 2: StartPlayTimer(); break;
-            case 5: PlayerStepForward(); break;
-            case 6: PlayerToEnd(); break;
+        button->setText(QString::fromLatin1(player.caption));
+        for (const SBitmapButton& entry : kBitmapButtons)
+            if (entry.id == player.id)
+                if (const QIcon icon = BitmapIcon(entry.bitmap); !icon.isNull())
+                    button->setIcon(icon);
+        kalvix::ui::SetControlId(button, player.id);
+        buttonSize = buttonSize.expandedTo(button->sizeHint());
+        buttons.push_back(button);
+        connect(button, &QToolButton::clicked, this, [this, id = player.id] {
+            switch (id) {
+            case IDC_PROBE_WINDOW_TO_START: PlayerToStart(); break;
+            case IDC_PROBE_WINDOW_STEP_BACK: PlayerStepBack(); break;
+            case IDC_PROBE_WINDOW_PLAY: StartPlayTimer(); break;
+            case IDC_PROBE_WINDOW_STEP_FORWARD: PlayerStepForward(); break;
+            case IDC_PROBE_WINDOW_TO_END: PlayerToEnd(); break;
             default:
-                // Pause and stop only stop.
+                // Stop only stops.
                 StopPlayTimer();
                 if (m_stopOthers)
                     m_stopOthers();
@@ -229,10 +295,19 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
             }
         });
     }
+    // The buttons are of one size.
+    for (QToolButton* button : buttons) {
+        button->setFixedSize(buttonSize);
+        if (kalvix::ui::GetControlId(button) == IDC_PROBE_WINDOW_STEP_BACK)
+            playLayout->addSpacing(buttonSize.width());
+        playLayout->addWidget(button);
+    }
+    QToolButton* lastButton = buttons.back();
     m_slider = new QSlider(Qt::Horizontal, playback);
     m_slider->setRange(0, kSliderLast);
     kalvix::ui::SetControlId(m_slider, IDC_PROBE_WINDOW_SLIDER);
-    playLayout->insertWidget(kPlaybackControls - 1, m_slider, 1);
+    // The slider stretches so that the step on ends at the window's right.
+    playLayout->insertWidget(playLayout->indexOf(lastButton), m_slider, 1);
     connect(m_slider, &QSlider::valueChanged, this, [this](int) { PushSliderTime(); });
     AddControl(playback, IDC_PROBE_WINDOW_PLAYBACK);
 
@@ -252,7 +327,9 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
     m_switchControls[3] = playback;
     m_switchControls[4] = last;
     for (QWidget* control : m_switchControls)
-        layout->addWidget(control);
+        if (control != playback)
+            layout->addWidget(control);
+    layout->insertWidget(0, playback);
 
     auto* bottom = new QHBoxLayout;
     m_timeLabel = new QLabel(this);
@@ -310,13 +387,18 @@ void CProbeWindowDlg::EndUpdate()
         RebuildPicture();
 }
 
-void CProbeWindowDlg::SetProduct(CProduct* product)
+void CProbeWindowDlg::SetDisplayedObject(const CProduct* object)
 {
-    m_product = product;
+    // The copy is made before the views let go of the one held (the object
+    // may be that one's source).
+    std::unique_ptr<CProduct> copy(object != nullptr ? object->Clone() : nullptr);
+    ReleaseProduct();
+    m_product = std::move(copy);
     ShowDimensions();
     RefreshChildren();
     if (!IsUpdating())
         RebuildPicture();
+    RecalcLayout();
 }
 
 void CProbeWindowDlg::SetRun(CVekfile* run)
@@ -387,6 +469,7 @@ void CProbeWindowDlg::SetDisplay(int display)
         }
         m_pages->setCurrentIndex(display);
         ShowDimensions();
+        RecalcLayout();
     }
     if (!IsUpdating())
         RebuildPicture();
@@ -412,6 +495,7 @@ void CProbeWindowDlg::ApplyDisplaySwitches()
     if (!m_switches[3])
         StopPlayTimer();
     ShowDimensions();
+    RecalcLayout();
 }
 
 void CProbeWindowDlg::ShowDimensions()
@@ -432,6 +516,31 @@ void CProbeWindowDlg::ShowDimensions()
     }
     static_cast<QLabel*>(GetDlgItem(IDC_PROBE_WINDOW_LENGTH))->setText(length);
     static_cast<QLabel*>(GetDlgItem(IDC_PROBE_WINDOW_WIDTH))->setText(width);
+}
+
+void CProbeWindowDlg::RecalcLayout()
+{
+    if (m_header == nullptr)
+        return;
+    // Over a product picture the header shows what its flags ask; the
+    // player takes its place; a board or a 3-D view has none of it.
+    const bool picture = m_display == kProductPicture || m_display == kSecondPicture;
+    const bool player = m_switches[3] != FALSE;
+    m_turnPicture->setVisible(m_pictureButton && picture && !player && m_product != nullptr &&
+                              m_product->GetImage() != nullptr);
+    // A language pack without the legend's picture shows no empty frame.
+    const bool legendPicture = m_legendPicture->pixmap() != nullptr && !m_legendPicture->pixmap()->isNull();
+    m_legendFrame->setVisible(m_legend && legendPicture && picture && !player);
+    m_header->setVisible(!m_turnPicture->isHidden() || !m_legendFrame->isHidden() || !m_dimensions->isHidden());
+    if (QLayout* whole = layout())
+        whole->activate();
+}
+
+void CProbeWindowDlg::OnRotatePicture()
+{
+    CProbeMapEditor* map = m_display == kSecondPicture ? m_contourMap : m_probeMap;
+    if (map != nullptr && (m_display == kProductPicture || m_display == kSecondPicture))
+        map->RotatePicture();
 }
 
 QWidget* CProbeWindowDlg::GetSwitchControl(int index) const
@@ -574,9 +683,9 @@ void CProbeWindowDlg::RebuildPicture()
         return;
     // Both editors let go of the old map before it goes.
     std::unique_ptr<CProductProbeMap> map =
-        m_product != nullptr ? std::make_unique<CProductProbeMap>(m_product) : nullptr;
+        m_product != nullptr ? std::make_unique<CProductProbeMap>(m_product.get()) : nullptr;
     // A reflow product of type 1 shows its first three probes.
-    const int probes = map ? ShownProbeCount(m_product, GetProductFamily()) : 0;
+    const int probes = map ? ShownProbeCount(m_product.get(), GetProductFamily()) : 0;
     m_probeMap->SetProduct(map.get(), probes, nullptr);
     m_contourMap->SetProduct(map.get(), probes, nullptr);
     m_productMap = std::move(map);
@@ -602,7 +711,7 @@ void CProbeWindowDlg::RebuildPicture()
         // A food load, kiln shelves or the furnace's survey rack; a furnace
         // always shows its second scene group.
         const int family = GetProductFamily();
-        m_3dView->SetModel(m_product, CLargePreview3DContent::ModeOfFamily(family), 0);
+        m_3dView->SetModel(m_product.get(), CLargePreview3DContent::ModeOfFamily(family), 0);
         m_3dView->SetAlternateView(family == kFamilyFurnace
                                        ? 1
                                        : (m_product != nullptr ? m_product->Get3DAlternateView() : 0));
@@ -628,7 +737,7 @@ void CProbeWindowDlg::RebuildPicture()
             break;
         // A board with its model and nodes, ready; else nothing on the
         // board view's dark grey.
-        auto* board = dynamic_cast<CNodedPcb*>(m_product);
+        auto* board = dynamic_cast<CNodedPcb*>(m_product.get());
         m_boardView->SetProduct(nullptr);
         if (board != nullptr && board->GetPcb() != nullptr && board->GetNodeHolder() != nullptr &&
             board->IsModelReady()) {

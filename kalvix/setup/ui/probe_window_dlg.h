@@ -68,9 +68,19 @@ public:
         IDC_PROBE_WINDOW_SLIDER = 2862,
         // The contour window's temperature under the mouse.
         IDC_PROBE_WINDOW_VALUE = 2088,
-        // The seven playback controls: first, back, play, pause, stop,
-        // forward, last.
-        IDC_PROBE_WINDOW_PLAY_FIRST = 1860,
+        // The player: to the start, stop, play, to the end, a step back
+        // and a step on (the slider between the two steps).
+        IDC_PROBE_WINDOW_TO_START = 2864,
+        IDC_PROBE_WINDOW_STOP = 2865,
+        IDC_PROBE_WINDOW_PLAY = 2866,
+        IDC_PROBE_WINDOW_TO_END = 2867,
+        IDC_PROBE_WINDOW_STEP_BACK = 2966,
+        IDC_PROBE_WINDOW_STEP_FORWARD = 2967,
+        // The picture turn, a quarter turn a click.
+        IDC_PROBE_WINDOW_TURN_PICTURE = 1791,
+        // The colour legend (its picture in 1974, framed by 2668).
+        IDC_PROBE_WINDOW_LEGEND = 1974,
+        IDC_PROBE_WINDOW_LEGEND_FRAME = 2668,
         // The product's length and width with their captions.
         IDC_PROBE_WINDOW_LENGTH_CAPTION = 2819,
         IDC_PROBE_WINDOW_WIDTH_CAPTION = 2820,
@@ -84,7 +94,13 @@ public:
     // The display switches: S1 the first button, S2 the second group, S3
     // the third group, S4 the row of playback controls, S5 the last switch.
     static constexpr int kSwitchCount = 5;
-    static constexpr int kPlaybackControls = 7;
+    static constexpr int kPlaybackControls = 6;
+    // The pictures of the picture turn and of the colour legend.
+    static constexpr UINT kTurnPictureBitmap = 554;
+    static constexpr UINT kLegendBitmap = 556;
+    // The player's buttons stand 2 pixels apart; the step buttons and the
+    // slider one button's width after the first four.
+    static constexpr int kPlayerSpacing = 2;
     // The time slider's last position: 0 is the run's start, this its end.
     static constexpr int kSliderLast = 499;
     // The time of a slider position over the range, and the position of a
@@ -108,8 +124,11 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool IsUpdating() const { return m_updating > 0; }
-    void SetProduct(CProduct* product) override;
-    CProduct* GetProduct() const { return m_product; }
+    // The product (or board) shown: the window keeps a copy of its own, so
+    // that the owner may change or drop its object; none empties the views.
+    void SetDisplayedObject(const CProduct* object);
+    void SetProduct(CProduct* product) override { SetDisplayedObject(product); }
+    CProduct* GetProduct() const { return m_product.get(); }
     // The previewer's pictures: the probe map is the product picture, the
     // board the board view; the turn turns the product picture.
     void ShowProbeMapEditor(int interactive, int option) override;
@@ -117,7 +136,13 @@ public:
     void RotateBoard() override;
     // The window lays out its own controls and makes its own pages.
     BOOL OnInitDialog() override;
-    void RecalcLayout() override {}
+    // Shows the header's controls as the view, the product and the flags
+    // ask: the picture turn with a product picture that has a picture (and
+    // its flag), the dimensions and the legend over a product picture; all
+    // of them give way to the player.
+    void RecalcLayout() override;
+    // The picture turn (1791): the product picture a further quarter turn.
+    void OnRotatePicture();
     void SetRun(CVekfile* run);
     CVekfile* GetRun() const { return m_run; }
     void ShowProductPicture() { SetDisplay(kProductPicture); }
@@ -162,6 +187,10 @@ public:
     // The product's length and width are shown over a product picture
     // while the player is hidden.
     BOOL m_labels = TRUE;
+    // The colour legend beside them, and the picture turn (off unless the
+    // owner asks for it).
+    BOOL m_legend = TRUE;
+    BOOL m_pictureButton = FALSE;
     // The time player (the playback row) shown or hidden.
     void ShowPlayer(BOOL on);
     BOOL IsPlayerShown() const { return GetDisplaySwitch(3); }
@@ -280,6 +309,8 @@ public:
 
 private:
     void SetDisplay(int display);
+    // Every view lets go of the product held (before it goes).
+    void ReleaseProduct();
     void ShowDimensions();
     void RebuildPicture();
     void RefreshTimeRange();
@@ -293,7 +324,7 @@ private:
     QWidget* m_view;
     int m_variant;
     int m_updating = 0;
-    CProduct* m_product = nullptr;
+    std::unique_ptr<CProduct> m_product;
     CVekfile* m_run = nullptr;
     int m_display = kProductPicture;
     BOOL m_switches[kSwitchCount] = {FALSE, FALSE, FALSE, FALSE, FALSE};
@@ -307,6 +338,10 @@ private:
     QStackedWidget* m_pages = nullptr;
     CProbeMapEditor* m_probeMap = nullptr;
     QWidget* m_dimensions = nullptr;
+    QWidget* m_header = nullptr;
+    QWidget* m_turnPicture = nullptr;
+    QWidget* m_legendFrame = nullptr;
+    QLabel* m_legendPicture = nullptr;
     QWidget* m_boardPage = nullptr;
     QWidget* m_3dPage = nullptr;
     CGNodedPcbWindow* m_boardView = nullptr;

@@ -25,6 +25,8 @@
 #include "kalvix/logger/ui/live_measurement_windows.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "platform/ui/popup_menu.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
@@ -64,6 +66,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -1161,8 +1165,11 @@ TEST_F(ResetCommandOnPty, AMultiRunLoggerEndsWithItsRunsListed)
 // Two simulated loggers heard through one receiver in a session started
 // from the menus: the live readings opened from the menus show a cell per
 // probe of the logger shown, and its readings change as packets arrive.
-// The session leaves one run recorded by both loggers; the logger tool bar
-// has a button for each, and hiding the second leaves the first shown.
+// While it runs the logger tool bar has a button for each logger, and the
+// second logger's Stop Data Collection, chosen from its button's menu and
+// answered Yes, ends the collecting of that logger alone. The session leaves
+// one run recorded by both loggers; hiding the second on the tool bar
+// leaves the first shown.
 using LiveSessionOnPty = DownloadCommand;
 TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLoggers)
 {
@@ -1173,7 +1180,17 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     int tabs = 0;
     std::string internal;
     constexpr int kOpenAtPacket = 2;
+    constexpr int kToolBarStopAtPacket = 20;
     constexpr int kStopAtPacket = 40;
+    int liveButtons = 0;
+    std::vector<std::string> stopQuestions;
+    int secondSamplesAtStop = -1;
+    int secondSamplesAtEnd = -2;
+    const auto secondLoggerSamples = [](const CKalvixDoc* doc) {
+        const CVekfile* run = doc->GetVekfile();
+        const CVekfile* second = run != nullptr ? run->GetOverlay(0) : nullptr;
+        return second != nullptr && second->GetProbeCount() > 0 ? second->GetProbeResult(0)->GetSampleCount() : -1;
+    };
     startInstead = [&](DownloadApp& running) {
         CKalvixDoc* doc = running.GetDocument();
         CCommsManager* manager = running.GetCommsManager();
@@ -1184,7 +1201,31 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
                 if (packet == kOpenAtPacket) {
                     CCommandRouter::Instance().UpdateActions();
                     CCommandRouter::Instance().Action(ID_LIVE_MEASUREMENTS_WINDOW)->trigger();
+                } else if (packet == kToolBarStopAtPacket) {
+                    CMainFrame* frame = running.GetMainFrame();
+                    CLoggerToolBar* bar = frame->GetLoggerToolBar();
+                    liveButtons = bar->GetItemCount();
+                    CEnhancedButton* second = bar->GetItemButton(1);
+                    if (second == nullptr || frame->GetLoggerToolbar()->isHidden())
+                        return;
+                    kalvix::ui::CScopedPopupMenuHandler menu([](QMenu& shown, const QPoint&) -> QAction* {
+                        for (QAction* action : shown.actions())
+                            if (action->data().toUInt() == ID_ENHBUTTON_STOP_DATA_COLLECTION && action->isEnabled())
+                                return action;
+                        return nullptr;
+                    });
+                    kalvix::ui::CScopedMessageBoxHandler yes([&](const kalvix::ui::SMessageBoxRequest& request) {
+                        stopQuestions.emplace_back(request.text);
+                        return IDYES;
+                    });
+                    const QPoint arrow(second->width() - 5, second->height() / 2);
+                    QMouseEvent press(QEvent::MouseButtonPress, arrow, second->mapToGlobal(arrow), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(second, &press);
+                    QCoreApplication::sendPostedEvents(frame);
+                    secondSamplesAtStop = secondLoggerSamples(doc);
                 } else if (packet == kStopAtPacket) {
+                    secondSamplesAtEnd = secondLoggerSamples(doc);
                     doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
                 } else if (const CLiveMeasurementsDlg* live = doc->GetLiveMeasurementsWindow();
                            live != nullptr && live->isVisible() && packet < kStopAtPacket) {
@@ -1211,9 +1252,16 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     };
     Download(app, {"--persona", "vek21-23", "--telemetry", "Y", "--interleave", "1", "--rise", "0:10",
                     "--second-transmitter", "5678"}, 1,
-             [](CGlobalOptions& options) { options.SetIgnoreUSBReceiver(1); });
+             [](CGlobalOptions& options) {
+                 options.SetIgnoreUSBReceiver(1);
+                 options.SetShowLoggerToolBar(1);
+             });
     CKalvixDoc* doc = app.GetDocument();
     EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+    EXPECT_EQ(liveButtons, 2) << "a button for each logger while the session runs";
+    EXPECT_EQ(stopQuestions.size(), 1u);
+    EXPECT_GT(secondSamplesAtStop, 0);
+    EXPECT_EQ(secondSamplesAtEnd, secondSamplesAtStop) << "the second logger's packets were no longer collected";
     ASSERT_GE(readings.size(), 2u) << "the live readings were open while packets came " << ShownMessages();
     for (const std::vector<std::string>& cells : readings)
         EXPECT_FALSE(cells.empty());

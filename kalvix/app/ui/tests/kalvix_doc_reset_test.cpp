@@ -7,6 +7,7 @@
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"
 #include "kalvix/analysis/checks/run_check.h"
@@ -831,6 +832,108 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     doc.GetApplicationHooks().publishOpcReadings = nullptr;
     doc.CloseAllEntries();
     doc.GetApplicationHooks().publishOpcStopped = nullptr;
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// The logger tool bar's commands during a monitoring session whose loggers
+// share the session's run (value 1 the run's own logger, n the overlay
+// n - 2): discarding the run's own logger hands the run to the next one and
+// what it sends is dropped; each stop asks first, is heard on OPC and ends
+// that logger's collecting; the last one stopped ends the session, which
+// keeps the two loggers left as one recorded set.
+TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
+{
+    CScopedStringTable texts{{{1525, "stop?"}, {1526, "discard?"}}};
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    options.SetEnableOPC(1);
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    SFrameContext context;
+    context.options = &options;
+    CMainFrame mainFrame(&doc, context);
+    std::vector<int> stoppedOnOpc;
+    doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.push_back(transmitter); };
+    std::vector<std::string> questions;
+    std::vector<int> answers;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
+        questions.emplace_back(request.text);
+        const int given = answers.empty() ? IDNO : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return given;
+    }};
+    host.settings.enableBluetooth = 0;
+    const auto samplesOf = [](const CVekfile* run) { return run->GetProbeResult(0)->GetSampleCount(); };
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        const auto send = [&](WORD id) {
+            logger->ReportNewTransmitter(id);
+            SendLivePacket({20.0 + id, 21.0 + id});
+        };
+        for (const WORD id : {WORD{11}, WORD{22}, WORD{33}})
+            send(id);
+        CVekfile* run = doc.GetVekfile();
+        if (run == nullptr || run->GetOverlayCount() != 2) {
+            ADD_FAILURE() << "the session's run holds the other two loggers";
+            return 1;
+        }
+        EXPECT_EQ(doc.GetCollectingLoggerCount(), 3);
+
+        // Discarding the run's own logger: No keeps it, Yes hands the run
+        // to logger 22; 11 is heard no more.
+        mainFrame.OnDiscardLoggerData(1);
+        EXPECT_EQ(run->GetLoggerNumber(), 11);
+        answers = {IDYES};
+        mainFrame.OnDiscardLoggerData(1);
+        EXPECT_EQ(doc.GetVekfile(), run);
+        EXPECT_EQ(run->GetLoggerNumber(), 22);
+        if (run->GetOverlayCount() != 1) {
+            ADD_FAILURE() << "logger 22's data took the run's place";
+            return 1;
+        }
+        EXPECT_EQ(run->GetOverlay(0)->GetLoggerNumber(), 33);
+        EXPECT_NEAR(run->GetProbeResult(1)->GetValue(0), 43.0, 1e-6);
+        EXPECT_EQ(doc.GetCollectingLoggerCount(), 2);
+        send(11);
+        send(22);
+        EXPECT_EQ(run->GetOverlayCount(), 1) << "the discarded logger joins no more";
+        EXPECT_EQ(samplesOf(run), 2);
+
+        // Stopping logger 33: asked, then its packets are dropped.
+        mainFrame.OnStopLoggerDataCollection(2);
+        EXPECT_EQ(doc.GetCollectingLoggerCount(), 2);
+        answers = {IDYES};
+        mainFrame.OnStopLoggerDataCollection(2);
+        EXPECT_EQ(doc.GetCollectingLoggerCount(), 1);
+        EXPECT_TRUE(doc.IsRealTimeModeActive());
+        send(33);
+        EXPECT_EQ(samplesOf(run->GetOverlay(0)), 1);
+        // Values naming no logger do nothing, without a question.
+        const std::size_t asked = questions.size();
+        mainFrame.OnStopLoggerDataCollection(0);
+        mainFrame.OnStopLoggerDataCollection(5);
+        mainFrame.OnDiscardLoggerData(7);
+        EXPECT_EQ(questions.size(), asked);
+
+        // The last logger collecting stops: the session ends.
+        answers = {IDYES};
+        mainFrame.OnStopLoggerDataCollection(1);
+        EXPECT_EQ(doc.GetCollectingLoggerCount(), 0);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    EXPECT_EQ(questions, (std::vector<std::string>{"discard?", "discard?", "stop?", "stop?", "stop?"}));
+    EXPECT_EQ(stoppedOnOpc, (std::vector<int>{33, 22}));
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    EXPECT_FALSE(run->IsRealTimeRun());
+    EXPECT_TRUE(run->IsMultiLoggerRun());
+    EXPECT_EQ(run->CountMultiLoggerRuns(false), 2);
+    EXPECT_EQ(run->GetLoggerNumber(), 22);
+    doc.GetApplicationHooks().publishOpcStopped = nullptr;
+    doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
 }

@@ -192,7 +192,10 @@ TEST_F(ViewWindowsTest, FirstProbeWindowFollowsTheProductKind)
         EXPECT_EQ(window->GetVariant(), 0);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->GetRun(), run);
-        EXPECT_EQ(window->GetProduct(), run->GetProduct());
+        // The window shows a copy of its own of the run's product.
+        ASSERT_NE(window->GetProduct(), nullptr);
+        EXPECT_NE(window->GetProduct(), run->GetProduct());
+        EXPECT_EQ(window->GetProduct()->GetProbeMapEntryCount(), run->GetProduct()->GetProbeMapEntryCount());
         EXPECT_EQ(window->GetDisplay(), c.display);
         EXPECT_EQ(ShownSwitches(window), c.switches);
     }
@@ -442,18 +445,16 @@ TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)
 
     // The playback row: forward one position, to the end, back to the
     // start; the other window follows each.
-    auto control = [first](int i) {
-        return qobject_cast<QToolButton*>(first->GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_PLAY_FIRST + i));
-    };
-    ASSERT_NE(control(6), nullptr);
-    control(0)->click();
+    auto control = [first](int id) { return qobject_cast<QToolButton*>(first->GetDlgItem(id)); };
+    ASSERT_NE(control(CProbeWindowDlg::IDC_PROBE_WINDOW_TO_END), nullptr);
+    control(CProbeWindowDlg::IDC_PROBE_WINDOW_TO_START)->click();
     EXPECT_EQ(second->GetTime().GetMilliseconds(), 0);
-    control(5)->click();
+    control(CProbeWindowDlg::IDC_PROBE_WINDOW_STEP_FORWARD)->click();
     EXPECT_EQ(first->GetTime().GetMilliseconds(), CProbeWindowDlg::TimeAtSliderPosition(0, end, 1));
     EXPECT_EQ(second->GetTime().GetMilliseconds(), first->GetTime().GetMilliseconds());
-    control(6)->click();
+    control(CProbeWindowDlg::IDC_PROBE_WINDOW_TO_END)->click();
     EXPECT_EQ(second->GetTime().GetMilliseconds(), end);
-    control(0)->click();
+    control(CProbeWindowDlg::IDC_PROBE_WINDOW_TO_START)->click();
     EXPECT_EQ(second->GetTime().GetMilliseconds(), 0);
 
     // One window plays at a time: the other's play waits, any other player

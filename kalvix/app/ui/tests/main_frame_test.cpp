@@ -11,6 +11,10 @@
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/menu_model.h"
@@ -263,6 +267,94 @@ TEST_F(MainFrameTest, MessagesOfTheRunningProgram)
     });
     modal.exec();
     EXPECT_EQ(underModal, 0);
+}
+
+// The logger tool bar's drop-down commands reach the window as the
+// button's messages. Saving a logger writes that logger's run alone under
+// a name the user chooses (never over the run file of all loggers);
+// discarding asks first and takes the logger out of the set, and a set of
+// one logger keeps it.
+TEST_F(MainFrameTest, TheLoggerToolBarsCommandsSaveAndDiscardOneLoggerOfARecordedSet)
+{
+    SetVekfileSaveOptions(&options);
+    const std::string path = WriteRunFile(folder.Path("three.vek"), 3, 20);
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    CVekfile* run = doc.GetVekfile();
+    run->m_bMultiLogger = 1;
+    run->SetLoggerName("A");
+    for (const char* name : {"B", "C"}) {
+        std::unique_ptr<CVekfile> logger = MakeRun(2, 20);
+        logger->m_bMultiLogger = 1;
+        logger->SetLoggerName(name);
+        run->AddOverlay(logger.release());
+    }
+    const auto send = [this](const char* message, LPARAM value) {
+        return SendMessage(frame.get(), RegisterWindowMessage(message), 0, value);
+    };
+
+    std::vector<std::string> asked;
+    const std::string saved = folder.Path("logger C.vek");
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                asked.push_back(std::string(request.fileName.GetString()));
+                paths.push_back(saved.c_str());
+                return true;
+            });
+        EXPECT_EQ(send(kEnhancedButtonSaveVekfile, 3), 0);
+    }
+    // The name offered is the run's with the logger's after it.
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked.front().find("three - C"), std::string::npos) << asked.front();
+    const std::unique_ptr<CVekfile> alone(OpenVekfile(saved.c_str(), 0));
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(std::string(alone->GetLoggerName().GetString()), "C");
+    EXPECT_EQ(alone->GetOverlayCount(), 0);
+    EXPECT_FALSE(alone->IsMultiLoggerRun());
+    EXPECT_FALSE(alone->IsOverlay());
+    EXPECT_EQ(alone->GetProbeCount(), 2);
+    EXPECT_EQ(run->GetOverlayCount(), 2) << "the run shown is not changed";
+    EXPECT_EQ(std::string(run->GetFilename().GetString()), path);
+
+    // Discarding B: No keeps it, Yes takes it out.
+    messages.clear();
+    EXPECT_EQ(send(kEnhancedButtonDiscardData, 2), 0);
+    EXPECT_EQ(run->GetOverlayCount(), 2);
+    {
+        kalvix::ui::CScopedMessageBoxHandler yes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            messages.emplace_back(request.text);
+            return IDYES;
+        });
+        EXPECT_EQ(send(kEnhancedButtonDiscardData, 2), 0);
+        ASSERT_EQ(run->GetOverlayCount(), 1);
+        EXPECT_EQ(std::string(run->GetOverlay(0)->GetLoggerName().GetString()), "C");
+        // The run's own logger gives way to C, the last other logger. A
+        // furnace survey shown on separate logger tabs stays one, its
+        // survey analyses switched off until it is surveyed again.
+        run->SetRunType(1);
+        run->SetSeparateLoggerTabs(1, true);
+        CResultsSet survey;
+        const CFurnaceSurveyAnalysis surveyAnalysis;
+        survey.AddAnalysis(&surveyAnalysis);
+        run->AddResultsSet(survey);
+        const auto surveyFlags = [run] {
+            const CResultsSet* set = run->GetResultsSet(run->GetResultsSetCount() - 1);
+            const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(CFurnaceSurveyAnalysis::kType, 0) : nullptr;
+            return analysis != nullptr ? static_cast<long long>(analysis->GetFlags()) : -1LL;
+        };
+        ASSERT_EQ(surveyFlags(), 127);
+        EXPECT_EQ(send(kEnhancedButtonDiscardData, 1), 0);
+        EXPECT_EQ(surveyFlags(), 0);
+        EXPECT_TRUE(run->IsFurnaceSurveyRun());
+        EXPECT_EQ(std::string(run->GetLoggerName().GetString()), "C");
+        EXPECT_EQ(run->GetOverlayCount(), 0);
+        EXPECT_EQ(run->GetProbeCount(), 2);
+        // One logger left: nothing is asked, nothing goes.
+        EXPECT_EQ(send(kEnhancedButtonDiscardData, 1), 0);
+        EXPECT_EQ(run->GetProbeCount(), 2);
+    }
+    EXPECT_EQ(messages.size(), 3u);
+    SetVekfileSaveOptions(nullptr);
 }
 
 TEST_F(MainFrameTest, CopyDataHandOver)

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,36 @@ TEST_F(EnhancedButtonDropDown, CommandPostsItsRegisteredMessageWithTheBadgeNumbe
     QCoreApplication::sendPostedEvents(&mainWindow);
     EXPECT_FALSE(saveEnabled);
     EXPECT_EQ(received, 4);
+}
+
+// The button may be made again (deleted) while its menu is open, as the
+// logger tool bar is during a live session: the command chosen still goes
+// out with the button's value.
+TEST_F(EnhancedButtonDropDown, ACommandChosenAfterTheButtonWentIsStillPosted)
+{
+    QObject mainWindow;
+    CEnhancedButton::SetMainWindow(&mainWindow);
+    LPARAM received = -1;
+    kalvix::ui::OnWindowMessage(&mainWindow, RegisterWindowMessage(kEnhancedButtonDiscardData),
+                                [&](CWindowMessageEvent& e) {
+                                    received = e.m_lParam;
+                                    return LRESULT(0);
+                                });
+    QWidget bank;
+    auto* rebuilt = new CEnhancedButton(&bank);
+    rebuilt->setGeometry(0, 0, 100, 30);
+    rebuilt->SetDropDown(1);
+    rebuilt->m_nDropDownMenuId = 700;
+    rebuilt->m_nBadgeNumber = 3;
+    QPointer<CEnhancedButton> watch(rebuilt);
+    kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint&) -> QAction* {
+        delete rebuilt;
+        return menu.actions().at(0);
+    });
+    Mouse(rebuilt, QEvent::MouseButtonPress, QPoint(90, 10), Qt::LeftButton);
+    EXPECT_TRUE(watch.isNull());
+    QCoreApplication::sendPostedEvents(&mainWindow);
+    EXPECT_EQ(received, 3);
 }
 
 TEST_F(EnhancedButtonDropDown, MenuAlignsToTheButtonByItsPlaceOnTheDesktop)

@@ -5,6 +5,7 @@
 
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/logger/logger_capacity.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/sample_run.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace logger_tool_bar_test {
@@ -215,6 +217,67 @@ TEST_F(LoggerToolBarTest, AStoppedLoggersStopCommandIsGreyedAndClicksCloseTheEdi
     bar.ClickItem(1);
     bar.OnRightClick(bar.GetItemButton(0));
     EXPECT_EQ(closed, 2);
+}
+
+// While a live session hears several loggers, they are the bar's loggers
+// before they become one recorded set: a logger nothing named goes by its
+// number, stopping is offered while it is live and not stopped, and
+// discarding while the set holds more than one logger.
+TEST_F(LoggerToolBarTest, ALiveSessionsLoggersHaveButtonsBeforeTheyBecomeARecordedSet)
+{
+    CScopedStringTable texts{{{134, "Logger #%s"}}};
+    run = Run();
+    run->SetLoggerName("Oven logger");
+    run->SetLoggerNumber(11);
+    run->SetLiveGroupMember(1);
+    run->SetRealTime(1, false);
+    run->AddOverlay(Run().release());   // a run laid over for comparison
+    for (const WORD id : {WORD{22}, WORD{33}}) {
+        CVekfile* member = Run().release();
+        member->SetLoggerNumber(id);
+        member->SetLiveGroupMember(1);
+        member->SetRealTime(1, false);
+        run->AddOverlay(member);
+    }
+    bar.SetCollectionStoppedQuery([](const CVekfile* logger) { return logger->GetLoggerNumber() == 33; });
+    bar.SetRun(run.get());
+    bar.RebuildButtons();
+    const auto greyed = [this](int item, UINT command) {
+        const auto& disabled = bar.GetItemButton(item)->GetDisabledMenuCommands();
+        return std::find(disabled.begin(), disabled.end(), command) != disabled.end();
+    };
+    ASSERT_EQ(bar.GetItemCount(), 3);
+    EXPECT_EQ(bar.GetBarHeight(), 117);
+    const struct
+    {
+        const char* caption;
+        int value;
+        bool stopGreyed;
+    } expected[] = {{"Oven logger", 1, false}, {"Logger #22", 3, false}, {"Logger #33", 4, true}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::string(bar.GetItemButton(i)->GetCaption().GetString()), expected[i].caption);
+        EXPECT_EQ(bar.GetItemButton(i)->m_nBadgeNumber, expected[i].value);
+        EXPECT_EQ(greyed(i, ID_ENHBUTTON_STOP_DATA_COLLECTION), expected[i].stopGreyed);
+        EXPECT_FALSE(greyed(i, ID_ENHBUTTON_DISCARD_DATA));
+    }
+    // Shown alone and all again, the comparison run left as it was.
+    run->SetOverlayVisible(0, 0);
+    bar.OnRightClick(bar.GetItemButton(1));
+    EXPECT_EQ(Latched(), (std::vector<bool>{true, false, true}));
+    bar.OnRightClick(bar.GetItemButton(1));
+    EXPECT_EQ(Latched(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(run->IsOverlayVisible(0), 0);
+
+    // Once the session is over nothing collects: stopping is greyed
+    // (loggers not on tabs of their own); one logger left cannot go.
+    run->SetRealTime(0, true);
+    run->RemoveLoggerRun(2);
+    run->RemoveLoggerRun(1);
+    bar.RebuildButtons();
+    ASSERT_EQ(bar.GetItemCount(), 1);
+    EXPECT_TRUE(greyed(0, ID_ENHBUTTON_STOP_DATA_COLLECTION));
+    EXPECT_TRUE(greyed(0, ID_ENHBUTTON_DISCARD_DATA));
 }
 
 // Floating, the buttons start 3 pixels in, docked 9; a change of state

@@ -156,6 +156,48 @@ TEST(MultiLoggerRun, TheDownloadedSetIsMergedIntoTheRun)
     EXPECT_FALSE(alone->IsMultiLoggerRun());
 }
 
+// One logger taken out of a set: an overlay goes whole; the run's own
+// logger gives way to the first member overlay (an overlay of another run
+// is passed over), whose logger data the run takes while it keeps its
+// process file and its other overlays.
+TEST(MultiLoggerRun, ALoggerLeavesTheSet)
+{
+    std::unique_ptr<CVekfile> base(RunWithSetUp({1, 2}, "A"));
+    base->m_bMultiLogger = 1;
+    base->SetLoggerNumber(11);
+    base->m_nOrdinaryChannels = 2;
+    CProcessFile* file = base->GetProcessFile();
+    CVekfile* other = MakeRunWithProbes({1});
+    CVekfile* second = Member({5, 6, 7}, 3);
+    second->SetLoggerName("B");
+    second->SetLoggerNumber(22);
+    CVekfile* third = Member({8}, 1);
+    third->SetLoggerName("C");
+    base->AddOverlay(other);
+    base->AddOverlay(second);
+    base->AddOverlay(third);
+    base->SetOverlayVisible(1, 0);
+
+    EXPECT_EQ(base->RemoveLoggerRun(-1), 1);
+    EXPECT_EQ(std::string(base->GetLoggerName().GetString()), "B");
+    EXPECT_EQ(base->GetLoggerNumber(), 22);
+    EXPECT_EQ(Numbers(*base), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(base->m_nOrdinaryChannels, 3);
+    EXPECT_FALSE(base->IsBaseRunShown()) << "shown as the member was";
+    EXPECT_EQ(base->GetProcessFile(), file);
+    ASSERT_EQ(base->GetOverlayCount(), 2);
+    EXPECT_EQ(base->GetOverlay(0), other);
+    EXPECT_EQ(base->GetOverlay(1), third);
+    EXPECT_EQ(base->CountMultiLoggerRuns(false), 2);
+
+    EXPECT_EQ(base->RemoveLoggerRun(1), 1);
+    EXPECT_EQ(base->CountMultiLoggerRuns(false), 1);
+    EXPECT_EQ(base->RemoveLoggerRun(1), 0) << "no such overlay";
+    EXPECT_EQ(base->RemoveLoggerRun(-1), 0) << "no member to take over";
+    EXPECT_EQ(Numbers(*base), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(base->GetOverlayCount(), 1);
+}
+
 TEST(MultiLoggerRun, LoggerTextsComparedWithoutZerosOrTheNumberWord)
 {
     const std::string word = LoadStringText(33065);

@@ -8,6 +8,8 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -21,13 +23,17 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace probe_window_dlg_test {
 
@@ -201,7 +207,7 @@ TEST_F(ProbeWindowTest, TheThreeDViewColoursItsMarkersByTheReadings)
     first->Use3DProbeView();
     EXPECT_EQ(first->Get3DView(), view);
     EXPECT_EQ(first->GetDisplay(), CProbeWindowDlg::k3DView);
-    EXPECT_EQ(view->GetModel(), product.get());
+    EXPECT_EQ(view->GetModel(), first->GetProduct());
     ASSERT_EQ(view->GetScene().size(), 3u);
     EXPECT_EQ(view->GetScene()[0].colour, CG3DProbeWindow::kProbeColour);
 
@@ -236,7 +242,7 @@ TEST_F(ProbeWindowTest, OnlyTheChosenViewIsKept)
     ASSERT_FALSE(view.isNull());
     EXPECT_TRUE(board.isNull()) << "the board view went";
     EXPECT_EQ(first->GetBoardView(), nullptr);
-    EXPECT_EQ(view->GetModel(), product.get());
+    EXPECT_EQ(view->GetModel(), first->GetProduct());
     first->UseProbeMapView();
     EXPECT_TRUE(view.isNull()) << "the 3-D view went";
     EXPECT_EQ(first->GetDisplay(), CProbeWindowDlg::kProductPicture);
@@ -273,6 +279,148 @@ TEST_F(ProbeWindowTest, TheProductsLengthAndWidthShowOverItsPicture)
     EXPECT_FALSE(length->isVisible()) << "labels off";
     first->hide();
     first->SetProduct(nullptr);
+}
+
+// The window keeps a copy of its own of what it shows: the owner may
+// change or drop its product (a board stays a board); none empties it.
+TEST_F(ProbeWindowTest, TheWindowShowsACopyOfItsOwnOfTheProductOrBoard)
+{
+    std::unique_ptr<CProduct> product = MakeProbeWindowProduct();
+    first->SetDisplayedObject(product.get());
+    product->SetLength(CMillimeters(999.0, 0));
+    product.reset();
+    ASSERT_NE(first->GetProduct(), nullptr);
+    EXPECT_EQ(first->GetProduct()->GetProbeMapEntryCount(), 3);
+    EXPECT_DOUBLE_EQ(first->GetProduct()->GetLength().GetMillimeters(), 300.0);
+    EXPECT_EQ(first->GetProbeMap()->GetProbeCount(), 3);
+    // Children follow the copy too.
+    first->OnProbeClicked(1);
+    EXPECT_EQ(first->GetChildren().size(), 1u);
+
+    CNodedPcb board;
+    first->UsePcbView();
+    first->SetDisplayedObject(&board);
+    EXPECT_NE(dynamic_cast<CNodedPcb*>(first->GetProduct()), nullptr);
+    EXPECT_NE(first->GetProduct(), &board);
+    EXPECT_TRUE(first->GetChildren().empty()) << "the board has no probe pictures";
+    first->SetDisplayedObject(nullptr);
+    EXPECT_EQ(first->GetProduct(), nullptr);
+    first->UseProbeMapView();
+}
+
+// Over a product picture the header holds the picture turn (asked for, and
+// only with a product picture that has a picture), the product's
+// dimensions and the colour legend with its picture; the player takes the
+// header's place, a board or 3-D view has none of it. The turn gives the
+// picture a further quarter turn.
+TEST(ProbeWindowHeader, TheTurnTheDimensionsAndTheLegendGiveWayToThePlayer)
+{
+    kalvix::ui::test::App();
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != CProbeWindowDlg::kLegendBitmap && id != CProbeWindowDlg::kTurnPictureBitmap)
+            return false;
+        image = QImage(id == CProbeWindowDlg::kLegendBitmap ? 40 : 16, 16, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return true;
+    });
+    CProbeWindowDlg window(nullptr, 0);
+    ASSERT_TRUE(window.Create(nullptr));
+    auto* legend = window.GetDlgItemAs<QLabel>(CProbeWindowDlg::IDC_PROBE_WINDOW_LEGEND);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->pixmap() != nullptr ? legend->pixmap()->width() : 0, 40);
+
+    std::unique_ptr<CProduct> withImage = MakeProbeWindowProduct(false);
+    withImage->SetImage(CreateDib24(20, 10));
+    std::unique_ptr<CProduct> withoutImage = MakeProbeWindowProduct(false);
+    const struct
+    {
+        const char* name;
+        BOOL pictureButton;
+        const CProduct* product;
+        BOOL player;
+        int view;   // 0 product picture, 1 board, 2 3-D
+        bool turn, legend, dimensions;
+    } cases[] = {
+        {"picture, turn asked", TRUE, withImage.get(), FALSE, 0, true, true, true},
+        {"turn not asked", FALSE, withImage.get(), FALSE, 0, false, true, true},
+        {"a product without a picture", TRUE, withoutImage.get(), FALSE, 0, false, true, true},
+        {"no product", TRUE, nullptr, FALSE, 0, false, true, false},
+        {"the player shows", TRUE, withImage.get(), TRUE, 0, false, false, false},
+        {"board", TRUE, withImage.get(), FALSE, 1, false, false, false},
+        {"3-D view", TRUE, withImage.get(), FALSE, 2, false, false, false},
+    };
+    window.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.m_pictureButton = c.pictureButton;
+        if (c.view == 0)
+            window.UseProbeMapView();
+        else if (c.view == 1)
+            window.UsePcbView();
+        else
+            window.Use3DProbeView();
+        window.SetDisplayedObject(c.product);
+        window.ShowPlayer(c.player);
+        EXPECT_EQ(window.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_TURN_PICTURE)->isVisible(), c.turn);
+        EXPECT_EQ(legend->isVisible(), c.legend);
+        EXPECT_EQ(window.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_LENGTH)->isVisible(), c.dimensions);
+        EXPECT_EQ(window.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_SLIDER)->isVisible(), c.player != FALSE);
+    }
+    window.m_legend = FALSE;
+    window.UseProbeMapView();
+    window.ShowPlayer(FALSE);
+    EXPECT_FALSE(legend->isVisible());
+    {
+        // Without the legend's picture in the language pack, no empty frame.
+        kalvix::ui::CScopedBitmapSource none([](UINT, QImage&) { return false; });
+        CProbeWindowDlg bare(nullptr, 0);
+        ASSERT_TRUE(bare.Create(nullptr));
+        bare.show();
+        EXPECT_FALSE(bare.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_LEGEND_FRAME)->isVisible());
+        bare.hide();
+    }
+
+    window.SetDisplayedObject(withImage.get());
+    const int turnsBefore = window.GetProduct()->GetPictureType();
+    static_cast<QAbstractButton*>(window.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_TURN_PICTURE))->click();
+    EXPECT_EQ(window.GetProduct()->GetPictureType(), (turnsBefore + 1) % 4);
+    window.hide();
+    window.SetDisplayedObject(nullptr);
+}
+
+// The player from the left: to the start, stop, play, to the end, a
+// button's width of room, a step back, the slider and a step on, at the
+// window's right.
+TEST_F(ProbeWindowTest, ThePlayersButtonsStandInTheirOrderWithTheSliderBetweenTheSteps)
+{
+    first->ShowPlayer(TRUE);
+    first->resize(500, 300);
+    first->show();
+    QApplication::processEvents();
+    const int ids[] = {CProbeWindowDlg::IDC_PROBE_WINDOW_TO_START, CProbeWindowDlg::IDC_PROBE_WINDOW_STOP,
+                       CProbeWindowDlg::IDC_PROBE_WINDOW_PLAY,     CProbeWindowDlg::IDC_PROBE_WINDOW_TO_END,
+                       CProbeWindowDlg::IDC_PROBE_WINDOW_STEP_BACK, CProbeWindowDlg::IDC_PROBE_WINDOW_SLIDER,
+                       CProbeWindowDlg::IDC_PROBE_WINDOW_STEP_FORWARD};
+    std::vector<QRect> places;
+    for (const int id : ids) {
+        QWidget* control = first->GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        ASSERT_TRUE(control->isVisible()) << id;
+        places.push_back(QRect(control->mapTo(first.get(), QPoint(0, 0)), control->size()));
+    }
+    for (std::size_t i = 1; i < places.size(); ++i) {
+        const int gap = places[i].left() - places[i - 1].right() - 1;
+        EXPECT_GE(gap, CProbeWindowDlg::kPlayerSpacing) << i;
+        if (i == 4)
+            EXPECT_GE(gap, places[3].width()) << "a button's width before the steps";
+        else
+            EXPECT_LT(gap, places[3].width()) << i;
+    }
+    EXPECT_GT(places[5].width(), places[0].width()) << "the slider takes the rest";
+    EXPECT_LE(first->width() - places[6].right(), 20);
+    // The player stands at the top, above the picture.
+    EXPECT_LT(places[0].top(), first->GetProbeMap()->mapTo(first.get(), QPoint(0, 0)).y());
+    first->hide();
 }
 
 // Shift + double-click in the window's bottom corners: the right one spans
