@@ -10,7 +10,14 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
@@ -910,7 +917,9 @@ constexpr std::int64_t kLongestSelectionTimeMs = 604800000;
 constexpr double kInversionCelsius = CQIAnalysisParameters::kInversionTemperature;
 constexpr double kWidestQuartzBandCelsius = 100.0;
 constexpr UINT kTimeRowLabel = 39210;
-constexpr UINT kLevelRowLabel = 39211;
+constexpr UINT kFixturePicture = 1579;
+constexpr UINT kFixturePictureText = 42520;
+constexpr UINT kGridFaceName = 510;
 constexpr UINT kQuartzAboveLabel = 39212;
 constexpr UINT kQuartzUpToLabel = 39213;
 constexpr UINT kQuartzBelowLabel = 39214;
@@ -1109,15 +1118,19 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
         m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
     layout->addWidget(m_selection);
 
+    // The levels, ranges or cure schedules, centred under the result; the
+    // time row follows them.
+    m_gridHolder = new QWidget(this);
+    auto* holder = new QHBoxLayout(m_gridHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addStretch();
+    holder->addStretch();
+    layout->addWidget(m_gridHolder);
     auto* time = new QLineEdit(this);
     AddControl(time, IDC_SPC_SELECTION_TIME);
     m_timeRow = MakeEditRow(this, ToQt(LoadWizardString(kTimeRowLabel)), time,
                             QString::fromStdString(units.GetTimeUnitText()));
     layout->addWidget(m_timeRow);
-    auto* level = new QLineEdit(this);
-    AddControl(level, IDC_SPC_SELECTION_LEVEL);
-    m_levelRow = MakeEditRow(this, ToQt(LoadWizardString(kLevelRowLabel)), level, temperatureUnit);
-    layout->addWidget(m_levelRow);
 
     m_quartzRow = new QWidget(this);
     auto* quartz = new QGridLayout(m_quartzRow);
@@ -1237,6 +1250,20 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     // result is being changed.
     note->setVisible(pageMode == 2 && !waveSolder);
     layout->addStretch();
+    // Where the wave-solder results' probes sit, at the bottom of the page.
+    auto* picture = new QLabel(this);
+    picture->setAlignment(Qt::AlignCenter);
+    m_picture = picture;
+    AddControl(picture, IDC_SPC_SELECTION_PICTURE);
+    layout->addWidget(picture);
+    m_pPicture = SetDlgItemBitmap(this, IDC_SPC_SELECTION_PICTURE, kFixturePicture, TRUE);
+    auto* pictureText = new QLabel(ToQt(LoadWizardString(kFixturePictureText)), this);
+    pictureText->setWordWrap(true);
+    m_pictureText = pictureText;
+    AddControl(pictureText, IDC_SPC_SELECTION_PICTURE_TEXT);
+    layout->addWidget(pictureText);
+    picture->hide();
+    pictureText->hide();
     connect(contactLevel, &QCheckBox::toggled, this,
             [this](bool on) { EnableDlgItem(IDC_SPC_CONTACT_TEMPERATURE, on); });
     connect(wholeOven, &QRadioButton::toggled, this, [this] { OnZoneModeChanged(); });
@@ -1255,6 +1282,8 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
 
 CSPCWizSelectAnalysis::~CSPCWizSelectAnalysis()
 {
+    // The grid edits the parameters and levels: it goes first.
+    delete m_pGrid;
     delete m_pParameters;
 }
 
@@ -1308,6 +1337,7 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
     if (id == 0)
         return;
     const CUnitsFormatter& units = UnitsOrDefault(m_pUnits);
+    HideParameterControls();
     delete m_pParameters;
     m_nSelectionId = id;
     m_pParameters = CreateSelectionParameters(id, units.GetTemperatureUnit());
@@ -1315,23 +1345,22 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
     // sample run's recipe proposes them.
     const bool loaded = !KeepsClassDefaults(id) && LoadExistingParameters();
     const CRecipe* recipe = m_pSpc->GetSampleRun() != nullptr ? m_pSpc->GetSampleRun()->GetRecipe() : nullptr;
-    const bool recipeLevels = !TakesOnlyExistingParameters(id) && !m_pSpc->m_bZavInstallation;
-    if (!loaded && !KeepsClassDefaults(id) && (!HasLevel() || recipeLevels))
+    // The single-level results never take the recipe's; a ZAV installation's
+    // levels start at its own default.
+    const bool recipeLevels = !HasLevel() || !m_pSpc->m_bZavInstallation;
+    if (!loaded && !KeepsClassDefaults(id) && !TakesOnlyExistingParameters(id) && recipeLevels)
         LoadRecipeDefaults(recipe);
     if (m_pParameters != nullptr && !IsZoneSelection(id)) {
         CZoneCalculation wholeOven;
         wholeOven.SetCalculationType(CZoneCalculation::typeWholeRun);
         m_pParameters->SetZoneCalculation(wholeOven);
     }
-    if (HasLevel()) {
-        auto* levels = static_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters);
-        const bool above = id != 33443;
-        if (levels->GetLevelCount() == 0)
-            levels->AddLevel(DefaultLevel(id, m_pSpc->m_bZavInstallation, units.GetTemperatureUnit()), above ? 1 : 0, -1);
-        levels->TruncateLevels(1);
-        levels->SetLevelAbove(0, id == 33465 || above ? 1 : 0);
-        SetDlgItemText(IDC_SPC_SELECTION_LEVEL, CString(FormatTemperatureText(levels->GetLevel(0)).toUtf8().constData()));
-    }
+    if (HasLevelGrid(id))
+        ShowLevelGrid();
+    else if (HasRangeGrid(id))
+        ShowRangeGrid();
+    else if (id == 33449)
+        ShowCureScheduleGrid();
     if (HasTimeRow())
         SetDlgItemText(IDC_SPC_SELECTION_TIME, CString(units.FormatTime(GetSelectionTime(id, m_pParameters)).c_str()));
     if (id == 33456 || id == 33458) {
@@ -1387,7 +1416,9 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
 void CSPCWizSelectAnalysis::ShowParameterControls()
 {
     m_timeRow->setVisible(HasTimeRow());
-    m_levelRow->setVisible(HasLevel());
+    m_gridHolder->setVisible(m_pGrid != nullptr);
+    m_picture->setVisible(ShowsFixturePicture(m_nSelectionId));
+    m_pictureText->setVisible(ShowsFixturePicture(m_nSelectionId));
     m_quartzRow->setVisible(IsQuartzInversion());
     m_f0Row->setVisible(m_nSelectionId == 33451);
     m_areaRow->setVisible(m_nSelectionId == 33481);
@@ -1395,6 +1426,176 @@ void CSPCWizSelectAnalysis::ShowParameterControls()
     m_contactRow->setVisible(m_nSelectionId == 33456);
     m_parallelismRow->setVisible(m_nSelectionId == 33458);
     m_zoneRow->setVisible(IsZoneSelection(m_nSelectionId) && !m_zoneGroups.empty());
+}
+
+void CSPCWizSelectAnalysis::HideParameterControls()
+{
+    for (QWidget* row : {m_timeRow, m_gridHolder, m_quartzRow, m_f0Row, m_areaRow, m_bandRow, m_contactRow,
+                         m_parallelismRow, m_zoneRow, m_picture, m_pictureText})
+        row->hide();
+    // The grid goes with its selection; the levels it edited too.
+    delete m_pGrid;
+    m_pGrid = nullptr;
+    m_pLevels.reset();
+}
+
+bool CSPCWizSelectAnalysis::HasLevelGrid(int selectionId)
+{
+    return spc_analysis_page::IsLevelSelection(selectionId) || selectionId == 33592 || selectionId == 24215;
+}
+
+bool CSPCWizSelectAnalysis::HasRangeGrid(int selectionId)
+{
+    switch (selectionId) {
+    case 24193: case 24194: case 33444: case 33445: case 33464: return true;
+    default: return false;
+    }
+}
+
+bool CSPCWizSelectAnalysis::ShowsFixturePicture(int selectionId)
+{
+    return selectionId == 33452 || selectionId == 33457 || selectionId == 33458 || selectionId == 33463;
+}
+
+void CSPCWizSelectAnalysis::PlaceGrid(CGXGrid* grid)
+{
+    m_pGrid = grid;
+    AddControl(grid, IDC_SPC_SELECTION_GRID);
+    grid->setFrameShape(QFrame::StyledPanel);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Between the two stretches of the holder.
+    static_cast<QHBoxLayout*>(m_gridHolder->layout())->insertWidget(1, grid);
+}
+
+void CSPCWizSelectAnalysis::ShowLevelGrid()
+{
+    using namespace spc_analysis_page;
+    const CUnitsFormatter& units = UnitsOrDefault(m_pUnits);
+    const int id = m_nSelectionId;
+    const bool single = IsSingleLevelSelection(id);
+    const int above = id != 33443 ? 1 : 0;
+    m_pLevels = std::make_unique<CTimeAtMeasurementAnalysisParameters>();
+    auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(m_pParameters);
+    // A slope keeps one level: above a temperature (24215) or the liquidus.
+    auto slopeLevel = [id](const CSlopeAnalysisParameters& s) {
+        return id == 24215 ? s.GetReferenceTemperature() : s.GetThresholdTemperature();
+    };
+    auto fill = [&] {
+        if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(m_pParameters)) {
+            for (int i = 0; i < levels->GetLevelCount(); ++i)
+                m_pLevels->AddLevel(levels->GetLevel(i), levels->IsLevelAbove(i), levels->GetLevelZone(i));
+        } else if (slope != nullptr && slopeLevel(*slope) != 0) {
+            m_pLevels->AddLevel(slopeLevel(*slope), above, -1);
+        }
+    };
+    fill();
+    if (m_pLevels->GetLevelCount() == 0)
+        m_pLevels->AddLevel(DefaultLevel(id, m_pSpc->m_bZavInstallation, units.GetTemperatureUnit()), above, -1);
+    m_pLevels->SetLevelAbove(0, single ? 1 : above);
+    auto* grid = new CThresholdGrid;
+    grid->Initialize();
+    ApplyOptionsGridFont(grid, kGridFaceName, TRUE);
+    grid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(&units);
+    grid->m_pLevels = m_pLevels.get();
+    // The result decides above or below; nothing is shown per level.
+    grid->m_bShowDirectionColumn = 0;
+    grid->m_bShowFlagColumns = 0;
+    grid->m_bShowZoneColumn = 0;
+    grid->m_nMaxLevelRows = single ? 1 : 5;
+    PlaceGrid(grid);
+    grid->FillLevels();
+    // The grid keeps the size of its rows.
+    grid->setFixedSize(grid->size());
+}
+
+void CSPCWizSelectAnalysis::ShowRangeGrid()
+{
+    const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
+    auto* ranges = m_nSelectionId == 33464 ? &static_cast<CWaveSolderAnalysisParameters*>(m_pParameters)->m_rise
+                                           : dynamic_cast<CRiseFallAnalysisParameters*>(m_pParameters);
+    if (ranges == nullptr)
+        return;
+    if (ranges->GetRangeCount() == 0) {
+        // 50 to 150 degrees C, or 130 to 310 degrees F.
+        CRiseFallRange range;
+        const bool celsius = units.GetTemperatureUnit() == 0;
+        range.SetLow(celsius ? 50.0 : 54.45);
+        range.SetHigh(celsius ? 150.0 : 154.45);
+        ranges->AddRange(range);
+    }
+    auto* grid = new CRangeGrid;
+    grid->Initialize();
+    ApplyOptionsGridFont(grid, spc_analysis_page::kGridFaceName, TRUE);
+    grid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(&units);
+    grid->m_pRiseFallParameters = ranges;
+    grid->m_bShowDisplayColumns = 0;
+    PlaceGrid(grid);
+    grid->FillGrid();
+    // The grid keeps the size of its rows.
+    grid->setFixedSize(grid->size());
+    // The lower temperature stays below the upper one as the user types.
+    connect(grid, &CGXGrid::styleChangeNotification, this, [grid](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
+        if (change == nullptr || change->nRow == 0)
+            return;
+        grid->OnCellStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
+        if (result != nullptr)
+            *result = 1;
+    });
+}
+
+void CSPCWizSelectAnalysis::ShowCureScheduleGrid()
+{
+    const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
+    auto* schedules = static_cast<CVantrelValueAnalysisParameters*>(m_pParameters);
+    if (schedules->GetCureScheduleCount() == 0) {
+        schedules->AddCureSchedule(CCureSchedule(units.GetTemperatureUnit() == 0 ? 1 : 0));
+        schedules->SetSelectedCureSchedule(0);
+    }
+    auto* grid = new CCureScheduleGrid;
+    grid->Initialize();
+    ApplyOptionsGridFont(grid, spc_analysis_page::kGridFaceName, TRUE);
+    grid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(&units);
+    grid->m_pCureParameters = schedules;
+    grid->m_pVekfile = m_pSpc->GetSampleRun();
+    grid->m_bShowEditButtons = 0;
+    grid->m_nMaxScheduleRows = 2;
+    PlaceGrid(grid);
+    grid->FillSchedules();
+    // The grid keeps the size of its rows.
+    grid->setFixedSize(grid->size());
+}
+
+bool CSPCWizSelectAnalysis::StoreGrid()
+{
+    if (m_pGrid == nullptr)
+        return true;
+    m_pGrid->TransferCurrentCell();
+    if (auto* levels = dynamic_cast<CThresholdGrid*>(m_pGrid)) {
+        levels->StoreLevels();
+        if (m_pLevels->GetLevelCount() == 0)
+            return true;
+        if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters)) {
+            // Above or below is the result's, not the grid's.
+            const int above = IsSingleLevelSelection(m_nSelectionId) || m_nSelectionId != 33443 ? 1 : 0;
+            timeAt->ClearLevels();
+            for (int i = 0; i < m_pLevels->GetLevelCount(); ++i)
+                timeAt->AddLevel(m_pLevels->GetLevel(i), above, m_pLevels->GetLevelZone(i));
+        } else if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(m_pParameters)) {
+            if (m_nSelectionId == 24215)
+                slope->SetReferenceTemperature(m_pLevels->GetLevel(0));
+            else
+                slope->SetThresholdTemperature(m_pLevels->GetLevel(0));
+        }
+    } else if (auto* ranges = dynamic_cast<CRangeGrid*>(m_pGrid)) {
+        ranges->StoreRanges();
+    } else if (auto* schedules = dynamic_cast<CCureScheduleGrid*>(m_pGrid)) {
+        schedules->StoreSchedules();
+        if (!schedules->ValidateSchedules()) {
+            schedules->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CSPCWizSelectAnalysis::IsZoneSelection(int selectionId)
@@ -1595,6 +1796,8 @@ bool CSPCWizSelectAnalysis::StoreParameters()
             control->setFocus();
         return false;
     };
+    if (!StoreGrid())
+        return false;
     if (HasTimeRow()) {
         std::int64_t milliseconds = 0;
         const std::string text = GetDlgItemText(IDC_SPC_SELECTION_TIME).GetString();
@@ -1602,13 +1805,6 @@ bool CSPCWizSelectAnalysis::StoreParameters()
             || !units.CheckTimeRange(milliseconds, kShortestSelectionTimeMs, kLongestSelectionTimeMs, false, 0, &message))
             return refuse(IDC_SPC_SELECTION_TIME);
         SetSelectionTime(m_nSelectionId, m_pParameters, milliseconds);
-    }
-    if (HasLevel()) {
-        double celsius = 0;
-        const std::string text = GetDlgItemText(IDC_SPC_SELECTION_LEVEL).GetString();
-        if (!units.ReadTemperatureField(text, celsius, true, &message))
-            return refuse(IDC_SPC_SELECTION_LEVEL);
-        static_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters)->SetLevel(0, celsius);
     }
     if (IsQuartzInversion()) {
         const int controls[2] = {IDC_SPC_QI_UPPER_DISTANCE, IDC_SPC_QI_LOWER_DISTANCE};
@@ -1753,8 +1949,11 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     layout->addWidget(m_selectionName);
     m_pGrid = new CSPCLimitsGrid(this);
     m_pGrid->Initialize();
+    ApplyOptionsGridFont(m_pGrid, spc_analysis_page::kGridFaceName, TRUE);
+    m_pGrid->setFrameShape(QFrame::StyledPanel);
     AddControl(m_pGrid, IDC_SPC_LIMITS_GRID);
-    layout->addWidget(m_pGrid, 1);
+    // The grid takes the size of its rows.
+    layout->addWidget(m_pGrid, 0, Qt::AlignHCenter);
     auto* one = new QRadioButton(QStringLiteral("One set of limits"), this);
     auto* two = new QRadioButton(QStringLiteral("Two sets of limits (warning limits inside the alarm limits)"), this);
     AddControl(one, IDC_SPC_ONE_SET);
@@ -1770,6 +1969,7 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     auto* remember = new QCheckBox(QStringLiteral("Remember these limits"), this);
     AddControl(remember, IDC_SPC_REMEMBER_LIMITS);
     layout->addWidget(remember);
+    layout->addStretch();
     if (wizard->GetOptions() != nullptr)
         remember->setChecked(wizard->GetOptions()->GetRememberSPCLimits() != 0);
     IAppServices* services = GetAppServices();
@@ -1974,8 +2174,11 @@ CSPCWizSelectLimitsZAV::CSPCWizSelectLimitsZAV(CSPCWizard* wizard)
     auto* layout = new QVBoxLayout(this);
     m_pGrid = new CSPCLimitsGridZAV(this);
     m_pGrid->Initialize();
+    ApplyOptionsGridFont(m_pGrid, spc_analysis_page::kGridFaceName, TRUE);
+    m_pGrid->setFrameShape(QFrame::StyledPanel);
     AddControl(m_pGrid, IDC_SPC_LIMITS_GRID);
-    layout->addWidget(m_pGrid, 1);
+    // The grid takes the size of its rows.
+    layout->addWidget(m_pGrid, 0, Qt::AlignHCenter);
     IAppServices* services = GetAppServices();
     SetUnits(services != nullptr ? services->GetUnitsFormatter() : nullptr);
 }

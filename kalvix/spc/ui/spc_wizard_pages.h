@@ -6,10 +6,14 @@
 #include "kalvix/spc/file_object.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <memory>
 #include <vector>
 
 class CAnalysisParameters;
+class CBitmap;
+class CGXGrid;
 class COvenZoneGroup;
+class CTimeAtMeasurementAnalysisParameters;
 class CRecipe;
 class CFileListBox;
 class CGlobalOptions;
@@ -57,7 +61,9 @@ inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
 inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
 inline constexpr int IDC_SPC_SELECTION_TIME = 1898;
-inline constexpr int IDC_SPC_SELECTION_LEVEL = 4845;
+inline constexpr int IDC_SPC_SELECTION_GRID = 4845;
+inline constexpr int IDC_SPC_SELECTION_PICTURE = 2126;
+inline constexpr int IDC_SPC_SELECTION_PICTURE_TEXT = 4873;
 inline constexpr int IDC_SPC_QI_UPPER_DISTANCE = 4741;
 inline constexpr int IDC_SPC_QI_UPPER_TEMPERATURE = 4742;
 inline constexpr int IDC_SPC_QI_LOWER_TEMPERATURE = 4743;
@@ -232,6 +238,16 @@ public:
     static CString FormatZoneRange(int first, int last, const std::vector<COvenZoneGroup>& groups);
     int GetHeatedZoneCount() const { return m_nHeatedZones; }
     void OnZoneModeChanged();
+    // The grid of the selection's levels, ranges or cure schedules; none
+    // for the other selections.
+    CGXGrid* GetParameterGrid() const { return m_pGrid; }
+    // The results edited on a grid: levels (single-level ones take one
+    // level above), ranges, cure schedules.
+    static bool HasLevelGrid(int selectionId);
+    static bool IsSingleLevelSelection(int selectionId) { return selectionId == 33465 || selectionId == 33592; }
+    static bool HasRangeGrid(int selectionId);
+    // The wave-solder results whose probes the picture places.
+    static bool ShowsFixturePicture(int selectionId);
 
 private:
     // The trend's own parameters of the same kind, in the edit modes.
@@ -245,6 +261,15 @@ private:
     bool HasLevel() const;
     bool IsQuartzInversion() const;
     void ShowParameterControls();
+    void HideParameterControls();
+    // The grids, built on the selection's parameters.
+    void ShowLevelGrid();
+    void ShowRangeGrid();
+    void ShowCureScheduleGrid();
+    void PlaceGrid(CGXGrid* grid);
+    // The grid's rows into the parameters; false (told, focused) when the
+    // cure schedules are refused.
+    bool StoreGrid();
     void UpdateQuartzInversionText();
     // The area's threshold and time window are typed when checked.
     void UpdateAreaControls();
@@ -259,7 +284,13 @@ private:
     int m_nSelectionId = 0;
     QComboBox* m_selection;
     QWidget* m_timeRow;
-    QWidget* m_levelRow;
+    QWidget* m_gridHolder = nullptr;
+    CGXGrid* m_pGrid = nullptr;
+    // The levels the level grid edits.
+    std::unique_ptr<CTimeAtMeasurementAnalysisParameters> m_pLevels;
+    QWidget* m_picture = nullptr;
+    QWidget* m_pictureText = nullptr;
+    std::unique_ptr<CBitmap> m_pPicture;
     QWidget* m_quartzRow;
     QWidget* m_f0Row = nullptr;
     QWidget* m_areaRow = nullptr;

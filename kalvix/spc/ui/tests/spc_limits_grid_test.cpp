@@ -22,6 +22,7 @@ struct SLimitsGridFixture
         kalvix::ui::test::App();
         units.SetTemperatureUnit(temperatureUnit);
         grid = std::make_unique<CSPCLimitsGrid>();
+        grid->Initialize();
         grid->m_pUnits = &units;
         grid->m_nValueKind = kind;
         grid->m_bTwoSets = twoSets ? 1 : 0;

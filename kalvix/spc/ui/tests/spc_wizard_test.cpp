@@ -1,6 +1,9 @@
 // The SPC wizard: its pages by mode, the sample run, what it writes into the
 // trend analysis, and the limits it proposes.
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -607,8 +610,16 @@ void ChooseResult(CWizardDlgBase& page, int selectionId)
     ASSERT_EQ(combo->currentData().toInt(), selectionId);
 }
 
+// A number on the result page's grid as it shows it.
+double GridNumber(const CSPCWizSelectAnalysis& page, int row, int column)
+{
+    const CGXGrid* grid = page.GetParameterGrid();
+    return grid != nullptr ? QString::fromUtf8(grid->GetCellText(row, column).GetString()).toDouble() : -1;
+}
+
 // A level selection without a level of its own starts from the default of
-// the installation and the display unit, and hands it to the wizard.
+// the installation and the display unit on the level grid, and hands it to
+// the wizard (a Fahrenheit level is a whole degree).
 TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
 {
     kalvix::ui::test::App();
@@ -620,7 +631,7 @@ TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
         double celsius, shown;
         int above;
     } cases[] = {
-        {33465, false, 0, 183, 183, 1}, {33465, true, 1, 183, 361.4, 1}, {33442, true, 0, 585, 585, 1},
+        {33465, false, 0, 183, 183, 1}, {33465, true, 1, 182.78, 361, 1}, {33442, true, 0, 585, 585, 1},
         {33442, true, 1, 585, 1085, 1}, {33442, false, 0, 100, 100, 1},  {33442, false, 1, 110, 230, 1},
         {33443, false, 0, 100, 100, 0},
     };
@@ -633,7 +644,9 @@ TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
         CSPCWizSelectAnalysis page(&wizard, 0);
         page.SetUnits(&units);
         ChooseResult(page, c.selection);
-        EXPECT_NEAR(ShownNumber(page, IDC_SPC_SELECTION_LEVEL), c.shown, 0.05) << c.selection << " zav " << c.zav;
+        ASSERT_NE(dynamic_cast<const CThresholdGrid*>(page.GetParameterGrid()), nullptr) << c.selection;
+        EXPECT_EQ(page.GetParameterGrid()->GetRowCount(), 1) << c.selection;
+        EXPECT_NEAR(GridNumber(page, 1, 1), c.shown, 0.05) << c.selection << " zav " << c.zav;
         ASSERT_TRUE(page.IsPageComplete(TRUE)) << c.selection;
         const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(wizard.GetSelectionParameters());
         ASSERT_NE(levels, nullptr) << c.selection;
@@ -1157,7 +1170,7 @@ TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
         page.SetUnits(&units);
         page.OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(checked(page), (std::pair<bool, bool>{false, true})) << "remembered two sets";
-        EXPECT_EQ(LimitCell(page, 2), QStringLiteral("230"));
+        EXPECT_EQ(LimitCell(page, 2).toDouble(), 230);
     }
     {
         // A trend of two sets whose result stays keeps them.
@@ -1277,6 +1290,7 @@ TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
 } // namespace spc_wizard_test
 
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -1599,6 +1613,126 @@ TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
     }
     EXPECT_EQ(runs[2].m_nRunType, 12) << "a run that does not load stays of unknown kind";
     fs::remove_all(dir);
+}
+
+// The levels, ranges and cure schedules of a result are edited on the
+// result page's grid, and what is typed there reaches the parameters the
+// wizard takes; the other results have no grid.
+TEST(SpcWizard, TheResultPageEditsLevelsRangesAndCureSchedulesOnItsGrid)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    enum EGrid { kNone, kLevels, kRanges, kSchedules };
+    struct SGridCase
+    {
+        int selection;
+        EGrid grid;
+        int row, column;
+        const char* typed;
+        double expected;   // degrees C, as the parameters keep it
+    } cases[] = {
+        {33442, kLevels, 1, 1, "200", 200},   {33443, kLevels, 1, 1, "90", 90},
+        {33592, kLevels, 1, 1, "190", 190},   {24215, kLevels, 1, 1, "175", 175},
+        {33444, kRanges, 1, 2, "60", 60},     {24193, kRanges, 1, 3, "170", 170},
+        {33464, kRanges, 1, 2, "70", 70},     {33449, kSchedules, 0, 0, nullptr, 0},
+        {33439, kNone, 0, 0, nullptr, 0},     {33446, kNone, 0, 0, nullptr, 0},
+    };
+    for (const SGridCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, c.selection);
+        CGXGrid* grid = page.GetParameterGrid();
+        switch (c.grid) {
+        case kNone: EXPECT_EQ(grid, nullptr) << c.selection; break;
+        case kLevels: EXPECT_NE(dynamic_cast<CThresholdGrid*>(grid), nullptr) << c.selection; break;
+        case kRanges: EXPECT_NE(dynamic_cast<CRangeGrid*>(grid), nullptr) << c.selection; break;
+        case kSchedules: EXPECT_NE(dynamic_cast<CCureScheduleGrid*>(grid), nullptr) << c.selection; break;
+        }
+        EXPECT_EQ(page.GetDlgItem(IDC_SPC_SELECTION_GRID), grid) << c.selection;
+        // A range's other temperature, as shown before typing.
+        const double other = c.grid == kRanges ? GridNumber(page, c.row, c.column == 2 ? 3 : 2) : 0;
+        if (c.typed != nullptr)
+            grid->SetValueRange(CGXRange(static_cast<ROWCOL>(c.row), static_cast<ROWCOL>(c.column)), CString(c.typed));
+        ASSERT_TRUE(page.IsPageComplete(TRUE)) << c.selection;
+        const CAnalysisParameters* handed = wizard.GetSelectionParameters();
+        ASSERT_NE(handed, nullptr) << c.selection;
+        if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(handed)) {
+            ASSERT_EQ(levels->GetLevelCount(), 1);
+            EXPECT_DOUBLE_EQ(levels->GetLevel(0), c.expected) << c.selection;
+            EXPECT_EQ(levels->IsLevelAbove(0), c.selection == 33443 ? 0 : 1) << "the result decides above or below";
+        } else if (c.selection == 33592) {
+            EXPECT_DOUBLE_EQ(static_cast<const CSlopeAnalysisParameters*>(handed)->GetThresholdTemperature(), 190);
+        } else if (c.selection == 24215) {
+            EXPECT_DOUBLE_EQ(static_cast<const CSlopeAnalysisParameters*>(handed)->GetReferenceTemperature(), 175);
+        } else if (c.grid == kRanges) {
+            const auto* ranges = c.selection == 33464 ? &static_cast<const CWaveSolderAnalysisParameters*>(handed)->m_rise
+                                                      : static_cast<const CRiseFallAnalysisParameters*>(handed);
+            ASSERT_EQ(ranges->GetRangeCount(), 1) << c.selection;
+            // Typed into the lower (column 2) or the upper temperature.
+            EXPECT_DOUBLE_EQ(c.column == 2 ? ranges->GetRange(0)->GetLow() : ranges->GetRange(0)->GetHigh(), c.expected);
+            EXPECT_NEAR(c.column == 2 ? ranges->GetRange(0)->GetHigh() : ranges->GetRange(0)->GetLow(), other, 0.05);
+        } else if (c.grid == kSchedules) {
+            EXPECT_EQ(static_cast<const CVantrelValueAnalysisParameters*>(handed)->GetCureScheduleCount(), 1)
+                << "a result without a schedule gets the default one";
+        }
+    }
+}
+
+// The single-level results take one level above whatever was typed; the
+// default range shows 130 to 310 in Fahrenheit; the page refuses a cure
+// schedule the grid refuses, with the grid focused.
+TEST(SpcWizard, TheResultPageGridsKeepTheirResultsRules)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter fahrenheit;
+    fahrenheit.SetTemperatureUnit(1);
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&fahrenheit);
+        ChooseResult(page, 33444);
+        EXPECT_NEAR(GridNumber(page, 1, 2), 130, 0.05);
+        EXPECT_NEAR(GridNumber(page, 1, 3), 310, 0.05);
+        ChooseResult(page, 33465);
+        ASSERT_NE(page.GetParameterGrid(), nullptr);
+        EXPECT_EQ(page.GetParameterGrid()->GetRowCount(), 1);
+        EXPECT_NEAR(GridNumber(page, 1, 1), 361, 0.05);
+    }
+    CUnitsFormatter units;
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizSelectAnalysis page(&wizard, 0);
+    page.SetUnits(&units);
+    ChooseResult(page, 33449);
+    CGXGrid* grid = page.GetParameterGrid();
+    ASSERT_NE(grid, nullptr);
+    // The lower temperature limit above the upper one.
+    grid->SetValueRange(CGXRange(3, 11), CString("900"));
+    grid->SetValueRange(CGXRange(3, 12), CString("100"));
+    SToldTexts told;
+    EXPECT_FALSE(page.IsPageComplete(TRUE));
+    EXPECT_EQ(told.texts.size(), 1u);
+    EXPECT_EQ(wizard.GetSelectionParameters(), nullptr) << "a refused schedule hands nothing on";
+}
+
+// The wave-solder results that read the fixture's probes show its picture
+// and its note; the others do not.
+TEST(SpcWizard, TheFixturePictureShowsForTheWaveSolderFixtureResults)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizSelectAnalysis page(&wizard, 0);
+    for (const int selection : {33452, 33457, 33458, 33463, 33439, 33456, 33442}) {
+        ChooseResult(page, selection);
+        const bool shown = selection != 33439 && selection != 33456 && selection != 33442;
+        EXPECT_EQ(!page.GetDlgItem(IDC_SPC_SELECTION_PICTURE)->isHidden(), shown) << selection;
+        EXPECT_EQ(!page.GetDlgItem(IDC_SPC_SELECTION_PICTURE_TEXT)->isHidden(), shown) << selection;
+        EXPECT_EQ(page.GetParameterGrid() != nullptr, selection == 33442) << selection;
+    }
 }
 
 } // namespace spc_wizard_test
