@@ -52,6 +52,8 @@
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/folder_dialog.h"
+#include "kalvix/storage/ui/path_window.h"
+#include "kalvix/dialogs/run_file_names.h"
 #include "kalvix/storage/file_list.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
@@ -61,6 +63,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -214,8 +217,13 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     }
     folderRow->addWidget(browse);
     form->addRow(kind == 0 ? QStringLiteral("Folder of the runs:") : QStringLiteral("Reference run:"), folderRow);
-    if (kind == 1)
+    if (kind == 1) {
+        // The reference run's path, shortened to the field; whole in its tip.
         m_folder->setReadOnly(true);
+        CreateToolTips();
+        AddToolTip(m_folder, CString());
+        m_folder->installEventFilter(this);
+    }
     auto* sub = new QCheckBox(QStringLiteral("Include its sub-folders"), this);
     AddControl(sub, IDC_SPC_SUBFOLDERS);
     if (kind == 0)
@@ -346,6 +354,7 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         if (kind != 0) {
             criteria.m_bManualSelection = 0;
             m_strReferencePath = trend->GetSearchString(0);
+            m_strReferenceText = m_strReferencePath;
         }
         wizard->ClearRuns();
         for (int i = 0; i < trend->GetFileCount(); ++i) {
@@ -603,6 +612,8 @@ bool CSPCWizFileSelectionDlg::ChooseReferenceRun(const CString& path)
     }
     if (path == m_strReferencePath)
         return true;
+    // The run's name with the extension of its kind, in the folder chosen.
+    m_strReferenceText = BuildVekfileFileName(path, loaded->GetRunType(), path);
     m_pSpc->SetReferenceRun(std::move(loaded));
     m_strReferencePath = path;
     if (m_references != nullptr) {
@@ -632,8 +643,16 @@ void CSPCWizFileSelectionDlg::ShowReference()
 {
     if (ListKind() != 1)
         return;
-    m_folder->setText(spc_wizard_pages::ToQt(m_strReferencePath));
-    m_folder->setToolTip(spc_wizard_pages::ToQt(m_strReferencePath));
+    m_folder->setText(spc_wizard_pages::ToQt(FitPathToWindow(m_strReferenceText, m_folder)));
+    UpdateToolTipText(m_folder, m_strReferenceText);
+}
+
+bool CSPCWizFileSelectionDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // The shortened path follows the field's width.
+    if (watched == m_folder && event->type() == QEvent::Resize)
+        ShowReference();
+    return CSPCWizardPage::eventFilter(watched, event);
 }
 
 void CSPCWizFileSelectionDlg::OnAdvanced()

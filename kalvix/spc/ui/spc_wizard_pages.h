@@ -151,6 +151,9 @@ public:
     // Survey runs: the reference run selected in the list.
     void OnReferenceChanged();
     const CString& GetReferencePath() const { return m_strReferencePath; }
+    // The reference run as the ZAV page names it: its whole path, shortened
+    // in the field to the field's width.
+    const CString& GetReferenceText() const { return m_strReferenceText; }
     // The process-file or product filter and whether the trend searches its
     // runs again when opened.
     void OnAdvanced();
@@ -162,6 +165,9 @@ public:
     // ignored), 2 the start, 3 the status; another column than the last
     // sorts ascending, the same again reverses.
     void SortList(int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum EUndo { kAdded = 0, kRemoved = 1, kNothingToUndo = 2 };
@@ -187,6 +193,7 @@ private:
     // The runs handed to the print settings while they print.
     std::vector<SFileObject*> m_printedRuns;
     CString m_strReferencePath;
+    CString m_strReferenceText;
     int m_bAutoUpdate = 0;
     int m_listAscending[3] = {1, 1, 1};
     int m_gridAscending[3] = {1, 1, 1};

@@ -18,6 +18,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <gtest/gtest.h>
 
@@ -1733,6 +1734,49 @@ TEST(SpcWizard, TheFixturePictureShowsForTheWaveSolderFixtureResults)
         EXPECT_EQ(!page.GetDlgItem(IDC_SPC_SELECTION_PICTURE_TEXT)->isHidden(), shown) << selection;
         EXPECT_EQ(page.GetParameterGrid() != nullptr, selection == 33442) << selection;
     }
+}
+
+// The ZAV reference run shows shortened to its field, as much as the
+// field's width needs, and whole in the field's tip; changing the trend's
+// runs shows the reference it has.
+TEST(SpcWizard, TheZavReferenceRunIsShortenedToItsFieldAndWholeInItsTip)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = FreshSpcTestFolder("a-folder-name-long-enough-to-be-shortened") / "and-one-more-folder";
+    fs::create_directories(dir);
+    const std::string path = WriteRunOfType(dir, "survey4.vek", 4);
+    ASSERT_FALSE(path.empty());
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 3, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 3);
+    auto* field = dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FOLDER));
+    ASSERT_NE(field, nullptr);
+    field->resize(160, 24);
+    ASSERT_TRUE(page.ChooseReferenceRun(path.c_str()));
+    CString tip;
+    page.GetToolTipText(field, tip);
+    EXPECT_EQ(tip, page.GetReferenceText());
+    EXPECT_EQ(tip.Find(dir.string().c_str()), 0) << tip.GetString();
+    EXPECT_GE(tip.Find("survey4"), 0) << tip.GetString();
+    EXPECT_LT(field->text().size(), QString::fromUtf8(tip.GetString()).size()) << field->text().toStdString();
+    EXPECT_TRUE(field->text().contains(QStringLiteral("survey4"))) << "the run's name stays whole";
+    // A wider field shows it whole.
+    const QSize narrow = field->size();
+    field->resize(4000, 24);
+    QResizeEvent widened(field->size(), narrow);
+    QCoreApplication::sendEvent(field, &widened);
+    EXPECT_EQ(field->text(), QString::fromUtf8(tip.GetString()));
+
+    trend.SetSearchStringCount(2);
+    trend.SetSearchString(0, CString(path.c_str()));
+    CSPCWizard changing(nullptr, &trend, 4, nullptr);
+    CSPCWizFileSelectionDlg edit(&changing, 4);
+    auto* editField = dynamic_cast<QLineEdit*>(edit.GetDlgItem(IDC_SPC_FOLDER));
+    ASSERT_NE(editField, nullptr);
+    CString editTip;
+    edit.GetToolTipText(editField, editTip);
+    EXPECT_EQ(editTip, CString(path.c_str()));
+    fs::remove_all(dir.parent_path());
 }
 
 } // namespace spc_wizard_test
