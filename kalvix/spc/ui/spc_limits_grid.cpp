@@ -265,6 +265,9 @@ void CSPCLimitsGrid::SetUpGrid(bool round)
     }
     // The limit names show whole, with their units; the grid takes its rows.
     SetColWidth(0, 0, CalcGridColumnTextWidth(this, 0) + kLimitNameMargin);
+    // The window takes the size of the rows and columns, again at every build.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     ResizeToFit(static_cast<ROWCOL>(rows), 1);
     setFixedSize(size());
     EnableRowSizing(FALSE);
@@ -413,6 +416,9 @@ void CSPCLimitsGridZAV::SetUpGrid(bool round)
         SetCellValue(r, 2, milliseconds, 0LL, 0LL);
     }
     SetColWidth(0, 0, CalcGridColumnTextWidth(this, 0) + kLimitNameMargin);
+    // The window takes the size of the rows and columns, again at every build.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     ResizeToFit(5, 2);
     setFixedSize(size());
     EnableRowSizing(FALSE);

@@ -75,6 +75,7 @@
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -1140,6 +1141,7 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     // The levels, ranges or cure schedules, centred under the result; the
     // time row follows them.
     m_gridHolder = new QWidget(this);
+    m_gridHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* holder = new QHBoxLayout(m_gridHolder);
     holder->setContentsMargins(0, 0, 0, 0);
     holder->addStretch();
@@ -1483,7 +1485,19 @@ void CSPCWizSelectAnalysis::PlaceGrid(CGXGrid* grid)
     grid->setFrameShape(QFrame::StyledPanel);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Between the two stretches of the holder.
-    static_cast<QHBoxLayout*>(m_gridHolder->layout())->insertWidget(1, grid);
+    static_cast<QHBoxLayout*>(m_gridHolder->layout())->insertWidget(1, grid, 1);
+}
+
+void CSPCWizSelectAnalysis::FitGrid(CGXGrid* grid)
+{
+    // The grid keeps the height of its rows and is as wide as its columns,
+    // or as the page with a scroll bar under the rows.
+    const QSize fit = grid->size();
+    const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+    const int room = width() - margins.left() - margins.right();
+    const int bar = fit.width() > room ? grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    grid->setMaximumWidth(fit.width());
+    grid->setFixedHeight(fit.height() + bar);
 }
 
 void CSPCWizSelectAnalysis::ShowLevelGrid()
@@ -1523,8 +1537,7 @@ void CSPCWizSelectAnalysis::ShowLevelGrid()
     grid->m_nMaxLevelRows = single ? 1 : 5;
     PlaceGrid(grid);
     grid->FillLevels();
-    // The grid keeps the size of its rows.
-    grid->setFixedSize(grid->size());
+    FitGrid(grid);
 }
 
 void CSPCWizSelectAnalysis::ShowRangeGrid()
@@ -1550,8 +1563,7 @@ void CSPCWizSelectAnalysis::ShowRangeGrid()
     grid->m_bShowDisplayColumns = 0;
     PlaceGrid(grid);
     grid->FillGrid();
-    // The grid keeps the size of its rows.
-    grid->setFixedSize(grid->size());
+    FitGrid(grid);
     // The lower temperature stays below the upper one as the user types.
     connect(grid, &CGXGrid::styleChangeNotification, this, [grid](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
         if (change == nullptr || change->nRow == 0)
@@ -1580,8 +1592,7 @@ void CSPCWizSelectAnalysis::ShowCureScheduleGrid()
     grid->m_nMaxScheduleRows = 2;
     PlaceGrid(grid);
     grid->FillSchedules();
-    // The grid keeps the size of its rows.
-    grid->setFixedSize(grid->size());
+    FitGrid(grid);
 }
 
 bool CSPCWizSelectAnalysis::StoreGrid()

@@ -274,6 +274,7 @@ private:
     void ShowRangeGrid();
     void ShowCureScheduleGrid();
     void PlaceGrid(CGXGrid* grid);
+    void FitGrid(CGXGrid* grid);
     // The grid's rows into the parameters; false (told, focused) when the
     // cure schedules are refused.
     bool StoreGrid();

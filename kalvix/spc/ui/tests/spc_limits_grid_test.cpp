@@ -158,14 +158,27 @@ TEST(SpcLimitsGrid, TheRolesOfTheRowsFollowTheLayout)
 }
 
 // The limit names show whole beside their values, in either layout and for
-// the ZAV grid's rows.
+// the ZAV grid's rows; the window takes its rows and columns, also when the
+// layout changes.
 TEST(SpcLimitsGrid, TheLimitNamesFitTheirColumn)
 {
+    auto fits = [](CGXGrid& grid) {
+        int width = 0, height = 0;
+        for (ROWCOL col = 0; col <= static_cast<ROWCOL>(grid.GetColCount()); ++col)
+            width += grid.GetColWidth(col);
+        for (ROWCOL row = 0; row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row)
+            height += grid.GetRowHeight(row);
+        return grid.width() >= width && grid.height() >= height;
+    };
     for (const bool twoSets : {false, true}) {
         SLimitsGridFixture shown(2, twoSets, {});
         for (int row = 1; row <= static_cast<int>(shown.grid->GetRowCount()); ++row)
             EXPECT_GE(shown.grid->GetColWidth(0), CalcGridCellTextWidth(shown.grid.get(), row, 0, FALSE) + 30)
                 << "row " << row << " of " << (twoSets ? "two sets" : "one set");
+        EXPECT_TRUE(fits(*shown.grid)) << (twoSets ? "two sets" : "one set");
+        shown.grid->m_bTwoSets = twoSets ? 0 : 1;
+        shown.grid->SetUpGrid(false);
+        EXPECT_TRUE(fits(*shown.grid)) << "changed from " << (twoSets ? "two sets" : "one set");
     }
     CUnitsFormatter units;
     CSPCLimitsGridZAV zav;
@@ -173,6 +186,7 @@ TEST(SpcLimitsGrid, TheLimitNamesFitTheirColumn)
     zav.SetUpGrid(false);
     for (int row = 1; row <= 5; ++row)
         EXPECT_GE(zav.GetColWidth(0), CalcGridCellTextWidth(&zav, row, 0, FALSE) + 30) << row;
+    EXPECT_TRUE(fits(zav));
 }
 
 // Limits rising from top to bottom are refused with the message of the
