@@ -236,6 +236,25 @@ void CSPCWizard::ApplyToTrendAnalysis()
     }
 }
 
+namespace spc_wizard {
+CSPCWizard::AnalysisQuery& AnalysisQueryOf()
+{
+    static CSPCWizard::AnalysisQuery query;
+    return query;
+}
+} // namespace spc_wizard
+
+void CSPCWizard::SetAnalysisQuery(AnalysisQuery query)
+{
+    spc_wizard::AnalysisQueryOf() = std::move(query);
+}
+
+bool CSPCWizard::IsAnalysisShown(int kind, int subtype, int type)
+{
+    const AnalysisQuery& query = spc_wizard::AnalysisQueryOf();
+    return !query || query(kind, subtype, type);
+}
+
 int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation,
                  std::function<void(const CString&)> openRun)
 {

@@ -93,6 +93,7 @@ constexpr UINT kToNotAfterFrom = 2706;
 constexpr UINT kFolderMissing = 2568;
 constexpr UINT kNoRunFound = 2800;
 constexpr UINT kNoSelection = 781;
+constexpr UINT kNoResultShown = 1060;
 constexpr UINT kPeriodCountRange = 39202;
 constexpr UINT kUnreadableDate = 39203;
 constexpr UINT kLimitNotNumber = 39204;
@@ -1135,7 +1136,11 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
     const bool solar = wizard->GetOptions() != nullptr && wizard->GetOptions()->GetProductFamily() == kFamilySolar;
     for (int id : SelectionsOfMode(pageMode, waveSolder, solar))
-        m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
+        if (IsSelectionShown(id, pageMode))
+            m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
+    // With every result hidden the list says so and there is no going on.
+    if (m_selection->count() == 0)
+        m_selection->addItem(ToQt(LoadWizardString(kNoResultShown)), 0);
     layout->addWidget(m_selection);
 
     // The levels, ranges or cure schedules, centred under the result; the
@@ -1458,6 +1463,20 @@ void CSPCWizSelectAnalysis::HideParameterControls()
     delete m_pGrid;
     m_pGrid = nullptr;
     m_pLevels.reset();
+}
+
+bool CSPCWizSelectAnalysis::IsSelectionShown(int selectionId, int pageMode)
+{
+    if (pageMode == 6 || pageMode == 8)
+        return true;
+    switch (selectionId) {
+    // The results of the one feature entry.
+    case 33465: case 33441: case 33591: case 33592: case 24215: return CSPCWizard::IsAnalysisShown(1, 1, 99);
+    default: break;
+    }
+    if (IsWaveSolderRunSelection(selectionId))
+        return CSPCWizard::IsAnalysisShown(0, 4, 23);
+    return CSPCWizard::IsAnalysisShown(0, 0, GetSelectionAnalysisType(selectionId) & 0xFFFF);
 }
 
 bool CSPCWizSelectAnalysis::HasLevelGrid(int selectionId)
@@ -1942,6 +1961,8 @@ void CSPCWizSelectAnalysis::OnActivatePage(BOOL activate, BOOL forward)
     // Coming forward the defaults follow the sample run of the runs chosen.
     if (activate && forward && m_pSpc->LoadSampleRun())
         OnAnalysisChanged();
+    if (activate && SelectedId() == 0 && GetWizard() != nullptr)
+        GetWizard()->EnableNext(FALSE);
     if (activate)
         m_selection->setFocus();
     if (!activate && forward)
@@ -1950,7 +1971,7 @@ void CSPCWizSelectAnalysis::OnActivatePage(BOOL activate, BOOL forward)
 
 int CSPCWizSelectAnalysis::IsPageComplete(BOOL isCurrent)
 {
-    if (m_selection->currentIndex() < 0) {
+    if (m_selection->currentIndex() < 0 || SelectedId() == 0) {
         if (isCurrent)
             Tell(spc_wizard_pages::kNoSelection);
         return 0;

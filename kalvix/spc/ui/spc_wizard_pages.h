@@ -251,6 +251,8 @@ public:
     // The results edited on a grid: levels (single-level ones take one
     // level above), ranges, cure schedules.
     static bool HasLevelGrid(int selectionId);
+    // Whether the user's customisation shows the selection's analysis.
+    static bool IsSelectionShown(int selectionId, int pageMode);
     static bool IsSingleLevelSelection(int selectionId) { return selectionId == 33465 || selectionId == 33592; }
     static bool HasRangeGrid(int selectionId);
     // The wave-solder results whose probes the picture places.

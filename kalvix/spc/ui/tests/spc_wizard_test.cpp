@@ -1779,4 +1779,62 @@ TEST(SpcWizard, TheZavReferenceRunIsShortenedToItsFieldAndWholeInItsTip)
     fs::remove_all(dir.parent_path());
 }
 
+// The user's customisation decides the results offered: a hidden analysis
+// takes its results away, the feature entry its five and the wave-solder
+// entry its ten; with none left the list says so and there is no going on.
+TEST(SpcWizard, TheResultsOfferedFollowTheUsersCustomisation)
+{
+    kalvix::ui::test::App();
+    struct SHidden
+    {
+        int kind, subtype, type;
+    };
+    struct SCustomCase
+    {
+        std::vector<SHidden> hidden;
+        std::vector<int> gone, kept;
+    } cases[] = {
+        {{{0, 0, 2}}, {33439, 33440}, {33442, 33465, 33450}},
+        {{{1, 1, 99}}, {33465, 33441, 33591, 33592, 24215}, {33439, 33448}},
+        {{{0, 4, 23}}, {33450, 24132, 33452, 33458}, {33439, 33459}},
+        {{{0, 0, 10}, {0, 0, 7}}, {33451, 33449}, {33481, 33461}},
+    };
+    auto offered = [](const CSPCWizSelectAnalysis& page) {
+        std::vector<int> ids;
+        const auto* combo = dynamic_cast<const QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION));
+        for (int i = 0; combo != nullptr && i < combo->count(); ++i)
+            ids.push_back(combo->itemData(i).toInt());
+        return ids;
+    };
+    for (const SCustomCase& c : cases) {
+        CSPCWizard::SetAnalysisQuery([&c](int kind, int subtype, int type) {
+            return std::none_of(c.hidden.begin(), c.hidden.end(), [&](const SHidden& h) {
+                return h.kind == kind && h.subtype == subtype && h.type == type;
+            });
+        });
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        const std::vector<int> ids = offered(page);
+        for (int id : c.gone)
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id;
+        for (int id : c.kept)
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
+    }
+    CSPCWizard::SetAnalysisQuery([](int, int, int) { return false; });
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        EXPECT_EQ(offered(page), std::vector<int>{0});
+        SToldTexts told;
+        EXPECT_FALSE(page.IsPageComplete(TRUE));
+        EXPECT_EQ(told.texts.size(), 1u);
+        // The survey family's two results are always there.
+        CSPCWizSelectAnalysis survey(&wizard, 6);
+        EXPECT_EQ(offered(survey), (std::vector<int>{24104, 24105}));
+    }
+    CSPCWizard::SetAnalysisQuery({});
+}
+
 } // namespace spc_wizard_test
