@@ -95,7 +95,6 @@ constexpr UINT kNoRunFound = 2800;
 constexpr UINT kNoSelection = 781;
 constexpr UINT kNoResultShown = 1060;
 constexpr UINT kPeriodCountRange = 39202;
-constexpr UINT kUnreadableDate = 39203;
 constexpr UINT kLimitNotNumber = 39204;
 constexpr UINT kOrdinaryFamily = 39200;
 constexpr UINT kSurveyFamily = 39201;
@@ -141,15 +140,22 @@ QString ToQt(const CString& text)
     return QString::fromUtf8(text.GetString());
 }
 
-// A date typed as year-month-day; invalid when it is not one.
-COleDateTime ParseDay(const QString& text, int hour, int minute, int second)
+// The units the run page reads and shows dates in: the application's.
+const CUnitsFormatter& RunPageUnits()
 {
-    const QDate day = QDate::fromString(text.trimmed(), Qt::ISODate);
+    static const CUnitsFormatter kDefaultUnits;
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    return units != nullptr ? *units : kDefaultUnits;
+}
+
+// A day typed in the user's short date format, from its start or to its
+// end; invalid (with the message saying how to type it) when it is not one.
+COleDateTime ParseDay(const QString& text, bool endOfDay, CFieldMessage& message)
+{
     COleDateTime date;
-    if (!day.isValid())
+    if (!RunPageUnits().ReadDateField(text.trimmed().toStdString(), date, endOfDay, &message))
         date.SetStatus(COleDateTime::invalid);
-    else
-        date.SetDateTime(day.year(), day.month(), day.day(), hour, minute, second);
     return date;
 }
 
@@ -157,7 +163,15 @@ QString FormatDay(const COleDateTime& date)
 {
     if (date.GetStatus() != COleDateTime::valid)
         return QString();
-    return QDate(date.GetYear(), date.GetMonth(), date.GetDay()).toString(Qt::ISODate);
+    return QString::fromStdString(RunPageUnits().FormatDate(date));
+}
+
+// How a date is typed, from the user's short date format, in lower case.
+QString DateHint()
+{
+    const CUnitsFormatter& units = RunPageUnits();
+    return QStringLiteral("(%1)").arg(
+        QString::fromStdString(units.GetDatePictureHint(units.GetShortDateFormat())).toLower());
 }
 } // namespace spc_wizard_pages
 
@@ -247,7 +261,7 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     betweenRow->addWidget(m_from);
     betweenRow->addWidget(new QLabel(QStringLiteral("to"), this));
     betweenRow->addWidget(m_to);
-    betweenRow->addWidget(new QLabel(QStringLiteral("(yyyy-mm-dd)"), this));
+    betweenRow->addWidget(new QLabel(spc_wizard_pages::DateHint(), this));
     betweenRow->addStretch();
     layout->addLayout(betweenRow);
     auto* periodRow = new QHBoxLayout;
@@ -456,13 +470,15 @@ bool CSPCWizFileSelectionDlg::ReadCriteria()
     int count = 0;
     if (IsDlgButtonChecked(IDC_SPC_BETWEEN_DATES)) {
         // The from day from its start, the to day to its end.
-        from = ParseDay(m_from->text(), 0, 0, 0);
-        to = ParseDay(m_to->text(), 23, 59, 59);
+        CFieldMessage message;
+        from = ParseDay(m_from->text(), false, message);
+        if (from.GetStatus() == COleDateTime::valid)
+            to = ParseDay(m_to->text(), true, message);
         QLineEdit* unreadable = from.GetStatus() != COleDateTime::valid ? m_from
                                 : to.GetStatus() != COleDateTime::valid ? m_to
                                                                         : nullptr;
         if (unreadable != nullptr) {
-            Tell(kUnreadableDate);
+            AfxMessageBox(CString(message.text.c_str()), MB_OK | MB_ICONEXCLAMATION);
             unreadable->setFocus();
             return false;
         }

@@ -440,29 +440,37 @@ TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
     CSPCWizard wizard(nullptr, &trend, 0, nullptr);
     CSPCWizFileSelectionDlg page(&wizard, 0);
     dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FOLDER))->setText(QString::fromStdString(dir.string()));
+    // Dates are typed in the user's short date format.
+    const CUnitsFormatter units;
+    const std::string first = units.FormatDate(COleDateTime(2026, 3, 1, 0, 0, 0));
+    const std::string second = units.FormatDate(COleDateTime(2026, 3, 2, 0, 0, 0));
+    constexpr UINT kUnreadable = 1;   // the formatter's own message
     struct SCriteriaCase
     {
         int radio;
-        const char* from;
-        const char* to;
+        std::string from, to;
         const char* count;
         UINT message;   // 0: accepted
     } cases[] = {
-        {IDC_SPC_BETWEEN_DATES, "2026-03-02", "2026-03-01", "1", 2706},
-        {IDC_SPC_BETWEEN_DATES, "2026-03-02", "2026-03-02", "1", 0},
-        {IDC_SPC_BETWEEN_DATES, "2 March", "2026-03-02", "1", 39203},
+        {IDC_SPC_BETWEEN_DATES, second, first, "1", 2706},
+        {IDC_SPC_BETWEEN_DATES, second, second, "1", 0},
+        {IDC_SPC_BETWEEN_DATES, "2 March", second, "1", kUnreadable},
+        {IDC_SPC_BETWEEN_DATES, second, "2026-13-45", "1", kUnreadable},
         {IDC_SPC_LAST_PERIOD, "", "", "0", 39202},
         {IDC_SPC_LAST_PERIOD, "", "", "366", 39202},
         {IDC_SPC_LAST_PERIOD, "", "", "365", 0},
     };
     for (const SCriteriaCase& c : cases) {
         dynamic_cast<QRadioButton*>(page.GetDlgItem(c.radio))->setChecked(true);
-        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FROM_DATE))->setText(c.from);
-        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_TO_DATE))->setText(c.to);
+        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FROM_DATE))->setText(QString::fromStdString(c.from));
+        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_TO_DATE))->setText(QString::fromStdString(c.to));
         dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_PERIOD_COUNT))->setText(c.count);
         SToldTexts told;
         const int found = page.Search();
-        if (c.message != 0) {
+        if (c.message == kUnreadable) {
+            EXPECT_EQ(found, -1) << c.from << " " << c.to;
+            EXPECT_EQ(told.texts.size(), 1u) << c.from << " " << c.to;
+        } else if (c.message != 0) {
             EXPECT_EQ(found, -1) << c.from << " " << c.count;
             EXPECT_TRUE(told.Told(c.message)) << c.from << " " << c.count;
         } else {
