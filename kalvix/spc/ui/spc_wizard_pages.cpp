@@ -94,6 +94,8 @@ constexpr UINT kFolderMissing = 2568;
 constexpr UINT kNoRunFound = 2800;
 constexpr UINT kNoSelection = 781;
 constexpr UINT kNoResultShown = 1060;
+constexpr UINT kRunBrowserTitle = 2797;
+constexpr UINT kRunBrowserNote = 32985;
 constexpr UINT kPeriodCountRange = 39202;
 constexpr UINT kLimitNotNumber = 39204;
 constexpr UINT kOrdinaryFamily = 39200;
@@ -343,6 +345,10 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     buttons->addWidget(undo);
     buttons->addStretch();
     if (wizard->GetMode() == 9) {
+        auto* note = new QLabel(ToQt(LoadWizardString(kRunBrowserNote)), this);
+        note->setWordWrap(true);
+        AddControl(note, IDC_SPC_BROWSER_NOTE);
+        layout->insertWidget(0, note);
         auto* print = new QPushButton(QStringLiteral("Print List"), this);
         AddControl(print, IDC_SPC_PRINT_LIST);
         buttons->addWidget(print);
@@ -901,6 +907,12 @@ int CSPCWizFileSelectionDlg::IsPageComplete(BOOL isCurrent)
 
 void CSPCWizFileSelectionDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
+    // Browsing runs: the wizard is the run browser and goes nowhere else.
+    if (activate && m_pSpc->GetMode() == 9) {
+        m_pSpc->setWindowTitle(spc_wizard_pages::ToQt(LoadWizardString(spc_wizard_pages::kRunBrowserTitle)));
+        m_pSpc->EnableNext(FALSE);
+        m_pSpc->EnableFinish(FALSE);
+    }
     if (activate || !forward)
         return;
     m_pSpc->LoadSampleRun();

@@ -57,6 +57,7 @@ inline constexpr int IDC_SPC_REMOVE_ALL = 1654;
 inline constexpr int IDC_SPC_UNDO = 1651;
 inline constexpr int IDC_SPC_PRINT_LIST = 3562;
 inline constexpr int IDC_SPC_OPEN_RUN = 4794;
+inline constexpr int IDC_SPC_BROWSER_NOTE = 100;
 inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
 inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;

@@ -516,6 +516,11 @@ TEST(SpcWizard, BrowsingRunsPrintsTheListedRunsAsTheFileListReport)
     CSPCWizard browsing(nullptr, &trend, 9, &options);
     CSPCWizFileSelectionDlg page(&browsing, 6);
     ASSERT_NE(page.GetDlgItemAs<QPushButton>(IDC_SPC_PRINT_LIST), nullptr);
+    // The run browser says what it is for and is named so.
+    ASSERT_NE(page.GetDlgItem(IDC_SPC_BROWSER_NOTE), nullptr);
+    EXPECT_EQ(page.GetDlgItemText(IDC_SPC_BROWSER_NOTE), LoadWizardString(32985));
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(browsing.windowTitle().toStdString(), std::string(LoadWizardString(2797).GetString()));
     ListRuns(browsing, 3);
     int printedKind = -1;
     std::vector<std::string> printed;
