@@ -1571,6 +1571,8 @@ void CSPCWizSelectAnalysis::ShowLevelGrid()
     fill();
     if (m_pLevels->GetLevelCount() == 0)
         m_pLevels->AddLevel(DefaultLevel(id, m_pSpc->m_bZavInstallation, units.GetTemperatureUnit()), above, -1);
+    if (single)
+        m_pLevels->TruncateLevels(1);
     m_pLevels->SetLevelAbove(0, single ? 1 : above);
     auto* grid = new CThresholdGrid;
     grid->Initialize();

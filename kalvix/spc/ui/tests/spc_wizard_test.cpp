@@ -1732,6 +1732,39 @@ TEST(SpcWizard, TheResultPageGridsKeepTheirResultsRules)
     EXPECT_EQ(wizard.GetSelectionParameters(), nullptr) << "a refused schedule hands nothing on";
 }
 
+// Changing a trend's result shows the levels it has, all of them for a
+// level result and the first for a single-level one, each as the result
+// takes it.
+TEST(SpcWizard, ChangingALevelResultShowsTheTrendsLevels)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    for (const int selection : {33442, 33465}) {
+        CTimeAtMeasurementAnalysisParameters levels;
+        levels.AddLevel(150, 1, -1);
+        levels.AddLevel(170, 0, -1);
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(GetSelectionAnalysisType(selection) & 0xFFFF, GetSelectionResultItem(selection, false),
+                          &levels, 0, 0, true, nullptr);
+        CSPCWizard wizard(nullptr, &trend, 2, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 2);
+        page.SetUnits(&units);
+        ChooseResult(page, selection);
+        ASSERT_NE(page.GetParameterGrid(), nullptr);
+        const int rows = selection == 33465 ? 1 : 2;
+        EXPECT_EQ(page.GetParameterGrid()->GetRowCount(), rows) << selection;
+        EXPECT_NEAR(GridNumber(page, 1, 1), 150, 0.05);
+        ASSERT_TRUE(page.IsPageComplete(TRUE)) << selection;
+        const auto* handed = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_NE(handed, nullptr);
+        ASSERT_EQ(handed->GetLevelCount(), rows) << selection;
+        for (int i = 0; i < rows; ++i) {
+            EXPECT_DOUBLE_EQ(handed->GetLevel(i), i == 0 ? 150 : 170);
+            EXPECT_EQ(handed->IsLevelAbove(i), 1) << "time above: every level above";
+        }
+    }
+}
+
 // The wave-solder results that read the fixture's probes show its picture
 // and its note; the others do not.
 TEST(SpcWizard, TheFixturePictureShowsForTheWaveSolderFixtureResults)
