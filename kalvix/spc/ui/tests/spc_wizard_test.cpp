@@ -624,6 +624,19 @@ void ChooseResult(CWizardDlgBase& page, int selectionId)
     ASSERT_EQ(combo->currentData().toInt(), selectionId);
 }
 
+// A new SPC's result page in the given units, the result chosen.
+struct SResultPage
+{
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard{nullptr, &trend, 0, nullptr};
+    CSPCWizSelectAnalysis page{&wizard, 0};
+    SResultPage(const CUnitsFormatter& units, int selectionId)
+    {
+        page.SetUnits(&units);
+        ChooseResult(page, selectionId);
+    }
+};
+
 // A number on the result page's grid as it shows it.
 double GridNumber(const CSPCWizSelectAnalysis& page, int row, int column)
 {
@@ -1466,11 +1479,9 @@ TEST(SpcWizard, TheMainWaveResultsTakeTheirSwitches)
         {33458, true, "", true},    {33458, false, "", true},
     };
     for (const SWaveCase& c : cases) {
-        CSimpleTrendAnalysis trend;
-        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        CSPCWizSelectAnalysis page(&wizard, 0);
-        page.SetUnits(&units);
-        ChooseResult(page, c.selection);
+        SResultPage shown(units, c.selection);
+        CSPCWizSelectAnalysis& page = shown.page;
+        CSPCWizard& wizard = shown.wizard;
         const int box = c.selection == 33456 ? IDC_SPC_CONTACT_LEVEL_USED : IDC_SPC_PARALLELISM;
         EXPECT_FALSE(page.GetDlgItem(box)->isHidden());
         page.CheckDlgButton(box, c.checked);
@@ -1652,11 +1663,9 @@ TEST(SpcWizard, TheResultPageEditsLevelsRangesAndCureSchedulesOnItsGrid)
         {33439, kNone, 0, 0, nullptr, 0},     {33446, kNone, 0, 0, nullptr, 0},
     };
     for (const SGridCase& c : cases) {
-        CSimpleTrendAnalysis trend;
-        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        CSPCWizSelectAnalysis page(&wizard, 0);
-        page.SetUnits(&units);
-        ChooseResult(page, c.selection);
+        SResultPage shown(units, c.selection);
+        CSPCWizSelectAnalysis& page = shown.page;
+        CSPCWizard& wizard = shown.wizard;
         CGXGrid* grid = page.GetParameterGrid();
         switch (c.grid) {
         case kNone: EXPECT_EQ(grid, nullptr) << c.selection; break;
@@ -1703,11 +1712,8 @@ TEST(SpcWizard, TheResultPageGridsKeepTheirResultsRules)
     CUnitsFormatter fahrenheit;
     fahrenheit.SetTemperatureUnit(1);
     {
-        CSimpleTrendAnalysis trend;
-        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        CSPCWizSelectAnalysis page(&wizard, 0);
-        page.SetUnits(&fahrenheit);
-        ChooseResult(page, 33444);
+        SResultPage shown(fahrenheit, 33444);
+        CSPCWizSelectAnalysis& page = shown.page;
         EXPECT_NEAR(GridNumber(page, 1, 2), 130, 0.05);
         EXPECT_NEAR(GridNumber(page, 1, 3), 310, 0.05);
         ChooseResult(page, 33465);
@@ -1716,11 +1722,8 @@ TEST(SpcWizard, TheResultPageGridsKeepTheirResultsRules)
         EXPECT_NEAR(GridNumber(page, 1, 1), 361, 0.05);
     }
     CUnitsFormatter units;
-    CSimpleTrendAnalysis trend;
-    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-    CSPCWizSelectAnalysis page(&wizard, 0);
-    page.SetUnits(&units);
-    ChooseResult(page, 33449);
+    SResultPage shown(units, 33449);
+    CSPCWizSelectAnalysis& page = shown.page;
     CGXGrid* grid = page.GetParameterGrid();
     ASSERT_NE(grid, nullptr);
     // The lower temperature limit above the upper one.
@@ -1729,7 +1732,7 @@ TEST(SpcWizard, TheResultPageGridsKeepTheirResultsRules)
     SToldTexts told;
     EXPECT_FALSE(page.IsPageComplete(TRUE));
     EXPECT_EQ(told.texts.size(), 1u);
-    EXPECT_EQ(wizard.GetSelectionParameters(), nullptr) << "a refused schedule hands nothing on";
+    EXPECT_EQ(shown.wizard.GetSelectionParameters(), nullptr) << "a refused schedule hands nothing on";
 }
 
 // Changing a trend's result shows the levels it has, all of them for a
