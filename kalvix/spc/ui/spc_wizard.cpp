@@ -16,6 +16,7 @@
 
 namespace spc_wizard {
 constexpr int kDefaultPicture = 3115;
+constexpr UINT kBrowserCloseText = 42521;
 constexpr UINT kWaveSolderRunsOnly = 2717;
 constexpr int kZavFirstTitle = 24061;
 constexpr int kZavSecondTitle = 24062;
@@ -30,8 +31,10 @@ CSPCWizard::CSPCWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, C
     m_bShowHeader = 1;
     m_strHeaderText = m_strTitlePrefix;
     // Browsing runs needs only the button that closes the wizard.
-    if (mode == 9)
+    if (mode == 9) {
         m_nButtonMode = 2;
+        SetSingleButtonText(LoadWizardString(spc_wizard::kBrowserCloseText));
+    }
 }
 
 CSPCWizard::~CSPCWizard() = default;

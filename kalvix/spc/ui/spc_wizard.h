@@ -85,6 +85,9 @@ public:
     static void SetAnalysisQuery(AnalysisQuery query);
     static bool IsAnalysisShown(int kind, int subtype, int type);
 
+    // The text of the one button the run browser has.
+    void SetSingleButtonText(const CString& text) { m_strFinishText = text; }
+
     int GetMode() const { return m_nMode; }
     CSimpleTrendAnalysis* GetTrendAnalysis() const { return m_pTrend; }
     CGlobalOptions* GetOptions() const { return m_pOptions; }

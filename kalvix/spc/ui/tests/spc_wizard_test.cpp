@@ -521,6 +521,7 @@ TEST(SpcWizard, BrowsingRunsPrintsTheListedRunsAsTheFileListReport)
     EXPECT_EQ(page.GetDlgItemText(IDC_SPC_BROWSER_NOTE), LoadWizardString(32985));
     page.OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(browsing.windowTitle().toStdString(), std::string(LoadWizardString(2797).GetString()));
+    EXPECT_EQ(browsing.m_strFinishText, LoadWizardString(42521)) << "its one button closes it";
     ListRuns(browsing, 3);
     int printedKind = -1;
     std::vector<std::string> printed;
