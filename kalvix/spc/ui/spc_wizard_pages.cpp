@@ -96,6 +96,7 @@ constexpr UINT kNoSelection = 781;
 constexpr UINT kNoResultShown = 1060;
 constexpr UINT kRunBrowserTitle = 2797;
 constexpr UINT kRunBrowserNote = 32985;
+constexpr UINT kRunPagePicture = 3113;
 constexpr UINT kPeriodCountRange = 39202;
 constexpr UINT kLimitNotNumber = 39204;
 constexpr UINT kOrdinaryFamily = 39200;
@@ -359,6 +360,10 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         connect(open, &QPushButton::clicked, this, [this] { OpenSelectedRun(); });
     }
     layout->addLayout(buttons);
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_SPC_RUN_PAGE_PICTURE);
+    layout->addWidget(picture, 0, Qt::AlignLeft);
+    m_pPicture = SetDlgItemBitmap(this, IDC_SPC_RUN_PAGE_PICTURE, kRunPagePicture, TRUE);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(remove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
@@ -427,6 +432,8 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         OnSearchMethodChanged();
     ShowRuns();
 }
+
+CSPCWizFileSelectionDlg::~CSPCWizFileSelectionDlg() = default;
 
 CString CSPCWizFileSelectionDlg::DefaultSearchFolder(CGlobalOptions* options, bool zavInstallation)
 {

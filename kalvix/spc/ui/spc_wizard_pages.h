@@ -58,6 +58,7 @@ inline constexpr int IDC_SPC_UNDO = 1651;
 inline constexpr int IDC_SPC_PRINT_LIST = 3562;
 inline constexpr int IDC_SPC_OPEN_RUN = 4794;
 inline constexpr int IDC_SPC_BROWSER_NOTE = 100;
+inline constexpr int IDC_SPC_RUN_PAGE_PICTURE = 4863;
 inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
 inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
@@ -111,6 +112,7 @@ public:
     // Page mode 0 and 1 ordinary runs (1 changes a trend's runs), 3 and 4
     // the ZAV kind's, 6 and 7 the survey family's.
     CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMode = 0);
+    ~CSPCWizFileSelectionDlg() override;
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int GetPageMode() const { return m_nPageMode; }
@@ -195,6 +197,7 @@ private:
     std::vector<SFileObject*> m_printedRuns;
     CString m_strReferencePath;
     CString m_strReferenceText;
+    std::unique_ptr<CBitmap> m_pPicture;
     int m_bAutoUpdate = 0;
     int m_listAscending[3] = {1, 1, 1};
     int m_gridAscending[3] = {1, 1, 1};
