@@ -299,12 +299,23 @@ TEST(SpcWizard, FinishingLeavesATrendThatOutlivesTheWizard)
 
 #include "kalvix/spc/spc_file_search.h"
 #include "kalvix/spc/spc_selections.h"
+#include "kalvix/spc/ui/tests/english_texts.h"
 #include "platform/ui/message_box.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
 namespace spc_wizard_test {
+
+// The wizard's captions and messages are checked by the language pack's
+// texts, whichever case runs first or alone.
+class CEnglishTexts : public ::testing::Environment
+{
+public:
+    void SetUp() override { ASSERT_TRUE(spc_ui_test::LoadEnglishTexts()); }
+};
+[[maybe_unused]] const ::testing::Environment* const kEnglishTexts =
+    ::testing::AddGlobalTestEnvironment(new CEnglishTexts);
 
 // The messages the wizard shows, by their text.
 struct SToldTexts
