@@ -152,6 +152,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
     CWizardBriskoSetupDlg::SetSetupDialogRunner(RunPassFailSetupDialog);
+    CSPCWizard::SetAnalysisQuery([](int kind, int subtype, int type) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;
+        return features == nullptr || features->IsAnalysisShown(kind, subtype, static_cast<unsigned>(type)) != 0;
+    });
     CPassFailSetupDlg::SetFeatureQuery([](int feature) {
         CKalvixApp* app = CKalvixApp::GetApp();
         CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;

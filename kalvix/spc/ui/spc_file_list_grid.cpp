@@ -1,5 +1,7 @@
 #include "kalvix/spc/ui/spc_file_list_grid.h"
 
+#include "kalvix/controls/ui/grid_text_measure.h"
+
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -84,9 +86,15 @@ void CSPCFileListGrid::SetUpGrid()
     EnableCells(DWORD{0}, DWORD{1}, DWORD{0}, DWORD{3}, FALSE);
     EnableRowSizing(FALSE);
     EnableColSizing(FALSE);
-    const int rowHeight = std::max(1, GetRowHeight(1));
-    m_nVisibleRows = std::max(1, (height() - GetRowHeight(0)) / rowHeight);
+    // The rows that fit at one and at two lines a row; the empty list shows
+    // rows of two lines.
+    m_nSingleRowHeight = std::max(1, GetRowHeight(1));
+    m_nSingleVisibleRows = VisibleRowsAt(m_nSingleRowHeight);
+    m_nDoubleVisibleRows = VisibleRowsAt(2 * m_nSingleRowHeight);
+    m_nRowHeight = 2 * m_nSingleRowHeight;
+    m_nVisibleRows = m_nDoubleVisibleRows;
     SetRowCount(static_cast<ROWCOL>(m_nVisibleRows));
+    ApplyRowHeight();
     MarkUnusedRows(true);
     LockUpdate(locked);
     Redraw();
@@ -110,6 +118,17 @@ void CSPCFileListGrid::MarkUnusedRows(bool mark)
     SetMaxRowForSelection(static_cast<DWORD>(m_files.size()));
 }
 
+int CSPCFileListGrid::VisibleRowsAt(int rowHeight) const
+{
+    return std::max(1, (height() - GetRowHeight(0)) / std::max(1, rowHeight));
+}
+
+void CSPCFileListGrid::ApplyRowHeight()
+{
+    if (GetRowCount() > 0)
+        SetRowHeight(ROWCOL{1}, static_cast<ROWCOL>(GetRowCount()), m_nRowHeight, GX_INVALIDATE);
+}
+
 void CSPCFileListGrid::KeepVisibleRowsFilled()
 {
     const int wanted = std::max(m_nVisibleRows, GetFileCount());
@@ -124,6 +143,7 @@ void CSPCFileListGrid::AddFiles(const std::vector<SFileObject*>& files, bool hid
         return;
     const BOOL locked = LockUpdate(TRUE);
     MarkUnusedRows(false);
+    const bool wasEmpty = m_files.empty();
     size_t wanted = m_files.size();
     for (const SFileObject* file : files)
         wanted += file != nullptr ? 1 : 0;
@@ -160,7 +180,15 @@ void CSPCFileListGrid::AddFiles(const std::vector<SFileObject*>& files, bool hid
         SetCellBackgroundColor(row, 3, kStatusBackground);
         m_files.push_back(file);
     }
+    // The first runs decide the row height: two lines a row when the first
+    // one's text is wider than its column. Runs added later keep it.
+    if (wasEmpty) {
+        const bool wide = CalcGridCellTextWidth(this, 1, 1, FALSE) > GetColWidth(1);
+        m_nRowHeight = wide ? 2 * m_nSingleRowHeight : m_nSingleRowHeight;
+        m_nVisibleRows = wide ? m_nDoubleVisibleRows : m_nSingleVisibleRows;
+    }
     KeepVisibleRowsFilled();
+    ApplyRowHeight();
     MarkUnusedRows(true);
     LockUpdate(locked);
     if (!m_files.empty())
@@ -179,6 +207,7 @@ void CSPCFileListGrid::RemoveFile(int index, bool redraw)
     const ROWCOL row = static_cast<ROWCOL>(index) + 1;
     DeleteRows(row, row);
     KeepVisibleRowsFilled();
+    ApplyRowHeight();
     MarkUnusedRows(true);
     if (redraw) {
         LockUpdate(locked);
@@ -198,6 +227,7 @@ void CSPCFileListGrid::ClearFiles()
         delete file;
     m_files.clear();
     KeepVisibleRowsFilled();
+    ApplyRowHeight();
     MarkUnusedRows(true);
     LockUpdate(locked);
     Redraw();

@@ -31,6 +31,10 @@ public:
     void ClearFiles();
     SFileObject* GetFileObject(int index) const;
     int GetFileCount() const { return static_cast<int>(m_files.size()); }
+    // The height every row has: one line, or two while the first run's
+    // text is wider than its column.
+    int GetCurrentRowHeight() const { return m_nRowHeight; }
+    int GetSingleRowHeight() const { return m_nSingleRowHeight; }
     // The first run at or after start with the path, case ignored; -1.
     int FindFile(int start, const char* path) const;
     // The picture of a run's band kind and alarm state: 0 one band within
@@ -50,10 +54,16 @@ protected:
 private:
     void MarkUnusedRows(bool mark);
     void KeepVisibleRowsFilled();
+    int VisibleRowsAt(int rowHeight) const;
+    void ApplyRowHeight();
 
     const CUnitsFormatter* m_pUnits = nullptr;
     std::vector<SFileObject*> m_files;
     int m_nVisibleRows = 10;
+    int m_nSingleRowHeight = 1;
+    int m_nRowHeight = 1;
+    int m_nSingleVisibleRows = 10;
+    int m_nDoubleVisibleRows = 5;
     int m_nIndexLoads = 0;
     std::function<void(int)> m_headerClick;
 };

@@ -1,7 +1,9 @@
 #include "kalvix/spc/ui/spc_limits_grid.h"
 
 #include "kalvix/controls/ui/grid_text_measure.h"
+#include "grid/number_edit_control.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/spc/spc_selections.h"
@@ -17,6 +19,20 @@ constexpr UINT kTwoSetDisorderTexts[4] = {767, 769, 773, 775};
 constexpr UINT kOneSetDisorderTexts[2] = {777, 779};
 constexpr UINT kColumnWidthList = 766;
 constexpr double kNotSetBound = kUnsetValue;
+// The widest ranges the cells take: a temperature difference from -200
+// degrees C, slopes of 2 degrees C a millisecond either way, lengths to
+// 200 m, areas to 1.2096e12 degree C milliseconds (shown with two decimals).
+constexpr double kLowestDifference = -200.0;
+constexpr double kWidestSlope = 2.0;
+constexpr double kLongestLength = 200000.0;
+constexpr double kLargestArea = 1.2096e12;
+constexpr int kAreaDecimals = 2;
+
+const CProductLimits& ProductLimitsOf(const CUnitsFormatter& units)
+{
+    static const CProductLimits kDefaults;
+    return units.GetProductLimits() != nullptr ? *units.GetProductLimits() : kDefaults;
+}
 
 CString LimitsText(UINT id)
 {
@@ -98,34 +114,123 @@ CString CSPCLimitsGrid::GetUnitSuffix(int valueKind) const
     return CString((" (" + GetSelectionValueKindUnit(*m_pUnits, valueKind) + ")").c_str());
 }
 
-CString CSPCLimitsGrid::FormatForCell(double value, bool round) const
+double CSPCLimitsGrid::ToCellValue(double value, bool round) const
 {
     const CUnitsFormatter& units = *m_pUnits;
-    if (m_nValueKind == 2) {
-        auto milliseconds = static_cast<std::int64_t>(std::llround(value));
-        if (round && milliseconds > 999)
-            milliseconds = (milliseconds + 500) / 1000 * 1000;
-        return CString(units.FormatTime(milliseconds).c_str());
-    }
     double shown = value;
-    int decimals = 0;
-    if (m_nValueKind == 0 || m_nValueKind == 1) {
+    switch (m_nValueKind) {
+    case 0:
+    case 1:
         shown = CSPCWizSelectLimits::ToDisplay(m_nValueKind, value, &units);
-        decimals = round ? 0 : std::max(0, units.GetTemperatureDecimals());
-        if (round)
-            shown = std::round(shown);
-    } else if (spc_limits_grid::IsSlopeKind(m_nValueKind)) {
+        return round ? std::round(shown) : shown;
+    case 3:
+    case 4:
         shown = units.ConvertSlopeForDisplay(value, false, 0, false, 0);
         if (m_nValueKind == 4 && shown > 0)
             shown = -shown;
-        decimals = 2;
         // Slopes per minute and per hour read whole.
-        if (round && (units.GetSlopeTimeBase() == 2 || units.GetSlopeTimeBase() == 3))
-            shown = std::round(shown);
-    } else if (m_nValueKind == 9) {
-        decimals = 2;
+        return round && (units.GetSlopeTimeBase() == 2 || units.GetSlopeTimeBase() == 3) ? std::round(shown) : shown;
+    case 5: return units.ConvertLineSpeedForDisplay(value, false, 0);
+    case 6: return MillimetersToLengthUnit(value, units.GetLengthUnit());
+    case 10: return units.ConvertTemperatureTimeForDisplay(value, false, 0);
+    default: return shown;
     }
-    return CString(QString::number(shown, 'f', decimals).toUtf8().constData());
+}
+
+double CSPCLimitsGrid::FromCellValue(double shown) const
+{
+    const CUnitsFormatter& units = *m_pUnits;
+    switch (m_nValueKind) {
+    case 0:
+    case 1: return CSPCWizSelectLimits::FromDisplay(m_nValueKind, shown, &units);
+    case 3:
+    case 4: return units.ConvertSlopeFromDisplay(m_nValueKind == 4 && shown > 0 ? -shown : shown, false, 0);
+    case 5: return units.ConvertLineSpeedFromDisplay(shown, false, 0);
+    case 6: return LengthUnitToMillimeters(shown, units.GetLengthUnit());
+    case 9: return shown * 60000.0;
+    case 10: return units.ConvertTemperatureTimeFromDisplay(shown, false, 0);
+    default: return shown;
+    }
+}
+
+int CSPCLimitsGrid::CellDecimals() const
+{
+    const CUnitsFormatter& units = *m_pUnits;
+    switch (m_nValueKind) {
+    case 0:
+    case 1: return std::max(0, units.GetTemperatureDecimals());
+    case 3:
+    case 4:
+    case 9: return 2;
+    case 5: return units.GetLineSpeedDecimals(false, 0);
+    case 6: return units.GetLengthUnit() == 0 ? 0 : units.GetLengthUnit() <= 4 && units.GetLengthUnit() >= 2 ? 2 : 1;
+    case 10: return spc_limits_grid::kAreaDecimals;
+    default: return 0;
+    }
+}
+
+void CSPCLimitsGrid::CellRange(double& lowest, double& highest) const
+{
+    using namespace spc_limits_grid;
+    const CUnitsFormatter& units = *m_pUnits;
+    const CProductLimits& limits = ProductLimitsOf(units);
+    switch (m_nValueKind) {
+    case 0:
+        lowest = units.ConvertTemperatureForDisplay(limits.GetMinimumTemperature());
+        highest = units.ConvertTemperatureForDisplay(limits.GetMaximumTemperature());
+        return;
+    case 1:
+        lowest = CSPCWizSelectLimits::ToDisplay(1, kLowestDifference, &units);
+        highest = CSPCWizSelectLimits::ToDisplay(1, limits.GetMaximumTemperature(), &units);
+        return;
+    case 2:
+        highest = static_cast<double>(limits.GetMaximumTime());
+        lowest = m_bSignedTime ? -highest : static_cast<double>(limits.GetMinimumTime());
+        return;
+    case 3:
+    case 4:
+        lowest = units.ConvertSlopeForDisplay(-kWidestSlope, false, 0, false, 0);
+        highest = units.ConvertSlopeForDisplay(kWidestSlope, false, 0, false, 0);
+        break;
+    case 5:
+        lowest = units.ConvertLineSpeedForDisplay(limits.GetMinimumLineSpeed(), false, 0);
+        highest = units.ConvertLineSpeedForDisplay(limits.GetMaximumLineSpeed(), false, 0);
+        break;
+    case 6:
+        lowest = 0;
+        highest = MillimetersToLengthUnit(kLongestLength, units.GetLengthUnit());
+        return;
+    case 7: lowest = 0; highest = 1e4; return;
+    case 8:
+    case 9: lowest = 0; highest = 1e6; return;
+    default:
+        lowest = units.ConvertTemperatureTimeForDisplay(0, false, 0);
+        highest = units.ConvertTemperatureTimeForDisplay(kLargestArea, false, 0);
+        break;
+    }
+    if (lowest > highest)
+        std::swap(lowest, highest);
+}
+
+void CSPCLimitsGrid::FillCell(int row, double value, bool round)
+{
+    const CUnitsFormatter& units = *m_pUnits;
+    double lowest = 0, highest = 0;
+    CellRange(lowest, highest);
+    const auto r = static_cast<ROWCOL>(row);
+    if (m_nValueKind == 2) {
+        auto milliseconds = static_cast<long long>(std::llround(value));
+        if (round && milliseconds > 999)
+            milliseconds = (milliseconds + 500) / 1000 * 1000;
+        MakeCellATime(r, 1, 1, TimeFormatToGridTimeType(units.GetTimeUnit()));
+        SetTimeEditRange(r, 1, static_cast<long long>(lowest), static_cast<long long>(highest));
+        SetCellValue(r, 1, milliseconds, 0LL, 0LL);
+        return;
+    }
+    MakeCellANumberEdit(r, 1, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+    SetNumberEditDecimalPlaces(r, 1, static_cast<WORD>(CellDecimals()));
+    SetNumberEditRange(r, 1, lowest, highest);
+    SetCellValue(r, 1, ToCellValue(value, round));
 }
 
 void CSPCLimitsGrid::SetUpGrid(bool round)
@@ -133,6 +238,8 @@ void CSPCLimitsGrid::SetUpGrid(bool round)
     using namespace spc_limits_grid;
     if (m_pUnits == nullptr)
         return;
+    const DWORD notifications = GetNotifications();
+    EnableNotification(GXNB_STYLECHANGED, FALSE);
     const BOOL locked = LockUpdate(TRUE);
     if (GetRowCount() > 0)
         DeleteRows(1, static_cast<ROWCOL>(GetRowCount()));
@@ -154,38 +261,41 @@ void CSPCLimitsGrid::SetUpGrid(bool round)
     for (int row = 1; row <= rows; ++row) {
         const UINT textId = m_bTwoSets ? kTwoSetRowTexts[row - 1] : kOneSetRowTexts[row - 1];
         SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), LimitsText(textId) + suffix);
-        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), FormatForCell(values[static_cast<size_t>(row - 1)], round));
+        FillCell(row, values[static_cast<size_t>(row - 1)], round);
     }
-    // The limit names show whole, with their units.
+    // The limit names show whole, with their units; the grid takes its rows.
     SetColWidth(0, 0, CalcGridColumnTextWidth(this, 0) + kLimitNameMargin);
+    // The window takes the size of the rows and columns, again at every build.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ResizeToFit(static_cast<ROWCOL>(rows), 1);
+    setFixedSize(size());
     EnableRowSizing(FALSE);
     EnableColSizing(FALSE);
+    EnableCellSelection(FALSE);
+    EnableAllCells(TRUE);
+    EnableCells(DWORD{0}, DWORD{0}, DWORD{0}, DWORD{1}, FALSE);
+    EnableCells(DWORD{0}, DWORD{0}, static_cast<DWORD>(rows), DWORD{0}, FALSE);
     LockUpdate(locked);
     Redraw();
+    SetNotifications(notifications);
 }
 
-bool CSPCLimitsGrid::ReadCell(int row, double& value) const
+bool CSPCLimitsGrid::ReadCell(int row, double& value)
 {
-    const CUnitsFormatter& units = *m_pUnits;
-    const std::string text = GetCellText(row, 1).GetString();
+    const auto r = static_cast<ROWCOL>(row);
     if (m_nValueKind == 2) {
-        std::int64_t milliseconds = 0;
-        if (!units.ParseTimeText(text, milliseconds, true, 0))
+        long long milliseconds = 0;
+        if (!GetCellTimeValue(r, 1, milliseconds))
             return false;
         value = static_cast<double>(milliseconds);
         return true;
     }
-    double shown = 0;
-    if (!units.ParseDouble(text, shown))
+    int error = 0;
+    const double shown = GetCellDoubleValue(r, 1, error);
+    if (error)
         return false;
-    if (m_nValueKind == 0 || m_nValueKind == 1)
-        value = CSPCWizSelectLimits::FromDisplay(m_nValueKind, shown, &units);
-    else if (spc_limits_grid::IsSlopeKind(m_nValueKind))
-        value = units.ConvertSlopeFromDisplay(m_nValueKind == 4 && shown > 0 ? -shown : shown, false, 0);
-    else if (m_nValueKind == 9)
-        value = shown * 60000.0;
-    else
-        value = shown;
+    value = FromCellValue(shown);
     return true;
 }
 
@@ -264,6 +374,8 @@ void CSPCLimitsGridZAV::SetUpGrid(bool round)
     if (m_pUnits == nullptr)
         return;
     const CUnitsFormatter& units = *m_pUnits;
+    const DWORD notifications = GetNotifications();
+    EnableNotification(GXNB_STYLECHANGED, FALSE);
     const BOOL locked = LockUpdate(TRUE);
     if (GetRowCount() > 0)
         DeleteRows(1, static_cast<ROWCOL>(GetRowCount()));
@@ -279,27 +391,45 @@ void CSPCLimitsGridZAV::SetUpGrid(bool round)
     int width = 0;
     if (GetResourceListInt(3, kColumnWidthList, &width) || GetResourceListInt(0, kColumnWidthList, &width))
         SetColWidth(1, 2, width);
-    const int decimals = round ? 0 : std::max(0, units.GetTemperatureDecimals());
+    const CProductLimits& limits = ProductLimitsOf(units);
+    const double lowest = units.ConvertTemperatureForDisplay(limits.GetMinimumTemperature());
+    const double highest = units.ConvertTemperatureForDisplay(limits.GetMaximumTemperature());
+    const int timeType = TimeFormatToGridTimeType(units.GetTimeUnit());
     for (int row = 1; row <= 5; ++row) {
         const size_t index = static_cast<size_t>(row - 1);
-        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), LimitsText(kTwoSetRowTexts[row - 1]));
+        const auto r = static_cast<ROWCOL>(row);
+        SetValueRange(CGXRange(r, 0), LimitsText(kTwoSetRowTexts[row - 1]));
         double shown = units.ConvertTemperatureForDisplay(
             index < m_initialTemperatures.size() ? m_initialTemperatures[index] : 0.0);
         if (round)
             shown = std::round(shown);
-        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1),
-                      CString(QString::number(shown, 'f', decimals).toUtf8().constData()));
+        MakeCellANumberEdit(r, 1, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+        SetNumberEditDecimalPlaces(r, 1, static_cast<WORD>(std::max(0, units.GetTemperatureDecimals())));
+        SetNumberEditRange(r, 1, lowest, highest);
+        SetCellValue(r, 1, shown);
         auto milliseconds =
-            static_cast<std::int64_t>(std::llround(index < m_initialTimes.size() ? m_initialTimes[index] : 0.0));
+            static_cast<long long>(std::llround(index < m_initialTimes.size() ? m_initialTimes[index] : 0.0));
         if (round && milliseconds > 999)
             milliseconds = (milliseconds + 500) / 1000 * 1000;
-        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 2), CString(units.FormatTime(milliseconds).c_str()));
+        MakeCellATime(r, 2, 1, timeType);
+        SetTimeEditRange(r, 2, limits.GetMinimumTime(), limits.GetMaximumTime());
+        SetCellValue(r, 2, milliseconds, 0LL, 0LL);
     }
     SetColWidth(0, 0, CalcGridColumnTextWidth(this, 0) + kLimitNameMargin);
+    // The window takes the size of the rows and columns, again at every build.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ResizeToFit(5, 2);
+    setFixedSize(size());
     EnableRowSizing(FALSE);
     EnableColSizing(FALSE);
+    EnableCellSelection(FALSE);
+    EnableAllCells(TRUE);
+    EnableCells(DWORD{0}, DWORD{0}, DWORD{0}, DWORD{2}, FALSE);
+    EnableCells(DWORD{0}, DWORD{0}, DWORD{5}, DWORD{0}, FALSE);
     LockUpdate(locked);
     Redraw();
+    SetNotifications(notifications);
 }
 
 void CSPCLimitsGridZAV::ReadValues()
@@ -310,11 +440,11 @@ void CSPCLimitsGridZAV::ReadValues()
     if (m_pUnits == nullptr || GetRowCount() < 5)
         return;
     std::vector<double> temperatures, times;
-    for (int row = 1; row <= 5; ++row) {
-        double shown = 0;
-        std::int64_t milliseconds = 0;
-        if (!m_pUnits->ParseDouble(GetCellText(row, 1).GetString(), shown)
-            || !m_pUnits->ParseTimeText(GetCellText(row, 2).GetString(), milliseconds, true, 0))
+    for (ROWCOL row = 1; row <= 5; ++row) {
+        int error = 0;
+        const double shown = GetCellDoubleValue(row, 1, error);
+        long long milliseconds = 0;
+        if (error || !GetCellTimeValue(row, 2, milliseconds))
             return;
         temperatures.push_back(m_pUnits->ConvertTemperatureFromDisplay(shown));
         times.push_back(static_cast<double>(milliseconds));

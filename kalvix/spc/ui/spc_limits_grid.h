@@ -54,8 +54,14 @@ public:
 
 private:
     int RowCount() const { return m_bTwoSets ? 5 : 3; }
-    CString FormatForCell(double value, bool round) const;
-    bool ReadCell(int row, double& value) const;
+    // A kept value as the cell shows it and back, the cell's decimals and
+    // the range it takes, in the shown unit (times in milliseconds).
+    double ToCellValue(double value, bool round) const;
+    double FromCellValue(double shown) const;
+    int CellDecimals() const;
+    void CellRange(double& lowest, double& highest) const;
+    void FillCell(int row, double value, bool round);
+    bool ReadCell(int row, double& value);
 
     std::vector<double> m_initialOneSet = std::vector<double>(3, 0.0);
     std::vector<double> m_initialTwoSets = std::vector<double>(5, 0.0);

@@ -16,6 +16,7 @@
 
 namespace spc_wizard {
 constexpr int kDefaultPicture = 3115;
+constexpr UINT kBrowserCloseText = 42521;
 constexpr UINT kWaveSolderRunsOnly = 2717;
 constexpr int kZavFirstTitle = 24061;
 constexpr int kZavSecondTitle = 24062;
@@ -30,8 +31,10 @@ CSPCWizard::CSPCWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, C
     m_bShowHeader = 1;
     m_strHeaderText = m_strTitlePrefix;
     // Browsing runs needs only the button that closes the wizard.
-    if (mode == 9)
+    if (mode == 9) {
         m_nButtonMode = 2;
+        SetSingleButtonText(LoadWizardString(spc_wizard::kBrowserCloseText));
+    }
 }
 
 CSPCWizard::~CSPCWizard() = default;
@@ -234,6 +237,25 @@ void CSPCWizard::ApplyToTrendAnalysis()
         }
         m_pTrend->SetFileList(files, false);
     }
+}
+
+namespace spc_wizard {
+CSPCWizard::AnalysisQuery& AnalysisQueryOf()
+{
+    static CSPCWizard::AnalysisQuery query;
+    return query;
+}
+} // namespace spc_wizard
+
+void CSPCWizard::SetAnalysisQuery(AnalysisQuery query)
+{
+    spc_wizard::AnalysisQueryOf() = std::move(query);
+}
+
+bool CSPCWizard::IsAnalysisShown(int kind, int subtype, int type)
+{
+    const AnalysisQuery& query = spc_wizard::AnalysisQueryOf();
+    return !query || query(kind, subtype, type);
 }
 
 int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, bool zavInstallation,

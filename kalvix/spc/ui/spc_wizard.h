@@ -79,6 +79,15 @@ public:
     // yet known); otherwise tells the user and answers false.
     bool CheckRunTypes(int selectionId);
 
+    // The user's customisation: whether an analysis (set kind, subtype and
+    // analysis type) is shown; every one without a query.
+    using AnalysisQuery = std::function<bool(int kind, int subtype, int type)>;
+    static void SetAnalysisQuery(AnalysisQuery query);
+    static bool IsAnalysisShown(int kind, int subtype, int type);
+
+    // The text of the one button the run browser has.
+    void SetSingleButtonText(const CString& text) { m_strFinishText = text; }
+
     int GetMode() const { return m_nMode; }
     CSimpleTrendAnalysis* GetTrendAnalysis() const { return m_pTrend; }
     CGlobalOptions* GetOptions() const { return m_pOptions; }

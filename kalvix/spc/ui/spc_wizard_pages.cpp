@@ -10,7 +10,14 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
@@ -45,6 +52,8 @@
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/folder_dialog.h"
+#include "kalvix/storage/ui/path_window.h"
+#include "kalvix/dialogs/run_file_names.h"
 #include "kalvix/storage/file_list.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
@@ -54,6 +63,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -65,6 +75,7 @@
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,8 +93,11 @@ constexpr UINT kToNotAfterFrom = 2706;
 constexpr UINT kFolderMissing = 2568;
 constexpr UINT kNoRunFound = 2800;
 constexpr UINT kNoSelection = 781;
+constexpr UINT kNoResultShown = 1060;
+constexpr UINT kRunBrowserTitle = 2797;
+constexpr UINT kRunBrowserNote = 32985;
+constexpr UINT kRunPagePicture = 3113;
 constexpr UINT kPeriodCountRange = 39202;
-constexpr UINT kUnreadableDate = 39203;
 constexpr UINT kLimitNotNumber = 39204;
 constexpr UINT kOrdinaryFamily = 39200;
 constexpr UINT kSurveyFamily = 39201;
@@ -129,15 +143,22 @@ QString ToQt(const CString& text)
     return QString::fromUtf8(text.GetString());
 }
 
-// A date typed as year-month-day; invalid when it is not one.
-COleDateTime ParseDay(const QString& text, int hour, int minute, int second)
+// The units the run page reads and shows dates in: the application's.
+const CUnitsFormatter& RunPageUnits()
 {
-    const QDate day = QDate::fromString(text.trimmed(), Qt::ISODate);
+    static const CUnitsFormatter kDefaultUnits;
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    return units != nullptr ? *units : kDefaultUnits;
+}
+
+// A day typed in the user's short date format, from its start or to its
+// end; invalid (with the message saying how to type it) when it is not one.
+COleDateTime ParseDay(const QString& text, bool endOfDay, CFieldMessage& message)
+{
     COleDateTime date;
-    if (!day.isValid())
+    if (!RunPageUnits().ReadDateField(text.trimmed().toStdString(), date, endOfDay, &message))
         date.SetStatus(COleDateTime::invalid);
-    else
-        date.SetDateTime(day.year(), day.month(), day.day(), hour, minute, second);
     return date;
 }
 
@@ -145,7 +166,15 @@ QString FormatDay(const COleDateTime& date)
 {
     if (date.GetStatus() != COleDateTime::valid)
         return QString();
-    return QDate(date.GetYear(), date.GetMonth(), date.GetDay()).toString(Qt::ISODate);
+    return QString::fromStdString(RunPageUnits().FormatDate(date));
+}
+
+// How a date is typed, from the user's short date format, in lower case.
+QString DateHint()
+{
+    const CUnitsFormatter& units = RunPageUnits();
+    return QStringLiteral("(%1)").arg(
+        QString::fromStdString(units.GetDatePictureHint(units.GetShortDateFormat())).toLower());
 }
 } // namespace spc_wizard_pages
 
@@ -207,8 +236,13 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     }
     folderRow->addWidget(browse);
     form->addRow(kind == 0 ? QStringLiteral("Folder of the runs:") : QStringLiteral("Reference run:"), folderRow);
-    if (kind == 1)
+    if (kind == 1) {
+        // The reference run's path, shortened to the field; whole in its tip.
         m_folder->setReadOnly(true);
+        CreateToolTips();
+        AddToolTip(m_folder, CString());
+        m_folder->installEventFilter(this);
+    }
     auto* sub = new QCheckBox(QStringLiteral("Include its sub-folders"), this);
     AddControl(sub, IDC_SPC_SUBFOLDERS);
     if (kind == 0)
@@ -230,7 +264,7 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     betweenRow->addWidget(m_from);
     betweenRow->addWidget(new QLabel(QStringLiteral("to"), this));
     betweenRow->addWidget(m_to);
-    betweenRow->addWidget(new QLabel(QStringLiteral("(yyyy-mm-dd)"), this));
+    betweenRow->addWidget(new QLabel(spc_wizard_pages::DateHint(), this));
     betweenRow->addStretch();
     layout->addLayout(betweenRow);
     auto* periodRow = new QHBoxLayout;
@@ -312,6 +346,10 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     buttons->addWidget(undo);
     buttons->addStretch();
     if (wizard->GetMode() == 9) {
+        auto* note = new QLabel(ToQt(LoadWizardString(kRunBrowserNote)), this);
+        note->setWordWrap(true);
+        AddControl(note, IDC_SPC_BROWSER_NOTE);
+        layout->insertWidget(0, note);
         auto* print = new QPushButton(QStringLiteral("Print List"), this);
         AddControl(print, IDC_SPC_PRINT_LIST);
         buttons->addWidget(print);
@@ -322,6 +360,10 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         connect(open, &QPushButton::clicked, this, [this] { OpenSelectedRun(); });
     }
     layout->addLayout(buttons);
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_SPC_RUN_PAGE_PICTURE);
+    layout->addWidget(picture, 0, Qt::AlignLeft);
+    m_pPicture = SetDlgItemBitmap(this, IDC_SPC_RUN_PAGE_PICTURE, kRunPagePicture, TRUE);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(remove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
@@ -339,6 +381,7 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         if (kind != 0) {
             criteria.m_bManualSelection = 0;
             m_strReferencePath = trend->GetSearchString(0);
+            m_strReferenceText = m_strReferencePath;
         }
         wizard->ClearRuns();
         for (int i = 0; i < trend->GetFileCount(); ++i) {
@@ -390,6 +433,8 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     ShowRuns();
 }
 
+CSPCWizFileSelectionDlg::~CSPCWizFileSelectionDlg() = default;
+
 CString CSPCWizFileSelectionDlg::DefaultSearchFolder(CGlobalOptions* options, bool zavInstallation)
 {
     if (options == nullptr)
@@ -438,13 +483,15 @@ bool CSPCWizFileSelectionDlg::ReadCriteria()
     int count = 0;
     if (IsDlgButtonChecked(IDC_SPC_BETWEEN_DATES)) {
         // The from day from its start, the to day to its end.
-        from = ParseDay(m_from->text(), 0, 0, 0);
-        to = ParseDay(m_to->text(), 23, 59, 59);
+        CFieldMessage message;
+        from = ParseDay(m_from->text(), false, message);
+        if (from.GetStatus() == COleDateTime::valid)
+            to = ParseDay(m_to->text(), true, message);
         QLineEdit* unreadable = from.GetStatus() != COleDateTime::valid ? m_from
                                 : to.GetStatus() != COleDateTime::valid ? m_to
                                                                         : nullptr;
         if (unreadable != nullptr) {
-            Tell(kUnreadableDate);
+            AfxMessageBox(CString(message.text.c_str()), MB_OK | MB_ICONEXCLAMATION);
             unreadable->setFocus();
             return false;
         }
@@ -596,6 +643,8 @@ bool CSPCWizFileSelectionDlg::ChooseReferenceRun(const CString& path)
     }
     if (path == m_strReferencePath)
         return true;
+    // The run's name with the extension of its kind, in the folder chosen.
+    m_strReferenceText = BuildVekfileFileName(path, loaded->GetRunType(), path);
     m_pSpc->SetReferenceRun(std::move(loaded));
     m_strReferencePath = path;
     if (m_references != nullptr) {
@@ -625,8 +674,16 @@ void CSPCWizFileSelectionDlg::ShowReference()
 {
     if (ListKind() != 1)
         return;
-    m_folder->setText(spc_wizard_pages::ToQt(m_strReferencePath));
-    m_folder->setToolTip(spc_wizard_pages::ToQt(m_strReferencePath));
+    m_folder->setText(spc_wizard_pages::ToQt(FitPathToWindow(m_strReferenceText, m_folder)));
+    UpdateToolTipText(m_folder, m_strReferenceText);
+}
+
+bool CSPCWizFileSelectionDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // The shortened path follows the field's width.
+    if (watched == m_folder && event->type() == QEvent::Resize)
+        ShowReference();
+    return CSPCWizardPage::eventFilter(watched, event);
 }
 
 void CSPCWizFileSelectionDlg::OnAdvanced()
@@ -857,6 +914,12 @@ int CSPCWizFileSelectionDlg::IsPageComplete(BOOL isCurrent)
 
 void CSPCWizFileSelectionDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
+    // Browsing runs: the wizard is the run browser and goes nowhere else.
+    if (activate && m_pSpc->GetMode() == 9) {
+        m_pSpc->setWindowTitle(spc_wizard_pages::ToQt(LoadWizardString(spc_wizard_pages::kRunBrowserTitle)));
+        m_pSpc->EnableNext(FALSE);
+        m_pSpc->EnableFinish(FALSE);
+    }
     if (activate || !forward)
         return;
     m_pSpc->LoadSampleRun();
@@ -910,7 +973,9 @@ constexpr std::int64_t kLongestSelectionTimeMs = 604800000;
 constexpr double kInversionCelsius = CQIAnalysisParameters::kInversionTemperature;
 constexpr double kWidestQuartzBandCelsius = 100.0;
 constexpr UINT kTimeRowLabel = 39210;
-constexpr UINT kLevelRowLabel = 39211;
+constexpr UINT kFixturePicture = 1579;
+constexpr UINT kFixturePictureText = 42520;
+constexpr UINT kGridFaceName = 510;
 constexpr UINT kQuartzAboveLabel = 39212;
 constexpr UINT kQuartzUpToLabel = 39213;
 constexpr UINT kQuartzBelowLabel = 39214;
@@ -1106,18 +1171,27 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
     const bool solar = wizard->GetOptions() != nullptr && wizard->GetOptions()->GetProductFamily() == kFamilySolar;
     for (int id : SelectionsOfMode(pageMode, waveSolder, solar))
-        m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
+        if (IsSelectionShown(id, pageMode))
+            m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
+    // With every result hidden the list says so and there is no going on.
+    if (m_selection->count() == 0)
+        m_selection->addItem(ToQt(LoadWizardString(kNoResultShown)), 0);
     layout->addWidget(m_selection);
 
+    // The levels, ranges or cure schedules, centred under the result; the
+    // time row follows them.
+    m_gridHolder = new QWidget(this);
+    m_gridHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* holder = new QHBoxLayout(m_gridHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addStretch();
+    holder->addStretch();
+    layout->addWidget(m_gridHolder);
     auto* time = new QLineEdit(this);
     AddControl(time, IDC_SPC_SELECTION_TIME);
     m_timeRow = MakeEditRow(this, ToQt(LoadWizardString(kTimeRowLabel)), time,
                             QString::fromStdString(units.GetTimeUnitText()));
     layout->addWidget(m_timeRow);
-    auto* level = new QLineEdit(this);
-    AddControl(level, IDC_SPC_SELECTION_LEVEL);
-    m_levelRow = MakeEditRow(this, ToQt(LoadWizardString(kLevelRowLabel)), level, temperatureUnit);
-    layout->addWidget(m_levelRow);
 
     m_quartzRow = new QWidget(this);
     auto* quartz = new QGridLayout(m_quartzRow);
@@ -1237,6 +1311,20 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     // result is being changed.
     note->setVisible(pageMode == 2 && !waveSolder);
     layout->addStretch();
+    // Where the wave-solder results' probes sit, at the bottom of the page.
+    auto* picture = new QLabel(this);
+    picture->setAlignment(Qt::AlignCenter);
+    m_picture = picture;
+    AddControl(picture, IDC_SPC_SELECTION_PICTURE);
+    layout->addWidget(picture);
+    m_pPicture = SetDlgItemBitmap(this, IDC_SPC_SELECTION_PICTURE, kFixturePicture, TRUE);
+    auto* pictureText = new QLabel(ToQt(LoadWizardString(kFixturePictureText)), this);
+    pictureText->setWordWrap(true);
+    m_pictureText = pictureText;
+    AddControl(pictureText, IDC_SPC_SELECTION_PICTURE_TEXT);
+    layout->addWidget(pictureText);
+    picture->hide();
+    pictureText->hide();
     connect(contactLevel, &QCheckBox::toggled, this,
             [this](bool on) { EnableDlgItem(IDC_SPC_CONTACT_TEMPERATURE, on); });
     connect(wholeOven, &QRadioButton::toggled, this, [this] { OnZoneModeChanged(); });
@@ -1255,6 +1343,8 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
 
 CSPCWizSelectAnalysis::~CSPCWizSelectAnalysis()
 {
+    // The grid edits the parameters and levels: it goes first.
+    delete m_pGrid;
     delete m_pParameters;
 }
 
@@ -1308,6 +1398,7 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
     if (id == 0)
         return;
     const CUnitsFormatter& units = UnitsOrDefault(m_pUnits);
+    HideParameterControls();
     delete m_pParameters;
     m_nSelectionId = id;
     m_pParameters = CreateSelectionParameters(id, units.GetTemperatureUnit());
@@ -1315,23 +1406,22 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
     // sample run's recipe proposes them.
     const bool loaded = !KeepsClassDefaults(id) && LoadExistingParameters();
     const CRecipe* recipe = m_pSpc->GetSampleRun() != nullptr ? m_pSpc->GetSampleRun()->GetRecipe() : nullptr;
-    const bool recipeLevels = !TakesOnlyExistingParameters(id) && !m_pSpc->m_bZavInstallation;
-    if (!loaded && !KeepsClassDefaults(id) && (!HasLevel() || recipeLevels))
+    // The single-level results never take the recipe's; a ZAV installation's
+    // levels start at its own default.
+    const bool recipeLevels = !HasLevel() || !m_pSpc->m_bZavInstallation;
+    if (!loaded && !KeepsClassDefaults(id) && !TakesOnlyExistingParameters(id) && recipeLevels)
         LoadRecipeDefaults(recipe);
     if (m_pParameters != nullptr && !IsZoneSelection(id)) {
         CZoneCalculation wholeOven;
         wholeOven.SetCalculationType(CZoneCalculation::typeWholeRun);
         m_pParameters->SetZoneCalculation(wholeOven);
     }
-    if (HasLevel()) {
-        auto* levels = static_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters);
-        const bool above = id != 33443;
-        if (levels->GetLevelCount() == 0)
-            levels->AddLevel(DefaultLevel(id, m_pSpc->m_bZavInstallation, units.GetTemperatureUnit()), above ? 1 : 0, -1);
-        levels->TruncateLevels(1);
-        levels->SetLevelAbove(0, id == 33465 || above ? 1 : 0);
-        SetDlgItemText(IDC_SPC_SELECTION_LEVEL, CString(FormatTemperatureText(levels->GetLevel(0)).toUtf8().constData()));
-    }
+    if (HasLevelGrid(id))
+        ShowLevelGrid();
+    else if (HasRangeGrid(id))
+        ShowRangeGrid();
+    else if (id == 33449)
+        ShowCureScheduleGrid();
     if (HasTimeRow())
         SetDlgItemText(IDC_SPC_SELECTION_TIME, CString(units.FormatTime(GetSelectionTime(id, m_pParameters)).c_str()));
     if (id == 33456 || id == 33458) {
@@ -1387,7 +1477,9 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
 void CSPCWizSelectAnalysis::ShowParameterControls()
 {
     m_timeRow->setVisible(HasTimeRow());
-    m_levelRow->setVisible(HasLevel());
+    m_gridHolder->setVisible(m_pGrid != nullptr);
+    m_picture->setVisible(ShowsFixturePicture(m_nSelectionId));
+    m_pictureText->setVisible(ShowsFixturePicture(m_nSelectionId));
     m_quartzRow->setVisible(IsQuartzInversion());
     m_f0Row->setVisible(m_nSelectionId == 33451);
     m_areaRow->setVisible(m_nSelectionId == 33481);
@@ -1395,6 +1487,201 @@ void CSPCWizSelectAnalysis::ShowParameterControls()
     m_contactRow->setVisible(m_nSelectionId == 33456);
     m_parallelismRow->setVisible(m_nSelectionId == 33458);
     m_zoneRow->setVisible(IsZoneSelection(m_nSelectionId) && !m_zoneGroups.empty());
+}
+
+void CSPCWizSelectAnalysis::HideParameterControls()
+{
+    for (QWidget* row : {m_timeRow, m_gridHolder, m_quartzRow, m_f0Row, m_areaRow, m_bandRow, m_contactRow,
+                         m_parallelismRow, m_zoneRow, m_picture, m_pictureText})
+        row->hide();
+    // The grid goes with its selection; the levels it edited too.
+    delete m_pGrid;
+    m_pGrid = nullptr;
+    m_pLevels.reset();
+}
+
+bool CSPCWizSelectAnalysis::IsSelectionShown(int selectionId, int pageMode)
+{
+    if (pageMode == 6 || pageMode == 8)
+        return true;
+    switch (selectionId) {
+    // The results of the one feature entry.
+    case 33465: case 33441: case 33591: case 33592: case 24215: return CSPCWizard::IsAnalysisShown(1, 1, 99);
+    default: break;
+    }
+    if (IsWaveSolderRunSelection(selectionId))
+        return CSPCWizard::IsAnalysisShown(0, 4, 23);
+    return CSPCWizard::IsAnalysisShown(0, 0, GetSelectionAnalysisType(selectionId) & 0xFFFF);
+}
+
+bool CSPCWizSelectAnalysis::HasLevelGrid(int selectionId)
+{
+    return spc_analysis_page::IsLevelSelection(selectionId) || selectionId == 33592 || selectionId == 24215;
+}
+
+bool CSPCWizSelectAnalysis::HasRangeGrid(int selectionId)
+{
+    switch (selectionId) {
+    case 24193: case 24194: case 33444: case 33445: case 33464: return true;
+    default: return false;
+    }
+}
+
+bool CSPCWizSelectAnalysis::ShowsFixturePicture(int selectionId)
+{
+    return selectionId == 33452 || selectionId == 33457 || selectionId == 33458 || selectionId == 33463;
+}
+
+void CSPCWizSelectAnalysis::PlaceGrid(CGXGrid* grid)
+{
+    m_pGrid = grid;
+    AddControl(grid, IDC_SPC_SELECTION_GRID);
+    grid->setFrameShape(QFrame::StyledPanel);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Between the two stretches of the holder.
+    static_cast<QHBoxLayout*>(m_gridHolder->layout())->insertWidget(1, grid, 1);
+}
+
+void CSPCWizSelectAnalysis::FitGrid(CGXGrid* grid)
+{
+    // The grid keeps the height of its rows and is as wide as its columns,
+    // or as the page with a scroll bar under the rows.
+    const QSize fit = grid->size();
+    const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+    const int room = width() - margins.left() - margins.right();
+    const int bar = fit.width() > room ? grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    grid->setMaximumWidth(fit.width());
+    grid->setFixedHeight(fit.height() + bar);
+}
+
+void CSPCWizSelectAnalysis::ShowLevelGrid()
+{
+    using namespace spc_analysis_page;
+    const CUnitsFormatter& units = UnitsOrDefault(m_pUnits);
+    const int id = m_nSelectionId;
+    const bool single = IsSingleLevelSelection(id);
+    const int above = id != 33443 ? 1 : 0;
+    m_pLevels = std::make_unique<CTimeAtMeasurementAnalysisParameters>();
+    auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(m_pParameters);
+    // A slope keeps one level: above a temperature (24215) or the liquidus.
+    auto slopeLevel = [id](const CSlopeAnalysisParameters& s) {
+        return id == 24215 ? s.GetReferenceTemperature() : s.GetThresholdTemperature();
+    };
+    auto fill = [&] {
+        if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(m_pParameters)) {
+            for (int i = 0; i < levels->GetLevelCount(); ++i)
+                m_pLevels->AddLevel(levels->GetLevel(i), levels->IsLevelAbove(i), levels->GetLevelZone(i));
+        } else if (slope != nullptr && slopeLevel(*slope) != 0) {
+            m_pLevels->AddLevel(slopeLevel(*slope), above, -1);
+        }
+    };
+    fill();
+    if (m_pLevels->GetLevelCount() == 0)
+        m_pLevels->AddLevel(DefaultLevel(id, m_pSpc->m_bZavInstallation, units.GetTemperatureUnit()), above, -1);
+    if (single)
+        m_pLevels->TruncateLevels(1);
+    m_pLevels->SetLevelAbove(0, single ? 1 : above);
+    auto* grid = new CThresholdGrid;
+    grid->Initialize();
+    ApplyOptionsGridFont(grid, kGridFaceName, TRUE);
+    grid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(&units);
+    grid->m_pLevels = m_pLevels.get();
+    // The result decides above or below; nothing is shown per level.
+    grid->m_bShowDirectionColumn = 0;
+    grid->m_bShowFlagColumns = 0;
+    grid->m_bShowZoneColumn = 0;
+    grid->m_nMaxLevelRows = single ? 1 : 5;
+    PlaceGrid(grid);
+    grid->FillLevels();
+    FitGrid(grid);
+}
+
+void CSPCWizSelectAnalysis::ShowRangeGrid()
+{
+    const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
+    auto* ranges = m_nSelectionId == 33464 ? &static_cast<CWaveSolderAnalysisParameters*>(m_pParameters)->m_rise
+                                           : dynamic_cast<CRiseFallAnalysisParameters*>(m_pParameters);
+    if (ranges == nullptr)
+        return;
+    if (ranges->GetRangeCount() == 0) {
+        // 50 to 150 degrees C, or 130 to 310 degrees F.
+        CRiseFallRange range;
+        const bool celsius = units.GetTemperatureUnit() == 0;
+        range.SetLow(celsius ? 50.0 : 54.45);
+        range.SetHigh(celsius ? 150.0 : 154.45);
+        ranges->AddRange(range);
+    }
+    auto* grid = new CRangeGrid;
+    grid->Initialize();
+    ApplyOptionsGridFont(grid, spc_analysis_page::kGridFaceName, TRUE);
+    grid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(&units);
+    grid->m_pRiseFallParameters = ranges;
+    grid->m_bShowDisplayColumns = 0;
+    PlaceGrid(grid);
+    grid->FillGrid();
+    FitGrid(grid);
+    // The lower temperature stays below the upper one as the user types.
+    connect(grid, &CGXGrid::styleChangeNotification, this, [grid](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
+        if (change == nullptr || change->nRow == 0)
+            return;
+        grid->OnCellStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
+        if (result != nullptr)
+            *result = 1;
+    });
+}
+
+void CSPCWizSelectAnalysis::ShowCureScheduleGrid()
+{
+    const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
+    auto* schedules = static_cast<CVantrelValueAnalysisParameters*>(m_pParameters);
+    if (schedules->GetCureScheduleCount() == 0) {
+        schedules->AddCureSchedule(CCureSchedule(units.GetTemperatureUnit() == 0 ? 1 : 0));
+        schedules->SetSelectedCureSchedule(0);
+    }
+    auto* grid = new CCureScheduleGrid;
+    grid->Initialize();
+    ApplyOptionsGridFont(grid, spc_analysis_page::kGridFaceName, TRUE);
+    grid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(&units);
+    grid->m_pCureParameters = schedules;
+    grid->m_pVekfile = m_pSpc->GetSampleRun();
+    grid->m_bShowEditButtons = 0;
+    grid->m_nMaxScheduleRows = 2;
+    PlaceGrid(grid);
+    grid->FillSchedules();
+    FitGrid(grid);
+}
+
+bool CSPCWizSelectAnalysis::StoreGrid()
+{
+    if (m_pGrid == nullptr)
+        return true;
+    m_pGrid->TransferCurrentCell();
+    if (auto* levels = dynamic_cast<CThresholdGrid*>(m_pGrid)) {
+        levels->StoreLevels();
+        if (m_pLevels->GetLevelCount() == 0)
+            return true;
+        if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters)) {
+            // Above or below is the result's, not the grid's.
+            const int above = IsSingleLevelSelection(m_nSelectionId) || m_nSelectionId != 33443 ? 1 : 0;
+            timeAt->ClearLevels();
+            for (int i = 0; i < m_pLevels->GetLevelCount(); ++i)
+                timeAt->AddLevel(m_pLevels->GetLevel(i), above, m_pLevels->GetLevelZone(i));
+        } else if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(m_pParameters)) {
+            if (m_nSelectionId == 24215)
+                slope->SetReferenceTemperature(m_pLevels->GetLevel(0));
+            else
+                slope->SetThresholdTemperature(m_pLevels->GetLevel(0));
+        }
+    } else if (auto* ranges = dynamic_cast<CRangeGrid*>(m_pGrid)) {
+        ranges->StoreRanges();
+    } else if (auto* schedules = dynamic_cast<CCureScheduleGrid*>(m_pGrid)) {
+        schedules->StoreSchedules();
+        if (!schedules->ValidateSchedules()) {
+            schedules->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CSPCWizSelectAnalysis::IsZoneSelection(int selectionId)
@@ -1595,6 +1882,8 @@ bool CSPCWizSelectAnalysis::StoreParameters()
             control->setFocus();
         return false;
     };
+    if (!StoreGrid())
+        return false;
     if (HasTimeRow()) {
         std::int64_t milliseconds = 0;
         const std::string text = GetDlgItemText(IDC_SPC_SELECTION_TIME).GetString();
@@ -1602,13 +1891,6 @@ bool CSPCWizSelectAnalysis::StoreParameters()
             || !units.CheckTimeRange(milliseconds, kShortestSelectionTimeMs, kLongestSelectionTimeMs, false, 0, &message))
             return refuse(IDC_SPC_SELECTION_TIME);
         SetSelectionTime(m_nSelectionId, m_pParameters, milliseconds);
-    }
-    if (HasLevel()) {
-        double celsius = 0;
-        const std::string text = GetDlgItemText(IDC_SPC_SELECTION_LEVEL).GetString();
-        if (!units.ReadTemperatureField(text, celsius, true, &message))
-            return refuse(IDC_SPC_SELECTION_LEVEL);
-        static_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters)->SetLevel(0, celsius);
     }
     if (IsQuartzInversion()) {
         const int controls[2] = {IDC_SPC_QI_UPPER_DISTANCE, IDC_SPC_QI_LOWER_DISTANCE};
@@ -1716,6 +1998,8 @@ void CSPCWizSelectAnalysis::OnActivatePage(BOOL activate, BOOL forward)
     // Coming forward the defaults follow the sample run of the runs chosen.
     if (activate && forward && m_pSpc->LoadSampleRun())
         OnAnalysisChanged();
+    if (activate && SelectedId() == 0 && GetWizard() != nullptr)
+        GetWizard()->EnableNext(FALSE);
     if (activate)
         m_selection->setFocus();
     if (!activate && forward)
@@ -1724,7 +2008,7 @@ void CSPCWizSelectAnalysis::OnActivatePage(BOOL activate, BOOL forward)
 
 int CSPCWizSelectAnalysis::IsPageComplete(BOOL isCurrent)
 {
-    if (m_selection->currentIndex() < 0) {
+    if (m_selection->currentIndex() < 0 || SelectedId() == 0) {
         if (isCurrent)
             Tell(spc_wizard_pages::kNoSelection);
         return 0;
@@ -1753,8 +2037,11 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     layout->addWidget(m_selectionName);
     m_pGrid = new CSPCLimitsGrid(this);
     m_pGrid->Initialize();
+    ApplyOptionsGridFont(m_pGrid, spc_analysis_page::kGridFaceName, TRUE);
+    m_pGrid->setFrameShape(QFrame::StyledPanel);
     AddControl(m_pGrid, IDC_SPC_LIMITS_GRID);
-    layout->addWidget(m_pGrid, 1);
+    // The grid takes the size of its rows.
+    layout->addWidget(m_pGrid, 0, Qt::AlignHCenter);
     auto* one = new QRadioButton(QStringLiteral("One set of limits"), this);
     auto* two = new QRadioButton(QStringLiteral("Two sets of limits (warning limits inside the alarm limits)"), this);
     AddControl(one, IDC_SPC_ONE_SET);
@@ -1770,6 +2057,7 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     auto* remember = new QCheckBox(QStringLiteral("Remember these limits"), this);
     AddControl(remember, IDC_SPC_REMEMBER_LIMITS);
     layout->addWidget(remember);
+    layout->addStretch();
     if (wizard->GetOptions() != nullptr)
         remember->setChecked(wizard->GetOptions()->GetRememberSPCLimits() != 0);
     IAppServices* services = GetAppServices();
@@ -1974,8 +2262,11 @@ CSPCWizSelectLimitsZAV::CSPCWizSelectLimitsZAV(CSPCWizard* wizard)
     auto* layout = new QVBoxLayout(this);
     m_pGrid = new CSPCLimitsGridZAV(this);
     m_pGrid->Initialize();
+    ApplyOptionsGridFont(m_pGrid, spc_analysis_page::kGridFaceName, TRUE);
+    m_pGrid->setFrameShape(QFrame::StyledPanel);
     AddControl(m_pGrid, IDC_SPC_LIMITS_GRID);
-    layout->addWidget(m_pGrid, 1);
+    // The grid takes the size of its rows.
+    layout->addWidget(m_pGrid, 0, Qt::AlignHCenter);
     IAppServices* services = GetAppServices();
     SetUnits(services != nullptr ? services->GetUnitsFormatter() : nullptr);
 }

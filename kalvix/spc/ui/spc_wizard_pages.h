@@ -6,10 +6,14 @@
 #include "kalvix/spc/file_object.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <memory>
 #include <vector>
 
 class CAnalysisParameters;
+class CBitmap;
+class CGXGrid;
 class COvenZoneGroup;
+class CTimeAtMeasurementAnalysisParameters;
 class CRecipe;
 class CFileListBox;
 class CGlobalOptions;
@@ -53,11 +57,15 @@ inline constexpr int IDC_SPC_REMOVE_ALL = 1654;
 inline constexpr int IDC_SPC_UNDO = 1651;
 inline constexpr int IDC_SPC_PRINT_LIST = 3562;
 inline constexpr int IDC_SPC_OPEN_RUN = 4794;
+inline constexpr int IDC_SPC_BROWSER_NOTE = 100;
+inline constexpr int IDC_SPC_RUN_PAGE_PICTURE = 4863;
 inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
 inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
 inline constexpr int IDC_SPC_SELECTION_TIME = 1898;
-inline constexpr int IDC_SPC_SELECTION_LEVEL = 4845;
+inline constexpr int IDC_SPC_SELECTION_GRID = 4845;
+inline constexpr int IDC_SPC_SELECTION_PICTURE = 2126;
+inline constexpr int IDC_SPC_SELECTION_PICTURE_TEXT = 4873;
 inline constexpr int IDC_SPC_QI_UPPER_DISTANCE = 4741;
 inline constexpr int IDC_SPC_QI_UPPER_TEMPERATURE = 4742;
 inline constexpr int IDC_SPC_QI_LOWER_TEMPERATURE = 4743;
@@ -104,6 +112,7 @@ public:
     // Page mode 0 and 1 ordinary runs (1 changes a trend's runs), 3 and 4
     // the ZAV kind's, 6 and 7 the survey family's.
     CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMode = 0);
+    ~CSPCWizFileSelectionDlg() override;
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int GetPageMode() const { return m_nPageMode; }
@@ -145,6 +154,9 @@ public:
     // Survey runs: the reference run selected in the list.
     void OnReferenceChanged();
     const CString& GetReferencePath() const { return m_strReferencePath; }
+    // The reference run as the ZAV page names it: its whole path, shortened
+    // in the field to the field's width.
+    const CString& GetReferenceText() const { return m_strReferenceText; }
     // The process-file or product filter and whether the trend searches its
     // runs again when opened.
     void OnAdvanced();
@@ -156,6 +168,9 @@ public:
     // ignored), 2 the start, 3 the status; another column than the last
     // sorts ascending, the same again reverses.
     void SortList(int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum EUndo { kAdded = 0, kRemoved = 1, kNothingToUndo = 2 };
@@ -181,6 +196,8 @@ private:
     // The runs handed to the print settings while they print.
     std::vector<SFileObject*> m_printedRuns;
     CString m_strReferencePath;
+    CString m_strReferenceText;
+    std::unique_ptr<CBitmap> m_pPicture;
     int m_bAutoUpdate = 0;
     int m_listAscending[3] = {1, 1, 1};
     int m_gridAscending[3] = {1, 1, 1};
@@ -232,6 +249,18 @@ public:
     static CString FormatZoneRange(int first, int last, const std::vector<COvenZoneGroup>& groups);
     int GetHeatedZoneCount() const { return m_nHeatedZones; }
     void OnZoneModeChanged();
+    // The grid of the selection's levels, ranges or cure schedules; none
+    // for the other selections.
+    CGXGrid* GetParameterGrid() const { return m_pGrid; }
+    // The results edited on a grid: levels (single-level ones take one
+    // level above), ranges, cure schedules.
+    static bool HasLevelGrid(int selectionId);
+    // Whether the user's customisation shows the selection's analysis.
+    static bool IsSelectionShown(int selectionId, int pageMode);
+    static bool IsSingleLevelSelection(int selectionId) { return selectionId == 33465 || selectionId == 33592; }
+    static bool HasRangeGrid(int selectionId);
+    // The wave-solder results whose probes the picture places.
+    static bool ShowsFixturePicture(int selectionId);
 
 private:
     // The trend's own parameters of the same kind, in the edit modes.
@@ -245,6 +274,16 @@ private:
     bool HasLevel() const;
     bool IsQuartzInversion() const;
     void ShowParameterControls();
+    void HideParameterControls();
+    // The grids, built on the selection's parameters.
+    void ShowLevelGrid();
+    void ShowRangeGrid();
+    void ShowCureScheduleGrid();
+    void PlaceGrid(CGXGrid* grid);
+    void FitGrid(CGXGrid* grid);
+    // The grid's rows into the parameters; false (told, focused) when the
+    // cure schedules are refused.
+    bool StoreGrid();
     void UpdateQuartzInversionText();
     // The area's threshold and time window are typed when checked.
     void UpdateAreaControls();
@@ -259,7 +298,13 @@ private:
     int m_nSelectionId = 0;
     QComboBox* m_selection;
     QWidget* m_timeRow;
-    QWidget* m_levelRow;
+    QWidget* m_gridHolder = nullptr;
+    CGXGrid* m_pGrid = nullptr;
+    // The levels the level grid edits.
+    std::unique_ptr<CTimeAtMeasurementAnalysisParameters> m_pLevels;
+    QWidget* m_picture = nullptr;
+    QWidget* m_pictureText = nullptr;
+    std::unique_ptr<CBitmap> m_pPicture;
     QWidget* m_quartzRow;
     QWidget* m_f0Row = nullptr;
     QWidget* m_areaRow = nullptr;

@@ -120,4 +120,36 @@ TEST_F(SpcFileListGridRows, RowsShowTheRunsAndTheGridOwnsThem)
     EXPECT_GT(m_grid->GetRowCount(), 0) << "the visible rows stay";
 }
 
+// The first runs added to an empty list decide the row height: two lines
+// a row when the first run's text is wider than its column, else one; runs
+// added later never change it, and every row has the same height.
+TEST_F(SpcFileListGridRows, TheFirstRunsTextDecidesTheRowHeight)
+{
+    m_grid->SetUnitsFormatter(&m_units);
+    const int single = m_grid->GetSingleRowHeight();
+    const COleDateTime march(2026, 3, 1, 10, 0, 0);
+    const std::string wide(120, 'w');
+    auto heights = [this] {
+        std::vector<int> all;
+        for (int row = 1; row <= static_cast<int>(m_grid->GetRowCount()); ++row)
+            all.push_back(m_grid->GetRowHeight(row));
+        return all;
+    };
+    m_grid->AddFiles({MakeRun(Path("a", (wide + ".vek").c_str()), march)}, true, false);
+    EXPECT_EQ(m_grid->GetCurrentRowHeight(), 2 * single);
+    m_grid->AddFiles({MakeRun(Path("a", "short.vek"), march)}, true, false);
+    EXPECT_EQ(m_grid->GetCurrentRowHeight(), 2 * single) << "a later run keeps the height";
+    for (int height : heights())
+        EXPECT_EQ(height, 2 * single);
+
+    m_grid->ClearFiles();
+    m_grid->AddFiles({MakeRun(Path("a", "short.vek"), march), MakeRun(Path("a", (wide + "2.vek").c_str()), march)},
+                     true, false);
+    EXPECT_EQ(m_grid->GetCurrentRowHeight(), single) << "only the first run's text counts";
+    m_grid->RemoveFile(0, true);
+    EXPECT_EQ(m_grid->GetCurrentRowHeight(), single);
+    for (int height : heights())
+        EXPECT_EQ(height, single);
+}
+
 } // namespace spc_file_list_grid_test

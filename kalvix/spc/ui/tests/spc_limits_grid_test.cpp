@@ -2,6 +2,7 @@
 // user's units and back, the defaults and the order check.
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/spc/ui/spc_limits_grid.h"
 #include "platform/ui/message_box.h"
@@ -17,14 +18,19 @@ struct SLimitsGridFixture
 {
     CUnitsFormatter units;
     std::unique_ptr<CSPCLimitsGrid> grid;
-    SLimitsGridFixture(int kind, bool twoSets, const std::vector<double>& initial, int temperatureUnit = 0)
+    SLimitsGridFixture(int kind, bool twoSets, const std::vector<double>& initial, int temperatureUnit = 0,
+                       int lengthUnit = 0, int timeUnit = 0, bool signedTime = false)
     {
         kalvix::ui::test::App();
         units.SetTemperatureUnit(temperatureUnit);
+        units.SetLengthUnit(lengthUnit);
+        units.SetTimeUnit(timeUnit);
         grid = std::make_unique<CSPCLimitsGrid>();
+        grid->Initialize();
         grid->m_pUnits = &units;
         grid->m_nValueKind = kind;
         grid->m_bTwoSets = twoSets ? 1 : 0;
+        grid->m_bSignedTime = signedTime ? 1 : 0;
         if (twoSets) {
             grid->SetInitialValueCountTwoSets(static_cast<int>(initial.size()));
             for (size_t i = 0; i < initial.size(); ++i)
@@ -49,15 +55,22 @@ TEST(SpcLimitsGrid, ValuesShowInTheUsersUnitsAndComeBack)
         int kind, unit;
         bool twoSets;
         std::vector<double> kept, shown;
+        int lengthUnit = 0, timeUnit = 0;
     } cases[] = {
         {0, 1, false, {100, 90, 80}, {212, 194, 176}},
         {1, 1, false, {10, 5, 0}, {18, 9, 0}},
         {0, 0, false, {200, 150}, {120, 100, 80}},   // two values: the defaults
         {9, 0, false, {15000, 10000, 7500}, {15000, 10000, 7500}},
         {7, 0, true, {200, 150, 100, 75, 50}, {200, 150, 100, 75, 50}},
+        // Millimetres per millisecond as millimetres a minute; lengths in
+        // centimetres; degree milliseconds as degree seconds, Fahrenheit
+        // as a difference.
+        {5, 0, false, {0.008, 0.004, 0.002}, {480, 240, 120}},
+        {6, 0, false, {1800, 1500, 1300}, {180, 150, 130}, 1},
+        {10, 1, false, {15000, 10000, 7500}, {27, 18, 13.5}, 0, 1},
     };
     for (const SUnitCase& c : cases) {
-        SLimitsGridFixture f(c.kind, c.twoSets, c.kept, c.unit);
+        SLimitsGridFixture f(c.kind, c.twoSets, c.kept, c.unit, c.lengthUnit, c.timeUnit);
         ASSERT_EQ(f.grid->GetRowCount(), c.twoSets ? 5 : 3);
         for (size_t i = 0; i < c.shown.size(); ++i)
             EXPECT_NEAR(f.Shown(static_cast<int>(i) + 1), c.shown[i], 1e-6) << "kind " << c.kind << " row " << i + 1;
@@ -69,6 +82,50 @@ TEST(SpcLimitsGrid, ValuesShowInTheUsersUnitsAndComeBack)
             for (size_t i = 0; i < c.kept.size(); ++i)
                 EXPECT_NEAR(f.grid->GetValue(static_cast<int>(i)), c.kept[i], 1e-6) << c.kind;
         }
+    }
+}
+
+// The cells take what the kind allows as the user types it: temperatures
+// within the product limits, plain numbers to their bound, times from 0, or
+// from minus the longest time with signed times.
+TEST(SpcLimitsGrid, TypedLimitsOutsideTheKindsRangeAreRefused)
+{
+    // The minus sign of times and the grid's range message.
+    CScopedStringTable texts({{33136, "-"}, {50302, "Enter a value from %1 to %2."},
+                              {50308, "Enter a time from %1 to %2 (%3)."}});
+    CUnitsFormatter units;
+    const std::string negativeTime = "-" + units.FormatTime(600000);
+    struct STypedCase
+    {
+        int kind;
+        bool signedTime;
+        std::string typed;
+        bool accepted;
+        double kept;
+    } cases[] = {
+        {0, false, "2500", false, 0}, {0, false, "95", true, 95},     {7, false, "10001", false, 0},
+        {7, false, "9000", true, 9000}, {2, false, negativeTime, false, 0}, {2, true, negativeTime, true, -600000},
+    };
+    for (const STypedCase& c : cases) {
+        SLimitsGridFixture f(c.kind, false, {}, 0, 0, 0, c.signedTime);
+        std::vector<std::string> told;
+        kalvix::ui::CScopedMessageBoxHandler handler([&told](const kalvix::ui::SMessageBoxRequest& shown) {
+            told.emplace_back(shown.text);
+            return IDOK;
+        });
+        const double before = f.Shown(3);
+        f.grid->SetCurrentCell(3, 1);
+        for (char ch : c.typed)
+            f.grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        EXPECT_EQ(f.grid->SetCurrentCell(1, 1) != FALSE, c.accepted) << c.kind << " " << c.typed;
+        EXPECT_EQ(told.empty(), c.accepted) << c.kind << " " << c.typed;
+        if (!c.accepted) {
+            f.grid->TransferCurrentCell(FALSE);
+            EXPECT_EQ(f.Shown(3), before) << "a refused entry leaves the limit";
+            continue;
+        }
+        f.grid->ReadValues();
+        EXPECT_DOUBLE_EQ(f.grid->GetValue(2), c.kept) << c.kind << " " << c.typed;
     }
 }
 
@@ -101,14 +158,27 @@ TEST(SpcLimitsGrid, TheRolesOfTheRowsFollowTheLayout)
 }
 
 // The limit names show whole beside their values, in either layout and for
-// the ZAV grid's rows.
+// the ZAV grid's rows; the window takes its rows and columns, also when the
+// layout changes.
 TEST(SpcLimitsGrid, TheLimitNamesFitTheirColumn)
 {
+    auto fits = [](CGXGrid& grid) {
+        int width = 0, height = 0;
+        for (ROWCOL col = 0; col <= static_cast<ROWCOL>(grid.GetColCount()); ++col)
+            width += grid.GetColWidth(col);
+        for (ROWCOL row = 0; row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row)
+            height += grid.GetRowHeight(row);
+        return grid.width() >= width && grid.height() >= height;
+    };
     for (const bool twoSets : {false, true}) {
         SLimitsGridFixture shown(2, twoSets, {});
         for (int row = 1; row <= static_cast<int>(shown.grid->GetRowCount()); ++row)
             EXPECT_GE(shown.grid->GetColWidth(0), CalcGridCellTextWidth(shown.grid.get(), row, 0, FALSE) + 30)
                 << "row " << row << " of " << (twoSets ? "two sets" : "one set");
+        EXPECT_TRUE(fits(*shown.grid)) << (twoSets ? "two sets" : "one set");
+        shown.grid->m_bTwoSets = twoSets ? 0 : 1;
+        shown.grid->SetUpGrid(false);
+        EXPECT_TRUE(fits(*shown.grid)) << "changed from " << (twoSets ? "two sets" : "one set");
     }
     CUnitsFormatter units;
     CSPCLimitsGridZAV zav;
@@ -116,6 +186,7 @@ TEST(SpcLimitsGrid, TheLimitNamesFitTheirColumn)
     zav.SetUpGrid(false);
     for (int row = 1; row <= 5; ++row)
         EXPECT_GE(zav.GetColWidth(0), CalcGridCellTextWidth(&zav, row, 0, FALSE) + 30) << row;
+    EXPECT_TRUE(fits(zav));
 }
 
 // Limits rising from top to bottom are refused with the message of the

@@ -7,6 +7,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/ui/spc_results_export.h"
+#include "kalvix/spc/ui/tests/english_texts.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/kit_text.h"
@@ -27,11 +28,7 @@ namespace fs = std::filesystem;
 
 void LoadEnglishTexts()
 {
-    std::ifstream file(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
-    std::stringstream text;
-    text << file.rdbuf();
-    ASSERT_TRUE(CStringTable::Instance().LoadTsv(text.str(), nullptr));
-    kalvix::ui::SetTextSource([](UINT id, std::string& out) { return CStringTable::Instance().Lookup(id, out); });
+    ASSERT_TRUE(spc_ui_test::LoadEnglishTexts());
 }
 
 long long Stamp(int day, int hour)

@@ -1,6 +1,9 @@
 // The SPC wizard: its pages by mode, the sample run, what it writes into the
 // trend analysis, and the limits it proposes.
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <gtest/gtest.h>
 
@@ -295,12 +299,23 @@ TEST(SpcWizard, FinishingLeavesATrendThatOutlivesTheWizard)
 
 #include "kalvix/spc/spc_file_search.h"
 #include "kalvix/spc/spc_selections.h"
+#include "kalvix/spc/ui/tests/english_texts.h"
 #include "platform/ui/message_box.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
 namespace spc_wizard_test {
+
+// The wizard's captions and messages are checked by the language pack's
+// texts, whichever case runs first or alone.
+class CEnglishTexts : public ::testing::Environment
+{
+public:
+    void SetUp() override { ASSERT_TRUE(spc_ui_test::LoadEnglishTexts()); }
+};
+[[maybe_unused]] const ::testing::Environment* const kEnglishTexts =
+    ::testing::AddGlobalTestEnvironment(new CEnglishTexts);
 
 // The messages the wizard shows, by their text.
 struct SToldTexts
@@ -436,29 +451,37 @@ TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
     CSPCWizard wizard(nullptr, &trend, 0, nullptr);
     CSPCWizFileSelectionDlg page(&wizard, 0);
     dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FOLDER))->setText(QString::fromStdString(dir.string()));
+    // Dates are typed in the user's short date format.
+    const CUnitsFormatter units;
+    const std::string first = units.FormatDate(COleDateTime(2026, 3, 1, 0, 0, 0));
+    const std::string second = units.FormatDate(COleDateTime(2026, 3, 2, 0, 0, 0));
+    constexpr UINT kUnreadable = 1;   // the formatter's own message
     struct SCriteriaCase
     {
         int radio;
-        const char* from;
-        const char* to;
+        std::string from, to;
         const char* count;
         UINT message;   // 0: accepted
     } cases[] = {
-        {IDC_SPC_BETWEEN_DATES, "2026-03-02", "2026-03-01", "1", 2706},
-        {IDC_SPC_BETWEEN_DATES, "2026-03-02", "2026-03-02", "1", 0},
-        {IDC_SPC_BETWEEN_DATES, "2 March", "2026-03-02", "1", 39203},
+        {IDC_SPC_BETWEEN_DATES, second, first, "1", 2706},
+        {IDC_SPC_BETWEEN_DATES, second, second, "1", 0},
+        {IDC_SPC_BETWEEN_DATES, "2 March", second, "1", kUnreadable},
+        {IDC_SPC_BETWEEN_DATES, second, "2026-13-45", "1", kUnreadable},
         {IDC_SPC_LAST_PERIOD, "", "", "0", 39202},
         {IDC_SPC_LAST_PERIOD, "", "", "366", 39202},
         {IDC_SPC_LAST_PERIOD, "", "", "365", 0},
     };
     for (const SCriteriaCase& c : cases) {
         dynamic_cast<QRadioButton*>(page.GetDlgItem(c.radio))->setChecked(true);
-        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FROM_DATE))->setText(c.from);
-        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_TO_DATE))->setText(c.to);
+        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FROM_DATE))->setText(QString::fromStdString(c.from));
+        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_TO_DATE))->setText(QString::fromStdString(c.to));
         dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_PERIOD_COUNT))->setText(c.count);
         SToldTexts told;
         const int found = page.Search();
-        if (c.message != 0) {
+        if (c.message == kUnreadable) {
+            EXPECT_EQ(found, -1) << c.from << " " << c.to;
+            EXPECT_EQ(told.texts.size(), 1u) << c.from << " " << c.to;
+        } else if (c.message != 0) {
             EXPECT_EQ(found, -1) << c.from << " " << c.count;
             EXPECT_TRUE(told.Told(c.message)) << c.from << " " << c.count;
         } else {
@@ -504,6 +527,12 @@ TEST(SpcWizard, BrowsingRunsPrintsTheListedRunsAsTheFileListReport)
     CSPCWizard browsing(nullptr, &trend, 9, &options);
     CSPCWizFileSelectionDlg page(&browsing, 6);
     ASSERT_NE(page.GetDlgItemAs<QPushButton>(IDC_SPC_PRINT_LIST), nullptr);
+    // The run browser says what it is for and is named so.
+    ASSERT_NE(page.GetDlgItem(IDC_SPC_BROWSER_NOTE), nullptr);
+    EXPECT_EQ(page.GetDlgItemText(IDC_SPC_BROWSER_NOTE), LoadWizardString(32985));
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(browsing.windowTitle().toStdString(), std::string(LoadWizardString(2797).GetString()));
+    EXPECT_EQ(browsing.m_strFinishText, LoadWizardString(42521)) << "its one button closes it";
     ListRuns(browsing, 3);
     int printedKind = -1;
     std::vector<std::string> printed;
@@ -607,8 +636,29 @@ void ChooseResult(CWizardDlgBase& page, int selectionId)
     ASSERT_EQ(combo->currentData().toInt(), selectionId);
 }
 
+// A new SPC's result page in the given units, the result chosen.
+struct SResultPage
+{
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard{nullptr, &trend, 0, nullptr};
+    CSPCWizSelectAnalysis page{&wizard, 0};
+    SResultPage(const CUnitsFormatter& units, int selectionId)
+    {
+        page.SetUnits(&units);
+        ChooseResult(page, selectionId);
+    }
+};
+
+// A number on the result page's grid as it shows it.
+double GridNumber(const CSPCWizSelectAnalysis& page, int row, int column)
+{
+    const CGXGrid* grid = page.GetParameterGrid();
+    return grid != nullptr ? QString::fromUtf8(grid->GetCellText(row, column).GetString()).toDouble() : -1;
+}
+
 // A level selection without a level of its own starts from the default of
-// the installation and the display unit, and hands it to the wizard.
+// the installation and the display unit on the level grid, and hands it to
+// the wizard (a Fahrenheit level is a whole degree).
 TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
 {
     kalvix::ui::test::App();
@@ -620,7 +670,7 @@ TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
         double celsius, shown;
         int above;
     } cases[] = {
-        {33465, false, 0, 183, 183, 1}, {33465, true, 1, 183, 361.4, 1}, {33442, true, 0, 585, 585, 1},
+        {33465, false, 0, 183, 183, 1}, {33465, true, 1, 182.78, 361, 1}, {33442, true, 0, 585, 585, 1},
         {33442, true, 1, 585, 1085, 1}, {33442, false, 0, 100, 100, 1},  {33442, false, 1, 110, 230, 1},
         {33443, false, 0, 100, 100, 0},
     };
@@ -633,7 +683,9 @@ TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
         CSPCWizSelectAnalysis page(&wizard, 0);
         page.SetUnits(&units);
         ChooseResult(page, c.selection);
-        EXPECT_NEAR(ShownNumber(page, IDC_SPC_SELECTION_LEVEL), c.shown, 0.05) << c.selection << " zav " << c.zav;
+        ASSERT_NE(dynamic_cast<const CThresholdGrid*>(page.GetParameterGrid()), nullptr) << c.selection;
+        EXPECT_EQ(page.GetParameterGrid()->GetRowCount(), 1) << c.selection;
+        EXPECT_NEAR(GridNumber(page, 1, 1), c.shown, 0.05) << c.selection << " zav " << c.zav;
         ASSERT_TRUE(page.IsPageComplete(TRUE)) << c.selection;
         const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(wizard.GetSelectionParameters());
         ASSERT_NE(levels, nullptr) << c.selection;
@@ -1157,7 +1209,7 @@ TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
         page.SetUnits(&units);
         page.OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(checked(page), (std::pair<bool, bool>{false, true})) << "remembered two sets";
-        EXPECT_EQ(LimitCell(page, 2), QStringLiteral("230"));
+        EXPECT_EQ(LimitCell(page, 2).toDouble(), 230);
     }
     {
         // A trend of two sets whose result stays keeps them.
@@ -1277,6 +1329,7 @@ TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
 } // namespace spc_wizard_test
 
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -1438,11 +1491,9 @@ TEST(SpcWizard, TheMainWaveResultsTakeTheirSwitches)
         {33458, true, "", true},    {33458, false, "", true},
     };
     for (const SWaveCase& c : cases) {
-        CSimpleTrendAnalysis trend;
-        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        CSPCWizSelectAnalysis page(&wizard, 0);
-        page.SetUnits(&units);
-        ChooseResult(page, c.selection);
+        SResultPage shown(units, c.selection);
+        CSPCWizSelectAnalysis& page = shown.page;
+        CSPCWizard& wizard = shown.wizard;
         const int box = c.selection == 33456 ? IDC_SPC_CONTACT_LEVEL_USED : IDC_SPC_PARALLELISM;
         EXPECT_FALSE(page.GetDlgItem(box)->isHidden());
         page.CheckDlgButton(box, c.checked);
@@ -1599,6 +1650,252 @@ TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
     }
     EXPECT_EQ(runs[2].m_nRunType, 12) << "a run that does not load stays of unknown kind";
     fs::remove_all(dir);
+}
+
+// The levels, ranges and cure schedules of a result are edited on the
+// result page's grid, and what is typed there reaches the parameters the
+// wizard takes; the other results have no grid.
+TEST(SpcWizard, TheResultPageEditsLevelsRangesAndCureSchedulesOnItsGrid)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    enum EGrid { kNone, kLevels, kRanges, kSchedules };
+    struct SGridCase
+    {
+        int selection;
+        EGrid grid;
+        int row, column;
+        const char* typed;
+        double expected;   // degrees C, as the parameters keep it
+    } cases[] = {
+        {33442, kLevels, 1, 1, "200", 200},   {33443, kLevels, 1, 1, "90", 90},
+        {33592, kLevels, 1, 1, "190", 190},   {24215, kLevels, 1, 1, "175", 175},
+        {33444, kRanges, 1, 2, "60", 60},     {24193, kRanges, 1, 3, "170", 170},
+        {33464, kRanges, 1, 2, "70", 70},     {33449, kSchedules, 0, 0, nullptr, 0},
+        {33439, kNone, 0, 0, nullptr, 0},     {33446, kNone, 0, 0, nullptr, 0},
+    };
+    for (const SGridCase& c : cases) {
+        SResultPage shown(units, c.selection);
+        CSPCWizSelectAnalysis& page = shown.page;
+        CSPCWizard& wizard = shown.wizard;
+        CGXGrid* grid = page.GetParameterGrid();
+        switch (c.grid) {
+        case kNone: EXPECT_EQ(grid, nullptr) << c.selection; break;
+        case kLevels: EXPECT_NE(dynamic_cast<CThresholdGrid*>(grid), nullptr) << c.selection; break;
+        case kRanges: EXPECT_NE(dynamic_cast<CRangeGrid*>(grid), nullptr) << c.selection; break;
+        case kSchedules: EXPECT_NE(dynamic_cast<CCureScheduleGrid*>(grid), nullptr) << c.selection; break;
+        }
+        EXPECT_EQ(page.GetDlgItem(IDC_SPC_SELECTION_GRID), grid) << c.selection;
+        // A range's other temperature, as shown before typing.
+        const double other = c.grid == kRanges ? GridNumber(page, c.row, c.column == 2 ? 3 : 2) : 0;
+        if (c.typed != nullptr)
+            grid->SetValueRange(CGXRange(static_cast<ROWCOL>(c.row), static_cast<ROWCOL>(c.column)), CString(c.typed));
+        ASSERT_TRUE(page.IsPageComplete(TRUE)) << c.selection;
+        const CAnalysisParameters* handed = wizard.GetSelectionParameters();
+        ASSERT_NE(handed, nullptr) << c.selection;
+        if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(handed)) {
+            ASSERT_EQ(levels->GetLevelCount(), 1);
+            EXPECT_DOUBLE_EQ(levels->GetLevel(0), c.expected) << c.selection;
+            EXPECT_EQ(levels->IsLevelAbove(0), c.selection == 33443 ? 0 : 1) << "the result decides above or below";
+        } else if (c.selection == 33592) {
+            EXPECT_DOUBLE_EQ(static_cast<const CSlopeAnalysisParameters*>(handed)->GetThresholdTemperature(), 190);
+        } else if (c.selection == 24215) {
+            EXPECT_DOUBLE_EQ(static_cast<const CSlopeAnalysisParameters*>(handed)->GetReferenceTemperature(), 175);
+        } else if (c.grid == kRanges) {
+            const auto* ranges = c.selection == 33464 ? &static_cast<const CWaveSolderAnalysisParameters*>(handed)->m_rise
+                                                      : static_cast<const CRiseFallAnalysisParameters*>(handed);
+            ASSERT_EQ(ranges->GetRangeCount(), 1) << c.selection;
+            // Typed into the lower (column 2) or the upper temperature.
+            EXPECT_DOUBLE_EQ(c.column == 2 ? ranges->GetRange(0)->GetLow() : ranges->GetRange(0)->GetHigh(), c.expected);
+            EXPECT_NEAR(c.column == 2 ? ranges->GetRange(0)->GetHigh() : ranges->GetRange(0)->GetLow(), other, 0.05);
+        } else if (c.grid == kSchedules) {
+            EXPECT_EQ(static_cast<const CVantrelValueAnalysisParameters*>(handed)->GetCureScheduleCount(), 1)
+                << "a result without a schedule gets the default one";
+        }
+    }
+}
+
+// The single-level results take one level above whatever was typed; the
+// default range shows 130 to 310 in Fahrenheit; the page refuses a cure
+// schedule the grid refuses, with the grid focused.
+TEST(SpcWizard, TheResultPageGridsKeepTheirResultsRules)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter fahrenheit;
+    fahrenheit.SetTemperatureUnit(1);
+    {
+        SResultPage shown(fahrenheit, 33444);
+        CSPCWizSelectAnalysis& page = shown.page;
+        EXPECT_NEAR(GridNumber(page, 1, 2), 130, 0.05);
+        EXPECT_NEAR(GridNumber(page, 1, 3), 310, 0.05);
+        ChooseResult(page, 33465);
+        ASSERT_NE(page.GetParameterGrid(), nullptr);
+        EXPECT_EQ(page.GetParameterGrid()->GetRowCount(), 1);
+        EXPECT_NEAR(GridNumber(page, 1, 1), 361, 0.05);
+    }
+    CUnitsFormatter units;
+    SResultPage shown(units, 33449);
+    CSPCWizSelectAnalysis& page = shown.page;
+    CGXGrid* grid = page.GetParameterGrid();
+    ASSERT_NE(grid, nullptr);
+    // The lower temperature limit above the upper one.
+    grid->SetValueRange(CGXRange(3, 11), CString("900"));
+    grid->SetValueRange(CGXRange(3, 12), CString("100"));
+    SToldTexts told;
+    EXPECT_FALSE(page.IsPageComplete(TRUE));
+    EXPECT_EQ(told.texts.size(), 1u);
+    EXPECT_EQ(shown.wizard.GetSelectionParameters(), nullptr) << "a refused schedule hands nothing on";
+}
+
+// Changing a trend's result shows the levels it has, all of them for a
+// level result and the first for a single-level one, each as the result
+// takes it.
+TEST(SpcWizard, ChangingALevelResultShowsTheTrendsLevels)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    for (const int selection : {33442, 33465}) {
+        CTimeAtMeasurementAnalysisParameters levels;
+        levels.AddLevel(150, 1, -1);
+        levels.AddLevel(170, 0, -1);
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(GetSelectionAnalysisType(selection) & 0xFFFF, GetSelectionResultItem(selection, false),
+                          &levels, 0, 0, true, nullptr);
+        CSPCWizard wizard(nullptr, &trend, 2, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 2);
+        page.SetUnits(&units);
+        ChooseResult(page, selection);
+        ASSERT_NE(page.GetParameterGrid(), nullptr);
+        const int rows = selection == 33465 ? 1 : 2;
+        EXPECT_EQ(page.GetParameterGrid()->GetRowCount(), rows) << selection;
+        EXPECT_NEAR(GridNumber(page, 1, 1), 150, 0.05);
+        ASSERT_TRUE(page.IsPageComplete(TRUE)) << selection;
+        const auto* handed = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_NE(handed, nullptr);
+        ASSERT_EQ(handed->GetLevelCount(), rows) << selection;
+        for (int i = 0; i < rows; ++i) {
+            EXPECT_DOUBLE_EQ(handed->GetLevel(i), i == 0 ? 150 : 170);
+            EXPECT_EQ(handed->IsLevelAbove(i), 1) << "time above: every level above";
+        }
+    }
+}
+
+// The wave-solder results that read the fixture's probes show its picture
+// and its note; the others do not.
+TEST(SpcWizard, TheFixturePictureShowsForTheWaveSolderFixtureResults)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizSelectAnalysis page(&wizard, 0);
+    for (const int selection : {33452, 33457, 33458, 33463, 33439, 33456, 33442}) {
+        ChooseResult(page, selection);
+        const bool shown = selection != 33439 && selection != 33456 && selection != 33442;
+        EXPECT_EQ(!page.GetDlgItem(IDC_SPC_SELECTION_PICTURE)->isHidden(), shown) << selection;
+        EXPECT_EQ(!page.GetDlgItem(IDC_SPC_SELECTION_PICTURE_TEXT)->isHidden(), shown) << selection;
+        EXPECT_EQ(page.GetParameterGrid() != nullptr, selection == 33442) << selection;
+    }
+}
+
+// The ZAV reference run shows shortened to its field, as much as the
+// field's width needs, and whole in the field's tip; changing the trend's
+// runs shows the reference it has.
+TEST(SpcWizard, TheZavReferenceRunIsShortenedToItsFieldAndWholeInItsTip)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = FreshSpcTestFolder("a-folder-name-long-enough-to-be-shortened") / "and-one-more-folder";
+    fs::create_directories(dir);
+    const std::string path = WriteRunOfType(dir, "survey4.vek", 4);
+    ASSERT_FALSE(path.empty());
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 3, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 3);
+    auto* field = dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FOLDER));
+    ASSERT_NE(field, nullptr);
+    field->resize(160, 24);
+    ASSERT_TRUE(page.ChooseReferenceRun(path.c_str()));
+    CString tip;
+    page.GetToolTipText(field, tip);
+    EXPECT_EQ(tip, page.GetReferenceText());
+    EXPECT_EQ(tip.Find(dir.string().c_str()), 0) << tip.GetString();
+    EXPECT_GE(tip.Find("survey4"), 0) << tip.GetString();
+    EXPECT_LT(field->text().size(), QString::fromUtf8(tip.GetString()).size()) << field->text().toStdString();
+    EXPECT_TRUE(field->text().contains(QStringLiteral("survey4"))) << "the run's name stays whole";
+    // A wider field shows it whole.
+    const QSize narrow = field->size();
+    field->resize(4000, 24);
+    QResizeEvent widened(field->size(), narrow);
+    QCoreApplication::sendEvent(field, &widened);
+    EXPECT_EQ(field->text(), QString::fromUtf8(tip.GetString()));
+
+    trend.SetSearchStringCount(2);
+    trend.SetSearchString(0, CString(path.c_str()));
+    CSPCWizard changing(nullptr, &trend, 4, nullptr);
+    CSPCWizFileSelectionDlg edit(&changing, 4);
+    auto* editField = dynamic_cast<QLineEdit*>(edit.GetDlgItem(IDC_SPC_FOLDER));
+    ASSERT_NE(editField, nullptr);
+    CString editTip;
+    edit.GetToolTipText(editField, editTip);
+    EXPECT_EQ(editTip, CString(path.c_str()));
+    fs::remove_all(dir.parent_path());
+}
+
+// The user's customisation decides the results offered: a hidden analysis
+// takes its results away, the feature entry its five and the wave-solder
+// entry its ten; with none left the list says so and there is no going on.
+TEST(SpcWizard, TheResultsOfferedFollowTheUsersCustomisation)
+{
+    kalvix::ui::test::App();
+    struct SHidden
+    {
+        int kind, subtype, type;
+    };
+    struct SCustomCase
+    {
+        std::vector<SHidden> hidden;
+        std::vector<int> gone, kept;
+    } cases[] = {
+        {{{0, 0, 2}}, {33439, 33440}, {33442, 33465, 33450}},
+        {{{1, 1, 99}}, {33465, 33441, 33591, 33592, 24215}, {33439, 33448}},
+        {{{0, 4, 23}}, {33450, 24132, 33452, 33458}, {33439, 33459}},
+        {{{0, 0, 10}, {0, 0, 7}}, {33451, 33449}, {33481, 33461}},
+    };
+    auto offered = [](const CSPCWizSelectAnalysis& page) {
+        std::vector<int> ids;
+        const auto* combo = dynamic_cast<const QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION));
+        for (int i = 0; combo != nullptr && i < combo->count(); ++i)
+            ids.push_back(combo->itemData(i).toInt());
+        return ids;
+    };
+    for (const SCustomCase& c : cases) {
+        CSPCWizard::SetAnalysisQuery([&c](int kind, int subtype, int type) {
+            return std::none_of(c.hidden.begin(), c.hidden.end(), [&](const SHidden& h) {
+                return h.kind == kind && h.subtype == subtype && h.type == type;
+            });
+        });
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        const std::vector<int> ids = offered(page);
+        for (int id : c.gone)
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id;
+        for (int id : c.kept)
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
+    }
+    CSPCWizard::SetAnalysisQuery([](int, int, int) { return false; });
+    {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        EXPECT_EQ(offered(page), std::vector<int>{0});
+        SToldTexts told;
+        EXPECT_FALSE(page.IsPageComplete(TRUE));
+        EXPECT_EQ(told.texts.size(), 1u);
+        // The survey family's two results are always there.
+        CSPCWizSelectAnalysis survey(&wizard, 6);
+        EXPECT_EQ(offered(survey), (std::vector<int>{24104, 24105}));
+    }
+    CSPCWizard::SetAnalysisQuery({});
 }
 
 } // namespace spc_wizard_test
