@@ -56,10 +56,11 @@ int ProbeWindowShelfLayout(const CProduct* product)
     return product->Get3DObjectKind() == kProbeWindowKilnLoad ? 2 : 0;
 }
 
-SProbeSceneBox ProbeWindowBox(const CProduct& product, int layout)
+// A trolley's columns and rows are the product's row-and-column layout.
+SProbeSceneBox ProbeWindowBox(const CProduct& product, int layout, int shelfShape)
 {
     return MakeProbeSceneBox(layout, product.GetLength().GetMillimeters(), product.GetLayerCount(),
-                             product.GetLayerCount(), 1, 0);
+                             product.GetGridLayerCount(), product.GetGridSize(), shelfShape);
 }
 
 // The trolley is laid out with y up; the window's world has z up.
@@ -210,7 +211,7 @@ void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
         StartProbeSceneView(layout, eye, second);
         Vector3 start{eye[0], eye[1], eye[2]};
         if (VectorLength(start) < 0.01) {
-            const ProbeSceneVector fallback = DefaultProbeSceneEye(ProbeWindowBox(*model, layout));
+            const ProbeSceneVector fallback = DefaultProbeSceneEye(ProbeWindowBox(*model, layout, m_shelfShape));
             start = layout == 1 ? TrolleyToWorld(fallback[0], fallback[1], fallback[2])
                                 : Vector3{fallback[0], fallback[1], fallback[2]};
         }
@@ -250,7 +251,7 @@ void CG3DProbeWindow::BuildScene(int)
     CScene3D& scene = *m_scene3D;
     const int layout = ProbeWindowShelfLayout(m_model);
     if (layout >= 0) {
-        m_shelves = std::make_unique<CProbeSceneEditor>(ProbeWindowBox(*m_model, layout));
+        m_shelves = std::make_unique<CProbeSceneEditor>(ProbeWindowBox(*m_model, layout, m_shelfShape));
         m_shelves->SetMoveCheck([this](int index, double& x, double& y, int& level, int) {
             return !m_probeMoved || m_probeMoved(index, x, y, level);
         });
@@ -637,6 +638,16 @@ void CG3DProbeWindow::SetAlternateView(int on)
     m_scene3D->SetGroupVisible(m_outlineGroup, m_alternateView);
     m_scene3D->SetGroupVisible(m_solidGroup, !m_alternateView);
     update();
+}
+
+void CG3DProbeWindow::SetShelfShape(int shape)
+{
+    const int kept = std::clamp(shape, 0, 2);
+    if (kept == m_shelfShape)
+        return;
+    m_shelfShape = kept;
+    if (m_shelves != nullptr && m_shelves->GetBox().layout == 2)
+        BuildScene(0);
 }
 
 void CG3DProbeWindow::SetArrowVisible(int on)

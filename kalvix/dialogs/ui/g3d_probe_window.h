@@ -101,6 +101,9 @@ public:
     // The eye and the point one unit above it of the last frame drawn.
     void GetLastFrameView(Vector3& eye, Vector3& above) const;
     void Redraw() { update(); }
+    // A kiln's shelves: 0 rectangular, 1 round, 2 hexagonal.
+    void SetShelfShape(int shape);
+    int GetShelfShape() const { return m_shelfShape; }
     // The arrow of the direction of travel beside a rack (shown unless
     // hidden).
     void SetArrowVisible(int on);
@@ -173,6 +176,7 @@ private:
     BOOL m_hasView = TRUE;
 
     int m_arrowVisible = 1;
+    int m_shelfShape = 0;
     int m_font = 0;
     // The scene, its groups and each shown probe's marker nodes (null for
     // a probe the run leaves out).

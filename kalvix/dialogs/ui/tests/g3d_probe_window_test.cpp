@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -365,7 +366,7 @@ TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
 TEST_F(ProbeRackTest, ATrolleyShowsItsTraysAndAProbeBesideItOnlyStepsOntoAColumn)
 {
     product.Set3DObjectKind(2);
-    product.SetLayerCount(3);
+    product.SetGridLayerCount(3);   // the trolley's columns
     const std::pair<double, double> places[] = {{0.5, 0.25}, {0.0, 0.0}};
     for (int i = 0; i < 2; ++i) {
         product.GetProbeMapEntry(i)->SetX(CMillimeters(places[i].first, kLengthMillimeters));
@@ -522,6 +523,69 @@ TEST_F(ProbeMovingTest, ThePrintedSceneShowsTheMarkersOnWhite)
     EXPECT_GT(CountPixels(printed, qRgb(255, 255, 0)), 20);
     CG3DProbeWindow empty;
     EXPECT_TRUE(empty.PrintScene(300, 200).isNull());
+}
+
+
+// The vertex counts of the line loops of a group's shelf outlines.
+std::vector<int> OutlineLoops(const CScene3D& scene, const char* groupName)
+{
+    std::vector<int> loops;
+    HSCENENODE group = scene.FindNodeByName(groupName, nullptr);
+    for (HSCENENODE node = scene.GroupGetFirstNode(group); node != nullptr; node = scene.GetNextSibling(node)) {
+        int mode = 0;
+        const float* xyz = nullptr;
+        const int count = scene.GetVertexList(node, mode, xyz);
+        if (count > 0 && mode == kScene3DLineLoop)
+            loops.push_back(count);
+    }
+    return loops;
+}
+
+int CountCylinders(const CScene3D& scene, const char* groupName)
+{
+    int count = 0;
+    HSCENENODE group = scene.FindNodeByName(groupName, nullptr);
+    for (HSCENENODE node = scene.GroupGetFirstNode(group); node != nullptr; node = scene.GetNextSibling(node))
+        count += scene.GetNodeKind(node) == kScene3DCylinder ? 1 : 0;
+    return count;
+}
+
+TEST_F(ProbeRackTest, AKilnsShelvesTakeTheirShape)
+{
+    product.Set3DObjectKind(4);
+    Rebuild();
+    const CScene3D& scene = window.GetScene3D();
+    struct Shape
+    {
+        int shape;
+        int corners;     // rack posts
+        int outline;     // vertices of each shelf's outline
+    };
+    for (const Shape& c : {Shape{0, 4, 4}, Shape{1, 4, 32}, Shape{2, 0, 6}}) {
+        window.SetShelfShape(c.shape);
+        SCOPED_TRACE(c.shape);
+        EXPECT_EQ(CountCylinders(scene, "Rack"), c.corners);
+        EXPECT_EQ(OutlineLoops(scene, "ShelfOutline"), std::vector<int>(5, c.outline));
+        // Solid shelves stay boxes whatever the shape.
+        EXPECT_NE(scene.FindNodeByName("ShelfSolid", nullptr), nullptr);
+    }
+    // The hexagons narrow from the bottom shelf to 0.7 of it at the top.
+    HSCENENODE outline = scene.FindNodeByName("ShelfOutline", nullptr);
+    std::vector<double> radii;
+    for (HSCENENODE node = scene.GroupGetFirstNode(outline); node != nullptr; node = scene.GetNextSibling(node)) {
+        int mode = 0;
+        const float* xyz = nullptr;
+        if (scene.GetVertexList(node, mode, xyz) == 6 && mode == kScene3DLineLoop)
+            radii.push_back(xyz[0]);
+    }
+    ASSERT_EQ(radii.size(), 5u);
+    EXPECT_NEAR(radii.front(), 1.3 * 50.0, 1e-4);
+    EXPECT_NEAR(radii.back(), 0.7 * 1.3 * 50.0, 1e-4);
+    EXPECT_TRUE(std::is_sorted(radii.rbegin(), radii.rend()));
+    // A rack of layout 0 keeps its rectangles whatever shape is asked.
+    product.Set3DObjectKind(1);
+    Rebuild();
+    EXPECT_EQ(OutlineLoops(scene, "ShelfOutline"), std::vector<int>(4, 4));
 }
 
 } // namespace
