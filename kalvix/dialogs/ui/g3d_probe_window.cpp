@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/scene3d/scene3d.h"
 #include "platform/ui/message_box.h"
@@ -177,8 +178,12 @@ const CProduct* CG3DProbeWindow::ShownProduct() const
 void CG3DProbeWindow::SetRun(const CVekfile* run)
 {
     m_run = run;
-    if (m_model == nullptr)
+    if (m_model == nullptr) {
         BuildScene(0);
+    } else if (m_probesGroup != nullptr) {
+        Deselect();
+        BuildMarkers();
+    }
 }
 
 void CG3DProbeWindow::SetRunFile(const CVekfile* run, int display)
@@ -539,9 +544,25 @@ void CG3DProbeWindow::BuildMarkers()
     const double s = size * (m_largeMarkers ? 1.25 : 1.0);
     const CProduct* product = ShownProduct();
     for (int i = 0; i < static_cast<int>(m_scene.size()); ++i) {
+        const CProbeMapEntry* entry = product != nullptr && i < product->GetProbeMapEntryCount()
+                                          ? product->GetProbeMapEntry(i)
+                                          : nullptr;
+        const int number = entry != nullptr && entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1;
+        // With the run shown, a probe it does not have is left out, and a
+        // disabled one too unless disabled probes are shown (in grey).
+        const CProbeResult* measured = m_run != nullptr && m_runDisplay && m_model != nullptr
+                                           ? m_run->FindProbeByNumber(number)
+                                           : nullptr;
+        const bool disabled = measured != nullptr && !measured->IsEnabled();
+        if ((m_run != nullptr && m_runDisplay && m_model != nullptr && measured == nullptr) ||
+            (disabled && !m_showDisabledProbes)) {
+            m_markers.push_back({});
+            continue;
+        }
         char name[32];
         std::snprintf(name, sizeof name, "Probe: %d", i);
         SMarkerNodes marker;
+        marker.disabled = disabled;
         marker.group = scene.BeginGroup();
         scene.SetNodeName(marker.group, name);
         if (trolley) {
@@ -550,7 +571,7 @@ void CG3DProbeWindow::BuildMarkers()
         }
         marker.move = scene.Translate(0, 0, 0);
         marker.colour = scene.Colour(1, 1, 1);
-        SetNodeColour(scene, marker.colour, m_scene[static_cast<size_t>(i)].colour);
+        SetNodeColour(scene, marker.colour, disabled ? kDisabledProbeColour : m_scene[static_cast<size_t>(i)].colour);
         // A slab with black top edges and the probe's number on it.
         const double half = trolley ? 0.15 : s / 2.0;
         const double top = trolley ? 0.05 : 0.3 * s;
@@ -568,10 +589,6 @@ void CG3DProbeWindow::BuildMarkers()
                 scene.Translate(-0.09, -0.09, 0.06);
             else
                 scene.Translate(0.2 * s - 0.5 * s, 0.2 * s - 0.5 * s, 1.2 * top);
-            const CProbeMapEntry* entry = product != nullptr && i < product->GetProbeMapEntryCount()
-                                              ? product->GetProbeMapEntry(i)
-                                              : nullptr;
-            const int number = entry != nullptr && entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1;
             const std::string text = std::to_string(number);
             const double letters = trolley ? 0.18 : 0.6 * s;
             HSCENENODE label = scene.Text(text.c_str(), m_font, letters, 0.01, letters);
@@ -604,7 +621,7 @@ CG3DProbeWindow::Vector3 CG3DProbeWindow::MarkerWorldPoint(int probe) const
 
 void CG3DProbeWindow::MoveMarker(int probe)
 {
-    if (probe < 0 || probe >= static_cast<int>(m_markers.size()))
+    if (probe < 0 || probe >= static_cast<int>(m_markers.size()) || m_markers[static_cast<size_t>(probe)].group == nullptr)
         return;
     if (m_shelves != nullptr) {
         const ProbeSceneVector t = ProbeMarkerTranslation(m_shelves->GetBox(), m_shelves->GetPlace(probe));
@@ -627,7 +644,8 @@ void CG3DProbeWindow::SetProbeColour(int probe, COLORREF colour)
     if (probe < 0 || probe >= static_cast<int>(m_scene.size()))
         return;
     m_scene[static_cast<size_t>(probe)].colour = colour;
-    if (probe != m_selectedProbe && probe < static_cast<int>(m_markers.size()))
+    if (probe != m_selectedProbe && probe < static_cast<int>(m_markers.size()) &&
+        m_markers[static_cast<size_t>(probe)].colour != nullptr && !m_markers[static_cast<size_t>(probe)].disabled)
         SetNodeColour(*m_scene3D, m_markers[static_cast<size_t>(probe)].colour, colour);
     update();
 }
@@ -638,6 +656,23 @@ void CG3DProbeWindow::SetAlternateView(int on)
     m_scene3D->SetGroupVisible(m_outlineGroup, m_alternateView);
     m_scene3D->SetGroupVisible(m_solidGroup, !m_alternateView);
     update();
+}
+
+void CG3DProbeWindow::SetBackgroundColour(COLORREF colour)
+{
+    m_background = colour;
+    update();
+}
+
+void CG3DProbeWindow::SetShowDisabledProbes(int on)
+{
+    if (m_showDisabledProbes == (on ? 1 : 0))
+        return;
+    m_showDisabledProbes = on ? 1 : 0;
+    if (m_probesGroup != nullptr) {
+        Deselect();
+        BuildMarkers();
+    }
 }
 
 void CG3DProbeWindow::SetShelfShape(int shape)
@@ -721,7 +756,8 @@ void CG3DProbeWindow::PlaceCamera(int width, int height) const
 
 bool CG3DProbeWindow::GetProbeScreenPoint(int probe, QPointF& point) const
 {
-    if (probe < 0 || probe >= static_cast<int>(m_scene.size()) || width() <= 0 || height() <= 0)
+    if (probe < 0 || probe >= static_cast<int>(m_scene.size()) || width() <= 0 || height() <= 0 ||
+        (probe < static_cast<int>(m_markers.size()) && m_markers[static_cast<size_t>(probe)].group == nullptr))
         return false;
     PlaceCamera(width(), height());
     const Vector3 at = MarkerWorldPoint(probe);
@@ -757,8 +793,11 @@ void CG3DProbeWindow::ShowSelection(bool selected)
 {
     if (m_selectedProbe < 0 || m_selectedProbe >= static_cast<int>(m_markers.size()))
         return;
-    SetNodeColour(*m_scene3D, m_markers[static_cast<size_t>(m_selectedProbe)].colour,
-                  selected ? kSelectionColour : m_scene[static_cast<size_t>(m_selectedProbe)].colour);
+    const SMarkerNodes& marker = m_markers[static_cast<size_t>(m_selectedProbe)];
+    SetNodeColour(*m_scene3D, marker.colour,
+                  selected        ? kSelectionColour
+                  : marker.disabled ? kDisabledProbeColour
+                                    : m_scene[static_cast<size_t>(m_selectedProbe)].colour);
 }
 
 void CG3DProbeWindow::Deselect()
@@ -908,7 +947,9 @@ void CG3DProbeWindow::resizeEvent(QResizeEvent* event)
 
 QColor CG3DProbeWindow::BackgroundColour() const
 {
-    return m_printMode ? QColor(Qt::white) : palette().color(QPalette::Window);
+    if (m_printMode)
+        return QColor(Qt::white);
+    return QColor(GetRValue(m_background), GetGValue(m_background), GetBValue(m_background));
 }
 
 QImage CG3DProbeWindow::PrintScene(int width, int height) const

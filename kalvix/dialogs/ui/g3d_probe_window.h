@@ -44,6 +44,9 @@ public:
     using SceneViewSource = std::function<bool(CG3DProbeWindow&)>;
     static SceneViewSource SetSceneViewSource(SceneViewSource source);
 
+    // The scene's background on screen (dark grey unless set).
+    void SetBackgroundColour(COLORREF colour);
+    COLORREF GetBackgroundColour() const { return m_background; }
     // Print mode: white background, no interaction.
     void SetPrintMode(BOOL on) { m_printMode = on; }
     BOOL IsPrintMode() const { return m_printMode; }
@@ -101,6 +104,10 @@ public:
     // The eye and the point one unit above it of the last frame drawn.
     void GetLastFrameView(Vector3& eye, Vector3& above) const;
     void Redraw() { update(); }
+    // With the run shown, its disabled probes are drawn grey (on) or left
+    // out; a probe the run does not have is always left out.
+    void SetShowDisabledProbes(int on);
+    int GetShowDisabledProbes() const { return m_showDisabledProbes; }
     // A kiln's shelves: 0 rectangular, 1 round, 2 hexagonal.
     void SetShelfShape(int shape);
     int GetShelfShape() const { return m_shelfShape; }
@@ -141,6 +148,8 @@ public:
     static constexpr COLORREF kProbeColour = 0x00FFFF;
     // The colour a selected marker takes while it is selected.
     static constexpr COLORREF kSelectionColour = 0x0080FF;
+    // The colour of a disabled probe's marker.
+    static constexpr COLORREF kDisabledProbeColour = 0x989898;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -177,6 +186,8 @@ private:
 
     int m_arrowVisible = 1;
     int m_shelfShape = 0;
+    int m_showDisabledProbes = 1;
+    COLORREF m_background = 0x6E6E6E;
     int m_font = 0;
     // The scene, its groups and each shown probe's marker nodes (null for
     // a probe the run leaves out).
@@ -186,6 +197,7 @@ private:
         SScene3DNode* group = nullptr;
         SScene3DNode* move = nullptr;
         SScene3DNode* colour = nullptr;
+        bool disabled = false;
     };
     std::vector<SMarkerNodes> m_markers;
     SScene3DNode* m_contentGroup = nullptr;

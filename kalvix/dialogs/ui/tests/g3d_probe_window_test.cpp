@@ -4,6 +4,9 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/scene3d/scene3d.h"
 #include "platform/ui/message_box.h"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -516,6 +520,8 @@ TEST_F(ProbeRackTest, ARefusedMoveLeavesTheMarkerWhereItWas)
 
 TEST_F(ProbeMovingTest, ThePrintedSceneShowsTheMarkersOnWhite)
 {
+    // On screen the scene stands on dark grey, on paper on white.
+    EXPECT_EQ(window.RenderToImage(300, 200).pixel(0, 0) & 0xFFFFFF, 0x6E6E6Eu);
     window.SetPrintMode(TRUE);
     const QImage printed = window.PrintScene(300, 200);
     ASSERT_EQ(printed.size(), QSize(300, 200));
@@ -586,6 +592,36 @@ TEST_F(ProbeRackTest, AKilnsShelvesTakeTheirShape)
     product.Set3DObjectKind(1);
     Rebuild();
     EXPECT_EQ(OutlineLoops(scene, "ShelfOutline"), std::vector<int>(4, 4));
+}
+
+
+TEST_F(ProbeRackTest, WithItsRunShownTheWindowLeavesOutProbesTheRunLacksAndGreysDisabledOnes)
+{
+    product.SetProbeCount(3, 1);
+    Rebuild();
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 10, [](int, int) { return 20.0; }, false);
+    ASSERT_NE(run->FindProbeByNumber(2), nullptr);
+    run->FindProbeByNumber(2)->SetEnabled(0);
+    window.SetRunFile(run.get(), 1);
+    const CScene3D& scene = window.GetScene3D();
+    HSCENENODE probes = scene.FindNodeByName("Probes", nullptr);
+    EXPECT_EQ(MarkerColour(scene, 0), qRgb(255, 255, 0));
+    EXPECT_EQ(MarkerColour(scene, 1), qRgb(0x98, 0x98, 0x98));
+    // Probe 3 is not in the run: no marker, nothing to point at.
+    EXPECT_EQ(scene.FindNodeByName("Probe: 2", probes), nullptr);
+    QPointF at;
+    EXPECT_FALSE(window.GetProbeScreenPoint(2, at));
+    // A colour for the grey one waits until it is enabled again.
+    window.SetProbeColour(1, RGB(0, 0, 255));
+    EXPECT_EQ(MarkerColour(scene, 1), qRgb(0x98, 0x98, 0x98));
+    window.SetShowDisabledProbes(0);
+    EXPECT_EQ(scene.FindNodeByName("Probe: 1", scene.FindNodeByName("Probes", nullptr)), nullptr);
+    // Without the run shown every probe of the product has its marker.
+    window.SetRunFile(run.get(), 0);
+    probes = scene.FindNodeByName("Probes", nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(scene.FindNodeByName(("Probe: " + std::to_string(i)).c_str(), probes), nullptr) << i;
+    EXPECT_EQ(MarkerColour(scene, 1), qRgb(0, 0, 255));
 }
 
 } // namespace
