@@ -409,6 +409,18 @@ TEST_F(ProbeRackTest, ATrolleyShowsItsTraysAndAProbeBesideItOnlyStepsOntoAColumn
     EXPECT_DOUBLE_EQ(std::get<3>(moves.back()), 0.0);
     EXPECT_NEAR(window.GetScene()[1].position[0], -1.5, 1e-9);
     EXPECT_NEAR(window.GetScene()[1].position[2], 0.5, 1e-9);
+    // On its column it is dragged within the column's upright tray plane.
+    moves.clear();
+    const QPointF onColumn = PressOnProbe(1);
+    ASSERT_EQ(window.GetSelectedProbe(), 1);
+    Mouse(QEvent::MouseMove, onColumn + QPointF(-12, 12), Qt::LeftButton);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::get<3>(moves.back()), 0.0);
+    EXPECT_NEAR(window.GetScene()[1].position[0], -1.5, 1e-9);
+    QPointF dropped;
+    ASSERT_TRUE(window.GetProbeScreenPoint(1, dropped));
+    EXPECT_NEAR(dropped.x(), onColumn.x() - 12, 1e-3);
+    EXPECT_NEAR(dropped.y(), onColumn.y() + 12, 1e-3);
 }
 
 
