@@ -220,8 +220,8 @@ void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
             start = layout == 1 ? TrolleyToWorld(fallback[0], fallback[1], fallback[2])
                                 : Vector3{fallback[0], fallback[1], fallback[2]};
         }
-        if (start[0] != storedEye[0] || start[1] != storedEye[1] || start[2] != storedEye[2])
-            SetView(start, {-start[0], -start[1], -start[2]});
+        // The window always looks at the scene's centre.
+        SetView(start, {-start[0], -start[1], -start[2]});
     }
     if (rebuild)
         BuildScene(0);

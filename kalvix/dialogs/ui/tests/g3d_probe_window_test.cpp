@@ -361,6 +361,14 @@ TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
     EXPECT_NEAR(direction[0], 112.0 / length, 1e-9);
     EXPECT_NEAR(direction[1], 311.0 / length, 1e-9);
     EXPECT_NEAR(direction[2], -150.0 / length, 1e-9);
+    // A kept view is where a rack is seen from when it is shown again,
+    // towards its centre whatever second vector was kept with it.
+    product.Set3DView({300.0, -400.0, 0.0}, {0.0, 1.0, 0.0});
+    Rebuild();
+    window.GetView(eye, direction);
+    EXPECT_NEAR(direction[0], -0.6, 1e-9);
+    EXPECT_NEAR(direction[1], 0.8, 1e-9);
+    EXPECT_NEAR(direction[2], 0.0, 1e-9);
     // A conveyor's flat load has no rack.
     product.Set3DObjectKind(3);
     Rebuild();
