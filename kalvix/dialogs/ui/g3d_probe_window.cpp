@@ -669,10 +669,7 @@ void CG3DProbeWindow::SetShowDisabledProbes(int on)
     if (m_showDisabledProbes == (on ? 1 : 0))
         return;
     m_showDisabledProbes = on ? 1 : 0;
-    if (m_probesGroup != nullptr) {
-        Deselect();
-        BuildMarkers();
-    }
+    RebuildMarkers();
 }
 
 void CG3DProbeWindow::SetShelfShape(int shape)
@@ -697,13 +694,20 @@ void CG3DProbeWindow::SetGroupVisible(int on)
     if (m_groupVisible == (on ? 1 : 0))
         return;
     m_groupVisible = on ? 1 : 0;
-    if (m_probesGroup != nullptr) {
-        const int selected = m_selectedProbe;
-        BuildMarkers();
-        m_selectedProbe = selected;
-        if (selected >= 0)
-            ShowSelection(true);
-    }
+    RebuildMarkers();
+}
+
+void CG3DProbeWindow::RebuildMarkers()
+{
+    if (m_probesGroup == nullptr)
+        return;
+    // The selection stays while its marker is still drawn.
+    const int selected = m_selectedProbe;
+    BuildMarkers();
+    const bool drawn = selected >= 0 && selected < static_cast<int>(m_markers.size()) &&
+                       m_markers[static_cast<size_t>(selected)].group != nullptr;
+    m_selectedProbe = drawn ? selected : -1;
+    ShowSelection(true);
     update();
 }
 

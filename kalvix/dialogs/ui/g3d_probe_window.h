@@ -220,6 +220,8 @@ private:
     const CProduct* ShownProduct() const;
     void BuildRack();
     void BuildMarkers();
+    // The markers built again, keeping the selection.
+    void RebuildMarkers();
     void BuildFlatBox(const CProduct& product);
     void BuildArrow();
     // Places the camera for a view of that size from the view angle.
