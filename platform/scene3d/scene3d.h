@@ -162,8 +162,14 @@ public:
     void Redraw();
     // The nearest picked primitive under the pixel of a view of that size
     // (primitives of hidden groups and of groups outside picking are not
-    // hit). The node is the primitive; its group names what was hit.
-    SScene3DPick Pick(int x, int y, int width, int height) const;
+    // hit). The node is the primitive; its group names what was hit. With
+    // taggedOnly, primitives whose tag is 0 are seen through.
+    SScene3DPick Pick(int x, int y, int width, int height, int taggedOnly = 0) const;
+    // The camera of a view of that size: where a world point is drawn
+    // (false behind the eye), and the ray through a point of the view
+    // (pixel coordinates, not pixel centres) in world space, normalised.
+    bool ProjectPoint(const double xyz[3], int width, int height, double& x, double& y) const;
+    void GetRay(double x, double y, int width, int height, double origin[3], double direction[3]) const;
 
     // The library's own navigation: a drag with the left button turns the
     // view, keys turn and zoom it. Each returns non-zero when it acted.

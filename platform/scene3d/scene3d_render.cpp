@@ -342,10 +342,10 @@ public:
         return true;
     }
 
-    // The ray through a pixel centre, in world space.
-    void Ray(int x, int y, double origin[3], double dir[3]) const
+    // The ray through a point of the view, in world space.
+    void Ray(double x, double y, double origin[3], double dir[3]) const
     {
-        const double px = (x + 0.5 - m_width / 2.0) / m_focal, py = -(y + 0.5 - m_height / 2.0) / m_focal;
+        const double px = (x - m_width / 2.0) / m_focal, py = -(y - m_height / 2.0) / m_focal;
         double d[3];
         for (int i = 0; i < 3; ++i)
             d[i] = m_f[i] + px * m_r[i] + py * m_u[i];
@@ -525,7 +525,7 @@ void CScene3D::Render(QImage& image) const
     }
 }
 
-SScene3DPick CScene3D::Pick(int x, int y, int width, int height) const
+SScene3DPick CScene3D::Pick(int x, int y, int width, int height, int taggedOnly) const
 {
     SScene3DPick pick;
     if (width <= 0 || height <= 0)
@@ -533,9 +533,11 @@ SScene3DPick CScene3D::Pick(int x, int y, int width, int height) const
     const CScene3DData::SWorld& world = m_data->World();
     const CScene3DProjection projection(*m_data, width, height);
     double o[3], d[3];
-    projection.Ray(x, y, o, d);
+    projection.Ray(x + 0.5, y + 0.5, o, d);
     double best = 1e300;
     for (const CScene3DData::STriangle& t : world.triangles) {
+        if (taggedOnly && t.primitive->tag == 0)
+            continue;
         // Möller and Trumbore.
         const double e1[3] = {t.p[1][0] - t.p[0][0], t.p[1][1] - t.p[0][1], t.p[1][2] - t.p[0][2]};
         const double e2[3] = {t.p[2][0] - t.p[0][0], t.p[2][1] - t.p[0][1], t.p[2][2] - t.p[0][2]};
@@ -562,4 +564,24 @@ SScene3DPick CScene3D::Pick(int x, int y, int width, int height) const
         }
     }
     return pick;
+}
+
+bool CScene3D::ProjectPoint(const double xyz[3], int width, int height, double& x, double& y) const
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const CScene3DProjection projection(*m_data, width, height);
+    const float p[3] = {static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])};
+    double iz = 0;
+    return projection.Project(p, x, y, iz);
+}
+
+void CScene3D::GetRay(double x, double y, int width, int height, double origin[3], double direction[3]) const
+{
+    const CScene3DProjection projection(*m_data, std::max(1, width), std::max(1, height));
+    projection.Ray(x, y, origin, direction);
+    const double len = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (len > 1e-12)
+        for (int i = 0; i < 3; ++i)
+            direction[i] /= len;
 }

@@ -5,44 +5,46 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/scene3d/scene3d.h"
 #include "platform/ui/message_box.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
 namespace {
 
-// A point of the product (millimetres) turned by the view angle and laid
-// flat: x across the picture, y upwards.
-QPointF ProjectProbeWindowPoint(const CG3DProbeWindow::Vector3& angle, double x, double y, double z)
-{
-    const double yaw = angle[0] * std::numbers::pi / 180.0;
-    const double pitch = angle[1] * std::numbers::pi / 180.0;
-    const double x1 = x * std::cos(yaw) - y * std::sin(yaw);
-    const double y1 = x * std::sin(yaw) + y * std::cos(yaw);
-    const double up = z * std::cos(pitch) + y1 * std::sin(pitch);
-    return QPointF(x1, up);
-}
-
 // Degrees and radians of the view.
 constexpr double kProbeViewDegree = std::numbers::pi / 180.0;
-// How far the eye stands from the product's centre, in millimetres.
+// How far GetView's eye stands from the product's centre, in millimetres.
 constexpr double kProbeViewEyeDistance = 1000.0;
-// The load kinds of a product: 3 the conveyor's flat load, 4 a kiln's.
+// The camera's field of view (degrees) and its near and far planes.
+constexpr double kProbeWindowFieldOfView = 30.0;
+constexpr double kProbeWindowNear = 0.1;
+constexpr double kProbeWindowFar = 10000.0;
+// The load kinds of a product: 2 a trolley of upright trays, 3 the
+// conveyor's flat load, 4 a kiln's shelves.
+constexpr int kProbeWindowTrolleyLoad = 2;
 constexpr int kProbeWindowFlatLoad = 3;
 constexpr int kProbeWindowKilnLoad = 4;
 
-// A food load on a trolley of upright trays.
-constexpr int kProbeWindowTrolleyLoad = 2;
+// The message when a window gets no 3-D view, its caption, and the face of
+// the probe numbers' font.
+constexpr std::uint32_t kProbeWindowNoViewTextId = 34027;
+constexpr std::uint32_t kProbeWindowNoViewCaptionId = 34026;
+constexpr std::uint32_t kProbeWindowFontFaceId = 34028;
+
+// The surface flags of a view: drawn to the window or to a bitmap.
+constexpr int kProbeWindowDrawToWindow = 4;
+constexpr int kProbeWindowDrawToBitmap = 8;
 
 // A product with a 3-D load: the racks', the trolley's or the kiln's scene
 // layout (0, 1 or 2), -1 for a flat product.
@@ -55,20 +57,71 @@ int ProbeWindowShelfLayout(const CProduct* product)
     return product->Get3DObjectKind() == kProbeWindowKilnLoad ? 2 : 0;
 }
 
-// Where a trolley's marker stands in the window's frame (x across the
-// trolley's columns, y along its trays, z up): a probe on a column in its
-// tray, one on no column beside the trolley near the floor.
-ProbeSceneVector TrolleyMarkerPoint(const SProbeSceneBox& box, const SProbeScenePlace& place)
+// A trolley's columns and rows are the product's row-and-column layout.
+SProbeSceneBox ProbeWindowBox(const CProduct& product, int layout, int shelfShape)
 {
-    if (place.level < 0)
-        return {-1.5, 0.0, -0.85};
-    return {place.level * ProbeSceneColumnPitch(box) - 1.5, 1.0 - place.x, 0.5 - place.y};
+    return MakeProbeSceneBox(layout, product.GetLength().GetMillimeters(), product.GetLayerCount(),
+                             product.GetGridLayerCount(), product.GetGridSize(), shelfShape);
 }
 
-// Where the markers of a rack or a trolley stand in the window's frame.
-ProbeSceneVector ShelfMarkerPoint(const SProbeSceneBox& box, const SProbeScenePlace& place)
+// The trolley is laid out with y up; the window's world has z up.
+CG3DProbeWindow::Vector3 TrolleyToWorld(double x, double y, double z)
 {
-    return box.layout == 1 ? TrolleyMarkerPoint(box, place) : ProbeMarkerTranslation(box, place);
+    return {x, -z, y};
+}
+
+double VectorLength(const CG3DProbeWindow::Vector3& v)
+{
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+void SetNodeColour(CScene3D& scene, SScene3DNode* node, COLORREF colour)
+{
+    scene.SetColour(node, GetRValue(colour) / 255.0f, GetGValue(colour) / 255.0f, GetBValue(colour) / 255.0f);
+}
+
+void AddColour(CScene3D& scene, float r, float g, float b)
+{
+    const float rgba[4] = {r, g, b, 1.0f};
+    scene.Material(rgba);
+}
+
+// The band of a shelf's outline: a strip between the outline at the level
+// height and the same outline one band lower (the first point repeated to
+// close it), then the outline itself as a loop.
+void AddShelfBand(CScene3D& scene, const std::vector<std::array<double, 2>>& outline, double top, double band)
+{
+    std::vector<float> strip;
+    for (size_t i = 0; i <= outline.size(); ++i) {
+        const auto& p = outline[i % outline.size()];
+        for (const double z : {top, top - band})
+            strip.insert(strip.end(), {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(z)});
+    }
+    scene.FaceMode(kScene3DFaceBoth);
+    scene.VertexList(kScene3DTriangleStrip, strip.data(), static_cast<int>(strip.size() / 3));
+    std::vector<float> loop;
+    for (const auto& p : outline)
+        loop.insert(loop.end(), {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(top)});
+    scene.FaceMode(kScene3DFaceFront);
+    scene.VertexList(kScene3DLineLoop, loop.data(), static_cast<int>(outline.size()));
+}
+
+std::vector<std::array<double, 2>> RegularOutline(int segments, double radius)
+{
+    std::vector<std::array<double, 2>> outline;
+    for (int i = 0; i < segments; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / segments;
+        outline.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return outline;
+}
+
+void AddShelfColour(CScene3D& scene, size_t level)
+{
+    if (level == 0)
+        AddColour(scene, 0.6f, 1.0f, 0.6f);
+    else
+        AddColour(scene, 1.0f, 1.0f, 1.0f);
 }
 
 CG3DProbeWindow::SceneViewSource& ProbeWindowSceneViewSource()
@@ -77,13 +130,17 @@ CG3DProbeWindow::SceneViewSource& ProbeWindowSceneViewSource()
     return source;
 }
 
-// The message when a window gets no 3-D view, and its caption.
-constexpr std::uint32_t kProbeWindowNoViewTextId = 34027;
-constexpr std::uint32_t kProbeWindowNoViewCaptionId = 34026;
-
 }  // namespace
 
-CG3DProbeWindow::CG3DProbeWindow(BOOL useOpenGLBuffer) : m_useOpenGLBuffer(useOpenGLBuffer) {}
+CG3DProbeWindow::CG3DProbeWindow(BOOL useOpenGLBuffer)
+    : m_useOpenGLBuffer(useOpenGLBuffer),
+      m_scene3D(std::make_unique<CScene3D>("3DProbe Window",
+                                           useOpenGLBuffer ? kProbeWindowDrawToWindow : kProbeWindowDrawToBitmap))
+{
+    m_font = m_scene3D->CreateFont(LoadStringText(kProbeWindowFontFaceId).c_str(), 400);
+}
+
+CG3DProbeWindow::~CG3DProbeWindow() = default;
 
 CG3DProbeWindow::SceneViewSource CG3DProbeWindow::SetSceneViewSource(SceneViewSource source)
 {
@@ -110,57 +167,471 @@ BOOL CG3DProbeWindow::Create(const QString& name, const CRect& rect, QWidget* pa
     return created;
 }
 
+const CProduct* CG3DProbeWindow::ShownProduct() const
+{
+    if (m_model != nullptr)
+        return m_model;
+    const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
+    return file != nullptr ? file->GetProduct() : nullptr;
+}
+
+void CG3DProbeWindow::SetRun(const CVekfile* run)
+{
+    m_run = run;
+    if (m_model == nullptr) {
+        BuildScene(0);
+    } else if (m_probesGroup != nullptr) {
+        Deselect();
+        BuildMarkers();
+    }
+}
+
+void CG3DProbeWindow::SetRunFile(const CVekfile* run, int display)
+{
+    m_runDisplay = display ? 1 : 0;
+    SetRun(run);
+}
+
+void CG3DProbeWindow::SetKiln(BOOL kiln)
+{
+    if (m_kiln == kiln)
+        return;
+    m_kiln = kiln;
+    if (m_shelves == nullptr)
+        BuildScene(0);
+}
+
 void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
 {
     m_model = model;
     m_mode = mode;
+    const int layout = ProbeWindowShelfLayout(model);
+    if (layout >= 0) {
+        // The view kept with the product; a rack that keeps none is seen
+        // from its layout's start view, looking at its centre.
+        CProduct::Vector3 storedEye{}, storedDirection{};
+        model->Get3DView(storedEye, storedDirection);
+        ProbeSceneVector eye{storedEye[0], storedEye[1], storedEye[2]};
+        ProbeSceneVector second{storedDirection[0], storedDirection[1], storedDirection[2]};
+        StartProbeSceneView(layout, eye, second);
+        Vector3 start{eye[0], eye[1], eye[2]};
+        if (VectorLength(start) < 0.01) {
+            const ProbeSceneVector fallback = DefaultProbeSceneEye(ProbeWindowBox(*model, layout, m_shelfShape));
+            start = layout == 1 ? TrolleyToWorld(fallback[0], fallback[1], fallback[2])
+                                : Vector3{fallback[0], fallback[1], fallback[2]};
+        }
+        // The window always looks at the scene's centre.
+        SetView(start, {-start[0], -start[1], -start[2]});
+    }
     if (rebuild)
         BuildScene(0);
+}
+
+void CG3DProbeWindow::SetProbeMoving(int on)
+{
+    m_probeMoving = on ? 1 : 0;
+    // The markers can be picked only while probes may be moved.
+    for (const SMarkerNodes& marker : m_markers)
+        for (HSCENENODE node = m_scene3D->GroupGetFirstNode(marker.group); node != nullptr;
+             node = m_scene3D->GetNextSibling(node))
+            if (m_scene3D->GetNodeKind(node) == kScene3DBox || m_scene3D->GetNodeKind(node) == kScene3DText)
+                m_scene3D->SetNodeTag(node, m_probeMoving);
+    if (!m_probeMoving)
+        Deselect();
 }
 
 void CG3DProbeWindow::BuildScene(int)
 {
     m_scene.clear();
     m_shelves.reset();
+    m_markers.clear();
     m_selectedProbe = -1;
-    if (m_model == nullptr) {
+    m_scene3D->ClearScene();
+    m_contentGroup = m_probesGroup = m_outlineGroup = m_solidGroup = m_arrowGroup = nullptr;
+    const CProduct* product = ShownProduct();
+    if (product == nullptr) {
         update();
         return;
     }
+    CScene3D& scene = *m_scene3D;
     const int layout = ProbeWindowShelfLayout(m_model);
-    if (layout >= 0)
-        m_shelves = std::make_unique<CProbeSceneEditor>(
-            MakeProbeSceneBox(layout, m_model->GetLength().GetMillimeters(), m_model->GetLayerCount(),
-                              m_model->GetLayerCount(), 1, 0));
-    if (layout == 2) {
-        // A kiln that stores no view is seen from its start view, looking
-        // at the kiln's centre.
-        CProduct::Vector3 storedEye{}, storedDirection{};
-        m_model->Get3DView(storedEye, storedDirection);
-        ProbeSceneVector eye{storedEye[0], storedEye[1], storedEye[2]};
-        ProbeSceneVector second{storedDirection[0], storedDirection[1], storedDirection[2]};
-        StartProbeSceneView(2, eye, second);
-        if (eye[0] != storedEye[0] || eye[1] != storedEye[1] || eye[2] != storedEye[2])
-            SetView({eye[0], eye[1], eye[2]}, {-eye[0], -eye[1], -eye[2]});
+    if (layout >= 0) {
+        m_shelves = std::make_unique<CProbeSceneEditor>(ProbeWindowBox(*m_model, layout, m_shelfShape));
+        m_shelves->SetMoveCheck([this](int index, double& x, double& y, int& level, int) {
+            return !m_probeMoved || m_probeMoved(index, x, y, level);
+        });
     }
-    int count = m_model->GetProbeMapEntryCount();
-    if (m_probeCount > 0)
+
+    // Three lights (the trolley's third one nearer and brighter), seen
+    // without shading: the scene's faces keep their own colours.
+    const float none[4] = {0, 0, 0, 1};
+    const float positions[3][4] = {{200, -200, 100, 1}, {200, 200, -150, 1},
+                                   {layout == 1 ? -100.0f : -200.0f, layout == 1 ? 100.0f : 200.0f, 100, 1}};
+    const float colours[3][4] = {{0.34f, 0.34f, 0.34f, 1}, {0.37f, 0.37f, 0.5f, 1},
+                                 {layout == 1 ? 0.95f : 0.7f, layout == 1 ? 0.95f : 0.7f, layout == 1 ? 0.95f : 0.7f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        scene.SetLightPosition(i, positions[i]);
+        scene.SetLightColours(i, colours[i], none, none);
+    }
+    scene.SetOption(kScene3DOptionDepthTest, 1);
+    scene.SetOption(kScene3DOptionLighting, 0);
+    scene.SetPerspective(kProbeWindowFieldOfView, kProbeWindowNear, kProbeWindowFar);
+
+    int count = product->GetProbeMapEntryCount();
+    if (m_model != nullptr && m_probeCount > 0)
         count = std::min(count, m_probeCount);
+    const COLORREF colour = m_model != nullptr ? kProbeColour : RGB(0xD3, 0x2F, 0x2F);
     for (int i = 0; i < count; ++i) {
-        const CProbeMapEntry* entry = m_model->GetProbeMapEntry(i);
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
         const double x = entry->GetX().GetMillimeters();
         const double y = entry->GetY().GetMillimeters();
         const double z = entry->GetZ().GetMillimeters();
-        if (m_shelves == nullptr) {
-            m_scene.push_back({{x, y, z}, kProbeColour});
+        if (m_shelves != nullptr)
+            // The level is the shelf's number, rounded as it was typed.
+            m_shelves->AddMarker(x, y, std::round(z));
+        m_scene.push_back({{x, y, z}, colour});
+    }
+    if (m_shelves != nullptr)
+        for (int i = 0; i < count; ++i)
+            m_scene[static_cast<size_t>(i)].position = MarkerWorldPoint(i);
+
+    m_contentGroup = scene.BeginGroup();
+    scene.SetNodeName(m_contentGroup, "3DProbeScene");
+    scene.FaceMode(kScene3DFaceFront);
+    if (layout == 1)
+        scene.Rotate(90.0, 1.0, 0.0, 0.0);
+    scene.EndGroup();
+    if (m_shelves != nullptr) {
+        const SProbeSceneBox& box = m_shelves->GetBox();
+        m_sceneSize = {box.width, box.depth, box.height};
+        BuildRack();
+        BuildArrow();
+    } else {
+        BuildFlatBox(*product);
+    }
+    BuildMarkers();
+    update();
+}
+
+void CG3DProbeWindow::BuildFlatBox(const CProduct& product)
+{
+    CScene3D& scene = *m_scene3D;
+    const double length = std::max(product.GetLength().GetMillimeters(), 1e-3);
+    const double width = std::max(product.GetWidth().GetMillimeters(), 1e-3);
+    const double thickness = std::max(product.GetThickness().GetMillimeters(), 1e-3);
+    m_flatCentre = {length / 2.0, width / 2.0, thickness / 2.0};
+    m_sceneSize = {length, width, thickness};
+    scene.SetInsertionPoint(m_contentGroup);
+    HSCENENODE group = scene.BeginGroup();
+    scene.SetNodeName(group, "Rack");
+    if (m_kiln)
+        AddColour(scene, 0x8D / 255.0f, 0x6E / 255.0f, 0x63 / 255.0f);
+    else
+        AddColour(scene, 0x42 / 255.0f, 0x42 / 255.0f, 0x42 / 255.0f);
+    const double x = length / 2.0, y = width / 2.0, z = thickness / 2.0;
+    for (const double a : {-1.0, 1.0})
+        for (const double b : {-1.0, 1.0}) {
+            scene.Line(-x, a * y, b * z, x, a * y, b * z);
+            scene.Line(a * x, -y, b * z, a * x, y, b * z);
+            scene.Line(a * x, b * y, -z, a * x, b * y, z);
+        }
+    scene.EndGroup();
+}
+
+void CG3DProbeWindow::BuildRack()
+{
+    CScene3D& scene = *m_scene3D;
+    const SProbeSceneBox& box = m_shelves->GetBox();
+    scene.SetInsertionPoint(m_contentGroup);
+    const double w = box.width / 2.0, d = box.depth / 2.0, bottom = -box.height / 2.0;
+    const std::vector<double> heights = ProbeSceneLevelHeights(box);
+    const double thickness = ProbeSceneShelfThickness(box);
+
+    if (box.layout == 1) {
+        // A wheeled trolley of trays in columns and rows.
+        HSCENENODE rack = scene.BeginGroup();
+        scene.SetNodeName(rack, "Rack");
+        AddColour(scene, 0.6f, 0.6f, 0.6f);
+        scene.Box(-1.7, -0.5, 1.2, 1.7, -0.7, -1.2);
+        AddColour(scene, 0.3f, 0.3f, 0.3f);
+        for (const double wx : {-1.3, 1.3})
+            for (const double wz : {0.8, -1.0}) {
+                scene.Push();
+                scene.Translate(wx, -0.8, wz);
+                scene.Cylinder(0.2, 0.2, 32);
+                scene.Pop();
+            }
+        AddColour(scene, 0.6f, 0.6f, 0.6f);
+        for (const double px : {-1.3, 1.3}) {
+            scene.Push();
+            scene.Translate(px, -0.8, -0.9);
+            scene.Cylinder(1.8, 0.05, 16);
+            scene.Pop();
+        }
+        scene.EndGroup();
+        const int columns = box.columns, rows = box.rows;
+        const double pitch = ProbeSceneColumnPitch(box);
+        const double a = 0.6 * 3.0 / columns, b = 0.9 * 2.0 / rows;
+        for (const bool outline : {true, false}) {
+            HSCENENODE group = scene.BeginGroup();
+            scene.SetNodeName(group, outline ? "ShelfOutline" : "ShelfSolid");
+            AddColour(scene, 0.95f, 0.87f, 0.64f);
+            HSCENENODE tray = nullptr;
+            for (int i = 1; i <= rows; ++i)
+                for (int j = 0; j < columns; ++j) {
+                    scene.Push();
+                    scene.Translate(-1.5 + j * pitch, -0.5, 1.04 - i * 2.0 / rows);
+                    if (tray != nullptr) {
+                        scene.Instance(tray);
+                    } else {
+                        // The first tray is built; the others draw it again.
+                        tray = scene.BeginGroup();
+                        if (outline) {
+                            const float loop[] = {0, 0.01f, 0, 0, 0.01f, static_cast<float>(b), 0, 1, static_cast<float>(b), 0, 1, 0};
+                            scene.FaceMode(kScene3DFaceFront);
+                            scene.VertexList(kScene3DLineLoop, loop, 4);
+                            std::vector<float> strip;
+                            for (int k = 0; k <= 4; ++k)
+                                for (const double x : {0.0, a})
+                                    strip.insert(strip.end(), {static_cast<float>(x), loop[3 * (k % 4) + 1], loop[3 * (k % 4) + 2]});
+                            scene.FaceMode(kScene3DFaceBoth);
+                            scene.VertexList(kScene3DTriangleStrip, strip.data(), 10);
+                        } else {
+                            scene.Box(0, 0, 0, a, 1, b);
+                        }
+                        scene.EndGroup();
+                    }
+                    scene.Pop();
+                }
+            scene.EndGroup();
+            (outline ? m_outlineGroup : m_solidGroup) = group;
+        }
+    } else {
+        const bool shaped = box.layout == 2 && (box.shelfShape == 1 || box.shelfShape == 2);
+        const double postSize = 0.8 * std::min((shaped ? 0.03 : 0.05) * box.width, (shaped ? 0.03 : 0.05) * box.height);
+        const double t = postSize / 2.0;
+        const double wp = w - t, dp = d - t;
+        std::vector<std::array<double, 2>> corners;
+        if (box.layout == 0 || box.shelfShape == 0)
+            corners = {{wp, dp}, {wp, -dp}, {-wp, -dp}, {-wp, dp}};
+        else if (box.shelfShape == 1)
+            corners = {{0, dp}, {wp, 0}, {0, -dp}, {-wp, 0}};
+        HSCENENODE rack = scene.BeginGroup();
+        scene.SetNodeName(rack, "Rack");
+        AddColour(scene, 0.6f, 0.6f, 0.6f);
+        for (const auto& corner : corners) {
+            scene.Push();
+            scene.Translate(corner[0], corner[1], bottom);
+            scene.Cylinder(box.height, postSize / 2.0, 16);
+            scene.Pop();
+        }
+        scene.EndGroup();
+
+        m_outlineGroup = scene.BeginGroup();
+        scene.SetNodeName(m_outlineGroup, "ShelfOutline");
+        const std::vector<std::array<double, 2>> rectangle = {{-w, -d}, {w, -d}, {w, d}, {-w, d}};
+        const double hexRadius = 1.3 * box.width / 2.0;
+        const double lowest = heights.front(), highest = heights.back();
+        auto hexagonRadius = [&](double height) {
+            const double f = highest > lowest ? (height - lowest) / (highest - lowest) : 0.0;
+            return hexRadius * (1.0 - 0.3 * f);
+        };
+        for (size_t level = 0; level < heights.size(); ++level) {
+            AddShelfColour(scene, level);
+            const bool end = level == 0 || level + 1 == heights.size();
+            const double band = box.layout == 2 && !end ? 0.2 * thickness : thickness;
+            if (box.layout == 2 && box.shelfShape == 1)
+                AddShelfBand(scene, RegularOutline(32, w), heights[level], band);
+            else if (box.layout == 2 && box.shelfShape == 2)
+                AddShelfBand(scene, RegularOutline(6, hexagonRadius(heights[level])), heights[level], band);
+            else
+                AddShelfBand(scene, rectangle, heights[level], band);
+        }
+        if (box.layout == 2) {
+            // The braces, flat and black.
+            AddColour(scene, 0, 0, 0);
+            std::vector<float> lines;
+            auto add = [&lines](double x, double y, double z) {
+                lines.insert(lines.end(), {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+            };
+            if (box.shelfShape == 2) {
+                const double top = 0.7 * hexRadius;
+                auto corner = [](double degrees, double radius, int xy) {
+                    const double a = degrees * kProbeViewDegree;
+                    return xy == 0 ? radius * std::cos(a) : radius * std::sin(a);
+                };
+                for (int k = 0; k < 6; ++k) {
+                    add(corner(60.0 * k, hexRadius, 0), corner(60.0 * k, hexRadius, 1), lowest);
+                    add(corner(60.0 * k, top, 0), corner(60.0 * k, top, 1), highest);
+                }
+                for (const auto& [from, to] : {std::pair{60.0, 240.0}, std::pair{120.0, 300.0}}) {
+                    add(corner(from, top, 0), corner(from, top, 1), highest);
+                    add(corner(to, hexRadius, 0), corner(to, hexRadius, 1), lowest);
+                }
+            } else if (corners.size() == 4) {
+                add(corners[2][0], corners[2][1], bottom);
+                add(corners[0][0], corners[0][1], bottom + box.height);
+                add(corners[1][0], corners[1][1], bottom);
+                add(corners[3][0], corners[3][1], bottom + box.height);
+            }
+            scene.VertexList(kScene3DLines, lines.data(), static_cast<int>(lines.size() / 3));
+        }
+        scene.EndGroup();
+
+        m_solidGroup = scene.BeginGroup();
+        scene.SetNodeName(m_solidGroup, "ShelfSolid");
+        for (size_t level = 0; level < heights.size(); ++level) {
+            AddShelfColour(scene, level);
+            scene.Box(-w, -d, heights[level], w, d, heights[level] - thickness);
+        }
+        scene.EndGroup();
+    }
+    scene.SetGroupVisible(m_outlineGroup, m_alternateView);
+    scene.SetGroupVisible(m_solidGroup, !m_alternateView);
+
+    // The axes, kept hidden.
+    HSCENENODE axes = scene.BeginGroup();
+    scene.SetNodeName(axes, "3DAxes");
+    const double length = box.layout == 1 ? 5.0 : 100.0, across = box.layout == 1 ? 4.0 : 100.0;
+    scene.Line(0, 0, 0, length, 0, 0);
+    scene.Line(0, 0, 0, 0, across, 0);
+    scene.Line(0, 0, 0, 0, 0, across);
+    scene.EndGroup();
+    scene.SetGroupVisible(axes, 0);
+}
+
+void CG3DProbeWindow::BuildArrow()
+{
+    CScene3D& scene = *m_scene3D;
+    const SProbeSceneBox& box = m_shelves->GetBox();
+    scene.SetInsertionPoint(m_contentGroup);
+    m_arrowGroup = scene.BeginGroup();
+    scene.SetNodeName(m_arrowGroup, "3DArrow");
+    // A unit arrow with its tip at the origin pointing along +x, one deep.
+    const double L = (box.layout == 1 ? 0.15 : 0.4) * box.width;
+    const double G = (box.layout == 1 ? 0.1 : 0.12) * L;
+    const double W = 0.2 * box.depth, T = 0.025 * box.height;
+    AddColour(scene, 1.0f, 0.5f, 0.5f);
+    scene.Translate(box.width / 2.0 + L + G, 0.0, T / 2.0);
+    scene.Scale(L, W, T);
+    static constexpr float kOutline[8][2] = {{0, 0},     {-0.5f, 0.5f},   {-0.5f, 0.2f},  {-1, 0.2f},
+                                             {-1, -0.2f}, {-0.5f, -0.2f}, {-0.5f, -0.5f}, {0, 0}};
+    std::vector<float> front, strip, back;
+    for (int i = 0; i < 8; ++i) {
+        front.insert(front.end(), {kOutline[i][0], kOutline[i][1], 0.0f});
+        strip.insert(strip.end(), {kOutline[i][0], kOutline[i][1], 0.0f, kOutline[i][0], kOutline[i][1], -1.0f});
+        back.insert(back.end(), {kOutline[7 - i][0], kOutline[7 - i][1], -1.0f});
+    }
+    scene.VertexList(kScene3DTriangleFan, front.data(), 8);
+    scene.VertexList(kScene3DTriangleStrip, strip.data(), 16);
+    scene.VertexList(kScene3DTriangleFan, back.data(), 8);
+    scene.EndGroup();
+    scene.SetGroupVisible(m_arrowGroup, m_arrowVisible);
+}
+
+void CG3DProbeWindow::BuildMarkers()
+{
+    CScene3D& scene = *m_scene3D;
+    if (m_probesGroup != nullptr)
+        scene.DeleteNode(m_probesGroup);
+    m_markers.clear();
+    scene.SetInsertionPoint(m_contentGroup);
+    m_probesGroup = scene.BeginGroup();
+    scene.SetNodeName(m_probesGroup, "Probes");
+    const bool trolley = m_shelves != nullptr && m_shelves->GetBox().layout == 1;
+    const double size = m_shelves != nullptr ? m_shelves->GetBox().width / 8.0
+                                             : std::max(m_sceneSize[0], m_sceneSize[1]) / 10.0;
+    const double s = size * (m_largeMarkers ? 1.25 : 1.0);
+    const CProduct* product = ShownProduct();
+    for (int i = 0; i < static_cast<int>(m_scene.size()); ++i) {
+        const CProbeMapEntry* entry = product != nullptr && i < product->GetProbeMapEntryCount()
+                                          ? product->GetProbeMapEntry(i)
+                                          : nullptr;
+        const int number = entry != nullptr && entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1;
+        // With the run shown, a probe it does not have is left out, and a
+        // disabled one too unless disabled probes are shown (in grey).
+        const CProbeResult* measured = m_run != nullptr && m_runDisplay && m_model != nullptr
+                                           ? m_run->FindProbeByNumber(number)
+                                           : nullptr;
+        const bool disabled = measured != nullptr && !measured->IsEnabled();
+        if ((m_run != nullptr && m_runDisplay && m_model != nullptr && measured == nullptr) ||
+            (disabled && !m_showDisabledProbes)) {
+            m_markers.push_back({});
             continue;
         }
-        // The level is the shelf's number, rounded as it was typed.
-        m_shelves->AddMarker(x, y, std::round(z));
-        const ProbeSceneVector at = ShelfMarkerPoint(m_shelves->GetBox(), m_shelves->GetPlace(i));
-        m_scene.push_back({{at[0], at[1], at[2]}, kProbeColour});
+        char name[32];
+        std::snprintf(name, sizeof name, "Probe: %d", i);
+        SMarkerNodes marker;
+        marker.disabled = disabled;
+        marker.group = scene.BeginGroup();
+        scene.SetNodeName(marker.group, name);
+        if (trolley) {
+            scene.Rotate(-90.0, 0.0, 1.0, 0.0);
+            scene.Translate(1.0, 0.5, 1.5);
+        }
+        marker.move = scene.Translate(0, 0, 0);
+        marker.colour = scene.Colour(1, 1, 1);
+        SetNodeColour(scene, marker.colour, disabled ? kDisabledProbeColour : m_scene[static_cast<size_t>(i)].colour);
+        // A slab with black top edges and the probe's number on it.
+        const double half = trolley ? 0.15 : s / 2.0;
+        const double top = trolley ? 0.05 : 0.3 * s;
+        HSCENENODE slab = trolley ? scene.Box(-0.15, 0.15, 0.05, 0.15, -0.15, 0) : scene.Box(-half, -half, 0, half, half, top);
+        scene.SetNodeName(slab, name);
+        scene.SetNodeTag(slab, m_probeMoving);
+        AddColour(scene, 0, 0, 0);
+        const double edge = trolley ? 0.05 : 1.05 * top;
+        scene.Line(-half, -half, edge, half, -half, edge);
+        scene.Line(half, -half, edge, half, half, edge);
+        scene.Line(half, half, edge, -half, half, edge);
+        scene.Line(-half, half, edge, -half, -half, edge);
+        if (m_groupVisible) {
+            if (trolley)
+                scene.Translate(-0.09, -0.09, 0.06);
+            else
+                scene.Translate(0.2 * s - 0.5 * s, 0.2 * s - 0.5 * s, 1.2 * top);
+            const std::string text = std::to_string(number);
+            const double letters = trolley ? 0.18 : 0.6 * s;
+            HSCENENODE label = scene.Text(text.c_str(), m_font, letters, 0.01, letters);
+            scene.SetNodeName(label, name);
+            scene.SetNodeTag(label, m_probeMoving);
+        }
+        scene.EndGroup();
+        m_markers.push_back(marker);
+        MoveMarker(i);
     }
-    update();
+    scene.EndGroup();
+    scene.SetInsertionPoint(scene.GetRoot());
+}
+
+CG3DProbeWindow::Vector3 CG3DProbeWindow::MarkerWorldPoint(int probe) const
+{
+    if (m_shelves == nullptr) {
+        const Vector3& at = m_scene[static_cast<size_t>(probe)].position;
+        return {at[0] - m_flatCentre[0], at[1] - m_flatCentre[1], at[2] - m_flatCentre[2]};
+    }
+    const SProbeSceneBox& box = m_shelves->GetBox();
+    const ProbeSceneVector t = ProbeMarkerTranslation(box, m_shelves->GetPlace(probe));
+    if (box.layout != 1)
+        return {t[0], t[1], t[2]};
+    // The trolley's marker groups are turned a quarter about y and moved
+    // beside the trolley's first column before their own translation.
+    const double vx = 1.0 + t[0], vy = 0.5 + t[1], vz = 1.5 + t[2];
+    return TrolleyToWorld(-vz, vy, vx);
+}
+
+void CG3DProbeWindow::MoveMarker(int probe)
+{
+    if (probe < 0 || probe >= static_cast<int>(m_markers.size()) || m_markers[static_cast<size_t>(probe)].group == nullptr)
+        return;
+    if (m_shelves != nullptr) {
+        const ProbeSceneVector t = ProbeMarkerTranslation(m_shelves->GetBox(), m_shelves->GetPlace(probe));
+        m_scene3D->SetTranslate(m_markers[static_cast<size_t>(probe)].move, t[0], t[1], t[2]);
+    } else {
+        const Vector3 at = MarkerWorldPoint(probe);
+        m_scene3D->SetTranslate(m_markers[static_cast<size_t>(probe)].move, at[0], at[1], at[2]);
+    }
+    m_scene[static_cast<size_t>(probe)].position =
+        m_shelves != nullptr ? MarkerWorldPoint(probe) : m_scene[static_cast<size_t>(probe)].position;
 }
 
 std::vector<double> CG3DProbeWindow::GetShelfHeights() const
@@ -168,47 +639,75 @@ std::vector<double> CG3DProbeWindow::GetShelfHeights() const
     return m_shelves != nullptr ? ProbeSceneLevelHeights(m_shelves->GetBox()) : std::vector<double>{};
 }
 
-bool CG3DProbeWindow::SceneExtent(std::array<double, 3>& low, std::array<double, 3>& high) const
-{
-    if (m_shelves != nullptr && m_shelves->GetBox().layout == 1) {
-        // The trolley from its wheels to its trays' tops.
-        low = {-1.7, -1.2, -1.0};
-        high = {1.7, 1.2, 0.5};
-        return true;
-    }
-    if (m_shelves != nullptr) {
-        const SProbeSceneBox& box = m_shelves->GetBox();
-        low = {-box.width / 2.0, -box.depth / 2.0, -box.height / 2.0};
-        high = {box.width / 2.0, box.depth / 2.0, box.height / 2.0};
-        return true;
-    }
-    const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
-    const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;
-    if (product == nullptr)
-        return false;
-    low = {0.0, 0.0, 0.0};
-    high = {std::max(product->GetLength().GetMillimeters(), 1e-3), std::max(product->GetWidth().GetMillimeters(), 1e-3),
-            std::max(product->GetThickness().GetMillimeters(), 1e-3)};
-    return true;
-}
-
 void CG3DProbeWindow::SetProbeColour(int probe, COLORREF colour)
 {
     if (probe < 0 || probe >= static_cast<int>(m_scene.size()))
         return;
     m_scene[static_cast<size_t>(probe)].colour = colour;
+    if (probe != m_selectedProbe && probe < static_cast<int>(m_markers.size()) &&
+        m_markers[static_cast<size_t>(probe)].colour != nullptr && !m_markers[static_cast<size_t>(probe)].disabled)
+        SetNodeColour(*m_scene3D, m_markers[static_cast<size_t>(probe)].colour, colour);
     update();
 }
 
 void CG3DProbeWindow::SetAlternateView(int on)
 {
     m_alternateView = on ? 1 : 0;
+    m_scene3D->SetGroupVisible(m_outlineGroup, m_alternateView);
+    m_scene3D->SetGroupVisible(m_solidGroup, !m_alternateView);
+    update();
+}
+
+void CG3DProbeWindow::SetBackgroundColour(COLORREF colour)
+{
+    m_background = colour;
+    update();
+}
+
+void CG3DProbeWindow::SetShowDisabledProbes(int on)
+{
+    if (m_showDisabledProbes == (on ? 1 : 0))
+        return;
+    m_showDisabledProbes = on ? 1 : 0;
+    RebuildMarkers();
+}
+
+void CG3DProbeWindow::SetShelfShape(int shape)
+{
+    const int kept = std::clamp(shape, 0, 2);
+    if (kept == m_shelfShape)
+        return;
+    m_shelfShape = kept;
+    if (m_shelves != nullptr && m_shelves->GetBox().layout == 2)
+        BuildScene(0);
+}
+
+void CG3DProbeWindow::SetArrowVisible(int on)
+{
+    m_arrowVisible = on ? 1 : 0;
+    m_scene3D->SetGroupVisible(m_arrowGroup, m_arrowVisible);
     update();
 }
 
 void CG3DProbeWindow::SetGroupVisible(int on)
 {
+    if (m_groupVisible == (on ? 1 : 0))
+        return;
     m_groupVisible = on ? 1 : 0;
+    RebuildMarkers();
+}
+
+void CG3DProbeWindow::RebuildMarkers()
+{
+    if (m_probesGroup == nullptr)
+        return;
+    // The selection stays while its marker is still drawn.
+    const int selected = m_selectedProbe;
+    BuildMarkers();
+    const bool drawn = selected >= 0 && selected < static_cast<int>(m_markers.size()) &&
+                       m_markers[static_cast<size_t>(selected)].group != nullptr;
+    m_selectedProbe = drawn ? selected : -1;
+    ShowSelection(true);
     update();
 }
 
@@ -230,121 +729,132 @@ void CG3DProbeWindow::SetView(const Vector3& eye, const Vector3& direction)
     update();
 }
 
-bool CG3DProbeWindow::Fit(const QRect& area, SProbeWindowFit& fit) const
+void CG3DProbeWindow::GetLastFrameView(Vector3& eye, Vector3& above) const
 {
-    std::array<double, 3> low{}, high{};
-    if (!SceneExtent(low, high))
-        return false;
-    double left = std::numeric_limits<double>::max(), right = -left, bottom = left, top = -left;
-    for (int i = 0; i < 8; ++i) {
-        const QPointF p = ProjectProbeWindowPoint(m_viewAngle, (i & 1) ? high[0] : low[0], (i & 2) ? high[1] : low[1],
-                                                  (i & 4) ? high[2] : low[2]);
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        bottom = std::min(bottom, p.y());
-        top = std::max(top, p.y());
+    eye = m_lastEye;
+    above = m_lastAbove;
+}
+
+void CG3DProbeWindow::PlaceCamera(int width, int height) const
+{
+    const double aspect = height > 0 ? static_cast<double>(width) / height : 1.0;
+    double distance;
+    if (m_shelves != nullptr) {
+        distance = ProbeSceneFramingDistance(m_shelves->GetBox(), kProbeWindowFieldOfView);
+    } else {
+        // The whole box in view from any side.
+        const double radius = VectorLength(m_sceneSize) / 2.0;
+        distance = 1.05 * radius / std::sin(kProbeWindowFieldOfView * kProbeViewDegree / 2.0);
     }
-    fit.room = QRectF(area).adjusted(8, 8, -8, -8);
-    if (fit.room.width() <= 0 || fit.room.height() <= 0)
-        return false;
-    fit.scale = std::min(fit.room.width() / std::max(right - left, 1e-3),
-                         fit.room.height() / std::max(top - bottom, 1e-3));
-    // Centred in the room.
-    fit.dx = (fit.room.width() - (right - left) * fit.scale) / 2.0;
-    fit.dy = (fit.room.height() - (top - bottom) * fit.scale) / 2.0;
-    fit.left = left;
-    fit.bottom = bottom;
-    return true;
+    if (aspect > 0.0 && aspect < 1.0)
+        distance /= aspect;
+    Vector3 eye{}, direction{};
+    GetView(eye, direction);
+    const double pos[3] = {-direction[0] * distance, -direction[1] * distance, -direction[2] * distance};
+    const double dir[3] = {direction[0], direction[1], direction[2]};
+    const bool straightDown = std::fabs(direction[2]) > 0.999;
+    const double up[3] = {0.0, straightDown ? 1.0 : 0.0, straightDown ? 0.0 : 1.0};
+    m_scene3D->SetPerspective(kProbeWindowFieldOfView, kProbeWindowNear, kProbeWindowFar);
+    m_scene3D->SetCamera(pos, dir, up);
 }
 
 bool CG3DProbeWindow::GetProbeScreenPoint(int probe, QPointF& point) const
 {
-    SProbeWindowFit fit;
-    if (probe < 0 || probe >= static_cast<int>(m_scene.size()) || !Fit(rect(), fit))
+    if (probe < 0 || probe >= static_cast<int>(m_scene.size()) || width() <= 0 || height() <= 0 ||
+        (probe < static_cast<int>(m_markers.size()) && m_markers[static_cast<size_t>(probe)].group == nullptr))
         return false;
-    const Vector3& at = m_scene[static_cast<size_t>(probe)].position;
-    const QPointF p = ProjectProbeWindowPoint(m_viewAngle, at[0], at[1], at[2]);
-    point = QPointF(fit.room.left() + fit.dx + (p.x() - fit.left) * fit.scale,
-                    fit.room.bottom() - fit.dy - (p.y() - fit.bottom) * fit.scale);
+    PlaceCamera(width(), height());
+    const Vector3 at = MarkerWorldPoint(probe);
+    const double xyz[3] = {at[0], at[1], at[2]};
+    double x = 0.0, y = 0.0;
+    if (!m_scene3D->ProjectPoint(xyz, width(), height(), x, y))
+        return false;
+    point = QPointF(x, y);
     return true;
 }
 
 int CG3DProbeWindow::FindProbeAt(const QPointF& point) const
 {
-    // Within the marker and a few pixels more.
-    const double reach = (m_largeMarkers ? 5.0 : 3.0) + 4.0;
-    int found = -1;
-    double nearest = reach;
-    for (int i = 0; i < static_cast<int>(m_scene.size()); ++i) {
-        QPointF at;
-        if (!GetProbeScreenPoint(i, at))
-            continue;
-        const double distance = std::hypot(at.x() - point.x(), at.y() - point.y());
-        if (distance <= nearest) {
-            nearest = distance;
-            found = i;
-        }
-    }
-    return found;
+    if (m_probesGroup == nullptr || width() <= 0 || height() <= 0)
+        return -1;
+    PlaceCamera(width(), height());
+    const SScene3DPick pick = m_scene3D->Pick(static_cast<int>(std::floor(point.x())),
+                                              static_cast<int>(std::floor(point.y())), width(), height(), 1);
+    if (!pick.hit || m_scene3D->GetNodeTag(pick.node) == 0)
+        return -1;
+    // The marker's group is named after the probe's index.
+    const HSCENENODE group = m_scene3D->GetParent(pick.node);
+    if (m_scene3D->GetParent(group) != m_probesGroup)
+        return -1;
+    int index = -1;
+    if (std::sscanf(m_scene3D->GetNodeName(group), "Probe: %d", &index) != 1 || index < 0 ||
+        index >= static_cast<int>(m_scene.size()))
+        return -1;
+    return index;
 }
 
-void CG3DProbeWindow::ReportMove()
+void CG3DProbeWindow::ShowSelection(bool selected)
 {
-    if (m_selectedProbe < 0 || m_selectedProbe >= static_cast<int>(m_scene.size()))
+    if (m_selectedProbe < 0 || m_selectedProbe >= static_cast<int>(m_markers.size()))
         return;
-    const Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
-    if (m_shelves != nullptr) {
-        // The owner keeps probe-map places: millimetres and the shelf.
-        const SProbeScenePlace& place = m_shelves->GetPlace(m_selectedProbe);
-        double x = 0.0;
-        double y = 0.0;
-        SceneToProbe(m_shelves->GetBox(), place, x, y);
-        if (m_probeMoved)
-            m_probeMoved(m_selectedProbe, x, y, place.level);
-    } else if (m_probeMoved) {
-        m_probeMoved(m_selectedProbe, at[0], at[1], at[2]);
-    }
+    const SMarkerNodes& marker = m_markers[static_cast<size_t>(m_selectedProbe)];
+    SetNodeColour(*m_scene3D, marker.colour,
+                  selected        ? kSelectionColour
+                  : marker.disabled ? kDisabledProbeColour
+                                    : m_scene[static_cast<size_t>(m_selectedProbe)].colour);
+}
+
+void CG3DProbeWindow::Deselect()
+{
+    ShowSelection(false);
+    m_selectedProbe = -1;
     update();
 }
 
-void CG3DProbeWindow::MoveSelectedProbe(const QPoint& delta)
+bool CG3DProbeWindow::DragPlaneHit(const QPointF& at, Vector3& hit) const
 {
-    SProbeWindowFit fit;
-    if (m_model == nullptr || m_selectedProbe < 0 || m_selectedProbe >= static_cast<int>(m_scene.size()) ||
-        !Fit(rect(), fit) || !(fit.scale > 0.0))
+    PlaceCamera(width(), height());
+    double origin[3], direction[3];
+    m_scene3D->GetRay(at.x(), at.y(), width(), height(), origin, direction);
+    // A trolley's probes move in the upright plane of their column, the
+    // others on the horizontal plane of their level.
+    const int axis = m_shelves != nullptr && m_shelves->GetBox().layout == 1 ? 0 : 2;
+    if (std::fabs(direction[axis]) < 1e-12)
+        return false;
+    const double t = (m_dragPlane - origin[axis]) / direction[axis];
+    if (t <= 0.0)
+        return false;
+    hit = {origin[0] + t * direction[0], origin[1] + t * direction[1], origin[2] + t * direction[2]};
+    return true;
+}
+
+void CG3DProbeWindow::MoveSelectedProbe(const QPointF& to)
+{
+    const int probe = m_selectedProbe;
+    Vector3 hit{};
+    if (m_model == nullptr || probe < 0 || probe >= static_cast<int>(m_scene.size()) || !DragPlaneHit(to, hit))
         return;
-    // The drag undone through the view's turn, the shelf (Z) kept: across
-    // the picture is x cos(yaw) - y sin(yaw), upwards sin(pitch) times
-    // x sin(yaw) + y cos(yaw).
-    const double yaw = m_viewAngle[0] * kProbeViewDegree;
-    const double tilt = std::sin(m_viewAngle[1] * kProbeViewDegree);
-    if (std::fabs(tilt) < 1e-6)
-        return;
-    const double across = delta.x() / fit.scale;
-    const double up = -delta.y() / fit.scale / tilt;
-    Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
     if (m_shelves != nullptr) {
-        // On the rack: the marker's place in scene units, within its shelf
-        // and as far as the owner lets it go.
-        m_shelves->Select(m_selectedProbe);
-        const SProbeScenePlace& place = m_shelves->GetPlace(m_selectedProbe);
-        // A trolley's trays stand upright: its probes change columns with
-        // the arrow keys only.
+        m_shelves->Select(probe);
+        bool moved;
         if (m_shelves->GetBox().layout == 1)
+            // Back from the window's world to the tray's place.
+            moved = m_shelves->DragTo(1.0 + hit[1], 0.5 - hit[2]);
+        else
+            moved = m_shelves->DragTo(hit[0], hit[1]);
+        if (!moved)
             return;
-        if (!m_shelves->DragTo(place.x + across * std::cos(yaw) + up * std::sin(yaw),
-                               place.y - across * std::sin(yaw) + up * std::cos(yaw)))
+    } else {
+        Vector3& at = m_scene[static_cast<size_t>(probe)].position;
+        const double x = std::clamp(hit[0] + m_flatCentre[0], 0.0, m_sceneSize[0]);
+        const double y = std::clamp(hit[1] + m_flatCentre[1], 0.0, m_sceneSize[1]);
+        if (m_probeMoved && !m_probeMoved(probe, x, y, at[2]))
             return;
-        const ProbeSceneVector moved = ShelfMarkerPoint(m_shelves->GetBox(), m_shelves->GetPlace(m_selectedProbe));
-        at = {moved[0], moved[1], moved[2]};
-        ReportMove();
-        return;
+        at[0] = x;
+        at[1] = y;
     }
-    const double length = m_model->GetLength().GetMillimeters();
-    const double breadth = m_model->GetWidth().GetMillimeters();
-    at[0] = std::clamp(at[0] + across * std::cos(yaw) + up * std::sin(yaw), 0.0, std::max(length, 0.0));
-    at[1] = std::clamp(at[1] - across * std::sin(yaw) + up * std::cos(yaw), 0.0, std::max(breadth, 0.0));
-    ReportMove();
+    MoveMarker(probe);
+    update();
 }
 
 void CG3DProbeWindow::keyPressEvent(QKeyEvent* event)
@@ -355,38 +865,49 @@ void CG3DProbeWindow::keyPressEvent(QKeyEvent* event)
         COffscreenPictureWindow::keyPressEvent(event);
         return;
     }
+    const int step = event->key() == Qt::Key_Up ? 1 : -1;
     if (m_shelves != nullptr) {
+        // At the top or bottom shelf (a trolley's last column or beside
+        // it) the marker stays where it is and nobody is asked.
+        const SProbeSceneBox& box = m_shelves->GetBox();
+        const int level = m_shelves->GetPlace(m_selectedProbe).level;
+        const int lowest = box.layout == 1 ? -1 : 0;
+        const int highest = box.layout == 1 ? box.columns - 1 : box.levels - 1;
         m_shelves->Select(m_selectedProbe);
-        const SProbeScenePlace before = m_shelves->GetPlace(m_selectedProbe);
-        // At the top or bottom shelf the marker stays where it is.
-        if (!m_shelves->StepLevel(event->key() == Qt::Key_Up ? 1 : -1) ||
-            m_shelves->GetPlace(m_selectedProbe) == before)
+        if (std::clamp(level + step, lowest, highest) == level || !m_shelves->StepLevel(step))
             return;
-        const ProbeSceneVector moved = ShelfMarkerPoint(m_shelves->GetBox(), m_shelves->GetPlace(m_selectedProbe));
-        m_scene[static_cast<size_t>(m_selectedProbe)].position = {moved[0], moved[1], moved[2]};
-        ReportMove();
-        return;
+    } else {
+        // A shelf (a kiln's level) up or down, within the load's shelves.
+        const int shelves = std::max(1, m_mode == 1 ? m_model->GetGridLayerCount() : m_model->GetLayerCount());
+        Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
+        const double shelf = std::clamp(std::round(at[2]) + step, 0.0, static_cast<double>(shelves - 1));
+        if (shelf == at[2] || (m_probeMoved && !m_probeMoved(m_selectedProbe, at[0], at[1], shelf)))
+            return;
+        at[2] = shelf;
     }
-    // A shelf (a kiln's level) up or down, within the load's shelves.
-    const int shelves = std::max(1, m_mode == 1 ? m_model->GetGridLayerCount() : m_model->GetLayerCount());
-    Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
-    const double shelf = std::clamp(std::round(at[2]) + (event->key() == Qt::Key_Up ? 1.0 : -1.0), 0.0,
-                                    static_cast<double>(shelves - 1));
-    if (shelf == at[2])
-        return;
-    at[2] = shelf;
-    ReportMove();
+    MoveMarker(m_selectedProbe);
+    update();
 }
 
 void CG3DProbeWindow::mousePressEvent(QMouseEvent* event)
 {
     m_dragFrom = event->pos();
     if (m_probeMoving && !m_lButtonUp && m_hasView && event->button() == Qt::LeftButton) {
-        m_selectedProbe = FindProbeAt(event->pos());
-        if (m_selectedProbe >= 0) {
+        if (m_selectedProbe >= 0)
+            Deselect();
+        const int probe = FindProbeAt(event->localPos());
+        if (probe >= 0) {
+            m_selectedProbe = probe;
+            ShowSelection(true);
+            // Dragged on the plane of its level (a trolley's: its column).
+            if (m_shelves != nullptr && m_shelves->GetBox().layout == 1)
+                m_dragPlane = m_shelves->GetPlace(probe).level * ProbeSceneColumnPitch(m_shelves->GetBox()) - 1.5;
+            else
+                m_dragPlane = MarkerWorldPoint(probe)[2];
             setFocus(Qt::MouseFocusReason);
             if (m_probeClicked)
-                m_probeClicked(m_selectedProbe);
+                m_probeClicked(probe);
+            update();
         }
     }
     COffscreenPictureWindow::mousePressEvent(event);
@@ -400,7 +921,7 @@ void CG3DProbeWindow::mouseMoveEvent(QMouseEvent* event)
     // A picked probe follows the mouse.
     if (m_probeMoving && m_selectedProbe >= 0) {
         m_dragFrom = event->pos();
-        MoveSelectedProbe(delta);
+        MoveSelectedProbe(event->localPos());
         return;
     }
     // Dragging turns an interactive view: across about the vertical, up and
@@ -420,139 +941,43 @@ void CG3DProbeWindow::mouseReleaseEvent(QMouseEvent* event)
     COffscreenPictureWindow::mouseReleaseEvent(event);
 }
 
-CG3DProbeWindow::~CG3DProbeWindow() = default;
+void CG3DProbeWindow::resizeEvent(QResizeEvent* event)
+{
+    // A new size frames the scene again; the selection is let go.
+    if (m_selectedProbe >= 0)
+        Deselect();
+    COffscreenPictureWindow::resizeEvent(event);
+}
 
 QColor CG3DProbeWindow::BackgroundColour() const
 {
-    return m_printMode ? QColor(Qt::white) : palette().color(QPalette::Window);
+    if (m_printMode)
+        return QColor(Qt::white);
+    return QColor(GetRValue(m_background), GetGValue(m_background), GetBValue(m_background));
+}
+
+QImage CG3DProbeWindow::PrintScene(int width, int height) const
+{
+    if (ShownProduct() == nullptr || !m_hasView)
+        return QImage();
+    return RenderToImage(width, height);
 }
 
 void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
 {
-    if (!m_hasView)
+    if (!m_hasView || ShownProduct() == nullptr || area.width() <= 0 || area.height() <= 0)
         return;
-    DrawScene(painter, area);
+    PlaceCamera(area.width(), area.height());
+    const QColor background = BackgroundColour();
+    m_scene3D->SetBackground(background.redF(), background.greenF(), background.blueF());
+    QImage picture(area.size(), QImage::Format_RGB32);
+    m_scene3D->Render(picture);
+    painter.drawImage(area.topLeft(), picture);
+    // The view of this frame: the eye and the point one unit above it.
+    double eye[3], direction[3], up[3];
+    m_scene3D->GetCamera(eye, direction, up);
+    m_lastEye = {eye[0], eye[1], eye[2]};
+    m_lastAbove = {eye[0] + up[0], eye[1] + up[1], eye[2] + up[2]};
     if (m_drawn)
         m_drawn(*this);
-}
-
-void CG3DProbeWindow::DrawScene(QPainter& painter, const QRect& area) const
-{
-    const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
-    const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;
-    std::array<double, 3> low{}, high{};
-    if (product == nullptr || !SceneExtent(low, high))
-        return;
-
-    // The box's corners and the probes, projected, then fitted to the area.
-    std::vector<QPointF> corners;
-    for (int i = 0; i < 8; ++i)
-        corners.push_back(ProjectProbeWindowPoint(m_viewAngle, (i & 1) ? high[0] : low[0], (i & 2) ? high[1] : low[1],
-                                                  (i & 4) ? high[2] : low[2]));
-    std::vector<QPointF> probes;
-    std::vector<QColor> colours;
-    if (m_model != nullptr) {
-        for (const SSceneProbe& probe : m_scene) {
-            probes.push_back(ProjectProbeWindowPoint(m_viewAngle, probe.position[0], probe.position[1], probe.position[2]));
-            colours.push_back(QColor(GetRValue(probe.colour), GetGValue(probe.colour), GetBValue(probe.colour)));
-        }
-    } else {
-        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
-            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
-            probes.push_back(ProjectProbeWindowPoint(m_viewAngle, entry->GetX().GetMillimeters(),
-                                                     entry->GetY().GetMillimeters(), entry->GetZ().GetMillimeters()));
-            colours.push_back(QColor(0xD3, 0x2F, 0x2F));
-        }
-    }
-    SProbeWindowFit fit;
-    if (!Fit(area, fit))
-        return;
-    auto place = [&fit](const QPointF& p) {
-        return QPointF(fit.room.left() + fit.dx + (p.x() - fit.left) * fit.scale,
-                       fit.room.bottom() - fit.dy - (p.y() - fit.bottom) * fit.scale);
-    };
-    if (m_shelves != nullptr)
-        DrawShelves(painter, [this, &place](double x, double y, double z) {
-            return place(ProjectProbeWindowPoint(m_viewAngle, x, y, z));
-        });
-
-    static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    painter.setPen(QPen(m_kiln ? QColor(0x8D, 0x6E, 0x63) : QColor(0x42, 0x42, 0x42), 1));
-    if (m_shelves == nullptr)
-        for (const auto& edge : kEdges)
-            painter.drawLine(place(corners[edge[0]]), place(corners[edge[1]]));
-    if (m_alternateView) {
-        // The alternate view shades the top of the load.
-        const QPolygonF top({place(corners[4]), place(corners[5]), place(corners[7]), place(corners[6])});
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xB0, 0xBE, 0xC5, 96));
-        painter.drawPolygon(top);
-    }
-    const double radius = m_largeMarkers ? 5.0 : 3.0;
-    for (size_t i = 0; i < probes.size(); ++i) {
-        const QPointF at = place(probes[i]);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colours[i]);
-        painter.drawEllipse(at, radius, radius);
-        if (m_groupVisible) {
-            painter.setPen(Qt::black);
-            painter.drawText(at + QPointF(radius + 1, -radius - 1), QString::number(static_cast<int>(i) + 1));
-        }
-    }
-}
-
-void CG3DProbeWindow::DrawShelves(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const
-{
-    const SProbeSceneBox& box = m_shelves->GetBox();
-    if (box.layout == 1) {
-        DrawTrolley(painter, place);
-        return;
-    }
-    const double w = box.width / 2.0;
-    const double d = box.depth / 2.0;
-    const double postSize = 0.8 * std::min(0.05 * box.width, 0.05 * box.height);
-    const double wPost = w - postSize / 2.0;
-    const double dPost = d - postSize / 2.0;
-    // The rack's grey posts at its corners, floor to top.
-    painter.setPen(QPen(QColor(0x99, 0x99, 0x99), std::max(2.0, postSize * 0.3), Qt::SolidLine, Qt::RoundCap));
-    for (const auto& corner : {std::array<double, 2>{wPost, dPost}, std::array<double, 2>{wPost, -dPost},
-                               std::array<double, 2>{-wPost, -dPost}, std::array<double, 2>{-wPost, dPost}})
-        painter.drawLine(place(corner[0], corner[1], -box.height / 2.0), place(corner[0], corner[1], box.height / 2.0));
-    // The shelves from the bottom up: the lowest light green, the others
-    // white; each a slab one shelf thick.
-    const double thickness = ProbeSceneShelfThickness(box);
-    const std::vector<double> heights = ProbeSceneLevelHeights(box);
-    for (size_t level = 0; level < heights.size(); ++level) {
-        const QColor colour = level == 0 ? QColor(0x99, 0xFF, 0x99) : QColor(Qt::white);
-        for (const double z : {heights[level] - thickness, heights[level]}) {
-            const QPolygonF slab({place(-w, -d, z), place(w, -d, z), place(w, d, z), place(-w, d, z)});
-            painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-            painter.setBrush(colour);
-            painter.drawPolygon(slab);
-        }
-    }
-}
-
-void CG3DProbeWindow::DrawTrolley(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const
-{
-    const SProbeSceneBox& box = m_shelves->GetBox();
-    // The grey base plate.
-    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    painter.setBrush(QColor(0x99, 0x99, 0x99));
-    painter.drawPolygon(QPolygonF({place(-1.7, -1.2, -0.6), place(1.7, -1.2, -0.6), place(1.7, 1.2, -0.6),
-                                   place(-1.7, 1.2, -0.6)}));
-    // The beige upright trays, one per column and row.
-    const double pitch = ProbeSceneColumnPitch(box);
-    const double across = 0.6 * 3.0 / box.columns;
-    const double along = 0.9 * 2.0 / box.rows;
-    painter.setBrush(QColor(0xF2, 0xDE, 0xA3));
-    for (int row = 1; row <= box.rows; ++row)
-        for (int column = 0; column < box.columns; ++column) {
-            const double x = -1.5 + column * pitch;
-            const double y = 1.04 - row * 2.0 / box.rows;
-            for (const double side : {x, x + across})
-                painter.drawPolygon(QPolygonF({place(side, y, -0.5), place(side, y + along, -0.5),
-                                               place(side, y + along, 0.5), place(side, y, 0.5)}));
-        }
 }

@@ -1,10 +1,14 @@
-// The 3-D probe window: a product (the model, else the run's product) as a
-// box seen from a view angle, with its probes at their places inside it
-// (food and kiln loads, furnace surveys). The scene is built from the model:
-// one marker per probe, which may be coloured. An interactive window turns
-// with the mouse; its view (eye position and direction) is kept with the
-// product by its owner. The printed reports draw it off screen into a
-// picture of the size they need.
+// The 3-D probe window: a product (the model, else the run's product) seen
+// from a view angle, with its probes at their places (food and kiln loads,
+// furnace surveys). It keeps a retained 3-D scene of named groups: a
+// product with a 3-D load is its rack ("Rack", "ShelfOutline",
+// "ShelfSolid"), the probe markers ("Probes", one "Probe: n" group each),
+// the arrow of the direction of travel ("3DArrow") and hidden axes
+// ("3DAxes"); any other product is its box with the markers inside it. The
+// scene is drawn by the software renderer, so the window draws the same
+// on screen, off screen and on paper; clicks pick markers by a ray through
+// the same camera. An interactive window turns with the mouse; its view
+// (eye position and direction) is kept with the product by its owner.
 #pragma once
 
 #include "kalvix/foundation/ui/offscreen_picture_window.h"
@@ -16,7 +20,9 @@
 
 class CProbeSceneEditor;
 class CProduct;
+class CScene3D;
 class CVekfile;
+struct SScene3DNode;
 
 class CG3DProbeWindow : public COffscreenPictureWindow
 {
@@ -38,6 +44,9 @@ public:
     using SceneViewSource = std::function<bool(CG3DProbeWindow&)>;
     static SceneViewSource SetSceneViewSource(SceneViewSource source);
 
+    // The scene's background on screen (dark grey unless set).
+    void SetBackgroundColour(COLORREF colour);
+    COLORREF GetBackgroundColour() const { return m_background; }
     // Print mode: white background, no interaction.
     void SetPrintMode(BOOL on) { m_printMode = on; }
     BOOL IsPrintMode() const { return m_printMode; }
@@ -45,9 +54,9 @@ public:
     void SetViewAngle(const Vector3& angle) { m_viewAngle = angle; }
     const Vector3& GetViewAngle() const { return m_viewAngle; }
     // The run whose product (and probes) the window shows.
-    void SetRun(const CVekfile* run) { m_run = run; }
+    void SetRun(const CVekfile* run);
     // A kiln load: the probes stand on the kiln's shelves.
-    void SetKiln(BOOL kiln) { m_kiln = kiln; }
+    void SetKiln(BOOL kiln);
     BOOL IsKiln() const { return m_kiln; }
     BOOL UsesOpenGLBuffer() const { return m_useOpenGLBuffer; }
 
@@ -86,25 +95,40 @@ public:
     void SetInteractive(int on) { m_interactive = on ? 1 : 0; }
     int IsInteractive() const { return m_interactive; }
     // The run whose values the window shows.
-    void SetRunFile(const CVekfile* run, int display)
-    {
-        m_run = run;
-        m_runDisplay = display ? 1 : 0;
-    }
+    void SetRunFile(const CVekfile* run, int display);
     int GetRunDisplay() const { return m_runDisplay; }
     // The view as an eye position and a view direction; a zero eye
     // position keeps the window's own view.
     void GetView(Vector3& eye, Vector3& direction) const;
     void SetView(const Vector3& eye, const Vector3& direction);
+    // The eye and the point one unit above it of the last frame drawn.
+    void GetLastFrameView(Vector3& eye, Vector3& above) const;
     void Redraw() { update(); }
+    // With the run shown, its disabled probes are drawn grey (on) or left
+    // out; a probe the run does not have is always left out.
+    void SetShowDisabledProbes(int on);
+    int GetShowDisabledProbes() const { return m_showDisabledProbes; }
+    // A kiln's shelves: 0 rectangular, 1 round, 2 hexagonal.
+    void SetShelfShape(int shape);
+    int GetShelfShape() const { return m_shelfShape; }
+    // The arrow of the direction of travel beside a rack (shown unless
+    // hidden).
+    void SetArrowVisible(int on);
+    int IsArrowVisible() const { return m_arrowVisible; }
+    // The scene drawn into a picture of that size (for paper: a white
+    // background in print mode); null without a product or a view.
+    QImage PrintScene(int width, int height) const;
+    // The retained scene (tests read its groups).
+    const CScene3D& GetScene3D() const { return *m_scene3D; }
 
     // Moving probes: a click picks the probe under the mouse (reported to
     // the clicked handler), dragging moves it within its shelf, the up and
-    // down keys move it a shelf up or down; each move is reported to the
-    // moved handler with the probe's new place (millimetres, the shelf as Z).
-    using ProbeMovedHandler = std::function<void(int probe, double x, double y, double z)>;
+    // down keys move it a shelf up or down; each move is put to the moved
+    // handler with the probe's new place (millimetres, the shelf as Z),
+    // which accepts it (true) or refuses it, the marker then staying.
+    using ProbeMovedHandler = std::function<bool(int probe, double x, double y, double z)>;
     using ProbeClickedHandler = std::function<void(int probe)>;
-    void SetProbeMoving(int on) { m_probeMoving = on ? 1 : 0; }
+    void SetProbeMoving(int on);
     int IsProbeMoving() const { return m_probeMoving; }
     void SetProbeMovedCallback(ProbeMovedHandler handler) { m_probeMoved = std::move(handler); }
     void SetProbeClickedCallback(ProbeClickedHandler handler) { m_probeClicked = std::move(handler); }
@@ -121,13 +145,18 @@ public:
     // The probe drawn nearest the point, within a few pixels; -1 none.
     int FindProbeAt(const QPointF& point) const;
 
-    static constexpr COLORREF kProbeColour = 0x2F2FD3;
+    static constexpr COLORREF kProbeColour = 0x00FFFF;
+    // The colour a selected marker takes while it is selected.
+    static constexpr COLORREF kSelectionColour = 0x0080FF;
+    // The colour of a disabled probe's marker.
+    static constexpr COLORREF kDisabledProbeColour = 0x989898;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     QColor BackgroundColour() const override;
     void Draw(QPainter& painter, const QRect& area) const override;
 
@@ -155,21 +184,58 @@ private:
     DrawHandler m_drawn;
     BOOL m_hasView = TRUE;
 
-    // How the product's box is fitted into an area of the window.
-    struct SProbeWindowFit
+    int m_arrowVisible = 1;
+    int m_shelfShape = 0;
+    int m_showDisabledProbes = 1;
+    COLORREF m_background = 0x6E6E6E;
+    int m_font = 0;
+    // The scene, its groups and each shown probe's marker nodes (null for
+    // a probe the run leaves out).
+    std::unique_ptr<CScene3D> m_scene3D;
+    struct SMarkerNodes
     {
-        double left = 0, bottom = 0, scale = 0, dx = 0, dy = 0;
-        QRectF room;
+        SScene3DNode* group = nullptr;
+        SScene3DNode* move = nullptr;
+        SScene3DNode* colour = nullptr;
+        bool disabled = false;
     };
-    bool Fit(const QRect& area, SProbeWindowFit& fit) const;
-    // The corners of what is drawn: the product's box, or the rack's.
-    bool SceneExtent(std::array<double, 3>& low, std::array<double, 3>& high) const;
-    void DrawScene(QPainter& painter, const QRect& area) const;
-    void DrawTrolley(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const;
-    void DrawShelves(QPainter& painter, const std::function<QPointF(double, double, double)>& place) const;
+    std::vector<SMarkerNodes> m_markers;
+    SScene3DNode* m_contentGroup = nullptr;
+    SScene3DNode* m_probesGroup = nullptr;
+    SScene3DNode* m_outlineGroup = nullptr;
+    SScene3DNode* m_solidGroup = nullptr;
+    SScene3DNode* m_arrowGroup = nullptr;
+    // The centre of a flat product's box (millimetres): its scene is built
+    // around the origin.
+    Vector3 m_flatCentre{0.0, 0.0, 0.0};
+    // The size of the scene's box (for the camera), and the last frame's
+    // view.
+    Vector3 m_sceneSize{1.0, 1.0, 1.0};
+    mutable Vector3 m_lastEye{0.0, 0.0, 0.0};
+    mutable Vector3 m_lastAbove{0.0, 0.0, 1.0};
+    // The plane a picked marker is dragged on: the height of its level (a
+    // trolley's: the x of its column).
+    double m_dragPlane = 0.0;
+
+    const CProduct* ShownProduct() const;
+    void BuildRack();
+    void BuildMarkers();
+    // The markers built again, keeping the selection.
+    void RebuildMarkers();
+    void BuildFlatBox(const CProduct& product);
+    void BuildArrow();
+    // Places the camera for a view of that size from the view angle.
+    void PlaceCamera(int width, int height) const;
+    // Where a probe's marker stands in the scene's world.
+    Vector3 MarkerWorldPoint(int probe) const;
+    void ShowSelection(bool selected);
+    void Deselect();
+    // The point where the ray through a point of the window meets the
+    // drag plane; false when it runs along it.
+    bool DragPlaneHit(const QPointF& at, Vector3& hit) const;
     // The rack and its markers, kept in scene units so that a moved probe
     // is drawn where it was dropped.
     std::unique_ptr<CProbeSceneEditor> m_shelves;
-    void MoveSelectedProbe(const QPoint& delta);
-    void ReportMove();
+    void MoveSelectedProbe(const QPointF& to);
+    void MoveMarker(int probe);
 };

@@ -109,7 +109,9 @@ public:
     int GetLoadMask() const { return m_nLoadMask; }
     void SetLoadMask(int mask) { m_nLoadMask = mask; }
     int GetLayerCount() const { return m_nLayerCount; }
+    // The row-and-column layout (a trolley's columns and rows of trays).
     int GetGridLayerCount() const { return m_nGridLayerCount; }
+    int GetGridSize() const { return m_nGridSize; }
 
     void SetLayerCount(int k);
     void SetGridLayerCount(int k);

@@ -175,4 +175,32 @@ TEST(Scene3DTessellator, FillsConcaveOutlinesAndClipsByWinding)
     EXPECT_TRUE(tess.Boundary({}, kTessWindingOdd, up).empty());
 }
 
+
+TEST(Scene3D, ProjectedPointsLieOnTheirRaysAndTaggedPicksSeeThroughTheRest)
+{
+    CScene3D scene("test", 4);
+    LookDown(scene);
+    const double point[3] = {12.5, -7.25, 3.0};
+    double x = 0, y = 0;
+    ASSERT_TRUE(scene.ProjectPoint(point, 120, 90, x, y));
+    double origin[3], direction[3];
+    scene.GetRay(x, y, 120, 90, origin, direction);
+    EXPECT_NEAR(std::hypot(direction[0], direction[1], direction[2]), 1.0, 1e-12);
+    // The ray reaches the point: at its height it is there.
+    const double t = (point[2] - origin[2]) / direction[2];
+    EXPECT_NEAR(origin[0] + t * direction[0], point[0], 1e-4);
+    EXPECT_NEAR(origin[1] + t * direction[1], point[1], 1e-4);
+    const double behind[3] = {0, 0, 200};
+    EXPECT_FALSE(scene.ProjectPoint(behind, 120, 90, x, y));
+    // An untagged slab over a tagged marker: only a tagged pick reaches it.
+    HSCENENODE marker = scene.Box(-2, -2, 0, 2, 2, 1);
+    scene.SetNodeTag(marker, 1);
+    scene.Box(-20, -20, 10, 20, 20, 11);
+    EXPECT_NE(scene.Pick(50, 50, 101, 101).node, marker);
+    const SScene3DPick tagged = scene.Pick(50, 50, 101, 101, 1);
+    ASSERT_TRUE(tagged.hit);
+    EXPECT_EQ(tagged.node, marker);
+    EXPECT_FALSE(scene.Pick(5, 5, 101, 101, 1).hit);
+}
+
 } // namespace

@@ -377,11 +377,12 @@ TEST_F(PageServicesTest, ProductPictureComesAtTheTargetSize)
         const char* name;
         int kind;
         CProduct* product;
+        bool probeMarkers;   // the 3-D window's markers in their colour
     };
     const Case cases[] = {
-        {"product picture", kProductOven, MakeProduct(3, 0, 0, 3)},
-        {"board window", kProductReflow, MakeImportedBoard(3)},
-        {"3-D probe window", kProductFood, MakeProduct(3, 0, 1, 3)},
+        {"product picture", kProductOven, MakeProduct(3, 0, 0, 3), false},
+        {"board window", kProductReflow, MakeImportedBoard(3), false},
+        {"3-D probe window", kProductFood, MakeProduct(3, 0, 1, 3), true},
     };
     auto callback = [&](int code, SProductPictureRequest* request) {
         return view.OnRenderProductPicture(code, request);
@@ -404,6 +405,17 @@ TEST_F(PageServicesTest, ProductPictureComesAtTheTargetSize)
         EXPECT_EQ(picture.width(), 300);
         EXPECT_EQ(picture.height(), 200);
         EXPECT_GE(CountColours(picture.toImage()), 2);
+        if (c.probeMarkers) {
+            // The run's product with its probes on paper: the markers' tops
+            // in the printed probes' red on white.
+            const QImage image = picture.toImage();
+            int red = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    red += (image.pixel(x, y) & 0xFFFFFF) == 0xD32F2F ? 1 : 0;
+            EXPECT_GT(red, 10);
+            EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+        }
         // The print windows are gone with the call.
         EXPECT_EQ(kalvix::ui::FindControl(&view, 1590), nullptr);
     }

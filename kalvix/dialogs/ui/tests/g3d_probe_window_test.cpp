@@ -4,7 +4,11 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/string_table.h"
+#include "platform/scene3d/scene3d.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -13,8 +17,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -49,7 +56,10 @@ protected:
         window.SetModel(&product, 0, 1);
         window.SetProbeMoving(1);
         window.SetInteractive(1);
-        window.SetProbeMovedCallback([this](int probe, double x, double y, double z) { moves.emplace_back(probe, x, y, z); });
+        window.SetProbeMovedCallback([this](int probe, double x, double y, double z) {
+            moves.emplace_back(probe, x, y, z);
+            return accept;
+        });
         window.SetProbeClickedCallback([this](int probe) { clicks.push_back(probe); });
     }
     void Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
@@ -75,6 +85,7 @@ protected:
     CG3DProbeWindow window;
     std::vector<std::tuple<int, double, double, double>> moves;
     std::vector<int> clicks;
+    bool accept = true;
 };
 
 TEST_F(ProbeMovingTest, APickedProbeFollowsTheMouseWithinItsShelf)
@@ -96,14 +107,14 @@ TEST_F(ProbeMovingTest, APickedProbeFollowsTheMouseWithinItsShelf)
     // The marker is drawn where the mouse went, and the view did not turn.
     QPointF moved;
     ASSERT_TRUE(window.GetProbeScreenPoint(0, moved));
-    EXPECT_NEAR(moved.x(), target.x(), 1e-6);
-    EXPECT_NEAR(moved.y(), target.y(), 1e-6);
+    EXPECT_NEAR(moved.x(), target.x(), 1e-3);
+    EXPECT_NEAR(moved.y(), target.y(), 1e-3);
     EXPECT_DOUBLE_EQ(window.GetViewAngle()[0], 30.0);
 }
 
 TEST_F(ProbeMovingTest, TheArrowKeysChangeTheShelfWithinTheLoad)
 {
-    const QPointF second = PressOnProbe(1);
+    PressOnProbe(1);
     ASSERT_EQ(window.GetSelectedProbe(), 1);
     for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
         Key(key);
@@ -292,16 +303,16 @@ TEST_F(ProbeRackTest, ADroppedProbeKeepsItsPlaceWhenTheRackIsBuiltAgain)
     EXPECT_DOUBLE_EQ(std::get<3>(moves.back()), 0.0);
     QPointF dropped;
     ASSERT_TRUE(window.GetProbeScreenPoint(0, dropped));
-    EXPECT_NEAR(dropped.x(), target.x(), 1e-6);
-    EXPECT_NEAR(dropped.y(), target.y(), 1e-6);
+    EXPECT_NEAR(dropped.x(), target.x(), 1e-3);
+    EXPECT_NEAR(dropped.y(), target.y(), 1e-3);
     // The owner stores the millimetres it was told; built again from them
     // the marker stands where it was dropped, not elsewhere.
     Save(moves.back());
     Rebuild();
     QPointF rebuilt;
     ASSERT_TRUE(window.GetProbeScreenPoint(0, rebuilt));
-    EXPECT_NEAR(rebuilt.x(), dropped.x(), 1e-6);
-    EXPECT_NEAR(rebuilt.y(), dropped.y(), 1e-6);
+    EXPECT_NEAR(rebuilt.x(), dropped.x(), 1e-3);
+    EXPECT_NEAR(rebuilt.y(), dropped.y(), 1e-3);
 }
 
 TEST_F(ProbeRackTest, ADragBeyondTheRackStopsAtItsEdgeAndTheShelvesBoundTheSteps)
@@ -350,6 +361,14 @@ TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
     EXPECT_NEAR(direction[0], 112.0 / length, 1e-9);
     EXPECT_NEAR(direction[1], 311.0 / length, 1e-9);
     EXPECT_NEAR(direction[2], -150.0 / length, 1e-9);
+    // A kept view is where a rack is seen from when it is shown again,
+    // towards its centre whatever second vector was kept with it.
+    product.Set3DView({300.0, -400.0, 0.0}, {0.0, 1.0, 0.0});
+    Rebuild();
+    window.GetView(eye, direction);
+    EXPECT_NEAR(direction[0], -0.6, 1e-9);
+    EXPECT_NEAR(direction[1], 0.8, 1e-9);
+    EXPECT_NEAR(direction[2], 0.0, 1e-9);
     // A conveyor's flat load has no rack.
     product.Set3DObjectKind(3);
     Rebuild();
@@ -359,7 +378,7 @@ TEST_F(ProbeRackTest, AKilnHasFiveShelvesAndHoldsTheInnerProbesAtTheCentre)
 TEST_F(ProbeRackTest, ATrolleyShowsItsTraysAndAProbeBesideItOnlyStepsOntoAColumn)
 {
     product.Set3DObjectKind(2);
-    product.SetLayerCount(3);
+    product.SetGridLayerCount(3);   // the trolley's columns
     const std::pair<double, double> places[] = {{0.5, 0.25}, {0.0, 0.0}};
     for (int i = 0; i < 2; ++i) {
         product.GetProbeMapEntry(i)->SetX(CMillimeters(places[i].first, kLengthMillimeters));
@@ -369,14 +388,17 @@ TEST_F(ProbeRackTest, ATrolleyShowsItsTraysAndAProbeBesideItOnlyStepsOntoAColumn
     product.GetProbeMapEntry(1)->SetZ(CMillimeters(-1.0, kLengthMillimeters));
     Rebuild();
     ASSERT_TRUE(window.HasShelfScene());
-    // Three columns 1.2 apart: the second column's tray, and the floor
-    // beside the trolley.
-    const CG3DProbeWindow::Vector3& onTray = window.GetScene()[0].position;
-    EXPECT_NEAR(onTray[0], 1.2 - 1.5, 1e-9);
-    EXPECT_NEAR(onTray[1], 0.5, 1e-9);
-    EXPECT_NEAR(onTray[2], 0.25, 1e-9);
+    // Three columns 1.2 apart: the second column's tray (x across the
+    // columns, y along the trays, z up), and the floor beside the trolley.
+    const auto expectAt = [this](int probe, const CG3DProbeWindow::Vector3& expected) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(window.GetScene()[static_cast<size_t>(probe)].position[static_cast<size_t>(i)],
+                        expected[static_cast<size_t>(i)], 1e-9)
+                << probe << ", " << i;
+    };
+    expectAt(0, {1.2 - 1.5, 0.5 - 1.0, 0.5 - 0.25});
     const CG3DProbeWindow::Vector3 beside{-1.5, 0.0, -0.85};
-    EXPECT_EQ(window.GetScene()[1].position, beside);
+    expectAt(1, beside);
     // The trays are drawn in beige.
     const QImage picture = window.RenderToImage(400, 300);
     int beige = 0;
@@ -389,12 +411,237 @@ TEST_F(ProbeRackTest, ATrolleyShowsItsTraysAndAProbeBesideItOnlyStepsOntoAColumn
     ASSERT_EQ(window.GetSelectedProbe(), 1);
     Mouse(QEvent::MouseMove, at + QPointF(30, 10), Qt::LeftButton);
     EXPECT_TRUE(moves.empty());
-    EXPECT_EQ(window.GetScene()[1].position, beside);
+    expectAt(1, beside);
     Key(Qt::Key_Up);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_DOUBLE_EQ(std::get<3>(moves.back()), 0.0);
     EXPECT_NEAR(window.GetScene()[1].position[0], -1.5, 1e-9);
     EXPECT_NEAR(window.GetScene()[1].position[2], 0.5, 1e-9);
+    // On its column it is dragged within the column's upright tray plane.
+    moves.clear();
+    const QPointF onColumn = PressOnProbe(1);
+    ASSERT_EQ(window.GetSelectedProbe(), 1);
+    Mouse(QEvent::MouseMove, onColumn + QPointF(-12, 12), Qt::LeftButton);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_DOUBLE_EQ(std::get<3>(moves.back()), 0.0);
+    EXPECT_NEAR(window.GetScene()[1].position[0], -1.5, 1e-9);
+    QPointF dropped;
+    ASSERT_TRUE(window.GetProbeScreenPoint(1, dropped));
+    EXPECT_NEAR(dropped.x(), onColumn.x() - 12, 1e-3);
+    EXPECT_NEAR(dropped.y(), onColumn.y() + 12, 1e-3);
+}
+
+
+// Pixels of a picture that pass the test.
+template <typename Test>
+int CountPixelsWhere(const QImage& picture, Test test)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += test(picture.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// Pixels of exactly that colour.
+int CountPixels(const QImage& picture, QRgb colour)
+{
+    return CountPixelsWhere(picture, [colour](QRgb pixel) { return (pixel & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}
+
+// Pink in any shade: red with green and blue at half of it.
+bool IsPink(QRgb pixel)
+{
+    return qRed(pixel) > 60 && qGreen(pixel) == qBlue(pixel) && std::abs(2 * qGreen(pixel) - qRed(pixel)) <= 2;
+}
+
+// The colour of a marker's colour node, as RGB.
+QRgb MarkerColour(const CScene3D& scene, int probe)
+{
+    const std::string name = "Probe: " + std::to_string(probe);
+    HSCENENODE group = scene.FindNodeByName(name.c_str(), scene.FindNodeByName("Probes", nullptr));
+    for (HSCENENODE node = scene.GroupGetFirstNode(group); node != nullptr; node = scene.GetNextSibling(node)) {
+        float rgba[4];
+        if (scene.ColourEnquire(node, rgba))
+            return qRgb(qRound(rgba[0] * 255), qRound(rgba[1] * 255), qRound(rgba[2] * 255));
+    }
+    return 0;
+}
+
+TEST_F(ProbeRackTest, TheSceneKeepsItsPartsInNamedGroupsShownAndHiddenWithoutABuild)
+{
+    const CScene3D& scene = window.GetScene3D();
+    struct Group
+    {
+        const char* name;
+        int visible;
+    };
+    for (const Group& group : {Group{"Rack", 1}, Group{"ShelfSolid", 1}, Group{"ShelfOutline", 0},
+                               Group{"3DArrow", 1}, Group{"3DAxes", 0}, Group{"Probes", 1}}) {
+        HSCENENODE node = scene.FindNodeByName(group.name, nullptr);
+        ASSERT_NE(node, nullptr) << group.name;
+        EXPECT_EQ(scene.IsGroupVisible(node), group.visible) << group.name;
+    }
+    HSCENENODE probes = scene.FindNodeByName("Probes", nullptr);
+    EXPECT_NE(scene.FindNodeByName("Probe: 0", probes), nullptr);
+    EXPECT_NE(scene.FindNodeByName("Probe: 1", probes), nullptr);
+    EXPECT_EQ(scene.FindNodeByName("Probe: 2", probes), nullptr);
+    // Outline shelves in place of solid ones; the pink arrow hidden.
+    EXPECT_GT(CountPixelsWhere(window.RenderToImage(400, 300), IsPink), 50);
+    window.SetAlternateView(1);
+    window.SetArrowVisible(0);
+    EXPECT_EQ(scene.IsGroupVisible(scene.FindNodeByName("ShelfOutline", nullptr)), 1);
+    EXPECT_EQ(scene.IsGroupVisible(scene.FindNodeByName("ShelfSolid", nullptr)), 0);
+    const QImage outlined = window.RenderToImage(400, 300);
+    EXPECT_EQ(CountPixelsWhere(outlined, IsPink), 0);
+    // Outlines show the bottom shelf's light green as lines, not as a slab.
+    EXPECT_LT(CountPixels(outlined, 0x99FF99), 500);
+}
+
+TEST_F(ProbeRackTest, APickedMarkerTakesTheSelectionColourUntilItIsLetGo)
+{
+    const CScene3D& scene = window.GetScene3D();
+    const QRgb yellow = qRgb(255, 255, 0), orange = qRgb(255, 128, 0);
+    EXPECT_EQ(MarkerColour(scene, 1), yellow);
+    PressOnProbe(1);
+    ASSERT_EQ(window.GetSelectedProbe(), 1);
+    EXPECT_EQ(MarkerColour(scene, 1), orange);
+    // A colour given while selected shows once the marker is let go.
+    window.SetProbeColour(1, RGB(0, 0, 255));
+    EXPECT_EQ(MarkerColour(scene, 1), orange);
+    Mouse(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton);
+    EXPECT_EQ(window.GetSelectedProbe(), -1);
+    EXPECT_EQ(MarkerColour(scene, 1), qRgb(0, 0, 255));
+    // A new size lets the selection go as well.
+    PressOnProbe(0);
+    ASSERT_EQ(window.GetSelectedProbe(), 0);
+    QResizeEvent resized(QSize(300, 200), window.size());
+    QApplication::sendEvent(&window, &resized);
+    EXPECT_EQ(window.GetSelectedProbe(), -1);
+    EXPECT_EQ(MarkerColour(scene, 0), yellow);
+}
+
+TEST_F(ProbeRackTest, ARefusedMoveLeavesTheMarkerWhereItWas)
+{
+    accept = false;
+    const QPointF at = PressOnProbe(1);
+    ASSERT_EQ(window.GetSelectedProbe(), 1);
+    const CG3DProbeWindow::Vector3 before = window.GetScene()[1].position;
+    Mouse(QEvent::MouseMove, at + QPointF(20, -8), Qt::LeftButton);
+    Key(Qt::Key_Up);
+    // Both moves were put to the owner, and neither happened.
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(window.GetScene()[1].position, before);
+    QPointF still;
+    ASSERT_TRUE(window.GetProbeScreenPoint(1, still));
+    EXPECT_NEAR(still.x(), at.x(), 1e-3);
+    EXPECT_NEAR(still.y(), at.y(), 1e-3);
+}
+
+TEST_F(ProbeMovingTest, ThePrintedSceneShowsTheMarkersOnWhite)
+{
+    // On screen the scene stands on dark grey, on paper on white.
+    EXPECT_EQ(window.RenderToImage(300, 200).pixel(0, 0) & 0xFFFFFF, 0x6E6E6Eu);
+    window.SetPrintMode(TRUE);
+    const QImage printed = window.PrintScene(300, 200);
+    ASSERT_EQ(printed.size(), QSize(300, 200));
+    EXPECT_EQ(printed.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_GT(CountPixels(printed, qRgb(255, 255, 0)), 20);
+    CG3DProbeWindow empty;
+    EXPECT_TRUE(empty.PrintScene(300, 200).isNull());
+}
+
+
+// The vertex counts of the line loops of a group's shelf outlines.
+std::vector<int> OutlineLoops(const CScene3D& scene, const char* groupName)
+{
+    std::vector<int> loops;
+    HSCENENODE group = scene.FindNodeByName(groupName, nullptr);
+    for (HSCENENODE node = scene.GroupGetFirstNode(group); node != nullptr; node = scene.GetNextSibling(node)) {
+        int mode = 0;
+        const float* xyz = nullptr;
+        const int count = scene.GetVertexList(node, mode, xyz);
+        if (count > 0 && mode == kScene3DLineLoop)
+            loops.push_back(count);
+    }
+    return loops;
+}
+
+int CountCylinders(const CScene3D& scene, const char* groupName)
+{
+    int count = 0;
+    HSCENENODE group = scene.FindNodeByName(groupName, nullptr);
+    for (HSCENENODE node = scene.GroupGetFirstNode(group); node != nullptr; node = scene.GetNextSibling(node))
+        count += scene.GetNodeKind(node) == kScene3DCylinder ? 1 : 0;
+    return count;
+}
+
+TEST_F(ProbeRackTest, AKilnsShelvesTakeTheirShape)
+{
+    product.Set3DObjectKind(4);
+    Rebuild();
+    const CScene3D& scene = window.GetScene3D();
+    struct Shape
+    {
+        int shape;
+        int corners;     // rack posts
+        int outline;     // vertices of each shelf's outline
+    };
+    for (const Shape& c : {Shape{0, 4, 4}, Shape{1, 4, 32}, Shape{2, 0, 6}}) {
+        window.SetShelfShape(c.shape);
+        SCOPED_TRACE(c.shape);
+        EXPECT_EQ(CountCylinders(scene, "Rack"), c.corners);
+        EXPECT_EQ(OutlineLoops(scene, "ShelfOutline"), std::vector<int>(5, c.outline));
+        // Solid shelves stay boxes whatever the shape.
+        EXPECT_NE(scene.FindNodeByName("ShelfSolid", nullptr), nullptr);
+    }
+    // The hexagons narrow from the bottom shelf to 0.7 of it at the top.
+    HSCENENODE outline = scene.FindNodeByName("ShelfOutline", nullptr);
+    std::vector<double> radii;
+    for (HSCENENODE node = scene.GroupGetFirstNode(outline); node != nullptr; node = scene.GetNextSibling(node)) {
+        int mode = 0;
+        const float* xyz = nullptr;
+        if (scene.GetVertexList(node, mode, xyz) == 6 && mode == kScene3DLineLoop)
+            radii.push_back(xyz[0]);
+    }
+    ASSERT_EQ(radii.size(), 5u);
+    EXPECT_NEAR(radii.front(), 1.3 * 50.0, 1e-4);
+    EXPECT_NEAR(radii.back(), 0.7 * 1.3 * 50.0, 1e-4);
+    EXPECT_TRUE(std::is_sorted(radii.rbegin(), radii.rend()));
+    // A rack of layout 0 keeps its rectangles whatever shape is asked.
+    product.Set3DObjectKind(1);
+    Rebuild();
+    EXPECT_EQ(OutlineLoops(scene, "ShelfOutline"), std::vector<int>(4, 4));
+}
+
+
+TEST_F(ProbeRackTest, WithItsRunShownTheWindowLeavesOutProbesTheRunLacksAndGreysDisabledOnes)
+{
+    product.SetProbeCount(3, 1);
+    Rebuild();
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 10, [](int, int) { return 20.0; }, false);
+    ASSERT_NE(run->FindProbeByNumber(2), nullptr);
+    run->FindProbeByNumber(2)->SetEnabled(0);
+    window.SetRunFile(run.get(), 1);
+    const CScene3D& scene = window.GetScene3D();
+    HSCENENODE probes = scene.FindNodeByName("Probes", nullptr);
+    EXPECT_EQ(MarkerColour(scene, 0), qRgb(255, 255, 0));
+    EXPECT_EQ(MarkerColour(scene, 1), qRgb(0x98, 0x98, 0x98));
+    // Probe 3 is not in the run: no marker, nothing to point at.
+    EXPECT_EQ(scene.FindNodeByName("Probe: 2", probes), nullptr);
+    QPointF at;
+    EXPECT_FALSE(window.GetProbeScreenPoint(2, at));
+    // A colour for the grey one waits until it is enabled again.
+    window.SetProbeColour(1, RGB(0, 0, 255));
+    EXPECT_EQ(MarkerColour(scene, 1), qRgb(0x98, 0x98, 0x98));
+    window.SetShowDisabledProbes(0);
+    EXPECT_EQ(scene.FindNodeByName("Probe: 1", scene.FindNodeByName("Probes", nullptr)), nullptr);
+    // Without the run shown every probe of the product has its marker.
+    window.SetRunFile(run.get(), 0);
+    probes = scene.FindNodeByName("Probes", nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(scene.FindNodeByName(("Probe: " + std::to_string(i)).c_str(), probes), nullptr) << i;
+    EXPECT_EQ(MarkerColour(scene, 1), qRgb(0, 0, 255));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "kalvix/dialogs/ui/selection/setup_file_request.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -49,6 +50,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,6 +91,15 @@ constexpr UINT kDetailsEnlargeMapText = 42168;
 constexpr UINT kDetailsLengthText = 42169;
 constexpr UINT kDetailsWidthText = 42170;
 constexpr int kDetailsPictureSide = 400;
+constexpr UINT kDetailsTravelText = 2116;
+constexpr UINT kDetailsTravelBitmap = 556;
+constexpr UINT kDetailsClearProbesBitmap = 554;
+constexpr UINT kDetailsRemovePictureBitmap = 1580;
+// The zone grid's header height and column widths (entries 0 to 3, the
+// sized layout's 4 to 7), and the header height without a list.
+constexpr UINT kDetailsHeaderHeightList = 294;
+constexpr UINT kDetailsColumnWidthsList = 1701;
+constexpr int kDetailsHeaderHeight = 20;
 constexpr int kDetailsEnlargedWidth = 780;
 constexpr int kDetailsEnlargedHeight = 580;
 constexpr double kDetailsSmallestProductMm = 10;
@@ -283,6 +294,18 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
             unit->hide();
         }
     }
+    // The direction of travel beside the product, text and picture.
+    productRow->addWidget(AddControl(new QLabel(kalvix::ui::ToQString(DetailsMapped(kDetailsTravelText))), IDC_TRAVEL_TEXT));
+    auto* travel = new QLabel;
+    QImage picture;
+    if (kalvix::ui::LoadBitmapResource(kDetailsTravelBitmap, picture))
+        travel->setPixmap(QPixmap::fromImage(picture));
+    productRow->addWidget(AddControl(travel, IDC_TRAVEL_PICTURE));
+    // The picture buttons carry their pictures where the language pack has them.
+    for (auto [button, bitmap] : {std::pair{m_clearProbes, kDetailsClearProbesBitmap},
+                                  std::pair{m_removePicture, kDetailsRemovePictureBitmap}})
+        if (kalvix::ui::LoadBitmapResource(bitmap, picture))
+            button->setIcon(QIcon(QPixmap::fromImage(picture)));
     productRow->addStretch(1);
     layout->addLayout(productRow, 9, 0, 1, 5);
     m_probeGrid->SetCallback([this](int code, CProbeMapGrid*, int, int) {
@@ -496,6 +519,9 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     product->m_bProbeMapOption = options.probeOptionFlag;
     m_align->setVisible(options.boxesShown);
     m_alignParameter->setVisible(options.boxesShown);
+    // The direction of travel means something only on a conveyor.
+    for (int id : {static_cast<int>(IDC_TRAVEL_TEXT), static_cast<int>(IDC_TRAVEL_PICTURE)})
+        GetDlgItem(id)->setVisible(!IsTimedOvenType(type));
     UpdateData(FALSE);
     m_probeGrid->SetUnitsFormatter(m_units);
     m_probeGrid->SetProduct(product);
@@ -519,6 +545,22 @@ void CSimplifiedProcessDetailsDlg::UpdateSpeedLabel()
     m_speedLabel->setText(kalvix::ui::ToQString(DetailsFormat(id, unit)));
 }
 
+void CSimplifiedProcessDetailsDlg::SizeZoneGrid()
+{
+    int height = 0;
+    if (!GetResourceListInt(0, kDetailsHeaderHeightList, &height) || height <= 0)
+        height = kDetailsHeaderHeight;
+    m_grid->SetRowHeight(0, height);
+    // Four listed widths; the second temperature is as wide as the first.
+    const int offset = m_nTemplate == IDD_SIZED ? 4 : 0;
+    for (int column = kZoneNumberColumn; column <= kZoneSecondColumn; ++column) {
+        int width = 0;
+        const int entry = std::min(column, static_cast<int>(kZoneFirstColumn)) - 1 + offset;
+        if (GetResourceListInt(entry, kDetailsColumnWidthsList, &width) && width > 0)
+            m_grid->SetColWidth(column, width);
+    }
+}
+
 void CSimplifiedProcessDetailsDlg::FillZoneGrid()
 {
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
@@ -537,6 +579,7 @@ void CSimplifiedProcessDetailsDlg::FillZoneGrid()
                                       timed ? m_units->GetTimeUnitText() : m_units->GetLengthUnitText()));
     grid->SetValueRange(CGXRange(0, kZoneFirstColumn), DetailsFormat(kDetailsFirstHeader, temperatureUnit));
     grid->SetValueRange(CGXRange(0, kZoneSecondColumn), DetailsFormat(kDetailsSecondHeader, temperatureUnit));
+    SizeZoneGrid();
     const int inner = oven->GetZoneCount(0, 1);
     m_bNoZonesRow = inner == 0;
     if (m_bNoZonesRow) {

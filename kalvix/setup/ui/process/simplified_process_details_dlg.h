@@ -76,6 +76,8 @@ public:
         IDC_SAVE_PROCESS_AS = 2999,
         IDC_ANALYSIS_LIST = 1893,
         IDC_PROBE_MAP = 1973,
+        IDC_TRAVEL_TEXT = 2673,
+        IDC_TRAVEL_PICTURE = 1974,
         IDC_PROBE_GRID = 101,
         IDC_ANALYSIS_FRAME = 1906,
     };
@@ -94,6 +96,8 @@ public:
     // The oven type from the combo box; the recipe and product follow it.
     void OnOvenTypeChanged(bool rebuildPages);
     void FillZoneGrid();
+    // The header row's height and the columns' widths of the template.
+    void SizeZoneGrid();
     void OnZoneCellChanged(int row, int column);
     void OnAppendZone();
     void OnInsertZone();

@@ -578,12 +578,13 @@ void CPPageProcessProductDlg::CreateViews()
             CProduct* product = Product();
             CProbeMapEntry* entry = product ? product->GetProbeMapEntry(probe) : nullptr;
             if (entry == nullptr || !m_bEditable || m_bFixedLayout)
-                return;
+                return false;
             entry->SetX(CMillimeters(x, kLengthMillimeters));
             entry->SetY(CMillimeters(y, kLengthMillimeters));
             entry->SetZ(CMillimeters(z, kLengthMillimeters));
             m_probes->UpdateRows(probe);
             MarkProductChanged();
+            return true;
         });
         viewLayout->addWidget(m_3DWindow, 0, 0);
     }

@@ -254,11 +254,12 @@ void CProductSetupWizardProbeMapDlg::CreateView()
         m_3DWindow->SetProbeMovedCallback([this](int probe, double x, double y, double z) {
             CProbeMapEntry* entry = m_pProduct ? m_pProduct->GetProbeMapEntry(probe) : nullptr;
             if (entry == nullptr || !m_bPlacement)
-                return;
+                return false;
             entry->SetX(CMillimeters(x, kLengthMillimeters));
             entry->SetY(CMillimeters(y, kLengthMillimeters));
             entry->SetZ(CMillimeters(z, kLengthMillimeters));
             m_grid->UpdateRows(probe);
+            return true;
         });
         viewLayout->addWidget(m_3DWindow, 0, 0);
     }

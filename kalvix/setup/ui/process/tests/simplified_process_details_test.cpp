@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QPushButton>
 
@@ -845,6 +846,49 @@ TEST(SimplifiedProcessDetailsTest, TheSizedLayoutSizesTheProductAsItIsTyped)
     dialog.OnOK();
     EXPECT_EQ(dialog.GetEndCode(), IDOK);
     EXPECT_DOUBLE_EQ(product->GetWidth().GetMillimeters(), 250.0);
+}
+
+
+TEST(SimplifiedProcessDetailsTest, TheZoneGridTakesItsTemplatesSizesAndTheTravelSignFollowsTheOvenType)
+{
+    kalvix::ui::test::App();
+    struct Case
+    {
+        int templateId;
+        const char* heights;
+        int header;
+        std::vector<int> widths;   // columns 1 to 5
+    };
+    const Case cases[] = {
+        {Dlg::IDD_COMPACT, "26", 26, {30, 100, 80, 60, 60}},
+        {Dlg::IDD_SIZED, "26", 26, {35, 110, 85, 65, 65}},
+        // Without a usable list the header keeps its standard height.
+        {Dlg::IDD_COMPACT, "", 20, {30, 100, 80, 60, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        CScopedStringTable texts({{294, c.heights}, {1701, "30,100,80,60,35,110,85,65"}, {2116, "travel"}});
+        auto file = ProcessWithZones(2);
+        CVekfile run;
+        Dlg dialog(nullptr, &run, file.get(), c.templateId);
+        dialog.OnInitDialog();
+        CGXGrid* grid = dialog.GetZoneGrid();
+        EXPECT_EQ(grid->GetRowHeight(0), c.header);
+        std::vector<int> widths;
+        for (int column = Dlg::kZoneNumberColumn; column <= Dlg::kZoneSecondColumn; ++column)
+            widths.push_back(grid->GetColWidth(column));
+        EXPECT_EQ(widths, c.widths);
+        EXPECT_EQ(static_cast<QLabel*>(dialog.GetDlgItem(Dlg::IDC_TRAVEL_TEXT))->text(), QString("travel"));
+        EXPECT_TRUE(Shown(dialog, Dlg::IDC_TRAVEL_TEXT));
+        EXPECT_TRUE(Shown(dialog, Dlg::IDC_TRAVEL_PICTURE));
+    }
+    // A timed oven has no direction of travel.
+    auto file = ProcessWithZones(2, 1);
+    CVekfile run;
+    Dlg batch(nullptr, &run, file.get());
+    batch.OnInitDialog();
+    EXPECT_FALSE(Shown(batch, Dlg::IDC_TRAVEL_TEXT));
+    EXPECT_FALSE(Shown(batch, Dlg::IDC_TRAVEL_PICTURE));
 }
 
 } // namespace simplified_process_details_test

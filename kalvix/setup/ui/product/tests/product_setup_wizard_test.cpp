@@ -602,6 +602,57 @@ TEST_F(ProbeMapPageTest, FewerShelvesMoveTheProbesAboveToTheTopShelf)
     EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(0)->GetZ().GetMillimeters(), 1.0);
 }
 
+TEST_F(ProbeMapPageTest, AProbeDraggedOnTheRackKeepsItsPlaceAfterSavingAndReopening)
+{
+    UseFamily(kFamilyFood);
+    auto product = Product(2);
+    product->SetLength(CMillimeters(400.0, kLengthMillimeters));
+    product->Set3DObjectKind(1);
+    product->m_bLayered = 1;
+    product->SetLayerCount(3);
+    product->GetProbeMapEntry(0)->SetX(CMillimeters(100.0, kLengthMillimeters));
+    product->GetProbeMapEntry(0)->SetY(CMillimeters(120.0, kLengthMillimeters));
+    product->GetProbeMapEntry(0)->SetZ(CMillimeters(1.0, kLengthMillimeters));
+    const auto drag = [](CG3DProbeWindow* rack, const QPointF& from, const QPointF& to) {
+        QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rack, &press);
+        QMouseEvent move(QEvent::MouseMove, to, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rack, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(rack, &release);
+    };
+    QPointF dropped;
+    {
+        auto page = Page(product.get());
+        CG3DProbeWindow* rack = page->Get3DWindow();
+        ASSERT_NE(rack, nullptr);
+        rack->resize(400, 300);
+        QPointF first;
+        ASSERT_TRUE(rack->GetProbeScreenPoint(0, first));
+        drag(rack, first, first + QPointF(8, -4));
+        ASSERT_TRUE(rack->GetProbeScreenPoint(0, dropped));
+        EXPECT_GT(std::hypot(dropped.x() - first.x(), dropped.y() - first.y()), 5.0);
+        // Stored in millimetres inside the product, on its shelf.
+        const double x = product->GetProbeMapEntry(0)->GetX().GetMillimeters();
+        const double y = product->GetProbeMapEntry(0)->GetY().GetMillimeters();
+        EXPECT_TRUE(x > 0.0 && x < 400.0 && y > 0.0 && y < 400.0 && (x != 100.0 || y != 120.0)) << x << ", " << y;
+        EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(0)->GetZ().GetMillimeters(), 1.0);
+    }
+    QTemporaryDir dir;
+    const CString path = (dir.path() + "/rack.prd").toLocal8Bit().constData();
+    ASSERT_EQ(SaveProduct(product.get(), path), 1);
+    CProduct reopened;
+    ASSERT_EQ(LoadProduct(&reopened, path, 0, 0), 1);
+    auto page = Page(&reopened);
+    CG3DProbeWindow* rack = page->Get3DWindow();
+    ASSERT_NE(rack, nullptr);
+    rack->resize(400, 300);
+    QPointF again;
+    ASSERT_TRUE(rack->GetProbeScreenPoint(0, again));
+    EXPECT_NEAR(again.x(), dropped.x(), 1e-3);
+    EXPECT_NEAR(again.y(), dropped.y(), 1e-3);
+}
+
 TEST_F(ProbeMapPageTest, ProbePicturesPassingThePageAreKeptAndNewOnesJoin)
 {
     auto product = Product(3);
