@@ -176,7 +176,15 @@ TEST(MultiLoggerRun, ALoggerLeavesTheSet)
     base->AddOverlay(other);
     base->AddOverlay(second);
     base->AddOverlay(third);
-    base->SetOverlayVisible(1, 0);
+    // The run keeps its members ahead of other overlays: look them up.
+    auto indexOf = [&base](const CVekfile* run) {
+        for (int i = 0; i < base->GetOverlayCount(); ++i)
+            if (base->GetOverlay(i) == run)
+                return i;
+        return -1;
+    };
+    ASSERT_LT(indexOf(second), indexOf(third)) << "members in the order they were added";
+    base->SetOverlayVisible(indexOf(second), 0);
 
     EXPECT_EQ(base->RemoveLoggerRun(-1), 1);
     EXPECT_EQ(std::string(base->GetLoggerName().GetString()), "B");
@@ -186,15 +194,17 @@ TEST(MultiLoggerRun, ALoggerLeavesTheSet)
     EXPECT_FALSE(base->IsBaseRunShown()) << "shown as the member was";
     EXPECT_EQ(base->GetProcessFile(), file);
     ASSERT_EQ(base->GetOverlayCount(), 2);
-    EXPECT_EQ(base->GetOverlay(0), other);
-    EXPECT_EQ(base->GetOverlay(1), third);
+    EXPECT_EQ(indexOf(second), -1);
+    EXPECT_GE(indexOf(other), 0);
+    EXPECT_GE(indexOf(third), 0);
     EXPECT_EQ(base->CountMultiLoggerRuns(false), 2);
 
-    EXPECT_EQ(base->RemoveLoggerRun(1), 1);
+    EXPECT_EQ(base->RemoveLoggerRun(indexOf(third)), 1);
     EXPECT_EQ(base->CountMultiLoggerRuns(false), 1);
     EXPECT_EQ(base->RemoveLoggerRun(1), 0) << "no such overlay";
     EXPECT_EQ(base->RemoveLoggerRun(-1), 0) << "no member to take over";
     EXPECT_EQ(Numbers(*base), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(base->GetOverlay(0), other);
     EXPECT_EQ(base->GetOverlayCount(), 1);
 }
 
