@@ -825,6 +825,10 @@ public:
 
     // --- opening, saving and closing
     int OpenVekfile(const CString& path);
+    // A run file read into a run of its own, not listed among the entries,
+    // set up and calculated as an opened run is (the trend chart's run
+    // preview); null when it cannot be read or take its analyses.
+    std::unique_ptr<CVekfile> LoadPreviewRun(const CString& path);
     // Opens a trend analysis, a run or (reflow) a prediction by what the file
     // holds; 0 when nothing was opened.
     int OpenFileByKind(const CString& path);

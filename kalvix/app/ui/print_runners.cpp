@@ -91,6 +91,8 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
         if (CGraphView* view = frame->GetGraphView()) {
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
             job.graphContext = &view->GetContext();
+            job.graphView = view;
+            job.secondGraph = request.run != nullptr ? view->GetSecondGraph() : nullptr;
         }
         ReadAnalysisPaneSource(*frame, request.run, job);
     }

@@ -95,6 +95,7 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         document->ForwardAnalysisRangeDrag(analysisType, startMs, endMs);
     };
     context.recalculateAnalysis = [document](int analysisType) { document->RecalculateAnalysisOfType(analysisType); };
+    context.loadPreviewRun = [document](const CString& path) { return document->LoadPreviewRun(path); };
     context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;

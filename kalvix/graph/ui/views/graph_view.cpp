@@ -109,6 +109,7 @@ CGraphView::CGraphView(QWidget* parent) : QWidget(parent), m_assistant(std::make
 
 CGraphView::~CGraphView()
 {
+    DestroyRunPreviewer();
     DestroyCharts();
 }
 
@@ -589,6 +590,11 @@ void CGraphView::ClearBuiltFlags()
 CGraph* CGraphView::GetDeviationGraphChart() const
 {
     return m_deviationGraph;
+}
+
+CGraph* CGraphView::GetSecondGraph() const
+{
+    return m_deviationGraphShown ? GetDeviationGraphChart() : nullptr;
 }
 
 BOOL CGraphView::IsProfileChartVisible() const

@@ -23,6 +23,7 @@
 #include "platform/afx/geometry.h"
 #include "platform/afx/types.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -167,6 +168,11 @@ struct SGraphViewContext
     std::function<void(int analysisType, double startMs, double endMs)> analysisRangeDragged;
     // The analysis of the type is calculated again and the pages refreshed.
     std::function<void(int analysisType)> recalculateAnalysis;
+    // The run file behind a trend point, loaded and prepared as the
+    // document prepares the runs it opens (set-up defaults, its analyses,
+    // overlays synchronised, calculated) for the run preview; null when the
+    // file cannot be loaded.
+    std::function<std::unique_ptr<CVekfile>(const CString& path)> loadPreviewRun;
 };
 
 enum EGraphDocumentState
@@ -191,6 +197,8 @@ struct SGraphZoomState
 struct SGraphZooms
 {
     const void* owner = nullptr;
+    // The trend's parameters set the entry belongs to (-1 for a run).
+    int item = -1;
     CZoom full;
     SGraphZoomState previous;
     SGraphZoomState current;
@@ -230,6 +238,8 @@ public:
     CGraph* GetTrendChart() const { return m_trendChart; }
     CSimpleGraphView* GetDeviationGraph() const { return m_deviationGraph; }
     CGraph* GetDeviationGraphChart() const;
+    // The second chart: the deviation graph while it is shown, else none.
+    CGraph* GetSecondGraph() const;
     BOOL IsProfileChartVisible() const;
     BOOL Is3DChartVisible() const;
     BOOL IsThermoChartVisible() const;
@@ -391,6 +401,9 @@ public:
     SGraphZooms* GetCurrentZoomEntry() const { return m_currentZoom; }
     SGraphZooms* SelectZoomList(const void* owner, bool create);
     void RemoveZoomList(const void* owner);
+    // An entry of the current zoom list: of a run index 0, of a trend
+    // analysis the entry of its parameters set index; null when none.
+    const SGraphZooms* GetZoomEntry(int index) const;
     void ApplyZoom(int kind, const CZoom* zoom, int index);
     void ApplyZoomEntry(const SGraphZoomState& state) { ApplyZoom(state.kind, &state.zoom, state.index); }
     void ReapplyCurrentZoom();
@@ -441,6 +454,16 @@ public:
     CGEditableRange* GetAnalysisRange(int analysisType) const;
     bool IsAnalysisRangeOpen(int analysisType) const;
     int GetTrendPointIndex() const { return m_trendPointIndex; }
+    // The run of the trend point nearest the point of the trend chart (chart
+    // coordinates) among the shown items' values, no further than maxPixels
+    // away (any distance when negative); -1 outside the plot or when none.
+    int FindTrendRunAt(long x, long y, double maxPixels) const;
+    // Ctrl and the left button on a point of the trend chart: the run behind
+    // the nearest point in a preview beside the mouse, until the next press
+    // on the view; 1 when a preview opened.
+    int OpenRunPreview(long x, long y);
+    QWidget* GetRunPreviewer() const { return m_runPreviewer.data(); }
+    void DestroyRunPreviewer();
     // Where the probe lines of the 3-D window go (the window, or a test),
     // with the window's title.
     using LinesSink = std::function<void(const std::vector<C3DGraphLine>&, const std::string& title)>;
@@ -649,6 +672,10 @@ private:
     BOOL m_mouseDown = FALSE;
     BOOL m_menuOpen = FALSE;
     int m_trendPointIndex = -1;
+    // Where the right button went down on the trend chart (chart
+    // coordinates; x -1 when elsewhere) for the menu's trend point.
+    QPoint m_trendMenuPoint{-1, -1};
+    QPointer<QWidget> m_runPreviewer;
     std::function<void(CGraph*)> m_chartEditorRunner;
     QWidget* m_probeHoverLabel = nullptr;
     LinesSink m_linesWindowSink;

@@ -140,10 +140,17 @@ bool CGraphView::GetProfileVisibleRanges(SVisibleRanges& ranges) const
     return true;
 }
 
-int CGraphView::OnChartMouseDown(CGraph* chart, long button, long /*shift*/, long x, long y)
+int CGraphView::OnChartMouseDown(CGraph* chart, long button, long shift, long x, long y)
 {
     if (chart == nullptr)
         return -1;
+    // A run preview stays open until the next press on the view.
+    DestroyRunPreviewer();
+    if (chart == m_trendChart) {
+        m_trendMenuPoint = button == 2 ? QPoint(static_cast<int>(x), static_cast<int>(y)) : QPoint(-1, -1);
+        if (button == 1 && (shift & 4) != 0 && OpenRunPreview(x, y))
+            return 2;
+    }
     if (button == 2) {
         chart->ChartStopMouse();
         if (chart == m_profileChart && m_displayMode == 0) {

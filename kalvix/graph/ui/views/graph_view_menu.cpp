@@ -3,17 +3,23 @@
 // tracked at the mouse; the chosen command goes to the document.
 #include "kalvix/graph/ui/views/graph_view.h"
 
+#include "kalvix/dialogs/ui/runfile/vekfile_previewer_dlg.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/registered_message.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -184,8 +190,19 @@ bool CGraphView::BuildContextMenu(SGraphMenu& menu)
         }
         grey({32816});
     } else if (trend != nullptr) {
+        // The trend point under the mouse: the commands that act on one run
+        // of the trend.
+        const int runs = trend->GetRunCount();
         m_trendPointIndex = -1;
-        grey({32959});
+        if (runs >= 2 && m_trendChart != nullptr && m_trendMousePosition != nullptr && m_trendMenuPoint.x() >= 0)
+            m_trendPointIndex = FindTrendRunAt(m_trendMenuPoint.x(), m_trendMenuPoint.y(),
+                                               m_trendMousePosition->GetHitTolerance());
+        if (runs < 3 || m_trendPointIndex < 0)
+            grey({32949});
+        if (m_trendPointIndex < 0)
+            grey({32959});
+        if (trend->GetName().IsEmpty())
+            grey({32929});
     } else {
         const int mode = m_displayMode;
         if (thermoFamily) {
@@ -252,6 +269,83 @@ bool CGraphView::BuildContextMenu(SGraphMenu& menu)
     if (m_context.filterMenu)
         m_context.filterMenu(menu);
     return true;
+}
+
+int CGraphView::FindTrendRunAt(long x, long y, double maxPixels) const
+{
+    const CSimpleTrendAnalysis* trend = GetTrend();
+    if (trend == nullptr || m_trendChart == nullptr || m_trend == nullptr)
+        return -1;
+    const CRect plot = m_trendChart->GetPlotRect();
+    if (plot.Width() <= 0 || plot.Height() <= 0 || !plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
+        return -1;
+    const double left = m_trendChart->GetAxisScalesMin(atBottom);
+    const double right = m_trendChart->GetAxisScalesMax(atBottom);
+    const double bottom = m_trendChart->GetAxisScalesMin(atLeft);
+    const double top = m_trendChart->GetAxisScalesMax(atLeft);
+    if (!(right > left) || !(top > bottom))
+        return -1;
+    // The points where the trend element puts them: the run's offset (hours
+    // or days) after the trend's start, the value as the user reads it.
+    const int parameters = m_trend->GetParameterIndex();
+    const int first = m_trend->GetAllItems() ? 0 : m_trend->GetItemIndex();
+    const int last = m_trend->GetAllItems() ? trend->GetItemCount() - 1 : first;
+    const bool days = trend->IsOffsetInDays() != 0;
+    const double limit = maxPixels < 0.0 ? -1.0 : maxPixels * maxPixels;
+    double best = -1.0;
+    int run = -1;
+    for (int item = std::max(0, first); item <= last; ++item) {
+        const CTrendAnalysisResult* result = trend->GetResult(parameters, item);
+        if (result == nullptr || !result->IsActive())
+            continue;
+        for (int j = 0; j < trend->GetRunCount(); ++j) {
+            const double value = result->GetValue(j);
+            if (!IsValidValue(value))
+                continue;
+            const double offset = trend->GetRunOffset(j);
+            const double at = trend->GetStartDate() + (days ? offset : offset / 24.0);
+            const double dx = plot.left + (at - left) * plot.Width() / (right - left) - static_cast<double>(x);
+            const double dy = plot.top + (top - TrendValueToDisplay(value)) * plot.Height() / (top - bottom) -
+                              static_cast<double>(y);
+            const double distance = dx * dx + dy * dy;
+            if ((limit < 0.0 || distance <= limit) && (best < 0.0 || distance < best)) {
+                best = distance;
+                run = j;
+            }
+        }
+    }
+    return run;
+}
+
+void CGraphView::DestroyRunPreviewer()
+{
+    delete m_runPreviewer.data();
+    m_runPreviewer.clear();
+}
+
+int CGraphView::OpenRunPreview(long x, long y)
+{
+    DestroyRunPreviewer();
+    const CSimpleTrendAnalysis* trend = GetTrend();
+    if (m_displayMode != 7 || trend == nullptr || !m_context.loadPreviewRun)
+        return 0;
+    const int run = FindTrendRunAt(x, y, -1.0);
+    const CString path = run >= 0 ? trend->GetFilePathAt(run) : CString();
+    if (path.IsEmpty())
+        return 0;
+    std::unique_ptr<CVekfile> loaded;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        loaded = m_context.loadPreviewRun(path);
+        QApplication::restoreOverrideCursor();
+    }
+    // A file that cannot be loaded shows nothing.
+    if (!loaded)
+        return 0;
+    auto* popup = new CVekfilePreviewerDlg(window(), std::move(loaded), GetUnitsFormatter());
+    m_runPreviewer = popup;
+    popup->ShowNear(m_trendChart->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+    return 1;
 }
 
 void CGraphView::ShowContextMenu(CGraph* chart, const QPoint& point)

@@ -679,6 +679,10 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
         return;
     SChartWindowQuery query;
     query.reportType = type;
+    const bool secondGraph = chart == m_graph3;
+    query.chart = secondGraph                                          ? PRINTED_CHART_THIRD
+                  : chart == m_bakeChartGraph && chart != m_graph ? PRINTED_CHART_BAKE_CHART
+                                                                     : PRINTED_CHART_RUN;
     query.fullWidth = target.right >= m_pageRect.right;
     const auto firstRange = m_pagination.GetResultsPageRange(1);
     query.gridsOnFirstPage = firstRange.first == 0;
@@ -704,11 +708,38 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
                                             !(items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)));
         chart->SetLegendVisible(legend ? TRUE : FALSE);
         chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
-        if (type != REPORT_TREND && dress.HasMargins()) {
+        if (type != REPORT_TREND && dress.HasMargins() && secondGraph) {
+            // The second chart keeps its own margins but the bottom one.
+            long left = 0, top = 0, right = 0, bottom = 0;
+            chart->GetPanelMargin(left, top, right, bottom);
+            chart->SetPanelMargin(left, top, right, 2);
+        } else if (type != REPORT_TREND && dress.HasMargins()) {
             const int bottom =
                 PrintedChartBottomMargin(type, SChartBars{}, window.height, m_page.preview, false,
                                          m_run != nullptr ? m_run->GetRunType() : 0);
             chart->SetPanelMargin(4, dress.Top(), 2, bottom);
+        }
+        // The second chart's value axis in tenths of its range, each split
+        // five times, for the print only.
+        CTAxis valueAxis = secondGraph ? chart->GetAxis(atLeft) : CTAxis();
+        struct SAxisTicksKept
+        {
+            CTAxis axis;
+            double increment = 0.0;
+            long minor = 0;
+            ~SAxisTicksKept()
+            {
+                if (!axis.IsEmpty()) {
+                    axis.SetIncrement(increment);
+                    axis.SetMinorTickCount(minor);
+                }
+            }
+        } ticksKept{valueAxis, valueAxis.GetIncrement(), valueAxis.GetMinorTickCount()};
+        if (!valueAxis.IsEmpty()) {
+            const double span = chart->GetAxisScalesMax(atLeft) - chart->GetAxisScalesMin(atLeft);
+            if (span > 0.0)
+                valueAxis.SetIncrement(span / 10.0);
+            valueAxis.SetMinorTickCount(5);
         }
         std::unique_ptr<CProbeLabelMemos> labels;
         if (m_run != nullptr && m_options != nullptr && m_options->PrintProbeMemos && m_monochrome &&
