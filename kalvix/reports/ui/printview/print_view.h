@@ -154,6 +154,9 @@ struct SReportInstallation
     // The installation shows the bake chart data (the feature can be
     // switched off); without it no report prints the bake chart table.
     bool bakeChartDataShown = true;
+    // The user's customisation lists the process file's set-up in the run
+    // details.
+    bool processDetailsShown = true;
 };
 
 // The page a job draws on, in device pixels.
