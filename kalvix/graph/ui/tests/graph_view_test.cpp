@@ -13,6 +13,7 @@
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/model/probes/derived_probe_result.h"
@@ -21,6 +22,8 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
 #include "platform/chart/series.h"
@@ -1073,6 +1076,30 @@ TEST(GraphViewLimits, CurveOptionsByName)
 
 // The analysis view's table and the view-data cursor move together, and the
 // probe windows hear of it.
+// The test profile's window applies its profile through the document's
+// command; the survey's set-point window makes the furnace ranges editable
+// from the recipe's selected set point, and read-only again when it ends.
+TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
+{
+    CViewSetUp s(kFamilyFurnace);
+    CVekfile* run = s.SetRun(2, 100);
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    survey->SetSelectedSetPoint(2);
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    run->GetRecipe()->AddAnalysisParameters(survey);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    SendMessage(&view, RegisterWindowMessage("Test Profile: Apply To Prediction"), 0, 0);
+    EXPECT_EQ(s.commands, std::vector<UINT>{32874u});
+    auto* ranges = dynamic_cast<CGRanges*>(view.FindElement(view.GetProfileChart(), "FurnaceRanges"));
+    ASSERT_NE(ranges, nullptr);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 1);
+    EXPECT_TRUE(ranges->IsEditable());
+    EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 0);
+    EXPECT_FALSE(ranges->IsEditable());
+}
+
 TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
 {
     CViewSetUp s(kFamilyOven);

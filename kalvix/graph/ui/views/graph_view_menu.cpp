@@ -4,14 +4,17 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/dialogs/ui/runfile/vekfile_previewer_dlg.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph.h"
@@ -371,6 +374,34 @@ void CGraphView::RegisterMessageHandlers()
     static const UINT topRowChanged = RegisterWindowMessage("Analysis View: Top Row Changed");
     static const UINT viewDataVisible = RegisterWindowMessage("Analysis View: View Data Visible");
     static const UINT graphHeightChanged = RegisterWindowMessage("Graph View: Graph Height Changed");
+    static const UINT applyToPrediction = RegisterWindowMessage("Test Profile: Apply To Prediction");
+    static const UINT editFurnaceRanges = RegisterWindowMessage("Analysis View: Edit Furnace Ranges");
+    // The test profile's window applies its profile to the prediction
+    // through the document's command.
+    OnWindowMessage(this, applyToPrediction, [this](CWindowMessageEvent&) -> LRESULT {
+        if (m_context.runCommand)
+            m_context.runCommand(ID_CALIBRATE_PREDICTION);
+        return 0;
+    });
+    // The survey's set-point window edits the furnace ranges on the chart
+    // (lParam 1) or has finished (0); editing starts at the recipe's
+    // selected set point.
+    OnWindowMessage(this, editFurnaceRanges, [this](CWindowMessageEvent& event) -> LRESULT {
+        if (m_furnaceRanges == nullptr)
+            return 0;
+        const bool edit = event.m_lParam != 0;
+        if (edit) {
+            const CVekfile* run = GetRun();
+            CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+            const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                         recipe->FindAnalysisParameters(
+                                                             CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                                   : nullptr;
+            m_furnaceRanges->SetSelectedSetPoint(survey != nullptr ? survey->GetSelectedSetPoint() : 0);
+        }
+        m_furnaceRanges->SetEditable(edit ? TRUE : FALSE);
+        return 0;
+    });
     // The analysis view's table moved: the view-data cursor follows it (the
     // time lives on the sender's stack) and, asked so, the probe windows.
     OnWindowMessage(this, topRowChanged, [this](CWindowMessageEvent& event) -> LRESULT {
