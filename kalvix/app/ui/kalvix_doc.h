@@ -354,6 +354,9 @@ public:
                   const CMilliseconds& anchorTime, double anchorValue);
     void EditMemo(int index);
     void DeleteMemo(int index);
+    // A slope marker's two points moved (ms, degrees C).
+    void MoveSlopeMarker(int index, const CMilliseconds& firstTime, double firstValue, const CMilliseconds& secondTime,
+                         double secondValue);
     void DeleteSlopeMarker(int index);
 
     // --- printing, export and mail (kalvix_doc_reports.cpp)

@@ -397,6 +397,11 @@ BOOL CGraphView::Create(const CString& namePrefix)
     name(m_memos, "2DMemos");
     m_memos->SetEnabled(TRUE);
     m_memos->SetValueCallback(temperature);
+    m_memos->SetMovedCallback([this](const SMemoMovedEvent& event) { return OnMemoMoved(event); });
+    m_memos->SetContextCallback([this](const SMemoContextEvent& event) {
+        // Only the run's own memos have the menu.
+        return event.marker == 1 ? OnMemoContextMenu(event.memoIndex, QPoint(event.point.x, event.point.y)) : 0;
+    });
     m_profileChart->AttachPlugin(m_memos);
     m_memos->SetEditable(TRUE);
     m_slopeMarkers = new CGSlopeMarkers;
@@ -404,6 +409,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_slopeMarkers->SetEnabled(TRUE);
     m_slopeMarkers->SetEditable(TRUE);
     m_slopeMarkers->SetValueCallback(temperature);
+    m_slopeMarkers->SetMovedCallback([this](const SSlopeMarkerMovedEvent& event) { return OnSlopeMarkerMoved(event); });
+    m_slopeMarkers->SetContextCallback([this](const SSlopeMarkerContextEvent& event) {
+        return OnSlopeMarkerContextMenu(event.index, QPoint(event.point.x, event.point.y));
+    });
     // The markers draw with their slope label, in the user's units.
     m_slopeMarkers->m_formatter = formatter;
     m_profileChart->AttachPlugin(m_slopeMarkers);

@@ -77,6 +77,8 @@ class CSimpleTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
 struct SAxesZoomEvent;
+struct SMemoMovedEvent;
+struct SSlopeMarkerMovedEvent;
 struct SAxisLabelRequest;
 struct SValueConversion;
 
@@ -173,6 +175,19 @@ struct SGraphViewContext
     // overlays synchronised, calculated) for the run preview; null when the
     // file cannot be loaded.
     std::function<std::unique_ptr<CVekfile>(const CString& path)> loadPreviewRun;
+    // A memo dragged on the chart: its index among the run's memos (runMemo)
+    // or the recipe's, its pointer's end and its text's place (ms, °C).
+    std::function<void(int index, BOOL runMemo, const CMilliseconds& endTime, double endValue,
+                       const CMilliseconds& textTime, double textValue)>
+        moveMemo;
+    // A slope marker dragged: its index and its first and second point
+    // (ms, °C).
+    std::function<void(int index, const CMilliseconds& firstTime, double firstValue, const CMilliseconds& secondTime,
+                       double secondValue)>
+        moveSlopeMarker;
+    // A command of the memo or slope-marker menu on the one clicked: 32993
+    // edits the run's memo, 32994 deletes it, 32997 deletes the marker.
+    std::function<void(UINT command, int index)> markerCommand;
 };
 
 enum EGraphDocumentState
@@ -454,6 +469,18 @@ public:
     CGEditableRange* GetAnalysisRange(int analysisType) const;
     bool IsAnalysisRangeOpen(int analysisType) const;
     int GetTrendPointIndex() const { return m_trendPointIndex; }
+    // A memo or slope marker dragged on the profile chart goes to the
+    // document in degrees C; 1 when it did.
+    int OnMemoMoved(const SMemoMovedEvent& event);
+    int OnSlopeMarkerMoved(const SSlopeMarkerMovedEvent& event);
+    // The right button on a memo of the run (menu 3259) or a slope marker
+    // (menu 3260) at the point of the chart: the chosen command acts on
+    // that one; 1 when a menu showed.
+    enum : UINT { kMemoMenuResource = 3259, kSlopeMarkerMenuResource = 3260 };
+    int OnMemoContextMenu(int index, const QPoint& point);
+    int OnSlopeMarkerContextMenu(int index, const QPoint& point);
+    int GetMemoMenuIndex() const { return m_memoMenuIndex; }
+    int GetSlopeMarkerMenuIndex() const { return m_slopeMarkerMenuIndex; }
     // The run of the trend point nearest the point of the trend chart (chart
     // coordinates) among the shown items' values, no further than maxPixels
     // away (any distance when negative); -1 outside the plot or when none.
@@ -672,6 +699,11 @@ private:
     BOOL m_mouseDown = FALSE;
     BOOL m_menuOpen = FALSE;
     int m_trendPointIndex = -1;
+    int m_memoMenuIndex = -1;
+    // A memo's or marker's menu showed at the press: the chart's own menu
+    // stays away at the release.
+    BOOL m_markerMenuShown = FALSE;
+    int m_slopeMarkerMenuIndex = -1;
     // Where the right button went down on the trend chart (chart
     // coordinates; x -1 when elsewhere) for the menu's trend point.
     QPoint m_trendMenuPoint{-1, -1};

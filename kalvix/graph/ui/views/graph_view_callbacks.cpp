@@ -185,6 +185,8 @@ int CGraphView::OnChartMouseUp(CGraph* chart, long button, long shift, long x, l
             else
                 CChartEditor(chart, this).ShowEditor();
             result = 2;
+        } else if (m_markerMenuShown) {
+            m_markerMenuShown = FALSE;
         } else {
             ShowContextMenu(chart, QPoint(static_cast<int>(x), static_cast<int>(y)));
         }

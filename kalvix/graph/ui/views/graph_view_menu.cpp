@@ -7,6 +7,8 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_memos.h"
+#include "kalvix/graph/ui/plugins/g_slope_markers.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
@@ -26,6 +28,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cmath>
 
 namespace graph_view_menu {
 
@@ -348,6 +351,89 @@ int CGraphView::OpenRunPreview(long x, long y)
     auto* popup = new CVekfilePreviewerDlg(window(), std::move(loaded), GetUnitsFormatter());
     m_runPreviewer = popup;
     popup->ShowNear(m_trendChart->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+    return 1;
+}
+
+namespace graph_view_menu {
+
+// The menu of a memo or slope marker tracked at the point of the profile
+// chart; the command chosen, 0 when none.
+UINT TrackMarkerMenu(CGraphView& view, const SGraphViewContext& context, UINT resource, const QPoint& point)
+{
+    if (!context.loadMenu)
+        return 0;
+    SGraphMenu menu;
+    menu.items = context.loadMenu(resource);
+    if (menu.items.empty())
+        return 0;
+    if (context.filterMenu)
+        context.filterMenu(menu);
+    QMenu popup(&view);
+    Fill(popup, menu.items);
+    QWidget* chart = view.GetProfileChart();
+    const QPoint global = (chart != nullptr ? chart : static_cast<QWidget*>(&view))->mapToGlobal(point);
+    QAction* chosen = kalvix::ui::TrackPopupMenu(popup, global);
+    return chosen != nullptr ? chosen->data().toUInt() : 0;
+}
+
+// A value the profile chart shows as degrees C.
+double ChartTemperatureToCelsius(bool celsius, double value)
+{
+    return celsius ? value : (value - 32.0) / 1.8;
+}
+
+} // namespace graph_view_menu
+
+int CGraphView::OnMemoMoved(const SMemoMovedEvent& event)
+{
+    if (m_profileChart != nullptr)
+        m_profileChart->update();
+    // Memos of the recipe (marker 0) and of the run (1); the others are
+    // not the document's.
+    if (!m_context.moveMemo || event.marker > 1 || event.memoIndex < 0)
+        return 0;
+    const bool celsius = IsCelsiusDisplay();
+    m_context.moveMemo(event.memoIndex, event.marker == 1 ? TRUE : FALSE,
+                       CMilliseconds(static_cast<long long>(std::llround(event.endTime))),
+                       graph_view_menu::ChartTemperatureToCelsius(celsius, event.endValue),
+                       CMilliseconds(static_cast<long long>(std::llround(event.positionTime))),
+                       graph_view_menu::ChartTemperatureToCelsius(celsius, event.positionValue));
+    return 1;
+}
+
+int CGraphView::OnSlopeMarkerMoved(const SSlopeMarkerMovedEvent& event)
+{
+    if (!m_context.moveSlopeMarker || event.index < 0)
+        return 0;
+    const bool celsius = IsCelsiusDisplay();
+    m_context.moveSlopeMarker(event.index, CMilliseconds(static_cast<long long>(std::llround(event.tailTime))),
+                              graph_view_menu::ChartTemperatureToCelsius(celsius, event.tailValue),
+                              CMilliseconds(static_cast<long long>(std::llround(event.headTime))),
+                              graph_view_menu::ChartTemperatureToCelsius(celsius, event.headValue));
+    return 1;
+}
+
+int CGraphView::OnMemoContextMenu(int index, const QPoint& point)
+{
+    if (index < 0)
+        return 0;
+    m_memoMenuIndex = index;
+    m_markerMenuShown = TRUE;
+    const UINT command = graph_view_menu::TrackMarkerMenu(*this, m_context, kMemoMenuResource, point);
+    if ((command == ID_EDIT_MEMO || command == ID_DELETE_MEMO) && m_context.markerCommand)
+        m_context.markerCommand(command, m_memoMenuIndex);
+    return 1;
+}
+
+int CGraphView::OnSlopeMarkerContextMenu(int index, const QPoint& point)
+{
+    if (index < 0)
+        return 0;
+    m_slopeMarkerMenuIndex = index;
+    m_markerMenuShown = TRUE;
+    const UINT command = graph_view_menu::TrackMarkerMenu(*this, m_context, kSlopeMarkerMenuResource, point);
+    if (command == ID_DELETE_SLOPE_MARKER && m_context.markerCommand)
+        m_context.markerCommand(command, m_slopeMarkerMenuIndex);
     return 1;
 }
 
