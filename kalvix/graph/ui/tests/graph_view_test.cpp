@@ -847,12 +847,8 @@ TEST(GraphViewMenu, MemosAndSlopeMarkersOnTheChartReachTheDocument)
     EXPECT_EQ(menus, std::vector<UINT>{CGraphView::kMemoMenuResource}) << "no chart menu at the release";
     EXPECT_EQ(commands, (std::vector<std::pair<UINT, int>>{{ID_DELETE_MEMO, 0}}));
 
-    SSlopeMarkerMovedEvent dragged;
-    dragged.index = 1;
-    dragged.tailTime = 1000;
-    dragged.tailValue = 212.0;
-    dragged.headTime = 5000;
-    dragged.headValue = 32.0;
+    // The marker's head at 5 s, 32 °F, its tail at 1 s, 212 °F.
+    const SSlopeMarkerMovedEvent dragged{nullptr, nullptr, 1, 5000, 32.0, 1000, 212.0};
     EXPECT_EQ(view.OnSlopeMarkerMoved(dragged), 1);
     EXPECT_EQ(marker, (std::vector<double>{1, 1000, 100.0, 5000, 0.0}));
     EXPECT_EQ(view.OnSlopeMarkerContextMenu(1, QPoint(10, 10)), 1);

@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -615,6 +616,10 @@ private:
     void DestroyCharts();
     bool IsRunEditableByDocument() const;
     void EndPointDrag();
+    // The menu of a memo or marker: the index kept, the chosen command of
+    // those given handed to the document.
+    int ShowMarkerMenu(int& menuIndex, int index, UINT resource, std::initializer_list<UINT> commands,
+                       const QPoint& point);
     void FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, bool zoneLengths);
     int OnOvenStartLineMoved(int index, const CMilliseconds* time);
 

@@ -415,25 +415,24 @@ int CGraphView::OnSlopeMarkerMoved(const SSlopeMarkerMovedEvent& event)
 
 int CGraphView::OnMemoContextMenu(int index, const QPoint& point)
 {
-    if (index < 0)
-        return 0;
-    m_memoMenuIndex = index;
-    m_markerMenuShown = TRUE;
-    const UINT command = graph_view_menu::TrackMarkerMenu(*this, m_context, kMemoMenuResource, point);
-    if ((command == ID_EDIT_MEMO || command == ID_DELETE_MEMO) && m_context.markerCommand)
-        m_context.markerCommand(command, m_memoMenuIndex);
-    return 1;
+    return ShowMarkerMenu(m_memoMenuIndex, index, kMemoMenuResource, {ID_EDIT_MEMO, ID_DELETE_MEMO}, point);
 }
 
 int CGraphView::OnSlopeMarkerContextMenu(int index, const QPoint& point)
 {
+    return ShowMarkerMenu(m_slopeMarkerMenuIndex, index, kSlopeMarkerMenuResource, {ID_DELETE_SLOPE_MARKER}, point);
+}
+
+int CGraphView::ShowMarkerMenu(int& menuIndex, int index, UINT resource, std::initializer_list<UINT> commands,
+                               const QPoint& point)
+{
     if (index < 0)
         return 0;
-    m_slopeMarkerMenuIndex = index;
+    menuIndex = index;
     m_markerMenuShown = TRUE;
-    const UINT command = graph_view_menu::TrackMarkerMenu(*this, m_context, kSlopeMarkerMenuResource, point);
-    if (command == ID_DELETE_SLOPE_MARKER && m_context.markerCommand)
-        m_context.markerCommand(command, m_slopeMarkerMenuIndex);
+    const UINT command = graph_view_menu::TrackMarkerMenu(*this, m_context, resource, point);
+    if (std::find(commands.begin(), commands.end(), command) != commands.end() && m_context.markerCommand)
+        m_context.markerCommand(command, menuIndex);
     return 1;
 }
 

@@ -69,6 +69,19 @@ struct PrintTrendFixture : PrintFixture
         trend.SetFileList(files, false);
     }
     CString Cell(CReportGrid* grid, int row, int column) const { return grid->GetCell(row, column)->text; }
+    // The screen's graph view of the trend.
+    std::unique_ptr<CGraphView> MakeScreenView()
+    {
+        auto screen = std::make_unique<CGraphView>();
+        SGraphViewContext context;
+        context.globalOptions = &options;
+        context.unitsFormatter = &units;
+        context.trend = [this] { return &trend; };
+        screen->SetContext(context);
+        EXPECT_TRUE(screen->Create("Graph"));
+        screen->resize(900, 600);
+        return screen;
+    }
 
     CTrendAnalysisDisplayOptions display;
     CSimpleTrendAnalysis trend;
@@ -323,14 +336,8 @@ TEST_F(PrintTrendFixture, EveryItemPrintsItsOwnTrendGraph)
     trend.GetResult(1, 1)->SetFlags(CTrendAnalysisResult::kHasValues);
     trend.SetCurrentParameters(0);
 
-    CGraphView screen;
-    SGraphViewContext context;
-    context.globalOptions = &options;
-    context.unitsFormatter = &units;
-    context.trend = [this] { return &trend; };
-    screen.SetContext(context);
-    ASSERT_TRUE(screen.Create("Graph"));
-    screen.resize(900, 600);
+    const std::unique_ptr<CGraphView> screenView = MakeScreenView();
+    CGraphView& screen = *screenView;
     screen.OnUpdate(kHintRedraw, DWORD(0));
     ASSERT_NE(screen.GetTrendChart(), nullptr);
     job.graph = screen.GetTrendChart();
@@ -438,14 +445,8 @@ TEST_F(PrintTrendFixture, EveryItemPrintsAtTheZoomTheScreenKeepsForIt)
             trend.GetResult(item, probe)->SetValues(values);
         }
 
-    CGraphView screen;
-    SGraphViewContext context;
-    context.globalOptions = &options;
-    context.unitsFormatter = &units;
-    context.trend = [this] { return &trend; };
-    screen.SetContext(context);
-    ASSERT_TRUE(screen.Create("Graph"));
-    screen.resize(900, 600);
+    const std::unique_ptr<CGraphView> screenView = MakeScreenView();
+    CGraphView& screen = *screenView;
     // The user zooms into runs 10 to 20 of the second item, then goes back
     // to the first.
     constexpr double kDay = 86400000.0;
