@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -231,8 +232,9 @@ TEST(GraphViewTrend, LimitLinesByTheLimitTable)
 
 // Ctrl and the left button on the trend chart preview the run behind the
 // nearest point beside the mouse, kept inside the work area, until the next
-// press; a file that does not load shows nothing. The menu's commands on
-// one run of the trend follow the point under the right button.
+// press; a file that does not load shows nothing. The mouse resting on a
+// point names its run; the menu's commands on one run of the trend follow
+// the point under the right button.
 TEST(GraphViewTrend, APointsRunIsPreviewedAndTheMenuActsOnThePointUnderTheMouse)
 {
     CTrendSetUp t;
@@ -290,6 +292,17 @@ TEST(GraphViewTrend, APointsRunIsPreviewedAndTheMenuActsOnThePointUnderTheMouse)
     EXPECT_EQ(loaded.back(), "/nowhere/a.vek");
     press(2, 0, pointOf(0, 100.0));
     EXPECT_EQ(t.view->GetRunPreviewer(), nullptr);
+
+    // Resting on a point names its run beside the mouse; away from every
+    // point nothing shows.
+    const QPoint far = (pointOf(0, 130.0) + pointOf(1, 130.0)) / 2;
+    t.view->ShowTrendHoverLabel(far.x(), far.y());
+    EXPECT_EQ(t.view->GetProbeHoverLabel(), nullptr);
+    t.view->ShowTrendHoverLabel(near.x(), near.y());
+    auto* label = qobject_cast<QLabel*>(t.view->GetProbeHoverLabel());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString("b.vek"));
+    t.view->HideProbeHoverLabel();
 
     // The menu: a point under the right button names its run; away from
     // every point the commands on one run are off, as is saving an unnamed

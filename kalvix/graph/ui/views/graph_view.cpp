@@ -511,6 +511,18 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendMousePosition = new CGMousePosition;
     name(m_trendMousePosition, "TrendMousePosition");
     m_trendMousePosition->SetReadoutInterval(CMilliseconds(250));
+    {
+        SMouseHoverHandlers hover;
+        hover.position = [this](const SMousePositionHoverEvent&) {
+            long x = 0, y = 0;
+            if (m_trendChart != nullptr)
+                m_trendChart->GetMousePosition(x, y);
+            return ShowTrendHoverLabel(x, y);
+        };
+        hover.withdrawn = [this](const SMouseHoverWithdrawnEvent&) { return HideProbeHoverLabel(); };
+        m_trendMousePosition->SetPositionHover(TRUE);
+        m_trendMousePosition->SetHoverCallback(std::move(hover));
+    }
     m_trendChart->AttachPlugin(m_trendMousePosition);
     m_trend = new CGZentrioTrend;
     name(m_trend, "TrendPlugin");

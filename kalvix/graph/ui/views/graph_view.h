@@ -511,6 +511,10 @@ public:
     // chart) unless one is shown; HideProbeHoverLabel removes it.
     int ShowProbeHoverLabel(double time, double leftValue, double rightValue, long x, long y);
     int HideProbeHoverLabel();
+    // The mouse resting on the trend chart (x, y on it): the name of the
+    // run behind the point under it, beside the mouse; the same label goes
+    // with HideProbeHoverLabel.
+    int ShowTrendHoverLabel(long x, long y);
     QWidget* GetProbeHoverLabel() const { return m_probeHoverLabel; }
     // The mouse read-out of the profile chart: the time under the mouse in
     // the user's time unit (or as a time of day), the left axis's title and
@@ -616,6 +620,8 @@ private:
     void DestroyCharts();
     bool IsRunEditableByDocument() const;
     void EndPointDrag();
+    // The hover label with the text beside the mouse on the chart.
+    void ShowHoverLabel(QWidget* chart, const std::string& text, long x, long y);
     // The menu of a memo or marker: the index kept, the chosen command of
     // those given handed to the document.
     int ShowMarkerMenu(int& menuIndex, int index, UINT resource, std::initializer_list<UINT> commands,

@@ -8,12 +8,15 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/chart/chart_editor.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
@@ -302,10 +305,27 @@ int CGraphView::ShowProbeHoverLabel(double time, double leftValue, double rightV
 {
     if (m_probeHoverLabel != nullptr || !IsProfileChartVisible())
         return 1;
-    const std::string text = FindHoverTraceTitle(time, leftValue, rightValue);
-    if (text.empty())
+    ShowHoverLabel(m_profileChart, FindHoverTraceTitle(time, leftValue, rightValue), x, y);
+    return 1;
+}
+
+int CGraphView::ShowTrendHoverLabel(long x, long y)
+{
+    const CSimpleTrendAnalysis* trend = GetTrend();
+    if (m_probeHoverLabel != nullptr || trend == nullptr || m_trendChart == nullptr || m_trendMousePosition == nullptr)
         return 1;
-    auto* label = new QLabel(QString::fromStdString(text), m_profileChart);
+    // The name of the run behind the point under the mouse.
+    const int run = FindTrendRunAt(x, y, m_trendMousePosition->GetHitTolerance());
+    if (run >= 0)
+        ShowHoverLabel(m_trendChart, std::string(GetFileNameFromPath(trend->GetFilePathAt(run)).GetString()), x, y);
+    return 1;
+}
+
+void CGraphView::ShowHoverLabel(QWidget* chart, const std::string& text, long x, long y)
+{
+    if (text.empty() || chart == nullptr)
+        return;
+    auto* label = new QLabel(QString::fromStdString(text), chart);
     label->setObjectName(QStringLiteral("ProbeHoverLabel"));
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
@@ -322,7 +342,6 @@ int CGraphView::ShowProbeHoverLabel(double time, double leftValue, double rightV
     });
     m_probeHoverLabel = label;
     label->show();
-    return 1;
 }
 
 int CGraphView::HideProbeHoverLabel()
