@@ -276,6 +276,22 @@ CMenuBar TrendContextMenu(const CMenuMaker& m, UINT id)
     return bar;
 }
 
+// The menus of a run's memo and of a slope marker on the profile chart.
+constexpr UINT kMemoContextMenuId = 3259;
+constexpr UINT kSlopeMarkerContextMenuId = 3260;
+
+CMenuBar MarkerContextMenu(const CMenuMaker& m, UINT id)
+{
+    using M = CMenuMaker;
+    CMenuBar bar;
+    if (id == kMemoContextMenuId)
+        bar.popups.push_back(
+            M::P("Memo", {m.C(ID_EDIT_MEMO, "&Edit Memo..."), m.C(ID_DELETE_MEMO, "&Delete Memo")}));
+    else
+        bar.popups.push_back(M::P("Slope Marker", {m.C(ID_DELETE_SLOPE_MARKER, "&Delete Slope Marker")}));
+    return bar;
+}
+
 template <std::size_t N>
 bool IsOneOf(const std::array<UINT, N>& ids, UINT id)
 {
@@ -287,7 +303,8 @@ bool IsOneOf(const std::array<UINT, N>& ids, UINT id)
 bool IsMenuResource(UINT id)
 {
     return id == 743 || id == 3005 || id == kLoggerButtonMenuId || IsOneOf(kMainMenuIds, id) ||
-           IsOneOf(kProfileContextMenuIds, id) || IsOneOf(kTrendContextMenuIds, id);
+           IsOneOf(kProfileContextMenuIds, id) || IsOneOf(kTrendContextMenuIds, id) || id == kMemoContextMenuId ||
+           id == kSlopeMarkerContextMenuId;
 }
 
 CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf)
@@ -303,6 +320,8 @@ CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf)
         return ProfileContextMenu(maker, id);
     if (IsOneOf(kTrendContextMenuIds, id))
         return TrendContextMenu(maker, id);
+    if (id == kMemoContextMenuId || id == kSlopeMarkerContextMenuId)
+        return MarkerContextMenu(maker, id);
     if (IsMenuResource(id))
         return MainMenu(maker);
     return CMenuBar();

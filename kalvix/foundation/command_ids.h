@@ -247,6 +247,10 @@ inline constexpr UINT ID_EDIT_TREND_ANALYSIS_PAGE = 32958;
 inline constexpr UINT ID_ADD_PENDING_TREND_FILE = 32929;
 inline constexpr UINT ID_OPEN_TREND_POINT_RUN = 32959;
 inline constexpr UINT ID_REMOVE_TREND_FILE = 32949;
+// The graph view's menus of a run's memo and of a slope marker.
+inline constexpr UINT ID_EDIT_MEMO = 32993;
+inline constexpr UINT ID_DELETE_MEMO = 32994;
+inline constexpr UINT ID_DELETE_SLOPE_MARKER = 32997;
 inline constexpr UINT ID_TEST_GRAPH = 32887;
 
 // Ids the menus carry that no command handles: they stay disabled.

@@ -1536,6 +1536,24 @@ BOOL CKalvixDoc::OpenOvenStartTool(int mode)
     return TRUE;
 }
 
+std::unique_ptr<CVekfile> CKalvixDoc::LoadPreviewRun(const CString& path)
+{
+    if (m_options == nullptr || path.IsEmpty())
+        return nullptr;
+    auto run = std::make_unique<CVekfile>();
+    CString error;
+    if (!LoadRunFile(run.get(), path, error))
+        return nullptr;
+    SetUpProcessFileDefaults(run.get());
+    run->UpdateRunTypeFromSetUp();
+    if (!AddDefaultAnalyses(run.get()))
+        return nullptr;
+    run->SyncOverlays();
+    UpdateProcessFileRecipe(run.get());
+    RecalculateVekfile(run.get(), {.renewZooms = true, .calculateResults = true});
+    return run;
+}
+
 CString CKalvixDoc::StoredNameOf(const CVekfile* run, const CString& path) const
 {
     const CString stored = run->GetFilename();

@@ -354,6 +354,9 @@ public:
                   const CMilliseconds& anchorTime, double anchorValue);
     void EditMemo(int index);
     void DeleteMemo(int index);
+    // A slope marker's two points moved (ms, degrees C).
+    void MoveSlopeMarker(int index, const CMilliseconds& firstTime, double firstValue, const CMilliseconds& secondTime,
+                         double secondValue);
     void DeleteSlopeMarker(int index);
 
     // --- printing, export and mail (kalvix_doc_reports.cpp)
@@ -825,6 +828,10 @@ public:
 
     // --- opening, saving and closing
     int OpenVekfile(const CString& path);
+    // A run file read into a run of its own, not listed among the entries,
+    // set up and calculated as an opened run is (the trend chart's run
+    // preview); null when it cannot be read or take its analyses.
+    std::unique_ptr<CVekfile> LoadPreviewRun(const CString& path);
     // Opens a trend analysis, a run or (reflow) a prediction by what the file
     // holds; 0 when nothing was opened.
     int OpenFileByKind(const CString& path);

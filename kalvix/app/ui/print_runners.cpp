@@ -47,6 +47,10 @@
 
 namespace {
 
+// The customisation's switch of the process file's set-up in the run
+// details.
+constexpr int kFeatureProcessDetails = 368;
+
 // What the analysis pane shows of the printed run: its F0 data page's page
 // mode and lethality set, and its bake chart.
 void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& job)
@@ -85,12 +89,16 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
     if (auto* frame = qobject_cast<CMainFrame*>(mainWindow)) {
         // The bake chart data switched off in the customisation prints no
         // bake chart table either.
-        if (CCustomizeableFeatures* features = frame->GetCustomizeableFeatures())
+        if (CCustomizeableFeatures* features = frame->GetCustomizeableFeatures()) {
             if (const CCustomizeableFeature* entry = features->FindAnalysisEntry(kSubEntryBakeChart, true))
                 job.installation.bakeChartDataShown = entry->m_bShown != 0;
+            job.installation.processDetailsShown = features->IsFeatureShown(kFeatureProcessDetails) != 0;
+        }
         if (CGraphView* view = frame->GetGraphView()) {
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
             job.graphContext = &view->GetContext();
+            job.graphView = view;
+            job.secondGraph = request.run != nullptr ? view->GetSecondGraph() : nullptr;
         }
         ReadAnalysisPaneSource(*frame, request.run, job);
     }

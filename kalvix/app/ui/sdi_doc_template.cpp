@@ -8,6 +8,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -95,6 +96,25 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         document->ForwardAnalysisRangeDrag(analysisType, startMs, endMs);
     };
     context.recalculateAnalysis = [document](int analysisType) { document->RecalculateAnalysisOfType(analysisType); };
+    context.loadPreviewRun = [document](const CString& path) { return document->LoadPreviewRun(path); };
+    // Memos and slope markers dragged on the chart, and their menus'
+    // commands.
+    context.moveMemo = [document](int index, BOOL runMemo, const CMilliseconds& endTime, double endValue,
+                                  const CMilliseconds& textTime, double textValue) {
+        document->MoveMemo(index, runMemo, endTime, endValue, textTime, textValue);
+    };
+    context.moveSlopeMarker = [document](int index, const CMilliseconds& firstTime, double firstValue,
+                                         const CMilliseconds& secondTime, double secondValue) {
+        document->MoveSlopeMarker(index, firstTime, firstValue, secondTime, secondValue);
+    };
+    context.markerCommand = [document](UINT command, int index) {
+        if (command == ID_EDIT_MEMO)
+            document->EditMemo(index);
+        else if (command == ID_DELETE_MEMO)
+            document->DeleteMemo(index);
+        else if (command == ID_DELETE_SLOPE_MARKER)
+            document->DeleteSlopeMarker(index);
+    };
     context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;

@@ -45,7 +45,7 @@ CString OperatorGridText(UINT id, const char* fallback, const std::string& unit)
 } // namespace
 } // namespace operator_mode_results_grid
 
-COperatorModeWizardResultsGrid::COperatorModeWizardResultsGrid(QWidget* parent) : CGXGrid(parent)
+COperatorModeWizardResultsGrid::COperatorModeWizardResultsGrid(QWidget* parent) : CResultsGrid(parent)
 {
 }
 
@@ -60,12 +60,12 @@ void COperatorModeWizardResultsGrid::InitGrid()
 void COperatorModeWizardResultsGrid::SetupColumns()
 {
     using namespace operator_mode_results_grid;
-    const COperatorModeWizardOptions* settings = m_pOptions != nullptr ? m_pOptions->GetOperatorModeWizardOptions() : nullptr;
-    const CProcessFile* file = m_pRun != nullptr ? m_pRun->GetProcessFile() : nullptr;
+    const COperatorModeWizardOptions* settings = GetOptions() != nullptr ? GetOptions()->GetOperatorModeWizardOptions() : nullptr;
+    const CProcessFile* file = GetRun() != nullptr ? GetRun()->GetProcessFile() : nullptr;
     if (settings == nullptr || settings->GetAnalysisOptions() == nullptr || m_pFormatter == nullptr || file == nullptr
         || file->GetRecipe() == nullptr)
         return;
-    m_nVariant = OperatorResultsVariant(m_pOptions->GetProductFamily());
+    m_nVariant = OperatorResultsVariant(GetOptions()->GetProductFamily());
     IOperatorRunServices* services = GetOperatorRunServices();
     std::vector<SOperatorResultsEntry> entries;
     for (const CResultsSetOption& option : settings->GetAnalysisOptions()->GetOptions()) {
@@ -75,7 +75,7 @@ void COperatorModeWizardResultsGrid::SetupColumns()
         entry.type = option.m_analysisType;
         entry.on = option.m_on != 0;
         entry.shown = services == nullptr || services->IsAnalysisShown(entry.kind, entry.category, entry.type);
-        entry.present = m_pRun->FindResultsSet(entry.kind, entry.category, entry.type) != nullptr;
+        entry.present = GetRun()->FindResultsSet(entry.kind, entry.category, entry.type) != nullptr;
         entries.push_back(entry);
     }
     SOperatorResultsCounts counts;
@@ -88,13 +88,13 @@ void COperatorModeWizardResultsGrid::SetupColumns()
         counts.cureSchedules = cures->GetCureScheduleCount();
     if (const auto* lethality = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
         counts.f0Sets = lethality->GetLethalityParametersCount();
-    counts.f0CookValue = m_pOptions->GetShowF0CookValue() != 0;
-    for (int p = 0; p < m_pRun->GetProbeCount(); ++p)
-        if (const CProbeResult* probe = m_pRun->GetProbeResult(p); probe != nullptr && probe->GetMeasurementType() == 3)
+    counts.f0CookValue = GetOptions()->GetShowF0CookValue() != 0;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p)
+        if (const CProbeResult* probe = GetRun()->GetProbeResult(p); probe != nullptr && probe->GetMeasurementType() == 3)
             counts.humidityProbes = true;
     m_layout = LayOutOperatorResults(entries, counts, m_nVariant);
 
-    const int probes = m_pRun->GetProbeCount();
+    const int probes = GetRun()->GetProbeCount();
     SetColCount(static_cast<ROWCOL>(m_layout.columnCount - 1));
     SetRowCount(static_cast<ROWCOL>(probes + 1));
     SetValueRange(CGXRange(0, 0), LoadWizardString(kOperatorProbeCorner));
@@ -142,7 +142,7 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
 {
     if (rebuildColumns)
         SetupColumns();
-    if (m_pRun == nullptr || m_pFormatter == nullptr || m_layout.groups.empty())
+    if (GetRun() == nullptr || m_pFormatter == nullptr || m_layout.groups.empty())
         return;
     FillProbeColumn();
     for (const SOperatorResultsGroup& group : m_layout.groups) {
@@ -161,18 +161,19 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
 int COperatorModeWizardResultsGrid::OnProbeButtonClick(ROWCOL row, ROWCOL column, bool right)
 {
     const int index = static_cast<int>(row) - kHeaderRows;
-    CProbeResult* clicked = m_pRun != nullptr && column == 0 && index >= 0 ? m_pRun->GetProbeResult(index) : nullptr;
+    CProbeResult* clicked = GetRun() != nullptr && column == 0 && index >= 0 ? GetRun()->GetProbeResult(index) : nullptr;
     if (clicked == nullptr)
         return 0;
     if (!right) {
-        clicked->SetEnabled(clicked->IsEnabled() ? 0 : 1);
+        if (!SwitchProbe(clicked, index))
+            return 0;
     } else {
         bool onlyThis = clicked->IsEnabled() != 0;
-        for (int p = 0; p < m_pRun->GetProbeCount() && onlyThis; ++p)
-            if (const CProbeResult* probe = m_pRun->GetProbeResult(p); probe != nullptr && probe != clicked)
+        for (int p = 0; p < GetRun()->GetProbeCount() && onlyThis; ++p)
+            if (const CProbeResult* probe = GetRun()->GetProbeResult(p); probe != nullptr && probe != clicked)
                 onlyThis = probe->IsEnabled() == 0;
-        for (int p = 0; p < m_pRun->GetProbeCount(); ++p)
-            if (CProbeResult* probe = m_pRun->GetProbeResult(p))
+        for (int p = 0; p < GetRun()->GetProbeCount(); ++p)
+            if (CProbeResult* probe = GetRun()->GetProbeResult(p))
                 probe->SetEnabled(onlyThis || probe == clicked ? 1 : 0);
     }
     if (m_probesChanged)
@@ -186,21 +187,21 @@ BOOL COperatorModeWizardResultsGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL c
 {
     if (OnProbeButtonClick(row, col, false))
         return TRUE;
-    return CGXGrid::OnLButtonClickedRowCol(row, col, flags, pt);
+    return CResultsGrid::OnLButtonClickedRowCol(row, col, flags, pt);
 }
 
 BOOL COperatorModeWizardResultsGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
 {
     if (OnProbeButtonClick(row, col, true))
         return TRUE;
-    return CGXGrid::OnRButtonClickedRowCol(row, col, flags, pt);
+    return CResultsGrid::OnRButtonClickedRowCol(row, col, flags, pt);
 }
 
 void COperatorModeWizardResultsGrid::FillProbeColumn()
 {
     using namespace operator_mode_results_grid;
-    for (int p = 0; p < m_pRun->GetProbeCount(); ++p) {
-        const CProbeResult* probe = m_pRun->GetProbeResult(p);
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
         if (probe == nullptr)
             continue;
         CString label = LoadWizardString(kOperatorProbeLabel);
@@ -222,7 +223,7 @@ void COperatorModeWizardResultsGrid::SetCell(int row, int column, const CString&
     style.SetValue(text);
     style.SetFont(CGXFont().SetBold(alarm ? TRUE : FALSE));
     if (alarm)
-        style.SetTextColor(m_pOptions != nullptr ? m_pOptions->GetAlarmResultColor() : 0x0000FF);
+        style.SetTextColor(GetOptions() != nullptr ? GetOptions()->GetAlarmResultColor() : 0x0000FF);
     SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), style);
 }
 
@@ -251,20 +252,20 @@ int COperatorModeWizardResultsGrid::SetF0TimeCell(int row, int column, double mi
 void COperatorModeWizardResultsGrid::FillInvalid(const SOperatorResultsGroup& group)
 {
     const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
-    for (int p = 0; p < m_pRun->GetProbeCount(); ++p)
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p)
         for (int c = 0; c < group.columns; ++c)
             SetCell(p + kHeaderRows, group.firstColumn + c, invalid, false);
 }
 
 void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGroup& group)
 {
-    const CResultsSet* set = m_pRun->FindResultsSet(0, 0, 6);
+    const CResultsSet* set = GetRun()->FindResultsSet(0, 0, 6);
     const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(6, 0) : nullptr;
     if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
         analysis = set->GetAnalysis(0);
     CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
     const auto* result = results != nullptr ? dynamic_cast<const CPeakDifferenceResult*>(results->GetResult(0)) : nullptr;
-    const int probes = m_pRun->GetProbeCount();
+    const int probes = GetRun()->GetProbeCount();
     if (probes <= 0)
         return;
     const ROWCOL last = static_cast<ROWCOL>(probes + kHeaderRows - 1);
@@ -292,16 +293,16 @@ void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGr
 
 void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGroup& group)
 {
-    const CResultsSet* set = m_pRun->FindResultsSet(0, 0, 2);
+    const CResultsSet* set = GetRun()->FindResultsSet(0, 0, 2);
     const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(2, 0) : nullptr;
     if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
         analysis = set->GetAnalysis(0);
     CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
     const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
-    const long long duration = m_pRun->GetRunDuration().GetMilliseconds();
-    const long long first = m_pRun->GetFirstStartTime().GetMilliseconds();
-    for (int p = 0; p < m_pRun->GetProbeCount(); ++p) {
-        const CProbeResult* probe = m_pRun->GetProbeResult(p);
+    const long long duration = GetRun()->GetRunDuration().GetMilliseconds();
+    const long long first = GetRun()->GetFirstStartTime().GetMilliseconds();
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
         if (probe == nullptr || !probe->IsEnabled())
             continue;
         const int row = p + kHeaderRows;
@@ -314,7 +315,7 @@ void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGr
         }
         auto runTime = [&](const CMilliseconds& at) {
             return CString(
-                m_pFormatter->FormatRunTime(m_pRun->GetStartDateTime(), first, duration, at.GetMilliseconds(), false, 0)
+                m_pFormatter->FormatRunTime(GetRun()->GetStartDateTime(), first, duration, at.GetMilliseconds(), false, 0)
                     .c_str());
         };
         const unsigned flags = result->GetAlarmFlags();

@@ -6,7 +6,7 @@
 // separator column. Values are in the user's units; alarms are bold in the
 // alarm colour.
 
-#include "grid/grid.h"
+#include "kalvix/analysisui/ui/results_grids/results_grid.h"
 #include "kalvix/workflows/operator_results_layout.h"
 
 #include <functional>
@@ -15,18 +15,21 @@ class CGlobalOptions;
 class CUnitsFormatter;
 class CVekfile;
 
-class COperatorModeWizardResultsGrid : public CGXGrid
+class COperatorModeWizardResultsGrid : public CResultsGrid
 {
     Q_OBJECT
 
 public:
     explicit COperatorModeWizardResultsGrid(QWidget* parent = nullptr);
 
-    void SetRun(CVekfile* run) { m_pRun = run; }
-    void SetOptions(CGlobalOptions* options) { m_pOptions = options; }
     void SetFormatter(const CUnitsFormatter* formatter) { m_pFormatter = formatter; }
 
     void InitGrid();
+    void InitialiseGrid() override { InitGrid(); }
+    // Every cell again, the columns with them; the marks come with the
+    // values.
+    void FillResults() override { FillResults(true); }
+    void MarkResults() override {}
     // The column groups and the two header rows; nothing without the
     // settings, the formatter or a run with a recipe.
     virtual void SetupColumns();
@@ -38,8 +41,9 @@ public:
     int SetF0TimeCell(int row, int column, double minutes, bool alarm);
     static constexpr int kHeaderRows = 2;
     // A click on a probe's name: the left button switches the probe on or
-    // off, the right one shows only that probe, or every probe again when
-    // it is already the only one shown. 1 when a probe changed.
+    // off (the last probe on stays on), the right one shows only that
+    // probe, or every probe again when it is already the only one shown.
+    // 1 when a probe changed.
     int OnProbeButtonClick(ROWCOL row, ROWCOL column, bool right);
     // Hears every change a probe click made (the page redraws the run).
     void SetProbesChangedHandler(std::function<void()> handler) { m_probesChanged = std::move(handler); }
@@ -47,8 +51,6 @@ public:
     BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
 
 protected:
-    CVekfile* GetRun() const { return m_pRun; }
-    CGlobalOptions* GetOptions() const { return m_pOptions; }
     const CUnitsFormatter* GetFormatter() const { return m_pFormatter; }
     // Column 0: each probe's name, grey for a probe switched off.
     void FillProbeColumn();
@@ -62,8 +64,6 @@ private:
     void FillInvalid(const SOperatorResultsGroup& group);
     void SetCell(int row, int column, const CString& text, bool alarm);
 
-    CVekfile* m_pRun = nullptr;
-    CGlobalOptions* m_pOptions = nullptr;
     const CUnitsFormatter* m_pFormatter = nullptr;
     SOperatorResultsLayout m_layout;
     int m_nVariant = 0;

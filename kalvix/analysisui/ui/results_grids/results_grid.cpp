@@ -81,16 +81,25 @@ int CResultsGrid::OnProbeButtonClicked(ROWCOL row, ROWCOL column)
     CProbeResult* probe = ClickedProbe(row, column, index);
     if (probe == nullptr)
         return 0;
+    if (!SwitchProbe(probe, index)) {
+        // The last probe shown stays shown.
+        SetProbeButtonState(row, column, GX_PROBE_ON);
+        return 0;
+    }
+    return 1;
+}
+
+int CResultsGrid::SwitchProbe(CProbeResult* probe, int index)
+{
+    if (probe == nullptr || m_run == nullptr)
+        return 0;
     if (probe->IsEnabled()) {
         bool another = false;
         for (int g = 0; g < ResultsGridProbeTotal(m_run) && !another; ++g)
             if (const CProbeResult* other = m_run->GetProbeResultGlobal(g, false); other != nullptr && other != probe)
                 another = other->IsEnabled() != 0;
-        if (!another) {
-            // The last probe shown stays shown.
-            SetProbeButtonState(row, column, GX_PROBE_ON);
+        if (!another)
             return 0;
-        }
         probe->SetEnabled(0);
     } else {
         probe->SetEnabled(1);

@@ -375,6 +375,18 @@ void CKalvixDoc::DeleteMemo(int index)
     UpdateAllViews(kHintMemosChanged);
 }
 
+void CKalvixDoc::MoveSlopeMarker(int index, const CMilliseconds& firstTime, double firstValue,
+                                 const CMilliseconds& secondTime, double secondValue)
+{
+    CVekfile* run = GetVekfile();
+    CSlopeMarker* marker = run != nullptr ? run->GetSlopeMarker(index) : nullptr;
+    if (marker == nullptr)
+        return;
+    marker->m_start.Set(firstTime, firstValue);
+    marker->m_end.Set(secondTime, secondValue);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+}
+
 void CKalvixDoc::DeleteSlopeMarker(int index)
 {
     CVekfile* run = GetVekfile();

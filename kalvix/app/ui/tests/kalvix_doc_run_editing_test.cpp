@@ -139,6 +139,15 @@ TEST_F(RunEditingTest, SlopeMarkerStartsInsideTheChart)
     EXPECT_EQ(marker->GetFirstPoint().GetValue(), 0.0);
     EXPECT_EQ(marker->GetSecondPoint().GetTime().GetMilliseconds(), 110000);
     EXPECT_DOUBLE_EQ(marker->GetSecondPoint().GetValue(), 0.1 * 2.0 * 200.0);
+    // Dragged on the chart: both points move and the run is changed; a
+    // marker the run does not have moves nothing.
+    doc.MoveSlopeMarker(0, CMilliseconds(20000), 50.0, CMilliseconds(40000), 90.0);
+    EXPECT_EQ(marker->GetFirstPoint().GetTime().GetMilliseconds(), 20000);
+    EXPECT_EQ(marker->GetFirstPoint().GetValue(), 50.0);
+    EXPECT_EQ(marker->GetSecondPoint().GetTime().GetMilliseconds(), 40000);
+    EXPECT_EQ(marker->GetSecondPoint().GetValue(), 90.0);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    doc.MoveSlopeMarker(3, CMilliseconds(0), 0.0, CMilliseconds(0), 0.0);
     doc.DeleteSlopeMarker(3);
     doc.DeleteSlopeMarker(0);
     EXPECT_EQ(run->GetSlopeMarkerCount(), 0);

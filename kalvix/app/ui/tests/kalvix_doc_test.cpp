@@ -1284,6 +1284,34 @@ int StoreAsWideString(CStructuredStorage& storage, const std::string& narrow, co
     return changed;
 }
 
+// The trend chart's run preview: the file read into a run of its own, set
+// up and calculated as an opened run, with no entry or tab of its own; a
+// file that cannot be read gives none, and no message.
+TEST_F(DocumentTest, ARunIsLoadedForThePreviewWithoutAnEntry)
+{
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    const std::string path = WriteRunFile(folder.Path("a.vek"), 3, 30);
+    const int entries = doc.GetEntryCount();
+    const size_t tabs = frame.tabs.size();
+    std::unique_ptr<CVekfile> run = doc.LoadPreviewRun(path.c_str());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetProbeCount(), 3);
+    EXPECT_NE(run->GetProcessFile(), nullptr);
+    ASSERT_GT(run->GetResultsSetCount(), 0);
+    EXPECT_GT(run->GetResultsSet(0)->GetAnalysisCount(), 0);
+    EXPECT_GT(run->GetFullZoom().GetDuration().GetMilliseconds(), 0);
+    EXPECT_EQ(doc.GetEntryCount(), entries);
+    EXPECT_EQ(frame.tabs.size(), tabs);
+    messages.clear();
+    EXPECT_EQ(doc.LoadPreviewRun(folder.Path("missing.vek").c_str()), nullptr);
+    EXPECT_TRUE(messages.empty());
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
 // A run holding text a CString cannot (a probe label stored as a wide string
 // with Chinese characters) opens with '?' in their place, and the user is
 // told once, naming the file; the file stays as it was.

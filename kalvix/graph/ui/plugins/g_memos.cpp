@@ -462,7 +462,8 @@ int CGMemos::DoOnMouseDown(CGraph* chart, long button, long shift, long x, long 
         chart->SetZoomEnabled(FALSE);
         chart->Repaint();
     } else if (button == 2 && m_context) {
-        m_context(SMemoContextEvent{m_items[static_cast<size_t>(index)]->sourceIndex, point});
+        m_context(SMemoContextEvent{m_items[static_cast<size_t>(index)]->sourceIndex, point,
+                                    m_items[static_cast<size_t>(index)]->sourceMarker});
     }
     return 0;
 }

@@ -49,6 +49,8 @@ using MemoMovedHandler = std::function<int(const SMemoMovedEvent&)>;
 struct SMemoContextEvent {
     int memoIndex = 0;
     CPoint point;
+    // Whose memo: 0 the recipe's, 1 the run's, 2 one given to the element.
+    int marker = 1;
 };
 using MemoContextHandler = std::function<int(const SMemoContextEvent&)>;
 

@@ -161,6 +161,7 @@ TEST_F(GMemosTest, TheMovedAndContextReportsCarryEachDatumInItsField)
     graph.ChartMouseDown(2, 0, click.x, click.y);
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].memoIndex, 1);
+    EXPECT_EQ(clicks[0].marker, 1);
     EXPECT_EQ(clicks[0].point, click);
 }
 

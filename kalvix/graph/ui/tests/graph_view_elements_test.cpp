@@ -280,13 +280,13 @@ TEST(GraphViewElements, HeaderPictureHeldAboveTheLegend)
     ASSERT_NE(key, nullptr);
     EXPECT_GT(key->GetSymbolWidth(), 10);
     EXPECT_LE(key->GetSymbolWidth(), static_cast<int>(std::lround(10.0 * 400 / 40)));
-    // A run without the header keeps the legend's own samples.
+    // A legend that is not widened has samples a tenth of its width.
     run->SetRunType(1);
     view.OnUpdate(kHintRedraw, DWORD(0));
     chart->GetPicture();
     key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->GetSymbolWidth(), -1);
+    EXPECT_EQ(key->GetSymbolWidth(), 10);
 }
 
 // On paper the legend stands under the page's own header by the report's

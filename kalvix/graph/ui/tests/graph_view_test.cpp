@@ -4,6 +4,7 @@
 // the picture of a run.
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/dialogs/ui/tuvelar.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
@@ -12,7 +13,10 @@
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_memos.h"
+#include "kalvix/graph/ui/plugins/g_slope_markers.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/model/probes/derived_probe_result.h"
@@ -20,16 +24,22 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/memo.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
 #include "platform/chart/series.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/golden_image.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -756,6 +766,98 @@ TEST(GraphViewMenu, EmptyDisplaysAndSavedZooms)
     EXPECT_EQ(menu.Find(32924), nullptr);
 }
 
+// A memo of the run dragged on the chart reaches the document in degrees C
+// and its menu's delete acts on it, without the chart's own menu at the
+// release; a slope marker likewise. A memo only given to the chart is not
+// the document's.
+TEST(GraphViewMenu, MemosAndSlopeMarkersOnTheChartReachTheDocument)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    CMemo memo;
+    memo.SetMemoType(0);
+    memo.SetPosition(CMilliseconds(40000), 150.0);
+    memo.SetEndPoint(CMilliseconds(30000), 100.0);
+    memo.SetText("Peak here");
+    run->AddMemo(memo);
+    s.formatter.SetTemperatureUnit(1);
+    CGraphView& view = s.Make();
+    SGraphViewContext context = s.Context();
+    struct SMoved
+    {
+        int index = -1;
+        BOOL runMemo = FALSE;
+        long long endTime = 0, textTime = 0;
+        double endValue = 0.0, textValue = 0.0;
+    } moved;
+    std::vector<std::pair<UINT, int>> commands;
+    std::vector<UINT> menus;
+    context.moveMemo = [&moved](int index, BOOL runMemo, const CMilliseconds& endTime, double endValue,
+                                const CMilliseconds& textTime, double textValue) {
+        moved = {index, runMemo, endTime.GetMilliseconds(), textTime.GetMilliseconds(), endValue, textValue};
+    };
+    std::vector<double> marker;
+    context.moveSlopeMarker = [&marker](int index, const CMilliseconds& a, double av, const CMilliseconds& b,
+                                        double bv) {
+        marker = {double(index), double(a.GetMilliseconds()), av, double(b.GetMilliseconds()), bv};
+    };
+    context.markerCommand = [&commands](UINT command, int index) { commands.emplace_back(command, index); };
+    context.loadMenu = [&menus](UINT resource) {
+        menus.push_back(resource);
+        std::vector<SGraphMenuItem> items;
+        if (resource == CGraphView::kMemoMenuResource)
+            items = {{ID_EDIT_MEMO, "Edit"}, {ID_DELETE_MEMO, "Delete"}};
+        else if (resource == CGraphView::kSlopeMarkerMenuResource)
+            items = {{ID_DELETE_SLOPE_MARKER, "Delete"}};
+        else
+            items = {{32835, "Options"}};
+        return items;
+    };
+    view.SetContext(context);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    chart->GetPicture();
+    auto* memos = dynamic_cast<CGMemos*>(view.FindElement(chart, "2DMemos"));
+    ASSERT_NE(memos, nullptr);
+    ASSERT_EQ(memos->ItemCount(), 1);
+    const CRect box = memos->GetItem(0)->boxRect;
+    const CPoint grab((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    chart->ChartMouseDown(1, 4, grab.x, grab.y);
+    chart->GetPicture();
+    chart->ChartMouseMove(4, grab.x + 40, grab.y);
+    chart->ChartMouseUp(1, 4, grab.x + 40, grab.y);
+    EXPECT_EQ(moved.index, 0);
+    EXPECT_TRUE(moved.runMemo);
+    EXPECT_EQ(moved.endTime, 30000);
+    EXPECT_NEAR(moved.endValue, 100.0, 1e-6) << "back in degrees C";
+    EXPECT_GT(moved.textTime, 40000);
+    EXPECT_NEAR(moved.textValue, 150.0, 1e-6);
+
+    kalvix::ui::CScopedPopupMenuHandler pick([](QMenu& menu, const QPoint&) -> QAction* {
+        for (QAction* action : menu.actions())
+            if (action->data().toUInt() == ID_DELETE_MEMO || action->data().toUInt() == ID_DELETE_SLOPE_MARKER)
+                return action;
+        return nullptr;
+    });
+    chart->GetPicture();
+    const CRect now = memos->GetItem(0)->boxRect;
+    const CPoint click((now.left + now.right) / 2, (now.top + now.bottom) / 2);
+    chart->ChartMouseDown(2, 0, click.x, click.y);
+    chart->ChartMouseUp(2, 0, click.x, click.y);
+    EXPECT_EQ(menus, std::vector<UINT>{CGraphView::kMemoMenuResource}) << "no chart menu at the release";
+    EXPECT_EQ(commands, (std::vector<std::pair<UINT, int>>{{ID_DELETE_MEMO, 0}}));
+
+    // The marker's head at 5 s, 32 °F, its tail at 1 s, 212 °F.
+    const SSlopeMarkerMovedEvent dragged{nullptr, nullptr, 1, 5000, 32.0, 1000, 212.0};
+    EXPECT_EQ(view.OnSlopeMarkerMoved(dragged), 1);
+    EXPECT_EQ(marker, (std::vector<double>{1, 1000, 100.0, 5000, 0.0}));
+    EXPECT_EQ(view.OnSlopeMarkerContextMenu(1, QPoint(10, 10)), 1);
+    EXPECT_EQ(commands.back(), (std::pair<UINT, int>{ID_DELETE_SLOPE_MARKER, 1}));
+    SMemoMovedEvent other;
+    other.marker = 2;
+    EXPECT_EQ(view.OnMemoMoved(other), 0);
+}
+
 // Zoom entries, the zoom kind in the title and the live window.
 TEST(GraphViewZooms, EntriesTitlesAndTheLiveWindow)
 {
@@ -1073,6 +1175,30 @@ TEST(GraphViewLimits, CurveOptionsByName)
 
 // The analysis view's table and the view-data cursor move together, and the
 // probe windows hear of it.
+// The test profile's window applies its profile through the document's
+// command; the survey's set-point window makes the furnace ranges editable
+// from the recipe's selected set point, and read-only again when it ends.
+TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
+{
+    CViewSetUp s(kFamilyFurnace);
+    CVekfile* run = s.SetRun(2, 100);
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    survey->SetSelectedSetPoint(2);
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    run->GetRecipe()->AddAnalysisParameters(survey);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    SendMessage(&view, RegisterWindowMessage("Test Profile: Apply To Prediction"), 0, 0);
+    EXPECT_EQ(s.commands, std::vector<UINT>{32874u});
+    auto* ranges = dynamic_cast<CGRanges*>(view.FindElement(view.GetProfileChart(), "FurnaceRanges"));
+    ASSERT_NE(ranges, nullptr);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 1);
+    EXPECT_TRUE(ranges->IsEditable());
+    EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 0);
+    EXPECT_FALSE(ranges->IsEditable());
+}
+
 TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
 {
     CViewSetUp s(kFamilyOven);

@@ -1,6 +1,7 @@
 // The main graph view's trend chart offscreen: a trend analysis over many
 // runs drawn with its limit lines, and trend values formatted for labels.
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_previewer_dlg.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
@@ -17,13 +18,18 @@
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace graph_view_trend_test {
 
@@ -222,6 +228,98 @@ TEST(GraphViewTrend, LimitLinesByTheLimitTable)
     BOOL active = TRUE;
     unset.view->GetTrendLimitLines()->GetActive(0, active);
     EXPECT_FALSE(active);
+}
+
+// Ctrl and the left button on the trend chart preview the run behind the
+// nearest point beside the mouse, kept inside the work area, until the next
+// press; a file that does not load shows nothing. The mouse resting on a
+// point names its run; the menu's commands on one run of the trend follow
+// the point under the right button.
+TEST(GraphViewTrend, APointsRunIsPreviewedAndTheMenuActsOnThePointUnderTheMouse)
+{
+    CTrendSetUp t;
+    for (const char* path : {"/nowhere/a.vek", "/nowhere/b.vek", "/nowhere/c.vek"})
+        ASSERT_TRUE(t.analysis.AddFile(path));
+    std::vector<std::string> loaded;
+    SGraphViewContext context = t.view->GetContext();
+    context.loadPreviewRun = [&loaded](const CString& path) -> std::unique_ptr<CVekfile> {
+        loaded.emplace_back(path.GetString());
+        if (loaded.back() == "/nowhere/c.vek")
+            return nullptr;
+        return MakeSampleRun(2, 50, [](int p, int i) { return 20.0 + p + i; }, true);
+    };
+    context.loadMenu = [](UINT) {
+        return std::vector<SGraphMenuItem>{{32949, "Remove run"}, {32959, "Open run"}, {32929, "Save trend"}};
+    };
+    t.view->SetContext(context);
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = t.view->GetTrendChart();
+    chart->GetPicture();
+    const CTAxis bottom = chart->GetAxis(atBottom);
+    const CTAxis left = chart->GetAxis(atLeft);
+    auto pointOf = [&](int run, double value) {
+        return QPoint(static_cast<int>(bottom.CalcXPosValue(45000.0 + 5 * run)),
+                      static_cast<int>(left.CalcYPosValue(value)));
+    };
+    auto press = [chart](long button, long shift, const QPoint& at) {
+        chart->ChartMouseDown(button, shift, at.x(), at.y());
+        if (button == 1)
+            chart->ChartMouseUp(button, shift, at.x(), at.y());
+    };
+
+    // The view near the work area's bottom right: the popup is moved in.
+    const QPoint near = pointOf(1, 110.0) + QPoint(4, -3);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    t.view->move(area.right() - near.x() - 20, area.bottom() - near.y() - 20);
+    press(1, 0, near);
+    EXPECT_TRUE(loaded.empty()) << "a click without Ctrl previews nothing";
+    press(1, 4, near);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0], "/nowhere/b.vek");
+    auto* preview = qobject_cast<CVekfilePreviewerDlg*>(t.view->GetRunPreviewer());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    ASSERT_NE(preview->GetVekfile(), nullptr);
+    EXPECT_TRUE(area.contains(preview->geometry())) << preview->x() << "," << preview->y();
+
+    // The next press closes it; a run that does not load opens none.
+    press(1, 4, pointOf(2, 130.0));
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[1], "/nowhere/c.vek");
+    EXPECT_EQ(t.view->GetRunPreviewer(), nullptr);
+    press(1, 4, pointOf(0, 100.0));
+    ASSERT_NE(t.view->GetRunPreviewer(), nullptr);
+    EXPECT_EQ(loaded.back(), "/nowhere/a.vek");
+    press(2, 0, pointOf(0, 100.0));
+    EXPECT_EQ(t.view->GetRunPreviewer(), nullptr);
+
+    // Resting on a point names its run beside the mouse; away from every
+    // point nothing shows.
+    const QPoint far = (pointOf(0, 130.0) + pointOf(1, 130.0)) / 2;
+    t.view->ShowTrendHoverLabel(far.x(), far.y());
+    EXPECT_EQ(t.view->GetProbeHoverLabel(), nullptr);
+    t.view->ShowTrendHoverLabel(near.x(), near.y());
+    auto* label = qobject_cast<QLabel*>(t.view->GetProbeHoverLabel());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString("b.vek"));
+    t.view->HideProbeHoverLabel();
+
+    // The menu: a point under the right button names its run; away from
+    // every point the commands on one run are off, as is saving an unnamed
+    // trend.
+    struct SCase { QPoint at; int run; bool onRun; };
+    const SCase cases[] = {{pointOf(2, 120.0) + QPoint(2, 2), 2, true},
+                           {(pointOf(0, 130.0) + pointOf(1, 130.0)) / 2, -1, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.run);
+        press(2, 0, c.at);
+        SGraphMenu menu;
+        ASSERT_TRUE(t.view->BuildContextMenu(menu));
+        EXPECT_EQ(t.view->GetTrendPointIndex(), c.run);
+        EXPECT_EQ(menu.Find(32949)->enabled, c.onRun);
+        EXPECT_EQ(menu.Find(32959)->enabled, c.onRun);
+        EXPECT_FALSE(menu.Find(32929)->enabled);
+    }
 }
 
 } // namespace graph_view_trend_test

@@ -109,6 +109,7 @@ CGraphView::CGraphView(QWidget* parent) : QWidget(parent), m_assistant(std::make
 
 CGraphView::~CGraphView()
 {
+    DestroyRunPreviewer();
     DestroyCharts();
 }
 
@@ -396,6 +397,11 @@ BOOL CGraphView::Create(const CString& namePrefix)
     name(m_memos, "2DMemos");
     m_memos->SetEnabled(TRUE);
     m_memos->SetValueCallback(temperature);
+    m_memos->SetMovedCallback([this](const SMemoMovedEvent& event) { return OnMemoMoved(event); });
+    m_memos->SetContextCallback([this](const SMemoContextEvent& event) {
+        // Only the run's own memos have the menu.
+        return event.marker == 1 ? OnMemoContextMenu(event.memoIndex, QPoint(event.point.x, event.point.y)) : 0;
+    });
     m_profileChart->AttachPlugin(m_memos);
     m_memos->SetEditable(TRUE);
     m_slopeMarkers = new CGSlopeMarkers;
@@ -403,6 +409,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_slopeMarkers->SetEnabled(TRUE);
     m_slopeMarkers->SetEditable(TRUE);
     m_slopeMarkers->SetValueCallback(temperature);
+    m_slopeMarkers->SetMovedCallback([this](const SSlopeMarkerMovedEvent& event) { return OnSlopeMarkerMoved(event); });
+    m_slopeMarkers->SetContextCallback([this](const SSlopeMarkerContextEvent& event) {
+        return OnSlopeMarkerContextMenu(event.index, QPoint(event.point.x, event.point.y));
+    });
     // The markers draw with their slope label, in the user's units.
     m_slopeMarkers->m_formatter = formatter;
     m_profileChart->AttachPlugin(m_slopeMarkers);
@@ -501,6 +511,18 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendMousePosition = new CGMousePosition;
     name(m_trendMousePosition, "TrendMousePosition");
     m_trendMousePosition->SetReadoutInterval(CMilliseconds(250));
+    {
+        SMouseHoverHandlers hover;
+        hover.position = [this](const SMousePositionHoverEvent&) {
+            long x = 0, y = 0;
+            if (m_trendChart != nullptr)
+                m_trendChart->GetMousePosition(x, y);
+            return ShowTrendHoverLabel(x, y);
+        };
+        hover.withdrawn = [this](const SMouseHoverWithdrawnEvent&) { return HideProbeHoverLabel(); };
+        m_trendMousePosition->SetPositionHover(TRUE);
+        m_trendMousePosition->SetHoverCallback(std::move(hover));
+    }
     m_trendChart->AttachPlugin(m_trendMousePosition);
     m_trend = new CGZentrioTrend;
     name(m_trend, "TrendPlugin");
@@ -589,6 +611,11 @@ void CGraphView::ClearBuiltFlags()
 CGraph* CGraphView::GetDeviationGraphChart() const
 {
     return m_deviationGraph;
+}
+
+CGraph* CGraphView::GetSecondGraph() const
+{
+    return m_deviationGraphShown ? GetDeviationGraphChart() : nullptr;
 }
 
 BOOL CGraphView::IsProfileChartVisible() const

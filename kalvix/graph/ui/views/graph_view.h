@@ -23,9 +23,11 @@
 #include "platform/afx/geometry.h"
 #include "platform/afx/types.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,8 @@ class CSimpleTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
 struct SAxesZoomEvent;
+struct SMemoMovedEvent;
+struct SSlopeMarkerMovedEvent;
 struct SAxisLabelRequest;
 struct SValueConversion;
 
@@ -167,6 +171,24 @@ struct SGraphViewContext
     std::function<void(int analysisType, double startMs, double endMs)> analysisRangeDragged;
     // The analysis of the type is calculated again and the pages refreshed.
     std::function<void(int analysisType)> recalculateAnalysis;
+    // The run file behind a trend point, loaded and prepared as the
+    // document prepares the runs it opens (set-up defaults, its analyses,
+    // overlays synchronised, calculated) for the run preview; null when the
+    // file cannot be loaded.
+    std::function<std::unique_ptr<CVekfile>(const CString& path)> loadPreviewRun;
+    // A memo dragged on the chart: its index among the run's memos (runMemo)
+    // or the recipe's, its pointer's end and its text's place (ms, °C).
+    std::function<void(int index, BOOL runMemo, const CMilliseconds& endTime, double endValue,
+                       const CMilliseconds& textTime, double textValue)>
+        moveMemo;
+    // A slope marker dragged: its index and its first and second point
+    // (ms, °C).
+    std::function<void(int index, const CMilliseconds& firstTime, double firstValue, const CMilliseconds& secondTime,
+                       double secondValue)>
+        moveSlopeMarker;
+    // A command of the memo or slope-marker menu on the one clicked: 32993
+    // edits the run's memo, 32994 deletes it, 32997 deletes the marker.
+    std::function<void(UINT command, int index)> markerCommand;
 };
 
 enum EGraphDocumentState
@@ -191,6 +213,8 @@ struct SGraphZoomState
 struct SGraphZooms
 {
     const void* owner = nullptr;
+    // The trend's parameters set the entry belongs to (-1 for a run).
+    int item = -1;
     CZoom full;
     SGraphZoomState previous;
     SGraphZoomState current;
@@ -230,6 +254,8 @@ public:
     CGraph* GetTrendChart() const { return m_trendChart; }
     CSimpleGraphView* GetDeviationGraph() const { return m_deviationGraph; }
     CGraph* GetDeviationGraphChart() const;
+    // The second chart: the deviation graph while it is shown, else none.
+    CGraph* GetSecondGraph() const;
     BOOL IsProfileChartVisible() const;
     BOOL Is3DChartVisible() const;
     BOOL IsThermoChartVisible() const;
@@ -391,6 +417,9 @@ public:
     SGraphZooms* GetCurrentZoomEntry() const { return m_currentZoom; }
     SGraphZooms* SelectZoomList(const void* owner, bool create);
     void RemoveZoomList(const void* owner);
+    // An entry of the current zoom list: of a run index 0, of a trend
+    // analysis the entry of its parameters set index; null when none.
+    const SGraphZooms* GetZoomEntry(int index) const;
     void ApplyZoom(int kind, const CZoom* zoom, int index);
     void ApplyZoomEntry(const SGraphZoomState& state) { ApplyZoom(state.kind, &state.zoom, state.index); }
     void ReapplyCurrentZoom();
@@ -441,6 +470,28 @@ public:
     CGEditableRange* GetAnalysisRange(int analysisType) const;
     bool IsAnalysisRangeOpen(int analysisType) const;
     int GetTrendPointIndex() const { return m_trendPointIndex; }
+    // A memo or slope marker dragged on the profile chart goes to the
+    // document in degrees C; 1 when it did.
+    int OnMemoMoved(const SMemoMovedEvent& event);
+    int OnSlopeMarkerMoved(const SSlopeMarkerMovedEvent& event);
+    // The right button on a memo of the run (menu 3259) or a slope marker
+    // (menu 3260) at the point of the chart: the chosen command acts on
+    // that one; 1 when a menu showed.
+    enum : UINT { kMemoMenuResource = 3259, kSlopeMarkerMenuResource = 3260 };
+    int OnMemoContextMenu(int index, const QPoint& point);
+    int OnSlopeMarkerContextMenu(int index, const QPoint& point);
+    int GetMemoMenuIndex() const { return m_memoMenuIndex; }
+    int GetSlopeMarkerMenuIndex() const { return m_slopeMarkerMenuIndex; }
+    // The run of the trend point nearest the point of the trend chart (chart
+    // coordinates) among the shown items' values, no further than maxPixels
+    // away (any distance when negative); -1 outside the plot or when none.
+    int FindTrendRunAt(long x, long y, double maxPixels) const;
+    // Ctrl and the left button on a point of the trend chart: the run behind
+    // the nearest point in a preview beside the mouse, until the next press
+    // on the view; 1 when a preview opened.
+    int OpenRunPreview(long x, long y);
+    QWidget* GetRunPreviewer() const { return m_runPreviewer.data(); }
+    void DestroyRunPreviewer();
     // Where the probe lines of the 3-D window go (the window, or a test),
     // with the window's title.
     using LinesSink = std::function<void(const std::vector<C3DGraphLine>&, const std::string& title)>;
@@ -460,6 +511,10 @@ public:
     // chart) unless one is shown; HideProbeHoverLabel removes it.
     int ShowProbeHoverLabel(double time, double leftValue, double rightValue, long x, long y);
     int HideProbeHoverLabel();
+    // The mouse resting on the trend chart (x, y on it): the name of the
+    // run behind the point under it, beside the mouse; the same label goes
+    // with HideProbeHoverLabel.
+    int ShowTrendHoverLabel(long x, long y);
     QWidget* GetProbeHoverLabel() const { return m_probeHoverLabel; }
     // The mouse read-out of the profile chart: the time under the mouse in
     // the user's time unit (or as a time of day), the left axis's title and
@@ -565,6 +620,12 @@ private:
     void DestroyCharts();
     bool IsRunEditableByDocument() const;
     void EndPointDrag();
+    // The hover label with the text beside the mouse on the chart.
+    void ShowHoverLabel(QWidget* chart, const std::string& text, long x, long y);
+    // The menu of a memo or marker: the index kept, the chosen command of
+    // those given handed to the document.
+    int ShowMarkerMenu(int& menuIndex, int index, UINT resource, std::initializer_list<UINT> commands,
+                       const QPoint& point);
     void FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, bool zoneLengths);
     int OnOvenStartLineMoved(int index, const CMilliseconds* time);
 
@@ -649,6 +710,15 @@ private:
     BOOL m_mouseDown = FALSE;
     BOOL m_menuOpen = FALSE;
     int m_trendPointIndex = -1;
+    int m_memoMenuIndex = -1;
+    // A memo's or marker's menu showed at the press: the chart's own menu
+    // stays away at the release.
+    BOOL m_markerMenuShown = FALSE;
+    int m_slopeMarkerMenuIndex = -1;
+    // Where the right button went down on the trend chart (chart
+    // coordinates; x -1 when elsewhere) for the menu's trend point.
+    QPoint m_trendMenuPoint{-1, -1};
+    QPointer<QWidget> m_runPreviewer;
     std::function<void(CGraph*)> m_chartEditorRunner;
     QWidget* m_probeHoverLabel = nullptr;
     LinesSink m_linesWindowSink;

@@ -8,12 +8,15 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/chart/chart_editor.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
@@ -140,10 +143,17 @@ bool CGraphView::GetProfileVisibleRanges(SVisibleRanges& ranges) const
     return true;
 }
 
-int CGraphView::OnChartMouseDown(CGraph* chart, long button, long /*shift*/, long x, long y)
+int CGraphView::OnChartMouseDown(CGraph* chart, long button, long shift, long x, long y)
 {
     if (chart == nullptr)
         return -1;
+    // A run preview stays open until the next press on the view.
+    DestroyRunPreviewer();
+    if (chart == m_trendChart) {
+        m_trendMenuPoint = button == 2 ? QPoint(static_cast<int>(x), static_cast<int>(y)) : QPoint(-1, -1);
+        if (button == 1 && (shift & 4) != 0 && OpenRunPreview(x, y))
+            return 2;
+    }
     if (button == 2) {
         chart->ChartStopMouse();
         if (chart == m_profileChart && m_displayMode == 0) {
@@ -178,6 +188,8 @@ int CGraphView::OnChartMouseUp(CGraph* chart, long button, long shift, long x, l
             else
                 CChartEditor(chart, this).ShowEditor();
             result = 2;
+        } else if (m_markerMenuShown) {
+            m_markerMenuShown = FALSE;
         } else {
             ShowContextMenu(chart, QPoint(static_cast<int>(x), static_cast<int>(y)));
         }
@@ -293,10 +305,27 @@ int CGraphView::ShowProbeHoverLabel(double time, double leftValue, double rightV
 {
     if (m_probeHoverLabel != nullptr || !IsProfileChartVisible())
         return 1;
-    const std::string text = FindHoverTraceTitle(time, leftValue, rightValue);
-    if (text.empty())
+    ShowHoverLabel(m_profileChart, FindHoverTraceTitle(time, leftValue, rightValue), x, y);
+    return 1;
+}
+
+int CGraphView::ShowTrendHoverLabel(long x, long y)
+{
+    const CSimpleTrendAnalysis* trend = GetTrend();
+    if (m_probeHoverLabel != nullptr || trend == nullptr || m_trendChart == nullptr || m_trendMousePosition == nullptr)
         return 1;
-    auto* label = new QLabel(QString::fromStdString(text), m_profileChart);
+    // The name of the run behind the point under the mouse.
+    const int run = FindTrendRunAt(x, y, m_trendMousePosition->GetHitTolerance());
+    if (run >= 0)
+        ShowHoverLabel(m_trendChart, std::string(GetFileNameFromPath(trend->GetFilePathAt(run)).GetString()), x, y);
+    return 1;
+}
+
+void CGraphView::ShowHoverLabel(QWidget* chart, const std::string& text, long x, long y)
+{
+    if (text.empty() || chart == nullptr)
+        return;
+    auto* label = new QLabel(QString::fromStdString(text), chart);
     label->setObjectName(QStringLiteral("ProbeHoverLabel"));
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
@@ -313,7 +342,6 @@ int CGraphView::ShowProbeHoverLabel(double time, double leftValue, double rightV
     });
     m_probeHoverLabel = label;
     label->show();
-    return 1;
 }
 
 int CGraphView::HideProbeHoverLabel()

@@ -162,16 +162,17 @@ int CGraphView::PositionLegend(CGraph* chart, long& left, long& top, long& right
     }
     top = newTop;
     bottom = std::max(newTop + h, std::min<long>(bottomLimit, newTop + height));
-    // A legend narrower than the picture over it is widened to it (the
-    // chart takes the edge written back in the same drawing).
-    // Its samples keep their share: the symbol width grows with the legend.
+    // The line samples take a tenth of the legend's width, a quarter on
+    // the trend chart. A legend narrower than the picture over it is
+    // widened to it (the chart takes the edge written back in the same
+    // drawing) and its samples' share grows by the widening.
     CGLegend* legend = chart == m_trendChart ? m_trendLegend : chart == m_profileChart ? m_profileLegend : nullptr;
+    const int share = m_displayMode == 7 ? 25 : 10;
     if (legend != nullptr)
-        legend->SetSymbolWidth(-1);
+        legend->SetSymbolWidth(share);
     if (header) {
         const int pictureWidth = LoadHeaderBitmap(GetHeaderBitmapId(2)).width();
         if (right - left < pictureWidth && right > left) {
-            const int share = m_displayMode == 7 ? 25 : 10;
             if (legend != nullptr)
                 legend->SetSymbolWidth(static_cast<int>(std::lround(share * static_cast<double>(pictureWidth) / (right - left))));
             left = right - pictureWidth;

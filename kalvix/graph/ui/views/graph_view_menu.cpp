@@ -3,20 +3,32 @@
 // tracked at the mouse; the chosen command goes to the document.
 #include "kalvix/graph/ui/views/graph_view.h"
 
+#include "kalvix/dialogs/ui/runfile/vekfile_previewer_dlg.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_memos.h"
+#include "kalvix/graph/ui/plugins/g_slope_markers.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/registered_message.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include <algorithm>
+#include <cmath>
 
 namespace graph_view_menu {
 
@@ -184,8 +196,19 @@ bool CGraphView::BuildContextMenu(SGraphMenu& menu)
         }
         grey({32816});
     } else if (trend != nullptr) {
+        // The trend point under the mouse: the commands that act on one run
+        // of the trend.
+        const int runs = trend->GetRunCount();
         m_trendPointIndex = -1;
-        grey({32959});
+        if (runs >= 2 && m_trendChart != nullptr && m_trendMousePosition != nullptr && m_trendMenuPoint.x() >= 0)
+            m_trendPointIndex = FindTrendRunAt(m_trendMenuPoint.x(), m_trendMenuPoint.y(),
+                                               m_trendMousePosition->GetHitTolerance());
+        if (runs < 3 || m_trendPointIndex < 0)
+            grey({32949});
+        if (m_trendPointIndex < 0)
+            grey({32959});
+        if (trend->GetName().IsEmpty())
+            grey({32929});
     } else {
         const int mode = m_displayMode;
         if (thermoFamily) {
@@ -254,6 +277,165 @@ bool CGraphView::BuildContextMenu(SGraphMenu& menu)
     return true;
 }
 
+int CGraphView::FindTrendRunAt(long x, long y, double maxPixels) const
+{
+    const CSimpleTrendAnalysis* trend = GetTrend();
+    if (trend == nullptr || m_trendChart == nullptr || m_trend == nullptr)
+        return -1;
+    const CRect plot = m_trendChart->GetPlotRect();
+    if (plot.Width() <= 0 || plot.Height() <= 0 || !plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
+        return -1;
+    const double left = m_trendChart->GetAxisScalesMin(atBottom);
+    const double right = m_trendChart->GetAxisScalesMax(atBottom);
+    const double bottom = m_trendChart->GetAxisScalesMin(atLeft);
+    const double top = m_trendChart->GetAxisScalesMax(atLeft);
+    if (!(right > left) || !(top > bottom))
+        return -1;
+    // The points where the trend element puts them: the run's offset (hours
+    // or days) after the trend's start, the value as the user reads it.
+    const int parameters = m_trend->GetParameterIndex();
+    const int first = m_trend->GetAllItems() ? 0 : m_trend->GetItemIndex();
+    const int last = m_trend->GetAllItems() ? trend->GetItemCount() - 1 : first;
+    const bool days = trend->IsOffsetInDays() != 0;
+    const double limit = maxPixels < 0.0 ? -1.0 : maxPixels * maxPixels;
+    double best = -1.0;
+    int run = -1;
+    for (int item = std::max(0, first); item <= last; ++item) {
+        const CTrendAnalysisResult* result = trend->GetResult(parameters, item);
+        if (result == nullptr || !result->IsActive())
+            continue;
+        for (int j = 0; j < trend->GetRunCount(); ++j) {
+            const double value = result->GetValue(j);
+            if (!IsValidValue(value))
+                continue;
+            const double offset = trend->GetRunOffset(j);
+            const double at = trend->GetStartDate() + (days ? offset : offset / 24.0);
+            const double dx = plot.left + (at - left) * plot.Width() / (right - left) - static_cast<double>(x);
+            const double dy = plot.top + (top - TrendValueToDisplay(value)) * plot.Height() / (top - bottom) -
+                              static_cast<double>(y);
+            const double distance = dx * dx + dy * dy;
+            if ((limit < 0.0 || distance <= limit) && (best < 0.0 || distance < best)) {
+                best = distance;
+                run = j;
+            }
+        }
+    }
+    return run;
+}
+
+void CGraphView::DestroyRunPreviewer()
+{
+    delete m_runPreviewer.data();
+    m_runPreviewer.clear();
+}
+
+int CGraphView::OpenRunPreview(long x, long y)
+{
+    DestroyRunPreviewer();
+    const CSimpleTrendAnalysis* trend = GetTrend();
+    if (m_displayMode != 7 || trend == nullptr || !m_context.loadPreviewRun)
+        return 0;
+    const int run = FindTrendRunAt(x, y, -1.0);
+    const CString path = run >= 0 ? trend->GetFilePathAt(run) : CString();
+    if (path.IsEmpty())
+        return 0;
+    std::unique_ptr<CVekfile> loaded;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        loaded = m_context.loadPreviewRun(path);
+        QApplication::restoreOverrideCursor();
+    }
+    // A file that cannot be loaded shows nothing.
+    if (!loaded)
+        return 0;
+    auto* popup = new CVekfilePreviewerDlg(window(), std::move(loaded), GetUnitsFormatter());
+    m_runPreviewer = popup;
+    popup->ShowNear(m_trendChart->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+    return 1;
+}
+
+namespace graph_view_menu {
+
+// The menu of a memo or slope marker tracked at the point of the profile
+// chart; the command chosen, 0 when none.
+UINT TrackMarkerMenu(CGraphView& view, const SGraphViewContext& context, UINT resource, const QPoint& point)
+{
+    if (!context.loadMenu)
+        return 0;
+    SGraphMenu menu;
+    menu.items = context.loadMenu(resource);
+    if (menu.items.empty())
+        return 0;
+    if (context.filterMenu)
+        context.filterMenu(menu);
+    QMenu popup(&view);
+    Fill(popup, menu.items);
+    QWidget* chart = view.GetProfileChart();
+    const QPoint global = (chart != nullptr ? chart : static_cast<QWidget*>(&view))->mapToGlobal(point);
+    QAction* chosen = kalvix::ui::TrackPopupMenu(popup, global);
+    return chosen != nullptr ? chosen->data().toUInt() : 0;
+}
+
+// A value the profile chart shows as degrees C.
+double ChartTemperatureToCelsius(bool celsius, double value)
+{
+    return celsius ? value : (value - 32.0) / 1.8;
+}
+
+} // namespace graph_view_menu
+
+int CGraphView::OnMemoMoved(const SMemoMovedEvent& event)
+{
+    if (m_profileChart != nullptr)
+        m_profileChart->update();
+    // Memos of the recipe (marker 0) and of the run (1); the others are
+    // not the document's.
+    if (!m_context.moveMemo || event.marker > 1 || event.memoIndex < 0)
+        return 0;
+    const bool celsius = IsCelsiusDisplay();
+    m_context.moveMemo(event.memoIndex, event.marker == 1 ? TRUE : FALSE,
+                       CMilliseconds(static_cast<long long>(std::llround(event.endTime))),
+                       graph_view_menu::ChartTemperatureToCelsius(celsius, event.endValue),
+                       CMilliseconds(static_cast<long long>(std::llround(event.positionTime))),
+                       graph_view_menu::ChartTemperatureToCelsius(celsius, event.positionValue));
+    return 1;
+}
+
+int CGraphView::OnSlopeMarkerMoved(const SSlopeMarkerMovedEvent& event)
+{
+    if (!m_context.moveSlopeMarker || event.index < 0)
+        return 0;
+    const bool celsius = IsCelsiusDisplay();
+    m_context.moveSlopeMarker(event.index, CMilliseconds(static_cast<long long>(std::llround(event.tailTime))),
+                              graph_view_menu::ChartTemperatureToCelsius(celsius, event.tailValue),
+                              CMilliseconds(static_cast<long long>(std::llround(event.headTime))),
+                              graph_view_menu::ChartTemperatureToCelsius(celsius, event.headValue));
+    return 1;
+}
+
+int CGraphView::OnMemoContextMenu(int index, const QPoint& point)
+{
+    return ShowMarkerMenu(m_memoMenuIndex, index, kMemoMenuResource, {ID_EDIT_MEMO, ID_DELETE_MEMO}, point);
+}
+
+int CGraphView::OnSlopeMarkerContextMenu(int index, const QPoint& point)
+{
+    return ShowMarkerMenu(m_slopeMarkerMenuIndex, index, kSlopeMarkerMenuResource, {ID_DELETE_SLOPE_MARKER}, point);
+}
+
+int CGraphView::ShowMarkerMenu(int& menuIndex, int index, UINT resource, std::initializer_list<UINT> commands,
+                               const QPoint& point)
+{
+    if (index < 0)
+        return 0;
+    menuIndex = index;
+    m_markerMenuShown = TRUE;
+    const UINT command = graph_view_menu::TrackMarkerMenu(*this, m_context, resource, point);
+    if (std::find(commands.begin(), commands.end(), command) != commands.end() && m_context.markerCommand)
+        m_context.markerCommand(command, menuIndex);
+    return 1;
+}
+
 void CGraphView::ShowContextMenu(CGraph* chart, const QPoint& point)
 {
     if (m_menuOpen)
@@ -277,6 +459,34 @@ void CGraphView::RegisterMessageHandlers()
     static const UINT topRowChanged = RegisterWindowMessage("Analysis View: Top Row Changed");
     static const UINT viewDataVisible = RegisterWindowMessage("Analysis View: View Data Visible");
     static const UINT graphHeightChanged = RegisterWindowMessage("Graph View: Graph Height Changed");
+    static const UINT applyToPrediction = RegisterWindowMessage("Test Profile: Apply To Prediction");
+    static const UINT editFurnaceRanges = RegisterWindowMessage("Analysis View: Edit Furnace Ranges");
+    // The test profile's window applies its profile to the prediction
+    // through the document's command.
+    OnWindowMessage(this, applyToPrediction, [this](CWindowMessageEvent&) -> LRESULT {
+        if (m_context.runCommand)
+            m_context.runCommand(ID_CALIBRATE_PREDICTION);
+        return 0;
+    });
+    // The survey's set-point window edits the furnace ranges on the chart
+    // (lParam 1) or has finished (0); editing starts at the recipe's
+    // selected set point.
+    OnWindowMessage(this, editFurnaceRanges, [this](CWindowMessageEvent& event) -> LRESULT {
+        if (m_furnaceRanges == nullptr)
+            return 0;
+        const bool edit = event.m_lParam != 0;
+        if (edit) {
+            const CVekfile* run = GetRun();
+            CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+            const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                         recipe->FindAnalysisParameters(
+                                                             CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                                   : nullptr;
+            m_furnaceRanges->SetSelectedSetPoint(survey != nullptr ? survey->GetSelectedSetPoint() : 0);
+        }
+        m_furnaceRanges->SetEditable(edit ? TRUE : FALSE);
+        return 0;
+    });
     // The analysis view's table moved: the view-data cursor follows it (the
     // time lives on the sender's stack) and, asked so, the probe windows.
     OnWindowMessage(this, topRowChanged, [this](CWindowMessageEvent& event) -> LRESULT {

@@ -60,14 +60,55 @@ SGraphZooms* CGraphView::SelectZoomList(const void* owner, bool create)
 {
     if (owner == nullptr)
         return nullptr;
-    if (m_currentZoom != nullptr && m_currentZoom->owner == owner)
+    // A trend analysis keeps one entry per parameters set: the entry of its
+    // current set is selected, the first when the index is past its sets.
+    CSimpleTrendAnalysis* trend = GetTrend();
+    const bool isTrend = trend != nullptr && static_cast<const void*>(trend) == owner && GetRun() != owner;
+    const int item = isTrend ? std::max(0, trend->GetSelectedParameters()) : -1;
+    if (m_currentZoom != nullptr && m_currentZoom->owner == owner && m_currentZoom->item == item)
         return m_currentZoom;
     m_currentZoom = nullptr;
-    for (const auto& list : m_zoomLists)
-        if (list->owner == owner)
+    SGraphZooms* first = nullptr;
+    for (const auto& list : m_zoomLists) {
+        if (list->owner != owner)
+            continue;
+        if (list->item == item)
             return m_currentZoom = list.get();
+        if (first == nullptr || list->item < first->item)
+            first = list.get();
+    }
+    if (isTrend && first != nullptr && item >= trend->GetParameterSetCount())
+        return m_currentZoom = first;
     if (!create)
         return nullptr;
+    if (isTrend) {
+        // The current set shows the trend's own zoom as it was last shown,
+        // the others their full zoom.
+        const CZoom full = trend->GetFullZoom() != nullptr ? *trend->GetFullZoom() : CZoom();
+        const int sets = std::max(1, trend->GetParameterSetCount());
+        const int current = item < sets ? item : 0;
+        for (int i = 0; i < sets; ++i) {
+            bool listed = false;
+            for (const auto& list : m_zoomLists)
+                listed = listed || (list->owner == owner && list->item == i);
+            if (listed)
+                continue;
+            auto entry = std::make_unique<SGraphZooms>();
+            entry->owner = owner;
+            entry->item = i;
+            entry->full = full;
+            entry->current = {full, 0, -1};
+            if (i == current && trend->GetZoomMode() != 0 && trend->GetZoom() != nullptr &&
+                IsValidZoom(*trend->GetZoom()))
+                entry->current = {*trend->GetZoom(), trend->GetZoomMode(), -1};
+            entry->previous = {full, 0, -1};
+            m_zoomLists.push_back(std::move(entry));
+        }
+        for (const auto& list : m_zoomLists)
+            if (list->owner == owner && list->item == current)
+                return m_currentZoom = list.get();
+        return nullptr;
+    }
     auto entry = std::make_unique<SGraphZooms>();
     entry->owner = owner;
     if (CVekfile* run = GetRun(); run == owner) {
@@ -93,13 +134,23 @@ void CGraphView::RemoveZoomList(const void* owner)
 {
     if (owner == nullptr)
         return;
-    for (auto it = m_zoomLists.begin(); it != m_zoomLists.end(); ++it)
-        if ((*it)->owner == owner) {
-            if (m_currentZoom == it->get())
-                m_currentZoom = nullptr;
-            m_zoomLists.erase(it);
-            return;
-        }
+    if (m_currentZoom != nullptr && m_currentZoom->owner == owner)
+        m_currentZoom = nullptr;
+    m_zoomLists.erase(std::remove_if(m_zoomLists.begin(), m_zoomLists.end(),
+                                     [owner](const std::unique_ptr<SGraphZooms>& list) { return list->owner == owner; }),
+                      m_zoomLists.end());
+}
+
+const SGraphZooms* CGraphView::GetZoomEntry(int index) const
+{
+    if (m_currentZoom == nullptr)
+        return nullptr;
+    if (m_currentZoom->item < 0)
+        return index == 0 ? m_currentZoom : nullptr;
+    for (const auto& list : m_zoomLists)
+        if (list->owner == m_currentZoom->owner && list->item == index)
+            return list.get();
+    return nullptr;
 }
 
 void CGraphView::AddZoomMargins(CZoom& zoom)
@@ -161,6 +212,8 @@ void CGraphView::ApplyZoom(int kind, const CZoom* zoom, int index)
             return;
         const CZoom applied = *used;
         SetAxesToZoom(applied, kind == 0, TRUE, kind == 0, nullptr);
+        trend->SetZoom(applied);
+        trend->SetZoomMode(kind);
         entry->current = {applied, kind, -1};
         entry->userZoomFlag = kind == 3;
         UpdateZoomTitle(m_trendChart, kind, index);
@@ -354,6 +407,7 @@ int CGraphView::OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect)
         const CZoom zoom(CMilliseconds(static_cast<long long>(std::llround(start * 86400000.0))),
                          CMilliseconds(static_cast<long long>(std::llround(end * 86400000.0))), storedLow, storedHigh);
         if (zoom != entry->current.zoom) {
+            trend->SetZoom(zoom);
             entry->current = {zoom, 3, -1};
             if (event == 5 && m_context.updateAllViews)
                 m_context.updateAllViews(kHintZoomChanged);

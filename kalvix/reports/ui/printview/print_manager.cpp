@@ -90,6 +90,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
         view.SetTrendAnalysis(job.trend);
     view.SetGraph(job.graph);
     view.SetTrendGraphContext(job.graphContext);
+    view.SetScreenGraphView(job.graphView);
     view.SetDocumentFileName(job.documentFileName);
     view.SetInstallation(job.installation);
     view.SetExtendedHeader(job.extendedHeader);
@@ -97,6 +98,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetF0DataPageMode(job.f0DataPageMode);
     view.SetF0LethalitySet(job.f0LethalitySet);
     view.SetBakeChartGraph(job.bakeChartGraph);
+    view.SetSecondGraph(job.secondGraph);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

@@ -16,6 +16,7 @@ class CUnitsFormatter;
 class CVekfile;
 class QPrinter;
 struct SGraphViewContext;
+class CGraphView;
 class QWidget;
 
 struct SPrintJob
@@ -29,6 +30,9 @@ struct SPrintJob
     // What the on-screen graph view reads (null: none); the SPC report
     // draws the items the screen does not show through it.
     const SGraphViewContext* graphContext = nullptr;
+    // The on-screen graph view itself (null: none): the zooms it keeps for
+    // the trend's items.
+    const CGraphView* graphView = nullptr;
     CString documentFileName;
     SReportInstallation installation;
     // The user's customisation shows the extended report header.
@@ -43,6 +47,8 @@ struct SPrintJob
     int f0LethalitySet = -1;
     // The chart of the analysis pane's bake chart page (null: none).
     CGraph* bakeChartGraph = nullptr;
+    // The on-screen graph view's second chart (null: none).
+    CGraph* secondGraph = nullptr;
 };
 
 class CPrintManager

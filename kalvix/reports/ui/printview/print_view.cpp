@@ -11,6 +11,7 @@
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
@@ -154,6 +155,10 @@ bool CPrintView::PreparePrinting()
     m_report = ResolveReport(CollectFacts());
     m_options->JobReportType = m_report.reportType;
     m_trendShownItem = m_trend != nullptr ? m_trend->GetSelectedParameters() : -1;
+    m_savedTrendZoom.reset();
+    if (m_trend != nullptr && m_trend->GetZoom() != nullptr)
+        m_savedTrendZoom = std::make_unique<CZoom>(*m_trend->GetZoom());
+    m_savedTrendZoomMode = m_trend != nullptr ? m_trend->GetZoomMode() : 0;
     // A trend of many probes gives every graph a page of its own.
     m_pagination.SetTrendGraphsOwnPages(m_report.reportType == REPORT_TREND && m_trend != nullptr &&
                                         m_trend->GetProbeCount() > kTrendProbesSharingAPage);
@@ -888,9 +893,17 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             DrawF0ProductBlock(dc);
         if (type == REPORT_GRAPH)
             m_reportComplete = true;
-        if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS || type == REPORT_F0 ||
-            type == REPORT_BASELINE_SURVEY || type == REPORT_SURVEY)
+        if (type == REPORT_SURVEY && m_graph3 != nullptr && m_run != nullptr &&
+            m_run->GetRunType() == kSurveyRunRunType) {
+            // A compared survey run: its second chart under the run's, a
+            // fifth of the graph's height.
+            const int split = m_graphRect.bottom - m_graphRect.Height() / 5;
+            PrintGraph(dc, m_graph, CRect(m_graphRect.left, m_graphRect.top, m_graphRect.right, split), page);
+            PrintGraph(dc, m_graph3, CRect(m_graphRect.left, split, m_graphRect.right, m_graphRect.bottom), page);
+        } else if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS || type == REPORT_F0 ||
+                   type == REPORT_BASELINE_SURVEY || type == REPORT_SURVEY) {
             PrintGraph(dc, m_graph, m_graphRect, page);
+        }
         return;
     }
     static constexpr int kIndicatorTypes[] = {0, 1, 6, 8, 9, 11, 12, 13, 19};
@@ -1026,6 +1039,7 @@ void CPrintView::EndPrinting()
     // The trend shows the item it showed before the pages chose theirs.
     if (m_trend != nullptr && m_trendShownItem >= 0 && m_trendShownItem < m_trend->GetParameterSetCount())
         m_trend->SetCurrentParameters(m_trendShownItem);
+    RestoreTrendZoom();
     if (m_options != nullptr)
         m_options->EndPrintJob();
 }

@@ -28,6 +28,7 @@ class CGNodedPcbWindow;
 class CNodedPcb;
 class CGlobalOptions;
 class CGraph;
+class CGraphView;
 class CMeasurementCorrection;
 class CPrintGrid;
 class CPrintOptions;
@@ -43,6 +44,7 @@ class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
+class CZoom;
 struct CViewDataAnalysisParameters;
 struct SGraphViewContext;
 struct SResultGrid;
@@ -152,6 +154,9 @@ struct SReportInstallation
     // The installation shows the bake chart data (the feature can be
     // switched off); without it no report prints the bake chart table.
     bool bakeChartDataShown = true;
+    // The user's customisation lists the process file's set-up in the run
+    // details.
+    bool processDetailsShown = true;
 };
 
 // The page a job draws on, in device pixels.
@@ -192,10 +197,16 @@ public:
     // draws the trend of an item the screen does not show in a view of its
     // own made from it.
     void SetTrendGraphContext(const SGraphViewContext* context) { m_trendGraphContext = context; }
+    // The on-screen graph view (null: none): the items it does not show are
+    // printed at the zooms it keeps for them.
+    void SetScreenGraphView(const CGraphView* view) { m_screenGraphView = view; }
     // The analysis pane's bake chart (null: none): the bake chart report's
     // graph, and a page of its own before the bake chart table of the
     // standard report.
     void SetBakeChartGraph(CGraph* graph) { m_bakeChartGraph = graph; }
+    // The on-screen view's second chart (its deviation graph; null: none):
+    // the survey report of a compared run prints it under the run's.
+    void SetSecondGraph(CGraph* graph) { m_graph3 = graph; }
     // The standard report's bake chart graph page (0: none).
     int GetBakeChartGraphPage() const { return m_bakeChartGraphPage; }
     // Where the bake chart graph stands on a page of its own.
@@ -666,6 +677,8 @@ private:
     // on a page each when each item fits under the same graph, else every
     // graph on a page of its own before its item's results.
     void FitTrendFirstPageResults(CDC& dc);
+    // The trend's zoom and zoom mode as the job found them.
+    void RestoreTrendZoom();
     void BuildTrendFileList(CDC& dc);
     void PlanTrendFileList();
     // Whether page n carries a list printed in columns side by side (its
@@ -747,6 +760,7 @@ private:
     int m_f0DataPageMode = 1;
     int m_f0LethalitySet = -1;
     CGraph* m_bakeChartGraph = nullptr;
+    CGraph* m_graph3 = nullptr;
     int m_bakeChartGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
@@ -787,6 +801,11 @@ private:
     int m_trendShownItem = -1;
     int m_firstTrendGrid = 0;
     int m_trendPrintItem = -1;
+    const CGraphView* m_screenGraphView = nullptr;
+    // The trend's zoom and zoom mode when the job began: the item on screen
+    // prints at it, and the trend has it again after the job.
+    std::unique_ptr<CZoom> m_savedTrendZoom;
+    int m_savedTrendZoomMode = 0;
     std::unique_ptr<CReportGrid> m_listGrid;
     std::unique_ptr<CReportGridPages> m_listGridPages;
     std::vector<SAlarmsPageInfo> m_listColumnPages;

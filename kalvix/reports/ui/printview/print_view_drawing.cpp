@@ -5,8 +5,13 @@
 #include "kalvix/graph/printed_report.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -61,12 +66,63 @@ constexpr UINT kDetailsOperator = 2395;
 constexpr UINT kDetailsProbeCalibrationOffsets = 2392;
 constexpr UINT kDetailsLoggerMeasurementOffsets = 2422;
 constexpr UINT kDetailsUnnamedCorrection = 2504;
+constexpr UINT kDetailsMixedIntervals = 1487;
+constexpr UINT kDetailsCharacterisedOven = 1266;
+constexpr UINT kDetailsProductFile = 919;
+constexpr UINT kDetailsOvenLabel = 1009;
+constexpr UINT kDetailsRecipeLabel = 1011;
+constexpr UINT kDetailsNone = 2078;
+constexpr UINT kDetailsInterfaceSerial = 2822;
+constexpr UINT kDetailsInterfaceCertificate = 2823;
+constexpr UINT kDetailsCertificateNumber = 33065;
 constexpr int kRunDetailsMostRuns = 8;
 constexpr int kRunDetailsMostBakeChartRuns = 3;
 
 CString ReportText(UINT id)
 {
     return CString(LoadStringText(id).c_str());
+}
+
+// The smallest sample interval of the run's enabled temperature probes, and
+// whether one of their segments is sampled at another; false without such
+// a probe.
+bool RunDetailsSampleInterval(const CVekfile& run, CMilliseconds& smallest, bool& mixed)
+{
+    std::vector<long long> intervals;
+    for (int p = 0; p < run.GetProbeCount(); ++p) {
+        const CProbeResult* probe = run.GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+            continue;
+        for (int i = 0; i < probe->GetSampleIntervalCount(); ++i)
+            if (const CSampleInterval* segment = probe->GetSampleIntervalSegment(i);
+                segment != nullptr && segment->GetInterval().GetMilliseconds() > 0)
+                intervals.push_back(segment->GetInterval().GetMilliseconds());
+    }
+    if (intervals.empty())
+        return false;
+    const long long least = *std::min_element(intervals.begin(), intervals.end());
+    smallest = CMilliseconds(least);
+    mixed = std::any_of(intervals.begin(), intervals.end(), [least](long long v) { return v != least; });
+    return true;
+}
+
+// A set-up file's own name, else its file's name without folder and
+// extension; with fileFirst the other way round; "none" for neither when
+// asked.
+CString SetUpFileText(const CString& own, const CString& path, bool fileFirst, bool noneWhenEmpty)
+{
+    const CString file = RemoveFileExtension(GetFileNameFromPath(path));
+    CString text = fileFirst ? (file.IsEmpty() ? own : file) : (own.IsEmpty() ? file : own);
+    if (text.IsEmpty() && noneWhenEmpty)
+        text = ReportText(kDetailsNone);
+    return text;
+}
+
+CString UnColoned(UINT id)
+{
+    CString text = ReportText(id);
+    text.Replace(":", " ");
+    return text;
 }
 
 CString LabelledText(UINT id, const CString& value)
@@ -536,23 +592,45 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
         count.Format("%d", listed->GetProbeCount());
         row(ReportText(kDetailsProbeCount), count);
         if (m_units != nullptr) {
-            const CMilliseconds interval = listed->GetProbeSampleInterval(0);
+            // The smallest interval, or "mixed" when the probes were
+            // sampled at more than one.
+            CMilliseconds interval = listed->GetProbeSampleInterval(0);
+            bool mixed = false;
+            RunDetailsSampleInterval(*listed, interval, mixed);
             row(ReportText(kDetailsSampleInterval),
-                CString((m_units->FormatTime(interval) + " (" + m_units->GetTimeUnitText() + ")").c_str()));
+                mixed ? ReportText(kDetailsMixedIntervals)
+                      : CString((m_units->FormatTime(interval) + " (" + m_units->GetTimeUnitText() + ")").c_str()));
             const COleDateTime start = listed->GetStartDateTime();
-            const bool startShown = start > COleDateTime(1977, 1, 1, 0, 0, 0);
-            row(ReportText(kDetailsStarted),
-                startShown ? CString((m_units->FormatDate(start) + " " + m_units->FormatClockTime(start, false))
-                                         .c_str())
-                           : CString());
+            if (start > COleDateTime(1977, 1, 1, 0, 0, 0))
+                row(ReportText(kDetailsStarted),
+                    CString((m_units->FormatDate(start) + " " + m_units->FormatClockTime(start, false)).c_str()));
         }
         if (listed->GetLoggerType() != 13)
             row(ReportText(kDetailsLoggerType), CString(GetLoggerTypeName(listed->GetLoggerType()).c_str()));
         if (!listed->GetLoggerName().IsEmpty())
             row(ReportText(kDetailsLoggerName), listed->GetLoggerName());
         const CString serial = listed->GetLoggerSerialText();
-        if (!serial.IsEmpty())
+        if (listed->GetLoggerType() == 19) {
+            // The thermocouple interface: its serial number and each of its
+            // calibration certificates.
+            row(ReportText(kDetailsInterfaceSerial), serial);
+            int certificates = 0;
+            while (listed->GetCalCertInfo(certificates) != nullptr)
+                ++certificates;
+            for (int i = 0; i < certificates; ++i) {
+                CString label = ReportText(kDetailsInterfaceCertificate);
+                if (certificates >= 2) {
+                    CString number;
+                    number.Format(" %d", i + 1);
+                    label += number;
+                }
+                CString number;
+                number.Format("%d", listed->GetCalCertInfo(i)->GetSerialNumber());
+                row(label, ReportText(kDetailsCertificateNumber) + number);
+            }
+        } else if (!serial.IsEmpty()) {
             row(ReportText(kDetailsLoggerSerial), serial);
+        }
         if (multiLogger)
             y = DrawCorrectionDetails(dc, *listed, x, block.right, W, L, y, draw);
     }
@@ -574,7 +652,35 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             label.Format(ReportText(kDetailsOverlay), i + 1 - (loggerRuns > 0 ? loggerRuns - 1 : 0));
         row(label, GetFileNameFromPath(overlay->GetFilename()));
     }
+    // The set-up files of a run the program made (but a prediction's).
+    const int source = m_run->GetSourceType();
+    const int runType = m_run->GetRunType();
+    const bool madeRun = source == 1 && runType != 3 && runType != 8 && runType != 11;
+    const CProcessFile* process = m_run->GetProcessFile();
+    const COven* oven = process != nullptr ? process->GetOven() : nullptr;
+    const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
+    const CRecipe* recipe = process != nullptr ? process->GetRecipe() : nullptr;
+    if (madeRun) {
+        if (oven != nullptr)
+            row(ReportText(kDetailsCharacterisedOven), GetFileNameFromPath(oven->GetFilePath()));
+        if (product != nullptr)
+            row(ReportText(kDetailsProductFile), GetFileNameFromPath(product->GetFilePath()));
+    }
     row(ReportText(kDetailsOperator), m_run->GetOperatorName());
+    // The process file the run was recorded with.
+    if (process != nullptr && type != REPORT_BASELINE_SURVEY && m_installation.processDetailsShown &&
+        (source != 1 || runType == 3 || runType == 8 || runType == 11)) {
+        const bool survey = type == REPORT_SURVEY;
+        if (!survey && !(source == 1 && runType == 8))
+            row(UnColoned(kHeaderProcessLabel), RemoveFileExtension(GetFileNameFromPath(process->GetProcessName())));
+        if (oven != nullptr)
+            row(UnColoned(static_cast<UINT>(GetIndustryResourceId(kDetailsOvenLabel, kIndustryResourceText))),
+                SetUpFileText(oven->GetManufacturer(), oven->GetFilePath(), survey, survey));
+        if (recipe != nullptr && !(source == 1 && (runType == 3 || runType == 8)))
+            row(UnColoned(kDetailsRecipeLabel), SetUpFileText(recipe->GetName(), recipe->GetFilePath(), survey, survey));
+        if (product != nullptr && !survey)
+            row(UnColoned(kHeaderProductLabel), SetUpFileText(product->GetProductName(), product->GetFilePath(), false, false));
+    }
     if (!multiLogger)
         y = DrawCorrectionDetails(dc, *m_run, x, block.right, W, L, y, draw);
     CString printed = ReportText(kDetailsPrinted);
@@ -679,6 +785,10 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
         return;
     SChartWindowQuery query;
     query.reportType = type;
+    const bool secondGraph = chart == m_graph3;
+    query.chart = secondGraph                                          ? PRINTED_CHART_THIRD
+                  : chart == m_bakeChartGraph && chart != m_graph ? PRINTED_CHART_BAKE_CHART
+                                                                     : PRINTED_CHART_RUN;
     query.fullWidth = target.right >= m_pageRect.right;
     const auto firstRange = m_pagination.GetResultsPageRange(1);
     query.gridsOnFirstPage = firstRange.first == 0;
@@ -704,11 +814,38 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
                                             !(items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)));
         chart->SetLegendVisible(legend ? TRUE : FALSE);
         chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
-        if (type != REPORT_TREND && dress.HasMargins()) {
+        if (type != REPORT_TREND && dress.HasMargins() && secondGraph) {
+            // The second chart keeps its own margins but the bottom one.
+            long left = 0, top = 0, right = 0, bottom = 0;
+            chart->GetPanelMargin(left, top, right, bottom);
+            chart->SetPanelMargin(left, top, right, 2);
+        } else if (type != REPORT_TREND && dress.HasMargins()) {
             const int bottom =
                 PrintedChartBottomMargin(type, SChartBars{}, window.height, m_page.preview, false,
                                          m_run != nullptr ? m_run->GetRunType() : 0);
             chart->SetPanelMargin(4, dress.Top(), 2, bottom);
+        }
+        // The second chart's value axis in tenths of its range, each split
+        // five times, for the print only.
+        CTAxis valueAxis = secondGraph ? chart->GetAxis(atLeft) : CTAxis();
+        struct SAxisTicksKept
+        {
+            CTAxis axis;
+            double increment = 0.0;
+            long minor = 0;
+            ~SAxisTicksKept()
+            {
+                if (!axis.IsEmpty()) {
+                    axis.SetIncrement(increment);
+                    axis.SetMinorTickCount(minor);
+                }
+            }
+        } ticksKept{valueAxis, valueAxis.GetIncrement(), valueAxis.GetMinorTickCount()};
+        if (!valueAxis.IsEmpty()) {
+            const double span = chart->GetAxisScalesMax(atLeft) - chart->GetAxisScalesMin(atLeft);
+            if (span > 0.0)
+                valueAxis.SetIncrement(span / 10.0);
+            valueAxis.SetMinorTickCount(5);
         }
         std::unique_ptr<CProbeLabelMemos> labels;
         if (m_run != nullptr && m_options != nullptr && m_options->PrintProbeMemos && m_monochrome &&

@@ -118,8 +118,11 @@ CGraph* CPrintView::GetTrendChartForPage(int page, int* itemOut)
     if (itemOut != nullptr)
         *itemOut = item;
     m_trend->SetCurrentParameters(item);
-    if (item == m_trendShownItem)
+    if (item == m_trendShownItem) {
+        // The screen's own chart, at the zoom it shows.
+        RestoreTrendZoom();
         return m_graph;
+    }
     auto* trend = dynamic_cast<CSimpleTrendAnalysis*>(m_trend);
     if (m_trendGraphContext == nullptr || trend == nullptr)
         return nullptr;
@@ -142,10 +145,29 @@ CGraph* CPrintView::GetTrendChartForPage(int page, int* itemOut)
         m_trendPrintItem = -1;
     }
     if (item != m_trendPrintItem) {
+        // The item at the zoom the screen's view keeps for it: a user's zoom
+        // as it was, any other the full extent.
+        const SGraphZooms* kept = m_screenGraphView != nullptr ? m_screenGraphView->GetZoomEntry(item) : nullptr;
+        if (kept != nullptr && kept->current.kind == 3) {
+            m_trend->SetZoom(kept->current.zoom);
+            m_trend->SetZoomMode(3);
+        } else {
+            m_trend->SetZoomMode(0);
+        }
+        m_trendPrintView->RemoveZoomList(trend);
         m_trendPrintView->RefreshTrendGraph();
         m_trendPrintItem = item;
     }
     return m_trendPrintView->GetTrendChart();
+}
+
+void CPrintView::RestoreTrendZoom()
+{
+    if (m_trend == nullptr)
+        return;
+    if (m_savedTrendZoom)
+        m_trend->SetZoom(*m_savedTrendZoom);
+    m_trend->SetZoomMode(m_savedTrendZoomMode);
 }
 
 void CPrintView::FitTrendFirstPageResults(CDC& dc)

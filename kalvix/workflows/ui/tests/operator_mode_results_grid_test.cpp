@@ -254,6 +254,8 @@ TEST_F(OperatorResultsGridTest, ThePageShowsAtMostTenProbesUnscrolled)
     }
 }
 
+// The left button switches a probe, never the last one on, off; the right
+// one shows it alone or every probe again.
 TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
 {
     std::unique_ptr<CVekfile> run = MaxMinRun(3);
@@ -280,7 +282,8 @@ TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
     };
     for (const SClick& c : {SClick{3, 0, false, 1, {1, 0, 1}}, SClick{3, 0, false, 1, {1, 1, 1}},
                             SClick{4, 1, false, 0, {1, 1, 1}}, SClick{1, 0, false, 0, {1, 1, 1}},
-                            SClick{2, 0, true, 1, {1, 0, 0}}, SClick{2, 0, true, 1, {1, 1, 1}},
+                            SClick{2, 0, true, 1, {1, 0, 0}}, SClick{2, 0, false, 0, {1, 0, 0}},
+                            SClick{2, 0, true, 1, {1, 1, 1}},
                             SClick{9, 0, true, 0, {1, 1, 1}}}) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column << (c.right ? " right" : " left"));
         const int before = changes;

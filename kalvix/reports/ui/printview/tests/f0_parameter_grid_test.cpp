@@ -165,6 +165,8 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
     options.GetPrintOptions().ReportType = REPORT_F0;
     options.GetPrintOptions().JobReportType = REPORT_F0;
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
+    // Run details short enough for both blocks below them on page 1.
+    job.installation.processDetailsShown = false;
     {
         SPlannedJob planned(job);
         const CPrintView& view = planned.view;

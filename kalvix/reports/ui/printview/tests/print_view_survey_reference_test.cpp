@@ -12,6 +12,8 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "platform/chart/graph.h"
+#include "platform/chart/series.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -129,6 +131,43 @@ TEST_F(SurveyReferenceFixture, RunComparedWithARunListsTheReferenceRun)
     const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
     for (const char* expected : {"Reference.vek", "SN 4411"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// A compared survey run: the screen's second chart prints in the bottom
+// fifth of the graph with the run's chart above it; the second chart's
+// value axis is its own again after the print.
+TEST_F(SurveyReferenceFixture, ACompareRunsSecondChartPrintsUnderTheRunsChart)
+{
+    run->SetRunType(7);
+    CGraph second;
+    second.resize(800, 120);
+    CTSeries line = second.GetSeries(second.AddSeries(nullptr, "difference", 0));
+    line.SetColor(RGB(0, 0, 255));
+    for (int i = 0; i < 600; i += 5)
+        line.AddXY(i, 5.0 + (i % 50) / 10.0);
+    CTAxis axis = second.GetAxis(atLeft);
+    const double increment = axis.GetIncrement();
+    const long minor = axis.GetMinorTickCount();
+    job.secondGraph = &second;
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_SURVEY);
+    const CRect g = planned.view.GetGraphRect();
+    const int split = static_cast<int>(g.bottom - g.Height() / 5) / 8;
+    int red[2] = {0, 0};
+    int blue[2] = {0, 0};
+    for (int y = static_cast<int>(g.top) / 8; y < static_cast<int>(g.bottom) / 8 && y < planned.image.height(); ++y)
+        for (int x = static_cast<int>(g.left) / 8; x < static_cast<int>(g.right) / 8 && x < planned.image.width(); ++x) {
+            const QColor c = planned.image.pixelColor(x, y);
+            const int below = y >= split ? 1 : 0;
+            red[below] += c.red() > 200 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+            blue[below] += c.blue() > 200 && c.red() < 90 && c.green() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(red[0], 20) << "the run's chart above";
+    EXPECT_EQ(red[1], 0);
+    EXPECT_GT(blue[1], 20) << "the second chart below";
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_EQ(axis.GetIncrement(), increment);
+    EXPECT_EQ(axis.GetMinorTickCount(), minor);
 }
 
 } // namespace print_view_survey_reference_test

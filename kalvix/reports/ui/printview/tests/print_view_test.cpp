@@ -6,7 +6,12 @@
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -574,6 +579,53 @@ TEST_F(PrintFixture, RunDetailsNameSourcesOverlaysCorrectionsAndWarnings)
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.find("second part.vek"), std::string::npos) << "source files without extension";
     EXPECT_EQ(Occurrences(text, "Number of probes"), 1);
+}
+
+// The run details name the process file's set-up (unless the
+// customisation hides it), "Mixed intervals" for probes sampled at two
+// intervals, and a thermocouple interface's serial number and certificates.
+TEST_F(PrintFixture, RunDetailsNameTheSetUpIntervalsAndInterfaceCertificates)
+{
+    CProcessFile* process = run->GetProcessFile();
+    ASSERT_NE(process, nullptr);
+    ASSERT_NE(process->GetOven(), nullptr);
+    ASSERT_NE(process->GetRecipe(), nullptr);
+    process->SetProcessName("/setups/Line 3 solder.prc");
+    process->GetOven()->SetManufacturer("Furnace maker 1809");
+    process->GetRecipe()->SetName("Lead-free paste");
+    CProbeResult* probe = run->GetProbeResult(0);
+    probe->AddSampleInterval(CSampleInterval(CMilliseconds(2000), 10, CMilliseconds(400000)));
+    run->SetLoggerType(19);
+    for (int serial : {4711, 4712}) {
+        auto* certificate = new CCalCertInfo;
+        certificate->m_nSerialNumber = serial;
+        run->AddCalCertInfo(certificate);
+    }
+    struct SCase
+    {
+        bool setUpShown;
+        std::vector<const char*> present, absent;
+    };
+    const SCase cases[] = {
+        // (the page header names the process file in full: its row ends the
+        // line without the extension)
+        {true,
+         {"Line 3 solder\n", "Oven", "Furnace maker 1809", "Recipe", "Lead-free paste", "Mixed intervals",
+          "Thermocouple interface 1", "Thermocouple interface 2", "Probe 4711", "Probe 4712"},
+         {"Probe Probe"}},
+        {false, {"Mixed intervals"}, {"Line 3 solder\n", "Furnace maker 1809", "Lead-free paste"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.setUpShown);
+        job.installation.processDetailsShown = c.setUpShown;
+        const std::string path = PathIn(c.setUpShown ? "setup_shown.pdf" : "setup_hidden.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        for (const char* expected : c.present)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected;
+        for (const char* unexpected : c.absent)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+    }
 }
 
 TEST_F(PrintFixture, RunDetailsOfAMultiLoggerSetNumberTheOtherOverlaysAfterIt)

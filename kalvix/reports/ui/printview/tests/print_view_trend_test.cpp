@@ -69,6 +69,19 @@ struct PrintTrendFixture : PrintFixture
         trend.SetFileList(files, false);
     }
     CString Cell(CReportGrid* grid, int row, int column) const { return grid->GetCell(row, column)->text; }
+    // The screen's graph view of the trend.
+    std::unique_ptr<CGraphView> MakeScreenView()
+    {
+        auto screen = std::make_unique<CGraphView>();
+        SGraphViewContext context;
+        context.globalOptions = &options;
+        context.unitsFormatter = &units;
+        context.trend = [this] { return &trend; };
+        screen->SetContext(context);
+        EXPECT_TRUE(screen->Create("Graph"));
+        screen->resize(900, 600);
+        return screen;
+    }
 
     CTrendAnalysisDisplayOptions display;
     CSimpleTrendAnalysis trend;
@@ -323,14 +336,8 @@ TEST_F(PrintTrendFixture, EveryItemPrintsItsOwnTrendGraph)
     trend.GetResult(1, 1)->SetFlags(CTrendAnalysisResult::kHasValues);
     trend.SetCurrentParameters(0);
 
-    CGraphView screen;
-    SGraphViewContext context;
-    context.globalOptions = &options;
-    context.unitsFormatter = &units;
-    context.trend = [this] { return &trend; };
-    screen.SetContext(context);
-    ASSERT_TRUE(screen.Create("Graph"));
-    screen.resize(900, 600);
+    const std::unique_ptr<CGraphView> screenView = MakeScreenView();
+    CGraphView& screen = *screenView;
     screen.OnUpdate(kHintRedraw, DWORD(0));
     ASSERT_NE(screen.GetTrendChart(), nullptr);
     job.graph = screen.GetTrendChart();
@@ -409,6 +416,81 @@ TEST_F(PrintTrendFixture, EveryItemPrintsItsOwnTrendGraph)
             EXPECT_EQ(traces[1], 0) << "only the second item's own probe";
         EXPECT_GT(longestDark, (right - left) / 2) << "the target line";
     }
+}
+
+// An item the screen does not show prints at the zoom the screen's view
+// keeps for it: a user's zoom as it was, never zoomed the full extent; the
+// trend has its own zoom again after the job.
+TEST_F(PrintTrendFixture, EveryItemPrintsAtTheZoomTheScreenKeepsForIt)
+{
+    trend.SetItemCount(2);
+    for (int item = 0; item < 3; ++item) {
+        if (item > 0) {
+            CMaximumMinimumAnalysis analysis;
+            trend.AddParameterSet();
+            trend.GetParameters(item)->SetAnalysis(&analysis);
+        }
+        SetProbes(2, item);
+    }
+    trend.SetStartDate(46000);
+    std::vector<unsigned> offsets;
+    for (unsigned run = 0; run < 30; ++run)
+        offsets.push_back(run);
+    trend.SetRunOffsets(offsets);
+    for (int item = 0; item < 3; ++item)
+        for (int probe = 0; probe < 2; ++probe) {
+            std::vector<double> values;
+            for (int run = 0; run < 30; ++run)
+                values.push_back(100.0 + 50.0 * item + 10.0 * probe + (run % 5));
+            trend.GetResult(item, probe)->SetValues(values);
+        }
+
+    const std::unique_ptr<CGraphView> screenView = MakeScreenView();
+    CGraphView& screen = *screenView;
+    // The user zooms into runs 10 to 20 of the second item, then goes back
+    // to the first.
+    constexpr double kDay = 86400000.0;
+    const CZoom zoomed(CMilliseconds(static_cast<long long>(46010 * kDay)),
+                       CMilliseconds(static_cast<long long>(46020 * kDay)), 140.0, 170.0);
+    trend.SetCurrentParameters(1);
+    screen.OnUpdate(kHintRedraw, DWORD(0));
+    screen.ApplyZoom(3, &zoomed, -1);
+    trend.SetCurrentParameters(0);
+    screen.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_NE(screen.GetZoomEntry(1), nullptr);
+    EXPECT_EQ(screen.GetZoomEntry(1)->current.kind, 3);
+    EXPECT_EQ(screen.GetZoomEntry(0)->current.kind, 0);
+    const CZoom before = *trend.GetZoom();
+    const int modeBefore = trend.GetZoomMode();
+
+    job.graph = screen.GetTrendChart();
+    job.graphContext = &screen.GetContext();
+    job.graphView = &screen;
+    options.GetPrintOptions().SPCItemsToInclude = ITEM_TREND_ANALYSIS_GRIDS;
+    SPlannedJob planned(job);
+    bool printed[3] = {false, false, false};
+    for (int page = 1; page <= planned.view.GetPageCount(); ++page) {
+        int item = -1;
+        CGraph* chart = planned.view.GetTrendChartForPage(page, &item);
+        if (chart == nullptr || item < 0 || item > 2)
+            continue;
+        SCOPED_TRACE(item);
+        printed[item] = true;
+        const double start = chart->GetAxisScalesMin(atBottom);
+        const double end = chart->GetAxisScalesMax(atBottom);
+        if (item == 1) {
+            EXPECT_NEAR(start, 46010.0, 0.01);
+            EXPECT_NEAR(end, 46020.0, 0.01);
+        } else {
+            EXPECT_LE(start, 46000.0);
+            EXPECT_GE(end, 46029.0);
+        }
+    }
+    EXPECT_TRUE(printed[0] && printed[1] && printed[2]);
+    planned.view.EndPrinting();
+    EXPECT_EQ(trend.GetSelectedParameters(), 0);
+    EXPECT_EQ(trend.GetZoomMode(), modeBefore);
+    EXPECT_TRUE(*trend.GetZoom() == before);
 }
 
 // Items whose tables do not fit under a graph: every graph on a page of its
