@@ -721,7 +721,7 @@ void CPrintView::PlanPages(CDC& dc)
             page = m_pagination.Layout().firstSurveyGridPage;
             y = m_pagination.Layout().surveyGridTop - m_metrics.gap;
         }
-        PlanSurveyOffsetPages(page, y);
+        PlanSurveyOffsetPages(dc, page, y);
         break;
     }
     case REPORT_F0: {

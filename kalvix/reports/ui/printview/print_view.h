@@ -309,7 +309,10 @@ public:
     int GetSurveyGraphPage() const { return m_surveyGraphPage; }
     // The furnace survey report's logger measurement offsets: one table a
     // probe set of the runs' corrections, and each slice placed (page,
-    // table, rows, rectangle; cut: a row taller than a page, clipped).
+    // table, rows, rectangle; cut: a row taller than a page, clipped). A
+    // table's first slice has its details above it: the strip from
+    // headTop, the details list in the left half, the set's caption in the
+    // right.
     struct SSurveyOffsetSlice
     {
         int page = 0;
@@ -318,9 +321,15 @@ public:
         int endRow = 0;
         CRect rect;
         bool cut = false;
+        bool head = false;
+        int headTop = 0;
     };
     int GetSurveyOffsetTableCount() const { return static_cast<int>(m_surveyOffsetTables.size()); }
     CReportGrid* GetSurveyOffsetTable(int i) const;
+    CReportGrid* GetSurveyOffsetDetails(int i) const;
+    // 0 for a run of one logger, else 1 for the run, 2 and up for its
+    // loggers' runs in overlay order.
+    int GetSurveyOffsetBadge(int i) const;
     const std::vector<SSurveyOffsetSlice>& GetSurveyOffsetSlices() const { return m_surveyOffsetSlices; }
     // The audit trail section: its grid and one slice a page.
     CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
@@ -581,8 +590,13 @@ private:
     void DrawFurnaceSurveyPage(CDC& dc, int page);
     // Its offsets section (print_view_survey_corrections.cpp).
     void BuildSurveyOffsetTables(CDC& dc);
-    void PlanSurveyOffsetPages(int page, int y);
+    void PlanSurveyOffsetPages(CDC& dc, int page, int y);
     int DrawSurveyOffsetPage(CDC& dc, int page);
+    // The height a table's details take above its first slice (strip,
+    // details list or caption, the line under them); 0 without details.
+    int MeasureSurveyOffsetHead(CDC& dc, int table, int top);
+    void DrawSurveyOffsetHead(CDC& dc, const SSurveyOffsetSlice& slice);
+    void DrawSurveyOffsetBand(CDC& dc, int top, int bottom);
     int GetSurveyTitleBandHeight() const;
     void DrawSurveyPictureBand(CDC& dc, int top, int bottom, UINT caption, bool middleRule);
     void DrawSurveyPictureCell(CDC& dc, const CRect& cell, const CBitmap* picture);
@@ -819,6 +833,14 @@ private:
     std::vector<std::unique_ptr<CReportGrid>> m_surveyOffsetTables;
     std::vector<std::unique_ptr<CReportGridPages>> m_surveyOffsetTablePages;
     std::vector<SSurveyOffsetSlice> m_surveyOffsetSlices;
+    struct SSurveyOffsetHead
+    {
+        std::unique_ptr<CReportGrid> details;
+        std::unique_ptr<CReportGridPages> pages;
+        CString caption;
+        int badge = 0;
+    };
+    std::vector<SSurveyOffsetHead> m_surveyOffsetHeads;
     bool m_printAborted = false;
     bool m_cutShort = false;
     bool m_prepared = false;

@@ -24,6 +24,9 @@
 #include "kalvix/reports/print_options.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace print_view_furnace_survey_test {
 
@@ -373,7 +376,8 @@ TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
         EXPECT_EQ(planned.view.GetSurveyOffsetTableCount(), 0) << "only when the report asks for them";
     }
     options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
-    SPlannedJob planned(job);
+    // Planned on the portrait page the PDF has.
+    SPlannedJob planned(job, true, true);
     ASSERT_EQ(planned.view.GetSurveyOffsetTableCount(), 2) << "the set of a probe the run lacks is left out";
     EXPECT_EQ(planned.view.GetSurveyOffsetTable(0)->GetRowCount(), 5);
     EXPECT_EQ(planned.view.GetSurveyOffsetTable(1)->GetRowCount(), 92);
@@ -394,6 +398,7 @@ TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
         }
         EXPECT_EQ(slice.startRow, next);
         EXPECT_FALSE(slice.cut);
+        EXPECT_EQ(slice.head, slice.startRow == 0) << "the details head a table's first slice only";
         EXPECT_GE(slice.page, page);
         EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
         const int rows = planned.view.GetSurveyOffsetTable(table)->GetRowCount();
@@ -415,6 +420,155 @@ TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
     EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
     const std::string lastReference = units.FormatTemperature(100.0 + 10.0 * 89, false, false, true, 2);
     EXPECT_NE(text.find(lastReference, caption), std::string::npos) << "the last set point is printed";
+}
+
+// The label and value texts of a details list, a pair a row.
+std::vector<std::pair<std::string, std::string>> DetailRows(CReportGrid* grid)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (grid == nullptr)
+        return rows;
+    for (int row = 0; row < grid->GetRowCount(); ++row)
+        rows.emplace_back(grid->GetCell(row, 0)->text.GetString(), grid->GetCell(row, 1)->text.GetString());
+    return rows;
+}
+
+std::string ValueOf(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& label)
+{
+    for (const auto& [l, v] : rows)
+        if (l == label)
+            return v;
+    return "<no row " + label + ">";
+}
+
+TEST_F(PrintFixture, SurveyOffsetTablesAreHeadedByTheirSetsDetailsAndTheLoggersBadge)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_GE(run->GetProbeCount(), 5);
+    std::vector<unsigned> runProbes;
+    for (int i = 0; i < 5; ++i)
+        runProbes.push_back(static_cast<unsigned>(run->GetProbeNumber(i)));
+    run->m_bMultiLogger = 1;
+
+    auto* correction = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes spool;
+    for (int i : {0, 1, 2, 4})
+        spool.AddProbe(runProbes[static_cast<std::size_t>(i)]);
+    spool.AddProbe(9999);  // not in the run: not listed
+    spool.m_strLoggerName = "LOG-7";
+    spool.m_strGroupText = "Spool A";
+    spool.m_strLoggerText = "CAL0042";
+    spool.m_strComment = "Checked against the bath";
+    spool.m_secondDate = COleDateTime(2026, 1, 5, 0, 0, 0);
+    // Offsets 2.36 and 2.35: their mean lies a hair under 2.355.
+    spool.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 97.64, 97.65));
+    correction->AddCorrectionProbes(&spool);
+    CMeasurementCorrectionProbes undated;
+    undated.AddProbe(runProbes[3]);
+    undated.m_strProbeIdentifier = "4";
+    undated.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, 199.0, 199.5));
+    correction->AddCorrectionProbes(&undated);
+    correction->m_usageTime = CMilliseconds(3, 0, 0, 0);
+    correction->m_nUseCount = 4;
+    correction->m_firstUseDate = COleDateTime(2025, 11, 3, 8, 0, 0);
+    run->SetMeasurementCorrection(correction, false);
+
+    const CString selected = "1-3, 5";
+    const struct
+    {
+        const char* name;
+        int roundE29;
+        int totals;
+        const char* mean;
+    } cases[] = {
+        {"as measured, without the usage total", 0, 0, "2.35"},
+        {"rounded half to even, with the usage total", 1, 1, "2.36"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetRoundAccordingToASTME29(c.roundE29);
+        options.SetStoreThermocoupleTotalInOffsets(c.totals);
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetSurveyOffsetTableCount(), 2);
+        EXPECT_EQ(std::string(planned.view.GetSurveyOffsetTable(0)->GetCell(2, 5)->text.GetString()), c.mean);
+        EXPECT_EQ(planned.view.GetSurveyOffsetBadge(0), 1) << "the run of a survey of several loggers";
+        const auto rows = DetailRows(planned.view.GetSurveyOffsetDetails(0));
+        EXPECT_EQ(ValueOf(rows, "Name:"), "LOG-7");
+        EXPECT_EQ(ValueOf(rows, "Description:"), "Spool A");
+        EXPECT_EQ(ValueOf(rows, "Calibration reference:"), "CAL0042");
+        EXPECT_EQ(ValueOf(rows, "Date:"), units.FormatDate(COleDateTime(2026, 1, 5, 0, 0, 0)));
+        EXPECT_EQ(ValueOf(rows, "Probes:"), selected.GetString()) << "the run's probes the set corrects";
+        const std::string total = "Total usage (" + units.GetTimeUnitText() + "):";
+        if (c.totals) {
+            ASSERT_EQ(rows.size(), 7u);
+            EXPECT_EQ(ValueOf(rows, "First used:"), units.FormatDate(COleDateTime(2025, 11, 3, 8, 0, 0)));
+            EXPECT_EQ(ValueOf(rows, total), units.FormatTime(CMilliseconds(3, 0, 0, 0)) + " [4]");
+        } else {
+            EXPECT_EQ(rows.size(), 5u);
+        }
+        EXPECT_EQ(ValueOf(DetailRows(planned.view.GetSurveyOffsetDetails(1)), "Date:"), "") << "no date: empty";
+
+        // The details stand between the band and the table, below the strip.
+        const auto& slices = planned.view.GetSurveyOffsetSlices();
+        ASSERT_EQ(slices.size(), 2u);
+        for (const CPrintView::SSurveyOffsetSlice& slice : slices) {
+            ASSERT_TRUE(slice.head);
+            CReportGrid* details = planned.view.GetSurveyOffsetDetails(slice.table);
+            EXPECT_GE(slice.rect.top - slice.headTop, details->GetRowsHeight(0, details->GetRowCount() - 1));
+        }
+        if (slices[1].page == slices[0].page)
+            EXPECT_GE(slices[1].headTop, slices[0].rect.bottom);
+    }
+
+    // Without a second logger the run's tables carry no badge.
+    run->m_bMultiLogger = 0;
+    {
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetSurveyOffsetBadge(0), 0);
+    }
+
+    // A caption longer than a page is cut: its table still follows on the
+    // same page and the plan ends.
+    {
+        CMeasurementCorrectionProbes* first = run->GetCorrection(0)->GetCorrectionProbes(0);
+        const CString kept = first->m_strComment;
+        std::string words;
+        for (int i = 0; i < 3000; ++i)
+            words += "checked ";
+        first->m_strComment = CString(words.c_str());
+        SPlannedJob planned(job);
+        const auto& slices = planned.view.GetSurveyOffsetSlices();
+        ASSERT_EQ(slices.size(), 2u);
+        EXPECT_FALSE(slices[0].cut);
+        EXPECT_LE(planned.view.GetPageCount(), slices[0].page + 1);
+        EXPECT_LE(slices[0].rect.bottom, planned.view.GetContentRect().bottom);
+        first->m_strComment = kept;
+    }
+
+    // On paper: the interpolation note over the caption, the strip's
+    // headings, the details and the set's caption above its table.
+    options.SetShowTUSLinearInterpolationText(1);
+    const std::string path = PathIn("survey_offset_details.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    const std::size_t note = text.find("corrected by linear interpolation");
+    const std::size_t caption = text.find("Calibration O");
+    const std::size_t heading = text.find("Details", caption);
+    const std::size_t name = text.find("LOG-7");
+    const std::size_t comment = text.find("Checked against the bath");
+    const std::size_t reference = text.find(units.FormatTemperature(100.0, false, false, true, 2), name);
+    for (std::size_t at : {note, caption, heading, name, comment, reference})
+        ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_LT(note, caption);
+    EXPECT_LT(caption, heading);
+    EXPECT_LT(heading, name);
+    EXPECT_LT(comment, reference);
+    EXPECT_LT(name, reference);
 }
 
 } // namespace print_view_furnace_survey_test
