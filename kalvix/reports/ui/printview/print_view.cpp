@@ -495,6 +495,16 @@ void CPrintView::PointGridsAt(CDC& dc)
     for (const auto& grid : m_resultGrids)
         if (grid)
             grid->SetDC(&dc);
+    // The furnace survey report's own tables.
+    for (CReportGrid* grid : {m_surveyDetailsGrid.get(), m_surveySetPointGrid.get()})
+        if (grid != nullptr)
+            grid->SetDC(&dc);
+    for (const auto& grid : m_surveyOffsetTables)
+        if (grid)
+            grid->SetDC(&dc);
+    for (const SSurveyOffsetHead& head : m_surveyOffsetHeads)
+        if (head.details)
+            head.details->SetDC(&dc);
 }
 
 void CPrintView::PreparePagination(CDC& dc)
@@ -552,6 +562,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         BuildResultGrids(dc);
     if (type == REPORT_FURNACE_SURVEY) {
         BuildSurveyDetailsTable(dc);
+        BuildSurveySetPointGrid(dc);
         BuildSurveyOffsetTables(dc);
     }
     LayOutF0ParameterGrids(dc);
@@ -824,6 +835,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_surveyPicturesDone = false;
     m_surveyCellsDone = false;
     m_surveyDetailsDone = false;
+    m_surveySetPointDone = false;
     m_probePictureCells.clear();
     m_surveyPictureCells.clear();
     SetPageRect(m_page);

@@ -305,6 +305,9 @@ public:
     // GetGraphRect).
     CReportGrid* GetSurveyDetailsGrid() const { return m_surveyDetailsGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetSurveyDetailsPages() const { return m_surveyDetailsPages; }
+    // The set-point summary (null: none) and its slice on each page.
+    CReportGrid* GetSurveySetPointGrid() const { return m_surveySetPointGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetSurveySetPointPages() const { return m_surveySetPointPages; }
     int GetSurveyNotesPage() const { return m_surveyNotesPage; }
     int GetSurveyGraphPage() const { return m_surveyGraphPage; }
     // The furnace survey report's logger measurement offsets: one table a
@@ -590,6 +593,9 @@ private:
     void DrawFurnaceSurveyPage(CDC& dc, int page);
     // Its offsets section (print_view_survey_corrections.cpp).
     void BuildSurveyOffsetTables(CDC& dc);
+    void BuildSurveySetPointGrid(CDC& dc);
+    void PlanSurveySetPointGrid(int& page, int& y);
+    void DrawSurveySetPointPage(CDC& dc, int page);
     void PlanSurveyOffsetPages(CDC& dc, int page, int y);
     int DrawSurveyOffsetPage(CDC& dc, int page);
     // The height a table's details take above its first slice (strip,
@@ -828,6 +834,10 @@ private:
     std::unique_ptr<CReportGridPages> m_surveyDetailsGridPages;
     std::vector<SGridSlicePageInfo> m_surveyDetailsPages;
     bool m_surveyDetailsDone = false;
+    std::unique_ptr<CReportGrid> m_surveySetPointGrid;
+    std::unique_ptr<CReportGridPages> m_surveySetPointGridPages;
+    std::vector<SGridSlicePageInfo> m_surveySetPointPages;
+    bool m_surveySetPointDone = false;
     int m_surveyNotesPage = 0;
     int m_surveyGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_surveyOffsetTables;

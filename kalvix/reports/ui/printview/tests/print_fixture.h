@@ -110,6 +110,14 @@ struct SPlannedJob
                 EXPECT_EQ(grid->GetDC(), &dc);
         for (int i = 0; i < view.GetResultGridCount(); ++i)
             EXPECT_EQ(view.GetResultGrid(i)->GetDC(), &dc) << "result grid " << i;
+        for (CReportGrid* grid : {view.GetSurveyDetailsGrid(), view.GetSurveySetPointGrid()})
+            if (grid != nullptr)
+                EXPECT_EQ(grid->GetDC(), &dc);
+        for (int i = 0; i < view.GetSurveyOffsetTableCount(); ++i) {
+            EXPECT_EQ(view.GetSurveyOffsetTable(i)->GetDC(), &dc) << "offsets table " << i;
+            if (CReportGrid* details = view.GetSurveyOffsetDetails(i))
+                EXPECT_EQ(details->GetDC(), &dc) << "offsets details " << i;
+        }
     }
     CPrintView view;
     QImage image;

@@ -9,6 +9,7 @@
 #include "kalvix/model/run/survey_report_title.h"
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 #include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
+#include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -569,6 +570,155 @@ TEST_F(PrintFixture, SurveyOffsetTablesAreHeadedByTheirSetsDetailsAndTheLoggersB
     EXPECT_LT(heading, name);
     EXPECT_LT(comment, reference);
     EXPECT_LT(name, reference);
+}
+
+// Set point 1: probes 1, 2, 3 and 5 share the lowest reading, 590, and
+// probe 4 reads the highest, 612, in alarm; set point 2 overshoots.
+void FillSurveyExtremes(CVekfile& run, CFurnaceSurveyAnalysisResults& results)
+{
+    const int probes = run.GetProbeCount(false, false, true);
+    for (int i = 0; i < probes; ++i)
+        for (int p = 0; p < 2; ++p) {
+            CFurnaceSurveyResult* result = results.GetSurveyResult(i, p);
+            result->SetValid(1);
+            result->SetProbeNumber(run.GetProbeResult(i, false, true)->GetProbeNumber());
+            result->SetMinimum(p == 0 ? 590.0 : 795.0);
+            result->SetMaximum(p == 0 ? 605.0 : 806.0);
+        }
+    results.GetSurveyResult(3, 0)->SetMaximum(612.0);
+    results.GetSurveyResult(3, 0)->AddAlarmFlags(2);
+    for (int p = 0; p < 2; ++p) {
+        CFurnaceSurveyOverallResult* overall = results.GetOverallResult(p);
+        overall->SetValid(1);
+        overall->m_lowestMinimumProbe = {run.GetProbeResult(0, false, true)->GetProbeNumber(), -1};
+        overall->m_highestMaximumProbe = {run.GetProbeResult(3, false, true)->GetProbeNumber(), -1};
+    }
+    for (int i : {0, 1, 2, 4})
+        results.GetOverallResult(0)->m_lowestMinimumTies.push_back({run.GetProbeResult(i, false, true)->GetProbeNumber(), -1});
+    results.GetOverallResult(1)->m_bOvershoot = 1;
+}
+
+std::string CellText(CReportGrid* grid, int row, int column)
+{
+    return grid->GetCell(row, column)->text.GetString();
+}
+
+TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    CFurnaceSurveyAnalysisResults* results = AddFurnaceSurvey(*run, survey);
+    ASSERT_NE(results, nullptr);
+    ASSERT_GE(run->GetProbeCount(false, false, true), 5);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(run->GetProbeResult(i, false, true)->GetProbeNumber(), i + 1) << "the sample run numbers its probes";
+    FillSurveyExtremes(*run, *results);
+
+    const struct
+    {
+        const char* name;
+        unsigned items;
+        int overallMaximum;
+        bool verdict;
+    } cases[] = {
+        {"plain", 0u, 0, false},
+        {"with the sign-off and the overall value", ITEM_SURVEY_PASS_FAIL, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.GetPrintOptions().ItemsToInclude = c.items;
+        options.SetTUSOverallMaximum(c.overallMaximum);
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetSurveySetPointGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 3);
+        EXPECT_EQ(CellText(grid, 1, kSummarySetPoint), units.FormatDegreesC(600.0));
+        EXPECT_EQ(CellText(grid, 1, kSummaryLowest), "(1-3, 5) " + units.FormatDegreesC(590.0));
+        EXPECT_EQ(CellText(grid, 1, kSummaryHighest), "(4) " + units.FormatDegreesC(612.0)) << "no ties: its own number";
+        EXPECT_TRUE(grid->GetCell(1, kSummaryHighest)->styleFlags & REPORT_STYLE_HIGHLIGHT_A) << "in alarm";
+        EXPECT_FALSE(grid->GetCell(1, kSummaryLowest)->styleFlags & REPORT_STYLE_HIGHLIGHT_A);
+        EXPECT_EQ(CellText(grid, 1, kSummaryOvershoot), "None");
+        EXPECT_EQ(CellText(grid, 2, kSummaryOvershoot), "Overshoot");
+        EXPECT_TRUE(grid->IsColumnVisible(kSummaryOvershoot)) << "the survey checks overshoots";
+        EXPECT_EQ(grid->IsColumnVisible(kSummaryOverall) != 0, c.overallMaximum != 0);
+        EXPECT_EQ(grid->IsColumnVisible(kSummaryVerdict) != 0, c.verdict);
+        EXPECT_EQ(CellText(grid, 1, kSummaryVerdict), "Fail");
+
+        // Whole, below the details, and before the sign-off block.
+        const auto& slices = planned.view.GetSurveySetPointPages();
+        ASSERT_FALSE(slices.empty());
+        const SGridSlicePageInfo& slice = slices.back();
+        EXPECT_EQ(slice.startRow, 0);
+        EXPECT_EQ(slice.endRow, 2);
+        const auto& details = planned.view.GetSurveyDetailsPages();
+        ASSERT_FALSE(details.empty());
+        if (slices.size() == details.size())
+            EXPECT_GT(slice.rect.top, details.back().rect.bottom);
+        EXPECT_GE(slices.size(), details.size());
+        if (c.verdict && planned.view.GetSurveySignOffPage() == static_cast<int>(slices.size()))
+            EXPECT_GE(planned.view.GetSurveySignOffRect().top, slice.rect.bottom);
+    }
+
+    // With overshoots neither checked nor raised the column goes.
+    CFurnaceSurveyAnalysisParameters* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->m_nOvershootCheck = 0;
+    {
+        SPlannedJob planned(job);
+        ASSERT_NE(planned.view.GetSurveySetPointGrid(), nullptr);
+        EXPECT_FALSE(planned.view.GetSurveySetPointGrid()->IsColumnVisible(kSummaryOvershoot));
+    }
+
+    // On paper, under its caption, between the details and the tables.
+    const std::string path = PathIn("survey_set_points.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Set Point Summary");
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Furnace Survey Details"), caption);
+    EXPECT_NE(text.find("(1-3, 5)", caption), std::string::npos);
+    EXPECT_LT(caption, text.find("Set point 1"));
+}
+
+TEST_F(PrintFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    CFurnaceSurveyAnalysisParameters* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    for (int k = 0; k < 118; ++k) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(100.0 + 5.0 * k, kUnitCelsius));
+        parameters->AddSetPoint(point);
+    }
+    SPlannedJob planned(job);
+    CReportGrid* grid = planned.view.GetSurveySetPointGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 121);
+    const auto& slices = planned.view.GetSurveySetPointPages();
+    int next = 0;
+    int placed = 0;
+    for (const SGridSlicePageInfo& slice : slices) {
+        if (slice.startRow < 0)
+            continue;
+        EXPECT_EQ(slice.startRow, next);
+        EXPECT_FALSE(slice.cut);
+        EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+        next = slice.endRow + 1;
+        ++placed;
+    }
+    EXPECT_EQ(next, 121);
+    EXPECT_GT(placed, 1) << "too long for one page";
+    EXPECT_GE(planned.view.GetPageCount(), static_cast<int>(slices.size()));
+    for (int page = 2; page <= static_cast<int>(slices.size()); ++page)
+        planned.Print(page);
 }
 
 } // namespace print_view_furnace_survey_test
