@@ -733,6 +733,12 @@ void CPrintView::PlanPages(CDC& dc)
             y = m_pagination.Layout().surveyGridTop - m_metrics.gap;
         }
         PlanSurveyOffsetPages(dc, page, y);
+        // The audit trail below the offsets.
+        if (!m_surveyOffsetSlices.empty()) {
+            page = m_surveyOffsetSlices.back().page;
+            y = m_surveyOffsetSlices.back().rect.bottom;
+        }
+        PlanAuditTrail(std::max(1, page), y);
         break;
     }
     case REPORT_F0: {

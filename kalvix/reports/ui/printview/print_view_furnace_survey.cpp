@@ -336,7 +336,11 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
         PrintGraph(dc, m_graph, m_graphRect, page);
     DrawResultGridPage(page);
     const int offsetsPage = DrawSurveyOffsetPage(dc, page);
-    const int lastBlockPage = std::max({m_surveySignOffPage, m_surveyNotesPage, m_surveyGraphPage, offsetsPage});
+    if (m_auditTrailGrid)
+        DrawAuditTrailPage(dc, page);
+    const int auditPage = m_auditTrailGrid ? static_cast<int>(m_auditTrailPages.size()) : 0;
+    const int lastBlockPage =
+        std::max({m_surveySignOffPage, m_surveyNotesPage, m_surveyGraphPage, offsetsPage, auditPage});
     const bool setPointsDone = m_surveySetPointDone || !m_surveySetPointGridPages;
     if (m_resultsDone && m_surveyPicturesDone && m_surveyCellsDone && m_surveyDetailsDone && setPointsDone &&
         page >= lastBlockPage)

@@ -22,6 +22,7 @@
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/reports/print_options.h"
 
 #include <algorithm>
@@ -719,6 +720,55 @@ TEST_F(PrintFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
     EXPECT_GE(planned.view.GetPageCount(), static_cast<int>(slices.size()));
     for (int page = 2; page <= static_cast<int>(slices.size()); ++page)
         planned.Print(page);
+}
+
+TEST_F(PrintFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* correction = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(static_cast<unsigned>(run->GetProbeNumber(0)));
+    for (int k = 0; k < 40; ++k)
+        set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0 + 10.0 * k, 99.5 + 10.0 * k, 99.75 + 10.0 * k));
+    correction->AddCorrectionProbes(&set);
+    run->SetMeasurementCorrection(correction, false);
+    for (const char* what : {"Survey opened", "Probe 3 renamed to Rear shelf"}) {
+        std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeText(CString(what)));
+        const std::vector<CAuditTrailExtra> extras = {*extra};
+        run->AddAuditTrailEntry(1, "ANNA", COleDateTime(2026, 1, 12, 10, 0, 0), &extras);
+    }
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
+    {
+        SPlannedJob planned(job, true, true);
+        EXPECT_EQ(planned.view.GetAuditTrailGrid(), nullptr) << "only when the report asks for it";
+    }
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS | ITEM_AUDIT_TRAIL;
+    SPlannedJob planned(job, true, true);
+    ASSERT_NE(planned.view.GetAuditTrailGrid(), nullptr);
+    const auto& offsets = planned.view.GetSurveyOffsetSlices();
+    ASSERT_FALSE(offsets.empty());
+    const auto& audit = planned.view.GetAuditTrailPages();
+    ASSERT_FALSE(audit.empty());
+    const int auditPage = static_cast<int>(audit.size());
+    const SGridSlicePageInfo& slice = audit.back();
+    ASSERT_GE(slice.startRow, 0);
+    EXPECT_EQ(slice.endRow, planned.view.GetAuditTrailGrid()->GetLastVisibleRow()) << "the whole trail";
+    EXPECT_GE(auditPage, offsets.back().page);
+    if (auditPage == offsets.back().page)
+        EXPECT_GT(slice.rect.top, offsets.back().rect.bottom);
+    EXPECT_EQ(planned.view.GetPageCount(), auditPage);
+
+    const std::string path = PathIn("survey_audit.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), auditPage) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Audit Trail");
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Calibration O"), caption);
+    EXPECT_NE(text.find("Rear shelf", caption), std::string::npos);
 }
 
 } // namespace print_view_furnace_survey_test
