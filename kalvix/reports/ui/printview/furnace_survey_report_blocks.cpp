@@ -47,17 +47,8 @@ CString SummaryText(UINT id, const char* fallback)
 // category 2 whose first analysis is a survey.
 const CFurnaceSurveyAnalysisResults* SurveyResultsOf(const CVekfile* run)
 {
-    if (run == nullptr)
-        return nullptr;
-    for (int i = 0; i < run->GetResultsSetCount(); ++i) {
-        const CResultsSet* set = run->GetResultsSet(i);
-        if (set == nullptr || set->GetKind() != 0 || set->GetCategory() != 2 || set->GetAnalysisCount() == 0 ||
-            set->GetAnalysisType(0) != CFurnaceSurveyAnalysisResults::kType)
-            continue;
-        const CAnalysis* analysis = set->GetAnalysis(0);
-        return analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
-    }
-    return nullptr;
+    const CAnalysis* analysis = FindSurveyAnalysis(run);
+    return analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
 }
 
 // A probe's result at a set point in the run (or the overlay) that holds it.
@@ -84,6 +75,20 @@ CString SurveyDetailsCellText(const CString& text)
 }
 
 } // namespace
+
+const CAnalysis* FindSurveyAnalysis(const CVekfile* run)
+{
+    if (run == nullptr)
+        return nullptr;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i) {
+        const CResultsSet* set = run->GetResultsSet(i);
+        if (set == nullptr || set->GetKind() != 0 || set->GetCategory() != 2 || set->GetAnalysisCount() == 0 ||
+            set->GetAnalysisType(0) != CFurnaceSurveyAnalysisResults::kType)
+            continue;
+        return set->GetAnalysis(0);
+    }
+    return nullptr;
+}
 
 std::unique_ptr<CReportGrid> BuildSurveyDetailsGrid(CDC* dc, const CFurnaceSurveyDetails& details, int width,
                                                     CFont* font)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class CAnalysis;
 class CDC;
 class CFont;
 class CFurnaceSurveyAnalysisParameters;
@@ -61,3 +62,7 @@ enum ESurveySetPointSummaryColumn
 std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurveySetPointSummaryInput& input);
 // The text of a reading shared by probes: "(1-3, 5) 600.0".
 CString FormatSharedReading(const std::vector<int>& probes, int probe, const CString& value);
+
+// The furnace survey analysis of a run: the first analysis of its first
+// results set of kind 0 and category 2 that is a survey. Null: none.
+const CAnalysis* FindSurveyAnalysis(const CVekfile* run);

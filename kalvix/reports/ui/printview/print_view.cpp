@@ -27,6 +27,7 @@
 #include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "kalvix/reports/ui/printview/survey_range_report_grid.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/dc.h"
@@ -502,6 +503,9 @@ void CPrintView::PointGridsAt(CDC& dc)
     for (const auto& grid : m_surveyOffsetTables)
         if (grid)
             grid->SetDC(&dc);
+    for (const auto& grid : m_surveyRangeGrids)
+        if (grid)
+            grid->SetDC(&dc);
     for (const SSurveyOffsetHead& head : m_surveyOffsetHeads)
         if (head.details)
             head.details->SetDC(&dc);
@@ -563,6 +567,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     if (type == REPORT_FURNACE_SURVEY) {
         BuildSurveyDetailsTable(dc);
         BuildSurveySetPointGrid(dc);
+        BuildSurveyMeasureGrids(dc);
         BuildSurveyOffsetTables(dc);
     }
     LayOutF0ParameterGrids(dc);
@@ -732,6 +737,8 @@ void CPrintView::PlanPages(CDC& dc)
             page = m_pagination.Layout().firstSurveyGridPage;
             y = m_pagination.Layout().surveyGridTop - m_metrics.gap;
         }
+        // The survey measurements, then the offsets below them.
+        PlanSurveyMeasurePages(page, y);
         PlanSurveyOffsetPages(dc, page, y);
         // The audit trail below the offsets.
         if (!m_surveyOffsetSlices.empty()) {

@@ -43,6 +43,7 @@ class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
+class CSurveyRangeReportGrid;
 struct CViewDataAnalysisParameters;
 struct SGraphViewContext;
 struct SResultGrid;
@@ -327,6 +328,23 @@ public:
         bool head = false;
         int headTop = 0;
     };
+    // The survey measurements: a table of readings a set point, and each
+    // slice placed (page, table, rows and columns, rectangle; cut: a row
+    // taller than a page, clipped).
+    struct SSurveyMeasureSlice
+    {
+        int page = 0;
+        int grid = 0;
+        int startRow = 0;
+        int endRow = 0;
+        int startColumn = 0;
+        int endColumn = 0;
+        CRect rect;
+        bool cut = false;
+    };
+    int GetSurveyRangeGridCount() const { return static_cast<int>(m_surveyRangeGrids.size()); }
+    CSurveyRangeReportGrid* GetSurveyRangeGrid(int i) const;
+    const std::vector<SSurveyMeasureSlice>& GetSurveyMeasureSlices() const { return m_surveyMeasureSlices; }
     int GetSurveyOffsetTableCount() const { return static_cast<int>(m_surveyOffsetTables.size()); }
     CReportGrid* GetSurveyOffsetTable(int i) const;
     CReportGrid* GetSurveyOffsetDetails(int i) const;
@@ -596,6 +614,10 @@ private:
     void BuildSurveySetPointGrid(CDC& dc);
     void PlanSurveySetPointGrid(int& page, int& y);
     void DrawSurveySetPointPage(CDC& dc, int page);
+    void BuildSurveyMeasureGrids(CDC& dc);
+    // From y on page; both follow the section's last slice.
+    void PlanSurveyMeasurePages(int& page, int& y);
+    int DrawSurveyMeasurePage(CDC& dc, int page);
     void PlanSurveyOffsetPages(CDC& dc, int page, int y);
     int DrawSurveyOffsetPage(CDC& dc, int page);
     // The height a table's details take above its first slice (strip,
@@ -843,6 +865,9 @@ private:
     std::vector<std::unique_ptr<CReportGrid>> m_surveyOffsetTables;
     std::vector<std::unique_ptr<CReportGridPages>> m_surveyOffsetTablePages;
     std::vector<SSurveyOffsetSlice> m_surveyOffsetSlices;
+    std::vector<std::unique_ptr<CSurveyRangeReportGrid>> m_surveyRangeGrids;
+    std::vector<std::unique_ptr<CReportGridPages>> m_surveyRangeGridPages;
+    std::vector<SSurveyMeasureSlice> m_surveyMeasureSlices;
     struct SSurveyOffsetHead
     {
         std::unique_ptr<CReportGrid> details;

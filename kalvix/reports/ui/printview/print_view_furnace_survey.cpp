@@ -62,14 +62,7 @@ void CPrintView::BuildSurveySetPointGrid(CDC& dc)
     m_surveySetPointPages.clear();
     if (m_run == nullptr || m_run->GetRecipe() == nullptr)
         return;
-    for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
-        const CResultsSet* set = m_run->GetResultsSet(i);
-        if (set == nullptr || set->GetKind() != 0 || set->GetCategory() != 2 || set->GetAnalysisCount() == 0 ||
-            set->GetAnalysisType(0) != CFurnaceSurveyAnalysisResults::kType)
-            continue;
-        const CAnalysis* analysis = set->GetAnalysis(0);
-        if (analysis == nullptr)
-            return;
+    if (const CAnalysis* analysis = FindSurveyAnalysis(m_run)) {
         SSurveySetPointSummaryInput input;
         input.run = m_run;
         input.results = dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults());
@@ -84,7 +77,6 @@ void CPrintView::BuildSurveySetPointGrid(CDC& dc)
         m_surveySetPointGrid = BuildSurveySetPointSummaryGrid(&dc, input);
         if (m_surveySetPointGrid)
             m_surveySetPointGridPages = std::make_unique<CReportGridPages>(m_surveySetPointGrid.get());
-        return;
     }
 }
 
@@ -335,7 +327,8 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
     if (page == m_surveyGraphPage)
         PrintGraph(dc, m_graph, m_graphRect, page);
     DrawResultGridPage(page);
-    const int offsetsPage = DrawSurveyOffsetPage(dc, page);
+    const int measurePage = DrawSurveyMeasurePage(dc, page);
+    const int offsetsPage = std::max(measurePage, DrawSurveyOffsetPage(dc, page));
     if (m_auditTrailGrid)
         DrawAuditTrailPage(dc, page);
     const int auditPage = m_auditTrailGrid ? static_cast<int>(m_auditTrailPages.size()) : 0;

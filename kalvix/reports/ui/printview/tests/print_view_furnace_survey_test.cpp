@@ -10,6 +10,7 @@
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 #include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
 #include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/survey_range_report_grid.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -769,6 +770,153 @@ TEST_F(PrintFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
     ASSERT_NE(caption, std::string::npos) << text;
     EXPECT_LT(text.find("Calibration O"), caption);
     EXPECT_NE(text.find("Rear shelf", caption), std::string::npos);
+}
+
+// Whether each reading cell's highlight is as the set point's band says:
+// outside it, or before the window above it only; none for a probe that
+// does not take part. The row times come from the first column's text.
+void ExpectHighlightsFollowTheBand(const CSurveyRangeReportGrid& grid, CVekfile& run,
+                                   const CFurnaceSurveyAnalysisSetPoint& point, int excludedProbe)
+{
+    const double lower = point.GetSetPointTemperature().GetCelsius() + point.GetLowerTolerance().GetCelsius();
+    const double upper = point.GetSetPointTemperature().GetCelsius() + point.GetUpperTolerance().GetCelsius();
+    int highlighted = 0;
+    int plain = 0;
+    for (int r = 0; r < grid.GetSurveyRowCount(); ++r) {
+        const CMilliseconds time = grid.GetSurveyRowTime(r);
+        const bool approach = grid.HasApproachRows() && time.GetMilliseconds() < grid.GetWindowStart().GetMilliseconds();
+        const int row = CSurveyRangeReportGrid::kSurveyHeaderRows + r;
+        EXPECT_EQ(const_cast<CSurveyRangeReportGrid&>(grid).GetCell(row, 0)->kind == REPORT_CELL_TEXT_DOT, approach);
+        for (int p = 0; p < run.GetProbeCount(); ++p) {
+            double value = 0.0;
+            int sample = 0, isSample = 0;
+            ASSERT_TRUE(run.GetProbeValueAtTime(p, time, value, sample, isSample, false, true));
+            const bool outside = approach ? value > upper + 1e-4 : (value < lower - 1e-4 || value > upper + 1e-4);
+            const bool expected = outside && p != excludedProbe;
+            const bool shown =
+                (const_cast<CSurveyRangeReportGrid&>(grid).GetCell(row, p + 2)->styleFlags & REPORT_STYLE_HIGHLIGHT_A) != 0;
+            EXPECT_EQ(shown, expected) << "probe " << p << " at " << time.GetMilliseconds() << " ms, " << value;
+            (shown ? highlighted : plain) += 1;
+        }
+    }
+    EXPECT_GT(highlighted, 0);
+    EXPECT_GT(plain, 0);
+}
+
+TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBandOnesMarked)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    // The plateau: probe 1 about 205, probe 2 about 199, probe 3 about 193.
+    CFurnaceSurveyAnalysisSetPoint* plateau = parameters->GetSetPoint(0);
+    plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
+    plateau->SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
+    plateau->SetUpperTolerance(CDegreesC(4.0, kUnitCelsius));
+    plateau->SetStartTime(CMilliseconds(300000));
+    plateau->SetEndTime(CMilliseconds(380000));
+    plateau->SetApproachStart(CMilliseconds(250000));
+    CFurnaceSurveyAnalysisSetPoint* high = parameters->GetSetPoint(1);
+    high->SetLowerTolerance(CDegreesC(-5.0, kUnitCelsius));
+    high->SetUpperTolerance(CDegreesC(10.0, kUnitCelsius));
+    high->SetStartTime(CMilliseconds(20000));
+    high->SetEndTime(CMilliseconds(590000));
+
+    {
+        options.GetPrintOptions().ItemsToInclude = 0;
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetSurveyRangeGridCount(), 0) << "only when the report asks for them";
+    }
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    const int excluded = 3;
+    run->GetProbeResult(excluded)->SetProbeFlags(run->GetProbeResult(excluded)->GetProbeFlags() | 1);
+    for (int approach : {0, 1}) {
+        SCOPED_TRACE(approach ? "from the approach start" : "the window only");
+        parameters->m_nShowApproachStart = approach;
+        SPlannedJob planned(job, true, true);
+        ASSERT_EQ(planned.view.GetSurveyRangeGridCount(), 2);
+        CSurveyRangeReportGrid& grid = *planned.view.GetSurveyRangeGrid(0);
+        ASSERT_EQ(grid.GetSurveyRowCount(), approach ? 131 : 81) << "a row a second over the window";
+        EXPECT_EQ(grid.GetSurveyRowTime(0).GetMilliseconds(), approach ? 250000 : 300000);
+        ExpectHighlightsFollowTheBand(grid, *run, *plateau, excluded);
+        EXPECT_EQ(grid.IsRowVisible(CSurveyRangeReportGrid::kStatusRow) != 0, approach != 0)
+            << "the status row with approaches, when asked for or when the set point failed";
+        const std::string title = grid.GetCell(0, 0)->text.GetString();
+        EXPECT_EQ(title.rfind("Set point 1:", 0), 0u) << title;
+        EXPECT_NE(title.find(std::string("Tolerance ") + "\xB0" + units.FormatTemperatureDifference(4.0)),
+                  std::string::npos)
+            << title;
+        const std::string second = planned.view.GetSurveyRangeGrid(1)->GetCell(0, 0)->text.GetString();
+        EXPECT_NE(second.find(units.FormatTemperatureDifference(-5.0, false, true) + "/" +
+                              units.FormatTemperatureDifference(10.0, false, true)),
+                  std::string::npos)
+            << second;
+    }
+
+    // The long window runs down the pages, every row once, the headings
+    // again on each page; the section follows the result tables.
+    SPlannedJob planned(job, true, true);
+    const auto& slices = planned.view.GetSurveyMeasureSlices();
+    int next = 0;
+    int grid = 0;
+    for (const CPrintView::SSurveyMeasureSlice& slice : slices) {
+        if (slice.grid != grid) {
+            EXPECT_EQ(next, planned.view.GetSurveyRangeGrid(grid)->GetRowCount());
+            grid = slice.grid;
+            next = 0;
+        }
+        EXPECT_EQ(slice.startRow, next);
+        EXPECT_FALSE(slice.cut);
+        EXPECT_EQ(slice.startColumn, 0) << "six probes fit across";
+        EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+        next = slice.endRow + 1;
+    }
+    EXPECT_EQ(grid, 1);
+    EXPECT_EQ(next, planned.view.GetSurveyRangeGrid(1)->GetRowCount());
+    EXPECT_GT(slices.back().page, slices.front().page + 1);
+    EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
+    for (int page = 2; page <= planned.view.GetPageCount(); ++page)
+        planned.Print(page);
+
+    const std::string path = PathIn("survey_measurements.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), slices.back().page) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Survey Measurements");
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
+    EXPECT_NE(text.find(units.FormatTime(589000), caption), std::string::npos) << "the last row is printed";
+}
+
+TEST_F(PrintFixture, ASurveyTableOfFewColumnsTakesTheShortTitle)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    parameters->GetSetPoint(0)->SetStartTime(CMilliseconds(300000));
+    parameters->GetSetPoint(0)->SetEndTime(CMilliseconds(310000));
+    const struct
+    {
+        int enabled;
+        bool shortTitle;
+    } cases[] = {{4, false}, {3, true}};
+    for (const auto& c : cases) {
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            run->GetProbeResult(p)->SetEnabled(p < c.enabled ? 1 : 0);
+        SPlannedJob planned(job);
+        ASSERT_GE(planned.view.GetSurveyRangeGridCount(), 1);
+        const std::string title = planned.view.GetSurveyRangeGrid(0)->GetCell(0, 0)->text.GetString();
+        EXPECT_EQ(title.rfind("Set Point 1 (", 0) == 0, c.shortTitle) << c.enabled << ": " << title;
+    }
 }
 
 } // namespace print_view_furnace_survey_test
