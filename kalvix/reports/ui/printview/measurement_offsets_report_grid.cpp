@@ -85,17 +85,28 @@ double RoundedMeanOffset(const CUnitsFormatter& units, double celsius)
     return RoundHalfEven(celsius * scale, 2) / scale;
 }
 
-// The run's probes that the set corrects, as ranges ("1-3, 5").
-CString CoveredProbesText(const CMeasurementCorrectionProbes& set, const CVekfile* run)
+// The run's probes that the sets first to last correct, as ranges
+// ("1-3, 5"); without a run the sets' own lists.
+CString CoveredProbesText(const CMeasurementCorrection& correction, int first, int last, const CVekfile* run)
 {
-    if (run == nullptr)
-        return set.GetProbeListText(false, true);
     std::vector<int> probes;
-    for (int i = 0; i < run->GetProbeCount(); ++i) {
-        const int number = run->GetProbeNumber(i);
-        if (number > 0 && set.ContainsProbe(static_cast<unsigned>(number)))
-            probes.push_back(number);
+    for (int k = first; k <= last; ++k) {
+        const CMeasurementCorrectionProbes* set = correction.GetCorrectionProbes(k);
+        if (set == nullptr)
+            continue;
+        if (run == nullptr) {
+            for (int i = 0; i < set->GetProbeCount(); ++i)
+                probes.push_back(static_cast<int>(set->GetProbe(i)));
+            continue;
+        }
+        for (int i = 0; i < run->GetProbeCount(); ++i) {
+            const int number = run->GetProbeNumber(i);
+            if (number > 0 && set->ContainsProbe(static_cast<unsigned>(number)))
+                probes.push_back(number);
+        }
     }
+    if (run == nullptr && first == last && correction.GetCorrectionProbes(first) != nullptr)
+        return correction.GetCorrectionProbes(first)->GetProbeListText(false, true);
     return FormatProbeRanges(std::move(probes));
 }
 
@@ -279,7 +290,7 @@ std::unique_ptr<CReportGrid> BuildProbeSetDetailsGrid(CDC* dc, const SProbeSetDe
     // A correction read from several files lists its probes without the run.
     const CVekfile* run = correction.GetSourceNameCount() > 0 ? nullptr : input.run;
     add(probeKind ? kDetailsProbeLabel : kDetailsProbesLabel, probeKind ? "Probe" : "Probes",
-        CoveredProbesText(*set, run));
+        CoveredProbesText(correction, input.set, std::max(input.set, input.lastSet), run));
     const CMilliseconds& total = probeKind ? set->m_usageTime : correction.m_usageTime;
     const int count = probeKind ? set->m_nUseCount : correction.m_nUseCount;
     const COleDateTime& firstUse = probeKind ? set->m_firstUseDate : correction.m_firstUseDate;

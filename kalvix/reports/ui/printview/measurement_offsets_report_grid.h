@@ -34,6 +34,8 @@ struct SProbeSetDetailsInput
 {
     const CMeasurementCorrection* correction = nullptr;
     int set = 0;
+    // The last set whose probes are listed (a group of sets; -1: set only).
+    int lastSet = -1;
     // 0 logger offsets, 1 probe corrections.
     int kind = 0;
     // The run whose probes the set covers; none: every probe of the set.

@@ -509,6 +509,12 @@ void CPrintView::PointGridsAt(CDC& dc)
     for (const SSurveyOffsetHead& head : m_surveyOffsetHeads)
         if (head.details)
             head.details->SetDC(&dc);
+    for (const SSurveyOffsetHead& head : m_surveyFactorHeads)
+        if (head.details)
+            head.details->SetDC(&dc);
+    for (const SSurveyFactorTable& table : m_surveyFactorTables)
+        if (table.grid)
+            table.grid->SetDC(&dc);
 }
 
 void CPrintView::PreparePagination(CDC& dc)
@@ -569,6 +575,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         BuildSurveySetPointGrid(dc);
         BuildSurveyMeasureGrids(dc);
         BuildSurveyOffsetTables(dc);
+        BuildSurveyFactorTables(dc);
     }
     LayOutF0ParameterGrids(dc);
     BuildF0DataGrids(dc);
@@ -740,11 +747,12 @@ void CPrintView::PlanPages(CDC& dc)
         // The survey measurements, then the offsets below them.
         PlanSurveyMeasurePages(page, y);
         PlanSurveyOffsetPages(dc, page, y);
-        // The audit trail below the offsets.
+        // The correction factors and the audit trail below the offsets.
         if (!m_surveyOffsetSlices.empty()) {
             page = m_surveyOffsetSlices.back().page;
             y = m_surveyOffsetSlices.back().rect.bottom;
         }
+        PlanSurveyFactorPages(dc, page, y);
         PlanAuditTrail(std::max(1, page), y);
         break;
     }

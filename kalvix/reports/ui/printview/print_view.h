@@ -345,6 +345,18 @@ public:
     int GetSurveyRangeGridCount() const { return static_cast<int>(m_surveyRangeGrids.size()); }
     CSurveyRangeReportGrid* GetSurveyRangeGrid(int i) const;
     const std::vector<SSurveyMeasureSlice>& GetSurveyMeasureSlices() const { return m_surveyMeasureSlices; }
+    // The probe correction factors: a reading and a correction table a
+    // group of probe sets (tables 2g and 2g + 1), each slice a band of rows
+    // and columns; a group's details head its reading table.
+    struct SSurveyFactorSlice : SSurveyMeasureSlice
+    {
+        bool head = false;
+        int headTop = 0;
+    };
+    int GetSurveyFactorTableCount() const { return static_cast<int>(m_surveyFactorTables.size()); }
+    CReportGrid* GetSurveyFactorTable(int i) const;
+    CReportGrid* GetSurveyFactorDetails(int group) const;
+    const std::vector<SSurveyFactorSlice>& GetSurveyFactorSlices() const { return m_surveyFactorSlices; }
     int GetSurveyOffsetTableCount() const { return static_cast<int>(m_surveyOffsetTables.size()); }
     CReportGrid* GetSurveyOffsetTable(int i) const;
     CReportGrid* GetSurveyOffsetDetails(int i) const;
@@ -620,11 +632,16 @@ private:
     int DrawSurveyMeasurePage(CDC& dc, int page);
     void PlanSurveyOffsetPages(CDC& dc, int page, int y);
     int DrawSurveyOffsetPage(CDC& dc, int page);
+    struct SSurveyOffsetHead;
     // The height a table's details take above its first slice (strip,
     // details list or caption, the line under them); 0 without details.
-    int MeasureSurveyOffsetHead(CDC& dc, int table, int top);
-    void DrawSurveyOffsetHead(CDC& dc, const SSurveyOffsetSlice& slice);
-    void DrawSurveyOffsetBand(CDC& dc, int top, int bottom);
+    int MeasureCorrectionHead(CDC& dc, const SSurveyOffsetHead* head, int top);
+    void DrawCorrectionHead(CDC& dc, const SSurveyOffsetHead* head, int headTop, int tableTop);
+    // The probe correction factors (print_view_survey_factors.cpp).
+    void BuildSurveyFactorTables(CDC& dc);
+    void PlanSurveyFactorPages(CDC& dc, int& page, int& y);
+    int DrawSurveyFactorPage(CDC& dc, int page);
+    void DrawSurveyOffsetBand(CDC& dc, int top, int bottom, UINT caption);
     int GetSurveyTitleBandHeight() const;
     void DrawSurveyPictureBand(CDC& dc, int top, int bottom, UINT caption, bool middleRule);
     void DrawSurveyPictureCell(CDC& dc, const CRect& cell, const CBitmap* picture);
@@ -876,6 +893,16 @@ private:
         int badge = 0;
     };
     std::vector<SSurveyOffsetHead> m_surveyOffsetHeads;
+    struct SSurveyFactorTable
+    {
+        std::unique_ptr<CReportGrid> grid;
+        std::unique_ptr<CReportGridPages> pages;
+        int group = 0;
+        bool readings = true;
+    };
+    std::vector<SSurveyFactorTable> m_surveyFactorTables;
+    std::vector<SSurveyOffsetHead> m_surveyFactorHeads;
+    std::vector<SSurveyFactorSlice> m_surveyFactorSlices;
     bool m_printAborted = false;
     bool m_cutShort = false;
     bool m_prepared = false;

@@ -328,7 +328,7 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
         PrintGraph(dc, m_graph, m_graphRect, page);
     DrawResultGridPage(page);
     const int measurePage = DrawSurveyMeasurePage(dc, page);
-    const int offsetsPage = std::max(measurePage, DrawSurveyOffsetPage(dc, page));
+    const int offsetsPage = std::max({measurePage, DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page)});
     if (m_auditTrailGrid)
         DrawAuditTrailPage(dc, page);
     const int auditPage = m_auditTrailGrid ? static_cast<int>(m_auditTrailPages.size()) : 0;

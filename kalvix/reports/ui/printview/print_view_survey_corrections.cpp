@@ -126,13 +126,11 @@ void CPrintView::BuildSurveyOffsetTables(CDC& dc)
     }
 }
 
-int CPrintView::MeasureSurveyOffsetHead(CDC& dc, int table, int top)
+int CPrintView::MeasureCorrectionHead(CDC& dc, const SSurveyOffsetHead* entry, int top)
 {
-    if (table < 0 || table >= static_cast<int>(m_surveyOffsetHeads.size()))
+    if (entry == nullptr || !entry->pages)
         return 0;
-    const SSurveyOffsetHead& head = m_surveyOffsetHeads[static_cast<std::size_t>(table)];
-    if (!head.pages)
-        return 0;
+    const SSurveyOffsetHead& head = *entry;
     const int gap = m_metrics.gap;
     const int strip = m_metrics.lineHeight / 2;
     const int middle = m_contentRect.left + m_contentRect.Width() / 2;
@@ -171,7 +169,10 @@ void CPrintView::PlanSurveyOffsetPages(CDC& dc, int page, int y)
     for (int guard = 0; table < tables && guard < kSurveyOffsetsPlanLimit; ++guard) {
         CReportGridPages& pages = *m_surveyOffsetTablePages[static_cast<std::size_t>(table)];
         const int headTop = y + (entryOnPage ? 0 : band) + gap;
-        const int headHeight = row == 0 ? MeasureSurveyOffsetHead(dc, table, headTop) : 0;
+        const SSurveyOffsetHead* head =
+            table < static_cast<int>(m_surveyOffsetHeads.size()) ? &m_surveyOffsetHeads[static_cast<std::size_t>(table)]
+                                                                 : nullptr;
+        const int headHeight = row == 0 ? MeasureCorrectionHead(dc, head, headTop) : 0;
         const int top = headTop + headHeight;
         CRect area(m_contentRect.left + gap, top, m_contentRect.right - gap, m_contentRect.bottom - 2 * gap);
         const int last = pages.GetLastVisibleRow();
@@ -217,7 +218,7 @@ void CPrintView::PlanSurveyOffsetPages(CDC& dc, int page, int y)
         m_pageCount = std::max(m_pageCount, m_surveyOffsetSlices.back().page);
 }
 
-void CPrintView::DrawSurveyOffsetBand(CDC& dc, int top, int bottom)
+void CPrintView::DrawSurveyOffsetBand(CDC& dc, int top, int bottom, UINT captionText)
 {
     const int left = m_contentRect.left;
     const int right = m_contentRect.right;
@@ -231,34 +232,32 @@ void CPrintView::DrawSurveyOffsetBand(CDC& dc, int top, int bottom)
                      LoadReportText(kSurveyOffsetsInterpolationNote), m_smallFont.get(), kSurveyOffsetsCaptionFormat);
         caption.top = top + static_cast<int>(kSurveyOffsetsCaptionShare * band);
     }
-    DrawTextCell(dc, caption, LoadReportText(kSurveyOffsetsCaption), m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
+    DrawTextCell(dc, caption, LoadReportText(captionText), m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
     DrawRule(dc, left, top, right, top);
     DrawRule(dc, left, bottom, right, bottom);
 }
 
-void CPrintView::DrawSurveyOffsetHead(CDC& dc, const SSurveyOffsetSlice& slice)
+void CPrintView::DrawCorrectionHead(CDC& dc, const SSurveyOffsetHead* entry, int headTop, int tableTop)
 {
-    if (slice.table < 0 || slice.table >= static_cast<int>(m_surveyOffsetHeads.size()))
+    if (entry == nullptr || !entry->pages)
         return;
-    const SSurveyOffsetHead& head = m_surveyOffsetHeads[static_cast<std::size_t>(slice.table)];
-    if (!head.pages)
-        return;
+    const SSurveyOffsetHead& head = *entry;
     const int gap = m_metrics.gap;
     const int left = m_contentRect.left;
     const int right = m_contentRect.right;
     const int middle = left + m_contentRect.Width() / 2;
-    const int stripBottom = slice.headTop + m_metrics.lineHeight / 2;
+    const int stripBottom = headTop + m_metrics.lineHeight / 2;
     if (head.badge > 0) {
         const CLoggerColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetLoggerColors() : nullptr;
         const COLORREF colour = colours != nullptr ? colours->GetLoggerColour(head.badge - 1) : RGB(255, 255, 255);
         CFont* previous = m_textFont ? dc.SelectObject(m_textFont.get()) : nullptr;
-        DrawNumberSwatch(&dc, CRect(left, slice.headTop, middle, stripBottom), FALSE, colour, head.badge);
+        DrawNumberSwatch(&dc, CRect(left, headTop, middle, stripBottom), FALSE, colour, head.badge);
         if (previous != nullptr)
             dc.SelectObject(previous);
     }
-    DrawTextCell(dc, CRect(left, slice.headTop, middle, stripBottom), LoadReportText(kSurveyOffsetsDetailsHeading),
+    DrawTextCell(dc, CRect(left, headTop, middle, stripBottom), LoadReportText(kSurveyOffsetsDetailsHeading),
                  m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
-    DrawTextCell(dc, CRect(middle, slice.headTop, right, stripBottom), LoadReportText(kSurveyOffsetsNotesHeading),
+    DrawTextCell(dc, CRect(middle, headTop, right, stripBottom), LoadReportText(kSurveyOffsetsNotesHeading),
                  m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
     // The details centred in the left half, the caption wrapped in the right.
     const CRect half(left + 2 * gap, stripBottom, middle, m_contentRect.bottom);
@@ -273,12 +272,12 @@ void CPrintView::DrawSurveyOffsetHead(CDC& dc, const SSurveyOffsetSlice& slice)
     details.rect = fit.rect;
     head.pages->PrintSlice(details);
     // The strip's lines over the cells' white.
-    DrawRule(dc, left, slice.headTop, right, slice.headTop);
+    DrawRule(dc, left, headTop, right, headTop);
     DrawRule(dc, left, stripBottom, right, stripBottom);
     int bottom = fit.rect.bottom;
     if (!head.caption.IsEmpty()) {
         const int inset = m_metrics.thinPen;
-        CRect box(middle + gap, stripBottom, right - gap, slice.rect.top - gap);
+        CRect box(middle + gap, stripBottom, right - gap, tableTop - gap);
         box.DeflateRect(inset, inset);
         CRect measure = box;
         CFont* previous = m_textFont ? dc.SelectObject(m_textFont.get()) : nullptr;
@@ -293,7 +292,7 @@ void CPrintView::DrawSurveyOffsetHead(CDC& dc, const SSurveyOffsetSlice& slice)
         measure.bottom = std::min(measure.bottom, box.bottom);
         bottom = std::max(bottom, measure.bottom);
     }
-    const int line = std::min(bottom + gap, static_cast<int>(slice.rect.top) - gap / 2);
+    const int line = std::min(bottom + gap, static_cast<int>(tableTop) - gap / 2);
     DrawRule(dc, left, line, right, line);
 }
 
@@ -305,11 +304,12 @@ int CPrintView::DrawSurveyOffsetPage(CDC& dc, int page)
             continue;
         if (first) {
             const int bottom = (slice.head ? slice.headTop : static_cast<int>(slice.rect.top)) - m_metrics.gap;
-            DrawSurveyOffsetBand(dc, bottom - GetSurveyTitleBandHeight(), bottom);
+            DrawSurveyOffsetBand(dc, bottom - GetSurveyTitleBandHeight(), bottom, kSurveyOffsetsCaption);
             first = false;
         }
-        if (slice.head)
-            DrawSurveyOffsetHead(dc, slice);
+        if (slice.head && slice.table < static_cast<int>(m_surveyOffsetHeads.size()))
+            DrawCorrectionHead(dc, &m_surveyOffsetHeads[static_cast<std::size_t>(slice.table)], slice.headTop,
+                               slice.rect.top);
         PrintRowsSlice(dc, *m_surveyOffsetTablePages[static_cast<std::size_t>(slice.table)], slice.startRow,
                        slice.endRow, slice.rect, slice.cut);
     }

@@ -113,6 +113,8 @@ struct SPlannedJob
         for (CReportGrid* grid : {view.GetSurveyDetailsGrid(), view.GetSurveySetPointGrid()})
             if (grid != nullptr)
                 EXPECT_EQ(grid->GetDC(), &dc);
+        for (int i = 0; i < view.GetSurveyFactorTableCount(); ++i)
+            EXPECT_EQ(view.GetSurveyFactorTable(i)->GetDC(), &dc) << "correction factor table " << i;
         for (int i = 0; i < view.GetSurveyOffsetTableCount(); ++i) {
             EXPECT_EQ(view.GetSurveyOffsetTable(i)->GetDC(), &dc) << "offsets table " << i;
             if (CReportGrid* details = view.GetSurveyOffsetDetails(i))

@@ -919,4 +919,118 @@ TEST_F(PrintFixture, ASurveyTableOfFewColumnsTakesTheShortTitle)
     }
 }
 
+CMeasurementCorrectionProbes FactorSet(unsigned probe, const char* description, int source, int points)
+{
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(probe);
+    set.m_strGroupText = description;
+    set.m_nSourceIndex = source;
+    for (int l = 0; l < points; ++l)
+        set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0 * (l + 1), 100.0 * (l + 1) - 0.5 - 0.25 * probe,
+                                                       CMeasurementCorrectionSetPoint::kNotSet));
+    return set;
+}
+
+TEST_F(PrintFixture, CorrectionFactorsPrintAReadingAndACorrectionTableAGroup)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* correction = new CMeasurementCorrection;
+    // Groups: a description's first letter starts one, an empty
+    // description joins the one before, another source file starts one.
+    for (const CMeasurementCorrectionProbes& set :
+         {FactorSet(1, "Alpha spool", -1, 3), FactorSet(2, "", -1, 3), FactorSet(3, " beta", -1, 3),
+          FactorSet(4, "Bravo", -1, 3), FactorSet(5, "Bravo", 0, 3), FactorSet(6, "Charlie", 0, 0)})
+        correction->AddCorrectionProbes(&set);
+    run->SetLoggerMeasurementCorrection(correction, false);
+    {
+        SPlannedJob planned(job, true, true);
+        ASSERT_EQ(planned.view.GetSurveyFactorTableCount(), 6) << "three groups; one without set points is left out";
+        const struct
+        {
+            int table;
+            std::vector<std::string> probes;
+        } expected[] = {{0, {"1", "2"}}, {2, {"3", "4"}}, {4, {"5"}}};
+        for (const auto& e : expected) {
+            CReportGrid* readings = planned.view.GetSurveyFactorTable(e.table);
+            CReportGrid* offsets = planned.view.GetSurveyFactorTable(e.table + 1);
+            ASSERT_EQ(readings->GetColumnCount(), static_cast<int>(e.probes.size()) + 1);
+            ASSERT_EQ(readings->GetRowCount(), 5);
+            for (std::size_t k = 0; k < e.probes.size(); ++k) {
+                const int column = static_cast<int>(k) + 1;
+                EXPECT_EQ(CellText(readings, 1, column), e.probes[k]);
+                const unsigned probe = static_cast<unsigned>(std::stoi(e.probes[k]));
+                EXPECT_EQ(CellText(readings, 3, column), units.FormatTemperature(200.0 - 0.5 - 0.25 * probe));
+                EXPECT_EQ(CellText(offsets, 3, column), units.FormatTemperatureDifference(0.5 + 0.25 * probe));
+            }
+            EXPECT_EQ(CellText(readings, 4, 0), units.FormatTemperature(300.0));
+            for (int c = 0; c < readings->GetColumnCount(); ++c)
+                EXPECT_EQ(readings->GetColumnWidth(c), offsets->GetColumnWidth(c)) << "table " << e.table << " column " << c;
+        }
+        EXPECT_EQ(ValueOf(DetailRows(planned.view.GetSurveyFactorDetails(0)), "Probe:"), "1-2");
+
+        // In print order, each reading table headed by its group's details.
+        int next = 0;
+        for (const CPrintView::SSurveyFactorSlice& slice : planned.view.GetSurveyFactorSlices()) {
+            EXPECT_EQ(slice.grid, next);
+            EXPECT_EQ(slice.head, slice.grid % 2 == 0);
+            EXPECT_FALSE(slice.cut);
+            ++next;
+        }
+        EXPECT_EQ(next, 6);
+    }
+
+    // A group wider than the page: bands of its columns, each down all its
+    // rows, every column once.
+    auto* wide = new CMeasurementCorrection;
+    for (int k = 0; k < 70; ++k) {
+        const CMeasurementCorrectionProbes set = FactorSet(static_cast<unsigned>(k % 6 + 1), "", -1, 4);
+        wide->AddCorrectionProbes(&set);
+    }
+    run->SetLoggerMeasurementCorrection(wide, false);
+    SPlannedJob planned(job, true, true);
+    ASSERT_EQ(planned.view.GetSurveyFactorTableCount(), 2);
+    int bands = 0;
+    for (int table : {0, 1}) {
+        int nextColumn = 1;
+        int nextRow = 0;
+        int bandStart = 0;
+        for (const CPrintView::SSurveyFactorSlice& slice : planned.view.GetSurveyFactorSlices()) {
+            if (slice.grid != table)
+                continue;
+            // A band goes down its rows, over pages when it must, before
+            // the next band starts.
+            EXPECT_EQ(slice.startRow, nextRow);
+            if (slice.startRow == 0) {
+                EXPECT_EQ(std::max(1, slice.startColumn), nextColumn);
+                bandStart = slice.startColumn;
+                ++bands;
+            } else {
+                EXPECT_EQ(slice.startColumn, bandStart);
+            }
+            EXPECT_LE(slice.rect.right, planned.view.GetContentRect().right);
+            EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+            nextRow = slice.endRow >= 5 ? 0 : slice.endRow + 1;
+            if (slice.endRow >= 5)
+                nextColumn = slice.endColumn + 1;
+        }
+        EXPECT_EQ(nextRow, 0);
+        EXPECT_EQ(nextColumn, 71);
+    }
+    EXPECT_GT(bands, 2) << "too wide for one band";
+    for (int page = 2; page <= planned.view.GetPageCount(); ++page)
+        planned.Print(page);
+
+    const std::string path = PathIn("survey_factors.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), planned.view.GetPageCount()) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Probe Correction Factors");
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
+}
+
 } // namespace print_view_furnace_survey_test
