@@ -116,6 +116,20 @@ SReportFacts CPrintView::CollectFacts() const
         while (m_run->GetCalCertInfo(f.runCertificates) != nullptr)
             ++f.runCertificates;
         f.furnaceSurveyReady = HasSurveyProbes(m_run);
+        // The runs whose offsets (kind 0) and correction factors (kind 1)
+        // the corrections section prints: the run and, of a survey of
+        // several loggers, its loggers' runs.
+        auto countCorrections = [this](int kind) {
+            int n = m_run->GetCorrection(kind) != nullptr ? 1 : 0;
+            if (m_run->IsMultiLoggerRun())
+                for (int i = 0; i < m_run->GetOverlayCount(); ++i)
+                    if (const CVekfile* overlay = m_run->GetOverlay(i);
+                        overlay != nullptr && overlay->IsMultiLoggerRun() && overlay->GetCorrection(kind) != nullptr)
+                        ++n;
+            return n;
+        };
+        f.coCount = countCorrections(0);
+        f.lmoCount = countCorrections(1);
         if (const COvenPassFailParameters* limits = m_run->m_pLoggerPassFailParameters)
             f.hasPassFailLimits = limits->m_bValueTest != 0 || limits->m_bLevelTest != 0 || limits->m_bPeakTest != 0;
     }
@@ -574,6 +588,8 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         BuildSurveyDetailsTable(dc);
         BuildSurveySetPointGrid(dc);
         BuildSurveyMeasureGrids(dc);
+    }
+    if (type == REPORT_FURNACE_SURVEY || type == REPORT_STANDARD) {
         BuildSurveyOffsetTables(dc);
         BuildSurveyFactorTables(dc);
     }
@@ -795,6 +811,14 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     }
     PlanGridSlices(m_alarmLimitsGridPages.get(), m_alarmLimitsPages, firstPage, y);
     PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
+    if (!m_surveyOffsetTables.empty() || !m_surveyFactorTables.empty()) {
+        PlanSurveyOffsetPages(dc, firstPage, y);
+        if (!m_surveyOffsetSlices.empty()) {
+            firstPage = m_surveyOffsetSlices.back().page;
+            y = m_surveyOffsetSlices.back().rect.bottom;
+        }
+        PlanSurveyFactorPages(dc, firstPage, y);
+    }
     PlanAuditTrail(firstPage, y);
     // The analysis pane's bake chart gets a page of its own after everything
     // else; the bake chart table starts on a page of its own after that.
@@ -944,7 +968,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawPageHeader(dc);
 
     switch (type) {
-    case REPORT_STANDARD:
+    case REPORT_STANDARD: {
         if (m_report.pictures.planned && page >= 2 && page <= m_report.pictures.lastPage) {
             m_probeMapRect = GetProbePictureCell();
             if (page == 2) {
@@ -963,14 +987,23 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             DrawAlarmsPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone)
             DrawLimitTablesPage(dc, page);
-        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone)
+        // The corrections after the limit tables; each page draws what
+        // the plan put on it, the section done on its last page.
+        bool correctionsDone = true;
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone) {
+            const int last = std::max(DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page));
+            correctionsDone = page >= last;
+        }
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone)
             DrawAuditTrailPage(dc, page);
-        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone)
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
+            m_auditTrailDone)
             m_bakeChartDone = DrawBakeChartPage(dc, page);
-        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone &&
-            m_bakeChartDone)
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
+            m_auditTrailDone && m_bakeChartDone)
             m_reportComplete = true;
         break;
+    }
     case REPORT_AUDIT_TRAIL:
         DrawAuditTrailPage(dc, page);
         if (m_auditTrailDone)

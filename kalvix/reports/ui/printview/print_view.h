@@ -622,6 +622,11 @@ private:
     void PlanSurveyGraph(int& page, int& y, bool productOnNewPage);
     void DrawFurnaceSurveyPage(CDC& dc, int page);
     // Its offsets section (print_view_survey_corrections.cpp).
+    // The calibration offsets and correction factors: a section of the
+    // furnace survey report and, when asked for, of the standard report.
+    bool IsCorrectionSectionWanted() const;
+    int GetCorrectionBandHeight() const;
+    int GetCorrectionPageTop() const;
     void BuildSurveyOffsetTables(CDC& dc);
     void BuildSurveySetPointGrid(CDC& dc);
     void PlanSurveySetPointGrid(int& page, int& y);

@@ -1,7 +1,9 @@
 // The furnace survey report's logger measurement offsets: a table for every
 // probe set of the measurement corrections of the run and of its loggers'
 // runs that covers a probe of that run, after the result tables, under a
-// caption band on every page they reach. Above a table's first slice: a
+// caption band on every page they reach (in a standard report, after the
+// alarm and limit tables, when it asks for the corrections). Above a
+// table's first slice: a
 // strip with the logger's badge, the set's details in the left half and its
 // caption in the right.
 #include "kalvix/reports/ui/printview/print_view.h"
@@ -58,6 +60,23 @@ CReportGrid* CPrintView::GetSurveyOffsetTable(int i) const
                                                                          : nullptr;
 }
 
+bool CPrintView::IsCorrectionSectionWanted() const
+{
+    return (m_report.reportType == REPORT_FURNACE_SURVEY && (m_report.items & ITEM_SURVEY_CORRECTIONS)) ||
+           (m_report.reportType == REPORT_STANDARD && (m_report.items & ITEM_CORRECTIONS));
+}
+
+int CPrintView::GetCorrectionBandHeight() const
+{
+    return m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTitleBandHeight() : m_metrics.lineHeight / 2;
+}
+
+int CPrintView::GetCorrectionPageTop() const
+{
+    return m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTop()
+                                                        : m_contentRect.top + m_metrics.lineHeight + m_metrics.gap;
+}
+
 CReportGrid* CPrintView::GetSurveyOffsetDetails(int i) const
 {
     return i >= 0 && i < static_cast<int>(m_surveyOffsetHeads.size())
@@ -77,7 +96,7 @@ void CPrintView::BuildSurveyOffsetTables(CDC& dc)
     m_surveyOffsetTables.clear();
     m_surveyOffsetSlices.clear();
     m_surveyOffsetHeads.clear();
-    if (m_run == nullptr || m_options == nullptr || (m_report.items & ITEM_SURVEY_CORRECTIONS) == 0)
+    if (m_run == nullptr || m_options == nullptr || !IsCorrectionSectionWanted())
         return;
     // Each run with the badge of its logger.
     const bool multiLogger = m_run->IsMultiLoggerRun();
@@ -158,7 +177,7 @@ void CPrintView::PlanSurveyOffsetPages(CDC& dc, int page, int y)
     if (tables == 0)
         return;
     const int gap = m_metrics.gap;
-    const int band = GetSurveyTitleBandHeight();
+    const int band = GetCorrectionBandHeight();
     int table = 0;
     int row = 0;
     // The section's first page holds the blocks before it; a page of its
@@ -195,7 +214,7 @@ void CPrintView::PlanSurveyOffsetPages(CDC& dc, int page, int y)
                 }
             }
             ++page;
-            y = GetSurveyTop();
+            y = GetCorrectionPageTop();
             ownPage = true;
             entryOnPage = false;
             continue;
@@ -209,7 +228,7 @@ void CPrintView::PlanSurveyOffsetPages(CDC& dc, int page, int y)
         } else {
             row = fit.endRow + 1;
             ++page;
-            y = GetSurveyTop();
+            y = GetCorrectionPageTop();
             ownPage = true;
             entryOnPage = false;
         }
@@ -224,7 +243,8 @@ void CPrintView::DrawSurveyOffsetBand(CDC& dc, int top, int bottom, UINT caption
     const int right = m_contentRect.right;
     const int band = bottom - top;
     CRect caption(left, top, right, bottom);
-    if (m_globalOptions != nullptr && m_globalOptions->GetShowTUSLinearInterpolationText() != 0) {
+    if (m_report.reportType == REPORT_FURNACE_SURVEY && m_globalOptions != nullptr &&
+        m_globalOptions->GetShowTUSLinearInterpolationText() != 0) {
         // The note on how readings between set points are corrected, over
         // the caption.
         const int noteBottom = bottom - static_cast<int>(kSurveyOffsetsNoteShare * band) - 1;
@@ -304,7 +324,7 @@ int CPrintView::DrawSurveyOffsetPage(CDC& dc, int page)
             continue;
         if (first) {
             const int bottom = (slice.head ? slice.headTop : static_cast<int>(slice.rect.top)) - m_metrics.gap;
-            DrawSurveyOffsetBand(dc, bottom - GetSurveyTitleBandHeight(), bottom, kSurveyOffsetsCaption);
+            DrawSurveyOffsetBand(dc, bottom - GetCorrectionBandHeight(), bottom, kSurveyOffsetsCaption);
             first = false;
         }
         if (slice.head && slice.table < static_cast<int>(m_surveyOffsetHeads.size()))

@@ -160,7 +160,7 @@ void CPrintView::BuildSurveyFactorTables(CDC& dc)
     m_surveyFactorSlices.clear();
     m_surveyFactorTables.clear();
     m_surveyFactorHeads.clear();
-    if (m_run == nullptr || m_options == nullptr || m_units == nullptr || (m_report.items & ITEM_SURVEY_CORRECTIONS) == 0)
+    if (m_run == nullptr || m_options == nullptr || m_units == nullptr || !IsCorrectionSectionWanted())
         return;
     const bool multiLogger = m_run->IsMultiLoggerRun();
     std::vector<std::pair<CVekfile*, int>> sources{{m_run, multiLogger ? 1 : 0}};
@@ -228,7 +228,7 @@ void CPrintView::PlanSurveyFactorPages(CDC& dc, int& page, int& y)
     if (tables == 0)
         return;
     const int gap = m_metrics.gap;
-    const int band = GetSurveyTitleBandHeight();
+    const int band = GetCorrectionBandHeight();
     int table = 0;
     int row = 0;
     int column = 0;
@@ -265,7 +265,7 @@ void CPrintView::PlanSurveyFactorPages(CDC& dc, int& page, int& y)
         }
         if (!accepted) {
             ++page;
-            y = GetSurveyTop();
+            y = GetCorrectionPageTop();
             ownPage = true;
             entryOnPage = false;
             continue;
@@ -296,7 +296,7 @@ void CPrintView::PlanSurveyFactorPages(CDC& dc, int& page, int& y)
         } else {
             row = slice.endRow + 1;
             ++page;
-            y = GetSurveyTop();
+            y = GetCorrectionPageTop();
             ownPage = true;
             entryOnPage = false;
         }
@@ -323,7 +323,7 @@ int CPrintView::DrawSurveyFactorPage(CDC& dc, int page)
             continue;
         if (first) {
             const int bottom = (slice.head ? slice.headTop : static_cast<int>(slice.rect.top)) - m_metrics.gap;
-            DrawSurveyOffsetBand(dc, bottom - GetSurveyTitleBandHeight(), bottom, kFactorsCaption);
+            DrawSurveyOffsetBand(dc, bottom - GetCorrectionBandHeight(), bottom, kFactorsCaption);
             first = false;
         }
         const SSurveyFactorTable& table = m_surveyFactorTables[static_cast<std::size_t>(slice.grid)];

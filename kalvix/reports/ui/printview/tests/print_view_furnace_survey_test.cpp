@@ -973,15 +973,24 @@ TEST_F(PrintFixture, CorrectionFactorsPrintAReadingAndACorrectionTableAGroup)
         }
         EXPECT_EQ(ValueOf(DetailRows(planned.view.GetSurveyFactorDetails(0)), "Probe:"), "1-2");
 
-        // In print order, each reading table headed by its group's details.
-        int next = 0;
+        // In print order, each reading table headed by its group's details
+        // above its first slice.
+        int table = 0;
+        int nextRow = 0;
         for (const CPrintView::SSurveyFactorSlice& slice : planned.view.GetSurveyFactorSlices()) {
-            EXPECT_EQ(slice.grid, next);
-            EXPECT_EQ(slice.head, slice.grid % 2 == 0);
+            if (slice.startRow == 0 && slice.grid != table) {
+                EXPECT_EQ(nextRow, 0) << "table " << table << " ended";
+                EXPECT_EQ(slice.grid, table + 1);
+                table = slice.grid;
+            }
+            EXPECT_EQ(slice.startRow, nextRow);
+            EXPECT_EQ(slice.head, slice.grid % 2 == 0 && slice.startRow == 0);
             EXPECT_FALSE(slice.cut);
-            ++next;
+            nextRow = slice.endRow >= planned.view.GetSurveyFactorTable(slice.grid)->GetRowCount() - 1 ? 0
+                                                                                                   : slice.endRow + 1;
         }
-        EXPECT_EQ(next, 6);
+        EXPECT_EQ(table, 5);
+        EXPECT_EQ(nextRow, 0);
     }
 
     // A group wider than the page: bands of its columns, each down all its
