@@ -1,12 +1,19 @@
 // The furnace survey print options sheet: the main page's title, sections
-// and font size, OK keeping the copy, Cancel leaving the run as it was; the
-// notes page's pictures button.
+// and font size, the probe map page with a product file's probe map, OK
+// keeping the copy, Cancel leaving the run as it was; the notes page's
+// pictures button.
 
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
@@ -59,6 +66,24 @@ protected:
         settings.ReportFontScaler = 1.234;
         settings.ItemsToInclude = 0x40000u;
         settings.PrintProbeMemos = 1;
+        // The run's product maps its three probes; a product file maps
+        // them elsewhere, under other labels.
+        if (run->GetProcessFile() != nullptr && run->GetProduct() == nullptr)
+            run->GetProcessFile()->SetProduct(new CProduct);
+        CProduct other;
+        for (int n = 1; n <= 3; ++n) {
+            CProbeMapEntry entry;
+            entry.SetProbeNumber(n);
+            entry.SetLabel(CString("TC") + CString(std::to_string(n).c_str()));
+            if (CProduct* product = run->GetProduct())
+                product->AddProbeMapEntry(entry);
+            entry.SetLabel(CString("Rear ") + CString(std::to_string(n).c_str()));
+            entry.SetX(CMillimeters(10.0 * n, kLengthMillimeters));
+            other.AddProbeMapEntry(entry);
+        }
+        productFile = folder + "/rear.prd";
+        EXPECT_EQ(SaveProduct(&other, productFile.c_str()), 1);
+        prompts.loadProduct = [this] { return CString(productFile.c_str()); };
     }
     ~SurveySheet() override
     {
@@ -70,7 +95,7 @@ protected:
     int Edit(int answer)
     {
         return EditFurnaceSurveyPrintOptions(
-            &settings, run.get(), &formatter, prompts, nullptr, [answer](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
+            &settings, run.get(), &formatter, prompts, nullptr, [this, answer](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
                 auto* main = static_cast<CFurnaceSurveyPrintOptionsMainDlg*>(sheet.GetPage(0));
                 main->EnsureBuilt();
                 EXPECT_TRUE(main->IsInitialised());
@@ -83,7 +108,14 @@ protected:
                 EXPECT_TRUE(main->UpdateData(TRUE));
                 auto* details = static_cast<CFurnaceSurveyPrintOptionsSurveyDetailsDlg*>(sheet.GetPage(1));
                 details->EnsureBuilt();
-                auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(2));
+                // The probe map page takes the product file's probe map.
+                auto* map = static_cast<CFurnaceSurveyPrintOptionsProbeMapDlg*>(sheet.GetPage(2));
+                map->EnsureBuilt();
+                EXPECT_EQ(map->GetEditor()->GetProbeCount(), 3);
+                map->OnLoadProduct();
+                EXPECT_EQ(map->GetEditor()->GetProbeCount(), 3);
+                EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), "Rear 1") << "the labels reach the probes";
+                auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(3));
                 notes->EnsureBuilt();
                 notes->GetDlgItemAs<QPlainTextEdit>(CFurnaceSurveyPrintOptionsNotesDlg::kNotesEdit)
                     ->setPlainText("Burner 3 serviced");
@@ -97,6 +129,7 @@ protected:
     CPrintOptions settings;
     CUnitsFormatter formatter;
     SFurnaceSurveySheetPrompts prompts;
+    std::string productFile;
     kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
 };
 
@@ -122,6 +155,10 @@ TEST_F(SurveySheet, OkKeepsTheCopyAndTheRunsTitle)
     EXPECT_EQ(settings.GetFurnaceSurveyDetails()->GetUserItemCount(), 1);
     EXPECT_EQ(std::string(run->GetSurveyNotes()), "Burner 3 serviced");
     EXPECT_EQ(std::string(run->GetNotes()), "Burner 3 serviced") << "the notes too";
+    ASSERT_NE(run->GetProduct(), nullptr);
+    EXPECT_EQ(std::string(run->GetProduct()->GetProbeMapEntry(2)->GetLabel()), "Rear 3");
+    EXPECT_NEAR(run->GetProduct()->GetProbeMapEntry(2)->GetX().GetValue(kLengthMillimeters), 30.0, 1e-9);
+    EXPECT_EQ(std::string(run->GetProduct()->GetFilePath()), productFile);
 }
 
 TEST_F(SurveySheet, ARunWithoutSurveyDetailsLeavesThePageEmpty)
@@ -197,7 +234,7 @@ TEST_F(SurveySheet, CancellingTheSheetTakesBackPicturesTheListChanged)
     std::vector<QRgb> shown;
     const int result = EditFurnaceSurveyPrintOptions(
         &settings, run.get(), &formatter, prompts, nullptr, [this, &shown](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
-            auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(2));
+            auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(3));
             notes->EnsureBuilt();
             notes->m_runPictureList = DeleteFirstAddBlue(IDOK, &shown);
             notes->OnPictures();
