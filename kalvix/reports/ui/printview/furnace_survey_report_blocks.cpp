@@ -260,3 +260,35 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
     grid->SetLastColumn(kSummaryColumns - 1);
     return grid;
 }
+
+SExtremeSurveyProbes FindExtremeSurveyProbes(const CVekfile* run)
+{
+    SExtremeSurveyProbes extremes;
+    const CFurnaceSurveyAnalysisResults* results = SurveyResultsOf(run);
+    if (results == nullptr)
+        return extremes;
+    bool any = false;
+    int hottest = -1;
+    int coldest = -1;
+    for (int p = 0; p < results->GetOverallResultCount(); ++p) {
+        const CFurnaceSurveyOverallResult* overall = results->GetOverallResult(p);
+        if (overall == nullptr || !overall->IsValid())
+            continue;
+        // A probe of a loggers' run is not one of the run's own.
+        const int hot = overall->m_highestMaximumProbe.m_nOverlayIndex < 0 ? overall->m_highestMaximumProbe.m_nProbeNumber : -1;
+        const int cold = overall->m_lowestMinimumProbe.m_nOverlayIndex < 0 ? overall->m_lowestMinimumProbe.m_nProbeNumber : -1;
+        if (!any) {
+            hottest = hot;
+            coldest = cold;
+            any = true;
+            continue;
+        }
+        if (hot != hottest)
+            hottest = -1;
+        if (cold != coldest)
+            coldest = -1;
+    }
+    extremes.hottest = hottest > 0 ? hottest : -1;
+    extremes.coldest = coldest > 0 ? coldest : -1;
+    return extremes;
+}

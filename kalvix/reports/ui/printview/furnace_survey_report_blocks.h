@@ -66,3 +66,12 @@ CString FormatSharedReading(const std::vector<int>& probes, int probe, const CSt
 // The furnace survey analysis of a run: the first analysis of its first
 // results set of kind 0 and category 2 that is a survey. Null: none.
 const CAnalysis* FindSurveyAnalysis(const CVekfile* run);
+
+// The probes of the run (by number) that were the hottest, and the coldest,
+// at every set point of its survey; -1 where no one probe was.
+struct SExtremeSurveyProbes
+{
+    int hottest = -1;
+    int coldest = -1;
+};
+SExtremeSurveyProbes FindExtremeSurveyProbes(const CVekfile* run);

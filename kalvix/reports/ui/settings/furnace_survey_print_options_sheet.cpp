@@ -15,9 +15,11 @@
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +37,8 @@ namespace {
 constexpr UINT kSurveySheetCaption = 2415;
 constexpr UINT kSurveySheetScaleFormat = 144;
 constexpr UINT kSurveySheetLoadProduct = 42506;
+constexpr UINT kSurveySheetAlignment = 42510;
+constexpr UINT kSurveySheetSecondAlignment = 42511;
 
 struct SSurveySection
 {
@@ -327,6 +331,16 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
     m_editor = new CProbeMapEditor(place, 0);
     m_editor->Create(CRect(0, 0, 360, 230), place, kMapEditor);
     AddControl(m_editor, kMapEditor);
+    auto* alignment = new QCheckBox(kalvix::ui::ToQString(SurveySheetText(kSurveySheetAlignment, "&Align the probes")));
+    auto* second =
+        new QCheckBox(kalvix::ui::ToQString(SurveySheetText(kSurveySheetSecondAlignment, "Align by the &second choice")));
+    layout->addWidget(AddControl(alignment, kAlignmentCheck));
+    layout->addWidget(AddControl(second, kSecondAlignmentCheck));
+    // The second choice aligns too.
+    connect(second, &QCheckBox::toggled, this, [alignment](bool on) {
+        if (on)
+            alignment->setChecked(true);
+    });
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Drag a probe to where it sat in the load.")), 1);
     auto* load = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetLoadProduct, "&Load Product...")));
@@ -349,16 +363,29 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::ShowProduct()
         return;
     m_map = std::make_unique<CProductProbeMap>(product);
     m_runMap = std::make_unique<CRunProbeMap>(m_run);
-    m_editor->SetRunFile(m_runMap.get());
+    // The run after the product: it sizes the probes' colours.
     m_editor->SetProduct(m_map.get(), product->GetProbeMapEntryCount(), m_map->GetImage());
+    m_editor->SetRunFile(m_runMap.get());
+    ColourExtremeSurveyProbes(*m_editor, *product, m_run);
     m_editor->Redraw();
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
-    if (!pDX->m_bSaveAndValidate)
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr)
+        return;
+    int aligned = product->GetProbeAlignmentParameter() != 0 ? 1 : product->GetProbeAlignmentMode() != 0 ? 1 : 0;
+    int second = product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
+    DDX_Check(pDX, kAlignmentCheck, aligned);
+    DDX_Check(pDX, kSecondAlignmentCheck, second);
+    if (!pDX->m_bSaveAndValidate) {
         ShowProduct();
+        return;
+    }
+    product->SetProbeAlignmentMode(second != 0 ? 1 : aligned);
+    product->SetProbeAlignmentParameter(second);
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::OnLoadProduct()

@@ -121,6 +121,8 @@ class CFurnaceSurveyPrintOptionsProbeMapDlg : public CPropertyPage
 public:
     static constexpr int kMapEditor = 1000;
     static constexpr int kLoadProductButton = 4794;
+    static constexpr int kAlignmentCheck = 1793;
+    static constexpr int kSecondAlignmentCheck = 1823;
 
     CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run, const SFurnaceSurveySheetPrompts* prompts);
     ~CFurnaceSurveyPrintOptionsProbeMapDlg() override;

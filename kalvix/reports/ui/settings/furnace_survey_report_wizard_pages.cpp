@@ -13,6 +13,7 @@
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
@@ -495,8 +496,10 @@ void CFurnaceSurveyReportWizardProbeMapDlg::DoDataExchange(CDataExchange* pDX)
     m_pEditor->SetProduct(nullptr, 0, nullptr);
     m_map = std::make_unique<CProductProbeMap>(product);
     m_runMap = std::make_unique<CRunProbeMap>(m_pRun);
-    m_pEditor->SetRunFile(m_runMap.get());
+    // The run after the product: it sizes the probes' colours.
     m_pEditor->SetProduct(m_map.get(), product->GetProbeMapEntryCount(), m_map->GetImage());
+    m_pEditor->SetRunFile(m_runMap.get());
+    ColourExtremeSurveyProbes(*m_pEditor, *product, m_pRun);
     m_pEditor->Redraw();
 }
 

@@ -8,6 +8,10 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -25,6 +29,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -244,6 +249,73 @@ TEST_F(SurveySheet, CancellingTheSheetTakesBackPicturesTheListChanged)
     EXPECT_EQ(result, 2);
     EXPECT_EQ(PictureColours(*run), std::vector<QRgb>{kSheetRed});
     EXPECT_EQ(RunBytes(*run, folder + "/after.kvk"), before);
+}
+
+TEST_F(SurveySheet, TheProbeMapPageMarksTheExtremeProbesAndKeepsTheAlignment)
+{
+    // A survey of two set points: probe 2 the hottest at both, probe 3 the
+    // coldest at the first and probe 1 at the second, or at both.
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetKind(0);
+    set.SetCategory(2);
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    CAnalysis* analysis = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+    ASSERT_NE(analysis, nullptr);
+    analysis->CreateResults();
+    auto* results = dynamic_cast<CFurnaceSurveyAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->SetSize(run->GetProbeCount(), 2);
+    const struct
+    {
+        int secondColdest;
+        COLORREF first, second, third;
+    } cases[] = {
+        {1, 0, 0x0000FF, 0}, // no one coldest probe: only the hottest is marked
+        {3, 0, 0x0000FF, 0xFF6464},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondColdest);
+        for (int p = 0; p < 2; ++p) {
+            CFurnaceSurveyOverallResult* overall = results->GetOverallResult(p);
+            overall->SetValid(1);
+            overall->m_highestMaximumProbe = {2, -1};
+            overall->m_lowestMinimumProbe = {p == 0 ? 3 : c.secondColdest, -1};
+        }
+        CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+        page.EnsureBuilt();
+        ASSERT_NE(page.GetEditor(), nullptr);
+        CProbeMapEditor& editor = *page.GetEditor();
+        const COLORREF plain = editor.GetProbeBackground(99);
+        EXPECT_EQ(editor.GetProbeBackground(0), plain);
+        EXPECT_EQ(editor.GetProbeBackground(1), c.second);
+        EXPECT_EQ(editor.GetProbeBackground(2), c.third != 0 ? c.third : plain);
+    }
+
+    // Checking the second alignment choice checks the first; both go to
+    // the product.
+    CProduct* product = run->GetProduct();
+    product->SetProbeAlignmentMode(1);
+    product->SetProbeAlignmentParameter(0);
+    CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+    page.EnsureBuilt();
+    auto* first = page.GetDlgItemAs<QCheckBox>(CFurnaceSurveyPrintOptionsProbeMapDlg::kAlignmentCheck);
+    auto* second = page.GetDlgItemAs<QCheckBox>(CFurnaceSurveyPrintOptionsProbeMapDlg::kSecondAlignmentCheck);
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_FALSE(second->isChecked());
+    first->setChecked(false);
+    second->setChecked(true);
+    EXPECT_TRUE(first->isChecked());
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 1);
+    second->setChecked(false);
+    first->setChecked(false);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 0);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 0);
 }
 
 } // namespace furnace_survey_print_options_sheet_test
