@@ -38,6 +38,7 @@ constexpr UINT kSurveySheetCaption = 2415;
 constexpr UINT kSurveySheetScaleFormat = 144;
 constexpr UINT kSurveySheetLoadProduct = 42506;
 constexpr UINT kSurveySheetAlignment = 42510;
+constexpr UINT kSurveySheetRotate = 42512;
 constexpr UINT kSurveySheetSecondAlignment = 42511;
 
 struct SSurveySection
@@ -343,6 +344,9 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
     });
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Drag a probe to where it sat in the load.")), 1);
+    auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetRotate, "&Rotate Picture")));
+    row->addWidget(AddControl(rotate, kRotateButton));
+    connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     auto* load = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetLoadProduct, "&Load Product...")));
     row->addWidget(AddControl(load, kLoadProductButton));
     layout->addLayout(row);
@@ -351,9 +355,19 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
     return CPropertyPage::OnInitDialog();
 }
 
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnRotate()
+{
+    if (m_editor == nullptr || m_map == nullptr || m_run == nullptr || m_run->GetProduct() == nullptr ||
+        m_run->GetProduct()->GetImage() == nullptr)
+        return;
+    m_editor->RotatePicture();
+}
+
 void CFurnaceSurveyPrintOptionsProbeMapDlg::ShowProduct()
 {
     CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (QWidget* rotate = GetDlgItem(kRotateButton))
+        rotate->setVisible(product != nullptr && product->GetImage() != nullptr);
     if (m_editor == nullptr)
         return;
     // The probes move in the product itself (through the map).

@@ -123,12 +123,15 @@ public:
     static constexpr int kLoadProductButton = 4794;
     static constexpr int kAlignmentCheck = 1793;
     static constexpr int kSecondAlignmentCheck = 1823;
+    static constexpr int kRotateButton = 1791;
 
     CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run, const SFurnaceSurveySheetPrompts* prompts);
     ~CFurnaceSurveyPrintOptionsProbeMapDlg() override;
 
     CProbeMapEditor* GetEditor() const { return m_editor; }
     void OnLoadProduct();
+    // A quarter turn of the product's picture (shown with a picture only).
+    void OnRotate();
 
 protected:
     BOOL OnInitDialog() override;

@@ -318,4 +318,26 @@ TEST_F(SurveySheet, TheProbeMapPageMarksTheExtremeProbesAndKeepsTheAlignment)
     EXPECT_EQ(product->GetProbeAlignmentParameter(), 0);
 }
 
+TEST_F(SurveySheet, TheRotateButtonTurnsTheProductsPictureAQuarterAtATime)
+{
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    {
+        CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+        page.EnsureBuilt();
+        EXPECT_FALSE(page.GetDlgItem(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton)->isVisibleTo(&page))
+            << "no picture, nothing to turn";
+    }
+    product->SetImage(ColouredPicture(kSheetRed));
+    product->SetPictureType(0);
+    CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+    page.EnsureBuilt();
+    auto* rotate = page.GetDlgItemAs<QPushButton>(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton);
+    EXPECT_TRUE(rotate->isVisibleTo(&page));
+    for (int expected : {1, 2, 3, 0}) {
+        rotate->click();
+        EXPECT_EQ(product->GetPictureType(), expected);
+    }
+}
+
 } // namespace furnace_survey_print_options_sheet_test
