@@ -45,6 +45,7 @@ constexpr UINT kSurveyPagesLoadProduct = 42506;
 constexpr UINT kSurveyPagesSaveProduct = 42507;
 constexpr UINT kSurveyPagesSaveProductAs = 42508;
 constexpr UINT kSurveyPagesBadPosition = 42509;
+constexpr UINT kSurveyPagesRotate = 42512;
 
 CString SurveyPageString(UINT id, const char* fallback)
 {
@@ -482,14 +483,30 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
     m_pEditor = new CProbeMapEditor(place, 0);
     m_pEditor->Create(CRect(0, 0, 360, 230), place, kMapEditor);
     AddControl(m_pEditor, kMapEditor);
-    m_pBody->addWidget(SurveyPageText("Drag a probe to where it sat in the load."));
+    auto* row = new QHBoxLayout;
+    row->addWidget(SurveyPageText("Drag a probe to where it sat in the load."), 1);
+    auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesRotate, "&Rotate Picture")));
+    row->addWidget(AddControl(rotate, kRotateButton));
+    m_pBody->addLayout(row);
+    connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     return CFurnaceSurveyReportPage::OnInitDialog();
+}
+
+void CFurnaceSurveyReportWizardProbeMapDlg::OnRotate()
+{
+    if (m_pEditor == nullptr || m_map == nullptr || m_pRun == nullptr || m_pRun->GetProduct() == nullptr ||
+        m_pRun->GetProduct()->GetImage() == nullptr)
+        return;
+    m_pEditor->RotatePicture();
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::DoDataExchange(CDataExchange* pDX)
 {
     CFurnaceSurveyReportPage::DoDataExchange(pDX);
     CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    if (!pDX->m_bSaveAndValidate)
+        if (QWidget* rotate = GetDlgItem(kRotateButton))
+            rotate->setVisible(product != nullptr && product->GetImage() != nullptr);
     if (product == nullptr || m_pEditor == nullptr || pDX->m_bSaveAndValidate)
         return;
     // The probes move in the product itself (through the map).

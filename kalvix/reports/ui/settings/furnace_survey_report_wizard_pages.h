@@ -147,10 +147,13 @@ class CFurnaceSurveyReportWizardProbeMapDlg : public CFurnaceSurveyReportPage
 public:
     static constexpr UINT kPageId = 5246;
     static constexpr int kMapEditor = 1000;
+    static constexpr int kRotateButton = 1791;
 
     explicit CFurnaceSurveyReportWizardProbeMapDlg(CFurnaceSurveyReportWizard* wizard);
     ~CFurnaceSurveyReportWizardProbeMapDlg() override;
     int GetNextChoice() override { return 0; }
+    // A quarter turn of the product's picture (shown with a picture only).
+    void OnRotate();
 
 protected:
     BOOL OnInitDialog() override;

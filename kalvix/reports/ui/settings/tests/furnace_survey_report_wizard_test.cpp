@@ -374,6 +374,26 @@ TEST_F(SurveyReportWizard, TheLabelsPageEditsPositionsAndReadsAndWritesProductFi
     EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "TC1");
 }
 
+TEST_F(SurveyReportWizard, TheProbeMapPageTurnsAPictureAndCancelTurnsItBack)
+{
+    using Page = CFurnaceSurveyReportWizardProbeMapDlg;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    product->SetImage(survey_picture_fixture::ColouredPicture(qRgb(200, 0, 0)));
+    product->SetPictureType(0);
+    Open();
+    for (int step = 0; step < 4; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 5);
+    auto* rotate = PageAt<Page>(5)->GetDlgItemAs<QPushButton>(Page::kRotateButton);
+    EXPECT_TRUE(rotate->isVisibleTo(PageAt<Page>(5)));
+    rotate->click();
+    rotate->click();
+    EXPECT_EQ(product->GetPictureType(), 2);
+    wizard->OnCommand(IDCANCEL);
+    EXPECT_EQ(run->GetProduct()->GetPictureType(), 0);
+}
+
 TEST(SurveyReportTitle, IsStoredWithTheRun)
 {
     RegisterStoredClasses();
