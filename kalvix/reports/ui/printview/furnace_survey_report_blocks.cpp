@@ -1,7 +1,14 @@
 #include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/reports/furnace_survey_details.h"
 
 #include <algorithm>
@@ -12,6 +19,55 @@ namespace {
 constexpr int kSurveyDetailsCellFormat = 20;    // vertical centre, word break
 constexpr int kSurveyDetailsMissingFormat = 36; // vertical centre, single line
 constexpr UINT kSurveyRangeSeparator = 2476;
+// The set-point summary's headings (with the temperature unit) and texts.
+constexpr UINT kSummaryHeadings[kSummaryColumns] = {2655, 1852, 1853, 1854, 1855, 1856, 1857};
+constexpr const char* kSummaryFallbacks[kSummaryColumns] = {
+    "Set point (%s)", "Lowest reading (%s)", "Highest reading (%s)", "Tolerance (%s)", "Overall (%s)",
+    "Overshoot", "Result"};
+constexpr UINT kSummaryOvershootText = 2656;
+constexpr UINT kSummaryNoOvershootText = 2852;
+constexpr UINT kSummaryPassText = 42502;
+constexpr UINT kSummaryFailText = 42503;
+constexpr int kSummaryHeadingFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX;
+constexpr int kSummaryCellFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX;
+constexpr int kSummaryToleranceFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX;
+// The survey's result bits of a probe's minimum and maximum.
+constexpr unsigned kSummaryMinimumAlarm = 1;
+constexpr unsigned kSummaryMaximumAlarm = 2;
+// The alarm source of an overshoot.
+constexpr int kSummaryOvershootAlarm = 5;
+
+CString SummaryText(UINT id, const char* fallback)
+{
+    const std::string text = LoadStringText(id);
+    return CString(text.empty() ? fallback : text.c_str());
+}
+
+// The furnace survey results of a run: its first set of kind 0 and
+// category 2 whose first analysis is a survey.
+const CFurnaceSurveyAnalysisResults* SurveyResultsOf(const CVekfile* run)
+{
+    const CAnalysis* analysis = FindSurveyAnalysis(run);
+    return analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+}
+
+// A probe's result at a set point in the run (or the overlay) that holds it.
+const CFurnaceSurveyResult* FindProbeSurveyResult(const SSurveySetPointSummaryInput& in,
+                                                  const SProbeNumberOverlayIndexPair& probe, int setPoint)
+{
+    const CVekfile* run = probe.m_nOverlayIndex < 0 ? in.run : in.run->GetOverlay(probe.m_nOverlayIndex);
+    const CFurnaceSurveyAnalysisResults* results = probe.m_nOverlayIndex < 0 ? in.results : SurveyResultsOf(run);
+    if (run == nullptr || results == nullptr)
+        return nullptr;
+    CVekfile* writable = const_cast<CVekfile*>(run);
+    const int count = writable->GetProbeCount(false, false, true);
+    for (int i = 0; i < count; ++i) {
+        const CProbeResult* result = writable->GetProbeResult(i, false, true);
+        if (result != nullptr && result->GetProbeNumber() == probe.m_nProbeNumber)
+            return results->GetSurveyResult(i, setPoint);
+    }
+    return nullptr;
+}
 
 CString SurveyDetailsCellText(const CString& text)
 {
@@ -19,6 +75,20 @@ CString SurveyDetailsCellText(const CString& text)
 }
 
 } // namespace
+
+const CAnalysis* FindSurveyAnalysis(const CVekfile* run)
+{
+    if (run == nullptr)
+        return nullptr;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i) {
+        const CResultsSet* set = run->GetResultsSet(i);
+        if (set == nullptr || set->GetKind() != 0 || set->GetCategory() != 2 || set->GetAnalysisCount() == 0 ||
+            set->GetAnalysisType(0) != CFurnaceSurveyAnalysisResults::kType)
+            continue;
+        return set->GetAnalysis(0);
+    }
+    return nullptr;
+}
 
 std::unique_ptr<CReportGrid> BuildSurveyDetailsGrid(CDC* dc, const CFurnaceSurveyDetails& details, int width,
                                                     CFont* font)
@@ -72,4 +142,153 @@ CString FormatProbeRanges(std::vector<int> probes)
         i = j + 1;
     }
     return CString(text.c_str());
+}
+
+CString FormatSharedReading(const std::vector<int>& probes, int probe, const CString& value)
+{
+    CString numbers;
+    if (!probes.empty())
+        numbers = FormatProbeRanges(probes);
+    else if (probe > 0)
+        numbers.Format("%d", probe);
+    return numbers.IsEmpty() ? value : CString("(") + numbers + ") " + value;
+}
+
+std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurveySetPointSummaryInput& in)
+{
+    if (in.run == nullptr || in.results == nullptr || in.parameters == nullptr || in.units == nullptr ||
+        in.parameters->GetSetPointCount() <= 0)
+        return nullptr;
+    const CUnitsFormatter& units = *in.units;
+    const CString invalid(units.GetInvalidValueText().c_str());
+    const int points = in.parameters->GetSetPointCount();
+    const bool overshootShown = in.run->HasAlarm(kSummaryOvershootAlarm, true, -1, false, 0) ||
+                                in.parameters->m_nOvershootCheck != 0;
+    auto grid = std::make_unique<CReportGrid>(dc);
+    grid->SetSize(points + 1, kSummaryColumns);
+    grid->SetHeaderRowCount(1);
+    grid->SetDrawFrame(1);
+    grid->SetNormalFont(in.textFont);
+    grid->SetBoldFont(in.boldFont);
+    const int width = std::max(static_cast<int>(kSummaryColumns), in.width);
+    for (int col = 0; col < kSummaryColumns; ++col)
+        grid->SetColumnWidth(col, width / kSummaryColumns, 0);
+    const std::string unit = units.GetTemperatureUnitText();
+    for (int col = 0; col < kSummaryColumns; ++col) {
+        CString heading = SummaryText(kSummaryHeadings[col], kSummaryFallbacks[col]);
+        if (col < kSummaryOvershoot) {
+            CString formatted;
+            formatted.Format(heading.GetString(), unit.c_str());
+            heading = formatted;
+        }
+        grid->SetCellText(0, col, heading, 1, kSummaryHeadingFormat);
+        grid->SetCellBold(0, col, 1);
+    }
+    auto reading = [&](const CFurnaceSurveyOverallResult* overall, bool lowest, int setPoint, int row) {
+        const int col = lowest ? kSummaryLowest : kSummaryHighest;
+        if (overall == nullptr || !overall->IsValid()) {
+            grid->SetCellText(row, col, invalid, 1, kSummaryCellFormat);
+            return false;
+        }
+        const SProbeNumberOverlayIndexPair& probe = lowest ? overall->m_lowestMinimumProbe : overall->m_highestMaximumProbe;
+        const CFurnaceSurveyResult* result = FindProbeSurveyResult(in, probe, setPoint);
+        if (result == nullptr || !result->IsValid()) {
+            grid->SetCellText(row, col, invalid, 1, kSummaryCellFormat);
+            return false;
+        }
+        const double value = lowest ? result->GetMinimum() : result->GetMaximum();
+        std::vector<int> shared;
+        for (const SProbeNumberOverlayIndexPair& tie : lowest ? overall->m_lowestMinimumTies : overall->m_highestMaximumTies)
+            shared.push_back(tie.m_nProbeNumber);
+        const CString text = FormatSharedReading(shared, probe.m_nProbeNumber, CString(units.FormatDegreesC(value).c_str()));
+        grid->SetCellText(row, col, text, 1, kSummaryCellFormat);
+        const bool alarm = result->AreAlarmFlagsSet(lowest ? kSummaryMinimumAlarm : kSummaryMaximumAlarm) != 0;
+        grid->SetAlarmMark(row, col, alarm ? 1 : 0);
+        return alarm;
+    };
+    for (int p = 0; p < points; ++p) {
+        const int row = p + 1;
+        const CFurnaceSurveyAnalysisSetPoint* point = in.parameters->GetSetPoint(p);
+        const CFurnaceSurveyOverallResult* overall = in.results->GetOverallResult(p);
+        if (point == nullptr)
+            continue;
+        grid->SetCellText(row, kSummarySetPoint,
+                          CString(units.FormatDegreesC(point->GetSetPointTemperature().GetCelsius()).c_str()), 1,
+                          kSummaryCellFormat);
+        const bool low = reading(overall, true, p, row);
+        const bool high = reading(overall, false, p, row);
+        const CString tolerance =
+            CString(" ") + units.FormatTemperatureDifference(point->GetUpperTolerance().GetCelsius(), false, true).c_str() +
+            " \t " + units.FormatTemperatureDifference(point->GetLowerTolerance().GetCelsius(), false, true).c_str();
+        grid->SetCellText(row, kSummaryTolerance, tolerance, 1, kSummaryToleranceFormat);
+        const bool overallSet = overall != nullptr && overall->IsValid() &&
+                                overall->m_dSecondaryWindowMaximum < kUnsetValue;
+        grid->SetCellText(row, kSummaryOverall,
+                          overallSet ? CString(units.FormatDegreesC(overall->m_dSecondaryWindowMaximum).c_str()) : invalid,
+                          1, kSummaryCellFormat);
+        const bool overshoot = overall != nullptr && overall->m_bOvershoot != 0;
+        grid->SetCellText(row, kSummaryOvershoot,
+                          overshoot ? SummaryText(kSummaryOvershootText, "Overshoot")
+                                    : SummaryText(kSummaryNoOvershootText, "None"),
+                          1, kSummaryCellFormat);
+        grid->SetAlarmMark(row, kSummaryOvershoot, overshoot ? 1 : 0);
+        const bool valid = overall != nullptr && overall->IsValid();
+        const bool failed = low || high || overshoot;
+        grid->SetCellText(row, kSummaryVerdict,
+                          !valid ? invalid
+                                 : failed ? SummaryText(kSummaryFailText, "Fail") : SummaryText(kSummaryPassText, "Pass"),
+                          1, kSummaryCellFormat);
+        if (valid)
+            grid->SetAlarmMark(row, kSummaryVerdict, failed ? 1 : 0);
+    }
+    int shown = kSummaryColumns;
+    auto hide = [&](int col) {
+        grid->HideColumns(col, col, 1);
+        --shown;
+    };
+    if (!in.overallValue)
+        hide(kSummaryOverall);
+    if (!overshootShown)
+        hide(kSummaryOvershoot);
+    if (!in.verdict)
+        hide(kSummaryVerdict);
+    for (int col = 0; col < kSummaryColumns; ++col)
+        grid->SetColumnWidth(col, width / shown, 1);
+    grid->SetFirstRow(0);
+    grid->SetFirstColumn(0);
+    grid->SetLastRow(points);
+    grid->SetLastColumn(kSummaryColumns - 1);
+    return grid;
+}
+
+SExtremeSurveyProbes FindExtremeSurveyProbes(const CVekfile* run)
+{
+    SExtremeSurveyProbes extremes;
+    const CFurnaceSurveyAnalysisResults* results = SurveyResultsOf(run);
+    if (results == nullptr)
+        return extremes;
+    bool any = false;
+    int hottest = -1;
+    int coldest = -1;
+    for (int p = 0; p < results->GetOverallResultCount(); ++p) {
+        const CFurnaceSurveyOverallResult* overall = results->GetOverallResult(p);
+        if (overall == nullptr || !overall->IsValid())
+            continue;
+        // A probe of a loggers' run is not one of the run's own.
+        const int hot = overall->m_highestMaximumProbe.m_nOverlayIndex < 0 ? overall->m_highestMaximumProbe.m_nProbeNumber : -1;
+        const int cold = overall->m_lowestMinimumProbe.m_nOverlayIndex < 0 ? overall->m_lowestMinimumProbe.m_nProbeNumber : -1;
+        if (!any) {
+            hottest = hot;
+            coldest = cold;
+            any = true;
+            continue;
+        }
+        if (hot != hottest)
+            hottest = -1;
+        if (cold != coldest)
+            coldest = -1;
+    }
+    extremes.hottest = hottest > 0 ? hottest : -1;
+    extremes.coldest = coldest > 0 ? coldest : -1;
+    return extremes;
 }

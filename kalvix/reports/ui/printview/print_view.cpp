@@ -28,6 +28,7 @@
 #include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "kalvix/reports/ui/printview/survey_range_report_grid.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/dc.h"
@@ -116,6 +117,20 @@ SReportFacts CPrintView::CollectFacts() const
         while (m_run->GetCalCertInfo(f.runCertificates) != nullptr)
             ++f.runCertificates;
         f.furnaceSurveyReady = HasSurveyProbes(m_run);
+        // The runs whose offsets (kind 0) and correction factors (kind 1)
+        // the corrections section prints: the run and, of a survey of
+        // several loggers, its loggers' runs.
+        auto countCorrections = [this](int kind) {
+            int n = m_run->GetCorrection(kind) != nullptr ? 1 : 0;
+            if (m_run->IsMultiLoggerRun())
+                for (int i = 0; i < m_run->GetOverlayCount(); ++i)
+                    if (const CVekfile* overlay = m_run->GetOverlay(i);
+                        overlay != nullptr && overlay->IsMultiLoggerRun() && overlay->GetCorrection(kind) != nullptr)
+                        ++n;
+            return n;
+        };
+        f.coCount = countCorrections(0);
+        f.lmoCount = countCorrections(1);
         if (const COvenPassFailParameters* limits = m_run->m_pLoggerPassFailParameters)
             f.hasPassFailLimits = limits->m_bValueTest != 0 || limits->m_bLevelTest != 0 || limits->m_bPeakTest != 0;
     }
@@ -500,6 +515,25 @@ void CPrintView::PointGridsAt(CDC& dc)
     for (const auto& grid : m_resultGrids)
         if (grid)
             grid->SetDC(&dc);
+    // The furnace survey report's own tables.
+    for (CReportGrid* grid : {m_surveyDetailsGrid.get(), m_surveySetPointGrid.get()})
+        if (grid != nullptr)
+            grid->SetDC(&dc);
+    for (const auto& grid : m_surveyOffsetTables)
+        if (grid)
+            grid->SetDC(&dc);
+    for (const auto& grid : m_surveyRangeGrids)
+        if (grid)
+            grid->SetDC(&dc);
+    for (const SSurveyOffsetHead& head : m_surveyOffsetHeads)
+        if (head.details)
+            head.details->SetDC(&dc);
+    for (const SSurveyOffsetHead& head : m_surveyFactorHeads)
+        if (head.details)
+            head.details->SetDC(&dc);
+    for (const SSurveyFactorTable& table : m_surveyFactorTables)
+        if (table.grid)
+            table.grid->SetDC(&dc);
 }
 
 void CPrintView::PreparePagination(CDC& dc)
@@ -557,7 +591,12 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         BuildResultGrids(dc);
     if (type == REPORT_FURNACE_SURVEY) {
         BuildSurveyDetailsTable(dc);
+        BuildSurveySetPointGrid(dc);
+        BuildSurveyMeasureGrids(dc);
+    }
+    if (type == REPORT_FURNACE_SURVEY || type == REPORT_STANDARD) {
         BuildSurveyOffsetTables(dc);
+        BuildSurveyFactorTables(dc);
     }
     LayOutF0ParameterGrids(dc);
     BuildF0DataGrids(dc);
@@ -726,7 +765,16 @@ void CPrintView::PlanPages(CDC& dc)
             page = m_pagination.Layout().firstSurveyGridPage;
             y = m_pagination.Layout().surveyGridTop - m_metrics.gap;
         }
-        PlanSurveyOffsetPages(page, y);
+        // The survey measurements, then the offsets below them.
+        PlanSurveyMeasurePages(page, y);
+        PlanSurveyOffsetPages(dc, page, y);
+        // The correction factors and the audit trail below the offsets.
+        if (!m_surveyOffsetSlices.empty()) {
+            page = m_surveyOffsetSlices.back().page;
+            y = m_surveyOffsetSlices.back().rect.bottom;
+        }
+        PlanSurveyFactorPages(dc, page, y);
+        PlanAuditTrail(std::max(1, page), y);
         break;
     }
     case REPORT_F0: {
@@ -768,6 +816,14 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     }
     PlanGridSlices(m_alarmLimitsGridPages.get(), m_alarmLimitsPages, firstPage, y);
     PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
+    if (!m_surveyOffsetTables.empty() || !m_surveyFactorTables.empty()) {
+        PlanSurveyOffsetPages(dc, firstPage, y);
+        if (!m_surveyOffsetSlices.empty()) {
+            firstPage = m_surveyOffsetSlices.back().page;
+            y = m_surveyOffsetSlices.back().rect.bottom;
+        }
+        PlanSurveyFactorPages(dc, firstPage, y);
+    }
     PlanAuditTrail(firstPage, y);
     // The analysis pane's bake chart gets a page of its own after everything
     // else; the bake chart table starts on a page of its own after that.
@@ -829,6 +885,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_surveyPicturesDone = false;
     m_surveyCellsDone = false;
     m_surveyDetailsDone = false;
+    m_surveySetPointDone = false;
     m_probePictureCells.clear();
     m_surveyPictureCells.clear();
     SetPageRect(m_page);
@@ -924,7 +981,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawPageHeader(dc);
 
     switch (type) {
-    case REPORT_STANDARD:
+    case REPORT_STANDARD: {
         if (m_report.pictures.planned && page >= 2 && page <= m_report.pictures.lastPage) {
             m_probeMapRect = GetProbePictureCell();
             if (page == 2) {
@@ -943,14 +1000,23 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             DrawAlarmsPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone)
             DrawLimitTablesPage(dc, page);
-        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone)
+        // The corrections after the limit tables; each page draws what
+        // the plan put on it, the section done on its last page.
+        bool correctionsDone = true;
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone) {
+            const int last = std::max(DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page));
+            correctionsDone = page >= last;
+        }
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone)
             DrawAuditTrailPage(dc, page);
-        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone)
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
+            m_auditTrailDone)
             m_bakeChartDone = DrawBakeChartPage(dc, page);
-        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone &&
-            m_bakeChartDone)
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
+            m_auditTrailDone && m_bakeChartDone)
             m_reportComplete = true;
         break;
+    }
     case REPORT_AUDIT_TRAIL:
         DrawAuditTrailPage(dc, page);
         if (m_auditTrailDone)

@@ -44,6 +44,7 @@ class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
+class CSurveyRangeReportGrid;
 class CZoom;
 struct CViewDataAnalysisParameters;
 struct SGraphViewContext;
@@ -316,11 +317,17 @@ public:
     // GetGraphRect).
     CReportGrid* GetSurveyDetailsGrid() const { return m_surveyDetailsGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetSurveyDetailsPages() const { return m_surveyDetailsPages; }
+    // The set-point summary (null: none) and its slice on each page.
+    CReportGrid* GetSurveySetPointGrid() const { return m_surveySetPointGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetSurveySetPointPages() const { return m_surveySetPointPages; }
     int GetSurveyNotesPage() const { return m_surveyNotesPage; }
     int GetSurveyGraphPage() const { return m_surveyGraphPage; }
     // The furnace survey report's logger measurement offsets: one table a
     // probe set of the runs' corrections, and each slice placed (page,
-    // table, rows, rectangle; cut: a row taller than a page, clipped).
+    // table, rows, rectangle; cut: a row taller than a page, clipped). A
+    // table's first slice has its details above it: the strip from
+    // headTop, the details list in the left half, the set's caption in the
+    // right.
     struct SSurveyOffsetSlice
     {
         int page = 0;
@@ -329,9 +336,44 @@ public:
         int endRow = 0;
         CRect rect;
         bool cut = false;
+        bool head = false;
+        int headTop = 0;
     };
+    // The survey measurements: a table of readings a set point, and each
+    // slice placed (page, table, rows and columns, rectangle; cut: a row
+    // taller than a page, clipped).
+    struct SSurveyMeasureSlice
+    {
+        int page = 0;
+        int grid = 0;
+        int startRow = 0;
+        int endRow = 0;
+        int startColumn = 0;
+        int endColumn = 0;
+        CRect rect;
+        bool cut = false;
+    };
+    int GetSurveyRangeGridCount() const { return static_cast<int>(m_surveyRangeGrids.size()); }
+    CSurveyRangeReportGrid* GetSurveyRangeGrid(int i) const;
+    const std::vector<SSurveyMeasureSlice>& GetSurveyMeasureSlices() const { return m_surveyMeasureSlices; }
+    // The probe correction factors: a reading and a correction table a
+    // group of probe sets (tables 2g and 2g + 1), each slice a band of rows
+    // and columns; a group's details head its reading table.
+    struct SSurveyFactorSlice : SSurveyMeasureSlice
+    {
+        bool head = false;
+        int headTop = 0;
+    };
+    int GetSurveyFactorTableCount() const { return static_cast<int>(m_surveyFactorTables.size()); }
+    CReportGrid* GetSurveyFactorTable(int i) const;
+    CReportGrid* GetSurveyFactorDetails(int group) const;
+    const std::vector<SSurveyFactorSlice>& GetSurveyFactorSlices() const { return m_surveyFactorSlices; }
     int GetSurveyOffsetTableCount() const { return static_cast<int>(m_surveyOffsetTables.size()); }
     CReportGrid* GetSurveyOffsetTable(int i) const;
+    CReportGrid* GetSurveyOffsetDetails(int i) const;
+    // 0 for a run of one logger, else 1 for the run, 2 and up for its
+    // loggers' runs in overlay order.
+    int GetSurveyOffsetBadge(int i) const;
     const std::vector<SSurveyOffsetSlice>& GetSurveyOffsetSlices() const { return m_surveyOffsetSlices; }
     // The audit trail section: its grid and one slice a page.
     CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
@@ -591,9 +633,31 @@ private:
     void PlanSurveyGraph(int& page, int& y, bool productOnNewPage);
     void DrawFurnaceSurveyPage(CDC& dc, int page);
     // Its offsets section (print_view_survey_corrections.cpp).
+    // The calibration offsets and correction factors: a section of the
+    // furnace survey report and, when asked for, of the standard report.
+    bool IsCorrectionSectionWanted() const;
+    int GetCorrectionBandHeight() const;
+    int GetCorrectionPageTop() const;
     void BuildSurveyOffsetTables(CDC& dc);
-    void PlanSurveyOffsetPages(int page, int y);
+    void BuildSurveySetPointGrid(CDC& dc);
+    void PlanSurveySetPointGrid(int& page, int& y);
+    void DrawSurveySetPointPage(CDC& dc, int page);
+    void BuildSurveyMeasureGrids(CDC& dc);
+    // From y on page; both follow the section's last slice.
+    void PlanSurveyMeasurePages(int& page, int& y);
+    int DrawSurveyMeasurePage(CDC& dc, int page);
+    void PlanSurveyOffsetPages(CDC& dc, int page, int y);
     int DrawSurveyOffsetPage(CDC& dc, int page);
+    struct SSurveyOffsetHead;
+    // The height a table's details take above its first slice (strip,
+    // details list or caption, the line under them); 0 without details.
+    int MeasureCorrectionHead(CDC& dc, const SSurveyOffsetHead* head, int top);
+    void DrawCorrectionHead(CDC& dc, const SSurveyOffsetHead* head, int headTop, int tableTop);
+    // The probe correction factors (print_view_survey_factors.cpp).
+    void BuildSurveyFactorTables(CDC& dc);
+    void PlanSurveyFactorPages(CDC& dc, int& page, int& y);
+    int DrawSurveyFactorPage(CDC& dc, int page);
+    void DrawSurveyOffsetBand(CDC& dc, int top, int bottom, UINT caption);
     int GetSurveyTitleBandHeight() const;
     void DrawSurveyPictureBand(CDC& dc, int top, int bottom, UINT caption, bool middleRule);
     void DrawSurveyPictureCell(CDC& dc, const CRect& cell, const CBitmap* picture);
@@ -833,11 +897,36 @@ private:
     std::unique_ptr<CReportGridPages> m_surveyDetailsGridPages;
     std::vector<SGridSlicePageInfo> m_surveyDetailsPages;
     bool m_surveyDetailsDone = false;
+    std::unique_ptr<CReportGrid> m_surveySetPointGrid;
+    std::unique_ptr<CReportGridPages> m_surveySetPointGridPages;
+    std::vector<SGridSlicePageInfo> m_surveySetPointPages;
+    bool m_surveySetPointDone = false;
     int m_surveyNotesPage = 0;
     int m_surveyGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_surveyOffsetTables;
     std::vector<std::unique_ptr<CReportGridPages>> m_surveyOffsetTablePages;
     std::vector<SSurveyOffsetSlice> m_surveyOffsetSlices;
+    std::vector<std::unique_ptr<CSurveyRangeReportGrid>> m_surveyRangeGrids;
+    std::vector<std::unique_ptr<CReportGridPages>> m_surveyRangeGridPages;
+    std::vector<SSurveyMeasureSlice> m_surveyMeasureSlices;
+    struct SSurveyOffsetHead
+    {
+        std::unique_ptr<CReportGrid> details;
+        std::unique_ptr<CReportGridPages> pages;
+        CString caption;
+        int badge = 0;
+    };
+    std::vector<SSurveyOffsetHead> m_surveyOffsetHeads;
+    struct SSurveyFactorTable
+    {
+        std::unique_ptr<CReportGrid> grid;
+        std::unique_ptr<CReportGridPages> pages;
+        int group = 0;
+        bool readings = true;
+    };
+    std::vector<SSurveyFactorTable> m_surveyFactorTables;
+    std::vector<SSurveyOffsetHead> m_surveyFactorHeads;
+    std::vector<SSurveyFactorSlice> m_surveyFactorSlices;
     bool m_printAborted = false;
     bool m_cutShort = false;
     bool m_prepared = false;

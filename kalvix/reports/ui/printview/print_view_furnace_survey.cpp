@@ -1,13 +1,20 @@
 // The furnace survey report's page plan and pages: the title block and the
 // caption band, the survey details table continued over pages, the sign-off
 // block, the notes block, the pictures and the survey product block, the
-// run's graph, then the result tables.
+// run's graph, then the result tables. The set-point summary follows the
+// survey details.
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
@@ -22,6 +29,7 @@
 namespace {
 
 constexpr UINT kFurnaceSurveyReportCaption = 42202;
+constexpr UINT kFurnaceSurveySetPointCaption = 1851;
 constexpr UINT kFurnaceSurveyCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kFurnaceSurveyNotesMeasure = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT;
 // The survey graph's share of the page height, the notes block's least
@@ -47,6 +55,113 @@ void CPrintView::BuildSurveyDetailsTable(CDC& dc)
         m_surveyDetailsGridPages = std::make_unique<CReportGridPages>(m_surveyDetailsGrid.get());
 }
 
+void CPrintView::BuildSurveySetPointGrid(CDC& dc)
+{
+    m_surveySetPointGridPages.reset();
+    m_surveySetPointGrid.reset();
+    m_surveySetPointPages.clear();
+    if (m_run == nullptr || m_run->GetRecipe() == nullptr)
+        return;
+    if (const CAnalysis* analysis = FindSurveyAnalysis(m_run)) {
+        SSurveySetPointSummaryInput input;
+        input.run = m_run;
+        input.results = dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults());
+        input.parameters = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+            m_run->GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisResults::kType, analysis->GetInstance()));
+        input.units = m_units;
+        input.overallValue = m_globalOptions != nullptr && m_globalOptions->GetTUSOverallMaximum() != 0;
+        input.verdict = (m_report.items & ITEM_SURVEY_PASS_FAIL) != 0;
+        input.textFont = m_textFont.get();
+        input.boldFont = m_textBoldFont.get();
+        input.width = m_contentRect.Width() - 2 * m_metrics.gap;
+        m_surveySetPointGrid = BuildSurveySetPointSummaryGrid(&dc, input);
+        if (m_surveySetPointGrid)
+            m_surveySetPointGridPages = std::make_unique<CReportGridPages>(m_surveySetPointGrid.get());
+    }
+}
+
+void CPrintView::PlanSurveySetPointGrid(int& page, int& y)
+{
+    m_surveySetPointPages.clear();
+    if (!m_surveySetPointGridPages)
+        return;
+    CReportGridPages& pages = *m_surveySetPointGridPages;
+    const int gap = m_metrics.gap;
+    const int band = GetSurveyTitleBandHeight();
+    const int last = pages.GetLastVisibleRow();
+    auto fit = [&](int row, int top) {
+        const CRect area(m_contentRect.left + gap, top + gap, m_contentRect.right - gap, m_contentRect.bottom - gap);
+        return area.Height() > 0 ? pages.Fit(row, 0, false, area, true) : IPaginatedGrid::SFit{};
+    };
+    auto record = [&](int onPage, const SGridSlicePageInfo& slice) {
+        while (static_cast<int>(m_surveySetPointPages.size()) < onPage - 1)
+            m_surveySetPointPages.push_back({-1, -1, CRect()});
+        m_surveySetPointPages.push_back(slice);
+        page = onPage;
+        y = slice.rect.bottom;
+    };
+    // Whole below the details, else whole at the top of the next page,
+    // else from below the details on over the pages that follow.
+    IPaginatedGrid::SFit here = fit(0, y + band);
+    if (here.endRow >= last && !here.rect.IsRectEmpty()) {
+        record(page, {0, last, here.rect});
+        m_pageCount = std::max(m_pageCount, page);
+        return;
+    }
+    IPaginatedGrid::SFit next = fit(0, GetSurveyTop() + band);
+    if (next.endRow >= last && !next.rect.IsRectEmpty()) {
+        record(page + 1, {0, last, next.rect});
+        m_pageCount = std::max(m_pageCount, page);
+        return;
+    }
+    int onPage = page;
+    int top = y + band;
+    int row = 0;
+    bool placed = false;
+    for (int guard = 0; row <= last && guard < kFurnaceSurveyPlanPageLimit; ++guard) {
+        const IPaginatedGrid::SFit slice = fit(row, top);
+        // The first slice holds a row below the headings.
+        const int least = row == 0 ? std::min(1, last) : row;
+        if (slice.endRow >= least && !slice.rect.IsRectEmpty()) {
+            record(onPage, {row, slice.endRow, slice.rect});
+            placed = true;
+            row = slice.endRow + 1;
+        } else if (placed || onPage > page) {
+            // Not even one row fits a page of its own: that row goes cut at
+            // the page's bottom.
+            const CRect cut(m_contentRect.left + gap, top + gap, m_contentRect.right - gap, m_contentRect.bottom - gap);
+            if (cut.Height() > 0) {
+                record(onPage, {row, row, cut, true});
+                placed = true;
+                ++row;
+            }
+        }
+        if (row > last)
+            break;
+        ++onPage;
+        top = GetSurveyTop() + (placed ? 0 : band);
+    }
+    m_pageCount = std::max(m_pageCount, page);
+}
+
+void CPrintView::DrawSurveySetPointPage(CDC& dc, int page)
+{
+    if (m_surveySetPointDone || !m_surveySetPointGridPages)
+        return;
+    if (page >= 1 && page <= static_cast<int>(m_surveySetPointPages.size())) {
+        // The caption above the first slice.
+        const auto first = std::find_if(m_surveySetPointPages.begin(), m_surveySetPointPages.end(),
+                                        [](const SGridSlicePageInfo& s) { return s.startRow >= 0; });
+        if (first != m_surveySetPointPages.end() && first - m_surveySetPointPages.begin() == page - 1) {
+            const int bottom = first->rect.top - m_metrics.gap;
+            DrawTextCell(dc, CRect(m_contentRect.left, bottom - GetSurveyTitleBandHeight(), m_contentRect.right, bottom),
+                         LoadReportText(kFurnaceSurveySetPointCaption), m_largeBoldFont.get(),
+                         kFurnaceSurveyCaptionFormat);
+        }
+    }
+    m_surveySetPointDone = DrawGridSlicePage(dc, page, m_surveySetPointGridPages.get(), m_surveySetPointPages);
+}
+
 void CPrintView::PlanFurnaceSurveyPages(CDC& dc)
 {
     int page = 1;
@@ -56,6 +171,7 @@ void CPrintView::PlanFurnaceSurveyPages(CDC& dc)
     // The caption band of page 1.
     y += GetSurveyTitleBandHeight();
     PlanSurveyDetailsTable(page, y);
+    PlanSurveySetPointGrid(page, y);
     PlanSurveySignOffBlock(page, y);
     PlanSurveyNotesBlock(dc, page, y);
     const int notesPage = m_surveyNotesPage;
@@ -198,6 +314,7 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
     }
     if (!m_surveyDetailsDone)
         m_surveyDetailsDone = DrawGridSlicePage(dc, page, m_surveyDetailsGridPages.get(), m_surveyDetailsPages);
+    DrawSurveySetPointPage(dc, page);
     if (page == m_surveySignOffPage)
         DrawSurveySignOffBlock(dc, m_surveySignOffRect, GetSurveyTitleBandHeight(), m_largeBoldFont.get(),
                                m_textFont.get());
@@ -210,8 +327,15 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
     if (page == m_surveyGraphPage)
         PrintGraph(dc, m_graph, m_graphRect, page);
     DrawResultGridPage(page);
-    const int offsetsPage = DrawSurveyOffsetPage(dc, page);
-    const int lastBlockPage = std::max({m_surveySignOffPage, m_surveyNotesPage, m_surveyGraphPage, offsetsPage});
-    if (m_resultsDone && m_surveyPicturesDone && m_surveyCellsDone && m_surveyDetailsDone && page >= lastBlockPage)
+    const int measurePage = DrawSurveyMeasurePage(dc, page);
+    const int offsetsPage = std::max({measurePage, DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page)});
+    if (m_auditTrailGrid)
+        DrawAuditTrailPage(dc, page);
+    const int auditPage = m_auditTrailGrid ? static_cast<int>(m_auditTrailPages.size()) : 0;
+    const int lastBlockPage =
+        std::max({m_surveySignOffPage, m_surveyNotesPage, m_surveyGraphPage, offsetsPage, auditPage});
+    const bool setPointsDone = m_surveySetPointDone || !m_surveySetPointGridPages;
+    if (m_resultsDone && m_surveyPicturesDone && m_surveyCellsDone && m_surveyDetailsDone && setPointsDone &&
+        page >= lastBlockPage)
         m_reportComplete = true;
 }

@@ -1,13 +1,19 @@
 // The furnace survey report's logger measurement offsets: a table for every
 // probe set of the measurement corrections of the run and of its loggers'
 // runs that covers a probe of that run, after the result tables, under a
-// caption band on every page they reach.
+// caption band on every page they reach (in a standard report, after the
+// alarm and limit tables, when it asks for the corrections). Above a
+// table's first slice: a
+// strip with the logger's badge, the set's details in the left half and its
+// caption in the right.
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/file_list_report_grids.h"
@@ -16,10 +22,20 @@
 #include "platform/ui/dc.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr UINT kSurveyOffsetsCaption = 42201;
+constexpr UINT kSurveyOffsetsInterpolationNote = 2040;
+constexpr UINT kSurveyOffsetsDetailsHeading = 2502;
+constexpr UINT kSurveyOffsetsNotesHeading = 42500;
+constexpr UINT kSurveyOffsetsCaptionMeasure = DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT;
+constexpr UINT kSurveyOffsetsCaptionText = DT_WORDBREAK | DT_NOPREFIX;
+// The interpolation note over the band's top, the caption under it.
+constexpr double kSurveyOffsetsNoteShare = 0.37;
+constexpr double kSurveyOffsetsCaptionShare = 0.69;
 constexpr UINT kSurveyOffsetsCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 // A table moves whole to the next page unless it ends on this one or more
 // than this many of its rows below the first fit.
@@ -44,24 +60,60 @@ CReportGrid* CPrintView::GetSurveyOffsetTable(int i) const
                                                                          : nullptr;
 }
 
+bool CPrintView::IsCorrectionSectionWanted() const
+{
+    return (m_report.reportType == REPORT_FURNACE_SURVEY && (m_report.items & ITEM_SURVEY_CORRECTIONS)) ||
+           (m_report.reportType == REPORT_STANDARD && (m_report.items & ITEM_CORRECTIONS));
+}
+
+int CPrintView::GetCorrectionBandHeight() const
+{
+    return m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTitleBandHeight() : m_metrics.lineHeight / 2;
+}
+
+int CPrintView::GetCorrectionPageTop() const
+{
+    return m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTop()
+                                                        : m_contentRect.top + m_metrics.lineHeight + m_metrics.gap;
+}
+
+CReportGrid* CPrintView::GetSurveyOffsetDetails(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_surveyOffsetHeads.size())
+               ? m_surveyOffsetHeads[static_cast<std::size_t>(i)].details.get()
+               : nullptr;
+}
+
+int CPrintView::GetSurveyOffsetBadge(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_surveyOffsetHeads.size()) ? m_surveyOffsetHeads[static_cast<std::size_t>(i)].badge
+                                                                       : 0;
+}
+
 void CPrintView::BuildSurveyOffsetTables(CDC& dc)
 {
     m_surveyOffsetTablePages.clear();
     m_surveyOffsetTables.clear();
     m_surveyOffsetSlices.clear();
-    if (m_run == nullptr || m_options == nullptr || (m_report.items & ITEM_SURVEY_CORRECTIONS) == 0)
+    m_surveyOffsetHeads.clear();
+    if (m_run == nullptr || m_options == nullptr || !IsCorrectionSectionWanted())
         return;
-    std::vector<CVekfile*> sources{m_run};
-    if (m_run->IsMultiLoggerRun())
+    // Each run with the badge of its logger.
+    const bool multiLogger = m_run->IsMultiLoggerRun();
+    std::vector<std::pair<CVekfile*, int>> sources{{m_run, multiLogger ? 1 : 0}};
+    if (multiLogger)
         for (int i = 0; i < m_run->GetOverlayCount(); ++i)
             if (CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && overlay->IsMultiLoggerRun())
-                sources.push_back(overlay);
+                sources.emplace_back(overlay, i + 2);
     SListGridFonts fonts;
     fonts.text = m_textFont.get();
     fonts.bold = m_textBoldFont.get();
     fonts.title = m_largeBoldFont.get();
     const int width = m_contentRect.Width() - 2 * m_metrics.gap;
-    for (CVekfile* source : sources) {
+    const int detailsWidth = std::max(2, m_contentRect.Width() / 2 - 2 * m_metrics.gap);
+    const bool roundE29 = m_globalOptions != nullptr && m_globalOptions->GetRoundAccordingToASTME29() != 0;
+    const bool totals = m_globalOptions != nullptr && m_globalOptions->GetStoreThermocoupleTotalInOffsets() != 0;
+    for (const auto& [source, badge] : sources) {
         CMeasurementCorrection* correction = source->GetCorrection(0);
         if (correction == nullptr)
             continue;
@@ -70,23 +122,62 @@ void CPrintView::BuildSurveyOffsetTables(CDC& dc)
             const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(k);
             if (set == nullptr || !ProbeSetCoversRun(*set, *source))
                 continue;
-            std::unique_ptr<CReportGrid> table = BuildProbeSetOffsetsGrid(&dc, *set, single, m_units, fonts, width);
+            std::unique_ptr<CReportGrid> table =
+                BuildProbeSetOffsetsGrid(&dc, *set, single, m_units, fonts, width, roundE29);
             if (!table)
                 continue;
+            SSurveyOffsetHead head;
+            SProbeSetDetailsInput details;
+            details.correction = correction;
+            details.set = k;
+            details.run = source;
+            details.thermocoupleTotals = totals;
+            details.units = m_units;
+            head.details = BuildProbeSetDetailsGrid(&dc, details, fonts, detailsWidth);
+            if (head.details)
+                head.pages = std::make_unique<CReportGridPages>(head.details.get());
+            head.caption = set->m_strComment;
+            head.badge = badge;
+            m_surveyOffsetHeads.push_back(std::move(head));
             m_surveyOffsetTablePages.push_back(std::make_unique<CReportGridPages>(table.get()));
             m_surveyOffsetTables.push_back(std::move(table));
         }
     }
 }
 
-void CPrintView::PlanSurveyOffsetPages(int page, int y)
+int CPrintView::MeasureCorrectionHead(CDC& dc, const SSurveyOffsetHead* entry, int top)
+{
+    if (entry == nullptr || !entry->pages)
+        return 0;
+    const SSurveyOffsetHead& head = *entry;
+    const int gap = m_metrics.gap;
+    const int strip = m_metrics.lineHeight / 2;
+    const int middle = m_contentRect.left + m_contentRect.Width() / 2;
+    const CRect half(m_contentRect.left + 2 * gap, top + strip, middle, m_contentRect.bottom);
+    const IPaginatedGrid::SFit details = head.pages->Fit(0, 0, false, half, true);
+    int height = details.rect.Height();
+    if (!head.caption.IsEmpty() && m_textFont) {
+        CFont* previous = dc.SelectObject(m_textFont.get());
+        CRect measure(middle + gap, 0, std::max(middle + gap + 1, static_cast<int>(m_contentRect.right) - gap), 0);
+        dc.DrawText(head.caption, &measure, kSurveyOffsetsCaptionMeasure);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        height = std::max(height, measure.Height());
+    }
+    // A long caption is cut: the details never take more than half a page,
+    // so a page of its own always has room for the table under them.
+    height = std::min(height, m_contentRect.Height() / 2);
+    return strip + height + 2 * gap;
+}
+
+void CPrintView::PlanSurveyOffsetPages(CDC& dc, int page, int y)
 {
     m_surveyOffsetSlices.clear();
     const int tables = static_cast<int>(m_surveyOffsetTablePages.size());
     if (tables == 0)
         return;
     const int gap = m_metrics.gap;
-    const int band = GetSurveyTitleBandHeight();
+    const int band = GetCorrectionBandHeight();
     int table = 0;
     int row = 0;
     // The section's first page holds the blocks before it; a page of its
@@ -96,7 +187,12 @@ void CPrintView::PlanSurveyOffsetPages(int page, int y)
     bool entryOnPage = false;
     for (int guard = 0; table < tables && guard < kSurveyOffsetsPlanLimit; ++guard) {
         CReportGridPages& pages = *m_surveyOffsetTablePages[static_cast<std::size_t>(table)];
-        const int top = y + (entryOnPage ? 0 : band) + gap;
+        const int headTop = y + (entryOnPage ? 0 : band) + gap;
+        const SSurveyOffsetHead* head =
+            table < static_cast<int>(m_surveyOffsetHeads.size()) ? &m_surveyOffsetHeads[static_cast<std::size_t>(table)]
+                                                                 : nullptr;
+        const int headHeight = row == 0 ? MeasureCorrectionHead(dc, head, headTop) : 0;
+        const int top = headTop + headHeight;
         CRect area(m_contentRect.left + gap, top, m_contentRect.right - gap, m_contentRect.bottom - 2 * gap);
         const int last = pages.GetLastVisibleRow();
         IPaginatedGrid::SFit fit;
@@ -109,7 +205,7 @@ void CPrintView::PlanSurveyOffsetPages(int page, int y)
             if (ownPage && !entryOnPage && area.Height() > 0) {
                 // Not even one row fits a page of its own: that row is
                 // printed cut at the page's bottom.
-                m_surveyOffsetSlices.push_back({page, table, row, row, area, true});
+                m_surveyOffsetSlices.push_back({page, table, row, row, area, true, headHeight > 0, headTop});
                 if (row >= last) {
                     ++table;
                     row = 0;
@@ -118,12 +214,12 @@ void CPrintView::PlanSurveyOffsetPages(int page, int y)
                 }
             }
             ++page;
-            y = GetSurveyTop();
+            y = GetCorrectionPageTop();
             ownPage = true;
             entryOnPage = false;
             continue;
         }
-        m_surveyOffsetSlices.push_back({page, table, row, fit.endRow, fit.rect, false});
+        m_surveyOffsetSlices.push_back({page, table, row, fit.endRow, fit.rect, false, headHeight > 0, headTop});
         entryOnPage = true;
         y = fit.rect.bottom + gap;
         if (fit.endRow >= last) {
@@ -132,13 +228,92 @@ void CPrintView::PlanSurveyOffsetPages(int page, int y)
         } else {
             row = fit.endRow + 1;
             ++page;
-            y = GetSurveyTop();
+            y = GetCorrectionPageTop();
             ownPage = true;
             entryOnPage = false;
         }
     }
     if (!m_surveyOffsetSlices.empty())
         m_pageCount = std::max(m_pageCount, m_surveyOffsetSlices.back().page);
+}
+
+void CPrintView::DrawSurveyOffsetBand(CDC& dc, int top, int bottom, UINT captionText)
+{
+    const int left = m_contentRect.left;
+    const int right = m_contentRect.right;
+    const int band = bottom - top;
+    CRect caption(left, top, right, bottom);
+    if (m_report.reportType == REPORT_FURNACE_SURVEY && m_globalOptions != nullptr &&
+        m_globalOptions->GetShowTUSLinearInterpolationText() != 0) {
+        // The note on how readings between set points are corrected, over
+        // the caption.
+        const int noteBottom = bottom - static_cast<int>(kSurveyOffsetsNoteShare * band) - 1;
+        DrawTextCell(dc, CRect(left, top, right, std::max(top, noteBottom)),
+                     LoadReportText(kSurveyOffsetsInterpolationNote), m_smallFont.get(), kSurveyOffsetsCaptionFormat);
+        caption.top = top + static_cast<int>(kSurveyOffsetsCaptionShare * band);
+    }
+    DrawTextCell(dc, caption, LoadReportText(captionText), m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
+    DrawRule(dc, left, top, right, top);
+    DrawRule(dc, left, bottom, right, bottom);
+}
+
+void CPrintView::DrawCorrectionHead(CDC& dc, const SSurveyOffsetHead* entry, int headTop, int tableTop)
+{
+    if (entry == nullptr || !entry->pages)
+        return;
+    const SSurveyOffsetHead& head = *entry;
+    const int gap = m_metrics.gap;
+    const int left = m_contentRect.left;
+    const int right = m_contentRect.right;
+    const int middle = left + m_contentRect.Width() / 2;
+    const int stripBottom = headTop + m_metrics.lineHeight / 2;
+    if (head.badge > 0) {
+        const CLoggerColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetLoggerColors() : nullptr;
+        const COLORREF colour = colours != nullptr ? colours->GetLoggerColour(head.badge - 1) : RGB(255, 255, 255);
+        CFont* previous = m_textFont ? dc.SelectObject(m_textFont.get()) : nullptr;
+        DrawNumberSwatch(&dc, CRect(left, headTop, middle, stripBottom), FALSE, colour, head.badge);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+    }
+    DrawTextCell(dc, CRect(left, headTop, middle, stripBottom), LoadReportText(kSurveyOffsetsDetailsHeading),
+                 m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
+    DrawTextCell(dc, CRect(middle, headTop, right, stripBottom), LoadReportText(kSurveyOffsetsNotesHeading),
+                 m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
+    // The details centred in the left half, the caption wrapped in the right.
+    const CRect half(left + 2 * gap, stripBottom, middle, m_contentRect.bottom);
+    IPaginatedGrid::SFit fit = head.pages->Fit(0, 0, false, half, true);
+    const int shift = std::max(0, (middle - left - fit.rect.Width()) / 2 - 2 * gap);
+    fit.rect.OffsetRect(shift, 0);
+    SAnalysisResultsInfo details;
+    details.startRow = 0;
+    details.endRow = fit.endRow;
+    details.startColumn = 0;
+    details.endColumn = fit.endColumn;
+    details.rect = fit.rect;
+    head.pages->PrintSlice(details);
+    // The strip's lines over the cells' white.
+    DrawRule(dc, left, headTop, right, headTop);
+    DrawRule(dc, left, stripBottom, right, stripBottom);
+    int bottom = fit.rect.bottom;
+    if (!head.caption.IsEmpty()) {
+        const int inset = m_metrics.thinPen;
+        CRect box(middle + gap, stripBottom, right - gap, tableTop - gap);
+        box.DeflateRect(inset, inset);
+        CRect measure = box;
+        CFont* previous = m_textFont ? dc.SelectObject(m_textFont.get()) : nullptr;
+        dc.DrawText(head.caption, &measure, kSurveyOffsetsCaptionMeasure);
+        const int saved = dc.SaveDC();
+        CRect clip = box;
+        dc.IntersectClipRect(&clip);
+        dc.DrawText(head.caption, &box, kSurveyOffsetsCaptionText);
+        dc.RestoreDC(saved);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        measure.bottom = std::min(measure.bottom, box.bottom);
+        bottom = std::max(bottom, measure.bottom);
+    }
+    const int line = std::min(bottom + gap, static_cast<int>(tableTop) - gap / 2);
+    DrawRule(dc, left, line, right, line);
 }
 
 int CPrintView::DrawSurveyOffsetPage(CDC& dc, int page)
@@ -148,16 +323,13 @@ int CPrintView::DrawSurveyOffsetPage(CDC& dc, int page)
         if (slice.page != page)
             continue;
         if (first) {
-            const int bottom = slice.rect.top - m_metrics.gap;
-            const int top = bottom - GetSurveyTitleBandHeight();
-            const int left = m_contentRect.left;
-            const int right = m_contentRect.right;
-            DrawTextCell(dc, CRect(left, top, right, bottom), LoadReportText(kSurveyOffsetsCaption),
-                         m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
-            DrawRule(dc, left, top, right, top);
-            DrawRule(dc, left, bottom, right, bottom);
+            const int bottom = (slice.head ? slice.headTop : static_cast<int>(slice.rect.top)) - m_metrics.gap;
+            DrawSurveyOffsetBand(dc, bottom - GetCorrectionBandHeight(), bottom, kSurveyOffsetsCaption);
             first = false;
         }
+        if (slice.head && slice.table < static_cast<int>(m_surveyOffsetHeads.size()))
+            DrawCorrectionHead(dc, &m_surveyOffsetHeads[static_cast<std::size_t>(slice.table)], slice.headTop,
+                               slice.rect.top);
         PrintRowsSlice(dc, *m_surveyOffsetTablePages[static_cast<std::size_t>(slice.table)], slice.startRow,
                        slice.endRow, slice.rect, slice.cut);
     }

@@ -1,6 +1,9 @@
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 
 #include "grid/grid.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/product.h"
@@ -12,8 +15,11 @@
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +36,10 @@ namespace {
 
 constexpr UINT kSurveySheetCaption = 2415;
 constexpr UINT kSurveySheetScaleFormat = 144;
+constexpr UINT kSurveySheetLoadProduct = 42506;
+constexpr UINT kSurveySheetAlignment = 42510;
+constexpr UINT kSurveySheetRotate = 42512;
+constexpr UINT kSurveySheetSecondAlignment = 42511;
 
 struct SSurveySection
 {
@@ -299,6 +309,122 @@ void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnOK()
 // ---------------------------------------------------------------------------
 // Notes page
 
+CFurnaceSurveyPrintOptionsProbeMapDlg::CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run,
+                                                                             const SFurnaceSurveySheetPrompts* prompts)
+    : CPropertyPage(0), m_run(run), m_prompts(prompts)
+{
+    SetCaption("Probe Map");
+}
+
+CFurnaceSurveyPrintOptionsProbeMapDlg::~CFurnaceSurveyPrintOptionsProbeMapDlg()
+{
+    // The editor reads the maps while it lives: it goes first.
+    delete m_editor;
+    m_editor = nullptr;
+}
+
+BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* place = new QWidget;
+    place->setMinimumSize(360, 230);
+    layout->addWidget(place, 1);
+    m_editor = new CProbeMapEditor(place, 0);
+    m_editor->Create(CRect(0, 0, 360, 230), place, kMapEditor);
+    AddControl(m_editor, kMapEditor);
+    auto* alignment = new QCheckBox(kalvix::ui::ToQString(SurveySheetText(kSurveySheetAlignment, "&Align the probes")));
+    auto* second =
+        new QCheckBox(kalvix::ui::ToQString(SurveySheetText(kSurveySheetSecondAlignment, "Align by the &second choice")));
+    layout->addWidget(AddControl(alignment, kAlignmentCheck));
+    layout->addWidget(AddControl(second, kSecondAlignmentCheck));
+    // The second choice aligns too.
+    connect(second, &QCheckBox::toggled, this, [alignment](bool on) {
+        if (on)
+            alignment->setChecked(true);
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Drag a probe to where it sat in the load.")), 1);
+    auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetRotate, "&Rotate Picture")));
+    row->addWidget(AddControl(rotate, kRotateButton));
+    connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
+    auto* load = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetLoadProduct, "&Load Product...")));
+    row->addWidget(AddControl(load, kLoadProductButton));
+    layout->addLayout(row);
+    load->setEnabled(m_prompts != nullptr && m_prompts->loadProduct);
+    connect(load, &QPushButton::clicked, this, [this] { OnLoadProduct(); });
+    return CPropertyPage::OnInitDialog();
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnRotate()
+{
+    if (m_editor == nullptr || m_map == nullptr || m_run == nullptr || m_run->GetProduct() == nullptr ||
+        m_run->GetProduct()->GetImage() == nullptr)
+        return;
+    m_editor->RotatePicture();
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::ShowProduct()
+{
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (QWidget* rotate = GetDlgItem(kRotateButton))
+        rotate->setVisible(product != nullptr && product->GetImage() != nullptr);
+    if (m_editor == nullptr)
+        return;
+    // The probes move in the product itself (through the map).
+    m_editor->SetProduct(nullptr, 0, nullptr);
+    m_map.reset();
+    if (product == nullptr)
+        return;
+    m_map = std::make_unique<CProductProbeMap>(product);
+    m_runMap = std::make_unique<CRunProbeMap>(m_run);
+    // The run after the product: it sizes the probes' colours.
+    m_editor->SetProduct(m_map.get(), product->GetProbeMapEntryCount(), m_map->GetImage());
+    m_editor->SetRunFile(m_runMap.get());
+    ColourExtremeSurveyProbes(*m_editor, *product, m_run);
+    m_editor->Redraw();
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr)
+        return;
+    int aligned = product->GetProbeAlignmentParameter() != 0 ? 1 : product->GetProbeAlignmentMode() != 0 ? 1 : 0;
+    int second = product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
+    DDX_Check(pDX, kAlignmentCheck, aligned);
+    DDX_Check(pDX, kSecondAlignmentCheck, second);
+    if (!pDX->m_bSaveAndValidate) {
+        ShowProduct();
+        return;
+    }
+    product->SetProbeAlignmentMode(second != 0 ? 1 : aligned);
+    product->SetProbeAlignmentParameter(second);
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnLoadProduct()
+{
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || m_prompts == nullptr || !m_prompts->loadProduct)
+        return;
+    const CString path = m_prompts->loadProduct();
+    if (path.IsEmpty())
+        return;
+    CProduct loaded;
+    if (!LoadProduct(&loaded, path, 1, 0))
+        return;
+    // The editor holds the old entries: it lets go before they change.
+    m_editor->SetProduct(nullptr, 0, nullptr);
+    m_map.reset();
+    while (product->GetProbeMapEntryCount() > 0)
+        product->RemoveProbeMapEntry(0);
+    for (int i = 0; i < loaded.GetProbeMapEntryCount(); ++i)
+        product->AddProbeMapEntry(*loaded.GetProbeMapEntry(i));
+    product->SetFilePath(path);
+    m_run->CopyProbeLabels(true);
+    ShowProduct();
+}
+
 CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile* run) : CPropertyPage(0), m_run(run)
 {
     SetCaption("Notes");
@@ -358,9 +484,11 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
         sheet.SetRun(run);
         CFurnaceSurveyPrintOptionsMainDlg main(&copy, run, formatter, &prompts);
         CFurnaceSurveyPrintOptionsSurveyDetailsDlg surveyDetails(&copy, run, &prompts);
+        CFurnaceSurveyPrintOptionsProbeMapDlg probeMap(run, &prompts);
         CFurnaceSurveyPrintOptionsNotesDlg notes(run);
         sheet.AddPage(&main);
         sheet.AddPage(&surveyDetails);
+        sheet.AddPage(&probeMap);
         sheet.AddPage(&notes);
         result = runModal ? runModal(sheet) : static_cast<int>(sheet.DoModal());
     }

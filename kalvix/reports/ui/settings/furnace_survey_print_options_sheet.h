@@ -14,6 +14,9 @@
 
 class CGXGrid;
 class CFurnaceSurveyOptionsGrid;
+class CProbeMapEditor;
+class CProductProbeMap;
+class CRunProbeMap;
 class CPrintOptions;
 class CUnitsFormatter;
 class CVekfile;
@@ -28,6 +31,8 @@ struct SFurnaceSurveySheetPrompts
     // A survey-details file to read or to write.
     std::function<CString()> loadSurveyDetails;
     std::function<CString()> saveSurveyDetails;
+    // A product file whose probe map the run takes.
+    std::function<CString()> loadProduct;
     // "LoadAllFurnaceSurveyTemplateValues": a details file brings its values.
     bool loadAllTemplateValues = false;
 };
@@ -105,6 +110,41 @@ private:
     CVekfile* m_run;
     const SFurnaceSurveySheetPrompts* m_prompts;
     std::unique_ptr<CFurnaceSurveyOptionsGrid> m_grid;
+};
+
+// Where the probes sat in the load: the run's product's probe map, the
+// probes dragged on its picture; a product file's probe map (labels and
+// positions) can replace it.
+class CFurnaceSurveyPrintOptionsProbeMapDlg : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kMapEditor = 1000;
+    static constexpr int kLoadProductButton = 4794;
+    static constexpr int kAlignmentCheck = 1793;
+    static constexpr int kSecondAlignmentCheck = 1823;
+    static constexpr int kRotateButton = 1791;
+
+    CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run, const SFurnaceSurveySheetPrompts* prompts);
+    ~CFurnaceSurveyPrintOptionsProbeMapDlg() override;
+
+    CProbeMapEditor* GetEditor() const { return m_editor; }
+    void OnLoadProduct();
+    // A quarter turn of the product's picture (shown with a picture only).
+    void OnRotate();
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void ShowProduct();
+
+    CVekfile* m_run;
+    const SFurnaceSurveySheetPrompts* m_prompts;
+    CProbeMapEditor* m_editor = nullptr;
+    std::unique_ptr<CProductProbeMap> m_map;
+    std::unique_ptr<CRunProbeMap> m_runMap;
 };
 
 // The notes printed with the survey: the run's survey notes, which become

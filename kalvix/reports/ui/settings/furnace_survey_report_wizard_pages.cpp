@@ -1,7 +1,9 @@
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
 
 #include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/survey_report_title.h"
@@ -11,6 +13,7 @@
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
@@ -36,6 +39,19 @@ constexpr UINT kSurveyPagesLogoFilter = 515;
 constexpr UINT kSurveyPagesDetailsFilter = 2419;
 constexpr UINT kSurveyPagesDetailsExtension = 2420;
 constexpr UINT kSurveyPagesLongLogoPath = 24478;
+constexpr UINT kSurveyPagesProductFilter = 372;
+constexpr UINT kSurveyPagesProductExtension = 370;
+constexpr UINT kSurveyPagesLoadProduct = 42506;
+constexpr UINT kSurveyPagesSaveProduct = 42507;
+constexpr UINT kSurveyPagesSaveProductAs = 42508;
+constexpr UINT kSurveyPagesBadPosition = 42509;
+constexpr UINT kSurveyPagesRotate = 42512;
+
+CString SurveyPageString(UINT id, const char* fallback)
+{
+    const std::string text = LoadStringText(id);
+    return CString(text.empty() ? fallback : text.c_str());
+}
 
 QLabel* SurveyPageText(const char* text)
 {
@@ -307,17 +323,37 @@ CFurnaceSurveyReportWizardProbeLabelsDlg::CFurnaceSurveyReportWizardProbeLabelsD
 {
     m_strTitle = "Probe labels";
     SetHeaderText(m_strTitle, FALSE);
-    m_pTable = new QTableWidget(0, 2);
-    m_pTable->setHorizontalHeaderLabels({QStringLiteral("Probe"), QStringLiteral("Label")});
-    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    const CUnitsFormatter* units = m_pSurveyWizard->GetFiles().formatter;
+    const QString unit = units != nullptr ? QString::fromStdString(" (" + units->GetLengthUnitText() + ")") : QString();
+    m_pTable = new QTableWidget(0, 4);
+    m_pTable->setHorizontalHeaderLabels(
+        {QStringLiteral("Probe"), QStringLiteral("Label"), QStringLiteral("X") + unit, QStringLiteral("Y") + unit});
+    m_pTable->horizontalHeader()->setSectionResizeMode(kLabelColumn, QHeaderView::Stretch);
     m_pTable->verticalHeader()->hide();
-    m_pBody->addWidget(AddControl(m_pTable, kLabelsTable), 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(AddControl(m_pTable, kLabelsTable), 1);
+    auto* buttons = new QVBoxLayout;
+    auto* load = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesLoadProduct, "&Load Product...")));
+    auto* save = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesSaveProduct, "&Save Product")));
+    auto* saveAs =
+        new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesSaveProductAs, "Save Product &As...")));
+    buttons->addWidget(AddControl(load, kLoadProductButton));
+    buttons->addWidget(AddControl(save, kSaveProductButton));
+    buttons->addWidget(AddControl(saveAs, kSaveProductAsButton));
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    m_pBody->addLayout(row, 1);
+    save->setEnabled(false);
+    connect(load, &QPushButton::clicked, this, [this] { OnLoadProduct(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveProduct(); });
+    connect(saveAs, &QPushButton::clicked, this, [this] { OnSaveProductAs(); });
 }
 
 void CFurnaceSurveyReportWizardProbeLabelsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CFurnaceSurveyReportPage::DoDataExchange(pDX);
     CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    const CUnitsFormatter* units = m_pSurveyWizard->GetFiles().formatter;
     if (product == nullptr)
         return;
     if (!pDX->m_bSaveAndValidate) {
@@ -326,24 +362,101 @@ void CFurnaceSurveyReportWizardProbeLabelsDlg::DoDataExchange(CDataExchange* pDX
             const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
             auto* number = new QTableWidgetItem(QString::number(entry->GetProbeNumber()));
             number->setFlags(Qt::ItemIsEnabled);
-            m_pTable->setItem(i, 0, number);
-            m_pTable->setItem(i, 1, new QTableWidgetItem(kalvix::ui::ToQString(entry->GetLabel())));
+            m_pTable->setItem(i, kProbeColumn, number);
+            m_pTable->setItem(i, kLabelColumn, new QTableWidgetItem(kalvix::ui::ToQString(entry->GetLabel())));
+            for (int column : {kXColumn, kYColumn}) {
+                const CMillimeters& at = column == kXColumn ? entry->GetX() : entry->GetY();
+                const std::string text = units != nullptr ? units->FormatLength(at) : std::string();
+                auto* item = new QTableWidgetItem(QString::fromStdString(text));
+                if (units == nullptr)
+                    item->setFlags(Qt::ItemIsEnabled);
+                m_pTable->setItem(i, column, item);
+            }
         }
+        GetDlgItemAs<QPushButton>(kSaveProductButton)->setEnabled(!product->GetFilePath().IsEmpty());
         return;
     }
+    // Every position is read before anything changes: a position that is
+    // no length keeps the page and the product as they were.
+    const int rows = std::min(product->GetProbeMapEntryCount(), m_pTable->rowCount());
+    std::vector<std::pair<CMillimeters, CMillimeters>> positions;
+    for (int i = 0; i < rows; ++i) {
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+        std::pair<CMillimeters, CMillimeters> at{entry->GetX(), entry->GetY()};
+        for (int column : {kXColumn, kYColumn}) {
+            QTableWidgetItem* item = m_pTable->item(i, column);
+            if (units == nullptr || item == nullptr)
+                continue;
+            CMillimeters value;
+            if (!units->ParseLength(item->text().trimmed().toStdString(), false, 0, true, &value)) {
+                m_pTable->setCurrentCell(i, column);
+                AfxMessageBox(kSurveyPagesBadPosition, MB_OK | MB_ICONEXCLAMATION);
+                pDX->Fail();
+            }
+            (column == kXColumn ? at.first : at.second) = value;
+        }
+        positions.push_back(at);
+    }
     bool changed = false;
-    for (int i = 0; i < product->GetProbeMapEntryCount() && i < m_pTable->rowCount(); ++i) {
+    for (int i = 0; i < rows; ++i) {
         CString label;
-        if (QTableWidgetItem* item = m_pTable->item(i, 1))
+        if (QTableWidgetItem* item = m_pTable->item(i, kLabelColumn))
             label = kalvix::ui::ToCString(item->text());
         CProbeMapEntry* entry = product->GetProbeMapEntry(i);
         if (entry->GetLabel() != label) {
             entry->SetLabel(label);
             changed = true;
         }
+        entry->SetX(positions[static_cast<std::size_t>(i)].first);
+        entry->SetY(positions[static_cast<std::size_t>(i)].second);
     }
     if (changed)
         m_pRun->CopyProbeLabels(true);
+}
+
+void CFurnaceSurveyReportWizardProbeLabelsDlg::OnLoadProduct()
+{
+    const SReportWizardActions& actions = m_pReportWizard->GetActions();
+    CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    if (product == nullptr || !actions.promptFile)
+        return;
+    const CString path =
+        actions.promptFile(kSurveyPagesProductFilter, kSurveyPagesProductExtension, 1, Installation().productDir);
+    if (path.IsEmpty())
+        return;
+    CProduct loaded;
+    if (!LoadProduct(&loaded, path, 1, 0))
+        return;
+    // The file's probe map, labels and positions, replaces the run's.
+    while (product->GetProbeMapEntryCount() > 0)
+        product->RemoveProbeMapEntry(0);
+    for (int i = 0; i < loaded.GetProbeMapEntryCount(); ++i)
+        product->AddProbeMapEntry(*loaded.GetProbeMapEntry(i));
+    product->SetFilePath(path);
+    m_pRun->CopyProbeLabels(true);
+    UpdateData(FALSE);
+}
+
+void CFurnaceSurveyReportWizardProbeLabelsDlg::OnSaveProduct()
+{
+    CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    if (product == nullptr || product->GetFilePath().IsEmpty() || !UpdateData(TRUE))
+        return;
+    SaveProduct(product, product->GetFilePath());
+}
+
+void CFurnaceSurveyReportWizardProbeLabelsDlg::OnSaveProductAs()
+{
+    const SReportWizardActions& actions = m_pReportWizard->GetActions();
+    CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    if (product == nullptr || !actions.promptFile || !UpdateData(TRUE))
+        return;
+    const CString path =
+        actions.promptFile(kSurveyPagesProductFilter, kSurveyPagesProductExtension, 0, Installation().productDir);
+    if (path.IsEmpty() || !SaveProduct(product, path))
+        return;
+    product->SetFilePath(path);
+    GetDlgItemAs<QPushButton>(kSaveProductButton)->setEnabled(true);
 }
 
 // --- probe map ---
@@ -370,22 +483,40 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
     m_pEditor = new CProbeMapEditor(place, 0);
     m_pEditor->Create(CRect(0, 0, 360, 230), place, kMapEditor);
     AddControl(m_pEditor, kMapEditor);
-    m_pBody->addWidget(SurveyPageText("Drag a probe to where it sat in the load."));
+    auto* row = new QHBoxLayout;
+    row->addWidget(SurveyPageText("Drag a probe to where it sat in the load."), 1);
+    auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesRotate, "&Rotate Picture")));
+    row->addWidget(AddControl(rotate, kRotateButton));
+    m_pBody->addLayout(row);
+    connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     return CFurnaceSurveyReportPage::OnInitDialog();
+}
+
+void CFurnaceSurveyReportWizardProbeMapDlg::OnRotate()
+{
+    if (m_pEditor == nullptr || m_map == nullptr || m_pRun == nullptr || m_pRun->GetProduct() == nullptr ||
+        m_pRun->GetProduct()->GetImage() == nullptr)
+        return;
+    m_pEditor->RotatePicture();
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::DoDataExchange(CDataExchange* pDX)
 {
     CFurnaceSurveyReportPage::DoDataExchange(pDX);
     CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    if (!pDX->m_bSaveAndValidate)
+        if (QWidget* rotate = GetDlgItem(kRotateButton))
+            rotate->setVisible(product != nullptr && product->GetImage() != nullptr);
     if (product == nullptr || m_pEditor == nullptr || pDX->m_bSaveAndValidate)
         return;
     // The probes move in the product itself (through the map).
     m_pEditor->SetProduct(nullptr, 0, nullptr);
     m_map = std::make_unique<CProductProbeMap>(product);
     m_runMap = std::make_unique<CRunProbeMap>(m_pRun);
-    m_pEditor->SetRunFile(m_runMap.get());
+    // The run after the product: it sizes the probes' colours.
     m_pEditor->SetProduct(m_map.get(), product->GetProbeMapEntryCount(), m_map->GetImage());
+    m_pEditor->SetRunFile(m_runMap.get());
+    ColourExtremeSurveyProbes(*m_pEditor, *product, m_pRun);
     m_pEditor->Redraw();
 }
 

@@ -115,9 +115,24 @@ public:
     static constexpr UINT kPageId = 5244;
     static constexpr int kLabelsTable = 101;
 
+    static constexpr int kLoadProductButton = 4794;
+    static constexpr int kSaveProductButton = 5065;
+    static constexpr int kSaveProductAsButton = 2003;
+    // The table's columns.
+    static constexpr int kProbeColumn = 0;
+    static constexpr int kLabelColumn = 1;
+    static constexpr int kXColumn = 2;
+    static constexpr int kYColumn = 3;
+
     CFurnaceSurveyReportWizardProbeLabelsDlg(CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings);
     int GetNextChoice() override { return 0; }
     QTableWidget* GetTable() const { return m_pTable; }
+    // The product commands: a product file's probe map (labels and
+    // positions) taken into the run's product, the run's product written
+    // to its file or to a chosen one.
+    void OnLoadProduct();
+    void OnSaveProduct();
+    void OnSaveProductAs();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -132,10 +147,13 @@ class CFurnaceSurveyReportWizardProbeMapDlg : public CFurnaceSurveyReportPage
 public:
     static constexpr UINT kPageId = 5246;
     static constexpr int kMapEditor = 1000;
+    static constexpr int kRotateButton = 1791;
 
     explicit CFurnaceSurveyReportWizardProbeMapDlg(CFurnaceSurveyReportWizard* wizard);
     ~CFurnaceSurveyReportWizardProbeMapDlg() override;
     int GetNextChoice() override { return 0; }
+    // A quarter turn of the product's picture (shown with a picture only).
+    void OnRotate();
 
 protected:
     BOOL OnInitDialog() override;

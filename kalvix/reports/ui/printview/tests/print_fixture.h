@@ -76,15 +76,17 @@ inline int PdfPageCount(const std::string& path)
 // Plans a job on a landscape A4 page at 600 dpi without writing anything.
 struct SPlannedJob
 {
-    // Not to PDF: as a preview on the job's printer.
-    explicit SPlannedJob(const SPrintJob& job, bool pdf = true) : image(7016 / 8, 4961 / 8, QImage::Format_RGB32)
+    // Not to PDF: as a preview on the job's printer. An A4 page at 600 dpi,
+    // landscape unless asked (a PDF of a portrait report is portrait).
+    explicit SPlannedJob(const SPrintJob& job, bool pdf = true, bool portrait = false)
+        : image((portrait ? 4961 : 7016) / 8, (portrait ? 7016 : 4961) / 8, QImage::Format_RGB32)
     {
         image.fill(Qt::white);
         CPrintManager::SetUpView(view, job);
         view.PreparePrinting();
         SPrintPage page;
-        page.width = 7016;
-        page.height = 4961;
+        page.width = portrait ? 4961 : 7016;
+        page.height = portrait ? 7016 : 4961;
         page.pdf = pdf;
         page.preview = !pdf;
         view.BeginPrinting(page);
@@ -108,6 +110,16 @@ struct SPlannedJob
                 EXPECT_EQ(grid->GetDC(), &dc);
         for (int i = 0; i < view.GetResultGridCount(); ++i)
             EXPECT_EQ(view.GetResultGrid(i)->GetDC(), &dc) << "result grid " << i;
+        for (CReportGrid* grid : {view.GetSurveyDetailsGrid(), view.GetSurveySetPointGrid()})
+            if (grid != nullptr)
+                EXPECT_EQ(grid->GetDC(), &dc);
+        for (int i = 0; i < view.GetSurveyFactorTableCount(); ++i)
+            EXPECT_EQ(view.GetSurveyFactorTable(i)->GetDC(), &dc) << "correction factor table " << i;
+        for (int i = 0; i < view.GetSurveyOffsetTableCount(); ++i) {
+            EXPECT_EQ(view.GetSurveyOffsetTable(i)->GetDC(), &dc) << "offsets table " << i;
+            if (CReportGrid* details = view.GetSurveyOffsetDetails(i))
+                EXPECT_EQ(details->GetDC(), &dc) << "offsets details " << i;
+        }
     }
     CPrintView view;
     QImage image;

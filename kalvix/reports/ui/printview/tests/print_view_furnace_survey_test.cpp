@@ -9,6 +9,8 @@
 #include "kalvix/model/run/survey_report_title.h"
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 #include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
+#include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/survey_range_report_grid.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -21,9 +23,13 @@
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/reports/print_options.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace print_view_furnace_survey_test {
 
@@ -373,7 +379,8 @@ TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
         EXPECT_EQ(planned.view.GetSurveyOffsetTableCount(), 0) << "only when the report asks for them";
     }
     options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
-    SPlannedJob planned(job);
+    // Planned on the portrait page the PDF has.
+    SPlannedJob planned(job, true, true);
     ASSERT_EQ(planned.view.GetSurveyOffsetTableCount(), 2) << "the set of a probe the run lacks is left out";
     EXPECT_EQ(planned.view.GetSurveyOffsetTable(0)->GetRowCount(), 5);
     EXPECT_EQ(planned.view.GetSurveyOffsetTable(1)->GetRowCount(), 92);
@@ -394,6 +401,7 @@ TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
         }
         EXPECT_EQ(slice.startRow, next);
         EXPECT_FALSE(slice.cut);
+        EXPECT_EQ(slice.head, slice.startRow == 0) << "the details head a table's first slice only";
         EXPECT_GE(slice.page, page);
         EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
         const int rows = planned.view.GetSurveyOffsetTable(table)->GetRowCount();
@@ -415,6 +423,623 @@ TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
     EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
     const std::string lastReference = units.FormatTemperature(100.0 + 10.0 * 89, false, false, true, 2);
     EXPECT_NE(text.find(lastReference, caption), std::string::npos) << "the last set point is printed";
+}
+
+// The label and value texts of a details list, a pair a row.
+std::vector<std::pair<std::string, std::string>> DetailRows(CReportGrid* grid)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (grid == nullptr)
+        return rows;
+    for (int row = 0; row < grid->GetRowCount(); ++row)
+        rows.emplace_back(grid->GetCell(row, 0)->text.GetString(), grid->GetCell(row, 1)->text.GetString());
+    return rows;
+}
+
+std::string ValueOf(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& label)
+{
+    for (const auto& [l, v] : rows)
+        if (l == label)
+            return v;
+    return "<no row " + label + ">";
+}
+
+TEST_F(PrintFixture, SurveyOffsetTablesAreHeadedByTheirSetsDetailsAndTheLoggersBadge)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_GE(run->GetProbeCount(), 5);
+    std::vector<unsigned> runProbes;
+    for (int i = 0; i < 5; ++i)
+        runProbes.push_back(static_cast<unsigned>(run->GetProbeNumber(i)));
+    run->m_bMultiLogger = 1;
+
+    auto* correction = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes spool;
+    for (int i : {0, 1, 2, 4})
+        spool.AddProbe(runProbes[static_cast<std::size_t>(i)]);
+    spool.AddProbe(9999);  // not in the run: not listed
+    spool.m_strLoggerName = "LOG-7";
+    spool.m_strGroupText = "Spool A";
+    spool.m_strLoggerText = "CAL0042";
+    spool.m_strComment = "Checked against the bath";
+    spool.m_secondDate = COleDateTime(2026, 1, 5, 0, 0, 0);
+    // Offsets 2.36 and 2.35: their mean lies a hair under 2.355.
+    spool.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 97.64, 97.65));
+    correction->AddCorrectionProbes(&spool);
+    CMeasurementCorrectionProbes undated;
+    undated.AddProbe(runProbes[3]);
+    undated.m_strProbeIdentifier = "4";
+    undated.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, 199.0, 199.5));
+    correction->AddCorrectionProbes(&undated);
+    correction->m_usageTime = CMilliseconds(3, 0, 0, 0);
+    correction->m_nUseCount = 4;
+    correction->m_firstUseDate = COleDateTime(2025, 11, 3, 8, 0, 0);
+    run->SetMeasurementCorrection(correction, false);
+
+    const CString selected = "1-3, 5";
+    const struct
+    {
+        const char* name;
+        int roundE29;
+        int totals;
+        const char* mean;
+    } cases[] = {
+        {"as measured, without the usage total", 0, 0, "2.35"},
+        {"rounded half to even, with the usage total", 1, 1, "2.36"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetRoundAccordingToASTME29(c.roundE29);
+        options.SetStoreThermocoupleTotalInOffsets(c.totals);
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetSurveyOffsetTableCount(), 2);
+        EXPECT_EQ(std::string(planned.view.GetSurveyOffsetTable(0)->GetCell(2, 5)->text.GetString()), c.mean);
+        EXPECT_EQ(planned.view.GetSurveyOffsetBadge(0), 1) << "the run of a survey of several loggers";
+        const auto rows = DetailRows(planned.view.GetSurveyOffsetDetails(0));
+        EXPECT_EQ(ValueOf(rows, "Name:"), "LOG-7");
+        EXPECT_EQ(ValueOf(rows, "Description:"), "Spool A");
+        EXPECT_EQ(ValueOf(rows, "Calibration reference:"), "CAL0042");
+        EXPECT_EQ(ValueOf(rows, "Date:"), units.FormatDate(COleDateTime(2026, 1, 5, 0, 0, 0)));
+        EXPECT_EQ(ValueOf(rows, "Probes:"), selected.GetString()) << "the run's probes the set corrects";
+        const std::string total = "Total usage (" + units.GetTimeUnitText() + "):";
+        if (c.totals) {
+            ASSERT_EQ(rows.size(), 7u);
+            EXPECT_EQ(ValueOf(rows, "First used:"), units.FormatDate(COleDateTime(2025, 11, 3, 8, 0, 0)));
+            EXPECT_EQ(ValueOf(rows, total), units.FormatTime(CMilliseconds(3, 0, 0, 0)) + " [4]");
+        } else {
+            EXPECT_EQ(rows.size(), 5u);
+        }
+        EXPECT_EQ(ValueOf(DetailRows(planned.view.GetSurveyOffsetDetails(1)), "Date:"), "") << "no date: empty";
+
+        // The details stand between the band and the table, below the strip.
+        const auto& slices = planned.view.GetSurveyOffsetSlices();
+        ASSERT_EQ(slices.size(), 2u);
+        for (const CPrintView::SSurveyOffsetSlice& slice : slices) {
+            ASSERT_TRUE(slice.head);
+            CReportGrid* details = planned.view.GetSurveyOffsetDetails(slice.table);
+            EXPECT_GE(slice.rect.top - slice.headTop, details->GetRowsHeight(0, details->GetRowCount() - 1));
+        }
+        if (slices[1].page == slices[0].page)
+            EXPECT_GE(slices[1].headTop, slices[0].rect.bottom);
+    }
+
+    // Without a second logger the run's tables carry no badge.
+    run->m_bMultiLogger = 0;
+    {
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetSurveyOffsetBadge(0), 0);
+    }
+
+    // A caption longer than a page is cut: its table still follows on the
+    // same page and the plan ends.
+    {
+        CMeasurementCorrectionProbes* first = run->GetCorrection(0)->GetCorrectionProbes(0);
+        const CString kept = first->m_strComment;
+        std::string words;
+        for (int i = 0; i < 3000; ++i)
+            words += "checked ";
+        first->m_strComment = CString(words.c_str());
+        SPlannedJob planned(job);
+        const auto& slices = planned.view.GetSurveyOffsetSlices();
+        ASSERT_EQ(slices.size(), 2u);
+        EXPECT_FALSE(slices[0].cut);
+        EXPECT_LE(planned.view.GetPageCount(), slices[0].page + 1);
+        EXPECT_LE(slices[0].rect.bottom, planned.view.GetContentRect().bottom);
+        first->m_strComment = kept;
+    }
+
+    // On paper: the interpolation note over the caption, the strip's
+    // headings, the details and the set's caption above its table.
+    options.SetShowTUSLinearInterpolationText(1);
+    const std::string path = PathIn("survey_offset_details.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    const std::size_t note = text.find("corrected by linear interpolation");
+    const std::size_t caption = text.find("Calibration O");
+    const std::size_t heading = text.find("Details", caption);
+    const std::size_t name = text.find("LOG-7");
+    const std::size_t comment = text.find("Checked against the bath");
+    const std::size_t reference = text.find(units.FormatTemperature(100.0, false, false, true, 2), name);
+    for (std::size_t at : {note, caption, heading, name, comment, reference})
+        ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_LT(note, caption);
+    EXPECT_LT(caption, heading);
+    EXPECT_LT(heading, name);
+    EXPECT_LT(comment, reference);
+    EXPECT_LT(name, reference);
+}
+
+// Set point 1: probes 1, 2, 3 and 5 share the lowest reading, 590, and
+// probe 4 reads the highest, 612, in alarm; set point 2 overshoots.
+void FillSurveyExtremes(CVekfile& run, CFurnaceSurveyAnalysisResults& results)
+{
+    const int probes = run.GetProbeCount(false, false, true);
+    for (int i = 0; i < probes; ++i)
+        for (int p = 0; p < 2; ++p) {
+            CFurnaceSurveyResult* result = results.GetSurveyResult(i, p);
+            result->SetValid(1);
+            result->SetProbeNumber(run.GetProbeResult(i, false, true)->GetProbeNumber());
+            result->SetMinimum(p == 0 ? 590.0 : 795.0);
+            result->SetMaximum(p == 0 ? 605.0 : 806.0);
+        }
+    results.GetSurveyResult(3, 0)->SetMaximum(612.0);
+    results.GetSurveyResult(3, 0)->AddAlarmFlags(2);
+    for (int p = 0; p < 2; ++p) {
+        CFurnaceSurveyOverallResult* overall = results.GetOverallResult(p);
+        overall->SetValid(1);
+        overall->m_lowestMinimumProbe = {run.GetProbeResult(0, false, true)->GetProbeNumber(), -1};
+        overall->m_highestMaximumProbe = {run.GetProbeResult(3, false, true)->GetProbeNumber(), -1};
+    }
+    for (int i : {0, 1, 2, 4})
+        results.GetOverallResult(0)->m_lowestMinimumTies.push_back({run.GetProbeResult(i, false, true)->GetProbeNumber(), -1});
+    results.GetOverallResult(1)->m_bOvershoot = 1;
+}
+
+std::string CellText(CReportGrid* grid, int row, int column)
+{
+    return grid->GetCell(row, column)->text.GetString();
+}
+
+TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    CFurnaceSurveyAnalysisResults* results = AddFurnaceSurvey(*run, survey);
+    ASSERT_NE(results, nullptr);
+    ASSERT_GE(run->GetProbeCount(false, false, true), 5);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(run->GetProbeResult(i, false, true)->GetProbeNumber(), i + 1) << "the sample run numbers its probes";
+    FillSurveyExtremes(*run, *results);
+
+    const struct
+    {
+        const char* name;
+        unsigned items;
+        int overallMaximum;
+        bool verdict;
+    } cases[] = {
+        {"plain", 0u, 0, false},
+        {"with the sign-off and the overall value", ITEM_SURVEY_PASS_FAIL, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.GetPrintOptions().ItemsToInclude = c.items;
+        options.SetTUSOverallMaximum(c.overallMaximum);
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetSurveySetPointGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 3);
+        EXPECT_EQ(CellText(grid, 1, kSummarySetPoint), units.FormatDegreesC(600.0));
+        EXPECT_EQ(CellText(grid, 1, kSummaryLowest), "(1-3, 5) " + units.FormatDegreesC(590.0));
+        EXPECT_EQ(CellText(grid, 1, kSummaryHighest), "(4) " + units.FormatDegreesC(612.0)) << "no ties: its own number";
+        EXPECT_TRUE(grid->GetCell(1, kSummaryHighest)->styleFlags & REPORT_STYLE_HIGHLIGHT_A) << "in alarm";
+        EXPECT_FALSE(grid->GetCell(1, kSummaryLowest)->styleFlags & REPORT_STYLE_HIGHLIGHT_A);
+        EXPECT_EQ(CellText(grid, 1, kSummaryOvershoot), "None");
+        EXPECT_EQ(CellText(grid, 2, kSummaryOvershoot), "Overshoot");
+        EXPECT_TRUE(grid->IsColumnVisible(kSummaryOvershoot)) << "the survey checks overshoots";
+        EXPECT_EQ(grid->IsColumnVisible(kSummaryOverall) != 0, c.overallMaximum != 0);
+        EXPECT_EQ(grid->IsColumnVisible(kSummaryVerdict) != 0, c.verdict);
+        EXPECT_EQ(CellText(grid, 1, kSummaryVerdict), "Fail");
+
+        // Whole, below the details, and before the sign-off block.
+        const auto& slices = planned.view.GetSurveySetPointPages();
+        ASSERT_FALSE(slices.empty());
+        const SGridSlicePageInfo& slice = slices.back();
+        EXPECT_EQ(slice.startRow, 0);
+        EXPECT_EQ(slice.endRow, 2);
+        const auto& details = planned.view.GetSurveyDetailsPages();
+        ASSERT_FALSE(details.empty());
+        if (slices.size() == details.size())
+            EXPECT_GT(slice.rect.top, details.back().rect.bottom);
+        EXPECT_GE(slices.size(), details.size());
+        if (c.verdict && planned.view.GetSurveySignOffPage() == static_cast<int>(slices.size()))
+            EXPECT_GE(planned.view.GetSurveySignOffRect().top, slice.rect.bottom);
+    }
+
+    // With overshoots neither checked nor raised the column goes.
+    CFurnaceSurveyAnalysisParameters* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->m_nOvershootCheck = 0;
+    {
+        SPlannedJob planned(job);
+        ASSERT_NE(planned.view.GetSurveySetPointGrid(), nullptr);
+        EXPECT_FALSE(planned.view.GetSurveySetPointGrid()->IsColumnVisible(kSummaryOvershoot));
+    }
+
+    // On paper, under its caption, between the details and the tables.
+    const std::string path = PathIn("survey_set_points.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Set Point Summary");
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Furnace Survey Details"), caption);
+    EXPECT_NE(text.find("(1-3, 5)", caption), std::string::npos);
+    EXPECT_LT(caption, text.find("Set point 1"));
+}
+
+TEST_F(PrintFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    CFurnaceSurveyAnalysisParameters* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    for (int k = 0; k < 118; ++k) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(100.0 + 5.0 * k, kUnitCelsius));
+        parameters->AddSetPoint(point);
+    }
+    SPlannedJob planned(job);
+    CReportGrid* grid = planned.view.GetSurveySetPointGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 121);
+    const auto& slices = planned.view.GetSurveySetPointPages();
+    int next = 0;
+    int placed = 0;
+    for (const SGridSlicePageInfo& slice : slices) {
+        if (slice.startRow < 0)
+            continue;
+        EXPECT_EQ(slice.startRow, next);
+        EXPECT_FALSE(slice.cut);
+        EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+        next = slice.endRow + 1;
+        ++placed;
+    }
+    EXPECT_EQ(next, 121);
+    EXPECT_GT(placed, 1) << "too long for one page";
+    EXPECT_GE(planned.view.GetPageCount(), static_cast<int>(slices.size()));
+    for (int page = 2; page <= static_cast<int>(slices.size()); ++page)
+        planned.Print(page);
+}
+
+TEST_F(PrintFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* correction = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(static_cast<unsigned>(run->GetProbeNumber(0)));
+    for (int k = 0; k < 40; ++k)
+        set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0 + 10.0 * k, 99.5 + 10.0 * k, 99.75 + 10.0 * k));
+    correction->AddCorrectionProbes(&set);
+    run->SetMeasurementCorrection(correction, false);
+    for (const char* what : {"Survey opened", "Probe 3 renamed to Rear shelf"}) {
+        std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeText(CString(what)));
+        const std::vector<CAuditTrailExtra> extras = {*extra};
+        run->AddAuditTrailEntry(1, "ANNA", COleDateTime(2026, 1, 12, 10, 0, 0), &extras);
+    }
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
+    {
+        SPlannedJob planned(job, true, true);
+        EXPECT_EQ(planned.view.GetAuditTrailGrid(), nullptr) << "only when the report asks for it";
+    }
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS | ITEM_AUDIT_TRAIL;
+    SPlannedJob planned(job, true, true);
+    ASSERT_NE(planned.view.GetAuditTrailGrid(), nullptr);
+    const auto& offsets = planned.view.GetSurveyOffsetSlices();
+    ASSERT_FALSE(offsets.empty());
+    const auto& audit = planned.view.GetAuditTrailPages();
+    ASSERT_FALSE(audit.empty());
+    const int auditPage = static_cast<int>(audit.size());
+    const SGridSlicePageInfo& slice = audit.back();
+    ASSERT_GE(slice.startRow, 0);
+    EXPECT_EQ(slice.endRow, planned.view.GetAuditTrailGrid()->GetLastVisibleRow()) << "the whole trail";
+    EXPECT_GE(auditPage, offsets.back().page);
+    if (auditPage == offsets.back().page)
+        EXPECT_GT(slice.rect.top, offsets.back().rect.bottom);
+    EXPECT_EQ(planned.view.GetPageCount(), auditPage);
+
+    const std::string path = PathIn("survey_audit.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), auditPage) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Audit Trail");
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Calibration O"), caption);
+    EXPECT_NE(text.find("Rear shelf", caption), std::string::npos);
+}
+
+// Whether each reading cell's highlight is as the set point's band says:
+// outside it, or before the window above it only; none for a probe that
+// does not take part. The row times come from the first column's text.
+void ExpectHighlightsFollowTheBand(const CSurveyRangeReportGrid& grid, CVekfile& run,
+                                   const CFurnaceSurveyAnalysisSetPoint& point, int excludedProbe)
+{
+    const double lower = point.GetSetPointTemperature().GetCelsius() + point.GetLowerTolerance().GetCelsius();
+    const double upper = point.GetSetPointTemperature().GetCelsius() + point.GetUpperTolerance().GetCelsius();
+    int highlighted = 0;
+    int plain = 0;
+    for (int r = 0; r < grid.GetSurveyRowCount(); ++r) {
+        const CMilliseconds time = grid.GetSurveyRowTime(r);
+        const bool approach = grid.HasApproachRows() && time.GetMilliseconds() < grid.GetWindowStart().GetMilliseconds();
+        const int row = CSurveyRangeReportGrid::kSurveyHeaderRows + r;
+        EXPECT_EQ(const_cast<CSurveyRangeReportGrid&>(grid).GetCell(row, 0)->kind == REPORT_CELL_TEXT_DOT, approach);
+        for (int p = 0; p < run.GetProbeCount(); ++p) {
+            double value = 0.0;
+            int sample = 0, isSample = 0;
+            ASSERT_TRUE(run.GetProbeValueAtTime(p, time, value, sample, isSample, false, true));
+            const bool outside = approach ? value > upper + 1e-4 : (value < lower - 1e-4 || value > upper + 1e-4);
+            const bool expected = outside && p != excludedProbe;
+            const bool shown =
+                (const_cast<CSurveyRangeReportGrid&>(grid).GetCell(row, p + 2)->styleFlags & REPORT_STYLE_HIGHLIGHT_A) != 0;
+            EXPECT_EQ(shown, expected) << "probe " << p << " at " << time.GetMilliseconds() << " ms, " << value;
+            (shown ? highlighted : plain) += 1;
+        }
+    }
+    EXPECT_GT(highlighted, 0);
+    EXPECT_GT(plain, 0);
+}
+
+TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBandOnesMarked)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    // The plateau: probe 1 about 205, probe 2 about 199, probe 3 about 193.
+    CFurnaceSurveyAnalysisSetPoint* plateau = parameters->GetSetPoint(0);
+    plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
+    plateau->SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
+    plateau->SetUpperTolerance(CDegreesC(4.0, kUnitCelsius));
+    plateau->SetStartTime(CMilliseconds(300000));
+    plateau->SetEndTime(CMilliseconds(380000));
+    plateau->SetApproachStart(CMilliseconds(250000));
+    CFurnaceSurveyAnalysisSetPoint* high = parameters->GetSetPoint(1);
+    high->SetLowerTolerance(CDegreesC(-5.0, kUnitCelsius));
+    high->SetUpperTolerance(CDegreesC(10.0, kUnitCelsius));
+    high->SetStartTime(CMilliseconds(20000));
+    high->SetEndTime(CMilliseconds(590000));
+
+    {
+        options.GetPrintOptions().ItemsToInclude = 0;
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetSurveyRangeGridCount(), 0) << "only when the report asks for them";
+    }
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    const int excluded = 3;
+    run->GetProbeResult(excluded)->SetProbeFlags(run->GetProbeResult(excluded)->GetProbeFlags() | 1);
+    for (int approach : {0, 1}) {
+        SCOPED_TRACE(approach ? "from the approach start" : "the window only");
+        parameters->m_nShowApproachStart = approach;
+        SPlannedJob planned(job, true, true);
+        ASSERT_EQ(planned.view.GetSurveyRangeGridCount(), 2);
+        CSurveyRangeReportGrid& grid = *planned.view.GetSurveyRangeGrid(0);
+        ASSERT_EQ(grid.GetSurveyRowCount(), approach ? 131 : 81) << "a row a second over the window";
+        EXPECT_EQ(grid.GetSurveyRowTime(0).GetMilliseconds(), approach ? 250000 : 300000);
+        ExpectHighlightsFollowTheBand(grid, *run, *plateau, excluded);
+        EXPECT_EQ(grid.IsRowVisible(CSurveyRangeReportGrid::kStatusRow) != 0, approach != 0)
+            << "the status row with approaches, when asked for or when the set point failed";
+        const std::string title = grid.GetCell(0, 0)->text.GetString();
+        EXPECT_EQ(title.rfind("Set point 1:", 0), 0u) << title;
+        EXPECT_NE(title.find(std::string("Tolerance ") + "\xB0" + units.FormatTemperatureDifference(4.0)),
+                  std::string::npos)
+            << title;
+        const std::string second = planned.view.GetSurveyRangeGrid(1)->GetCell(0, 0)->text.GetString();
+        EXPECT_NE(second.find(units.FormatTemperatureDifference(-5.0, false, true) + "/" +
+                              units.FormatTemperatureDifference(10.0, false, true)),
+                  std::string::npos)
+            << second;
+    }
+
+    // The long window runs down the pages, every row once, the headings
+    // again on each page; the section follows the result tables.
+    SPlannedJob planned(job, true, true);
+    const auto& slices = planned.view.GetSurveyMeasureSlices();
+    int next = 0;
+    int grid = 0;
+    for (const CPrintView::SSurveyMeasureSlice& slice : slices) {
+        if (slice.grid != grid) {
+            EXPECT_EQ(next, planned.view.GetSurveyRangeGrid(grid)->GetRowCount());
+            grid = slice.grid;
+            next = 0;
+        }
+        EXPECT_EQ(slice.startRow, next);
+        EXPECT_FALSE(slice.cut);
+        EXPECT_EQ(slice.startColumn, 0) << "six probes fit across";
+        EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+        next = slice.endRow + 1;
+    }
+    EXPECT_EQ(grid, 1);
+    EXPECT_EQ(next, planned.view.GetSurveyRangeGrid(1)->GetRowCount());
+    EXPECT_GT(slices.back().page, slices.front().page + 1);
+    EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
+    for (int page = 2; page <= planned.view.GetPageCount(); ++page)
+        planned.Print(page);
+
+    const std::string path = PathIn("survey_measurements.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), slices.back().page) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Survey Measurements");
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
+    EXPECT_NE(text.find(units.FormatTime(589000), caption), std::string::npos) << "the last row is printed";
+}
+
+TEST_F(PrintFixture, ASurveyTableOfFewColumnsTakesTheShortTitle)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    parameters->GetSetPoint(0)->SetStartTime(CMilliseconds(300000));
+    parameters->GetSetPoint(0)->SetEndTime(CMilliseconds(310000));
+    const struct
+    {
+        int enabled;
+        bool shortTitle;
+    } cases[] = {{4, false}, {3, true}};
+    for (const auto& c : cases) {
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            run->GetProbeResult(p)->SetEnabled(p < c.enabled ? 1 : 0);
+        SPlannedJob planned(job);
+        ASSERT_GE(planned.view.GetSurveyRangeGridCount(), 1);
+        const std::string title = planned.view.GetSurveyRangeGrid(0)->GetCell(0, 0)->text.GetString();
+        EXPECT_EQ(title.rfind("Set Point 1 (", 0) == 0, c.shortTitle) << c.enabled << ": " << title;
+    }
+}
+
+CMeasurementCorrectionProbes FactorSet(unsigned probe, const char* description, int source, int points)
+{
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(probe);
+    set.m_strGroupText = description;
+    set.m_nSourceIndex = source;
+    for (int l = 0; l < points; ++l)
+        set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0 * (l + 1), 100.0 * (l + 1) - 0.5 - 0.25 * probe,
+                                                       CMeasurementCorrectionSetPoint::kNotSet));
+    return set;
+}
+
+TEST_F(PrintFixture, CorrectionFactorsPrintAReadingAndACorrectionTableAGroup)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_CORRECTIONS;
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* correction = new CMeasurementCorrection;
+    // Groups: a description's first letter starts one, an empty
+    // description joins the one before, another source file starts one.
+    for (const CMeasurementCorrectionProbes& set :
+         {FactorSet(1, "Alpha spool", -1, 3), FactorSet(2, "", -1, 3), FactorSet(3, " beta", -1, 3),
+          FactorSet(4, "Bravo", -1, 3), FactorSet(5, "Bravo", 0, 3), FactorSet(6, "Charlie", 0, 0)})
+        correction->AddCorrectionProbes(&set);
+    run->SetLoggerMeasurementCorrection(correction, false);
+    {
+        SPlannedJob planned(job, true, true);
+        ASSERT_EQ(planned.view.GetSurveyFactorTableCount(), 6) << "three groups; one without set points is left out";
+        const struct
+        {
+            int table;
+            std::vector<std::string> probes;
+        } expected[] = {{0, {"1", "2"}}, {2, {"3", "4"}}, {4, {"5"}}};
+        for (const auto& e : expected) {
+            CReportGrid* readings = planned.view.GetSurveyFactorTable(e.table);
+            CReportGrid* offsets = planned.view.GetSurveyFactorTable(e.table + 1);
+            ASSERT_EQ(readings->GetColumnCount(), static_cast<int>(e.probes.size()) + 1);
+            ASSERT_EQ(readings->GetRowCount(), 5);
+            for (std::size_t k = 0; k < e.probes.size(); ++k) {
+                const int column = static_cast<int>(k) + 1;
+                EXPECT_EQ(CellText(readings, 1, column), e.probes[k]);
+                const unsigned probe = static_cast<unsigned>(std::stoi(e.probes[k]));
+                EXPECT_EQ(CellText(readings, 3, column), units.FormatTemperature(200.0 - 0.5 - 0.25 * probe));
+                EXPECT_EQ(CellText(offsets, 3, column), units.FormatTemperatureDifference(0.5 + 0.25 * probe));
+            }
+            EXPECT_EQ(CellText(readings, 4, 0), units.FormatTemperature(300.0));
+            for (int c = 0; c < readings->GetColumnCount(); ++c)
+                EXPECT_EQ(readings->GetColumnWidth(c), offsets->GetColumnWidth(c)) << "table " << e.table << " column " << c;
+        }
+        EXPECT_EQ(ValueOf(DetailRows(planned.view.GetSurveyFactorDetails(0)), "Probe:"), "1-2");
+
+        // In print order, each reading table headed by its group's details
+        // above its first slice.
+        int table = 0;
+        int nextRow = 0;
+        for (const CPrintView::SSurveyFactorSlice& slice : planned.view.GetSurveyFactorSlices()) {
+            if (slice.startRow == 0 && slice.grid != table) {
+                EXPECT_EQ(nextRow, 0) << "table " << table << " ended";
+                EXPECT_EQ(slice.grid, table + 1);
+                table = slice.grid;
+            }
+            EXPECT_EQ(slice.startRow, nextRow);
+            EXPECT_EQ(slice.head, slice.grid % 2 == 0 && slice.startRow == 0);
+            EXPECT_FALSE(slice.cut);
+            nextRow = slice.endRow >= planned.view.GetSurveyFactorTable(slice.grid)->GetRowCount() - 1 ? 0
+                                                                                                   : slice.endRow + 1;
+        }
+        EXPECT_EQ(table, 5);
+        EXPECT_EQ(nextRow, 0);
+    }
+
+    // A group wider than the page: bands of its columns, each down all its
+    // rows, every column once.
+    auto* wide = new CMeasurementCorrection;
+    for (int k = 0; k < 70; ++k) {
+        const CMeasurementCorrectionProbes set = FactorSet(static_cast<unsigned>(k % 6 + 1), "", -1, 4);
+        wide->AddCorrectionProbes(&set);
+    }
+    run->SetLoggerMeasurementCorrection(wide, false);
+    SPlannedJob planned(job, true, true);
+    ASSERT_EQ(planned.view.GetSurveyFactorTableCount(), 2);
+    int bands = 0;
+    for (int table : {0, 1}) {
+        int nextColumn = 1;
+        int nextRow = 0;
+        int bandStart = 0;
+        for (const CPrintView::SSurveyFactorSlice& slice : planned.view.GetSurveyFactorSlices()) {
+            if (slice.grid != table)
+                continue;
+            // A band goes down its rows, over pages when it must, before
+            // the next band starts.
+            EXPECT_EQ(slice.startRow, nextRow);
+            if (slice.startRow == 0) {
+                EXPECT_EQ(std::max(1, slice.startColumn), nextColumn);
+                bandStart = slice.startColumn;
+                ++bands;
+            } else {
+                EXPECT_EQ(slice.startColumn, bandStart);
+            }
+            EXPECT_LE(slice.rect.right, planned.view.GetContentRect().right);
+            EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+            nextRow = slice.endRow >= 5 ? 0 : slice.endRow + 1;
+            if (slice.endRow >= 5)
+                nextColumn = slice.endColumn + 1;
+        }
+        EXPECT_EQ(nextRow, 0);
+        EXPECT_EQ(nextColumn, 71);
+    }
+    EXPECT_GT(bands, 2) << "too wide for one band";
+    for (int page = 2; page <= planned.view.GetPageCount(); ++page)
+        planned.Print(page);
+
+    const std::string path = PathIn("survey_factors.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), planned.view.GetPageCount()) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t caption = text.find("Probe Correction Factors");
+    ASSERT_NE(caption, std::string::npos) << text;
+    EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
 }
 
 } // namespace print_view_furnace_survey_test

@@ -1,10 +1,11 @@
 // A run report with every section of a run: the sample run with notes, a
 // product picture, the logger's pass/fail limits, alarms, the alarm
-// limits, lethality sets and an audit trail printed to PDF, each section found on the pages the
-// plan gave it, in order.
+// limits, lethality sets, the corrections and an audit trail printed to
+// PDF, each section found on the pages the plan gave it, in order.
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
@@ -65,15 +66,38 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
     lethality.SetName("Lethality");
     lethality.AddAnalysis(&f0);
     run->AddResultsSet(lethality);
+    // The run's calibration offsets (a set of 30 points) and its probe
+    // correction factors.
+    auto* offsets = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes spool;
+    spool.AddProbe(1);
+    spool.m_strLoggerName = "LOG-7";
+    for (int k = 0; k < 30; ++k)
+        spool.AddSetPoint(CMeasurementCorrectionSetPoint(100.0 + 10.0 * k, 99.5 + 10.0 * k, 99.75 + 10.0 * k));
+    offsets->AddCorrectionProbes(&spool);
+    run->SetMeasurementCorrection(offsets, false);
+    auto* factors = new CMeasurementCorrection;
+    for (unsigned probe : {1u, 2u}) {
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(probe);
+        set.AddSetPoint(CMeasurementCorrectionSetPoint(150.0, 149.25, CMeasurementCorrectionSetPoint::kNotSet));
+        factors->AddCorrectionProbes(&set);
+    }
+    run->SetLoggerMeasurementCorrection(factors, false);
     options.GetPrintOptions().JobReportType = REPORT_STANDARD;
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP | ITEM_OVEN_SETTINGS |
                                                ITEM_SIGNATURE_LINE | ITEM_ALARMS | ITEM_AUDIT_TRAIL |
-                                               ITEM_PASS_FAIL_LIMITS | ITEM_F0_PARAMETERS | ITEM_ALARM_LIMITS;
+                                               ITEM_PASS_FAIL_LIMITS | ITEM_F0_PARAMETERS | ITEM_ALARM_LIMITS |
+                                               ITEM_CORRECTIONS;
     SPlannedJob planned(job);
     const unsigned items = planned.view.GetItemsToInclude();
     for (unsigned item : {ITEM_NOTES, ITEM_PROBE_MAP, ITEM_OVEN_SETTINGS, ITEM_ALARMS, ITEM_AUDIT_TRAIL,
-                          ITEM_PASS_FAIL_LIMITS, ITEM_F0_PARAMETERS, ITEM_ALARM_LIMITS})
+                          ITEM_PASS_FAIL_LIMITS, ITEM_F0_PARAMETERS, ITEM_ALARM_LIMITS, ITEM_CORRECTIONS})
         EXPECT_NE(items & item, 0u) << std::hex << item;
+    EXPECT_EQ(planned.view.GetSurveyOffsetTableCount(), 1);
+    EXPECT_EQ(planned.view.GetSurveyFactorTableCount(), 2);
+    for (int page = 2; page <= planned.view.GetPageCount(); ++page)
+        planned.Print(page);
 
     const std::string path = PathIn("everything.pdf");
     const int pages = CPrintManager::PrintToPdf(job, path);
@@ -104,7 +128,15 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
     EXPECT_GE(lastAlarm, alarms);
     EXPECT_GE(alarmLimits, lastAlarm);
     EXPECT_GE(lethalitySets, alarmLimits);
-    EXPECT_GE(audit, lethalitySets);
+    const int calibrationOffsets = pageOf("Calibration O");
+    const int lastOffset = pageOf(units.FormatTemperature(390.0, false, false, true, 2));
+    const int correctionFactors = pageOf("Probe Correction Factors");
+    EXPECT_GE(calibrationOffsets, lethalitySets);
+    EXPECT_GE(lastOffset, calibrationOffsets) << "the offsets' last set point is printed";
+    EXPECT_GE(correctionFactors, lastOffset);
+    EXPECT_GE(audit, correctionFactors);
+    EXPECT_GT(calibrationOffsets, 0);
+    EXPECT_GT(correctionFactors, 0);
     EXPECT_EQ(lastEdit, pages) << "the audit trail ends the report";
 }
 

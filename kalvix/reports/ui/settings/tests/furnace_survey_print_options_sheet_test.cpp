@@ -1,12 +1,23 @@
 // The furnace survey print options sheet: the main page's title, sections
-// and font size, OK keeping the copy, Cancel leaving the run as it was; the
-// notes page's pictures button.
+// and font size, the probe map page with a product file's probe map, OK
+// keeping the copy, Cancel leaving the run as it was; the notes page's
+// pictures button.
 
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
@@ -18,6 +29,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +71,24 @@ protected:
         settings.ReportFontScaler = 1.234;
         settings.ItemsToInclude = 0x40000u;
         settings.PrintProbeMemos = 1;
+        // The run's product maps its three probes; a product file maps
+        // them elsewhere, under other labels.
+        if (run->GetProcessFile() != nullptr && run->GetProduct() == nullptr)
+            run->GetProcessFile()->SetProduct(new CProduct);
+        CProduct other;
+        for (int n = 1; n <= 3; ++n) {
+            CProbeMapEntry entry;
+            entry.SetProbeNumber(n);
+            entry.SetLabel(CString("TC") + CString(std::to_string(n).c_str()));
+            if (CProduct* product = run->GetProduct())
+                product->AddProbeMapEntry(entry);
+            entry.SetLabel(CString("Rear ") + CString(std::to_string(n).c_str()));
+            entry.SetX(CMillimeters(10.0 * n, kLengthMillimeters));
+            other.AddProbeMapEntry(entry);
+        }
+        productFile = folder + "/rear.prd";
+        EXPECT_EQ(SaveProduct(&other, productFile.c_str()), 1);
+        prompts.loadProduct = [this] { return CString(productFile.c_str()); };
     }
     ~SurveySheet() override
     {
@@ -70,7 +100,7 @@ protected:
     int Edit(int answer)
     {
         return EditFurnaceSurveyPrintOptions(
-            &settings, run.get(), &formatter, prompts, nullptr, [answer](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
+            &settings, run.get(), &formatter, prompts, nullptr, [this, answer](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
                 auto* main = static_cast<CFurnaceSurveyPrintOptionsMainDlg*>(sheet.GetPage(0));
                 main->EnsureBuilt();
                 EXPECT_TRUE(main->IsInitialised());
@@ -83,7 +113,14 @@ protected:
                 EXPECT_TRUE(main->UpdateData(TRUE));
                 auto* details = static_cast<CFurnaceSurveyPrintOptionsSurveyDetailsDlg*>(sheet.GetPage(1));
                 details->EnsureBuilt();
-                auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(2));
+                // The probe map page takes the product file's probe map.
+                auto* map = static_cast<CFurnaceSurveyPrintOptionsProbeMapDlg*>(sheet.GetPage(2));
+                map->EnsureBuilt();
+                EXPECT_EQ(map->GetEditor()->GetProbeCount(), 3);
+                map->OnLoadProduct();
+                EXPECT_EQ(map->GetEditor()->GetProbeCount(), 3);
+                EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), "Rear 1") << "the labels reach the probes";
+                auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(3));
                 notes->EnsureBuilt();
                 notes->GetDlgItemAs<QPlainTextEdit>(CFurnaceSurveyPrintOptionsNotesDlg::kNotesEdit)
                     ->setPlainText("Burner 3 serviced");
@@ -97,6 +134,7 @@ protected:
     CPrintOptions settings;
     CUnitsFormatter formatter;
     SFurnaceSurveySheetPrompts prompts;
+    std::string productFile;
     kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
 };
 
@@ -122,6 +160,10 @@ TEST_F(SurveySheet, OkKeepsTheCopyAndTheRunsTitle)
     EXPECT_EQ(settings.GetFurnaceSurveyDetails()->GetUserItemCount(), 1);
     EXPECT_EQ(std::string(run->GetSurveyNotes()), "Burner 3 serviced");
     EXPECT_EQ(std::string(run->GetNotes()), "Burner 3 serviced") << "the notes too";
+    ASSERT_NE(run->GetProduct(), nullptr);
+    EXPECT_EQ(std::string(run->GetProduct()->GetProbeMapEntry(2)->GetLabel()), "Rear 3");
+    EXPECT_NEAR(run->GetProduct()->GetProbeMapEntry(2)->GetX().GetValue(kLengthMillimeters), 30.0, 1e-9);
+    EXPECT_EQ(std::string(run->GetProduct()->GetFilePath()), productFile);
 }
 
 TEST_F(SurveySheet, ARunWithoutSurveyDetailsLeavesThePageEmpty)
@@ -197,7 +239,7 @@ TEST_F(SurveySheet, CancellingTheSheetTakesBackPicturesTheListChanged)
     std::vector<QRgb> shown;
     const int result = EditFurnaceSurveyPrintOptions(
         &settings, run.get(), &formatter, prompts, nullptr, [this, &shown](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
-            auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(2));
+            auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(3));
             notes->EnsureBuilt();
             notes->m_runPictureList = DeleteFirstAddBlue(IDOK, &shown);
             notes->OnPictures();
@@ -207,6 +249,95 @@ TEST_F(SurveySheet, CancellingTheSheetTakesBackPicturesTheListChanged)
     EXPECT_EQ(result, 2);
     EXPECT_EQ(PictureColours(*run), std::vector<QRgb>{kSheetRed});
     EXPECT_EQ(RunBytes(*run, folder + "/after.kvk"), before);
+}
+
+TEST_F(SurveySheet, TheProbeMapPageMarksTheExtremeProbesAndKeepsTheAlignment)
+{
+    // A survey of two set points: probe 2 the hottest at both, probe 3 the
+    // coldest at the first and probe 1 at the second, or at both.
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetKind(0);
+    set.SetCategory(2);
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    CAnalysis* analysis = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+    ASSERT_NE(analysis, nullptr);
+    analysis->CreateResults();
+    auto* results = dynamic_cast<CFurnaceSurveyAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->SetSize(run->GetProbeCount(), 2);
+    const struct
+    {
+        int secondColdest;
+        COLORREF first, second, third;
+    } cases[] = {
+        {1, 0, 0x0000FF, 0}, // no one coldest probe: only the hottest is marked
+        {3, 0, 0x0000FF, 0xFF6464},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondColdest);
+        for (int p = 0; p < 2; ++p) {
+            CFurnaceSurveyOverallResult* overall = results->GetOverallResult(p);
+            overall->SetValid(1);
+            overall->m_highestMaximumProbe = {2, -1};
+            overall->m_lowestMinimumProbe = {p == 0 ? 3 : c.secondColdest, -1};
+        }
+        CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+        page.EnsureBuilt();
+        ASSERT_NE(page.GetEditor(), nullptr);
+        CProbeMapEditor& editor = *page.GetEditor();
+        const COLORREF plain = editor.GetProbeBackground(99);
+        EXPECT_EQ(editor.GetProbeBackground(0), plain);
+        EXPECT_EQ(editor.GetProbeBackground(1), c.second);
+        EXPECT_EQ(editor.GetProbeBackground(2), c.third != 0 ? c.third : plain);
+    }
+
+    // Checking the second alignment choice checks the first; both go to
+    // the product.
+    CProduct* product = run->GetProduct();
+    product->SetProbeAlignmentMode(1);
+    product->SetProbeAlignmentParameter(0);
+    CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+    page.EnsureBuilt();
+    auto* first = page.GetDlgItemAs<QCheckBox>(CFurnaceSurveyPrintOptionsProbeMapDlg::kAlignmentCheck);
+    auto* second = page.GetDlgItemAs<QCheckBox>(CFurnaceSurveyPrintOptionsProbeMapDlg::kSecondAlignmentCheck);
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_FALSE(second->isChecked());
+    first->setChecked(false);
+    second->setChecked(true);
+    EXPECT_TRUE(first->isChecked());
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 1);
+    second->setChecked(false);
+    first->setChecked(false);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 0);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 0);
+}
+
+TEST_F(SurveySheet, TheRotateButtonTurnsTheProductsPictureAQuarterAtATime)
+{
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    {
+        CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+        page.EnsureBuilt();
+        EXPECT_FALSE(page.GetDlgItem(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton)->isVisibleTo(&page))
+            << "no picture, nothing to turn";
+    }
+    product->SetImage(ColouredPicture(kSheetRed));
+    product->SetPictureType(0);
+    CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+    page.EnsureBuilt();
+    auto* rotate = page.GetDlgItemAs<QPushButton>(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton);
+    EXPECT_TRUE(rotate->isVisibleTo(&page));
+    for (int expected : {1, 2, 3, 0}) {
+        rotate->click();
+        EXPECT_EQ(product->GetPictureType(), expected);
+    }
 }
 
 } // namespace furnace_survey_print_options_sheet_test

@@ -304,6 +304,96 @@ TEST_F(SurveyReportWizard, ProbeLabelsEditedReachTheRunsProbes)
     EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), std::string(runLabel));
 }
 
+TEST_F(SurveyReportWizard, TheLabelsPageEditsPositionsAndReadsAndWritesProductFiles)
+{
+    using Page = CFurnaceSurveyReportWizardProbeLabelsDlg;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    Open();
+    for (int step = 0; step < 3; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 4);
+    Page* page = PageAt<Page>(4);
+    QTableWidget* table = page->GetTable();
+    auto* save = page->GetDlgItemAs<QPushButton>(Page::kSaveProductButton);
+    EXPECT_FALSE(save->isEnabled()) << "a product never read from or written to a file";
+
+    // A position that is no length keeps the page and changes nothing.
+    int boxesShown = 0;
+    kalvix::ui::CScopedMessageBoxHandler counting{[&](const kalvix::ui::SMessageBoxRequest&) {
+        ++boxesShown;
+        return IDOK;
+    }};
+    table->item(0, Page::kLabelColumn)->setText("Front left");
+    table->item(1, Page::kXColumn)->setText("wide");
+    wizard->OnNext();
+    EXPECT_EQ(CurrentPage(), 4);
+    EXPECT_EQ(boxesShown, 1);
+    EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "TC1");
+    const std::string x = formatter.FormatLength(CMillimeters(121.0, kLengthMillimeters));
+    table->item(1, Page::kXColumn)->setText(QString::fromStdString(x));
+    table->item(1, Page::kYColumn)->setText(QString::fromStdString(formatter.FormatLength(CMillimeters(40.0, kLengthMillimeters))));
+    wizard->OnNext();
+    EXPECT_EQ(CurrentPage(), 5);
+    EXPECT_NEAR(product->GetProbeMapEntry(1)->GetX().GetValue(kLengthMillimeters), 121.0, 0.05);
+    EXPECT_NEAR(product->GetProbeMapEntry(1)->GetY().GetValue(kLengthMillimeters), 40.0, 0.05);
+    wizard->OnBack();
+
+    // Save As writes the run's product and gives it the file.
+    chosenFile = CString((folder + "/furnace.prd").c_str());
+    page->OnSaveProductAs();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/furnace.prd"));
+    EXPECT_EQ(std::string(product->GetFilePath()), folder + "/furnace.prd");
+    EXPECT_TRUE(save->isEnabled());
+    CProduct written;
+    ASSERT_EQ(LoadProduct(&written, chosenFile, 0, 0), 1);
+    ASSERT_EQ(written.GetProbeMapEntryCount(), 3);
+    EXPECT_EQ(std::string(written.GetProbeMapEntry(0)->GetLabel()), "Front left");
+
+    // Loading another product takes its probe map, labels and positions.
+    CProduct other;
+    for (int n = 1; n <= 3; ++n) {
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(n);
+        entry.SetLabel(CString("Rear ") + CString(std::to_string(n).c_str()));
+        entry.SetX(CMillimeters(10.0 * n, kLengthMillimeters));
+        other.AddProbeMapEntry(entry);
+    }
+    const std::string otherPath = folder + "/rear.prd";
+    ASSERT_EQ(SaveProduct(&other, otherPath.c_str()), 1);
+    chosenFile = otherPath.c_str();
+    page->OnLoadProduct();
+    EXPECT_EQ(table->item(0, Page::kLabelColumn)->text().toStdString(), "Rear 1");
+    EXPECT_EQ(table->item(2, Page::kXColumn)->text().toStdString(),
+              formatter.FormatLength(CMillimeters(30.0, kLengthMillimeters)));
+    EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), "Rear 1");
+    EXPECT_EQ(std::string(product->GetFilePath()), otherPath);
+
+    // Cancel gives the run its own probe map back.
+    wizard->OnCommand(IDCANCEL);
+    EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "TC1");
+}
+
+TEST_F(SurveyReportWizard, TheProbeMapPageTurnsAPictureAndCancelTurnsItBack)
+{
+    using Page = CFurnaceSurveyReportWizardProbeMapDlg;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    product->SetImage(survey_picture_fixture::ColouredPicture(qRgb(200, 0, 0)));
+    product->SetPictureType(0);
+    Open();
+    for (int step = 0; step < 4; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 5);
+    auto* rotate = PageAt<Page>(5)->GetDlgItemAs<QPushButton>(Page::kRotateButton);
+    EXPECT_TRUE(rotate->isVisibleTo(PageAt<Page>(5)));
+    rotate->click();
+    rotate->click();
+    EXPECT_EQ(product->GetPictureType(), 2);
+    wizard->OnCommand(IDCANCEL);
+    EXPECT_EQ(run->GetProduct()->GetPictureType(), 0);
+}
+
 TEST(SurveyReportTitle, IsStoredWithTheRun)
 {
     RegisterStoredClasses();

@@ -1,0 +1,175 @@
+// The furnace survey report's measurements: after the result tables, the
+// readings of every set point's window, a table each under the section's
+// caption on every page it reaches. A table runs down the pages; one wider
+// than the page goes on in a band of its next columns with the time column
+// again.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/reports/ui/printview/survey_range_report_grid.h"
+#include "platform/ui/dc.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kSurveyMeasureCaption = 2491;
+constexpr UINT kSurveyMeasureCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr int kSurveyMeasurePlanLimit = 100000;
+
+} // namespace
+
+CSurveyRangeReportGrid* CPrintView::GetSurveyRangeGrid(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_surveyRangeGrids.size()) ? m_surveyRangeGrids[static_cast<std::size_t>(i)].get()
+                                                                       : nullptr;
+}
+
+void CPrintView::BuildSurveyMeasureGrids(CDC& dc)
+{
+    m_surveyMeasureSlices.clear();
+    m_surveyRangeGridPages.clear();
+    m_surveyRangeGrids.clear();
+    if (m_run == nullptr || m_units == nullptr || m_run->GetRecipe() == nullptr ||
+        (m_report.items & ITEM_SURVEY_MEASUREMENTS) == 0)
+        return;
+    const CAnalysis* analysis = FindSurveyAnalysis(m_run);
+    const auto* parameters = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+        m_run->GetRecipe()->FindAnalysisParameters(18, 0));
+    if (analysis == nullptr || parameters == nullptr)
+        return;
+    for (int p = 0; p < parameters->GetSetPointCount(); ++p) {
+        auto grid = std::make_unique<CSurveyRangeReportGrid>(&dc);
+        grid->SetNormalFont(m_textFont.get());
+        grid->SetBoldFont(m_textBoldFont.get());
+        grid->SetAlternateFont(m_largeBoldFont.get());
+        grid->SetDrawFrame(1);
+        grid->SetFramePenWidth(m_metrics.thickPen);
+        grid->SetMonochrome(m_monochrome ? 1 : 0);
+        grid->SetFormatter(m_units);
+        grid->AttachRun(m_run, m_run->IsMultiLoggerRun() ? 1 : 0);
+        grid->SetSetPoint(parameters->GetSetPoint(p), p);
+        grid->SetOverallMaximum(m_globalOptions != nullptr && m_globalOptions->GetTUSOverallMaximum() != 0);
+        if (m_globalOptions != nullptr)
+            grid->SetLoggerColours(m_globalOptions->GetLoggerColors());
+        if (grid->SetupRows(1) <= 0)
+            continue;
+        m_surveyRangeGridPages.push_back(std::make_unique<CReportGridPages>(grid.get()));
+        m_surveyRangeGrids.push_back(std::move(grid));
+    }
+}
+
+void CPrintView::PlanSurveyMeasurePages(int& page, int& y)
+{
+    m_surveyMeasureSlices.clear();
+    const int grids = static_cast<int>(m_surveyRangeGridPages.size());
+    if (grids == 0)
+        return;
+    const int gap = m_metrics.gap;
+    const int band = GetSurveyTitleBandHeight();
+    const int headerRows = CSurveyRangeReportGrid::kSurveyHeaderRows;
+    int grid = 0;
+    int row = 0;
+    int column = 0;
+    bool entryOnPage = false;
+    bool ownPage = false;
+    for (int guard = 0; grid < grids && guard < kSurveyMeasurePlanLimit; ++guard) {
+        CReportGridPages& pages = *m_surveyRangeGridPages[static_cast<std::size_t>(grid)];
+        const int lastRow = pages.GetLastVisibleRow();
+        const int lastColumn = pages.GetLastVisibleColumn();
+        const int top = y + (entryOnPage ? 0 : band) + gap;
+        const CRect area(m_contentRect.left + gap, top, m_contentRect.right - gap, m_contentRect.bottom - gap);
+        IPaginatedGrid::SFit fit;
+        if (area.Height() > 0)
+            fit = pages.Fit(row, column, column > 0, area, true);
+        // A first slice holds a reading below the headings.
+        const int least = row == 0 ? std::min(headerRows, lastRow) : row;
+        const bool placed = fit.endRow >= least && fit.endColumn >= column && !fit.rect.IsRectEmpty();
+        if (!placed) {
+            if (ownPage && !entryOnPage && area.Height() > 0) {
+                // Not even one row fits a page of its own: it goes cut at
+                // the page's bottom.
+                const int end = std::max(row, least);
+                const int endColumn = std::max(column, fit.endColumn);
+                m_surveyMeasureSlices.push_back({page, grid, row, end, column, endColumn, area, true});
+                row = end + 1;
+                if (row > lastRow) {
+                    row = 0;
+                    column = endColumn + 1;
+                    if (column > lastColumn) {
+                        ++grid;
+                        column = 0;
+                    }
+                }
+            }
+            ++page;
+            y = GetSurveyTop();
+            ownPage = true;
+            entryOnPage = false;
+            continue;
+        }
+        m_surveyMeasureSlices.push_back({page, grid, row, fit.endRow, column, fit.endColumn, fit.rect, false});
+        entryOnPage = true;
+        y = fit.rect.bottom + gap;
+        if (fit.endRow >= lastRow) {
+            // The band is done: the next band of columns, or the next table.
+            row = 0;
+            column = fit.endColumn + 1;
+            if (column > lastColumn) {
+                ++grid;
+                column = 0;
+            }
+            continue;
+        }
+        row = fit.endRow + 1;
+        ++page;
+        y = GetSurveyTop();
+        ownPage = true;
+        entryOnPage = false;
+    }
+    if (!m_surveyMeasureSlices.empty()) {
+        page = m_surveyMeasureSlices.back().page;
+        y = m_surveyMeasureSlices.back().rect.bottom;
+        m_pageCount = std::max(m_pageCount, page);
+    }
+}
+
+int CPrintView::DrawSurveyMeasurePage(CDC& dc, int page)
+{
+    bool first = true;
+    for (const SSurveyMeasureSlice& slice : m_surveyMeasureSlices) {
+        if (slice.page != page)
+            continue;
+        if (first) {
+            const int bottom = slice.rect.top - m_metrics.gap;
+            const int top = bottom - GetSurveyTitleBandHeight();
+            DrawTextCell(dc, CRect(m_contentRect.left, top, m_contentRect.right, bottom),
+                         LoadReportText(kSurveyMeasureCaption), m_largeBoldFont.get(), kSurveyMeasureCaptionFormat);
+            DrawRule(dc, m_contentRect.left, top, m_contentRect.right, top);
+            DrawRule(dc, m_contentRect.left, bottom, m_contentRect.right, bottom);
+            first = false;
+        }
+        SAnalysisResultsInfo info;
+        info.startRow = slice.startRow;
+        info.endRow = slice.endRow;
+        info.startColumn = slice.startColumn;
+        info.endColumn = slice.endColumn;
+        info.rect = slice.rect;
+        info.rowHeadings = slice.startColumn > 0;
+        const int saved = dc.SaveDC();
+        if (slice.cut) {
+            CRect clip = slice.rect;
+            dc.IntersectClipRect(&clip);
+        }
+        m_surveyRangeGridPages[static_cast<std::size_t>(slice.grid)]->PrintSlice(info);
+        dc.RestoreDC(saved);
+    }
+    return m_surveyMeasureSlices.empty() ? 0 : m_surveyMeasureSlices.back().page;
+}
