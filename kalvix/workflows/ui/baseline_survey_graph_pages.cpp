@@ -169,10 +169,7 @@ CBaseLineSurveyWizardSetupPeakTemp::CBaseLineSurveyWizardSetupPeakTemp(CBaseLine
     m_pGrid = new CBaseLineSurveyLimitsGrid(this, 1, &m_limits, nullptr);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
     AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
-    connect(m_pGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item != nullptr)
-            OnLimitChanged(item->row() + 1);
-    });
+    connect(m_pGrid, &CBaseLineSurveyLimitsGrid::limitChanged, this, [this](int row, int) { OnLimitChanged(row); });
 }
 
 CBaseLineSurveyWizardSetupPeakTemp::~CBaseLineSurveyWizardSetupPeakTemp()
@@ -195,6 +192,7 @@ BOOL CBaseLineSurveyWizardSetupPeakTemp::OnInitDialog()
         });
         GetChart()->AttachPlugin(m_pLimitsPlugin);
     }
+    m_pGrid->InitialiseGrid();
     m_pGrid->FillValues(true);
     return TRUE;
 }
@@ -294,10 +292,7 @@ CBaseLineSurveyWizardSetupTimeAtBrazing::CBaseLineSurveyWizardSetupTimeAtBrazing
     m_pGrid = new CBaseLineSurveyLimitsGrid(this, 0, nullptr, &m_limits);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
     AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
-    connect(m_pGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item != nullptr)
-            OnLimitChanged(item->row() + 1);
-    });
+    connect(m_pGrid, &CBaseLineSurveyLimitsGrid::limitChanged, this, [this](int row, int) { OnLimitChanged(row); });
     m_pLevel = new QLineEdit(this);
     AddControl(m_pLevel, IDC_BRAZING_LEVEL);
     m_pUnit = new QLabel(this);
@@ -322,6 +317,7 @@ BOOL CBaseLineSurveyWizardSetupTimeAtBrazing::OnInitDialog()
     }
     if (const CUnitsFormatter* units = baseline_survey_graph_pages::BaselineGraphUnits())
         m_pUnit->setText(QString::fromStdString(units->GetTemperatureUnitText()));
+    m_pGrid->InitialiseGrid();
     m_pGrid->FillValues(true);
     return TRUE;
 }
@@ -475,6 +471,7 @@ CBaseLineSurveyWizardToleranceDlg::CBaseLineSurveyWizardToleranceDlg(UINT templa
     m_bShowLevelLines = 1;
     m_pGrid = new CBaseLineSurveyResultsGrid(this);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
+    m_pGrid->InitialiseGrid();
     AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
     const int ids[3] = {IDC_BAND_START, IDC_BAND_END, IDC_LEVEL};
     for (int i = 0; i < 3; ++i) {

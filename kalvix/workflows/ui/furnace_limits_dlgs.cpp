@@ -4,6 +4,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
@@ -180,8 +181,10 @@ BOOL CViewZAVLimitsDlg::OnInitDialog()
     CDialog::OnInitDialog();
     for (CBaseLineSurveyLimitsGrid* grid : {m_temperatureGrid, m_timeGrid}) {
         grid->SetUnitsFormatter(m_formatter);
-        grid->EnableAllCells(false);
+        grid->InitialiseGrid();
+        ApplyOptionsGridFont(grid, 0, FALSE);
         grid->FillValues(true);
+        grid->EnableAllCells(FALSE);
     }
     if (m_formatter == nullptr)
         return FALSE;

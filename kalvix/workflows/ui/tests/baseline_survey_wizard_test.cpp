@@ -24,6 +24,8 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
 #include "kalvix/workflows/ui/baseline_results_grid.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/gridkit/gx_style.h"
 #include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "platform/afx/system_path.h"
@@ -261,7 +263,7 @@ TEST_F(BaselineSurveyWizardTest, UnsetPeakLimitsAreDerivedOnForwardEntryAndSetOn
     EXPECT_EQ(peak->GetGrid()->CellText(3).toStdString(), units.FormatTemperature(600)) << "the middle of 550 and 650";
 
     // Typed limits reach the recipe on Next.
-    peak->GetGrid()->item(0, 0)->setText("720");
+    peak->GetGrid()->SetValueRange(CGXRange(1, 1), "720");
     wizard->OnNext();
     ASSERT_EQ(Shown(*wizard), kBaselinePageTime);
     const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(wizard->GetCurrentRun()->GetRecipe());
@@ -480,14 +482,17 @@ TEST_F(BaselineSurveyWizardTest, TheResultsGridGradesEachTemperatureProbeByTheRe
     grid.SetUnitsFormatter(&units);
     grid.SetRun(run.get());
     grid.SetLevel(2000.0);   // never reached: no time above it
+    grid.InitialiseGrid();
     grid.FillValues(true);
-    ASSERT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(grid.GetGrade(0, 0), 2) << "590";
-    EXPECT_EQ(grid.GetGrade(1, 0), 1) << "600: at or above the upper warning";
-    EXPECT_EQ(grid.GetGrade(2, 0), 0) << "610: at or above the upper fail";
-    EXPECT_TRUE(grid.item(2, 0)->font().bold());
-    for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(grid.GetGrade(row, 1), 0) << "no time at all is at the lower fail of 0: " << row;
+    ASSERT_EQ(grid.GetRowCount(), 3u);
+    EXPECT_EQ(grid.GetGrade(1, 1), 2) << "590";
+    EXPECT_EQ(grid.GetGrade(2, 1), 1) << "600: at or above the upper warning";
+    EXPECT_EQ(grid.GetGrade(3, 1), 0) << "610: at or above the upper fail";
+    EXPECT_TRUE(grid.LookupStyleRowCol(3, 1).GetFont().GetBold());
+    EXPECT_FALSE(grid.LookupStyleRowCol(2, 1).GetFont().GetBold());
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(grid.GetGrade(row, 2), 0) << "no time at all is at the lower fail of 0: " << row;
+    EXPECT_FALSE(grid.IsCellEnabled(1, 1)) << "results are read-only";
 
 }
 
