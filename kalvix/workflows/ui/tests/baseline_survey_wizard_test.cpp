@@ -433,6 +433,48 @@ TEST_F(BaselineSurveyWizardTest, TheLoggerSummaryWordsItsRecordingTimeByTheHour)
     }
 }
 
+// Over Bluetooth there is no lead: the inform-reset page drops its
+// take-away line and says the logger may go, and the inform-download page
+// asks for the logger in range instead of the lead.
+TEST_F(BaselineSurveyWizardTest, TheLoggerPagesWordTheirStepsByTheTransport)
+{
+    for (const auto& [id, text] : std::vector<std::pair<UINT, const char*>>{
+             {756, "Take the lead off."}, {1969, "Send it now."}, {42542, "Bring it back."},
+             {41651, "Connect the lead."}, {1962, "Keep it in range."}})
+        CStringTable::Instance().Set(id, text);
+    using Reset = CBaseLineSurveyInformLoggerReset;
+    using Download = CBaseLineSurveyWizardInformDownloadLogger;
+    for (int transport : {0, 1}) {
+        auto wizard = MakeWizard();   // it picks the cable
+        manager.SetTransportType(transport);
+        wizard->SetRecordingDuration(CMilliseconds(3600000));
+        auto* reset = Page<Reset>(*wizard, kBaselinePageInformReset);
+        auto* download = Page<Download>(*wizard, kBaselinePageInformDownload);
+        ASSERT_NE(reset, nullptr);
+        ASSERT_NE(download, nullptr);
+        reset->EnsureInitialised();
+        download->EnsureInitialised();
+        reset->OnActivatePage(TRUE, TRUE);
+        download->OnActivatePage(TRUE, TRUE);
+        const bool bluetooth = transport == 1;
+        EXPECT_EQ(reset->GetDlgItem(Reset::IDC_TAKE_AWAY)->isHidden(), bluetooth) << transport;
+        EXPECT_EQ(reset->GetDlgItem(Reset::IDC_TAKE_AWAY_BULLET)->isHidden(), bluetooth) << transport;
+        EXPECT_EQ(reset->GetDlgItemText(Reset::IDC_BLUETOOTH), CString(bluetooth ? "Send it now." : "Bring it back."));
+        EXPECT_FALSE(reset->GetSummary().isEmpty());
+        EXPECT_EQ(download->GetDlgItemText(Download::IDC_CONNECT),
+                  CString(bluetooth ? "Keep it in range." : "Connect the lead."));
+        EXPECT_EQ(download->GetPictureId(), 3116u);
+        EXPECT_EQ(download->HideFinish(), 1);
+
+        // Backwards nothing is prepared; left forward the empty run the
+        // download fills is made.
+        download->OnActivatePage(FALSE, FALSE);
+        EXPECT_EQ(wizard->GetDownloadedRun(), nullptr);
+        download->OnActivatePage(FALSE, TRUE);
+        EXPECT_NE(wizard->GetDownloadedRun(), nullptr) << transport;
+    }
+}
+
 TEST_F(BaselineSurveyWizardTest, CorrectionFactorsNeedAThermocoupleFileWhenApplied)
 {
     CStringTable::Instance().Set(2435, "No correction file");
