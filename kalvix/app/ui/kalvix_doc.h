@@ -45,6 +45,7 @@ struct SFactoryRequest;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
 class CCalCertInfo;
+class CMeasurementCorrection;
 class CCustomizeableFeatures;
 class CLiveMeasurementsDlg;
 struct SKalvixDocSurvey;
@@ -1141,6 +1142,12 @@ public:
     // place in the survey: its own (kind 1), the run's kept (3), or none;
     // 1 when a correction was set.
     int ApplySurveyLoggerCorrection(CVekfile* run);
+    // The offsets the options keep for that logger (not a copy), given the
+    // record's calibration date and certificate text on their first probe
+    // set; null without a record or offsets.
+    CMeasurementCorrection* GetStoredLoggerOffsets(const CString& loggerName);
+    // The same for the run's logger; null for a run without a logger name.
+    CMeasurementCorrection* GetStoredLoggerOffsetsForRun(const CVekfile* run);
     // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
     // start resets them, its end hides them.
     void ResetLiveTools();

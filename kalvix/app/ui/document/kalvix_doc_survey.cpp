@@ -15,6 +15,8 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -68,6 +70,20 @@ CString NormalisedSurveyLoggerName(const CString& name)
     normal.Trim();
     normal.MakeUpper();
     return normal;
+}
+
+// A logger's correction written for probes 1 to n moved so that its sets
+// start at the run's first probe number (a later logger of a set numbers
+// its probes on from the earlier ones); nothing when they already do.
+void StartCorrectionAtRunsFirstProbe(CMeasurementCorrection& correction, const CVekfile& run)
+{
+    const CProbeResult* firstProbe = run.GetProbeCount() > 0 ? run.GetProbeResult(0) : nullptr;
+    const unsigned lowest = correction.GetLowestProbe();
+    if (firstProbe == nullptr || lowest == 0 || firstProbe->GetProbeNumber() <= 0)
+        return;
+    const int shift = firstProbe->GetProbeNumber() - static_cast<int>(lowest);
+    for (int i = 0; shift != 0 && i < correction.GetCorrectionProbesCount(); ++i)
+        correction.GetCorrectionProbes(i)->OffsetProbeNumbers(shift);
 }
 
 // The run and the members of its logger set.
@@ -619,13 +635,15 @@ int CKalvixDoc::ApplySurveyLoggerCorrection(CVekfile* run)
     if (at >= survey.loggerNames.size() || at >= survey.correctionKinds.size() || at >= survey.corrections.size())
         return 0;
     const int kind = survey.correctionKinds[at];
-    // The run keeps what it has; the stored offsets of loggers are not
-    // looked up here, so they leave the run as it is too.
-    if (kind == 2 || kind == 3)
+    // Kind 3 leaves the run as it is; 1 takes the correction given for the
+    // logger in the wizard, 2 the offsets the options keep for the logger.
+    if (kind == 3)
         return 0;
-    const CMeasurementCorrection* given = kind == 1 ? survey.corrections[at] : nullptr;
+    const CMeasurementCorrection* given =
+        kind == 1 ? survey.corrections[at] : kind == 2 ? GetStoredLoggerOffsetsForRun(run) : nullptr;
     if (given != nullptr) {
         auto* copy = new CMeasurementCorrection(*given);
+        StartCorrectionAtRunsFirstProbe(*copy, *run);
         run->SetLoggerMeasurementCorrection(copy, false);
         run->SetCorrectionInfo(copy);
         return 1;
@@ -633,6 +651,30 @@ int CKalvixDoc::ApplySurveyLoggerCorrection(CVekfile* run)
     run->SetLoggerMeasurementCorrection(nullptr, false);
     run->SetCorrectionInfo(nullptr);
     return 0;
+}
+
+CMeasurementCorrection* CKalvixDoc::GetStoredLoggerOffsets(const CString& loggerName)
+{
+    if (m_options == nullptr || loggerName.IsEmpty())
+        return nullptr;
+    CLoggerInformation* record = m_options->GetLoggerInformation().Find(loggerName.str());
+    CMeasurementCorrection* offsets = record != nullptr ? record->GetCorrection() : nullptr;
+    if (offsets == nullptr)
+        return nullptr;
+    if (CMeasurementCorrectionProbes* first = offsets->GetCorrectionProbes(0)) {
+        first->m_expiryDate = record->GetExpiryDateTime();
+        first->m_strGroupText = CString(record->GetLoggerText());
+    }
+    return offsets;
+}
+
+CMeasurementCorrection* CKalvixDoc::GetStoredLoggerOffsetsForRun(const CVekfile* run)
+{
+    if (run == nullptr || run->GetLoggerName().IsEmpty())
+        return nullptr;
+    std::string name = run->GetLoggerName().str();
+    StripLoggerNamePrefix(name);
+    return GetStoredLoggerOffsets(CString(name));
 }
 
 int CKalvixDoc::GetRenumberLiveProbesSetting() const

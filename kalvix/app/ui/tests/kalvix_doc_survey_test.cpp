@@ -20,6 +20,8 @@
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/logger_information.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -37,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -587,9 +590,30 @@ TEST_F(DocumentSurvey, TheSurveyCommandsOfferAStoredSurveyFirst)
 
 // Each run takes the correction chosen for its logger in the survey,
 // found by the logger's name whatever its case and blanks: its own, the
-// run's kept, or none.
+// offsets the options keep for the logger (with the record's calibration
+// date and certificate), the run's kept, or none. A correction written for
+// probes 4 to 6 is moved to start at the run's first probe.
 TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
 {
+    auto probeSet = [](unsigned first, unsigned last) {
+        CMeasurementCorrectionProbes set;
+        for (unsigned p = first; p <= last; ++p)
+            set.AddProbe(p);
+        return set;
+    };
+    const COleDateTime calibrated(2026, 3, 1, 0, 0, 0);
+    {
+        CLoggerInformation record;
+        record.SetLoggerName("TUS-B");
+        record.SetLoggerText("CERT-7");
+        record.SetExpiryDate(calibrated);
+        auto stored = std::make_unique<CMeasurementCorrection>();
+        stored->SetFilePath("stored");
+        const CMeasurementCorrectionProbes set = probeSet(1, 3);
+        stored->AddCorrectionProbes(&set);
+        record.SetCorrection(std::move(stored));
+        options.GetLoggerInformation().Add(record);
+    }
     const struct
     {
         const char* name;
@@ -599,7 +623,8 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
     } cases[] = {
         {"its own", " tus-b", 1, "given"},
         {"kept", "TUS-B", 3, "old"},
-        {"stored offsets leave it", "TUS-B", 2, "old"},
+        {"the stored offsets", "TUS-B", 2, "stored"},
+        {"no offsets stored for the logger", "TUS-A", 2, ""},
         {"removed", "TUS-B", 0, ""},
         {"another logger", "TUS-X", 1, "old"},
     };
@@ -619,8 +644,10 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
             setup.m_loggerProbeCounts = {3, 3};
             auto* given = new CMeasurementCorrection;
             given->SetFilePath("given");
+            const CMeasurementCorrectionProbes set = probeSet(4, 6);
+            given->AddCorrectionProbes(&set);
             setup.m_loggerOffsets = {nullptr, given};
-            setup.m_loggerOffsetsChoices = {1, c.kind};
+            setup.m_loggerOffsetsChoices = {c.kind, c.kind};
             *request.setup = setup;
             return IDOK;
         });
@@ -628,6 +655,14 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
         ASSERT_EQ(doc.GetVekfile(), run);
         const CMeasurementCorrection* now = run->GetLoggerMeasurementOffsets();
         EXPECT_EQ(std::string(now != nullptr ? now->GetFilePath().GetString() : ""), c.expected);
+        if (now != nullptr && c.kind != 3 && std::string(c.expected) != "old") {
+            EXPECT_EQ(now->GetLowestProbe(), 1u) << "the run's first probe";
+            EXPECT_EQ(now->GetHighestProbe(), 3u);
+        }
+        if (std::string(c.expected) == "stored") {
+            EXPECT_EQ(run->GetCorrectionText(), CString("CERT-7"));
+            EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), static_cast<double>(calibrated));
+        }
     }
 }
 
