@@ -7,6 +7,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
+#include "kalvix/app/ui/document/thermocouple_usage_settings.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -21,6 +22,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -447,6 +449,18 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
         m_setFurnaceSurveyFlags(survey.liveMode == 2 ? TRUE : FALSE, run);
     RecalculateVekfile(run, {.calculateResults = true});
     CheckLoggerCalibrationDates(run, true);
+    // The recorded run counts into the survey's correction file, and the
+    // corrections the run and its loggers hold show the new totals.
+    if (survey.correction && !survey.correction->GetFilePath().IsEmpty()) {
+        SThermocoupleUsageSettings usage = DocThermocoupleUsageSettings(*this);
+        if (usage.keepTotals) {
+            std::vector<CMeasurementCorrection*> held;
+            CollectRunMeasurementCorrections(run, held);
+            ReassignThermocoupleUsage(run, {CString()}, {survey.correction->GetFilePath()}, &held, nullptr, nullptr,
+                                      usage);
+            KeepThermocoupleUsageChoices(*this, usage);
+        }
+    }
     run->SetFilename(SurveyUntitledText());
     UpdateEntryTitle(TRUE, entriesBefore);
     UpdateAllViews(kHintRunRecalculated);
@@ -479,15 +493,28 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     AddDefaultAnalyses(run);
     const COleDateTime now = COleDateTime::GetCurrentTime();
     std::size_t position = 0;
+    // The correction files before and after, per member, for their usage
+    // totals.
+    std::vector<CString> oldPaths;
+    std::vector<CString> newPaths;
+    std::vector<CMeasurementCorrection*> newCorrections;
     for (CVekfile* member : SurveyRunSet(run)) {
         if (how.setPointMode != 0)
             member->AddAuditTrailEntry(kSurveySetPointAuditEntry, CVekfile::GetUserName(), now);
         // The survey's correction replaces the run's own unless the
-        // per-logger corrections decide.
-        if (!how.keepCorrections)
-            member->SetMeasurementCorrection(how.correction != nullptr ? new CMeasurementCorrection(*how.correction)
-                                                                       : nullptr,
-                                             false);
+        // per-logger corrections decide; the same correction stays.
+        if (!how.keepCorrections) {
+            const CMeasurementCorrection* present = member->GetProbeCalibrationOffsets();
+            oldPaths.push_back(present != nullptr ? present->GetFilePath() : CString());
+            newPaths.push_back(how.correction != nullptr ? how.correction->GetFilePath() : CString());
+            if (how.correction == nullptr) {
+                member->SetMeasurementCorrection(nullptr, false);
+            } else if (present == nullptr || !present->IsEqual(*how.correction, true)) {
+                auto* copy = new CMeasurementCorrection(*how.correction);
+                member->SetMeasurementCorrection(copy, false);
+                newCorrections.push_back(copy);
+            }
+        }
         if (how.loggerCorrections && position < GetSurvey().correctionKinds.size())
             ApplySurveyLoggerCorrection(member);
         ++position;
@@ -501,6 +528,15 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     if (m_setFurnaceSurveyFlags)
         m_setFurnaceSurveyFlags(FALSE, run);
     RecalculateVekfile(run, {.calculateResults = true});
+    // The run counts into the correction files it now uses and comes off
+    // those it no longer does.
+    if (!how.keepCorrections) {
+        SThermocoupleUsageSettings usage = DocThermocoupleUsageSettings(*this);
+        if (usage.keepTotals) {
+            ReassignThermocoupleUsage(run, oldPaths, newPaths, &newCorrections, nullptr, nullptr, usage);
+            KeepThermocoupleUsageChoices(*this, usage);
+        }
+    }
 
     // One stabilisation alarm per set point the data settle into, on the
     // run that holds the probe that settled last.

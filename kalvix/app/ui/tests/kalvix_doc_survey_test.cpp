@@ -25,6 +25,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -663,6 +664,89 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
             EXPECT_EQ(run->GetCorrectionText(), CString("CERT-7"));
             EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), static_cast<double>(calibrated));
         }
+    }
+}
+
+// The survey's probe calibration counts the run into its file's usage
+// totals; a later survey without one takes the run off again, and none are
+// kept when the option is off.
+TEST_F(DocumentSurvey, TheSurveysCalibrationFileCountsTheRun)
+{
+    const CString path = folder.Path("probes.tcf").c_str();
+    {
+        CMeasurementCorrection file;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        file.AddCorrectionProbes(&set);
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, path));
+    }
+    auto survey = [&](int calibrationMode) {
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
+            setup.m_nCalibrationMode = calibrationMode;
+            if (calibrationMode == 1) {
+                EXPECT_TRUE(LoadMeasurementCorrection(&setup.m_probeCalibration, path, 0));
+                setup.m_probeCalibration.SetFilePath(path);
+            }
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+    };
+    auto usage = [&] {
+        CMeasurementCorrection file;
+        EXPECT_TRUE(LoadMeasurementCorrection(&file, path, 0));
+        return std::make_pair(file.m_nUseCount, file.m_usageTime.GetMilliseconds());
+    };
+    OpenRun();
+    CVekfile* run = doc.GetVekfile();
+    CMilliseconds first, last;
+    ASSERT_TRUE(run->GetProbeResult(0)->GetTimeSpan(first, last, 0, 0));
+    const long long duration = (last - first).GetMilliseconds();
+    ASSERT_GT(duration, 0);
+
+    survey(1);
+    EXPECT_EQ(usage(), std::make_pair(1, duration));
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUseCount, 1) << "the run's copy shows the total";
+    survey(1);
+    EXPECT_EQ(usage().first, 1) << "the same file again counts nothing";
+    survey(0);
+    EXPECT_EQ(usage(), std::make_pair(0, 0LL)) << "taken off";
+
+    options.SetStoreThermocoupleTotalInOffsets(0);
+    survey(1);
+    EXPECT_EQ(usage().first, 0) << "no totals kept";
+    options.SetStoreThermocoupleTotalInOffsets(1);
+
+    // A live survey, by cable or through the receiver, counts its recorded
+    // run once.
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        const CString live = folder.Path("live" + std::to_string(mode) + ".tcf").c_str();
+        {
+            CMeasurementCorrection file;
+            ASSERT_TRUE(SaveMeasurementCorrection(&file, live));
+        }
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(0, mode, {400.0});
+            setup.m_nCalibrationMode = 1;
+            EXPECT_TRUE(LoadMeasurementCorrection(&setup.m_probeCalibration, live, 0));
+            setup.m_probeCalibration.SetFilePath(live);
+            *request.setup = setup;
+            return IDOK;
+        });
+        ScriptLiveSession(3);
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        CMeasurementCorrection file;
+        ASSERT_TRUE(LoadMeasurementCorrection(&file, live, 0));
+        EXPECT_EQ(file.m_nUseCount, 1);
+        EXPECT_GT(static_cast<double>(file.m_lastUseDate), 0.0);
     }
 }
 
