@@ -43,9 +43,9 @@ CString BaselineHeaderText(UINT id, const std::string& unit)
 
 int BaselineWidth(int entry, int fallback)
 {
-    int width = fallback;
-    GetResourceListInt(entry, kBaselineLimitsWidths, &width);
-    return width;
+    // The language's list, where it has the entry.
+    int width = 0;
+    return GetResourceListInt(entry, kBaselineLimitsWidths, &width) && width > 0 ? width : fallback;
 }
 
 } // namespace

@@ -42,9 +42,9 @@ std::string BaselineFill(UINT id, const std::string& marker, const std::string& 
 
 int BaselineResultsWidth(int entry, int fallback)
 {
-    int width = fallback;
-    GetResourceListInt(entry, kBaselineResultsWidths, &width);
-    return width;
+    // The language's list, where it has the entry.
+    int width = 0;
+    return GetResourceListInt(entry, kBaselineResultsWidths, &width) && width > 0 ? width : fallback;
 }
 
 } // namespace
