@@ -26,6 +26,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "platform/gridkit/gx_range.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -323,6 +325,35 @@ TEST(UniformitySurveyPages, AlertsAndListenModeWriteTheirChoicesIntoTheSurvey)
     EXPECT_FALSE(wizard.GetResetLogger());
     EXPECT_EQ(wizard.GetTelemetryMode(), 2);
     EXPECT_TRUE(wizard.EndsOnNext(kTusPageOffsets)) << "listen mode ends before any reset";
+}
+
+// What is typed into a set point's cells stays inside their ranges: an
+// upper tolerance below 0 or above 350 is refused where it is typed, one in
+// range is taken; one tolerance header spans the upper and lower columns.
+TEST(UniformitySurveyPages, TypedTolerancesOutsideTheirRangeAreRefused)
+{
+    SSurveyFixture fixture(false);
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    CGXGrid* grid = page->GetSetPointGrid();
+    CGXRange covered;
+    ASSERT_TRUE(grid->GetCoveredCellsRowCol(0, 2, covered));
+    EXPECT_EQ(covered.right, 3u);
+    auto type = [grid](const char* text) {
+        grid->SetCurrentCell(1, 2);
+        for (const char* c = text; *c != '\0'; ++c)
+            grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(*c));
+        return grid->SetCurrentCell(1, 1) != FALSE;
+    };
+    for (const char* outside : {"-5", "400"}) {
+        EXPECT_FALSE(type(outside)) << outside;
+        grid->TransferCurrentCell(FALSE);
+    }
+    EXPECT_TRUE(type("12"));
+    EXPECT_EQ(std::string(grid->GetCellText(1, 3).GetString()), "-12.0") << "the lower tolerance follows";
 }
 
 TEST(UniformitySurveyPages, SetPointsShowInTheUsersUnitAndKeepTheirRules)
