@@ -399,6 +399,12 @@ TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesA
     survey->m_nStabiliseByTime = 1;
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_FALSE(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_MINIMUM_SURVEY_TIME).IsEmpty());
+    // Each value names the unit it is read in.
+    EXPECT_EQ(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_MINIMUM_TIME_UNIT),
+              CString(fixture.formatter.GetTimeUnitText().c_str()));
+    EXPECT_NE(std::string(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_BAND_UNIT).GetString())
+                  .find(fixture.formatter.GetTemperatureUnitText()),
+              std::string::npos);
 
     page->SetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_TIME_MINUTES, "181");
     fixture.messages.clear();
