@@ -1501,7 +1501,7 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
         UpdateAllViews(kHintRedraw);
     }
     if (m_setPointSelectionFactory)
-        m_setPointSelectionFactory(setPoint, lastFlag && setPoint == survey->GetSetPointCount() - 1);
+        m_setPointSelectionFactory(setPoint, lastFlag && setPoint == survey->GetSetPointCount() - 1, lastFlag != FALSE);
     return TRUE;
 }
 

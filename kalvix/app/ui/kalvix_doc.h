@@ -1230,7 +1230,8 @@ public:
     BOOL OpenSetPointSelection(int setPoint, BOOL lastFlag);
     void CloseSetPointSelection();
     bool IsSetPointSelectionOpen() const { return m_bSetPointSelectionOpen; }
-    std::function<void(int setPoint, bool last)> m_setPointSelectionFactory;
+    // sequence: the set points one after another, as after a survey.
+    std::function<void(int setPoint, bool last, bool sequence)> m_setPointSelectionFactory;
     std::function<void(BOOL, CVekfile*)> m_setFurnaceSurveyFlags;
     std::function<std::unique_ptr<IRunEditTool>(int dialogTemplate, int mode)> m_ovenStartToolFactory;
     // Only for a current run of type 11: marked, recalculated keeping its

@@ -205,7 +205,7 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
             return c.answer;
         });
         std::vector<std::pair<int, bool>> selections;
-        doc.m_setPointSelectionFactory = [&](int setPoint, bool last) { selections.emplace_back(setPoint, last); };
+        doc.m_setPointSelectionFactory = [&](int setPoint, bool last, bool) { selections.emplace_back(setPoint, last); };
         doc.OnCmdMsg(ID_START_SURVEY, nullptr);
         EXPECT_EQ(wizards, 1);
         EXPECT_FALSE(doc.IsUniformitySurveyRunning());
