@@ -36,6 +36,15 @@ constexpr UINT kBaselinePeakTitle = 857;
 constexpr UINT kBaselineTimeTitle = 859;
 constexpr UINT kBaselineTemperatureRange = 33113;
 constexpr int kBaselineGridHeight = 150;
+// The graph pages are large enough for a readable chart above the grid.
+constexpr int kBaselineGraphPageWidth = 620;
+constexpr int kBaselineGraphPageHeight = 460;
+
+void SizeBaselineGraphPage(QWidget* page)
+{
+    page->setMinimumSize(kBaselineGraphPageWidth, kBaselineGraphPageHeight);
+    page->resize(kBaselineGraphPageWidth, kBaselineGraphPageHeight);
+}
 
 const CUnitsFormatter* BaselineGraphUnits()
 {
@@ -166,6 +175,7 @@ CBaseLineSurveyWizardSetupPeakTemp::CBaseLineSurveyWizardSetupPeakTemp(CBaseLine
     m_bCreateToleranceCurve = 0;
     m_bCurveEditable = 0;
     m_bCreateColouredLine = 0;
+    baseline_survey_graph_pages::SizeBaselineGraphPage(this);
     m_pGrid = new CBaseLineSurveyLimitsGrid(this, 1, &m_limits, nullptr);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
     AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
@@ -265,6 +275,7 @@ void CBaseLineSurveyWizardSetupPeakTemp::OnLimitChanged(int /*row*/)
     ShowTemperatureLimits();
     GetChart()->RefreshAllPlugins();
     GetChart()->SetChartAutoRepaint(TRUE);
+    GetChart()->Repaint();
 }
 
 void CBaseLineSurveyWizardSetupPeakTemp::DoDataExchange(CDataExchange* pDX)
@@ -289,6 +300,7 @@ CBaseLineSurveyWizardSetupTimeAtBrazing::CBaseLineSurveyWizardSetupTimeAtBrazing
     m_bCreateToleranceCurve = 0;
     m_bCurveEditable = 0;
     m_bShowLevelLines = 1;
+    baseline_survey_graph_pages::SizeBaselineGraphPage(this);
     m_pGrid = new CBaseLineSurveyLimitsGrid(this, 0, nullptr, &m_limits);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
     AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
@@ -401,6 +413,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLimitChanged(int /*row*/)
     ShowTimeLimits();
     GetChart()->RefreshAllPlugins();
     GetChart()->SetChartAutoRepaint(TRUE);
+    GetChart()->Repaint();
 }
 
 void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLevelChanged()
@@ -425,6 +438,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLevelChanged()
         ShowTimeLimits();
         GetChart()->RefreshAllPlugins();
         GetChart()->SetChartAutoRepaint(TRUE);
+        GetChart()->Repaint();
     }
 }
 
@@ -469,6 +483,7 @@ CBaseLineSurveyWizardToleranceDlg::CBaseLineSurveyWizardToleranceDlg(UINT templa
 {
     m_namePrefix = "BaseLineSurveyWizardToleranceDlg";
     m_bShowLevelLines = 1;
+    baseline_survey_graph_pages::SizeBaselineGraphPage(this);
     m_pGrid = new CBaseLineSurveyResultsGrid(this);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
     m_pGrid->InitialiseGrid();
@@ -538,6 +553,7 @@ void CBaseLineSurveyWizardToleranceDlg::OnFieldChanged(int id)
             ShowToleranceCurve();
         GetChart()->RefreshAllPlugins();
         GetChart()->SetChartAutoRepaint(TRUE);
+        GetChart()->Repaint();
     }
     RefreshResultsGrid(0);
 }
