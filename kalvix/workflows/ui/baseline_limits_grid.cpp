@@ -11,6 +11,7 @@
 #include "grid/number_edit_control.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/gridkit/gx_style.h"
+#include "platform/ui/qt_convert.h"
 
 #include <string>
 
@@ -133,6 +134,15 @@ void CBaseLineSurveyLimitsGrid::BuildLayout()
     EnableColSizing(FALSE);
     EnableRowSizing(FALSE);
     ResizeToFitApplyTheme(5, columns, 20);
+    // The window is as large as the five limits need, so that no scroll bar
+    // hides a column.
+    int width = 2 * frameWidth() + 2;
+    for (ROWCOL column = 0; column <= columns; ++column)
+        width += GetColWidth(column);
+    int height = 2 * frameWidth() + 2;
+    for (ROWCOL row = 0; row <= 5; ++row)
+        height += GetRowHeight(row);
+    setMinimumSize(width, height);
     SetNotifications(notifications);
     EnableNotification(GXNB_STYLECHANGED, TRUE);
     --m_filling;
@@ -265,5 +275,5 @@ QString CBaseLineSurveyLimitsGrid::CellText(int row) const
 {
     if (row < 1 || row > static_cast<int>(GetRowCount()))
         return QString();
-    return QString::fromStdString(GetValueRowCol(static_cast<ROWCOL>(row), ValueColumn()).str());
+    return kalvix::ui::ToQString(GetValueRowCol(static_cast<ROWCOL>(row), ValueColumn()));
 }

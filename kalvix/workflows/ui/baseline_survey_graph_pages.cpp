@@ -328,7 +328,7 @@ BOOL CBaseLineSurveyWizardSetupTimeAtBrazing::OnInitDialog()
         GetChart()->AttachPlugin(m_pLimitsPlugin);
     }
     if (const CUnitsFormatter* units = baseline_survey_graph_pages::BaselineGraphUnits())
-        m_pUnit->setText(QString::fromStdString(units->GetTemperatureUnitText()));
+        m_pUnit->setText(kalvix::ui::ToQString(CString(units->GetTemperatureUnitText())));
     m_pGrid->InitialiseGrid();
     m_pGrid->FillValues(true);
     return TRUE;
@@ -369,8 +369,13 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnActivatePage(BOOL activate, BOOL
         PlaceBandCentre();
     }
     COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
-    if (activate)
+    if (activate) {
+        // The level with its unit after it, the chart and grid below.
+        m_pLevel->move(0, 0);
+        m_pUnit->adjustSize();
+        m_pUnit->move(m_pLevel->width() + 6, (m_pLevel->height() - m_pUnit->height()) / 2);
         LayOutGraphAndGrid(this, GetChart(), m_pGrid, m_pLevel->height() + 6);
+    }
 }
 
 int CBaseLineSurveyWizardSetupTimeAtBrazing::RefreshResultsGrid(int mode)
@@ -450,7 +455,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::DoDataExchange(CDataExchange* pDX)
     if (units == nullptr)
         return;
     if (!pDX->m_bSaveAndValidate) {
-        const QString shown = QString::fromStdString(units->FormatTemperature(m_brazingLevel));
+        const QString shown = kalvix::ui::ToQString(CString(units->FormatTemperature(m_brazingLevel)));
         if (m_pLevel->text() != shown)
             m_pLevel->setText(shown);   // recomputes the limits through the change handler
         return;
@@ -583,7 +588,7 @@ void CBaseLineSurveyWizardToleranceDlg::DoDataExchange(CDataExchange* pDX)
     const double values[3] = {m_bandStart, m_bandEnd, m_level};
     for (int i = 0; i < 3; ++i) {
         if (!pDX->m_bSaveAndValidate) {
-            m_pFields[i]->setText(QString::fromStdString(units->FormatTemperature(values[i])));
+            m_pFields[i]->setText(kalvix::ui::ToQString(CString(units->FormatTemperature(values[i]))));
             continue;
         }
         double typed = 0.0;

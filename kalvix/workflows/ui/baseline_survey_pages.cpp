@@ -369,7 +369,7 @@ BOOL CBaseLineSurveyWizardSetupProcess::OnInitDialog()
     CWizardDlgBase::OnInitDialog();
     if (const CUnitsFormatter* units = BaselineUnits())
         m_pSpeedLabel->setText(ToQString(BaselinePageText(kBaselineSpeedLabel, "Line speed (%s):"))
-                                   .replace("%s", QString::fromStdString(units->GetSpeedUnitText())));
+                                   .replace("%s", kalvix::ui::ToQString(CString(units->GetSpeedUnitText()))));
     FillZones();
     m_pName->setFocus();
     return FALSE;
@@ -391,7 +391,7 @@ void CBaseLineSurveyWizardSetupProcess::FillZones()
     m_pZones->setColumnCount(2);
     m_pZones->setHorizontalHeaderLabels({ToQString(BaselinePageText(355, "Name")),
                                          ToQString(BaselinePageText(5507, "Set point (%s)"))
-                                             .replace("%s", units ? QString::fromStdString(units->GetTemperatureUnitText()) : QString())});
+                                             .replace("%s", units ? kalvix::ui::ToQString(CString(units->GetTemperatureUnitText())) : QString())});
     m_pZones->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pZones->setRowCount(0);
     for (int i = 0; oven != nullptr && i < oven->GetZoneCount(); ++i) {
@@ -406,7 +406,7 @@ void CBaseLineSurveyWizardSetupProcess::FillZones()
         CDegreesC setPoint;
         QString text;
         if (recipe != nullptr && units != nullptr && recipe->GetOvenSettings().GetZoneSetpoint(i, setPoint))
-            text = QString::fromStdString(units->FormatTemperature(setPoint.GetCelsius()));
+            text = kalvix::ui::ToQString(CString(units->FormatTemperature(setPoint.GetCelsius())));
         m_pZones->setItem(row, 1, new QTableWidgetItem(text));
     }
     m_bFilling = false;

@@ -12,6 +12,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -118,7 +119,7 @@ BOOL CFurnaceInformationDlg::OnInitDialog()
         CDegreesC setPoint;
         QString text;
         if (recipe != nullptr && recipe->GetOvenSettings().GetZoneSetpoint(i, setPoint))
-            text = QString::fromStdString(units->FormatTemperature(setPoint.GetCelsius()));
+            text = kalvix::ui::ToQString(CString(units->FormatTemperature(setPoint.GetCelsius())));
         m_zones->setItem(row, 2, new QTableWidgetItem(text));
         ++row;
     }
@@ -188,7 +189,7 @@ BOOL CViewZAVLimitsDlg::OnInitDialog()
     }
     if (m_formatter == nullptr)
         return FALSE;
-    m_levelText->setText(QString::fromStdString(m_formatter->FormatTemperature(m_level)));
-    m_unitText->setText(QString::fromStdString(m_formatter->GetTemperatureUnitText()));
+    m_levelText->setText(kalvix::ui::ToQString(CString(m_formatter->FormatTemperature(m_level))));
+    m_unitText->setText(kalvix::ui::ToQString(CString(m_formatter->GetTemperatureUnitText())));
     return FALSE;
 }

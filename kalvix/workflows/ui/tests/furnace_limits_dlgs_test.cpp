@@ -12,6 +12,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -112,6 +113,18 @@ TEST_F(FurnaceWindows, LimitsAreShownReadOnlyAndTheRecipeStaysAsItWas)
     EXPECT_TRUE(dialog.GetTimeGrid()->GetCellTimeValue(1, 2, lowerFail));
     EXPECT_EQ(lowerFail, 420000);
     EXPECT_EQ(dialog.GetDlgItemText(CViewZAVLimitsDlg::IDC_LIMITS_LEVEL), CString(units.FormatTemperature(590).c_str()));
+    // The unit reads as the program's text, degree sign included.
+    const auto* unit = qobject_cast<QLabel*>(dialog.GetDlgItem(CViewZAVLimitsDlg::IDC_LIMITS_UNIT));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), kalvix::ui::ToQString(CString(units.GetTemperatureUnitText())));
+    EXPECT_FALSE(unit->text().contains(QChar(0xFFFD)));
+    // Each grid is wide enough for all its columns.
+    for (CBaseLineSurveyLimitsGrid* g : {grid, dialog.GetTimeGrid()}) {
+        int columns = 0;
+        for (ROWCOL c = 0; c <= g->GetColCount(); ++c)
+            columns += g->GetColWidth(c);
+        EXPECT_GE(g->minimumWidth(), columns);
+    }
     for (CBaseLineSurveyLimitsGrid* g : {grid, dialog.GetTimeGrid()})
         for (ROWCOL row = 1; row <= 5; ++row)
             EXPECT_FALSE(g->IsCellEnabled(row, g->ValueColumn())) << row;
