@@ -70,6 +70,11 @@ TEST_F(FurnaceWindows, StoppedLineNoteOnlyForASpeedOfZero)
         EXPECT_FALSE(dialog.GetDlgItemText(CFurnaceInformationDlg::IDC_FURNACE_SPEED_UNIT).IsEmpty());
         EXPECT_FALSE(Shown(dialog, CFurnaceInformationDlg::IDC_FURNACE_STOPPED));
         EXPECT_EQ(dialog.GetZones()->rowCount(), 2);
+        // The temperature header names the unit with its degree sign intact.
+        const QTableWidgetItem* header = dialog.GetZones()->horizontalHeaderItem(2);
+        ASSERT_NE(header, nullptr);
+        EXPECT_TRUE(header->text().contains(kalvix::ui::ToQString(CString(units.GetTemperatureUnitText())))) << header->text().toStdString();
+        EXPECT_FALSE(header->text().contains(QChar(0xFFFD)));
     }
     struct Case {
         double speed;
