@@ -84,6 +84,16 @@ T* SurveyPage(CTempUniformitySurveyWizardDlg& wizard, int number)
     return page;
 }
 
+// The wizard shown and its set points page entered forward; null without it.
+CSpecifyTemperatureSetPointsDlg* EnterSetPointsPage(CTempUniformitySurveyWizardDlg& wizard)
+{
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    if (page != nullptr)
+        page->OnActivatePage(TRUE, TRUE);
+    return page;
+}
+
 std::vector<int> Successors(CTempUniformitySurveyWizardDlg& wizard, int number)
 {
     std::vector<int> numbers;
@@ -334,10 +344,8 @@ TEST(UniformitySurveyPages, TypedTolerancesOutsideTheirRangeAreRefused)
 {
     SSurveyFixture fixture(false);
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    auto* page = EnterSetPointsPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     CGXGrid* grid = page->GetSetPointGrid();
     CGXRange covered;
     ASSERT_TRUE(grid->GetCoveredCellsRowCol(0, 2, covered));
@@ -361,10 +369,8 @@ TEST(UniformitySurveyPages, SetPointsShowInTheUsersUnitAndKeepTheirRules)
     SSurveyFixture fixture(true);
     fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    auto* page = EnterSetPointsPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     CGXGrid* grid = page->GetSetPointGrid();
     ASSERT_EQ(grid->GetRowCount(), 1);
     EXPECT_EQ(std::string(grid->GetCellText(1, 1).GetString()), "200.0");
@@ -616,10 +622,8 @@ TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOn
         ASSERT_EQ(SaveFurnaceClassSpecification(&specification, CString(file.c_str())), 1);
     }
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    auto* page = EnterSetPointsPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     ASSERT_EQ(page->GetFurnaceClassCount(), 2) << "a specification without a name is left out";
     CGXGrid* classes = page->GetClassGrid();
     ASSERT_EQ(classes->GetRowCount(), 2);
@@ -688,10 +692,8 @@ TEST(UniformitySurveyPages, SetPointFilesRoundTripAndAnEmptyOneChangesNothing)
     SSurveyFixture fixture(false, IDNO);
     fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    auto* page = EnterSetPointsPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     page->OnAddSetPoint();
     const CString path((folder.path().toStdString() + "/points.fsp").c_str());
     EXPECT_TRUE(CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(path)) << "a new file is not asked about";
