@@ -1229,9 +1229,12 @@ public:
     // A survey without set points sets the run's survey flags instead.
     BOOL OpenSetPointSelection(int setPoint, BOOL lastFlag);
     void CloseSetPointSelection();
+    // The open range dialog closed without storing (its run is closing).
+    void DiscardSetPointSelection();
     bool IsSetPointSelectionOpen() const { return m_bSetPointSelectionOpen; }
     // sequence: the set points one after another, as after a survey.
     std::function<void(int setPoint, bool last, bool sequence)> m_setPointSelectionFactory;
+    std::function<void()> m_discardSetPointSelection;
     std::function<void(BOOL, CVekfile*)> m_setFurnaceSurveyFlags;
     std::function<std::unique_ptr<IRunEditTool>(int dialogTemplate, int mode)> m_ovenStartToolFactory;
     // Only for a current run of type 11: marked, recalculated keeping its

@@ -43,6 +43,13 @@ void PlaceToolWindow(QWidget* window, const QWidget* mainWindow)
 // main window's bottom right corner. Closed by going on or back, the next
 // or previous set point's dialog follows while there is one; closed in any
 // way, the run tabs are free again.
+// The range dialog open now, if any.
+QPointer<CTempUniformitySurveySelectSetPointsDlg>& OpenRangeDialog()
+{
+    static QPointer<CTempUniformitySurveySelectSetPointsDlg> open;
+    return open;
+}
+
 void OpenSetPointRangeDialog(CKalvixDoc& document, QWidget* mainWindow, int setPoint, bool last, bool sequence)
 {
     CVekfile* run = document.GetVekfile();
@@ -70,6 +77,7 @@ void OpenSetPointRangeDialog(CKalvixDoc& document, QWidget* mainWindow, int setP
         if (cancelled == 0 && !finished && next >= 0 && next < parameters->GetSetPointCount())
             document.OpenSetPointSelection(next, inTurn ? TRUE : FALSE);
     });
+    OpenRangeDialog() = dialog;
     dialog->EnsureInitialised();
     dialog->show();
     PlaceToolWindow(dialog, mainWindow);
@@ -332,6 +340,12 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
     // A survey's set points: the range dialog over the main window.
     document.m_setPointSelectionFactory = [&document, mainWindow](int setPoint, bool last, bool sequence) {
         run_edit_tool_windows_local::OpenSetPointRangeDialog(document, mainWindow, setPoint, last, sequence);
+    };
+    document.m_discardSetPointSelection = [] {
+        if (CTempUniformitySurveySelectSetPointsDlg* open = run_edit_tool_windows_local::OpenRangeDialog()) {
+            open->hide();
+            open->deleteLater();
+        }
     };
     CCommandRunners::Register<SEditRunPointsRequest>([mainWindow](SEditRunPointsRequest& request) {
         if (request.run == nullptr)

@@ -677,6 +677,13 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     dialog->OnFinishRanges();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(doc.IsSetPointSelectionOpen()) << "the run tabs are free again";
+
+    // Closing the run closes an open dialog with it.
+    ASSERT_TRUE(doc.OpenSetPointSelection(1, FALSE));
+    ASSERT_NE(shown(), nullptr);
+    doc.CloseAllEntries();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(doc.IsSetPointSelectionOpen());
 }
 
 } // namespace
