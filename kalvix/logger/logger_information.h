@@ -36,6 +36,7 @@ public:
     // The logger's own measurement correction, or null. Setting one
     // replaces (and deletes) the one before.
     const CMeasurementCorrection* GetCorrection() const { return m_correction.get(); }
+    CMeasurementCorrection* GetCorrection() { return m_correction.get(); }
     void SetCorrection(std::unique_ptr<CMeasurementCorrection> correction);
     // Takes the correction (not null) and works out its coefficients.
     void SetMeasurementCorrection(CMeasurementCorrection* correction);
@@ -82,6 +83,10 @@ public:
     // whose name matches after normalising both (leading zeros, the
     // logger-number prefix).
     const CLoggerInformation* Find(const std::string& name) const;
+    CLoggerInformation* Find(const std::string& name)
+    {
+        return const_cast<CLoggerInformation*>(static_cast<const CLoggerInformationArray*>(this)->Find(name));
+    }
     // Two entries with the same name (exact, case-sensitive).
     bool HasDuplicates() const;
     // The first non-zero IsExpiring answer of the entries, 0 when none.

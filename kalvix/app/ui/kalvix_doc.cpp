@@ -967,6 +967,9 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
     CWaitCursorScope wait;
     if (index == -1)
         index = m_nCurrent;
+    // The set points' range dialog works on the current run: it goes first.
+    if (index == m_nCurrent)
+        DiscardSetPointSelection();
     if (index < 0 || index >= GetEntryCount())
         return 0;
     CFileManager& entry = m_files[static_cast<size_t>(index)];
@@ -1044,6 +1047,7 @@ void CKalvixDoc::CloseAllEntries()
 {
     if (m_frame == nullptr)
         return;
+    DiscardSetPointSelection();
     for (int n = GetEntryCount() - 1; n >= 0; --n) {
         m_nCurrent = n;
         // The runs a live session records stay open.
@@ -1501,8 +1505,15 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
         UpdateAllViews(kHintRedraw);
     }
     if (m_setPointSelectionFactory)
-        m_setPointSelectionFactory(setPoint, lastFlag && setPoint == survey->GetSetPointCount() - 1);
+        m_setPointSelectionFactory(setPoint, lastFlag && setPoint == survey->GetSetPointCount() - 1, lastFlag != FALSE);
     return TRUE;
+}
+
+void CKalvixDoc::DiscardSetPointSelection()
+{
+    if (m_bSetPointSelectionOpen && m_discardSetPointSelection)
+        m_discardSetPointSelection();
+    CloseSetPointSelection();
 }
 
 void CKalvixDoc::CloseSetPointSelection()

@@ -45,6 +45,7 @@ struct SFactoryRequest;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
 class CCalCertInfo;
+class CMeasurementCorrection;
 class CCustomizeableFeatures;
 class CLiveMeasurementsDlg;
 struct SKalvixDocSurvey;
@@ -1148,6 +1149,12 @@ public:
     // place in the survey: its own (kind 1), the run's kept (3), or none;
     // 1 when a correction was set.
     int ApplySurveyLoggerCorrection(CVekfile* run);
+    // The offsets the options keep for that logger (not a copy), given the
+    // record's calibration date and certificate text on their first probe
+    // set; null without a record or offsets.
+    CMeasurementCorrection* GetStoredLoggerOffsets(const CString& loggerName);
+    // The same for the run's logger; null for a run without a logger name.
+    CMeasurementCorrection* GetStoredLoggerOffsetsForRun(const CVekfile* run);
     // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
     // start resets them, its end hides them.
     void ResetLiveTools();
@@ -1229,8 +1236,12 @@ public:
     // A survey without set points sets the run's survey flags instead.
     BOOL OpenSetPointSelection(int setPoint, BOOL lastFlag);
     void CloseSetPointSelection();
+    // The open range dialog closed without storing (its run is closing).
+    void DiscardSetPointSelection();
     bool IsSetPointSelectionOpen() const { return m_bSetPointSelectionOpen; }
-    std::function<void(int setPoint, bool last)> m_setPointSelectionFactory;
+    // sequence: the set points one after another, as after a survey.
+    std::function<void(int setPoint, bool last, bool sequence)> m_setPointSelectionFactory;
+    std::function<void()> m_discardSetPointSelection;
     std::function<void(BOOL, CVekfile*)> m_setFurnaceSurveyFlags;
     std::function<std::unique_ptr<IRunEditTool>(int dialogTemplate, int mode)> m_ovenStartToolFactory;
     // Only for a current run of type 11: marked, recalculated keeping its

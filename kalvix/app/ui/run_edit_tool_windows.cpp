@@ -13,8 +13,11 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/run/oven_start_detection.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,6 +37,50 @@ void PlaceToolWindow(QWidget* window, const QWidget* mainWindow)
     const QRect own = window->frameGeometry();
     window->move(frame.x() + frame.width() - kToolWindowRightGap - own.width(),
                  frame.y() + frame.height() - kToolWindowBottomGap - own.height());
+}
+
+// The survey's set-point range dialog for one set point, modeless in the
+// main window's bottom right corner. Closed by going on or back, the next
+// or previous set point's dialog follows while there is one; closed in any
+// way, the run tabs are free again.
+// The range dialog open now, if any.
+QPointer<CTempUniformitySurveySelectSetPointsDlg>& OpenRangeDialog()
+{
+    static QPointer<CTempUniformitySurveySelectSetPointsDlg> open;
+    return open;
+}
+
+void OpenSetPointRangeDialog(CKalvixDoc& document, QWidget* mainWindow, int setPoint, bool last, bool sequence)
+{
+    CVekfile* run = document.GetVekfile();
+    CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    auto* parameters = recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(
+                                               CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                         : nullptr;
+    if (parameters == nullptr) {
+        document.CloseSetPointSelection();
+        return;
+    }
+    auto* dialog = new CTempUniformitySurveySelectSetPointsDlg(mainWindow, run, setPoint, parameters, sequence ? 1 : 0);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->SetLast(last ? 1 : 0);
+    dialog->SetCloseReport([&document, parameters](CTempUniformitySurveySelectSetPointsDlg& closed, int cancelled) {
+        const int index = closed.GetSetPointIndex();
+        const bool back = closed.IsBack() != 0;
+        const bool finished = closed.IsFinished() != 0;
+        const bool inTurn = closed.IsSequence() != 0;
+        closed.hide();
+        closed.deleteLater();
+        document.CloseSetPointSelection();
+        document.UpdateAllViews(kHintAnalysesChanged);
+        const int next = back ? index - 1 : index + 1;
+        if (cancelled == 0 && !finished && next >= 0 && next < parameters->GetSetPointCount())
+            document.OpenSetPointSelection(next, inTurn ? TRUE : FALSE);
+    });
+    OpenRangeDialog() = dialog;
+    dialog->EnsureInitialised();
+    dialog->show();
+    PlaceToolWindow(dialog, mainWindow);
 }
 
 // A predicted profile or a converted run is shown: nothing to edit.
@@ -290,6 +337,16 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
             request.tool = std::make_unique<CToleranceCurvesToolWindow>(document, request.run, mainWindow);
         return request.tool ? 1 : 0;
     });
+    // A survey's set points: the range dialog over the main window.
+    document.m_setPointSelectionFactory = [&document, mainWindow](int setPoint, bool last, bool sequence) {
+        run_edit_tool_windows_local::OpenSetPointRangeDialog(document, mainWindow, setPoint, last, sequence);
+    };
+    document.m_discardSetPointSelection = [] {
+        if (CTempUniformitySurveySelectSetPointsDlg* open = run_edit_tool_windows_local::OpenRangeDialog()) {
+            open->hide();
+            open->deleteLater();
+        }
+    };
     CCommandRunners::Register<SEditRunPointsRequest>([mainWindow](SEditRunPointsRequest& request) {
         if (request.run == nullptr)
             return static_cast<int>(IDCANCEL);

@@ -1,12 +1,17 @@
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
 
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/workflows/baseline_limits.h"
-
-#include <QHeaderView>
+#include "grid/number_edit_control.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/gridkit/gx_style.h"
+#include "platform/ui/qt_convert.h"
 
 #include <string>
 
@@ -18,18 +23,30 @@ constexpr UINT kBaselineLowerWarningLabel = 863;
 constexpr UINT kBaselineTargetLabel = 865;
 constexpr UINT kBaselineUpperWarningLabel = 867;
 constexpr UINT kBaselineUpperFailLabel = 869;
+constexpr UINT kBaselineLimitsWidths = 871;
 constexpr UINT kBaselinePeakHeader = 24060;
 constexpr UINT kBaselineTimeHeader = 33479;
-constexpr int kBaselineTargetRow = 3;
+constexpr ROWCOL kBaselineTargetRow = 3;
+constexpr COLORREF kBaselineTargetGrey = 0xC0C0C0;
+constexpr COLORREF kBaselineWhite = 0xFFFFFF;
 
-QString BaselineGridText(UINT id) { return QString::fromStdString(LoadStringText(id)); }
-
-// "\n" in a header text is a line break.
-QString BaselineHeaderText(UINT id, const std::string& unit)
+// "\n" in a header text is a line break; "%s" takes the unit.
+CString BaselineHeaderText(UINT id, const std::string& unit)
 {
-    QString text = BaselineGridText(id);
-    text.replace("\\n", "\n");
-    return text.replace("%s", QString::fromStdString(unit));
+    std::string text = LoadStringText(id);
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
+        text.replace(at, 2, "\n");
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, unit);
+    return CString(text);
+}
+
+int BaselineWidth(int entry, int fallback)
+{
+    // The language's list, where it has the entry.
+    int width = 0;
+    return GetResourceListInt(entry, kBaselineLimitsWidths, &width) && width > 0 ? width : fallback;
 }
 
 } // namespace
@@ -37,12 +54,25 @@ QString BaselineHeaderText(UINT id, const std::string& unit)
 
 CBaseLineSurveyLimitsGrid::CBaseLineSurveyLimitsGrid(QWidget* parent, int temperatureMode,
                                                      CTemperatureLimits* temperatures, CTimeLimits* times)
-    : QTableWidget(5, 1, parent), m_temperatureMode(temperatureMode), m_temperatures(temperatures), m_times(times)
+    : CResultsGrid(parent), m_temperatureMode(temperatureMode), m_temperatures(temperatures), m_times(times)
 {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    connect(this, &QTableWidget::itemChanged, this, &CBaseLineSurveyLimitsGrid::OnItemChanged);
+    connect(this, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* record, LRESULT*) {
+        // Only a stored value is a typed limit: colours and enabling are not.
+        if (record == nullptr || m_filling > 0 || (record->pStyle != nullptr && !record->pStyle->GetIncludeValue()))
+            return;
+        OnLimitChanged(static_cast<int>(record->nRow), static_cast<int>(record->nCol));
+    });
+}
+
+void CBaseLineSurveyLimitsGrid::InitialiseGrid()
+{
+    ++m_filling;
+    Initialize();
+    EnableHeaders(TRUE, TRUE);
+    SetRowCount(5);
+    SetColCount(1);
+    SetRowHeight(0, 0, GetRowHeight(0) * 2);
+    --m_filling;
 }
 
 void CBaseLineSurveyLimitsGrid::BuildLayout()
@@ -50,32 +80,72 @@ void CBaseLineSurveyLimitsGrid::BuildLayout()
     using namespace baseline_limits_grid;
     if (m_formatter == nullptr)
         return;
-    m_filling = true;
-    setRowCount(5);
-    setColumnCount(1);
+    ++m_filling;
+    const DWORD notifications = GetNotifications();
+    EnableNotification(GXNB_STYLECHANGED, FALSE);
+    const ROWCOL columns = m_temperatureMode ? 1 : 2;
+    const ROWCOL value = ValueColumn();
+    SetRowCount(5);
+    SetColCount(columns);
+    EnableAllCells(FALSE);
+    EnableCells(DWORD{0}, DWORD{0}, DWORD{5}, DWORD{columns}, FALSE);
     const UINT temperatureLabels[5] = {kBaselineUpperFailLabel, kBaselineUpperWarningLabel, kBaselineTargetLabel,
                                        kBaselineLowerWarningLabel, kBaselineLowerFailLabel};
     const UINT timeLabels[5] = {kBaselineLowerFailLabel, kBaselineLowerWarningLabel, kBaselineTargetLabel,
                                 kBaselineUpperWarningLabel, kBaselineUpperFailLabel};
-    QStringList labels;
-    for (int i = 0; i < 5; ++i)
-        labels << BaselineGridText(m_temperatureMode ? temperatureLabels[i] : timeLabels[i]);
-    setVerticalHeaderLabels(labels);
-    setHorizontalHeaderLabels({m_temperatureMode
-                                   ? BaselineHeaderText(kBaselinePeakHeader, m_formatter->GetTemperatureUnitText())
-                                   : BaselineHeaderText(kBaselineTimeHeader, m_formatter->GetTimeUnitText())});
-    for (int row = 1; row <= 5; ++row) {
-        auto* cell = new QTableWidgetItem;
-        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (row == kBaselineTargetRow) {
-            cell->setBackground(QColor(0xC0, 0xC0, 0xC0));
-            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-        } else if (!m_enabled) {
-            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+    const CProductLimits* limits = m_formatter->GetProductLimits();
+    if (m_temperatureMode) {
+        for (ROWCOL row = 1; row <= 5; ++row)
+            SetValueRange(CGXRange(row, 0), CString(LoadStringText(temperatureLabels[row - 1])));
+        SetValueRange(CGXRange(0, 1), BaselineHeaderText(kBaselinePeakHeader, m_formatter->GetTemperatureUnitText()));
+        SetColWidth(0, 0, BaselineWidth(0, 130));
+        SetColWidth(1, 1, BaselineWidth(1, 90));
+        const double lowest = limits != nullptr ? m_formatter->ConvertTemperatureForDisplay(limits->GetMinimumTemperature()) : 0.0;
+        const double highest = limits != nullptr ? m_formatter->ConvertTemperatureForDisplay(limits->GetMaximumTemperature()) : 0.0;
+        for (ROWCOL row = 1; row <= 5; ++row) {
+            MakeCellANumberEdit(row, 1, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+            SetNumberEditDecimalPlaces(row, 1, static_cast<WORD>(m_formatter->GetTemperatureDecimals()));
+            SetNumberEditRange(row, 1, lowest, highest);
         }
-        setItem(row - 1, 0, cell);
+    } else {
+        const char* numbers[5] = {"1", "2", "", "3", "4"};
+        for (ROWCOL row = 1; row <= 5; ++row) {
+            SetValueRange(CGXRange(row, 0), CString(numbers[row - 1]));
+            if (row != kBaselineTargetRow)
+                SetCellBackgroundColor(row, 0, kBaselineWhite);
+            MakeCellAHeader(row, 1, LoadStringText(timeLabels[row - 1]).c_str());
+        }
+        SetValueRange(CGXRange(0, 1), CString());
+        SetValueRange(CGXRange(0, 2), BaselineHeaderText(kBaselineTimeHeader, m_formatter->GetTimeUnitText()));
+        SetColWidth(0, 0, BaselineWidth(0, 24));
+        SetColWidth(1, 1, BaselineWidth(1, 130));
+        SetColWidth(2, 2, BaselineWidth(2, 90));
+        const int timeType = TimeFormatToGridTimeType(m_formatter->GetTimeUnit());
+        const long long longest = limits != nullptr ? static_cast<long long>(limits->GetMaximumTime()) : 0;
+        for (ROWCOL row = 1; row <= 5; ++row) {
+            MakeCellATime(row, 2, 1, timeType);
+            SetTimeEditRange(row, 2, 0, longest);
+        }
     }
-    m_filling = false;
+    for (ROWCOL row : {1u, 2u, 4u, 5u})
+        EnableCells(DWORD{row}, DWORD{value}, DWORD{row}, DWORD{value}, TRUE);
+    SetCellBackgroundColor(kBaselineTargetRow, value, kBaselineTargetGrey);
+    EnableCellSelection(FALSE);
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    ResizeToFitApplyTheme(5, columns, 20);
+    // The window is as large as the five limits need, so that no scroll bar
+    // hides a column.
+    int width = 2 * frameWidth() + 2;
+    for (ROWCOL column = 0; column <= columns; ++column)
+        width += GetColWidth(column);
+    int height = 2 * frameWidth() + 2;
+    for (ROWCOL row = 0; row <= 5; ++row)
+        height += GetRowHeight(row);
+    setMinimumSize(width, height);
+    SetNotifications(notifications);
+    EnableNotification(GXNB_STYLECHANGED, TRUE);
+    --m_filling;
 }
 
 void CBaseLineSurveyLimitsGrid::FillValues(bool relayout)
@@ -92,7 +162,7 @@ void CBaseLineSurveyLimitsGrid::FillValues(bool relayout)
             l.GetLowerFail()};
         double shown[5];
         for (int i = 0; i < 5; ++i)
-            shown[i] = m_formatter->GetTemperatureUnit() == 1 ? CelsiusToFahrenheit(rows[i], 1) : rows[i];
+            shown[i] = m_formatter->ConvertTemperatureForDisplay(rows[i]);
         WriteRows(shown);
     } else if (!m_temperatureMode && m_times != nullptr) {
         const CTimeLimits& l = *m_times;
@@ -105,47 +175,50 @@ void CBaseLineSurveyLimitsGrid::FillValues(bool relayout)
     }
 }
 
+// Rows in the user's unit; the writes notify nobody.
 void CBaseLineSurveyLimitsGrid::WriteRows(const double rows[5])
 {
-    m_filling = true;
-    for (int i = 0; i < 5; ++i)
-        if (QTableWidgetItem* cell = item(i, 0)) {
-            // Shown in the user's unit already: formatted without converting.
-            const double celsius = m_formatter->GetTemperatureUnit() == 1 ? FahrenheitToCelsius(rows[i], 1) : rows[i];
-            cell->setText(QString::fromStdString(m_formatter->FormatTemperature(celsius)));
-        }
-    m_filling = false;
+    ++m_filling;
+    const DWORD notifications = GetNotifications();
+    EnableNotification(GXNB_STYLECHANGED, FALSE);
+    for (ROWCOL row = 1; row <= 5; ++row) {
+        const double celsius = m_formatter->ConvertTemperatureFromDisplay(rows[row - 1]);
+        SetValueRange(CGXRange(row, 1), CString(m_formatter->FormatTemperature(celsius)));
+    }
+    SetNotifications(notifications);
+    --m_filling;
 }
 
 void CBaseLineSurveyLimitsGrid::WriteTimeRows(const long long rows[5])
 {
-    m_filling = true;
-    for (int i = 0; i < 5; ++i)
-        if (QTableWidgetItem* cell = item(i, 0))
-            cell->setText(QString::fromStdString(m_formatter->FormatTime(CMilliseconds(rows[i]))));
-    m_filling = false;
+    ++m_filling;
+    const DWORD notifications = GetNotifications();
+    EnableNotification(GXNB_STYLECHANGED, FALSE);
+    for (ROWCOL row = 1; row <= 5; ++row)
+        SetCellValue(row, 2, rows[row - 1], 0LL, 0LL);
+    SetNotifications(notifications);
+    --m_filling;
 }
 
 bool CBaseLineSurveyLimitsGrid::ReadRows(double rows[5]) const
 {
-    for (int i = 0; i < 5; ++i) {
-        const QTableWidgetItem* cell = item(i, 0);
+    for (ROWCOL row = 1; row <= 5; ++row) {
         double value = 0.0;
-        if (cell == nullptr || !m_formatter->ParseDouble(cell->text().toStdString(), value))
+        if (!m_formatter->ParseDouble(GetValueRowCol(row, 1).str(), value))
             return false;
-        rows[i] = value;
+        rows[row - 1] = value;
     }
     return true;
 }
 
 bool CBaseLineSurveyLimitsGrid::ReadTimeRows(long long rows[5]) const
 {
-    for (int i = 0; i < 5; ++i) {
-        const QTableWidgetItem* cell = item(i, 0);
-        std::int64_t ms = 0;
-        if (cell == nullptr || !m_formatter->ParseTimeText(cell->text().toStdString(), ms, true, 0))
+    auto* self = const_cast<CBaseLineSurveyLimitsGrid*>(this);
+    for (ROWCOL row = 1; row <= 5; ++row) {
+        long long ms = 0;
+        if (!self->GetCellTimeValue(row, 2, ms))
             return false;
-        rows[i] = ms;
+        rows[row - 1] = ms;
     }
     return true;
 }
@@ -158,9 +231,8 @@ void CBaseLineSurveyLimitsGrid::StoreValues()
         double rows[5];
         if (!ReadRows(rows))
             return;
-        if (m_formatter->GetTemperatureUnit() == 1)
-            for (double& v : rows)
-                v = FahrenheitToCelsius(v, 1);
+        for (double& v : rows)
+            v = m_formatter->ConvertTemperatureFromDisplay(v);
         m_temperatures->SetUpperFail(rows[0]);
         m_temperatures->SetUpperWarning(rows[1]);
         m_temperatures->SetNominal(rows[2]);
@@ -178,9 +250,9 @@ void CBaseLineSurveyLimitsGrid::StoreValues()
     }
 }
 
-void CBaseLineSurveyLimitsGrid::OnLimitChanged(int row)
+void CBaseLineSurveyLimitsGrid::OnLimitChanged(int row, int column)
 {
-    if (m_formatter == nullptr || row < 1 || row > 5)
+    if (m_formatter == nullptr || row < 1 || row > 5 || column != static_cast<int>(ValueColumn()))
         return;
     if (m_temperatureMode) {
         double rows[5];
@@ -196,28 +268,12 @@ void CBaseLineSurveyLimitsGrid::OnLimitChanged(int row)
         WriteTimeRows(rows);
     }
     StoreValues();
-}
-
-void CBaseLineSurveyLimitsGrid::EnableAllCells(bool enable)
-{
-    m_enabled = enable;
-    setEditTriggers(enable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
-    for (int i = 0; i < rowCount(); ++i)
-        if (QTableWidgetItem* cell = item(i, 0)) {
-            const bool editable = enable && i + 1 != baseline_limits_grid::kBaselineTargetRow;
-            cell->setFlags(editable ? cell->flags() | Qt::ItemIsEditable : cell->flags() & ~Qt::ItemIsEditable);
-        }
+    emit limitChanged(row, column);
 }
 
 QString CBaseLineSurveyLimitsGrid::CellText(int row) const
 {
-    const QTableWidgetItem* cell = item(row - 1, 0);
-    return cell != nullptr ? cell->text() : QString();
-}
-
-void CBaseLineSurveyLimitsGrid::OnItemChanged(QTableWidgetItem* changed)
-{
-    if (m_filling || changed == nullptr)
-        return;
-    OnLimitChanged(changed->row() + 1);
+    if (row < 1 || row > static_cast<int>(GetRowCount()))
+        return QString();
+    return kalvix::ui::ToQString(GetValueRowCol(static_cast<ROWCOL>(row), ValueColumn()));
 }

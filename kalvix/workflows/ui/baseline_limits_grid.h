@@ -6,13 +6,15 @@
 // of the warnings. While the user types, the other limits are pushed so
 // that the four stay strictly in order.
 
-#include <QTableWidget>
+#include "kalvix/analysisui/ui/results_grids/results_grid.h"
+
+#include <QString>
 
 class CTemperatureLimits;
 class CTimeLimits;
 class CUnitsFormatter;
 
-class CBaseLineSurveyLimitsGrid : public QTableWidget
+class CBaseLineSurveyLimitsGrid : public CResultsGrid
 {
     Q_OBJECT
 
@@ -22,22 +24,32 @@ public:
                               CTimeLimits* times);
 
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
-    // Rows, labels and the header; nothing without a formatter.
+    // The grid kit's set-up, headers on, 5 rows; row 0 twice as high.
+    void InitialiseGrid() override;
+    // Rows, labels, cell kinds and widths; nothing without a formatter.
     void BuildLayout();
     // Shows the record (relayout: BuildLayout first).
     void FillValues(bool relayout);
     // Reads the five cells back into the record.
     void StoreValues();
-    // A limit typed in row 1..5: the others pushed into order, then stored.
-    void OnLimitChanged(int row);
-    // Read-only with enable 0; the target never takes typing.
-    void EnableAllCells(bool enable);
+    // A limit typed in row 1..5 of the value column: the others pushed into
+    // order, then stored. Another column stores nothing.
+    void OnLimitChanged(int row, int column);
     int IsTemperatureMode() const { return m_temperatureMode; }
-    // The text of row 1..5.
+    // The column the limits stand in: 1 for temperatures, 2 for times.
+    ROWCOL ValueColumn() const { return m_temperatureMode ? 1 : 2; }
+    // The text of row 1..5's value cell.
     QString CellText(int row) const;
 
+    void FillResults() override { FillValues(false); }
+    void MarkResults() override {}
+    void StoreEdits() override { StoreValues(); }
+
+signals:
+    // A typed limit was put in order and stored (row, column).
+    void limitChanged(int row, int column);
+
 private:
-    void OnItemChanged(QTableWidgetItem* item);
     void WriteRows(const double rows[5]);
     void WriteTimeRows(const long long rows[5]);
     bool ReadRows(double rows[5]) const;
@@ -47,6 +59,5 @@ private:
     CTemperatureLimits* m_temperatures;
     CTimeLimits* m_times;
     const CUnitsFormatter* m_formatter = nullptr;
-    bool m_filling = false;
-    bool m_enabled = true;
+    int m_filling = 0;
 };

@@ -36,6 +36,15 @@ constexpr UINT kBaselinePeakTitle = 857;
 constexpr UINT kBaselineTimeTitle = 859;
 constexpr UINT kBaselineTemperatureRange = 33113;
 constexpr int kBaselineGridHeight = 150;
+// The graph pages are large enough for a readable chart above the grid.
+constexpr int kBaselineGraphPageWidth = 620;
+constexpr int kBaselineGraphPageHeight = 460;
+
+void SizeBaselineGraphPage(QWidget* page)
+{
+    page->setMinimumSize(kBaselineGraphPageWidth, kBaselineGraphPageHeight);
+    page->resize(kBaselineGraphPageWidth, kBaselineGraphPageHeight);
+}
 
 const CUnitsFormatter* BaselineGraphUnits()
 {
@@ -166,13 +175,11 @@ CBaseLineSurveyWizardSetupPeakTemp::CBaseLineSurveyWizardSetupPeakTemp(CBaseLine
     m_bCreateToleranceCurve = 0;
     m_bCurveEditable = 0;
     m_bCreateColouredLine = 0;
+    baseline_survey_graph_pages::SizeBaselineGraphPage(this);
     m_pGrid = new CBaseLineSurveyLimitsGrid(this, 1, &m_limits, nullptr);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
     AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
-    connect(m_pGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item != nullptr)
-            OnLimitChanged(item->row() + 1);
-    });
+    connect(m_pGrid, &CBaseLineSurveyLimitsGrid::limitChanged, this, [this](int row, int) { OnLimitChanged(row); });
 }
 
 CBaseLineSurveyWizardSetupPeakTemp::~CBaseLineSurveyWizardSetupPeakTemp()
@@ -195,6 +202,7 @@ BOOL CBaseLineSurveyWizardSetupPeakTemp::OnInitDialog()
         });
         GetChart()->AttachPlugin(m_pLimitsPlugin);
     }
+    m_pGrid->InitialiseGrid();
     m_pGrid->FillValues(true);
     return TRUE;
 }
@@ -267,6 +275,7 @@ void CBaseLineSurveyWizardSetupPeakTemp::OnLimitChanged(int /*row*/)
     ShowTemperatureLimits();
     GetChart()->RefreshAllPlugins();
     GetChart()->SetChartAutoRepaint(TRUE);
+    GetChart()->Repaint();
 }
 
 void CBaseLineSurveyWizardSetupPeakTemp::DoDataExchange(CDataExchange* pDX)
@@ -291,13 +300,11 @@ CBaseLineSurveyWizardSetupTimeAtBrazing::CBaseLineSurveyWizardSetupTimeAtBrazing
     m_bCreateToleranceCurve = 0;
     m_bCurveEditable = 0;
     m_bShowLevelLines = 1;
+    baseline_survey_graph_pages::SizeBaselineGraphPage(this);
     m_pGrid = new CBaseLineSurveyLimitsGrid(this, 0, nullptr, &m_limits);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
     AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
-    connect(m_pGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item != nullptr)
-            OnLimitChanged(item->row() + 1);
-    });
+    connect(m_pGrid, &CBaseLineSurveyLimitsGrid::limitChanged, this, [this](int row, int) { OnLimitChanged(row); });
     m_pLevel = new QLineEdit(this);
     AddControl(m_pLevel, IDC_BRAZING_LEVEL);
     m_pUnit = new QLabel(this);
@@ -321,7 +328,8 @@ BOOL CBaseLineSurveyWizardSetupTimeAtBrazing::OnInitDialog()
         GetChart()->AttachPlugin(m_pLimitsPlugin);
     }
     if (const CUnitsFormatter* units = baseline_survey_graph_pages::BaselineGraphUnits())
-        m_pUnit->setText(QString::fromStdString(units->GetTemperatureUnitText()));
+        m_pUnit->setText(kalvix::ui::ToQString(CString(units->GetTemperatureUnitText())));
+    m_pGrid->InitialiseGrid();
     m_pGrid->FillValues(true);
     return TRUE;
 }
@@ -361,8 +369,13 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnActivatePage(BOOL activate, BOOL
         PlaceBandCentre();
     }
     COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
-    if (activate)
+    if (activate) {
+        // The level with its unit after it, the chart and grid below.
+        m_pLevel->move(0, 0);
+        m_pUnit->adjustSize();
+        m_pUnit->move(m_pLevel->width() + 6, (m_pLevel->height() - m_pUnit->height()) / 2);
         LayOutGraphAndGrid(this, GetChart(), m_pGrid, m_pLevel->height() + 6);
+    }
 }
 
 int CBaseLineSurveyWizardSetupTimeAtBrazing::RefreshResultsGrid(int mode)
@@ -405,6 +418,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLimitChanged(int /*row*/)
     ShowTimeLimits();
     GetChart()->RefreshAllPlugins();
     GetChart()->SetChartAutoRepaint(TRUE);
+    GetChart()->Repaint();
 }
 
 void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLevelChanged()
@@ -429,6 +443,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLevelChanged()
         ShowTimeLimits();
         GetChart()->RefreshAllPlugins();
         GetChart()->SetChartAutoRepaint(TRUE);
+        GetChart()->Repaint();
     }
 }
 
@@ -440,7 +455,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::DoDataExchange(CDataExchange* pDX)
     if (units == nullptr)
         return;
     if (!pDX->m_bSaveAndValidate) {
-        const QString shown = QString::fromStdString(units->FormatTemperature(m_brazingLevel));
+        const QString shown = kalvix::ui::ToQString(CString(units->FormatTemperature(m_brazingLevel)));
         if (m_pLevel->text() != shown)
             m_pLevel->setText(shown);   // recomputes the limits through the change handler
         return;
@@ -473,8 +488,10 @@ CBaseLineSurveyWizardToleranceDlg::CBaseLineSurveyWizardToleranceDlg(UINT templa
 {
     m_namePrefix = "BaseLineSurveyWizardToleranceDlg";
     m_bShowLevelLines = 1;
+    baseline_survey_graph_pages::SizeBaselineGraphPage(this);
     m_pGrid = new CBaseLineSurveyResultsGrid(this);
     m_pGrid->SetUnitsFormatter(baseline_survey_graph_pages::BaselineGraphUnits());
+    m_pGrid->InitialiseGrid();
     AddControl(m_pGrid, IDC_GRAPH_RESULTS_GRID);
     const int ids[3] = {IDC_BAND_START, IDC_BAND_END, IDC_LEVEL};
     for (int i = 0; i < 3; ++i) {
@@ -541,6 +558,7 @@ void CBaseLineSurveyWizardToleranceDlg::OnFieldChanged(int id)
             ShowToleranceCurve();
         GetChart()->RefreshAllPlugins();
         GetChart()->SetChartAutoRepaint(TRUE);
+        GetChart()->Repaint();
     }
     RefreshResultsGrid(0);
 }
@@ -570,7 +588,7 @@ void CBaseLineSurveyWizardToleranceDlg::DoDataExchange(CDataExchange* pDX)
     const double values[3] = {m_bandStart, m_bandEnd, m_level};
     for (int i = 0; i < 3; ++i) {
         if (!pDX->m_bSaveAndValidate) {
-            m_pFields[i]->setText(QString::fromStdString(units->FormatTemperature(values[i])));
+            m_pFields[i]->setText(kalvix::ui::ToQString(CString(units->FormatTemperature(values[i]))));
             continue;
         }
         double typed = 0.0;

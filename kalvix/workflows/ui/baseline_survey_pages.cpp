@@ -1,7 +1,9 @@
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -9,6 +11,7 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -26,6 +29,8 @@
 #include "kalvix/workflows/baseline_logger_setup.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
+#include "kalvix/workflows/ui/operator_mode_logger_pages.h"
+#include "kalvix/wizard/ui/wizard_inform_download_page.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -66,6 +71,13 @@ constexpr UINT kBaselineCorrectionName = 2392;
 constexpr UINT kBaselineInformResetTitle = 831;
 constexpr UINT kBaselineTakeAway = 756;
 constexpr UINT kBaselineTakeAwayBluetooth = 1969;
+constexpr UINT kBaselineResetBarrierStep = 42540;
+constexpr UINT kBaselineResetCloseStep = 42541;
+constexpr UINT kBaselineResetReturnStep = 42542;
+constexpr UINT kBaselineResetBitmap = 2458;
+constexpr UINT kBaselineDownloadTitle = 339;
+constexpr UINT kBaselineDownloadBitmap = 655;
+constexpr UINT kBaselineInRange = 1962;
 constexpr UINT kBaselineSaveTitle = 1328;
 constexpr UINT kBaselineRunExtension = 784;
 constexpr UINT kBaselineReplaceFile = 2726;
@@ -101,6 +113,20 @@ QLabel* BaselineLabel(CDialog* page, QLayout* layout, int id, const CString& tex
     if (id != 0)
         page->AddControl(label, id);
     layout->addWidget(label);
+    return label;
+}
+
+// A bullet and its line of text; the text's label is returned.
+QLabel* BaselineStep(CDialog* page, QBoxLayout* layout, int bulletId, int textId, const CString& text)
+{
+    auto* row = new QHBoxLayout;
+    auto* bullet = new CBulletPointStaticControl(page);
+    bullet->SetSize(9, 9);
+    bullet->setFixedSize(13, 13);
+    page->AddControl(bullet, bulletId);
+    row->addWidget(bullet, 0, Qt::AlignTop);
+    QLabel* label = BaselineLabel(page, row, textId, text);
+    layout->addLayout(row);
     return label;
 }
 
@@ -343,7 +369,7 @@ BOOL CBaseLineSurveyWizardSetupProcess::OnInitDialog()
     CWizardDlgBase::OnInitDialog();
     if (const CUnitsFormatter* units = BaselineUnits())
         m_pSpeedLabel->setText(ToQString(BaselinePageText(kBaselineSpeedLabel, "Line speed (%s):"))
-                                   .replace("%s", QString::fromStdString(units->GetSpeedUnitText())));
+                                   .replace("%s", kalvix::ui::ToQString(CString(units->GetSpeedUnitText()))));
     FillZones();
     m_pName->setFocus();
     return FALSE;
@@ -365,7 +391,7 @@ void CBaseLineSurveyWizardSetupProcess::FillZones()
     m_pZones->setColumnCount(2);
     m_pZones->setHorizontalHeaderLabels({ToQString(BaselinePageText(355, "Name")),
                                          ToQString(BaselinePageText(5507, "Set point (%s)"))
-                                             .replace("%s", units ? QString::fromStdString(units->GetTemperatureUnitText()) : QString())});
+                                             .replace("%s", units ? kalvix::ui::ToQString(CString(units->GetTemperatureUnitText())) : QString())});
     m_pZones->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pZones->setRowCount(0);
     for (int i = 0; oven != nullptr && i < oven->GetZoneCount(); ++i) {
@@ -380,7 +406,7 @@ void CBaseLineSurveyWizardSetupProcess::FillZones()
         CDegreesC setPoint;
         QString text;
         if (recipe != nullptr && units != nullptr && recipe->GetOvenSettings().GetZoneSetpoint(i, setPoint))
-            text = QString::fromStdString(units->FormatTemperature(setPoint.GetCelsius()));
+            text = kalvix::ui::ToQString(CString(units->FormatTemperature(setPoint.GetCelsius())));
         m_pZones->setItem(row, 1, new QTableWidgetItem(text));
     }
     m_bFilling = false;
@@ -648,9 +674,31 @@ CBaseLineSurveyInformLoggerReset::CBaseLineSurveyInformLoggerReset(CBaseLineSurv
                                                                    UINT formatId)
     : CWizardDlgBase(IDD, wizard), m_pOwner(wizard), m_pComms(comms), m_nFormatId(formatId)
 {
+    using namespace baseline_survey_pages;
     auto* layout = new QVBoxLayout(this);
-    m_pSummary = baseline_survey_pages::BaselineLabel(this, layout, IDC_SUMMARY);
-    m_pTakeAway = baseline_survey_pages::BaselineLabel(this, layout, IDC_TAKE_AWAY);
+    auto* top = new QHBoxLayout;
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_PICTURE);
+    top->addWidget(picture, 0, Qt::AlignTop);
+    auto* steps = new QVBoxLayout;
+    m_pSummary = BaselineLabel(this, steps, IDC_SUMMARY);
+    BaselineStep(this, steps, IDC_BARRIER_BULLET, IDC_BARRIER, BaselinePageText(kBaselineResetBarrierStep));
+    BaselineStep(this, steps, IDC_CLOSE_BULLET, IDC_CLOSE, BaselinePageText(kBaselineResetCloseStep));
+    m_pTakeAway = BaselineStep(this, steps, IDC_TAKE_AWAY_BULLET, IDC_TAKE_AWAY, BaselinePageText(kBaselineTakeAway));
+    m_pLastStep = BaselineStep(this, steps, IDC_BLUETOOTH_BULLET, IDC_BLUETOOTH, BaselinePageText(kBaselineResetReturnStep));
+    steps->addStretch(1);
+    top->addLayout(steps, 1);
+    layout->addLayout(top, 1);
+}
+
+CBaseLineSurveyInformLoggerReset::~CBaseLineSurveyInformLoggerReset() = default;
+
+BOOL CBaseLineSurveyInformLoggerReset::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    if (!m_pPicture)
+        m_pPicture = SetDlgItemBitmap(this, IDC_PICTURE, baseline_survey_pages::kBaselineResetBitmap, TRUE);
+    return TRUE;
 }
 
 CString CBaseLineSurveyInformLoggerReset::GetPageTitle()
@@ -665,10 +713,16 @@ void CBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate, BOOL forwar
 {
     using namespace baseline_survey_pages;
     const CUnitsFormatter* units = BaselineUnits();
-    if (!activate || !forward || units == nullptr || m_pOwner == nullptr)
+    if (!activate || !forward || units == nullptr || m_pOwner == nullptr || m_pComms == nullptr)
         return;
-    const bool bluetooth = m_pComms != nullptr && m_pComms->GetTransportType() == kBaselineBluetoothTransport;
-    m_pTakeAway->setText(ToQString(BaselinePageText(bluetooth ? kBaselineTakeAwayBluetooth : kBaselineTakeAway)));
+    // Over Bluetooth there is no lead to take off: its line goes and the
+    // last line says the logger may go into the furnace.
+    const bool bluetooth = m_pComms->GetTransportType() == kBaselineBluetoothTransport;
+    m_pTakeAway->setText(ToQString(BaselinePageText(kBaselineTakeAway)));
+    m_pTakeAway->setVisible(!bluetooth);
+    GetDlgItem(IDC_TAKE_AWAY_BULLET)->setVisible(!bluetooth);
+    m_pLastStep->setText(
+        ToQString(BaselinePageText(bluetooth ? kBaselineTakeAwayBluetooth : kBaselineResetReturnStep)));
     const long long duration = m_pOwner->GetRecordingDuration().GetMilliseconds();
     std::string durationText;
     std::string durationUnit;
@@ -685,6 +739,59 @@ void CBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate, BOOL forwar
     CString filled;
     filled.Format(text, durationText.c_str(), durationUnit.c_str(), interval.c_str());
     m_pSummary->setText(ToQString(filled));
+}
+
+// --- page 9 -------------------------------------------------------------------
+
+CBaseLineSurveyWizardInformDownloadLogger::CBaseLineSurveyWizardInformDownloadLogger(CCommsWizard* wizard)
+    : CWizardDlgBase(IDD, wizard), m_pOwner(wizard)
+{
+    using namespace baseline_survey_pages;
+    auto* layout = new QHBoxLayout(this);
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_PICTURE);
+    layout->addWidget(picture, 0, Qt::AlignTop);
+    auto* steps = new QVBoxLayout;
+    BaselineStep(this, steps, IDC_COOL_BULLET, 0, BaselinePageText(IDS_DOWNLOAD_COOL_NOTE));
+    m_pConnect = BaselineStep(this, steps, IDC_CONNECT_BULLET, IDC_CONNECT, BaselinePageText(IDS_DOWNLOAD_CONNECT_STEP));
+    BaselineLabel(this, steps, 0, BaselinePageText(IDS_DOWNLOAD_NEXT_NOTE));
+    steps->addStretch(1);
+    layout->addLayout(steps, 1);
+}
+
+CBaseLineSurveyWizardInformDownloadLogger::~CBaseLineSurveyWizardInformDownloadLogger() = default;
+
+BOOL CBaseLineSurveyWizardInformDownloadLogger::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    if (!m_pPicture)
+        m_pPicture = SetDlgItemBitmap(this, IDC_PICTURE, baseline_survey_pages::kBaselineDownloadBitmap, TRUE);
+    return TRUE;
+}
+
+CString CBaseLineSurveyWizardInformDownloadLogger::GetPageTitle()
+{
+    return baseline_survey_pages::BaselinePageText(baseline_survey_pages::kBaselineDownloadTitle,
+                                                   "Downloading the logger");
+}
+
+void CBaseLineSurveyWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
+{
+    using namespace baseline_survey_pages;
+    if (!forward)
+        return;
+    ICommsLink* comms = nullptr;
+    if (m_pOwner != nullptr && m_pOwner->GetCommsManager() != nullptr)
+        comms = m_pOwner->GetCommsManager()->GetCommsLink();
+    if (comms == nullptr)
+        return;
+    if (activate) {
+        const bool bluetooth = comms->GetTransportType() == kBaselineBluetoothTransport;
+        m_pConnect->setText(ToQString(BaselinePageText(bluetooth ? kBaselineInRange : IDS_DOWNLOAD_CONNECT_STEP)));
+        return;
+    }
+    if (!PrepareWizardDownloadRun(m_pOwner))
+        PostCancel();
 }
 
 // --- page 13 ------------------------------------------------------------------

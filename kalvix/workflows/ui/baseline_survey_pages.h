@@ -8,7 +8,11 @@
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <memory>
+
 class CBaseLineSurveyWizard;
+class CBitmap;
+class CCommsWizard;
 class CFileListBox;
 class CProcessFile;
 class QLabel;
@@ -168,13 +172,29 @@ class CBaseLineSurveyInformLoggerReset : public CWizardDlgBase
 {
     Q_OBJECT
 public:
-    enum { IDD = 3114, IDC_SUMMARY = 4888, IDC_TAKE_AWAY = 2172, IDC_BLUETOOTH = 1497 };
+    enum {
+        IDD = 3114,
+        IDC_SUMMARY = 4888,
+        IDC_PICTURE = 4889,
+        IDC_BARRIER = 4890,
+        IDC_CLOSE = 1502,
+        IDC_TAKE_AWAY = 2172,
+        IDC_BLUETOOTH = 1497,
+        IDC_BARRIER_BULLET = 2215,
+        IDC_CLOSE_BULLET = 2214,
+        IDC_TAKE_AWAY_BULLET = 2213,
+        IDC_BLUETOOTH_BULLET = 2212
+    };
     CBaseLineSurveyInformLoggerReset(CBaseLineSurveyWizard* wizard, ICommsLink* comms, UINT formatId);
+    ~CBaseLineSurveyInformLoggerReset() override;
 
+    BOOL OnInitDialog() override;
     CString GetPageTitle() override;
     UINT GetPictureId() override { return 3117; }
     int HideFinish() override { return 1; }
     int HideBack() override { return 1; }
+    // Entered forward: the take-away step (not over Bluetooth, where the
+    // last line says the logger may go) and the recording time and interval.
     void OnActivatePage(BOOL activate, BOOL forward) override;
     QString GetSummary() const;
 
@@ -184,6 +204,33 @@ private:
     UINT m_nFormatId;
     QLabel* m_pSummary = nullptr;
     QLabel* m_pTakeAway = nullptr;
+    QLabel* m_pLastStep = nullptr;
+    std::unique_ptr<CBitmap> m_pPicture;
+};
+
+// --- page 9 -------------------------------------------------------------------
+class CBaseLineSurveyWizardInformDownloadLogger : public CWizardDlgBase
+{
+    Q_OBJECT
+public:
+    enum { IDD = 3117, IDC_PICTURE = 3628, IDC_COOL_BULLET = 2212, IDC_CONNECT_BULLET = 2213, IDC_CONNECT = 5216 };
+    // wizard: the one whose download run is made when the page is left.
+    explicit CBaseLineSurveyWizardInformDownloadLogger(CCommsWizard* wizard);
+    ~CBaseLineSurveyWizardInformDownloadLogger() override;
+
+    BOOL OnInitDialog() override;
+    CString GetPageTitle() override;
+    UINT GetPictureId() override { return 3116; }
+    int HideFinish() override { return 1; }
+    // Entered forward over Bluetooth the connection line asks for the
+    // logger in range; left forward the empty run for the download is made,
+    // and without one (no document) the wizard is cancelled.
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+private:
+    CCommsWizard* m_pOwner;
+    QLabel* m_pConnect = nullptr;
+    std::unique_ptr<CBitmap> m_pPicture;
 };
 
 // --- page 13 ------------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
-#include "kalvix/workflows/ui/operator_mode_logger_pages.h"
 
 namespace baseline_survey_wizard {
 namespace {
@@ -108,7 +107,7 @@ int CBaseLineSurveyWizard::CreatePages()
     add(new CBaseLineSurveyResetLoggerProgressDlg(this, comms), IDD_RESET_PROGRESS, 3114);
     add(new CBaseLineSurveyInformLoggerReset(this, comms, kBaselineInformResetFormat), CBaseLineSurveyInformLoggerReset::IDD,
         3114);
-    add(new COperatorModeWizardInformDownloadLogger(this, comms, -1), 3117, 3117);
+    add(new CBaseLineSurveyWizardInformDownloadLogger(this), CBaseLineSurveyWizardInformDownloadLogger::IDD, 3117);
     auto* download = new CDownloadLoggerProgressDlg(this, comms, 1, 0, nullptr, 0, 3116, nullptr);
     m_pDownloadPage = download;
     add(download, IDD_DOWNLOAD_PROGRESS, 1630);

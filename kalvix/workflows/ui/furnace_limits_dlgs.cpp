@@ -4,6 +4,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
@@ -11,6 +12,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -35,7 +37,7 @@ constexpr UINT kFurnaceZoneHeader = 354;
 constexpr UINT kFurnaceZoneNameHeader = 355;
 constexpr UINT kFurnaceNoZones = 508;
 
-QString FurnaceText(UINT id) { return QString::fromStdString(LoadStringText(id)); }
+QString FurnaceText(UINT id) { return kalvix::ui::ToQString(CString(LoadStringText(id))); }
 
 const CUnitsFormatter* FurnaceFormatter()
 {
@@ -45,7 +47,7 @@ const CUnitsFormatter* FurnaceFormatter()
 
 QString FurnaceFormat(UINT id, const std::string& value)
 {
-    return FurnaceText(id).replace("%s", QString::fromStdString(value));
+    return FurnaceText(id).replace("%s", kalvix::ui::ToQString(CString(value)));
 }
 
 } // namespace
@@ -88,12 +90,12 @@ BOOL CFurnaceInformationDlg::OnInitDialog()
         return FALSE;
     const COven* oven = m_file->GetOven();
     if (oven != nullptr)
-        m_oven->setText(QString::fromStdString(oven->GetManufacturer().GetString()));
+        m_oven->setText(kalvix::ui::ToQString(oven->GetManufacturer()));
     bool stopped = false;
     const CRecipe* recipe = m_file->GetRecipe();
     if (recipe != nullptr && recipe->GetLineSpeed().GetSpeedCount() > 0) {
         const double speed = recipe->GetLineSpeed().GetSpeed(0);
-        m_speed->setText(QString::fromStdString(units->FormatSpeed(speed)));
+        m_speed->setText(kalvix::ui::ToQString(CString(units->FormatSpeed(speed))));
         stopped = std::fabs(speed) < 1e-9;
     }
     m_speedUnit->setText(FurnaceFormat(kFurnaceSpeedLabel, units->GetSpeedUnitText()));
@@ -105,7 +107,10 @@ BOOL CFurnaceInformationDlg::OnInitDialog()
         {FurnaceText(kFurnaceZoneHeader), FurnaceText(kFurnaceZoneNameHeader),
          FurnaceFormat(kFurnaceSetTemperatureHeader, units->GetTemperatureUnitText())});
     m_zones->verticalHeader()->hide();
-    m_zones->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The number and temperature columns as wide as their headers, the name
+    // takes the rest.
+    m_zones->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_zones->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     int row = 0;
     for (int i = 0; oven != nullptr && i < oven->GetZoneCount(); ++i) {
         const CZone* zone = oven->GetZone(i);
@@ -113,11 +118,11 @@ BOOL CFurnaceInformationDlg::OnInitDialog()
             continue;
         m_zones->setRowCount(row + 1);
         m_zones->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
-        m_zones->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(zone->GetName().GetString())));
+        m_zones->setItem(row, 1, new QTableWidgetItem(kalvix::ui::ToQString(zone->GetName())));
         CDegreesC setPoint;
         QString text;
         if (recipe != nullptr && recipe->GetOvenSettings().GetZoneSetpoint(i, setPoint))
-            text = QString::fromStdString(units->FormatTemperature(setPoint.GetCelsius()));
+            text = kalvix::ui::ToQString(CString(units->FormatTemperature(setPoint.GetCelsius())));
         m_zones->setItem(row, 2, new QTableWidgetItem(text));
         ++row;
     }
@@ -180,12 +185,14 @@ BOOL CViewZAVLimitsDlg::OnInitDialog()
     CDialog::OnInitDialog();
     for (CBaseLineSurveyLimitsGrid* grid : {m_temperatureGrid, m_timeGrid}) {
         grid->SetUnitsFormatter(m_formatter);
-        grid->EnableAllCells(false);
+        grid->InitialiseGrid();
+        ApplyOptionsGridFont(grid, 0, FALSE);
         grid->FillValues(true);
+        grid->EnableAllCells(FALSE);
     }
     if (m_formatter == nullptr)
         return FALSE;
-    m_levelText->setText(QString::fromStdString(m_formatter->FormatTemperature(m_level)));
-    m_unitText->setText(QString::fromStdString(m_formatter->GetTemperatureUnitText()));
+    m_levelText->setText(kalvix::ui::ToQString(CString(m_formatter->FormatTemperature(m_level))));
+    m_unitText->setText(kalvix::ui::ToQString(CString(m_formatter->GetTemperatureUnitText())));
     return FALSE;
 }

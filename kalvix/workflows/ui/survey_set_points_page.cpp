@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -31,6 +32,17 @@ namespace {
 constexpr UINT kSetPointsTitle = 2429;
 constexpr UINT kSetPointHeader = 2430;
 constexpr UINT kToleranceHeader = 2431;
+constexpr UINT kSetPointColumnWidths = 2432;
+constexpr UINT kSetPointHeaderHeights = 2433;
+constexpr int kSetPointColumnWidth = 110;
+constexpr int kToleranceColumnWidth = 90;
+
+// Entry index of the language's list, or the fallback where it has none.
+int SetPointListEntry(UINT list, int index, int fallback)
+{
+    int value = 0;
+    return GetResourceListInt(index, list, &value) && value > 0 ? value : fallback;
+}
 constexpr double kSurveyFahrenheitStep = 9.0 / 5.0;
 constexpr DWORD kSetPointCellStored = 1024;
 constexpr UINT kNoClassesText = 1060;
@@ -96,10 +108,12 @@ BOOL CSpecifyTemperatureSetPointsDlg::OnInitDialog()
     m_nDecimals = formatter != nullptr ? formatter->GetTemperatureDecimals() : 1;
     m_pGrid->Initialize();
     ApplyOptionsGridFont(m_pGrid, 0, FALSE);
+    m_pGrid->EnableHeaders(FALSE, TRUE);
     m_pGrid->SetRowCount(1);
     m_pGrid->SetColCount(3);
     m_pClassGrid->Initialize();
     ApplyOptionsGridFont(m_pClassGrid, 0, FALSE);
+    m_pClassGrid->EnableHeaders(FALSE, FALSE);
     m_pClassGrid->SetRowCount(1);
     m_pClassGrid->SetColCount(1);
     CWizardDlgBase::OnInitDialog();
@@ -152,7 +166,7 @@ void CSpecifyTemperatureSetPointsDlg::FillSetPointRow(int row)
     const auto r = static_cast<DWORD>(row);
     const auto decimals = static_cast<WORD>(m_nDecimals);
     for (DWORD column = 1; column <= 3; ++column)
-        m_pGrid->MakeCellANumberEdit(r, column, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+        m_pGrid->MakeCellANumberEdit(r, column, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
     m_pGrid->SetNumberEditRange(r, 1, limits.lowestSetPoint, limits.highestSetPoint);
     m_pGrid->SetNumberEditRange(r, 2, limits.lowestTolerance, limits.highestTolerance);
     m_pGrid->SetNumberEditRange(r, 3, -limits.highestTolerance, limits.lowestTolerance);
@@ -174,9 +188,15 @@ void CSpecifyTemperatureSetPointsDlg::FillSetPointGrid()
     const CString unit = formatter != nullptr ? CString(formatter->GetTemperatureUnitText().c_str()) : CString();
     m_pGrid->SetValueRange(CGXRange(0, 1), FillWizardFormat(OperatorModeText(kSetPointHeader, "Set point (%s)"), {unit}));
     m_pGrid->SetValueRange(CGXRange(0, 2), FillWizardFormat(OperatorModeText(kToleranceHeader, "Tolerance (%s)"), {unit}));
+    // One tolerance header over the upper and lower columns.
+    m_pGrid->SetCoveredCellsRowCol(0, 2, 0, 3);
+    m_pGrid->SetColWidth(1, 1, SetPointListEntry(kSetPointColumnWidths, 0, kSetPointColumnWidth));
+    m_pGrid->SetColWidth(2, 3, SetPointListEntry(kSetPointColumnWidths, 1, kToleranceColumnWidth));
+    m_pGrid->SetRowHeight(0, 0, SetPointListEntry(kSetPointHeaderHeights, 0, m_pGrid->GetRowHeight(0)));
     m_pGrid->SetRowCount(static_cast<ROWCOL>(m_pWorking->GetSetPointCount()));
     for (int row = 1; row <= m_pWorking->GetSetPointCount(); ++row)
         FillSetPointRow(row);
+    m_pGrid->EnableCells(DWORD{0}, DWORD{1}, DWORD{0}, DWORD{3}, FALSE);
     m_pGrid->EnableColSizing(FALSE);
     m_pGrid->EnableRowSizing(FALSE);
     m_pGrid->EnableCellSelection(FALSE);
@@ -321,8 +341,12 @@ bool CSpecifyTemperatureSetPointsDlg::IsClassChecked(int row) const
 
 void CSpecifyTemperatureSetPointsDlg::FillClassGrid()
 {
+    using namespace survey_set_points_page;
     m_pClassGrid->SetRowCount(0);
     m_pClassGrid->SetColCount(1);
+    // As wide as the three set-point columns together.
+    m_pClassGrid->SetColWidth(1, 1, SetPointListEntry(kSetPointColumnWidths, 0, kSetPointColumnWidth) +
+                                        2 * SetPointListEntry(kSetPointColumnWidths, 1, kToleranceColumnWidth));
     m_bPlaceholder = m_classes.empty();
     if (m_bPlaceholder) {
         m_pClassGrid->SetRowCount(1);

@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,8 @@ namespace survey_stabilisation_page {
 namespace {
 constexpr UINT kStabilisationTitle = 41781;
 constexpr int kMinimumSurveyCheckBit = 16;
+constexpr UINT kStabilisationBandUnit = 949;
+constexpr UINT kStabilisationMinutes = 1995;
 constexpr long long kMinuteMs = 60000;
 constexpr long long kDefaultSurveyMs = 1800000;
 
@@ -44,20 +48,27 @@ CTemperatureUniformitySurveyStabilizationDlg::CTemperatureUniformitySurveyStabil
     auto* byTime = new QRadioButton(QStringLiteral("Stabilised after a fixed time"));
     auto* byTemperature = new QRadioButton(QStringLiteral("Stabilised by temperature"));
     layout->addWidget(AddControl(byTime, IDC_BY_TIME));
+    // An edit with the static after it that names its unit.
+    auto withUnit = [this](int editId, int unitId) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(AddControl(new QLineEdit, editId), 1);
+        row->addWidget(AddControl(new QLabel, unitId));
+        return row;
+    };
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Time (minutes)"), AddControl(new QLineEdit, IDC_TIME_MINUTES));
+    form->addRow(QStringLiteral("Time"), withUnit(IDC_TIME_MINUTES, IDC_TIME_MINUTES_UNIT));
     layout->addLayout(form);
     layout->addWidget(AddControl(byTemperature, IDC_BY_TEMPERATURE));
     auto* criteria = new QFormLayout;
     criteria->addRow(QStringLiteral("Thermocouples (N)"), AddControl(new QLineEdit, IDC_THERMOCOUPLES));
-    criteria->addRow(QStringLiteral("Within (M)"), AddControl(new QLineEdit, IDC_BAND));
-    criteria->addRow(QStringLiteral("For minutes (T)"), AddControl(new QLineEdit, IDC_BAND_MINUTES));
+    criteria->addRow(QStringLiteral("Within (M)"), withUnit(IDC_BAND, IDC_BAND_UNIT));
+    criteria->addRow(QStringLiteral("For (T)"), withUnit(IDC_BAND_MINUTES, IDC_BAND_MINUTES_UNIT));
     layout->addLayout(criteria);
     auto* perSetPoint = new QCheckBox(QStringLiteral("Criteria per set point"));
     layout->addWidget(AddControl(perSetPoint, IDC_PER_SET_POINT));
     layout->addWidget(AddControl(new QPushButton(QStringLiteral("Advanced...")), IDC_ADVANCED));
     auto* survey = new QFormLayout;
-    survey->addRow(QStringLiteral("Minimum survey time"), AddControl(new QLineEdit, IDC_MINIMUM_SURVEY_TIME));
+    survey->addRow(QStringLiteral("Minimum survey time"), withUnit(IDC_MINIMUM_SURVEY_TIME, IDC_MINIMUM_TIME_UNIT));
     layout->addLayout(survey);
     layout->addWidget(AddControl(new QCheckBox(QStringLiteral("Check the survey time against the standard's minimum")),
                                  IDC_CHECK_MINIMUM));
@@ -162,6 +173,16 @@ void CTemperatureUniformitySurveyStabilizationDlg::OnActivatePage(BOOL activate,
     CWizardDlgBase::OnActivatePage(activate, forward);
     if (!activate || m_pParameters == nullptr)
         return;
+    // The units the edits are read in.
+    if (IAppServices* services = GetAppServices())
+        if (const CUnitsFormatter* units = services->GetUnitsFormatter()) {
+            const std::string temperature = units->GetTemperatureUnitText();
+            SetDlgItemText(IDC_BAND_UNIT, FillWizardFormat(OperatorModeText(survey_stabilisation_page::kStabilisationBandUnit, "%s%s"),
+                                                           {CString(), CString(temperature.c_str())}));
+            SetDlgItemText(IDC_MINIMUM_TIME_UNIT, CString(units->GetTimeUnitText().c_str()));
+        }
+    for (int id : {IDC_TIME_MINUTES_UNIT, IDC_BAND_MINUTES_UNIT})
+        SetDlgItemText(id, OperatorModeText(survey_stabilisation_page::kStabilisationMinutes, "minutes"));
     const bool byTime = m_pParameters->m_nStabiliseByTime != 0;
     CheckDlgButton(IDC_BY_TIME, byTime ? 1 : 0);
     CheckDlgButton(IDC_BY_TEMPERATURE, byTime ? 0 : 1);

@@ -27,6 +27,10 @@ public:
         IDC_ADVANCED = 5611,
         IDC_MINIMUM_SURVEY_TIME = 2207,
         IDC_CHECK_MINIMUM = 1792,
+        IDC_BAND_UNIT = 5055,
+        IDC_MINIMUM_TIME_UNIT = 2065,
+        IDC_TIME_MINUTES_UNIT = 5613,
+        IDC_BAND_MINUTES_UNIT = 5614,
     };
     static constexpr int kMostStabilisationMinutes = 180;
     static constexpr long long kShortestSurveyMs = 5000;

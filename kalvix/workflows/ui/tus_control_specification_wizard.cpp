@@ -4,6 +4,7 @@
 #include "grid/number_edit_control.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -28,6 +29,9 @@ constexpr UINT kSpecificationWizardTitle = 954;
 constexpr UINT kTusSpecificationWizardTemplate = 309;
 constexpr UINT kClassNumberHeader = 958;
 constexpr UINT kToleranceHeaderFormat = 960;
+constexpr UINT kClassColumnWidths = 956;
+constexpr int kClassNumberWidth = 60;
+constexpr int kClassToleranceWidth = 90;
 constexpr UINT kSpecificationFilterId = 966;
 constexpr UINT kEmptyFileNameMessage = 972;
 constexpr UINT kClassTableTitle = 976;
@@ -182,14 +186,24 @@ void CTUSControlSpecificationSetup::WriteRows(const std::vector<SClassRow>& rows
     m_pGrid->SetValueRange(CGXRange(0, 1), OperatorModeText(kClassNumberHeader, "Class"));
     m_pGrid->SetValueRange(CGXRange(0, 2),
                            FillWizardFormat(OperatorModeText(kToleranceHeaderFormat, "Tolerance (%s)"), {unit}));
+    // One tolerance header over the upper and lower columns.
+    m_pGrid->SetCoveredCellsRowCol(0, 2, 0, 3);
+    int numberWidth = 0;
+    int toleranceWidth = 0;
+    if (!GetResourceListInt(0, kClassColumnWidths, &numberWidth) || numberWidth <= 0)
+        numberWidth = kClassNumberWidth;
+    if (!GetResourceListInt(1, kClassColumnWidths, &toleranceWidth) || toleranceWidth <= 0)
+        toleranceWidth = kClassToleranceWidth;
+    m_pGrid->SetColWidth(1, 1, numberWidth);
+    m_pGrid->SetColWidth(2, 3, toleranceWidth);
     const auto decimals = static_cast<WORD>(m_nDecimals);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto row = static_cast<DWORD>(i + 1);
         CString number;
         number.Format("%u", static_cast<unsigned>(row));
         m_pGrid->SetValueRange(CGXRange(row, 1), number);
-        m_pGrid->MakeCellANumberEdit(row, 2, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
-        m_pGrid->MakeCellANumberEdit(row, 3, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+        m_pGrid->MakeCellANumberEdit(row, 2, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+        m_pGrid->MakeCellANumberEdit(row, 3, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
         m_pGrid->SetNumberEditRange(row, 2, 0.0, m_dMaximum);
         m_pGrid->SetNumberEditRange(row, 3, -m_dMaximum, 0.0);
         m_pGrid->SetCellValue(row, 2, rows[i].upper, decimals, 0.0, 0.0);
@@ -198,6 +212,9 @@ void CTUSControlSpecificationSetup::WriteRows(const std::vector<SClassRow>& rows
     m_pGrid->EnableColSizing(FALSE);
     m_pGrid->EnableRowSizing(FALSE);
     m_pGrid->EnableCellSelection(FALSE);
+    // The header row and the class numbers are not typed into.
+    m_pGrid->EnableCells(DWORD{0}, DWORD{1}, DWORD{0}, DWORD{3}, FALSE);
+    m_pGrid->EnableCells(DWORD{1}, DWORD{1}, static_cast<DWORD>(rows.size()), DWORD{1}, FALSE);
     m_pGrid->EnableNotification(kClassCellStored, TRUE);
     EnableDlgItem(IDC_REMOVE_CLASS, rows.size() >= 2 ? TRUE : FALSE);
 }

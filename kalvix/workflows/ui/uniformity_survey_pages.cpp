@@ -5,6 +5,7 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -57,9 +58,14 @@ CTempUniformitySurveyAlarmAlertDlg::CTempUniformitySurveyAlarmAlertDlg(CTempUnif
         {IDC_ALERT_2, IDC_ALERT_2_LABEL, kAlertText2, "Alert when a set point's survey time is complete"},
         {IDC_ALERT_3, IDC_ALERT_3_LABEL, kAlertText3, "Alert when a probe fails during the survey"},
     };
+    // Each box with its label beside it.
     for (const auto& row : rows) {
-        layout->addWidget(AddControl(new QCheckBox, row.box));
-        layout->addWidget(AddControl(new QLabel(SurveyPageText(row.text, row.fallback)), row.label));
+        auto* line = new QHBoxLayout;
+        auto* box = new QCheckBox;
+        auto* label = new QLabel(SurveyPageText(row.text, row.fallback));
+        line->addWidget(AddControl(box, row.box));
+        line->addWidget(AddControl(label, row.label), 1);
+        layout->addLayout(line);
     }
     layout->addStretch();
 }

@@ -7,6 +7,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
+#include "kalvix/app/ui/document/thermocouple_usage_settings.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -15,10 +16,13 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -68,6 +72,20 @@ CString NormalisedSurveyLoggerName(const CString& name)
     normal.Trim();
     normal.MakeUpper();
     return normal;
+}
+
+// A logger's correction written for probes 1 to n moved so that its sets
+// start at the run's first probe number (a later logger of a set numbers
+// its probes on from the earlier ones); nothing when they already do.
+void StartCorrectionAtRunsFirstProbe(CMeasurementCorrection& correction, const CVekfile& run)
+{
+    const CProbeResult* firstProbe = run.GetProbeCount() > 0 ? run.GetProbeResult(0) : nullptr;
+    const unsigned lowest = correction.GetLowestProbe();
+    if (firstProbe == nullptr || lowest == 0 || firstProbe->GetProbeNumber() <= 0)
+        return;
+    const int shift = firstProbe->GetProbeNumber() - static_cast<int>(lowest);
+    for (int i = 0; shift != 0 && i < correction.GetCorrectionProbesCount(); ++i)
+        correction.GetCorrectionProbes(i)->OffsetProbeNumbers(shift);
 }
 
 // The run and the members of its logger set.
@@ -431,6 +449,18 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
         m_setFurnaceSurveyFlags(survey.liveMode == 2 ? TRUE : FALSE, run);
     RecalculateVekfile(run, {.calculateResults = true});
     CheckLoggerCalibrationDates(run, true);
+    // The recorded run counts into the survey's correction file, and the
+    // corrections the run and its loggers hold show the new totals.
+    if (survey.correction && !survey.correction->GetFilePath().IsEmpty()) {
+        SThermocoupleUsageSettings usage = DocThermocoupleUsageSettings(*this);
+        if (usage.keepTotals) {
+            std::vector<CMeasurementCorrection*> held;
+            CollectRunMeasurementCorrections(run, held);
+            ReassignThermocoupleUsage(run, {CString()}, {survey.correction->GetFilePath()}, &held, nullptr, nullptr,
+                                      usage);
+            KeepThermocoupleUsageChoices(*this, usage);
+        }
+    }
     run->SetFilename(SurveyUntitledText());
     UpdateEntryTitle(TRUE, entriesBefore);
     UpdateAllViews(kHintRunRecalculated);
@@ -463,15 +493,28 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     AddDefaultAnalyses(run);
     const COleDateTime now = COleDateTime::GetCurrentTime();
     std::size_t position = 0;
+    // The correction files before and after, per member, for their usage
+    // totals.
+    std::vector<CString> oldPaths;
+    std::vector<CString> newPaths;
+    std::vector<CMeasurementCorrection*> newCorrections;
     for (CVekfile* member : SurveyRunSet(run)) {
         if (how.setPointMode != 0)
             member->AddAuditTrailEntry(kSurveySetPointAuditEntry, CVekfile::GetUserName(), now);
         // The survey's correction replaces the run's own unless the
-        // per-logger corrections decide.
-        if (!how.keepCorrections)
-            member->SetMeasurementCorrection(how.correction != nullptr ? new CMeasurementCorrection(*how.correction)
-                                                                       : nullptr,
-                                             false);
+        // per-logger corrections decide; the same correction stays.
+        if (!how.keepCorrections) {
+            const CMeasurementCorrection* present = member->GetProbeCalibrationOffsets();
+            oldPaths.push_back(present != nullptr ? present->GetFilePath() : CString());
+            newPaths.push_back(how.correction != nullptr ? how.correction->GetFilePath() : CString());
+            if (how.correction == nullptr) {
+                member->SetMeasurementCorrection(nullptr, false);
+            } else if (present == nullptr || !present->IsEqual(*how.correction, true)) {
+                auto* copy = new CMeasurementCorrection(*how.correction);
+                member->SetMeasurementCorrection(copy, false);
+                newCorrections.push_back(copy);
+            }
+        }
         if (how.loggerCorrections && position < GetSurvey().correctionKinds.size())
             ApplySurveyLoggerCorrection(member);
         ++position;
@@ -485,6 +528,15 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     if (m_setFurnaceSurveyFlags)
         m_setFurnaceSurveyFlags(FALSE, run);
     RecalculateVekfile(run, {.calculateResults = true});
+    // The run counts into the correction files it now uses and comes off
+    // those it no longer does.
+    if (!how.keepCorrections) {
+        SThermocoupleUsageSettings usage = DocThermocoupleUsageSettings(*this);
+        if (usage.keepTotals) {
+            ReassignThermocoupleUsage(run, oldPaths, newPaths, &newCorrections, nullptr, nullptr, usage);
+            KeepThermocoupleUsageChoices(*this, usage);
+        }
+    }
 
     // One stabilisation alarm per set point the data settle into, on the
     // run that holds the probe that settled last.
@@ -619,13 +671,15 @@ int CKalvixDoc::ApplySurveyLoggerCorrection(CVekfile* run)
     if (at >= survey.loggerNames.size() || at >= survey.correctionKinds.size() || at >= survey.corrections.size())
         return 0;
     const int kind = survey.correctionKinds[at];
-    // The run keeps what it has; the stored offsets of loggers are not
-    // looked up here, so they leave the run as it is too.
-    if (kind == 2 || kind == 3)
+    // Kind 3 leaves the run as it is; 1 takes the correction given for the
+    // logger in the wizard, 2 the offsets the options keep for the logger.
+    if (kind == 3)
         return 0;
-    const CMeasurementCorrection* given = kind == 1 ? survey.corrections[at] : nullptr;
+    const CMeasurementCorrection* given =
+        kind == 1 ? survey.corrections[at] : kind == 2 ? GetStoredLoggerOffsetsForRun(run) : nullptr;
     if (given != nullptr) {
         auto* copy = new CMeasurementCorrection(*given);
+        StartCorrectionAtRunsFirstProbe(*copy, *run);
         run->SetLoggerMeasurementCorrection(copy, false);
         run->SetCorrectionInfo(copy);
         return 1;
@@ -633,6 +687,30 @@ int CKalvixDoc::ApplySurveyLoggerCorrection(CVekfile* run)
     run->SetLoggerMeasurementCorrection(nullptr, false);
     run->SetCorrectionInfo(nullptr);
     return 0;
+}
+
+CMeasurementCorrection* CKalvixDoc::GetStoredLoggerOffsets(const CString& loggerName)
+{
+    if (m_options == nullptr || loggerName.IsEmpty())
+        return nullptr;
+    CLoggerInformation* record = m_options->GetLoggerInformation().Find(loggerName.str());
+    CMeasurementCorrection* offsets = record != nullptr ? record->GetCorrection() : nullptr;
+    if (offsets == nullptr)
+        return nullptr;
+    if (CMeasurementCorrectionProbes* first = offsets->GetCorrectionProbes(0)) {
+        first->m_expiryDate = record->GetExpiryDateTime();
+        first->m_strGroupText = CString(record->GetLoggerText());
+    }
+    return offsets;
+}
+
+CMeasurementCorrection* CKalvixDoc::GetStoredLoggerOffsetsForRun(const CVekfile* run)
+{
+    if (run == nullptr || run->GetLoggerName().IsEmpty())
+        return nullptr;
+    std::string name = run->GetLoggerName().str();
+    StripLoggerNamePrefix(name);
+    return GetStoredLoggerOffsets(CString(name));
 }
 
 int CKalvixDoc::GetRenumberLiveProbesSetting() const

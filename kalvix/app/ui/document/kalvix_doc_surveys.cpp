@@ -63,10 +63,11 @@ void CKalvixDoc::RegisterSurveyCommands()
     });
     OnCommand(ID_OPEN_FURNACE_CLASS_SPEC, [this] {
         CloseEditTools();
-        CString path;
+        // Specifications are saved beside the runs: the dialog starts there.
+        CString path = m_options != nullptr ? m_options->GetVekfileDir() : CString();
         SFilePromptRequest prompt{.filterId = 966, .defaultExtensionId = 968, .path = &path,
                                   .className = "CFurnaceClassSpecification", .rootPath = "FurnaceClassSpecification",
-                                  .kindNameId = 964, .options = m_options};
+                                  .kindNameId = 964, .folderKind = kFolderRunFiles, .options = m_options};
         if (!PromptFileName(prompt))
             return;
         CFurnaceClassSpecification specification;

@@ -20,9 +20,12 @@
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/logger_information.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -37,6 +40,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -201,7 +205,7 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
             return c.answer;
         });
         std::vector<std::pair<int, bool>> selections;
-        doc.m_setPointSelectionFactory = [&](int setPoint, bool last) { selections.emplace_back(setPoint, last); };
+        doc.m_setPointSelectionFactory = [&](int setPoint, bool last, bool) { selections.emplace_back(setPoint, last); };
         doc.OnCmdMsg(ID_START_SURVEY, nullptr);
         EXPECT_EQ(wizards, 1);
         EXPECT_FALSE(doc.IsUniformitySurveyRunning());
@@ -587,9 +591,30 @@ TEST_F(DocumentSurvey, TheSurveyCommandsOfferAStoredSurveyFirst)
 
 // Each run takes the correction chosen for its logger in the survey,
 // found by the logger's name whatever its case and blanks: its own, the
-// run's kept, or none.
+// offsets the options keep for the logger (with the record's calibration
+// date and certificate), the run's kept, or none. A correction written for
+// probes 4 to 6 is moved to start at the run's first probe.
 TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
 {
+    auto probeSet = [](unsigned first, unsigned last) {
+        CMeasurementCorrectionProbes set;
+        for (unsigned p = first; p <= last; ++p)
+            set.AddProbe(p);
+        return set;
+    };
+    const COleDateTime calibrated(2026, 3, 1, 0, 0, 0);
+    {
+        CLoggerInformation record;
+        record.SetLoggerName("TUS-B");
+        record.SetLoggerText("CERT-7");
+        record.SetExpiryDate(calibrated);
+        auto stored = std::make_unique<CMeasurementCorrection>();
+        stored->SetFilePath("stored");
+        const CMeasurementCorrectionProbes set = probeSet(1, 3);
+        stored->AddCorrectionProbes(&set);
+        record.SetCorrection(std::move(stored));
+        options.GetLoggerInformation().Add(record);
+    }
     const struct
     {
         const char* name;
@@ -599,7 +624,8 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
     } cases[] = {
         {"its own", " tus-b", 1, "given"},
         {"kept", "TUS-B", 3, "old"},
-        {"stored offsets leave it", "TUS-B", 2, "old"},
+        {"the stored offsets", "TUS-B", 2, "stored"},
+        {"no offsets stored for the logger", "TUS-A", 2, ""},
         {"removed", "TUS-B", 0, ""},
         {"another logger", "TUS-X", 1, "old"},
     };
@@ -619,8 +645,10 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
             setup.m_loggerProbeCounts = {3, 3};
             auto* given = new CMeasurementCorrection;
             given->SetFilePath("given");
+            const CMeasurementCorrectionProbes set = probeSet(4, 6);
+            given->AddCorrectionProbes(&set);
             setup.m_loggerOffsets = {nullptr, given};
-            setup.m_loggerOffsetsChoices = {1, c.kind};
+            setup.m_loggerOffsetsChoices = {c.kind, c.kind};
             *request.setup = setup;
             return IDOK;
         });
@@ -628,6 +656,97 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
         ASSERT_EQ(doc.GetVekfile(), run);
         const CMeasurementCorrection* now = run->GetLoggerMeasurementOffsets();
         EXPECT_EQ(std::string(now != nullptr ? now->GetFilePath().GetString() : ""), c.expected);
+        if (now != nullptr && c.kind != 3 && std::string(c.expected) != "old") {
+            EXPECT_EQ(now->GetLowestProbe(), 1u) << "the run's first probe";
+            EXPECT_EQ(now->GetHighestProbe(), 3u);
+        }
+        if (std::string(c.expected) == "stored") {
+            EXPECT_EQ(run->GetCorrectionText(), CString("CERT-7"));
+            EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), static_cast<double>(calibrated));
+        }
+    }
+}
+
+// The survey's probe calibration counts the run into its file's usage
+// totals; a later survey without one takes the run off again, and none are
+// kept when the option is off.
+TEST_F(DocumentSurvey, TheSurveysCalibrationFileCountsTheRun)
+{
+    const CString path = folder.Path("probes.tcf").c_str();
+    {
+        CMeasurementCorrection file;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        file.AddCorrectionProbes(&set);
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, path));
+    }
+    auto survey = [&](int calibrationMode) {
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
+            setup.m_nCalibrationMode = calibrationMode;
+            if (calibrationMode == 1) {
+                EXPECT_TRUE(LoadMeasurementCorrection(&setup.m_probeCalibration, path, 0));
+                setup.m_probeCalibration.SetFilePath(path);
+            }
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+    };
+    auto usage = [&] {
+        CMeasurementCorrection file;
+        EXPECT_TRUE(LoadMeasurementCorrection(&file, path, 0));
+        return std::make_pair(file.m_nUseCount, file.m_usageTime.GetMilliseconds());
+    };
+    OpenRun();
+    CVekfile* run = doc.GetVekfile();
+    CMilliseconds first, last;
+    ASSERT_TRUE(run->GetProbeResult(0)->GetTimeSpan(first, last, 0, 0));
+    const long long duration = (last - first).GetMilliseconds();
+    ASSERT_GT(duration, 0);
+
+    survey(1);
+    EXPECT_EQ(usage(), std::make_pair(1, duration));
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUseCount, 1) << "the run's copy shows the total";
+    survey(1);
+    EXPECT_EQ(usage().first, 1) << "the same file again counts nothing";
+    survey(0);
+    EXPECT_EQ(usage(), std::make_pair(0, 0LL)) << "taken off";
+
+    options.SetStoreThermocoupleTotalInOffsets(0);
+    survey(1);
+    EXPECT_EQ(usage().first, 0) << "no totals kept";
+    options.SetStoreThermocoupleTotalInOffsets(1);
+
+    // A live survey, by cable or through the receiver, counts its recorded
+    // run once.
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        const CString live = folder.Path("live" + std::to_string(mode) + ".tcf").c_str();
+        {
+            CMeasurementCorrection file;
+            ASSERT_TRUE(SaveMeasurementCorrection(&file, live));
+        }
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(0, mode, {400.0});
+            setup.m_nCalibrationMode = 1;
+            EXPECT_TRUE(LoadMeasurementCorrection(&setup.m_probeCalibration, live, 0));
+            setup.m_probeCalibration.SetFilePath(live);
+            *request.setup = setup;
+            return IDOK;
+        });
+        ScriptLiveSession(3);
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        CMeasurementCorrection file;
+        ASSERT_TRUE(LoadMeasurementCorrection(&file, live, 0));
+        EXPECT_EQ(file.m_nUseCount, 1);
+        EXPECT_GT(static_cast<double>(file.m_lastUseDate), 0.0);
     }
 }
 

@@ -37,6 +37,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -634,6 +635,55 @@ TEST_F(ProbeAlignmentToolWindow, ASpinWithoutAProbeAsksForOne)
     EXPECT_EQ(boxes[0], LoadStringText(888));
     for (int probe : {0, 1})
         EXPECT_EQ(Offset(-1, probe), 0);
+}
+
+} // namespace
+} // namespace run_edit_tool_windows_test
+
+namespace run_edit_tool_windows_test {
+namespace {
+
+// After a survey the set points' range dialog steps through them: Next and
+// Previous open the neighbour's dialog, Finish closes it; while one is open
+// the run tabs are held, and they are free again once it is closed.
+TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoints)
+{
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    for (const double t : {100.0, 200.0, 300.0}) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        survey->AddSetPoint(point);
+    }
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    run->GetRecipe()->AddAnalysisParameters(survey);
+    auto shown = [this] {
+        Flush();
+        return frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>();
+    };
+    ASSERT_TRUE(doc.OpenSetPointSelection(0, TRUE));
+    CTempUniformitySurveySelectSetPointsDlg* dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSetPointIndex(), 0);
+    EXPECT_TRUE(doc.IsSetPointSelectionOpen());
+    dialog->OnNextSetPoint();
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSetPointIndex(), 1);
+    EXPECT_EQ(dialog->IsSequence(), 1);
+    dialog->OnPreviousSetPoint();
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSetPointIndex(), 0);
+    dialog->OnFinishRanges();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(doc.IsSetPointSelectionOpen()) << "the run tabs are free again";
+
+    // Closing the run closes an open dialog with it.
+    ASSERT_TRUE(doc.OpenSetPointSelection(1, FALSE));
+    ASSERT_NE(shown(), nullptr);
+    doc.CloseAllEntries();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(doc.IsSetPointSelectionOpen());
 }
 
 } // namespace

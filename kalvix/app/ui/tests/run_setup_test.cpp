@@ -1001,7 +1001,7 @@ TEST_F(RunSetUpTest, TheSetPointSelectionKeepsAZoomThatShowsTheSetPoint)
     int flagged = 0;
     std::vector<std::pair<int, bool>> opened;
     doc.m_setFurnaceSurveyFlags = [&](BOOL, CVekfile*) { ++flagged; };
-    doc.m_setPointSelectionFactory = [&](int setPoint, bool last) { opened.emplace_back(setPoint, last); };
+    doc.m_setPointSelectionFactory = [&](int setPoint, bool last, bool) { opened.emplace_back(setPoint, last); };
     // No set points: the run's survey flags instead.
     EXPECT_FALSE(doc.OpenSetPointSelection(0, TRUE));
     EXPECT_EQ(flagged, 1);

@@ -24,6 +24,8 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
 #include "kalvix/workflows/ui/baseline_results_grid.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/gridkit/gx_style.h"
 #include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "platform/afx/system_path.h"
@@ -261,7 +263,7 @@ TEST_F(BaselineSurveyWizardTest, UnsetPeakLimitsAreDerivedOnForwardEntryAndSetOn
     EXPECT_EQ(peak->GetGrid()->CellText(3).toStdString(), units.FormatTemperature(600)) << "the middle of 550 and 650";
 
     // Typed limits reach the recipe on Next.
-    peak->GetGrid()->item(0, 0)->setText("720");
+    peak->GetGrid()->SetValueRange(CGXRange(1, 1), "720");
     wizard->OnNext();
     ASSERT_EQ(Shown(*wizard), kBaselinePageTime);
     const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(wizard->GetCurrentRun()->GetRecipe());
@@ -431,6 +433,48 @@ TEST_F(BaselineSurveyWizardTest, TheLoggerSummaryWordsItsRecordingTimeByTheHour)
     }
 }
 
+// Over Bluetooth there is no lead: the inform-reset page drops its
+// take-away line and says the logger may go, and the inform-download page
+// asks for the logger in range instead of the lead.
+TEST_F(BaselineSurveyWizardTest, TheLoggerPagesWordTheirStepsByTheTransport)
+{
+    for (const auto& [id, text] : std::vector<std::pair<UINT, const char*>>{
+             {756, "Take the lead off."}, {1969, "Send it now."}, {42542, "Bring it back."},
+             {41651, "Connect the lead."}, {1962, "Keep it in range."}})
+        CStringTable::Instance().Set(id, text);
+    using Reset = CBaseLineSurveyInformLoggerReset;
+    using Download = CBaseLineSurveyWizardInformDownloadLogger;
+    for (int transport : {0, 1}) {
+        auto wizard = MakeWizard();   // it picks the cable
+        manager.SetTransportType(transport);
+        wizard->SetRecordingDuration(CMilliseconds(3600000));
+        auto* reset = Page<Reset>(*wizard, kBaselinePageInformReset);
+        auto* download = Page<Download>(*wizard, kBaselinePageInformDownload);
+        ASSERT_NE(reset, nullptr);
+        ASSERT_NE(download, nullptr);
+        reset->EnsureInitialised();
+        download->EnsureInitialised();
+        reset->OnActivatePage(TRUE, TRUE);
+        download->OnActivatePage(TRUE, TRUE);
+        const bool bluetooth = transport == 1;
+        EXPECT_EQ(reset->GetDlgItem(Reset::IDC_TAKE_AWAY)->isHidden(), bluetooth) << transport;
+        EXPECT_EQ(reset->GetDlgItem(Reset::IDC_TAKE_AWAY_BULLET)->isHidden(), bluetooth) << transport;
+        EXPECT_EQ(reset->GetDlgItemText(Reset::IDC_BLUETOOTH), CString(bluetooth ? "Send it now." : "Bring it back."));
+        EXPECT_FALSE(reset->GetSummary().isEmpty());
+        EXPECT_EQ(download->GetDlgItemText(Download::IDC_CONNECT),
+                  CString(bluetooth ? "Keep it in range." : "Connect the lead."));
+        EXPECT_EQ(download->GetPictureId(), 3116u);
+        EXPECT_EQ(download->HideFinish(), 1);
+
+        // Backwards nothing is prepared; left forward the empty run the
+        // download fills is made.
+        download->OnActivatePage(FALSE, FALSE);
+        EXPECT_EQ(wizard->GetDownloadedRun(), nullptr);
+        download->OnActivatePage(FALSE, TRUE);
+        EXPECT_NE(wizard->GetDownloadedRun(), nullptr) << transport;
+    }
+}
+
 TEST_F(BaselineSurveyWizardTest, CorrectionFactorsNeedAThermocoupleFileWhenApplied)
 {
     CStringTable::Instance().Set(2435, "No correction file");
@@ -480,14 +524,17 @@ TEST_F(BaselineSurveyWizardTest, TheResultsGridGradesEachTemperatureProbeByTheRe
     grid.SetUnitsFormatter(&units);
     grid.SetRun(run.get());
     grid.SetLevel(2000.0);   // never reached: no time above it
+    grid.InitialiseGrid();
     grid.FillValues(true);
-    ASSERT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(grid.GetGrade(0, 0), 2) << "590";
-    EXPECT_EQ(grid.GetGrade(1, 0), 1) << "600: at or above the upper warning";
-    EXPECT_EQ(grid.GetGrade(2, 0), 0) << "610: at or above the upper fail";
-    EXPECT_TRUE(grid.item(2, 0)->font().bold());
-    for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(grid.GetGrade(row, 1), 0) << "no time at all is at the lower fail of 0: " << row;
+    ASSERT_EQ(grid.GetRowCount(), 3u);
+    EXPECT_EQ(grid.GetGrade(1, 1), 2) << "590";
+    EXPECT_EQ(grid.GetGrade(2, 1), 1) << "600: at or above the upper warning";
+    EXPECT_EQ(grid.GetGrade(3, 1), 0) << "610: at or above the upper fail";
+    EXPECT_TRUE(grid.LookupStyleRowCol(3, 1).GetFont().GetBold());
+    EXPECT_FALSE(grid.LookupStyleRowCol(2, 1).GetFont().GetBold());
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(grid.GetGrade(row, 2), 0) << "no time at all is at the lower fail of 0: " << row;
+    EXPECT_FALSE(grid.IsCellEnabled(1, 1)) << "results are read-only";
 
 }
 

@@ -12,12 +12,16 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/gridkit/gx_range.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QLabel>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace furnace_limits_dlgs_test {
 namespace {
@@ -66,6 +70,11 @@ TEST_F(FurnaceWindows, StoppedLineNoteOnlyForASpeedOfZero)
         EXPECT_FALSE(dialog.GetDlgItemText(CFurnaceInformationDlg::IDC_FURNACE_SPEED_UNIT).IsEmpty());
         EXPECT_FALSE(Shown(dialog, CFurnaceInformationDlg::IDC_FURNACE_STOPPED));
         EXPECT_EQ(dialog.GetZones()->rowCount(), 2);
+        // The temperature header names the unit with its degree sign intact.
+        const QTableWidgetItem* header = dialog.GetZones()->horizontalHeaderItem(2);
+        ASSERT_NE(header, nullptr);
+        EXPECT_TRUE(header->text().contains(kalvix::ui::ToQString(CString(units.GetTemperatureUnitText())))) << header->text().toStdString();
+        EXPECT_FALSE(header->text().contains(QChar(0xFFFD)));
     }
     struct Case {
         double speed;
@@ -105,14 +114,28 @@ TEST_F(FurnaceWindows, LimitsAreShownReadOnlyAndTheRecipeStaysAsItWas)
     EXPECT_EQ(grid->CellText(1).toStdString(), units.FormatTemperature(666));
     EXPECT_EQ(grid->CellText(3).toStdString(), units.FormatTemperature(600)) << "target 0: the middle";
     EXPECT_EQ(grid->CellText(5).toStdString(), units.FormatTemperature(534));
-    EXPECT_EQ(dialog.GetTimeGrid()->CellText(1).toStdString(), units.FormatTime(CMilliseconds(420000)));
+    long long lowerFail = 0;
+    EXPECT_TRUE(dialog.GetTimeGrid()->GetCellTimeValue(1, 2, lowerFail));
+    EXPECT_EQ(lowerFail, 420000);
     EXPECT_EQ(dialog.GetDlgItemText(CViewZAVLimitsDlg::IDC_LIMITS_LEVEL), CString(units.FormatTemperature(590).c_str()));
+    // The unit reads as the program's text, degree sign included.
+    const auto* unit = qobject_cast<QLabel*>(dialog.GetDlgItem(CViewZAVLimitsDlg::IDC_LIMITS_UNIT));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), kalvix::ui::ToQString(CString(units.GetTemperatureUnitText())));
+    EXPECT_FALSE(unit->text().contains(QChar(0xFFFD)));
+    // Each grid is wide enough for all its columns.
+    for (CBaseLineSurveyLimitsGrid* g : {grid, dialog.GetTimeGrid()}) {
+        int columns = 0;
+        for (ROWCOL c = 0; c <= g->GetColCount(); ++c)
+            columns += g->GetColWidth(c);
+        EXPECT_GE(g->minimumWidth(), columns);
+    }
     for (CBaseLineSurveyLimitsGrid* g : {grid, dialog.GetTimeGrid()})
-        for (int row = 0; row < 5; ++row)
-            EXPECT_FALSE(g->item(row, 0)->flags() & Qt::ItemIsEditable) << row;
+        for (ROWCOL row = 1; row <= 5; ++row)
+            EXPECT_FALSE(g->IsCellEnabled(row, g->ValueColumn())) << row;
 
     // Even a change that reaches the grid stays in the dialog's copy.
-    grid->item(1, 0)->setText("700");
+    grid->SetValueRange(CGXRange(2, 1), "700");
     dialog.OnOK();
     EXPECT_FALSE(peaks->IsDifferent(&before));
 }
@@ -131,34 +154,68 @@ TEST_F(FurnaceWindows, WithoutLimitsOrLevelsTheDefaultsShow)
     EXPECT_DOUBLE_EQ(without.GetLevel(), 0.0);
 }
 
+// Typing one limit pushes the others so that the four stay strictly in
+// order: temperatures fall from the top in steps of 1 (never below 0),
+// times rise in steps of a second (never below 0).
 TEST_F(FurnaceWindows, TypedLimitsPushTheirNeighboursAndAreStored)
 {
-    CTemperatureLimits peaks;
-    peaks.SetUpperFail(666);
-    peaks.SetUpperWarning(630);
-    peaks.SetNominal(600);
-    peaks.SetLowerWarning(570);
-    peaks.SetLowerFail(534);
-    CBaseLineSurveyLimitsGrid grid(nullptr, 1, &peaks, nullptr);
-    grid.SetUnitsFormatter(&units);
-    grid.FillValues(true);
-    grid.item(1, 0)->setText("666");   // the upper warning up to the upper fail
-    EXPECT_DOUBLE_EQ(peaks.GetUpperFail(), 667);
-    EXPECT_DOUBLE_EQ(peaks.GetUpperWarning(), 666);
-    EXPECT_FALSE(grid.item(2, 0)->flags() & Qt::ItemIsEditable) << "the target is never typed into";
+    struct SCase
+    {
+        const char* what;
+        int row;
+        double typed;
+        double expected[5];   // upper fail, upper warning, target, lower warning, lower fail
+    };
+    const SCase cases[] = {
+        {"upper warning up to the upper fail", 2, 666, {667, 666, 600, 570, 534}},
+        {"lower fail above every other limit", 5, 700, {703, 702, 600, 701, 700}},
+        {"upper fail down to the lower fail", 1, 534, {534, 533, 600, 532, 531}},
+        {"a low upper fail pushes the rest down to 0, not below", 1, 1, {1, 0, 600, 0, 0}},
+    };
+    for (const SCase& c : cases) {
+        CTemperatureLimits peaks;
+        peaks.SetUpperFail(666);
+        peaks.SetUpperWarning(630);
+        peaks.SetNominal(600);
+        peaks.SetLowerWarning(570);
+        peaks.SetLowerFail(534);
+        CBaseLineSurveyLimitsGrid grid(nullptr, 1, &peaks, nullptr);
+        grid.SetUnitsFormatter(&units);
+        grid.InitialiseGrid();
+        grid.FillValues(true);
+        EXPECT_FALSE(grid.IsCellEnabled(3, 1)) << "the target is never typed into";
+        grid.SetValueRange(CGXRange(static_cast<ROWCOL>(c.row), 1), CString(std::to_string(c.typed)));
+        const double stored[5] = {peaks.GetUpperFail(), peaks.GetUpperWarning(), peaks.GetNominal(),
+                                  peaks.GetLowerWarning(), peaks.GetLowerFail()};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ(stored[i], c.expected[i]) << c.what << ", row " << i + 1;
+        EXPECT_EQ(grid.CellText(1).toStdString(), units.FormatTemperature(c.expected[0])) << c.what;
+    }
 
     CTimeLimits times;
     times.SetLowerFail(CMilliseconds(420000));
     times.SetLowerWarning(CMilliseconds(492000));
-    times.SetNominal(CMilliseconds(600000));
+    times.SetNominal(CMilliseconds(0));
     times.SetUpperWarning(CMilliseconds(708000));
     times.SetUpperFail(CMilliseconds(780000));
     CBaseLineSurveyLimitsGrid timeGrid(nullptr, 0, nullptr, &times);
     timeGrid.SetUnitsFormatter(&units);
+    timeGrid.InitialiseGrid();
     timeGrid.FillValues(true);
-    timeGrid.item(1, 0)->setText(QString::fromStdString(units.FormatTime(CMilliseconds(0))));
+    long long shown = 0;
+    ASSERT_TRUE(timeGrid.GetCellTimeValue(3, 2, shown));
+    EXPECT_EQ(shown, 600000) << "target 0 shows the middle of the warnings";
+    timeGrid.SetCellValue(2, 2, 0LL, 0LL, 0LL);   // the lower warning typed as 0
     EXPECT_EQ(times.GetLowerWarning().GetMilliseconds(), 0);
     EXPECT_EQ(times.GetLowerFail().GetMilliseconds(), 0) << "pushed to 0, not below";
+    EXPECT_EQ(times.GetNominal().GetMilliseconds(), 600000) << "the shown middle is stored as the target";
+    timeGrid.SetCellValue(4, 2, 780000LL, 0LL, 0LL);   // the upper warning up to the upper fail
+    EXPECT_EQ(times.GetUpperFail().GetMilliseconds(), 781000);
+
+    // Column 1 holds the labels in time mode: a change there stores nothing.
+    times.SetUpperFail(CMilliseconds(900000));
+    timeGrid.OnLimitChanged(5, 1);
+    EXPECT_EQ(times.GetUpperFail().GetMilliseconds(), 900000);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "platform/gridkit/gx_range.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -80,6 +82,16 @@ TEST(FurnaceClassTablePage, ANewSpecificationStartsWithOneClassAndAddedOnesWiden
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ShownClasses(page->GetGrid()), (Rows{{3, -3}}));
     EXPECT_FALSE(page->GetDlgItem(CTUSControlSpecificationSetup::IDC_REMOVE_CLASS)->isEnabled());
+    // One tolerance header over both tolerance columns, wide enough for its
+    // text; the class numbers are not typed into.
+    CGXGrid* grid = page->GetGrid();
+    CGXRange covered;
+    ASSERT_TRUE(grid->GetCoveredCellsRowCol(0, 2, covered));
+    EXPECT_EQ(covered.right, 3u);
+    const QString header = QString::fromStdString(grid->GetValueRowCol(0, 2).str());
+    EXPECT_GE(grid->GetColWidth(2) + grid->GetColWidth(3), grid->fontMetrics().horizontalAdvance(header)) << header.toStdString();
+    EXPECT_FALSE(grid->IsCellEnabled(1, 1));
+    EXPECT_TRUE(grid->IsCellEnabled(1, 2));
     page->OnAddClass();
     page->OnAddClass();
     EXPECT_EQ(ShownClasses(page->GetGrid()), (Rows{{3, -3}, {6, -6}, {9, -9}}));

@@ -26,6 +26,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "platform/gridkit/gx_range.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,6 +81,16 @@ T* SurveyPage(CTempUniformitySurveyWizardDlg& wizard, int number)
     auto* page = dynamic_cast<T*>(wizard.GetPage(number - 1));
     if (page != nullptr)
         page->EnsureInitialised();
+    return page;
+}
+
+// The wizard shown and its set points page entered forward; null without it.
+CSpecifyTemperatureSetPointsDlg* EnterSetPointsPage(CTempUniformitySurveyWizardDlg& wizard)
+{
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    if (page != nullptr)
+        page->OnActivatePage(TRUE, TRUE);
     return page;
 }
 
@@ -325,15 +337,40 @@ TEST(UniformitySurveyPages, AlertsAndListenModeWriteTheirChoicesIntoTheSurvey)
     EXPECT_TRUE(wizard.EndsOnNext(kTusPageOffsets)) << "listen mode ends before any reset";
 }
 
+// What is typed into a set point's cells stays inside their ranges: an
+// upper tolerance below 0 or above 350 is refused where it is typed, one in
+// range is taken; one tolerance header spans the upper and lower columns.
+TEST(UniformitySurveyPages, TypedTolerancesOutsideTheirRangeAreRefused)
+{
+    SSurveyFixture fixture(false);
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* page = EnterSetPointsPage(wizard);
+    ASSERT_NE(page, nullptr);
+    CGXGrid* grid = page->GetSetPointGrid();
+    CGXRange covered;
+    ASSERT_TRUE(grid->GetCoveredCellsRowCol(0, 2, covered));
+    EXPECT_EQ(covered.right, 3u);
+    auto type = [grid](const char* text) {
+        grid->SetCurrentCell(1, 2);
+        for (const char* c = text; *c != '\0'; ++c)
+            grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(*c));
+        return grid->SetCurrentCell(1, 1) != FALSE;
+    };
+    for (const char* outside : {"-5", "400"}) {
+        EXPECT_FALSE(type(outside)) << outside;
+        grid->TransferCurrentCell(FALSE);
+    }
+    EXPECT_TRUE(type("12"));
+    EXPECT_EQ(std::string(grid->GetCellText(1, 3).GetString()), "-12.0") << "the lower tolerance follows";
+}
+
 TEST(UniformitySurveyPages, SetPointsShowInTheUsersUnitAndKeepTheirRules)
 {
     SSurveyFixture fixture(true);
     fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    auto* page = EnterSetPointsPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     CGXGrid* grid = page->GetSetPointGrid();
     ASSERT_EQ(grid->GetRowCount(), 1);
     EXPECT_EQ(std::string(grid->GetCellText(1, 1).GetString()), "200.0");
@@ -368,6 +405,12 @@ TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesA
     survey->m_nStabiliseByTime = 1;
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_FALSE(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_MINIMUM_SURVEY_TIME).IsEmpty());
+    // Each value names the unit it is read in.
+    EXPECT_EQ(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_MINIMUM_TIME_UNIT),
+              CString(fixture.formatter.GetTimeUnitText().c_str()));
+    EXPECT_NE(std::string(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_BAND_UNIT).GetString())
+                  .find(fixture.formatter.GetTemperatureUnitText()),
+              std::string::npos);
 
     page->SetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_TIME_MINUTES, "181");
     fixture.messages.clear();
@@ -579,10 +622,8 @@ TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOn
         ASSERT_EQ(SaveFurnaceClassSpecification(&specification, CString(file.c_str())), 1);
     }
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    auto* page = EnterSetPointsPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     ASSERT_EQ(page->GetFurnaceClassCount(), 2) << "a specification without a name is left out";
     CGXGrid* classes = page->GetClassGrid();
     ASSERT_EQ(classes->GetRowCount(), 2);
@@ -651,10 +692,8 @@ TEST(UniformitySurveyPages, SetPointFilesRoundTripAndAnEmptyOneChangesNothing)
     SSurveyFixture fixture(false, IDNO);
     fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CSpecifyTemperatureSetPointsDlg>(wizard, kTusPageSetPoints);
+    auto* page = EnterSetPointsPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     page->OnAddSetPoint();
     const CString path((folder.path().toStdString() + "/points.fsp").c_str());
     EXPECT_TRUE(CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(path)) << "a new file is not asked about";
