@@ -279,9 +279,11 @@ void CPredictionWizardSelectParameters::CreateFile(int which)
     const int kind = which == kBrowseRecipe && !m_bToleranceMode ? 3 : which;
     CFileListBox* lists[3] = {m_pOvens, m_pProducts, m_pRecipes};
     const CString oven = m_pOvens->GetSelectedFileName();
-    m_pPrediction->hide();
+    // Out of sight while the other wizard runs, still in its own modal loop:
+    // a dialog's hide() would end that loop and the wizard with it.
+    m_pPrediction->QWidget::setVisible(false);
     const CString path = m_pPrediction->m_createFile(kind, oven);
-    m_pPrediction->show();
+    m_pPrediction->QWidget::setVisible(true);
     if (path.IsEmpty())
         return;
     lists[which]->AddFile(static_cast<const char*>(path), true);

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +194,30 @@ TEST_F(PredictionWizardTest, ANewBoardMadeFromTheParametersPageIsListedAndShown)
     page->GetCreateButton(2)->click();
     page->GetCreateButton(0)->click();
     EXPECT_EQ(asked, (std::vector<int>{1, 1, 2, 0}));
+}
+
+// Run as the program runs it, the wizard is still there, in its own modal
+// loop, when the other wizard a link started has ended.
+TEST_F(PredictionWizardTest, ALinkLeavesTheRunningWizardOpen)
+{
+    CPredictionWizard wizard(nullptr, &options);
+    int made = 0;
+    bool stillRunning = false;
+    wizard.m_createFile = [&made](int, const CString&) {
+        ++made;
+        return CString();
+    };
+    Start(wizard);
+    QTimer::singleShot(0, &wizard, [&] {
+        wizard.GetParametersPage()->GetCreateButton(2)->click();
+        QTimer::singleShot(0, &wizard, [&] {
+            stillRunning = wizard.isVisible();
+            wizard.reject();
+        });
+    });
+    wizard.exec();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(stillRunning);
 }
 
 TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
