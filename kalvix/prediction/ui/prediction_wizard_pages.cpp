@@ -10,6 +10,7 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/idf_board_import.h"
@@ -48,6 +49,8 @@ constexpr UINT IDS_BOARD_WITHOUT_MODEL = 1210;
 constexpr UINT IDS_BOARD_WITHOUT_PROBES = 1211;
 constexpr UINT IDS_CURVE_WITHOUT_TARGET_PROFILE = 1556;
 constexpr UINT IDS_RECIPE_NOT_FOR_OVEN = 542;
+constexpr UINT IDS_SUMMARY_COLUMN_WIDTHS = 1560;
+constexpr int kSummaryTitleWidth = 140;
 constexpr UINT IDS_SUMMARY_NAME = 529;
 constexpr UINT IDS_SUMMARY_SPEED = 527;
 constexpr UINT IDS_SUMMARY_SPEED_UNIT = 538;
@@ -401,6 +404,12 @@ void CPredictionWizardSelectParameters::FillRecipeSummary()
     if (misfit)
         span(static_cast<int>(rows.size()), RGB(0xFF, 0, 0));
     grid->EnableCells(DWORD{1}, DWORD{0}, static_cast<DWORD>(rows.size()), DWORD{1}, BOOL{FALSE});
+    // The titles as wide as the language pack says, the values the rest.
+    int titles = 0;
+    if (!GetResourceListInt(0, IDS_SUMMARY_COLUMN_WIDTHS, &titles) || titles <= 0)
+        titles = kSummaryTitleWidth;
+    grid->SetColWidth(0, 0, titles);
+    grid->SetColWidth(1, 1, std::max(titles, grid->width() - titles - 4));
     grid->show();
 }
 

@@ -373,6 +373,10 @@ TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheReci
     EXPECT_EQ(shown[2], highest);
     EXPECT_EQ(shown[3], "Lowest=150 C");
     EXPECT_EQ(shown[4], count);
+    // The titles' column as wide as the language pack gives (here its
+    // default), the values the rest of the grid.
+    EXPECT_EQ(summary->GetColWidth(0), 140);
+    EXPECT_EQ(summary->GetColWidth(1), std::max(140, summary->width() - 144));
     // With the oven chosen a fitting recipe adds no warning; a recipe
     // without inner zones shows one spanning row and the misfit row.
     page->GetOvenList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(ovenPath)), true);
