@@ -2,7 +2,12 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
+#include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/model/curves/target_profile_construction.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -32,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,6 +56,10 @@ constexpr UINT IDS_BOARD_WITHOUT_PROBES = 1211;
 constexpr UINT IDS_CURVE_WITHOUT_TARGET_PROFILE = 1556;
 constexpr UINT IDS_RECIPE_NOT_FOR_OVEN = 542;
 constexpr UINT IDS_SUMMARY_COLUMN_WIDTHS = 1560;
+constexpr int IDC_PREDICTION_OVEN_AREA = 1668;
+constexpr int IDC_PREDICTION_TOLERANCE_AREA = 2782;
+constexpr int IDC_PREDICTION_OVEN_PREVIEW = 1883;
+constexpr int IDC_PREDICTION_TOLERANCE_PREVIEW = 1885;
 constexpr int kSummaryTitleWidth = 140;
 constexpr UINT IDS_SUMMARY_NAME = 529;
 constexpr UINT IDS_SUMMARY_SPEED = 527;
@@ -189,7 +199,18 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     m_pWindow->SetShowProbes(1);
     m_pWindow->SetShowGrid(0);
     AddControl(m_pWindow, 1658);
-    layout->addWidget(m_pWindow, 3, 0, 1, 3);
+    // Oven, board and curve (or the recipe's summary) side by side.
+    m_pOvenArea = new QWidget(this);
+    AddControl(m_pOvenArea, IDC_PREDICTION_OVEN_AREA);
+    m_pOvenArea->setMinimumHeight(150);
+    // Each preview fills its place as the page is sized.
+    (new QVBoxLayout(m_pOvenArea))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pOvenArea, 3, 0);
+    layout->addWidget(m_pWindow, 3, 1);
+    m_pToleranceArea = new QWidget(this);
+    AddControl(m_pToleranceArea, IDC_PREDICTION_TOLERANCE_AREA);
+    (new QVBoxLayout(m_pToleranceArea))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pToleranceArea, 3, 2);
     layout->setRowStretch(3, 1);
     m_pSummary = new CGXGrid(this);
     AddControl(m_pSummary, 2797);
@@ -203,7 +224,7 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     m_pSummary->EnableRowSizing(FALSE);
     m_pSummary->setMinimumHeight(110);
     m_pSummary->hide();
-    layout->addWidget(m_pSummary, 4, 0, 1, 3);
+    layout->addWidget(m_pSummary, 3, 2);
     connect(m_pProducts, &QListWidget::currentRowChanged, this, [this] { OnProductSelected(); });
     connect(m_pOvens, &QListWidget::currentRowChanged, this, [this] { OnOvenSelected(); });
     connect(m_pRecipes, &QListWidget::currentRowChanged, this, [this] { OnRecipeSelected(); });
@@ -219,6 +240,54 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
 CPredictionWizardSelectParameters::~CPredictionWizardSelectParameters()
 {
     m_pWindow->SetProduct(nullptr, 0, 0);
+    // The previews go before what they draw.
+    m_pTolerancePreview.reset();
+    m_pOvenPreview.reset();
+}
+
+void CPredictionWizardSelectParameters::ShowOvenPreview()
+{
+    m_pOvenPreview.reset();
+    if (!m_pOven)
+        return;
+    if (!m_pPreviewFile)
+        m_pPreviewFile = std::make_unique<CProcessFile>();
+    m_pPreviewFile->SetOven(m_pOven.get(), 0);
+    m_pPreviewFile->SetOwnsOven(0);
+    // The preview of the oven's kind, as the installation draws it.
+    const CGlobalOptions* options = m_pPrediction->GetOptions();
+    m_pOvenPreview = MakeOvenPreviewForFamily(options != nullptr ? options->GetProductFamily() : kFamilyReflow,
+                                              m_pOven->GetOvenTypeCode());
+    if (const IAppServices* app = GetAppServices())
+        m_pOvenPreview->SetUnitsFormatter(app->GetUnitsFormatter());
+    m_pOvenPreview->SetTitle(std::string());
+    m_pOvenPreview->Create(m_pOvenArea, CRect(0, 0, std::max(1, m_pOvenArea->width()), std::max(1, m_pOvenArea->height())));
+    m_pOvenPreview->setProperty("controlId", IDC_PREDICTION_OVEN_PREVIEW);
+    m_pOvenPreview->SetProcessFile(m_pPreviewFile.get());
+    m_pOvenArea->layout()->addWidget(m_pOvenPreview.get());
+    m_pOvenPreview->show();
+}
+
+void CPredictionWizardSelectParameters::ShowTolerancePreview(const CString& path)
+{
+    auto curve = std::make_unique<CToleranceCurve>();
+    if (path.IsEmpty() || !LoadToleranceCurve(curve.get(), path, 0)) {
+        if (m_pTolerancePreview)
+            m_pTolerancePreview->hide();
+        return;
+    }
+    if (!m_pTolerancePreview) {
+        m_pTolerancePreview = std::make_unique<CGTolerancePreview>();
+        if (const IAppServices* app = GetAppServices())
+            m_pTolerancePreview->SetUnitsFormatter(app->GetUnitsFormatter());
+        m_pTolerancePreview->Create(m_pToleranceArea, CRect(0, 0, std::max(1, m_pToleranceArea->width()),
+                                                            std::max(1, m_pToleranceArea->height())));
+        m_pTolerancePreview->setProperty("controlId", IDC_PREDICTION_TOLERANCE_PREVIEW);
+        m_pToleranceArea->layout()->addWidget(m_pTolerancePreview.get());
+    }
+    m_pTolerancePreview->SetToleranceCurve(curve.get());
+    m_pCurve = std::move(curve);
+    m_pTolerancePreview->show();
 }
 
 CString CPredictionWizardSelectParameters::GetPageTitle()
@@ -300,6 +369,8 @@ void CPredictionWizardSelectParameters::CreateFile(int which)
 
 void CPredictionWizardSelectParameters::OnOvenSelected()
 {
+    // The preview lets go of the oven before it goes.
+    m_pOvenPreview.reset();
     m_pOven.reset();
     const CString path = m_pOvens->GetSelectedFileName();
     if (!path.IsEmpty()) {
@@ -307,6 +378,7 @@ void CPredictionWizardSelectParameters::OnOvenSelected()
         if (LoadOven(oven.get(), path, 0, 0))
             m_pOven = std::move(oven);
     }
+    ShowOvenPreview();
     // The summary's fit row depends on the oven.
     if (!m_bToleranceMode)
         FillRecipeSummary();
@@ -315,6 +387,10 @@ void CPredictionWizardSelectParameters::OnOvenSelected()
 void CPredictionWizardSelectParameters::OnRecipeSelected()
 {
     m_pRecipe.reset();
+    if (m_bToleranceMode)
+        ShowTolerancePreview(m_pRecipes->GetSelectedFileName());
+    else if (m_pTolerancePreview)
+        m_pTolerancePreview->hide();
     if (!m_bToleranceMode) {
         const CString path = m_pRecipes->GetSelectedFileName();
         if (!path.IsEmpty()) {

@@ -15,6 +15,8 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard_pages.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -277,6 +279,14 @@ TEST_F(PredictionWizardTest, ASearchNeedsACurveThatHoldsATargetProfile)
     page->GetProductList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(boardPath)), true);
     page->OnProductSelected();
     page->GetRecipeList()->AddFile(static_cast<const char*>(curvePath), true);
+    page->OnRecipeSelected();
+    // The chosen curve is drawn beside the board; an oven file that does
+    // not load shows no oven.
+    ASSERT_NE(page->GetTolerancePreview(), nullptr);
+    EXPECT_FALSE(page->GetTolerancePreview()->isHidden());
+    ASSERT_NE(page->GetTolerancePreview()->GetToleranceCurve(), nullptr);
+    EXPECT_EQ(page->GetTolerancePreview()->GetToleranceCurve()->GetBandCount(), 2);
+    EXPECT_EQ(page->GetOvenPreview(), nullptr);
     boxes.clear();
     EXPECT_EQ(page->IsPageComplete(TRUE), 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"no target profile"});
@@ -382,6 +392,10 @@ TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheReci
     page->GetOvenList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(ovenPath)), true);
     page->OnOvenSelected();
     EXPECT_EQ(rows().size(), 5u);
+    // The oven is drawn in its place; recipe mode shows no curve.
+    ASSERT_NE(page->GetOvenPreview(), nullptr);
+    EXPECT_EQ(page->GetOvenPreview()->parentWidget(), page->GetDlgItem(1668));
+    EXPECT_TRUE(page->GetTolerancePreview() == nullptr || page->GetTolerancePreview()->isHidden());
     page->GetRecipeList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(bare)), true);
     page->OnRecipeSelected();
     const std::vector<std::string> bareRows = rows();
