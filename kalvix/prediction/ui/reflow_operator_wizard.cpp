@@ -53,24 +53,6 @@ constexpr int kReflowSurveyRunType = 7;
 constexpr short kReflowSurveyAnalysisType = 17;
 constexpr int kReflowLiveDataEvent = 5;
 
-// The baseline search's recalculations go to the document's run services.
-class CSurveyRecalculation : public IReflowSurveyDocument
-{
-public:
-    explicit CSurveyRecalculation(IOperatorRunServices& services) : m_services(services) {}
-    void RecalculateVekfile(CVekfile* run, bool reapplySettings, bool useZoomWindow, int flag, bool restrictToType,
-                            int analysisType, bool runChecks, bool last1, bool last2) override
-    {
-        m_services.RecalculateOperatorRun(run, SRunRecalculation::FromArguments(reapplySettings, useZoomWindow, flag,
-                                                                                restrictToType, analysisType,
-                                                                                runChecks, last1, last2));
-    }
-    void UpdateAllViews(int) override {}
-
-private:
-    IOperatorRunServices& m_services;
-};
-
 CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
 {
     if (given != nullptr)
@@ -388,7 +370,9 @@ void CReflowMarquonOperatorModeWizard::PrepareDownloadedRun()
         services->RecalculateOperatorRun(run, SRunRecalculation::FromArguments(true, m_nFullZoom == 0, 1, false, 99,
                                                                                 true, false, false));
         // The baseline tried around where it lies, the best-judged place kept.
-        CSurveyRecalculation document(*services);
+        CReflowSurveyRecalculation document([services](CVekfile* target, const SRunRecalculation& how) {
+            services->RecalculateOperatorRun(target, how);
+        });
         CalculateAdjustedReflowMarquonAlignment(run, &document, false, m_nFullZoom != 0, false, true);
     }
     if (run->GetOverlayCount() > 0) {

@@ -104,6 +104,17 @@ protected:
         return survey.release();
     }
     CString Folder() const { return CString(folder.path().toUtf8().constData()) + "/"; }
+    // A downloaded run of three probes that started then, prepared against
+    // the wizard's survey.
+    static CVekfile* PrepareRun(CReflowMarquonOperatorModeWizard& wizard, const COleDateTime& start)
+    {
+        std::unique_ptr<CVekfile> run =
+            MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, true);
+        run->SetStartDateTime(start);
+        wizard.SetDownloadedRun(std::move(run));
+        wizard.PrepareDownloadedRun();
+        return wizard.GetDownloadedRun();
+    }
 
     kalvix::testing::ScopedStringLoader strings;
     QTemporaryDir folder;
@@ -261,12 +272,7 @@ TEST_F(ReflowOperatorWizardTest, ThePreparedRunIsNamedAfterItsSurveyAndSetUpFrom
         CVekfile* survey = Survey(bands, 5);
         survey->SetFilename(Folder() + "Line 4.vek");
         wizard->SetReferenceRun(survey);
-        std::unique_ptr<CVekfile> run =
-            MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, true);
-        run->SetStartDateTime(COleDateTime(2026, 12, 20, 9, 41, 30));
-        wizard->SetDownloadedRun(std::move(run));
-        wizard->PrepareDownloadedRun();
-        CVekfile* prepared = wizard->GetDownloadedRun();
+        CVekfile* prepared = PrepareRun(*wizard, COleDateTime(2026, 12, 20, 9, 41, 30));
         EXPECT_EQ(prepared->GetRunType(), 7);
         EXPECT_EQ(prepared->GetFilename(),
                   bands == 1 ? Folder() + "Line 4 2026-12-20 09-41.vkm" : Folder() + "Line 4 2026-12-20 09-41 (2).vkm");
@@ -316,11 +322,7 @@ TEST_F(ReflowOperatorWizardTest, FromTheMainWindowThePreparedRunIsSaved)
         survey->GetOven()->SetManufacturer("Line 4");
         survey->GetRecipe()->SetName(c.recipeName);
         wizard->SetReferenceRun(survey);
-        std::unique_ptr<CVekfile> run =
-            MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, true);
-        run->SetStartDateTime(COleDateTime(2026, 12, 20, 10, 2, 0));
-        wizard->SetDownloadedRun(std::move(run));
-        wizard->PrepareDownloadedRun();
+        PrepareRun(*wizard, COleDateTime(2026, 12, 20, 10, 2, 0));
         const QString name = folder.filePath(QString::fromUtf8(c.what) + " 2026-12-20 10-02.vkm");
         EXPECT_EQ(QFile::exists(name), c.saved);
         EXPECT_EQ(wizard->m_bRunSaved != 0, c.saved);
