@@ -5,6 +5,9 @@
 
 #include "kalvix/model/run/run_recalculation.h"
 
+#include <functional>
+#include <utility>
+
 class CVekfile;
 
 // What the search needs of the document that owns the run.
@@ -29,6 +32,35 @@ public:
         RecalculateVekfile(run, how.renewZooms, how.useProcessZoom, 1, how.onlyAnalysisType, how.analysisType,
                            how.calculateResults, how.keepZoom, how.resetLiveResults);
     }
+};
+
+// The search's recalculations and view updates handed to functions (an
+// empty one does nothing).
+class CReflowSurveyRecalculation : public IReflowSurveyDocument
+{
+public:
+    using Recalculate = std::function<void(CVekfile*, const SRunRecalculation&)>;
+    using Update = std::function<void(int)>;
+    explicit CReflowSurveyRecalculation(Recalculate recalculate, Update update = {})
+        : m_recalculate(std::move(recalculate)), m_update(std::move(update))
+    {
+    }
+    void RecalculateVekfile(CVekfile* run, bool reapplySettings, bool useZoomWindow, int flag, bool restrictToType,
+                            int analysisType, bool runChecks, bool last1, bool last2) override
+    {
+        if (m_recalculate)
+            m_recalculate(run, SRunRecalculation::FromArguments(reapplySettings, useZoomWindow, flag, restrictToType,
+                                                                analysisType, runChecks, last1, last2));
+    }
+    void UpdateAllViews(int hint) override
+    {
+        if (m_update)
+            m_update(hint);
+    }
+
+private:
+    Recalculate m_recalculate;
+    Update m_update;
 };
 
 // Nothing unless the run is a reflow survey run (type 7) with its survey

@@ -365,7 +365,8 @@ struct SProductSetupWizardRequest
     CString path{};
 };
 // The recipe set-up wizard on a process file's recipe; on OK the path of
-// the recipe file it saved.
+// the recipe file it saved. ovenPath: the oven a new recipe is made for,
+// chosen first on the wizard's oven page (empty: none).
 struct SRecipeSetupWizardRequest
 {
     CProcessFile* file = nullptr;
@@ -373,6 +374,7 @@ struct SRecipeSetupWizardRequest
     CString text{};
     CString path{};
     int productFamily = 0;
+    CString ovenPath{};
     CString savedPath{};   // output
 };
 // The board set-up and the oven characterisation wizards, on an object of

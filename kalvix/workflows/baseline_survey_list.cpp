@@ -1,6 +1,7 @@
 #include "kalvix/workflows/baseline_survey_list.h"
 
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/documents/silent_record_reading.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -65,8 +66,10 @@ std::vector<SBaselineSurveyItem> ScanBaselineSurveys(const CString& folder, int 
         auto run = std::make_unique<CVekfile>(0);
         run->SetLoadMask(CVekfile::loadProcessFile);
         run->SetLoadMask2(0);
+        // Any other file of the folder (a recipe, an oven, a curve) is
+        // passed over without a word.
         try {
-            if (!LoadStoredObject(run.get(), path, "CVekfile", kSurveyRunRoot, 0))
+            if (!ReadStoredObjectSilently(run.get(), path, "CVekfile", kSurveyRunRoot))
                 continue;
         } catch (...) {
             continue;

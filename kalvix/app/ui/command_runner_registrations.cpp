@@ -241,6 +241,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SRecipeSetupWizardRequest>([mainWindow](SRecipeSetupWizardRequest& request) {
         CRecipeSetupWizardDlg wizard(mainWindow, request.file, request.recipe, request.path, MakeRecipeWizardServices());
+        if (!request.ovenPath.IsEmpty())
+            wizard.SetOvenFilePath(request.ovenPath);
         const int result = static_cast<int>(wizard.DoModal());
         if (result == IDOK && request.recipe != nullptr)
             request.savedPath = request.recipe->GetFilePath();
@@ -589,7 +591,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.m_bCurrentRunEnabled = request.offerFromRun ? 1 : 0;
         // Its links make a new oven, board, curve or recipe through the
         // document's wizards.
-        wizard.m_createFile = [](int kind, const CString&) {
+        wizard.m_createFile = [](int kind, const CString& ovenPath) {
             CKalvixApp* app = CKalvixApp::GetApp();
             CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr;
             if (document == nullptr)
@@ -598,7 +600,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
             case 0: return document->RunCharacterisationWizard(nullptr, CString());
             case 1: return document->RunBoardSetupWizard(nullptr, CString());
             case 2: return document->RunTargetProfileWizard(CString());
-            default: return document->RunRecipeSetupWizard(CString());
+            default: return document->CreateRecipeForOven(ovenPath);
             }
         };
         const int result = static_cast<int>(wizard.DoModal());

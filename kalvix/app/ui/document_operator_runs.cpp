@@ -7,6 +7,13 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/message_box.h"
+#include "kalvix/analysis/results_set.h"
+
+#include <memory>
+
+namespace {
+constexpr int kReflowSurveyAnalysisType = 17;
+}
 
 int CDocumentOperatorRuns::PrepareOperatorRun(CVekfile* run, const CString& processFilePath,
                                               const CProcessFile* choice)
@@ -14,11 +21,13 @@ int CDocumentOperatorRuns::PrepareOperatorRun(CVekfile* run, const CString& proc
     CKalvixDoc* document = m_document ? m_document() : nullptr;
     if (document == nullptr || run == nullptr)
         return 0;
-    // The document takes the copy of the choice; a path is loaded, else the
-    // defaults are filled in.
-    CProcessFile* copy = processFilePath.IsEmpty() && choice != nullptr ? new CProcessFile(*choice) : nullptr;
-    if (!document->AssignProcessFile(copy, run, false, processFilePath, true, true, true))
+    // The run takes the copy of the choice once it is assigned; a path is
+    // loaded, else the defaults are filled in.
+    std::unique_ptr<CProcessFile> copy(processFilePath.IsEmpty() && choice != nullptr ? new CProcessFile(*choice)
+                                                                                       : nullptr);
+    if (!document->AssignProcessFile(copy.get(), run, false, processFilePath, true, true, true))
         return 0;
+    copy.release();
     document->SetUpProcessFileDefaults(run);
     document->AddDefaultAnalyses(run);
     document->ApplyOvenStart(false, run, false);
@@ -54,5 +63,25 @@ int CDocumentOperatorRuns::RecalculateOperatorRun(CVekfile* run, const SRunRecal
     if (document == nullptr || run == nullptr)
         return 0;
     document->RecalculateVekfile(run, how);
+    return 1;
+}
+
+int CDocumentOperatorRuns::UseSurveyResultsSet(CVekfile* run)
+{
+    CKalvixDoc* document = m_document ? m_document() : nullptr;
+    if (document == nullptr || run == nullptr)
+        return 0;
+    // The document's set of that one analysis, whatever its category.
+    const CResultsSet* survey = nullptr;
+    for (int i = 0; i < document->GetCatalogueCount() && survey == nullptr; ++i)
+        if (const CResultsSet* set = document->GetCatalogueResultsSet(i, FALSE);
+            set != nullptr && set->GetKind() == 0 && set->GetAnalysisType(0) == kReflowSurveyAnalysisType)
+            survey = set;
+    if (survey == nullptr)
+        return 0;
+    run->DeleteResultsSets();
+    run->AddResultsSet(*survey);
+    if (CResultsSet* own = run->GetResultsSet(0))
+        own->SetVekfile(run);
     return 1;
 }

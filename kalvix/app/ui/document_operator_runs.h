@@ -23,6 +23,7 @@ public:
     bool IsFeatureShown(int feature) const override;
     bool IsAnalysisShown(int kind, int category, int type) const override;
     int RecalculateOperatorRun(CVekfile* run, const SRunRecalculation& how) override;
+    int UseSurveyResultsSet(CVekfile* run) override;
 
 private:
     std::function<CKalvixDoc*()> m_document;

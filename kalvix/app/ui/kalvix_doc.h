@@ -444,7 +444,12 @@ public:
     int RunProductSetupWizard(CProduct* product, const CString& path);
     // The path of the recipe file the wizard saved, or empty.
     CString RunRecipeSetupWizard(const CString& path);
-    bool ShowRecipeSetupWizard(CProcessFile* file, CRecipe* recipe, const CString& text, const CString& path);
+    // A new recipe made by the wizard for the oven file (chosen first on its
+    // oven page; empty: none chosen). The path of the recipe file saved, or
+    // empty when none was made.
+    CString CreateRecipeForOven(const CString& ovenPath);
+    bool ShowRecipeSetupWizard(CProcessFile* file, CRecipe* recipe, const CString& text, const CString& path,
+                               const CString& ovenPath = CString());
     int RunProcessLimitsWizard(CObject* limits, const CString& path);
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);

@@ -118,24 +118,6 @@ protected:
     QPointer<TWindow> m_window;
 };
 
-// The survey search's recalculations and view updates go to the document.
-class CSurveyRecalculationOfDocument : public IReflowSurveyDocument
-{
-public:
-    explicit CSurveyRecalculationOfDocument(CKalvixDoc& document) : m_document(document) {}
-    void RecalculateVekfile(CVekfile* run, bool reapplySettings, bool useZoomWindow, int flag, bool restrictToType,
-                            int analysisType, bool runChecks, bool last1, bool last2) override
-    {
-        m_document.RecalculateVekfile(run, SRunRecalculation::FromArguments(reapplySettings, useZoomWindow, flag,
-                                                                            restrictToType, analysisType, runChecks,
-                                                                            last1, last2));
-    }
-    void UpdateAllViews(int hint) override { m_document.UpdateAllViews(hint); }
-
-private:
-    CKalvixDoc& m_document;
-};
-
 // The oven-start window as the document's tool.
 class COvenStartToolWindow : public CToolWindowOf<CAdjustOvenStartDlg>
 {
@@ -255,7 +237,10 @@ public:
         };
         host.endAdjustMode = [&document](bool cancelled) { document.CloseEditTools(cancelled ? TRUE : FALSE, -1); };
         host.refineByAlarms = [&document](CVekfile* run) {
-            CSurveyRecalculationOfDocument recalculation(document);
+            // The search's recalculations and view updates go to the document.
+            CReflowSurveyRecalculation recalculation(
+                [&document](CVekfile* target, const SRunRecalculation& how) { document.RecalculateVekfile(target, how); },
+                [&document](int hint) { document.UpdateAllViews(hint); });
             CalculateAdjustedReflowMarquonAlignment(run, &recalculation, true, false, false, true);
         };
         Show(new CAdjustOverlayAlignmentDlg(mainWindow, std::move(host)), mainWindow);

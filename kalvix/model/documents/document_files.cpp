@@ -1,5 +1,6 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/documents/document_files_internal.h"
+#include "kalvix/model/documents/silent_record_reading.h"
 
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -133,7 +134,8 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
             return 0;
         }
         if (!IsStoredClass(store.get(), className, rootPath)) {
-            ShowDocumentMessage(FormatResourceString(wrongClassId, store->GetPath()));
+            if (wrongClassId != 0)
+                ShowDocumentMessage(FormatResourceString(wrongClassId, store->GetPath()));
             return 0;
         }
         // A run read by name: the store is closed right after it is read.
@@ -332,6 +334,11 @@ int SaveProduct(CProduct* product, CString path)
 int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages, int)
 {
     return LoadRecord(record, path, className, rootPath, messages, kMsgOtherWrongClass, kMsgException, nullptr);
+}
+
+int ReadStoredObjectSilently(CObject* record, const CString& path, const char* className, const char* rootPath)
+{
+    return LoadDocumentRecord(record, path, className, rootPath, 0, 0, kMsgException, nullptr);
 }
 
 int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath)

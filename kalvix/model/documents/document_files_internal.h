@@ -19,6 +19,7 @@ unsigned IndustryStringId(unsigned id);
 // The extension text of the string id, the fallback when it has none.
 CString DocumentExtension(unsigned id, const char* fallback);
 // Open read-only, check the stored class, read, then afterRead; 1 on success.
+// A wrongClassId of 0 shows nothing for a record of another class.
 int LoadDocumentRecord(CObject* record, const CString& path, const char* className, const char* rootPath,
                        int messages, unsigned wrongClassId, unsigned exceptionId,
                        const std::function<void()>& afterRead);

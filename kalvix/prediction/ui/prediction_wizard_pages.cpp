@@ -2,7 +2,12 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
+#include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/model/curves/target_profile_construction.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -10,6 +15,7 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/idf_board_import.h"
@@ -31,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +55,12 @@ constexpr UINT IDS_BOARD_WITHOUT_MODEL = 1210;
 constexpr UINT IDS_BOARD_WITHOUT_PROBES = 1211;
 constexpr UINT IDS_CURVE_WITHOUT_TARGET_PROFILE = 1556;
 constexpr UINT IDS_RECIPE_NOT_FOR_OVEN = 542;
+constexpr UINT IDS_SUMMARY_COLUMN_WIDTHS = 1560;
+constexpr int IDC_PREDICTION_OVEN_AREA = 1668;
+constexpr int IDC_PREDICTION_TOLERANCE_AREA = 2782;
+constexpr int IDC_PREDICTION_OVEN_PREVIEW = 1883;
+constexpr int IDC_PREDICTION_TOLERANCE_PREVIEW = 1885;
+constexpr int kSummaryTitleWidth = 140;
 constexpr UINT IDS_SUMMARY_NAME = 529;
 constexpr UINT IDS_SUMMARY_SPEED = 527;
 constexpr UINT IDS_SUMMARY_SPEED_UNIT = 538;
@@ -186,7 +199,18 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     m_pWindow->SetShowProbes(1);
     m_pWindow->SetShowGrid(0);
     AddControl(m_pWindow, 1658);
-    layout->addWidget(m_pWindow, 3, 0, 1, 3);
+    // Oven, board and curve (or the recipe's summary) side by side.
+    m_pOvenArea = new QWidget(this);
+    AddControl(m_pOvenArea, IDC_PREDICTION_OVEN_AREA);
+    m_pOvenArea->setMinimumHeight(150);
+    // Each preview fills its place as the page is sized.
+    (new QVBoxLayout(m_pOvenArea))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pOvenArea, 3, 0);
+    layout->addWidget(m_pWindow, 3, 1);
+    m_pToleranceArea = new QWidget(this);
+    AddControl(m_pToleranceArea, IDC_PREDICTION_TOLERANCE_AREA);
+    (new QVBoxLayout(m_pToleranceArea))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pToleranceArea, 3, 2);
     layout->setRowStretch(3, 1);
     m_pSummary = new CGXGrid(this);
     AddControl(m_pSummary, 2797);
@@ -200,7 +224,7 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     m_pSummary->EnableRowSizing(FALSE);
     m_pSummary->setMinimumHeight(110);
     m_pSummary->hide();
-    layout->addWidget(m_pSummary, 4, 0, 1, 3);
+    layout->addWidget(m_pSummary, 3, 2);
     connect(m_pProducts, &QListWidget::currentRowChanged, this, [this] { OnProductSelected(); });
     connect(m_pOvens, &QListWidget::currentRowChanged, this, [this] { OnOvenSelected(); });
     connect(m_pRecipes, &QListWidget::currentRowChanged, this, [this] { OnRecipeSelected(); });
@@ -216,6 +240,54 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
 CPredictionWizardSelectParameters::~CPredictionWizardSelectParameters()
 {
     m_pWindow->SetProduct(nullptr, 0, 0);
+    // The previews go before what they draw.
+    m_pTolerancePreview.reset();
+    m_pOvenPreview.reset();
+}
+
+void CPredictionWizardSelectParameters::ShowOvenPreview()
+{
+    m_pOvenPreview.reset();
+    if (!m_pOven)
+        return;
+    if (!m_pPreviewFile)
+        m_pPreviewFile = std::make_unique<CProcessFile>();
+    m_pPreviewFile->SetOven(m_pOven.get(), 0);
+    m_pPreviewFile->SetOwnsOven(0);
+    // The preview of the oven's kind, as the installation draws it.
+    const CGlobalOptions* options = m_pPrediction->GetOptions();
+    m_pOvenPreview = MakeOvenPreviewForFamily(options != nullptr ? options->GetProductFamily() : kFamilyReflow,
+                                              m_pOven->GetOvenTypeCode());
+    if (const IAppServices* app = GetAppServices())
+        m_pOvenPreview->SetUnitsFormatter(app->GetUnitsFormatter());
+    m_pOvenPreview->SetTitle(std::string());
+    m_pOvenPreview->Create(m_pOvenArea, CRect(0, 0, std::max(1, m_pOvenArea->width()), std::max(1, m_pOvenArea->height())));
+    m_pOvenPreview->setProperty("controlId", IDC_PREDICTION_OVEN_PREVIEW);
+    m_pOvenPreview->SetProcessFile(m_pPreviewFile.get());
+    m_pOvenArea->layout()->addWidget(m_pOvenPreview.get());
+    m_pOvenPreview->show();
+}
+
+void CPredictionWizardSelectParameters::ShowTolerancePreview(const CString& path)
+{
+    auto curve = std::make_unique<CToleranceCurve>();
+    if (path.IsEmpty() || !LoadToleranceCurve(curve.get(), path, 0)) {
+        if (m_pTolerancePreview)
+            m_pTolerancePreview->hide();
+        return;
+    }
+    if (!m_pTolerancePreview) {
+        m_pTolerancePreview = std::make_unique<CGTolerancePreview>();
+        if (const IAppServices* app = GetAppServices())
+            m_pTolerancePreview->SetUnitsFormatter(app->GetUnitsFormatter());
+        m_pTolerancePreview->Create(m_pToleranceArea, CRect(0, 0, std::max(1, m_pToleranceArea->width()),
+                                                            std::max(1, m_pToleranceArea->height())));
+        m_pTolerancePreview->setProperty("controlId", IDC_PREDICTION_TOLERANCE_PREVIEW);
+        m_pToleranceArea->layout()->addWidget(m_pTolerancePreview.get());
+    }
+    m_pTolerancePreview->SetToleranceCurve(curve.get());
+    m_pCurve = std::move(curve);
+    m_pTolerancePreview->show();
 }
 
 CString CPredictionWizardSelectParameters::GetPageTitle()
@@ -279,9 +351,11 @@ void CPredictionWizardSelectParameters::CreateFile(int which)
     const int kind = which == kBrowseRecipe && !m_bToleranceMode ? 3 : which;
     CFileListBox* lists[3] = {m_pOvens, m_pProducts, m_pRecipes};
     const CString oven = m_pOvens->GetSelectedFileName();
-    m_pPrediction->hide();
+    // Out of sight while the other wizard runs, still in its own modal loop:
+    // a dialog's hide() would end that loop and the wizard with it.
+    m_pPrediction->QWidget::setVisible(false);
     const CString path = m_pPrediction->m_createFile(kind, oven);
-    m_pPrediction->show();
+    m_pPrediction->QWidget::setVisible(true);
     if (path.IsEmpty())
         return;
     lists[which]->AddFile(static_cast<const char*>(path), true);
@@ -295,6 +369,8 @@ void CPredictionWizardSelectParameters::CreateFile(int which)
 
 void CPredictionWizardSelectParameters::OnOvenSelected()
 {
+    // The preview lets go of the oven before it goes.
+    m_pOvenPreview.reset();
     m_pOven.reset();
     const CString path = m_pOvens->GetSelectedFileName();
     if (!path.IsEmpty()) {
@@ -302,6 +378,7 @@ void CPredictionWizardSelectParameters::OnOvenSelected()
         if (LoadOven(oven.get(), path, 0, 0))
             m_pOven = std::move(oven);
     }
+    ShowOvenPreview();
     // The summary's fit row depends on the oven.
     if (!m_bToleranceMode)
         FillRecipeSummary();
@@ -310,6 +387,10 @@ void CPredictionWizardSelectParameters::OnOvenSelected()
 void CPredictionWizardSelectParameters::OnRecipeSelected()
 {
     m_pRecipe.reset();
+    if (m_bToleranceMode)
+        ShowTolerancePreview(m_pRecipes->GetSelectedFileName());
+    else if (m_pTolerancePreview)
+        m_pTolerancePreview->hide();
     if (!m_bToleranceMode) {
         const CString path = m_pRecipes->GetSelectedFileName();
         if (!path.IsEmpty()) {
@@ -399,6 +480,12 @@ void CPredictionWizardSelectParameters::FillRecipeSummary()
     if (misfit)
         span(static_cast<int>(rows.size()), RGB(0xFF, 0, 0));
     grid->EnableCells(DWORD{1}, DWORD{0}, static_cast<DWORD>(rows.size()), DWORD{1}, BOOL{FALSE});
+    // The titles as wide as the language pack says, the values the rest.
+    int titles = 0;
+    if (!GetResourceListInt(0, IDS_SUMMARY_COLUMN_WIDTHS, &titles) || titles <= 0)
+        titles = kSummaryTitleWidth;
+    grid->SetColWidth(0, 0, titles);
+    grid->SetColWidth(1, 1, std::max(titles, grid->width() - titles - 4));
     grid->show();
 }
 

@@ -9,6 +9,10 @@
 
 class CCharacterizedOven;
 class CFileListBox;
+class CGOvenPreview;
+class CGTolerancePreview;
+class CProcessFile;
+class CToleranceCurve;
 class CGNodedPcbWindow;
 class CGXGrid;
 class CReflowRecipe;
@@ -73,8 +77,14 @@ public:
     // while this one waits hidden; a file made is listed and chosen.
     void CreateFile(int which);
     const CNodedPcb* GetBoard() const { return m_pBoard.get(); }
+    // The chosen oven drawn by the preview of its kind, and in tolerance
+    // mode the chosen curve; null while nothing of the kind is shown.
+    CGOvenPreview* GetOvenPreview() const { return m_pOvenPreview.get(); }
+    CGTolerancePreview* GetTolerancePreview() const { return m_pTolerancePreview.get(); }
 
 private:
+    void ShowOvenPreview();
+    void ShowTolerancePreview(const CString& path);
     void FillRecipeList();
     void FillRecipeSummary();
     bool RecipeFitsOven() const;
@@ -92,6 +102,13 @@ private:
     std::unique_ptr<CCharacterizedOven> m_pOven;
     std::unique_ptr<CReflowRecipe> m_pRecipe;
     CGXGrid* m_pSummary = nullptr;
+    QWidget* m_pOvenArea = nullptr;
+    QWidget* m_pToleranceArea = nullptr;
+    // The oven shown, lent to the preview's process file.
+    std::unique_ptr<CProcessFile> m_pPreviewFile;
+    std::unique_ptr<CGOvenPreview> m_pOvenPreview;
+    std::unique_ptr<CToleranceCurve> m_pCurve;
+    std::unique_ptr<CGTolerancePreview> m_pTolerancePreview;
     int m_bToleranceMode = 1;
     int m_bFilled = 0;
 };

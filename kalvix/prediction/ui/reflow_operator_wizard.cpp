@@ -9,11 +9,14 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/analysis/reflow_survey_alignment.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/run_recalculation.h"
 #include "kalvix/model/run/vekfile.h"
@@ -43,21 +46,12 @@ namespace {
 
 constexpr UINT kReflowOperatorCaption = 797;
 constexpr UINT kReflowSaveCaption = 821;
-constexpr UINT kReflowRunExtension = 761;
+constexpr UINT kReflowRunExtension = 786;
+constexpr UINT kReflowBaselineCurveName = 1451;
 constexpr int kReflowOperatorPicture = 3278;
 constexpr int kReflowSurveyRunType = 7;
 constexpr short kReflowSurveyAnalysisType = 17;
 constexpr int kReflowLiveDataEvent = 5;
-
-// Whether one of the run's temperature probes has an alignment offset.
-bool HasAlignedTemperatureProbe(const CVekfile& run)
-{
-    for (int i = 0; i < run.GetProbeCount(); ++i)
-        if (const CProbeResult* probe = run.GetProbeResult(i);
-            probe != nullptr && probe->GetMeasurementType() == 0 && probe->GetAlignmentOffset().GetMilliseconds() != 0)
-            return true;
-    return false;
-}
 
 CGlobalOptions* ReflowWizardOptions(CGlobalOptions* given)
 {
@@ -319,7 +313,7 @@ void CReflowMarquonOperatorModeWizard::PrepareDownloadedRun()
     // Names have minute resolution: a second run of the same minute is kept
     // beside the first.
     run->SetFilename(ReflowOperatorRunPath(
-        survey->GetFilename(), run->GetStartDateTime(), OperatorModeText(kReflowRunExtension, ".vek"),
+        survey->GetFilename(), run->GetStartDateTime(), OperatorModeText(kReflowRunExtension, ".vkm"),
         [](const CString& path) { return kalvix::afx::PathExists(path.GetString()); }));
     run->SetKeepFilenameOnLoad(0);
     run->SetHasFilename(0);
@@ -339,25 +333,60 @@ void CReflowMarquonOperatorModeWizard::PrepareDownloadedRun()
     }
     if (services != nullptr)
         services->PrepareOperatorRun(run, CString(), setup.get());
+    // The survey's mean probes, on the run's own probes.
+    TakeSurveyMeanProbes(*survey, *run);
     // The survey rides along as the hidden baseline.
     auto baseline = std::make_unique<CVekfile>(0);
     *baseline = *survey;
     baseline->DeleteOverlays(0);
     if (CRecipe* recipe = baseline->GetRecipe())
         recipe->RemoveAllToleranceCurves();
-    // A survey whose probes were laid over each other has the run's probes
-    // aligned the same way.
-    if (m_pOptions->GetAlignProbesUsingMinimumDifference() != 0 && HasAlignedTemperatureProbe(*baseline))
-        run->AutoAlignProbesByShape();
+    run->SetRunType(0);
     if (run->AddOverlay(baseline.get()) >= 0) {
-        baseline.release();
+        CVekfile* overlay = baseline.release();
         run->SetOverlayVisible(0, 0);
-        run->SyncOverlays();
+        // A survey whose probes were laid over each other has the run's
+        // probes aligned the same way.
+        const bool aligned = HasAlignedTemperatureProbe(*overlay);
+        if (aligned && m_pOptions->GetAlignProbesUsingMinimumDifference() != 0)
+            run->AutoAlignProbesByShape();
+        if (CProduct* product = run->GetProduct()) {
+            product->SetProbeAlignmentMode(1);
+            product->SetProbeAlignmentParameter(0);
+        }
+        // The run in time where the survey was.
+        AlignRunOnBaseline(*run, *overlay, aligned);
     }
+    run->SetRunType(kReflowSurveyRunType);
+    run->SyncOverlays();
+    run->CopyProbeLabels(true);
+    // Without the analysis alarms, the run is judged by the document's
+    // survey analysis alone.
+    if (services != nullptr && m_pOptions->GetIncludeAnalysisAlarmsWhenCheckingProfile() == 0)
+        services->UseSurveyResultsSet(run);
     run->UpdateFullZoom();
-    if (services != nullptr)
-        services->RecalculateOperatorRun(run, {.renewZooms = true, .calculateResults = true});
+    m_nFullZoom = PrepareReflowRunSetUp(run->GetProcessFile(), OperatorModeText(kReflowBaselineCurveName, "Baseline survey"));
+    if (services != nullptr) {
+        services->RecalculateOperatorRun(run, SRunRecalculation::FromArguments(true, m_nFullZoom == 0, 1, false, 99,
+                                                                                true, false, false));
+        // The baseline tried around where it lies, the best-judged place kept.
+        CReflowSurveyRecalculation document([services](CVekfile* target, const SRunRecalculation& how) {
+            services->RecalculateOperatorRun(target, how);
+        });
+        CalculateAdjustedReflowMarquonAlignment(run, &document, false, m_nFullZoom != 0, false, true);
+    }
+    if (run->GetOverlayCount() > 0) {
+        run->SetOverlayVisible(0, 1);
+        run->UpdateFullZoom();
+        run->SetOverlayVisible(0, 0);
+    }
+    if (IAppServices* app = GetAppServices())
+        app->RefreshMeasurementCorrections(run);
     QApplication::restoreOverrideCursor();
+    // From the main window the run is kept here; in operator mode the save
+    // page keeps it.
+    if (m_bFromDocument)
+        m_bRunSaved = SaveVekfileVerified(run, 0, 1, 12, this, 1) != 0 ? 1 : 0;
 }
 
 CString CReflowMarquonOperatorModeWizard::GetPdfFileName() const

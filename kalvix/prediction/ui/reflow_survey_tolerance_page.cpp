@@ -8,6 +8,9 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_tolerance_curve_range.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -24,8 +27,11 @@
 #include "platform/afx/datetime.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +39,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace reflow_survey_tolerance_page {
@@ -53,6 +60,11 @@ constexpr int kSurveyToleranceRowHeight = 26;
 constexpr int kSurveyTrimStartLabel = 5136;
 constexpr int kSurveyTrimEndLabel = 5148;
 constexpr double kSurveyTimeUnknown = std::numeric_limits<double>::max();
+constexpr const char* kSurveyAdvancedCurveMessage = "Reflow Marquon Wizard: Create Advanced TolCurve";
+// The page's pictures: bitmap, static.
+constexpr std::pair<UINT, int> kSurveyPictures[] = {{2458, IDC_SURVEY_TRIM_PICTURE},
+                                                    {3257, IDC_SURVEY_BAND_PICTURE},
+                                                    {655, IDC_SURVEY_ZONES_PICTURE}};
 
 const CUnitsFormatter& SurveyToleranceFormatter()
 {
@@ -155,6 +167,11 @@ CReflowMarquonBaseLineSurveyEditTolerance::CReflowMarquonBaseLineSurveyEditToler
     auto* analysisZones = new QPushButton(LoadWizardText(kSurveyZoneBandsText), this);
     AddControl(analysisZones, IDC_SURVEY_ANALYSIS_ZONES);
     connect(analysisZones, &QPushButton::clicked, this, [this] { OnAnalysisZoneBands(); });
+    for (int id : {IDC_SURVEY_TRIM_PICTURE, IDC_SURVEY_BAND_PICTURE, IDC_SURVEY_ZONES_PICTURE})
+        AddControl(new QLabel(this), id);
+    // The per-zone widths dialog's Apply.
+    kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kSurveyAdvancedCurveMessage),
+                                [this](CWindowMessageEvent&) { return static_cast<LRESULT>(OnCreateAdvancedTolCurve()); });
     connect(GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START), &QLineEdit::textChanged, this,
             [this] { OnStartTimeChanged(); });
     connect(GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_END), &QLineEdit::textChanged, this,
@@ -191,6 +208,15 @@ BOOL CReflowMarquonBaseLineSurveyEditTolerance::OnInitDialog()
             return 1;
         });
         GetChart()->AttachPlugin(m_pRange.get());
+    }
+    if (GetChart() != nullptr)
+        if (CGToleranceCurve* plugin = GetChart()->GetToleranceCurvePlugin())
+            plugin->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& e) { OnCurveEdited(e); });
+    for (const auto& [bitmap, control] : kSurveyPictures) {
+        QImage picture;
+        auto* label = GetDlgItemAs<QLabel>(control);
+        if (label != nullptr && kalvix::ui::LoadBitmapResource(bitmap, picture) && !picture.isNull())
+            label->setPixmap(QPixmap::fromImage(picture));
     }
     const CUnitsFormatter& formatter = SurveyToleranceFormatter();
     SetDlgItemText(kSurveyTrimStartLabel, CString((LoadWizardString(kSurveyTrimStartText).GetString() + std::string(" (")
@@ -233,7 +259,10 @@ void CReflowMarquonBaseLineSurveyEditTolerance::LayOutControls()
                   {IDC_SURVEY_EDIT_OUTER_STEP, {290, second, 14, 22}},
                   {IDC_SURVEY_SHOW_ANALYSIS, {290, top, std::max(20, width() - 294), 22}},
                   {IDC_SURVEY_CURVE_ZONES, {310, second, 70, 22}},
-                  {IDC_SURVEY_ANALYSIS_ZONES, {384, second, 70, 22}}};
+                  {IDC_SURVEY_ANALYSIS_ZONES, {384, second, 70, 22}},
+                  {IDC_SURVEY_TRIM_PICTURE, {286, top, 22, 22}},
+                  {IDC_SURVEY_BAND_PICTURE, {4 + 60 + 14 + 60 + 2, second, 16, 22}},
+                  {IDC_SURVEY_ZONES_PICTURE, {458, second, 22, 22}}};
     for (const auto& place : places)
         if (QWidget* control = GetDlgItem(place.id))
             control->setGeometry(place.where);
@@ -497,23 +526,61 @@ void CReflowMarquonBaseLineSurveyEditTolerance::OnCurveZoneBands()
     CVekfile* run = GetRun();
     if (m_pOwner == nullptr || curve == nullptr || run == nullptr)
         return;
-    SSurveyZoneWidths widths{m_pOwner->m_innerAbove, m_pOwner->m_innerBelow, m_pOwner->m_outerAbove,
-                             m_pOwner->m_outerBelow};
-    if (CReflowMarquonBaseLineSurveyWizard::EditZoneWidths(this, run->GetOven(), curve->GetBandCount() == 1 ? 1 : 0,
-                                                           reflow_survey_tolerance_page::kSurveyToleranceHelp,
-                                                           widths) != IDOK)
+    // The dialog edits the wizard's widths in place; its Apply re-shapes the
+    // envelope at once. Cancelled, widths and envelope are as they were.
+    const SSurveyZoneWidths before{m_pOwner->m_innerAbove, m_pOwner->m_innerBelow, m_pOwner->m_outerAbove,
+                                   m_pOwner->m_outerBelow};
+    const CToleranceCurve kept(*curve);
+    CAdvancedTolerancesDlg dialog(this);
+    dialog.m_pOwner = this;
+    dialog.m_pOven = run->GetOven();
+    dialog.m_bOneBand = curve->GetBandCount() == 1 ? 1 : 0;
+    dialog.m_nHelpTopic = reflow_survey_tolerance_page::kSurveyToleranceHelp;
+    dialog.m_pOuterPlus = &m_pOwner->m_outerAbove;
+    dialog.m_pOuterMinus = &m_pOwner->m_outerBelow;
+    dialog.m_pInnerPlus = &m_pOwner->m_innerAbove;
+    dialog.m_pInnerMinus = &m_pOwner->m_innerBelow;
+    dialog.m_bShowApply = 1;
+    dialog.m_bCentred = 1;
+    if (dialog.DoModal() == IDOK) {
+        OnCreateAdvancedTolCurve();
+        m_bRangeEdited = true;
+        GetDlgItem(IDC_SURVEY_INNER_VALUE)->hide();
+        GetDlgItem(IDC_SURVEY_OUTER_VALUE)->hide();
         return;
-    m_pOwner->m_innerAbove = widths.innerAbove;
-    m_pOwner->m_innerBelow = widths.innerBelow;
-    m_pOwner->m_outerAbove = widths.outerAbove;
-    m_pOwner->m_outerBelow = widths.outerBelow;
-    m_bRangeEdited = true;
-    GetDlgItem(IDC_SURVEY_INNER_VALUE)->hide();
-    GetDlgItem(IDC_SURVEY_OUTER_VALUE)->hide();
-    if (CSimpleGraphView* chart = GetChart())
-        chart->SetChartAutoRepaint(FALSE);
-    m_pOwner->ApplyZoneBandsToCurve(m_start, m_end);
+    }
+    m_pOwner->m_innerAbove = before.innerAbove;
+    m_pOwner->m_innerBelow = before.innerBelow;
+    m_pOwner->m_outerAbove = before.outerAbove;
+    m_pOwner->m_outerBelow = before.outerBelow;
+    *curve = kept;
+    UpdateTimeWindow();
     RefreshCurve();
+    if (m_pRange != nullptr)
+        m_pRange->OnRefresh(TRUE, FALSE);
+}
+
+int CReflowMarquonBaseLineSurveyEditTolerance::OnCreateAdvancedTolCurve()
+{
+    if (m_pOwner == nullptr || GetChart() == nullptr || m_pRange == nullptr)
+        return 1;
+    GetChart()->SetChartAutoRepaint(FALSE);
+    m_pOwner->ApplyZoneBandsToCurve(static_cast<double>(std::llround(m_start)), static_cast<double>(std::llround(m_end)));
+    UpdateTimeWindow();
+    RefreshCurve();
+    m_pRange->OnRefresh(TRUE, FALSE);
+    return 1;
+}
+
+void CReflowMarquonBaseLineSurveyEditTolerance::OnCurveEdited(const SToleranceCurvePointMovedEvent& event)
+{
+    // A band moved by hand no longer has the widths shown.
+    if (event.band == CToleranceCurve::traceOuterUpper || event.band == CToleranceCurve::traceInnerUpper
+        || event.band == CToleranceCurve::traceInnerLower || event.band == CToleranceCurve::traceOuterLower) {
+        GetDlgItem(IDC_SURVEY_INNER_VALUE)->hide();
+        GetDlgItem(IDC_SURVEY_OUTER_VALUE)->hide();
+    }
+    OnTolerancePointMoved(event);
 }
 
 void CReflowMarquonBaseLineSurveyEditTolerance::OnAnalysisZoneBands()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CGToleranceCurveRange;
+struct SToleranceCurvePointMovedEvent;
 class CReflowMarquonBaseLineSurveyWizard;
 class CToleranceCurveAdditionalParameters;
 class QLabel;
@@ -32,6 +33,9 @@ inline constexpr int IDC_SURVEY_EDIT_INNER_STEP = 1682;
 inline constexpr int IDC_SURVEY_SHOW_ANALYSIS = 5191;
 inline constexpr int IDC_SURVEY_CURVE_ZONES = 5447;
 inline constexpr int IDC_SURVEY_ANALYSIS_ZONES = 5448;
+inline constexpr int IDC_SURVEY_TRIM_PICTURE = 4889;
+inline constexpr int IDC_SURVEY_BAND_PICTURE = 5154;
+inline constexpr int IDC_SURVEY_ZONES_PICTURE = 3628;
 
 class CReflowMarquonBaseLineSurveyEditTolerance : public COperatorWizardGraphResultsDlg
 {
@@ -61,9 +65,14 @@ public:
     void StepBand(bool outer, bool up);
     // One step of a band typed in edit mode.
     void StepBandEdit(int editId, bool up);
-    // The envelope's widths zone by zone (button 5447): on OK the envelope
-    // is re-shaped from them within its time window.
+    // The envelope's widths zone by zone (button 5447): on OK (or at the
+    // dialog's Apply) the envelope is re-shaped from them within its time
+    // window; cancelled, widths and envelope are restored.
     void OnCurveZoneBands();
+    // The envelope re-shaped from the per-zone widths; 1.
+    int OnCreateAdvancedTolCurve();
+    // A point of the envelope dragged on the chart.
+    void OnCurveEdited(const SToleranceCurvePointMovedEvent& event);
     // Editing a stored survey: the analysis's widths zone by zone (button
     // 5448); the band edits then show uniform widths, or are disabled.
     void OnAnalysisZoneBands();

@@ -2,6 +2,7 @@
 // run-file folder, read without their readings, and their byte-order sort.
 #include "kalvix/workflows/baseline_survey_list.h"
 
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/sample_run.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace baseline_survey_list_test {
 namespace {
@@ -55,7 +57,14 @@ TEST_F(BaselineSurveyFolder, OnlySurveyRunsAreListedSortedByTitleInByteOrder)
     Write("line 1/alpha.vek", 4, "Maker D");
     Write("plain.vek", 0, "Maker E");
     std::ofstream(folder + "/notes.vek") << "not a run file";
+    // Another kind of document beside the runs is passed over in silence.
+    COven oven;
+    ASSERT_EQ(SaveOven(&oven, CString((folder + "/line 1/Line.ovn").c_str())), 1);
+    std::vector<std::string> messages;
+    SetDocumentMessageHandler([&messages](const CString& text, unsigned) { messages.emplace_back(text.GetString()); });
     std::vector<SBaselineSurveyItem> items = ScanBaselineSurveys(CString(folder.c_str()), 12, "none");
+    SetDocumentMessageHandler(nullptr);
+    EXPECT_EQ(messages, std::vector<std::string>{});
     EXPECT_EQ(Column(items, true), (std::vector<std::string>{"ABC", "Zeta", "abc", "alpha"}));
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(std::string(items[1].path.GetString()), folder + "/line 1/older/Zeta.vek");

@@ -30,6 +30,11 @@ public:
     // Applies the document's settings to the run again and recalculates it
     // (after its oven start moved); 1 when done.
     virtual int RecalculateOperatorRun(CVekfile* /*run*/, const SRunRecalculation& /*how*/) { return 0; }
+    // A reflow survey run judged by the document's reflow survey analysis
+    // alone: the run's results sets give way to a copy of the document's set
+    // of that analysis, attached to the run. 0, changing nothing, when the
+    // document has no such set.
+    virtual int UseSurveyResultsSet(CVekfile* /*run*/) { return 0; }
 };
 
 // Null removes them; the caller keeps ownership.

@@ -456,10 +456,20 @@ CString CKalvixDoc::RunRecipeSetupWizard(const CString& path)
     return recipe->GetFilePath();
 }
 
-bool CKalvixDoc::ShowRecipeSetupWizard(CProcessFile* file, CRecipe* recipe, const CString& text, const CString& path)
+CString CKalvixDoc::CreateRecipeForOven(const CString& ovenPath)
+{
+    std::unique_ptr<CProcessFile> file = MakeWizardProcessFile();
+    CRecipe* recipe = file->GetRecipe();
+    if (recipe == nullptr || !ShowRecipeSetupWizard(file.get(), recipe, CString(), CString(), ovenPath))
+        return CString();
+    return recipe->GetFilePath();
+}
+
+bool CKalvixDoc::ShowRecipeSetupWizard(CProcessFile* file, CRecipe* recipe, const CString& text, const CString& path,
+                                       const CString& ovenPath)
 {
     CloseEditTools();
-    SRecipeSetupWizardRequest request{file, recipe, text, path, m_productFamily};
+    SRecipeSetupWizardRequest request{file, recipe, text, path, m_productFamily, ovenPath};
     const bool ok = CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK;
     if (ok && recipe != nullptr && !request.savedPath.IsEmpty())
         recipe->SetFilePath(request.savedPath);

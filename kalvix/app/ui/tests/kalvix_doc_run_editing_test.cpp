@@ -573,11 +573,21 @@ TEST_F(RunEditingTest, SetUpWizardsThroughTheirRunners)
     doc.SetProductFamily(kProductOven);
     Run(ID_PROCESS_SETUP_WIZARD);
     EXPECT_TRUE(hadRecipeAndOven);
-    CScopedCommandRunner<SRecipeSetupWizardRequest> recipe([](SRecipeSetupWizardRequest& request) {
+    CString proposedOven("unset");
+    int recipeAnswer = IDOK;
+    CScopedCommandRunner<SRecipeSetupWizardRequest> recipe([&](SRecipeSetupWizardRequest& request) {
+        proposedOven = request.ovenPath;
         request.savedPath = "recipes/new.rcp";
-        return IDOK;
+        return recipeAnswer;
     });
     EXPECT_EQ(doc.RunRecipeSetupWizard(CString()), CString("recipes/new.rcp"));
+    EXPECT_EQ(proposedOven, CString());
+    // A recipe for a chosen oven: the wizard is told the oven; cancelled,
+    // nothing was made.
+    EXPECT_EQ(doc.CreateRecipeForOven("ovens/line.ovn"), CString("recipes/new.rcp"));
+    EXPECT_EQ(proposedOven, CString("ovens/line.ovn"));
+    recipeAnswer = IDCANCEL;
+    EXPECT_EQ(doc.CreateRecipeForOven("ovens/line.ovn"), CString());
     CScopedCommandRunner<STargetProfileWizardRequest> target([](STargetProfileWizardRequest& request) {
         request.profileFileName = "target.tol";
         return IDOK;

@@ -18,6 +18,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
@@ -298,6 +299,23 @@ TEST_F(ReflowLineWalk, ARunIsJudgedAgainstTheBandsOfARecordedSurveyAfterALiveSen
         EXPECT_EQ(run->GetRunStatus(), c.verdict);
         EXPECT_EQ(run->GetOverlayCount(), 1) << "the survey rides along";
     }
+}
+
+// A document that cannot give the run a process file (no main window)
+// leaves the run's own in place and keeps no copy of the choice (the
+// address-sanitizer build would report one).
+TEST(DocumentOperatorRuns, ARunTheDocumentCannotSetUpKeepsItsOwnProcessFile)
+{
+    kalvix::ui::test::App();
+    CKalvixDoc doc;
+    CCustomizeableFeatures features{kProductReflow};
+    CDocumentOperatorRuns operatorRuns{[&doc] { return &doc; }, [&features] { return &features; }};
+    CVekfile run(0);
+    auto* own = new CProcessFile;
+    run.SetProcessFile(own);
+    const CProcessFile choice;
+    EXPECT_EQ(operatorRuns.PrepareOperatorRun(&run, CString(), &choice), 0);
+    EXPECT_EQ(run.GetProcessFile(), own);
 }
 
 } // namespace

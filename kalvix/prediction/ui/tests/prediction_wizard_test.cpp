@@ -15,12 +15,16 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard_pages.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <QFile>
 #include <QLabel>
@@ -194,6 +198,30 @@ TEST_F(PredictionWizardTest, ANewBoardMadeFromTheParametersPageIsListedAndShown)
     EXPECT_EQ(asked, (std::vector<int>{1, 1, 2, 0}));
 }
 
+// Run as the program runs it, the wizard is still there, in its own modal
+// loop, when the other wizard a link started has ended.
+TEST_F(PredictionWizardTest, ALinkLeavesTheRunningWizardOpen)
+{
+    CPredictionWizard wizard(nullptr, &options);
+    int made = 0;
+    bool stillRunning = false;
+    wizard.m_createFile = [&made](int, const CString&) {
+        ++made;
+        return CString();
+    };
+    Start(wizard);
+    QTimer::singleShot(0, &wizard, [&] {
+        wizard.GetParametersPage()->GetCreateButton(2)->click();
+        QTimer::singleShot(0, &wizard, [&] {
+            stillRunning = wizard.isVisible();
+            wizard.reject();
+        });
+    });
+    wizard.exec();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(stillRunning);
+}
+
 TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
 {
     // A board with its model and no probes, an oven and a curve file.
@@ -251,6 +279,14 @@ TEST_F(PredictionWizardTest, ASearchNeedsACurveThatHoldsATargetProfile)
     page->GetProductList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(boardPath)), true);
     page->OnProductSelected();
     page->GetRecipeList()->AddFile(static_cast<const char*>(curvePath), true);
+    page->OnRecipeSelected();
+    // The chosen curve is drawn beside the board; an oven file that does
+    // not load shows no oven.
+    ASSERT_NE(page->GetTolerancePreview(), nullptr);
+    EXPECT_FALSE(page->GetTolerancePreview()->isHidden());
+    ASSERT_NE(page->GetTolerancePreview()->GetToleranceCurve(), nullptr);
+    EXPECT_EQ(page->GetTolerancePreview()->GetToleranceCurve()->GetBandCount(), 2);
+    EXPECT_EQ(page->GetOvenPreview(), nullptr);
     boxes.clear();
     EXPECT_EQ(page->IsPageComplete(TRUE), 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"no target profile"});
@@ -347,11 +383,19 @@ TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheReci
     EXPECT_EQ(shown[2], highest);
     EXPECT_EQ(shown[3], "Lowest=150 C");
     EXPECT_EQ(shown[4], count);
+    // The titles' column as wide as the language pack gives (here its
+    // default), the values the rest of the grid.
+    EXPECT_EQ(summary->GetColWidth(0), 140);
+    EXPECT_EQ(summary->GetColWidth(1), std::max(140, summary->width() - 144));
     // With the oven chosen a fitting recipe adds no warning; a recipe
     // without inner zones shows one spanning row and the misfit row.
     page->GetOvenList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(ovenPath)), true);
     page->OnOvenSelected();
     EXPECT_EQ(rows().size(), 5u);
+    // The oven is drawn in its place; recipe mode shows no curve.
+    ASSERT_NE(page->GetOvenPreview(), nullptr);
+    EXPECT_EQ(page->GetOvenPreview()->parentWidget(), page->GetDlgItem(1668));
+    EXPECT_TRUE(page->GetTolerancePreview() == nullptr || page->GetTolerancePreview()->isHidden());
     page->GetRecipeList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(bare)), true);
     page->OnRecipeSelected();
     const std::vector<std::string> bareRows = rows();

@@ -66,7 +66,7 @@ protected:
         SetVekfileSaveOptions(&options);
         options.SetVekfileDir(Folder());
         CStringTable::Instance().Set(1471, "Go on?");
-        CStringTable::Instance().Set(761, ".vek");
+        CStringTable::Instance().Set(786, ".vkm");
         runs.adoptChoice = true;
     }
     ~ReflowOperatorWizardTest() override { SetVekfileSaveOptions(nullptr); }
@@ -104,6 +104,17 @@ protected:
         return survey.release();
     }
     CString Folder() const { return CString(folder.path().toUtf8().constData()) + "/"; }
+    // A downloaded run of three probes that started then, prepared against
+    // the wizard's survey.
+    static CVekfile* PrepareRun(CReflowMarquonOperatorModeWizard& wizard, const COleDateTime& start)
+    {
+        std::unique_ptr<CVekfile> run =
+            MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, true);
+        run->SetStartDateTime(start);
+        wizard.SetDownloadedRun(std::move(run));
+        wizard.PrepareDownloadedRun();
+        return wizard.GetDownloadedRun();
+    }
 
     kalvix::testing::ScopedStringLoader strings;
     QTemporaryDir folder;
@@ -254,22 +265,17 @@ TEST_F(ReflowOperatorWizardTest, LeavingTheSensorPageWithFailedSensorsAsksFirst)
 // bands, and the survey rides along hidden.
 TEST_F(ReflowOperatorWizardTest, ThePreparedRunIsNamedAfterItsSurveyAndSetUpFromIt)
 {
-    const QString first = folder.filePath(QStringLiteral("Line 4 2026-12-20 09-41.vek"));
+    const QString first = folder.filePath(QStringLiteral("Line 4 2026-12-20 09-41.vkm"));
     for (int bands : {1, 2}) {
         SCOPED_TRACE(bands);
         auto wizard = MakeWizard();
         CVekfile* survey = Survey(bands, 5);
         survey->SetFilename(Folder() + "Line 4.vek");
         wizard->SetReferenceRun(survey);
-        std::unique_ptr<CVekfile> run =
-            MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, true);
-        run->SetStartDateTime(COleDateTime(2026, 12, 20, 9, 41, 30));
-        wizard->SetDownloadedRun(std::move(run));
-        wizard->PrepareDownloadedRun();
-        CVekfile* prepared = wizard->GetDownloadedRun();
+        CVekfile* prepared = PrepareRun(*wizard, COleDateTime(2026, 12, 20, 9, 41, 30));
         EXPECT_EQ(prepared->GetRunType(), 7);
         EXPECT_EQ(prepared->GetFilename(),
-                  bands == 1 ? Folder() + "Line 4 2026-12-20 09-41.vek" : Folder() + "Line 4 2026-12-20 09-41 (2).vek");
+                  bands == 1 ? Folder() + "Line 4 2026-12-20 09-41.vkm" : Folder() + "Line 4 2026-12-20 09-41 (2).vkm");
         ASSERT_EQ(prepared->GetOverlayCount(), 1);
         EXPECT_EQ(prepared->IsOverlayVisible(0), 0);
         const CAnalysisParameters* parameters = prepared->GetRecipe()->FindAnalysisParameters(17, 0);
@@ -283,7 +289,50 @@ TEST_F(ReflowOperatorWizardTest, ThePreparedRunIsNamedAfterItsSurveyAndSetUpFrom
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
     }
+    // Each run recalculated once; without survey results there is no
+    // baseline position to search.
     EXPECT_EQ(runs.recalculations, 2);
+}
+
+// Started from the main window the prepared run is saved under its name;
+// from the start-up screen the save page does it. Without the analysis
+// alarms the run is judged by the document's survey analysis alone. The
+// set-up flag follows the names of the survey's oven and recipe.
+TEST_F(ReflowOperatorWizardTest, FromTheMainWindowThePreparedRunIsSaved)
+{
+    const struct {
+        const char* what;
+        int fromDocument;
+        int analysisAlarms;
+        const char* recipeName;
+        bool saved;
+        int setUp;
+    } cases[] = {
+        {"main window", 1, 1, "Lead free", true, 0},
+        {"start-up screen", 0, 0, "Lead free", false, 0},
+        {"recipe without a name", 0, 1, "", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.SetIncludeAnalysisAlarmsWhenCheckingProfile(c.analysisAlarms);
+        runs.surveySets.clear();
+        auto wizard = MakeWizard(c.fromDocument);
+        CVekfile* survey = Survey(2, 5);
+        survey->SetFilename(Folder() + c.what + ".vek");
+        survey->GetOven()->SetManufacturer("Line 4");
+        survey->GetRecipe()->SetName(c.recipeName);
+        wizard->SetReferenceRun(survey);
+        PrepareRun(*wizard, COleDateTime(2026, 12, 20, 10, 2, 0));
+        const QString name = folder.filePath(QString::fromUtf8(c.what) + " 2026-12-20 10-02.vkm");
+        EXPECT_EQ(QFile::exists(name), c.saved);
+        EXPECT_EQ(wizard->m_bRunSaved != 0, c.saved);
+        EXPECT_EQ(runs.surveySets.size(), c.analysisAlarms ? 0u : 1u);
+        EXPECT_EQ(wizard->m_nFullZoom, c.setUp);
+        // The survey's curve travels with the run under the baseline's name.
+        const CToleranceCurve* curve = wizard->GetDownloadedRun()->GetRecipe()->GetToleranceCurve(0);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->GetFilename(), CString("Baseline survey"));
+    }
 }
 
 // The run's probes are laid over each other like the survey's, when the

@@ -10,6 +10,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -39,6 +40,12 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
@@ -531,29 +538,66 @@ TEST_F(ReflowSurveyOvenPages, ZoneWidthsReshapeTheEnvelopeOfTheirZoneOnly)
     page.OnActivatePage(TRUE, TRUE);
     ASSERT_TRUE(page.GetDlgItem(IDC_SURVEY_CURVE_ZONES)->isVisibleTo(&page));
     ASSERT_GT(wizard.m_outerAbove.size(), 1u);
-    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog& dialog) {
-        auto* zones = dynamic_cast<CAdvancedTolerancesDlg*>(&dialog);
-        if (zones == nullptr)
-            return static_cast<int>(IDCANCEL);
-        (*zones->m_pOuterPlus)[0] = 9.0;
-        return static_cast<int>(IDOK);
-    });
-    page.OnCurveZoneBands();
-    EXPECT_EQ(wizard.m_outerAbove[0], 9.0);
     const CToleranceCurve* curve = wizard.GetToleranceCurve();
-    const CProbeResult* outer = curve->GetTrace(CToleranceCurve::traceOuterUpper);
-    const CProbeResult* maximum = curve->GetTrace(CToleranceCurve::traceUpperSource);
-    int wide = 0;
-    int usual = 0;
-    for (int s = 0; s < outer->GetSampleCount(); ++s) {
-        if (outer->IsSampleNotSet(s))
-            continue;
-        const double width = outer->GetValue(static_cast<unsigned>(s)) - maximum->GetValue(static_cast<unsigned>(s));
-        wide += std::fabs(width - 9.0) < 1e-9 ? 1 : 0;
-        usual += std::fabs(width - 5.0) < 1e-9 ? 1 : 0;
+    // Samples of the outer upper trace 9 and 5 degrees above the maximum.
+    const auto widths = [curve] {
+        const CProbeResult* outer = curve->GetTrace(CToleranceCurve::traceOuterUpper);
+        const CProbeResult* maximum = curve->GetTrace(CToleranceCurve::traceUpperSource);
+        std::pair<int, int> counted{0, 0};
+        for (int s = 0; s < outer->GetSampleCount(); ++s) {
+            if (outer->IsSampleNotSet(s))
+                continue;
+            const double width = outer->GetValue(static_cast<unsigned>(s)) - maximum->GetValue(static_cast<unsigned>(s));
+            counted.first += std::fabs(width - 9.0) < 1e-9 ? 1 : 0;
+            counted.second += std::fabs(width - 5.0) < 1e-9 ? 1 : 0;
+        }
+        return counted;
+    };
+    const double firstZone = wizard.m_outerAbove[0];
+    // Apply shapes the envelope while the dialog is open; cancelling puts
+    // widths and envelope back.
+    std::pair<int, int> applied{0, 0};
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            auto* zones = dynamic_cast<CAdvancedTolerancesDlg*>(&dialog);
+            if (zones == nullptr)
+                return static_cast<int>(IDCANCEL);
+            zones->EnsureInitialised();
+            (*zones->m_pOuterPlus)[0] = 9.0;
+            zones->OnApply();
+            applied = widths();
+            return answer;
+        });
+        page.OnCurveZoneBands();
+        EXPECT_GT(applied.first, 0) << "the first zone's samples, at Apply";
+        EXPECT_EQ(wizard.m_outerAbove[0], answer == IDOK ? 9.0 : firstZone);
+        const std::pair<int, int> after = widths();
+        EXPECT_EQ(after.first > 0, answer == IDOK);
+        EXPECT_GT(after.second, 0) << "the other zones keep their width";
     }
-    EXPECT_GT(wide, 0) << "the first zone's samples";
-    EXPECT_GT(usual, 0) << "the other zones keep their width";
+}
+
+// The page's three pictures come from the language pack.
+TEST_F(ReflowSurveyOvenPages, TheTolerancePageShowsItsPictures)
+{
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != 2458 && id != 3257 && id != 655)
+            return false;
+        image = QImage(static_cast<int>(id % 20) + 4, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return true;
+    });
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
+    page.EnsureInitialised();
+    for (const auto& [control, bitmap] : {std::pair{IDC_SURVEY_TRIM_PICTURE, 2458}, std::pair{IDC_SURVEY_BAND_PICTURE, 3257},
+                                          std::pair{IDC_SURVEY_ZONES_PICTURE, 655}}) {
+        const auto* label = page.GetDlgItemAs<QLabel>(control);
+        ASSERT_NE(label, nullptr) << control;
+        ASSERT_FALSE(label->pixmap(Qt::ReturnByValue).isNull()) << control;
+        EXPECT_EQ(label->pixmap(Qt::ReturnByValue).width(), bitmap % 20 + 4) << control;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "platform/afx/collections.h"
+#include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QGridLayout>
@@ -119,11 +120,20 @@ void CRecipeSetupWizardSelectOvenDlg::FillOvenList()
     } else {
         m_list->FillList(folder.GetString(), pattern.GetString(), recurse, true, 0, 0);
     }
+    int found = m_pRecipe != nullptr && !m_pRecipe->GetOvenFile().IsEmpty()
+                    ? m_list->FindFile(m_pRecipe->GetOvenFile().GetString())
+                    : -1;
+    if (found < 0 && (m_pRecipe == nullptr || m_pRecipe->GetOvenFile().IsEmpty()) && !m_strProposedOven.IsEmpty()) {
+        found = m_list->FindFile(m_strProposedOven.GetString());
+        if (found < 0 && kalvix::afx::PathExists(m_strProposedOven.GetString())) {
+            m_list->AddFile(m_strProposedOven.GetString(), true);
+            found = m_list->FindFile(m_strProposedOven.GetString());
+        }
+    }
     if (m_list->count() == 0) {
         SetChosenPath(CString());
         return;
     }
-    const int found = m_pRecipe != nullptr ? m_list->FindFile(m_pRecipe->GetOvenFile().GetString()) : -1;
     m_list->setCurrentRow(found >= 0 ? found : 0);
     SetChosenPath(m_list->GetSelectedFileName());
 }

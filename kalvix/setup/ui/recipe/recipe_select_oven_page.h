@@ -54,6 +54,10 @@ public:
     const CString& GetChosenPath() const { return m_strChosenPath; }
     void SetChosenPath(const CString& path);
     COvenFileListBox* GetOvenList() const { return m_list; }
+    // The oven a new recipe is made for: chosen on the list (added to it
+    // when it lies elsewhere) while the recipe names no oven of its own.
+    // Leaving the page with it sets the recipe up for that oven.
+    void SetProposedOven(const CString& path) { m_strProposedOven = path; }
 
     // The browse dialog's answer; by default the program's file dialog.
     std::function<bool(CString& path)> m_promptPath;
@@ -72,5 +76,6 @@ private:
     int m_bFixedType;
     int m_nOvenType;
     CString m_strChosenPath;
+    CString m_strProposedOven;
     COvenFileListBox* m_list = nullptr;
 };

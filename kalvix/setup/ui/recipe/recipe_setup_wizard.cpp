@@ -134,8 +134,7 @@ CRecipeSetupWizardDlg::~CRecipeSetupWizardDlg() = default;
 
 void CRecipeSetupWizardDlg::SetOvenFilePath(const CString& path)
 {
-    if (m_pRecipe != nullptr)
-        m_pRecipe->SetOvenFile(path);
+    m_strProposedOven = path;
 }
 
 CString CRecipeSetupWizardDlg::GetRecipeFolder() const
@@ -182,11 +181,13 @@ int CRecipeSetupWizardDlg::CreatePages()
     AddWizardPage(new CRecipeSetupWizardInstructionsDlg(this, &m_nQuickSetup, reflow ? 1 : 0, m_bAlternativeInstructions),
                   reflow ? CRecipeSetupWizardInstructionsDlg::IDD_REFLOW : CRecipeSetupWizardInstructionsDlg::IDD);
     auto factory = m_services.createRecipe;
-    AddWizardPage(new CRecipeSetupWizardSelectOvenDlg(this, m_pRecipe, m_pProcessFile, &m_nRebuildCalculations,
-                                                      factory ? CRecipeSetupWizardSelectOvenDlg::RecipeFactory(factory)
-                                                              : CRecipeSetupWizardSelectOvenDlg::RecipeFactory(),
-                                                      m_bRestrictOvenType, m_nOvenType),
-                  CRecipeSetupWizardSelectOvenDlg::IDD);
+    auto* ovenPage = new CRecipeSetupWizardSelectOvenDlg(
+        this, m_pRecipe, m_pProcessFile, &m_nRebuildCalculations,
+        factory ? CRecipeSetupWizardSelectOvenDlg::RecipeFactory(factory)
+                : CRecipeSetupWizardSelectOvenDlg::RecipeFactory(),
+        m_bRestrictOvenType, m_nOvenType);
+    ovenPage->SetProposedOven(m_strProposedOven);
+    AddWizardPage(ovenPage, CRecipeSetupWizardSelectOvenDlg::IDD);
     auto* zones = new CRecipeSetupWizardZoneTemperaturesDlg(this, m_pRecipe, m_pProcessFile, 0);
     zones->m_nextChoice = [this] {
         return RecipeZoneTemperaturesChoice(m_nProductFamily, m_nQuickSetup,

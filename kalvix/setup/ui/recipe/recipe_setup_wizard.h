@@ -125,6 +125,7 @@ public:
     int CreatePages() override;
     int DefineSequence() override;
 
+    // The oven a new recipe is made for, chosen first on the oven page.
     void SetOvenFilePath(const CString& path);
     CRecipe* GetRecipe() const { return m_pRecipe; }
     // Ends in a path separator.
@@ -158,6 +159,7 @@ private:
     int m_bOpenedFromFile = 0;
     CString m_strFileName;
     CString m_strFolder;
+    CString m_strProposedOven;
     int m_nReturnedFromCalculation = 0;
     int m_nRebuildCalculations = 1;
     int m_nQuickSetup = 0;

@@ -52,6 +52,7 @@ public:
             recipe->AddAnalysisParameters(CreateAnalysisParameters(2));
             return recipe;
         }, m_fixed, m_type);
+        page->SetProposedOven(proposedOven);
         AddPage(page, Page::IDD);
         return 1;
     }
@@ -61,6 +62,7 @@ public:
         return 1;
     }
     Page* page = nullptr;
+    CString proposedOven;
 
 private:
     CRecipe* m_recipe;
@@ -98,9 +100,10 @@ protected:
         }
         ASSERT_EQ(SaveOven(&oven, Path(name)), 1);
     }
-    Page& Start(int fixedType = 0, int ovenType = 0)
+    Page& Start(int fixedType = 0, int ovenType = 0, const CString& proposedOven = CString())
     {
         m_wizard = std::make_unique<CSelectOvenWizard>(&m_recipe, &m_file, &m_rebuild, fixedType, ovenType);
+        m_wizard->proposedOven = proposedOven;
         m_wizard->EnsureInitialised();
         m_wizard->show();
         QApplication::processEvents();
@@ -232,6 +235,51 @@ TEST_F(SelectOvenPageTest, NoOvenChosenOrABrowsedOvenOfAnotherTypeIsRefused)
     EXPECT_FALSE(fixed.AcceptBrowsedFile(Path("wave.ovn")));
     EXPECT_EQ(m_messages, std::vector<std::string>{"m174"});
     EXPECT_TRUE(fixed.AcceptBrowsedFile(Path("line.ovn")));
+}
+
+// A new recipe made for an oven chosen elsewhere starts on that oven, in
+// the folder or outside it, and is set up for it on leaving; a recipe that
+// names its own oven keeps it.
+TEST_F(SelectOvenPageTest, ANewRecipeStartsOnTheOvenItIsMadeFor)
+{
+    WriteOven("a.ovn", 0, 3);
+    WriteOven("b.ovn", 0, 4);
+    QTemporaryDir elsewhere;
+    const CString outside((elsewhere.path() + "/char.ovn").toUtf8().constData());
+    {
+        COven oven;
+        for (int i = 0; i < 5; ++i) {
+            CZone zone;
+            zone.SetHeated(i != 2);
+            oven.AddZone(zone);
+        }
+        ASSERT_EQ(SaveOven(&oven, outside), 1);
+    }
+    struct SCase
+    {
+        CString proposed;
+        int zones;
+        int unheated;
+    };
+    for (const SCase& c : {SCase{Path("b.ovn"), 4, 1}, SCase{outside, 5, 2}}) {
+        SCOPED_TRACE(c.proposed.GetString());
+        m_recipe.SetOvenFile(CString());
+        m_recipe.SetName("new");
+        m_rebuild = 0;
+        Page& page = Start(0, 0, c.proposed);
+        EXPECT_EQ(page.GetChosenPath(), c.proposed);
+        EXPECT_EQ(page.GetOvenList()->GetSelectedFileName(), c.proposed);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        // Set up for the oven as a recipe for another oven is.
+        EXPECT_EQ(m_rebuild, 1);
+        EXPECT_EQ(m_recipe.GetName(), CString("default"));
+        EXPECT_EQ(m_recipe.GetOvenFile(), c.proposed);
+        EXPECT_EQ(m_oven.GetZoneCount(), c.zones);
+        EXPECT_EQ(m_recipe.GetOvenSettings().IsZoneHeated(c.unheated), 0);
+        m_wizard.reset();
+    }
+    m_recipe.SetOvenFile(Path("a.ovn"));
+    EXPECT_EQ(Start(0, 0, Path("b.ovn")).GetChosenPath(), Path("a.ovn"));
 }
 
 }  // namespace recipe_select_oven_page_test

@@ -340,12 +340,5 @@ TEST(RecipeSetupWizard, AnAnalysisPageShownTellsTheListItWasVisited)
     EXPECT_EQ(wizard.GetReturnedFromCalculation(), 1);
 }
 
-TEST(RecipeSetupWizard, TheOvenFilePathGoesToTheRecipe)
-{
-    SRecipeWizardRun run(kFamilyOven);
-    Wizard wizard(nullptr, &run.file, run.recipe.get(), CString(), run.services);
-    wizard.SetOvenFilePath("/ovens/line.ovn");
-    EXPECT_EQ(run.recipe->GetOvenFile(), CString("/ovens/line.ovn"));
-}
 
 }  // namespace recipe_setup_wizard_test

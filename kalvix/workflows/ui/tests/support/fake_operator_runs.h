@@ -39,6 +39,11 @@ public:
     bool IsFeatureShown(int) const override { return true; }
     bool IsAnalysisShown(int, int, int) const override { return true; }
     int RecalculateOperatorRun(CVekfile*, const SRunRecalculation&) override { return ++recalculations; }
+    int UseSurveyResultsSet(CVekfile* run) override
+    {
+        surveySets.push_back(run);
+        return 1;
+    }
 
     // The run takes a copy of the process file it is handed.
     bool adoptChoice = false;
@@ -47,6 +52,7 @@ public:
     std::vector<CVekfile*> printed;
     std::vector<CString> pdfPaths;
     int recalculations = 0;
+    std::vector<CVekfile*> surveySets;
 
 private:
     IOperatorRunServices* m_previous;
