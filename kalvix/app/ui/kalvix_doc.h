@@ -58,6 +58,7 @@ class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
 class CLogger;
 class CTelemetryAutoSaveFile;
+class CTelemetryStatus;
 class ICommsLink;
 class CLoggerAttributes;
 class CLoggerCapabilities;
@@ -1491,6 +1492,22 @@ private:
     // A data packet of the live session: into the live run, the auto-save
     // file and the views.
     int OnTelemetryData(const SCommsManagerEvent& event);
+    // The logger's profiles during a live session: the run's probes and
+    // time base before its first readings, a new interval segment when the
+    // logger's interval changes; the real-time tool hears the interval.
+    int OnSampleProfileKnown(const SCommsManagerEvent& event);
+    // The logger's details during a live session: into the run, and its
+    // name to the real-time tool.
+    int OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event);
+    // The real-time tool in use gets a line for a transmitter's run, and a
+    // transmitter's status.
+    void ShowLiveTransmitter(const CVekfile* run);
+    void ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status);
+    // The auto-save file's interval line of a run's logger, once a session.
+    void NoteAutoSavedInterval(const CVekfile* run, long long intervalMs);
+    std::vector<WORD> m_autoSavedIntervals;
+    // The transmitters the real-time tool was told of this session.
+    std::vector<WORD> m_liveToolTransmitters;
     // A stop code the logger (or the closing connection) reports during a
     // live session: kept for the end of the session.
     int OnLoggerStopped(const SCommsManagerEvent& event);

@@ -209,7 +209,16 @@ int CKalvixDoc::OnTransmitterChange(const SCommsManagerEvent& event)
         return 0;
     if (IsTransmitterIgnored(id))
         return -1;
-    return LiveRunForTransmitter(id, true) != nullptr ? 0 : -1;
+    CVekfile* run = LiveRunForTransmitter(id, true);
+    if (run == nullptr)
+        return -1;
+    // The real-time tool gets a line for each transmitter heard.
+    if (id != 0 && std::find(m_liveToolTransmitters.begin(), m_liveToolTransmitters.end(), id) ==
+                       m_liveToolTransmitters.end()) {
+        m_liveToolTransmitters.push_back(id);
+        ShowLiveTransmitter(run);
+    }
+    return 0;
 }
 
 void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)

@@ -9,6 +9,8 @@
 #include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -17,6 +19,7 @@
 #include "kalvix/comms/layer/test_telemetry_replay.h"
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 #include "kalvix/comms/transport/low_level_comms.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -98,6 +101,35 @@ int LivePacketsBetweenFlushes(long long sampleIntervalMs)
     if (sampleIntervalMs < 5000)
         return static_cast<int>(5000 / sampleIntervalMs);
     return -1;
+}
+
+bool LiveRunHasReadings(const CVekfile* run)
+{
+    return run != nullptr && run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
+}
+
+// The run's sample interval (ms; 0 while it has none).
+long long LiveRunInterval(const CVekfile& run)
+{
+    CMilliseconds interval;
+    run.GetSmallestProbeInterval(interval);
+    const long long ms = interval.GetMilliseconds();
+    return ms == CVekfile::kNoInterval || ms < 0 ? 0 : ms;
+}
+
+// The interval of the run's last segment (ms; 0 while it has none).
+long long LiveRunLastInterval(const CVekfile& run)
+{
+    const CProbeResult* first = run.GetProbeCount() > 0 ? run.GetProbeResult(0) : nullptr;
+    const int segments = first != nullptr ? first->GetSampleIntervalCount() : 0;
+    return segments > 0 ? first->GetSegmentInterval(segments - 1).GetMilliseconds() : 0;
+}
+
+// The real-time tool in use hears what the session's loggers report.
+void UpdateLiveTools(SLiveToolsUpdate update, const CGlobalOptions* options)
+{
+    update.radioTool = options == nullptr || options->GetUseNewTelemetrySystem() != 0;
+    CCommandRunners::Run(update);
 }
 
 CString LiveRunTitle()
@@ -228,6 +260,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     UpdateAllViews(kHintLiveDisplayMode5);
     ResetLiveTools();
     m_pTelemetryAutoSave.reset();
+    m_autoSavedIntervals.clear();
     if (m_options != nullptr && m_options->GetCreateAutosaveTelemetryFile()) {
         IAppServices* services = GetAppServices();
         if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr)
@@ -290,17 +323,20 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         UpdateAllViews(kHintDownloaded, &whole);
     }
     if (m_pTelemetryAutoSave) {
+        // Each logger's lines carry its transmitter; what rebuilds its run
+        // (the logger, its start and its time base) comes with its first
+        // readings.
+        const int tag = run->GetLoggerNumber();
+        const long long intervalMs = LiveRunInterval(*run);
         if (!hadData && event.logger != nullptr) {
             CLoggerAttributes attributes(*event.logger->GetCapabilities()->GetAttributes());
-            m_pTelemetryAutoSave->AddLoggerInfo(attributes, run->GetStartDateTime(), 1);
+            m_pTelemetryAutoSave->AddLoggerInfo(attributes, run->GetStartDateTime(), tag);
+            if (intervalMs > 0)
+                NoteAutoSavedInterval(run, intervalMs);
             m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
         }
-        m_pTelemetryAutoSave->AddData(packet, 1, run);
+        m_pTelemetryAutoSave->AddData(packet, tag, run);
         ++m_livePacketsSinceFlush;
-        CMilliseconds interval;
-        run->GetSmallestProbeInterval(interval);
-        const long long intervalMs =
-            interval.GetMilliseconds() == CVekfile::kNoInterval ? 0 : interval.GetMilliseconds();
         if (!hadData || LivePacketsBetweenFlushes(intervalMs) < m_livePacketsSinceFlush) {
             m_pTelemetryAutoSave->Flush();
             m_livePacketsSinceFlush = 0;
@@ -315,12 +351,113 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     // The readings go to the items of the logger that sent them.
     PublishTelemetryToOPC(run->GetLoggerNumber() != 0 ? run->GetLoggerNumber() : m_wDownloadLogger,
                           packet->m_Readings);
-    // The live readings follow every packet of the run they show.
+    // The live readings follow every packet of the run they show, and so
+    // does the real-time tool.
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->Update(run, FALSE);
+    SLiveToolsUpdate readingsShown;
+    readingsShown.kind = SLiveToolsUpdate::kReadings;
+    readingsShown.run = run;
+    readingsShown.packet = packet;
+    readingsShown.transmitter = run->GetLoggerNumber();
+    UpdateLiveTools(readingsShown, m_options);
     if (shown)
         UpdateAllViews(kHintLiveDataFlushed);
     return 0;
+}
+
+void CKalvixDoc::NoteAutoSavedInterval(const CVekfile* run, long long intervalMs)
+{
+    if (!m_pTelemetryAutoSave || run == nullptr || intervalMs <= 0)
+        return;
+    const WORD tag = run->GetLoggerNumber();
+    if (std::find(m_autoSavedIntervals.begin(), m_autoSavedIntervals.end(), tag) != m_autoSavedIntervals.end())
+        return;
+    m_autoSavedIntervals.push_back(tag);
+    m_pTelemetryAutoSave->AddSampleInterval(intervalMs, tag);
+}
+
+int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
+{
+    using namespace kalvix_doc_realtime;
+    if (event.count != 5)
+        return -1;
+    CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, false);
+    if (run == nullptr)
+        return 0;
+    auto* samples = dynamic_cast<CSampleProfile*>(static_cast<CObject*>(event.first));
+    const CSampleInterval* shortest = samples != nullptr ? samples->GetShortestSampleInterval() : nullptr;
+    const long long intervalMs = shortest != nullptr ? shortest->GetInterval().GetMilliseconds() : 0;
+    const bool received = LiveRunHasReadings(run);
+    if (!received && LiveRunInterval(*run) == 0) {
+        // Before its first readings the run takes the logger's probes and
+        // time base.
+        ApplyRunProfiles(run, event);
+    } else if (!received) {
+        // A run programmed by the reset keeps its time base; only channels
+        // it lacks are added.
+        if (auto* probes = dynamic_cast<CProbeProfile*>(static_cast<CObject*>(event.second)))
+            run->BuildProbesFromLogger(probes, nullptr, run->GetStartDateTime(), 0);
+    } else if (intervalMs > 0 && intervalMs != LiveRunLastInterval(*run)) {
+        // The logger's interval changed: the readings from now on follow
+        // the new one.
+        const CSampleInterval record(CMilliseconds(intervalMs), 0, CMilliseconds(0));
+        run->ApplyIntervalToAllProbes(&record);
+        if (m_pTelemetryAutoSave)
+            m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
+    }
+    if (intervalMs <= 0)
+        return 0;
+    if (received)
+        NoteAutoSavedInterval(run, intervalMs);
+    SLiveToolsUpdate shown;
+    shown.kind = SLiveToolsUpdate::kSampleInterval;
+    shown.run = run;
+    shown.transmitter = run->GetLoggerNumber();
+    shown.intervalMs = intervalMs;
+    UpdateLiveTools(shown, m_options);
+    return 0;
+}
+
+int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
+{
+    using namespace kalvix_doc_realtime;
+    CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, false);
+    const int result = ApplyRunLoggerDetails(run, event);
+    if (run != nullptr && result == 0 && !run->GetLoggerName().IsEmpty()) {
+        SLiveToolsUpdate named;
+        named.kind = SLiveToolsUpdate::kLoggerName;
+        named.run = run;
+        named.transmitter = run->GetLoggerNumber();
+        named.text = run->GetLoggerName();
+        UpdateLiveTools(named, m_options);
+    }
+    return result;
+}
+
+void CKalvixDoc::ShowLiveTransmitter(const CVekfile* run)
+{
+    using namespace kalvix_doc_realtime;
+    if (run == nullptr)
+        return;
+    SLiveToolsUpdate heard;
+    heard.kind = SLiveToolsUpdate::kTransmitter;
+    heard.run = run;
+    heard.transmitter = run->GetLoggerNumber();
+    heard.text = run->GetLoggerName();
+    heard.intervalMs = LiveRunInterval(*run);
+    UpdateLiveTools(heard, m_options);
+}
+
+void CKalvixDoc::ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status)
+{
+    using namespace kalvix_doc_realtime;
+    SLiveToolsUpdate update;
+    update.kind = SLiveToolsUpdate::kStatus;
+    update.run = run;
+    update.status = status;
+    update.transmitter = run != nullptr ? run->GetLoggerNumber() : 0;
+    UpdateLiveTools(update, m_options);
 }
 
 int CKalvixDoc::OnLoggerStopped(const SCommsManagerEvent& event)

@@ -172,8 +172,12 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
     CRunCheck* check = GetRunCheckFor(run);
     if (check != nullptr && check->CheckTelemetryStatus(run, status))
         RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
-    // The live readings show the internal temperature of the logger shown.
+    // The live readings show the internal temperature of the logger shown;
+    // the real-time tool its transmitter's battery, reception and sequence.
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->UpdateInternalTemperature(*status);
+    const CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
+    if (sender != nullptr)
+        ShowLiveStatus(sender, status);
     return 1;
 }
