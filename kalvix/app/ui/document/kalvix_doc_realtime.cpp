@@ -391,8 +391,13 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
     const bool received = LiveRunHasReadings(run);
     if (!received && LiveRunInterval(*run) == 0) {
         // Before its first readings the run takes the logger's probes and
-        // time base.
+        // time base (the profile's interval for every probe when the
+        // logger's own placing gave none).
         ApplyRunProfiles(run, event);
+        if (LiveRunInterval(*run) == 0 && intervalMs > 0) {
+            const CSampleInterval record(CMilliseconds(intervalMs), 0, CMilliseconds(0));
+            run->ApplyIntervalToAllProbes(&record);
+        }
     } else if (!received) {
         // A run programmed by the reset keeps its time base; only channels
         // it lacks are added.

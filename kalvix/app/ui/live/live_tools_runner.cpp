@@ -229,12 +229,15 @@ int RunLiveToolsRequest(SLiveToolsRequest& request)
     return 0;
 }
 
-// The one-logger tool keeps a line per logger of the run shown; a run it
-// has no line for yet (a radio logger, named by its transmitter) gets the
-// lines of its set.
+// The one-logger tool keeps a line per logger of the run shown: a run of
+// a tab that it has no line for yet (a radio logger, named by its
+// transmitter) gets the lines of its set. A logger joining a set while it
+// is live has none and is passed over.
 void EnsureCableToolLine(CRealTimeToolDlg& tool, const CVekfile* run)
 {
     if (run == nullptr || tool.HasProbeCount(run) || tool.HasSampleInterval(run))
+        return;
+    if (run->IsOverlay() && tool.GetLoggerCount() > 0)
         return;
     tool.RebuildLoggerList(run);
 }

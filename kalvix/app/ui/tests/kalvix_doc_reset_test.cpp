@@ -668,6 +668,97 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
     doc.SetOptions(nullptr);
 }
 
+// A radio monitoring session: the logger's profiles, announced before its
+// first readings, give the live run the logger's sample interval, so the
+// run grows at the logger's pace; and the auto-save file holds what a
+// restart needs. The program is killed after seven packets (the file as it
+// was then is what the next start finds): the start rebuilds the run with
+// its readings at their times.
+TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfterAKill)
+{
+    AppTestFolder folder;
+    const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
+    std::filesystem::create_directories(restartFolder);
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed(&services);
+    CGlobalOptions options;
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    host.settings.enableBluetooth = 0;
+    constexpr WORD kTransmitter = 1234;
+    constexpr int kPackets = 7;
+    constexpr long long kIntervalMs = 2000;
+    std::vector<long long> timesWhileLive;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        logger->ReportNewTransmitter(kTransmitter);
+        CProbeProfile probes;
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 3; ++p) {
+            probes.AddProbe(CProbe());
+            intervals.AddInterval(CSampleInterval(CMilliseconds(kIntervalMs), 0, CMilliseconds(0)));
+        }
+        CSampleProfile samples;
+        samples.AddProbeSampleIntervals(intervals);
+        logger->ReportProfiles(&samples, &probes);
+        for (int i = 0; i < kPackets; ++i)
+            SendLivePacket({20.0 + i, 30.0 + i, 40.0 + i});
+        const CProbeResult* probe = doc.GetLiveRun()->GetProbeResult(2);
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            timesWhileLive.push_back(time.GetMilliseconds());
+        }
+        // Killed here: the next start finds the file as it is now.
+        for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+            std::filesystem::copy_file(name, restartFolder / std::filesystem::path(name).filename());
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    std::vector<long long> expectedTimes;
+    for (int i = 0; i < kPackets; ++i)
+        expectedTimes.push_back(i * kIntervalMs);
+    EXPECT_EQ(timesWhileLive, expectedTimes);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+
+    CGlobalOptions restartOptions;
+    restartOptions.SetVekfileDir(restartFolder.string().c_str());
+    restartOptions.SetCreateAutosaveTelemetryFile(1);
+    FakeFrame restartFrame;
+    CKalvixDoc restarted;
+    restarted.SetFrame(&restartFrame);
+    restarted.SetOptions(&restartOptions);
+    restarted.SetCustomizeableFeatures(&features);
+    ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
+    const CVekfile* run = restarted.GetVekfile(0, 0);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetLoggerNumber(), kTransmitter);
+    ASSERT_EQ(run->GetProbeCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const CProbeResult* probe = run->GetProbeResult(p);
+        ASSERT_EQ(probe->GetSampleCount(), kPackets);
+        for (int i = 0; i < kPackets; ++i) {
+            EXPECT_NEAR(probe->GetValue(static_cast<unsigned>(i)), 20.0 + 10 * p + i, 1e-6) << i;
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
+        }
+    }
+    restarted.CloseAllEntries();
+    restarted.SetCustomizeableFeatures(nullptr);
+    restarted.SetOptions(nullptr);
+    restarted.SetFrame(nullptr);
+}
+
 // Separate logger tabs: every transmitter announced in a monitoring
 // session fills a live run on a tab of its own, appended without taking the
 // view; a logger that sent nothing leaves no tab when the session ends.
