@@ -1179,6 +1179,92 @@ TEST_F(StartMonitoringOnPty, StopMonitoringEndsASessionStillWaitingForItsFirstPa
     close(master);
 }
 
+// Start Monitoring against the simulated receiver-kind logger sending radio
+// frames that declare a 5 s interval: the live run grows at that interval,
+// and when the program is killed after a few packets (the auto-save file as
+// it was then), the next start rebuilds those readings at their times.
+TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackAfterAKill)
+{
+    constexpr long long kIntervalMs = 5000;
+    constexpr int kKilledAfter = 4;
+    AppTestFolder folder;
+    const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
+    std::filesystem::create_directories(restartFolder);
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed(&services);
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
+        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    doc.m_runLiveLoop = nullptr;
+    std::vector<std::vector<double>> atTheKill;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const CVekfile* run = doc.GetLiveRun();
+        if (run == nullptr || run->GetProbeCount() == 0 || run->GetProbeResult(0)->GetSampleCount() < kKilledAfter ||
+            !atTheKill.empty())
+            return;
+        for (int p = 0; p < run->GetProbeCount(); ++p) {
+            const CProbeResult* probe = run->GetProbeResult(p);
+            std::vector<double>& values = atTheKill.emplace_back();
+            for (int i = 0; i < probe->GetSampleCount(); ++i)
+                values.push_back(probe->GetValue(static_cast<unsigned>(i)));
+        }
+        for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+            std::filesystem::copy_file(name, restartFolder / std::filesystem::path(name).filename());
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+    });
+    watch.start(20);
+    WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
+    watch.stop();
+    ASSERT_FALSE(atTheKill.empty()) << "the session never reached its packets";
+    const CVekfile* kept = doc.GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    const CProbeResult* first = kept->GetProbeResult(0);
+    ASSERT_GE(first->GetSampleCount(), kKilledAfter);
+    for (int i = 0; i < first->GetSampleCount(); ++i) {
+        CMilliseconds time;
+        first->GetSampleTime(i, time);
+        EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
+    }
+    doc.CloseAllEntries();
+
+    CGlobalOptions restartOptions;
+    restartOptions.SetVekfileDir(restartFolder.string().c_str());
+    restartOptions.SetCreateAutosaveTelemetryFile(1);
+    FakeFrame restartFrame;
+    CKalvixDoc restarted;
+    restarted.SetFrame(&restartFrame);
+    restarted.SetOptions(&restartOptions);
+    restarted.SetCustomizeableFeatures(&features);
+    ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
+    const CVekfile* run = restarted.GetVekfile(0, 0);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetProbeCount(), static_cast<int>(atTheKill.size()));
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        SCOPED_TRACE(p);
+        const CProbeResult* probe = run->GetProbeResult(p);
+        const std::vector<double>& live = atTheKill[static_cast<std::size_t>(p)];
+        // Every packet is written at once at this interval.
+        ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(live.size()));
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            EXPECT_NEAR(probe->GetValue(static_cast<unsigned>(i)), live[static_cast<std::size_t>(i)], 1e-6) << i;
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
+        }
+    }
+    restarted.CloseAllEntries();
+    restarted.SetCustomizeableFeatures(nullptr);
+    restarted.SetOptions(nullptr);
+    restarted.SetFrame(nullptr);
+}
+
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
 {
     kalvix::ui::test::App();
