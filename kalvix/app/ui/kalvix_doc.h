@@ -1016,6 +1016,12 @@ public:
     // A telemetry status of the live session: the run's check may raise
     // alarms on it (battery, internal temperature, lost packets).
     int OnTelemetryStatus(const SCommsManagerEvent& event);
+    // With the developer's "SaveDiagnostocInformation", "Diagnostic.txt" in
+    // the run-file folder is emptied when a session starts and every status
+    // of the session is added: the sequence numbers missed before it (or
+    // its failed check) and its text, each piece time-stamped when asked.
+    void CreateDiagnosticFile();
+    void WriteTelemetryDiagnostics(const CTelemetryStatus* status);
     // The pop-ups' state (none before the first alarm or count-down).
     const SKalvixDocRealTimeAlarms* GetRealTimeAlarms() const { return m_pRealTimeAlarms.get(); }
     // The live run of a transmitter: the first logger heard (in a survey

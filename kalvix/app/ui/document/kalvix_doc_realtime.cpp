@@ -259,6 +259,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     UpdateAllViews(kHintPredictionLeft);
     UpdateAllViews(kHintLiveDisplayMode5);
     ResetLiveTools();
+    CreateDiagnosticFile();
     m_pTelemetryAutoSave.reset();
     m_autoSavedIntervals.clear();
     if (m_options != nullptr && m_options->GetCreateAutosaveTelemetryFile()) {

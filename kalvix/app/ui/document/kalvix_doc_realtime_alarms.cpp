@@ -16,7 +16,15 @@
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 #include "platform/afx/datetime.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace kalvix_doc_realtime_alarms {
 
@@ -24,6 +32,28 @@ const CUnitsFormatter* AlarmUnits()
 {
     IAppServices* services = GetAppServices();
     return services != nullptr ? services->GetUnitsFormatter() : nullptr;
+}
+
+// The service file of a live session's statuses, in the run-file folder.
+constexpr const char* kDiagnosticFileName = "Diagnostic";
+constexpr UINT kDiagnosticFailedCheckString = 2507;   // a status whose packet failed its check, with its number
+constexpr UINT kDiagnosticMissedString = 2508;        // one sequence number missed before a status
+
+const CGlobalDebugOptions* DiagnosticOptions()
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    return debug != nullptr && debug->GetSaveDiagnosticInformation() == 1 ? debug : nullptr;
+}
+
+std::string FormatDiagnosticLine(UINT id, const char* fallback, int sequence)
+{
+    std::string format = LoadStringText(id);
+    if (format.empty())
+        format = fallback;
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), sequence);
+    return text;
 }
 
 } // namespace kalvix_doc_realtime_alarms
@@ -179,5 +209,41 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
     const CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
     if (sender != nullptr)
         ShowLiveStatus(sender, status);
+    WriteTelemetryDiagnostics(status);
     return 1;
+}
+
+void CKalvixDoc::CreateDiagnosticFile()
+{
+    using namespace kalvix_doc_realtime_alarms;
+    if (DiagnosticOptions() == nullptr || m_options == nullptr)
+        return;
+    std::ofstream(GetAutoSaveFolderPath(*m_options, kDiagnosticFileName), std::ios::binary | std::ios::trunc);
+}
+
+void CKalvixDoc::WriteTelemetryDiagnostics(const CTelemetryStatus* status)
+{
+    using namespace kalvix_doc_realtime_alarms;
+    const CGlobalDebugOptions* debug = DiagnosticOptions();
+    if (debug == nullptr || status == nullptr || m_options == nullptr)
+        return;
+    std::ofstream file(GetAutoSaveFolderPath(*m_options, kDiagnosticFileName), std::ios::binary | std::ios::app);
+    if (!file)
+        return;
+    // Each piece carries its own line end; with the time stamps on, each
+    // starts with the time it was written.
+    const auto write = [&](const std::string& piece) {
+        if (debug->GetTimeStampDiagnostics() == 1)
+            file << COleDateTime::GetCurrentTime().Format("%A, %B %d - %H-%M-%S: ").GetString();
+        file << piece;
+    };
+    const long sequence = status->GetSequenceId();
+    if (status->GetPacketState() == CTelemetryStatus::kPacketCheckFailed) {
+        write(FormatDiagnosticLine(kDiagnosticFailedCheckString, "Packet %d failed its check.\r\n", static_cast<int>(sequence)));
+    } else {
+        for (long missed = status->GetNewlyMissed(); missed > 0; --missed)
+            write(FormatDiagnosticLine(kDiagnosticMissedString, "Packet %d missed.\r\n", static_cast<int>(sequence - missed)));
+    }
+    if (!status->GetMessage().empty())
+        write(status->GetMessage());
 }

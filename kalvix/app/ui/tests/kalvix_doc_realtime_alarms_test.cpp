@@ -12,6 +12,9 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -19,6 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace kalvix_doc_realtime_alarms_test {
 
@@ -123,6 +131,64 @@ TEST_F(DocRealTimeAlarmsTest, ClosingTheCountDownAlertStartsTheStabilisingPeriod
     EXPECT_EQ(doc.GetRealTimeAlarms()->countDownWindow, nullptr);
     EXPECT_EQ(countDown->GetStage(), 1);
     countDown->Stop();
+}
+
+// With the developer's diagnostics on, a session's start empties
+// "Diagnostic.txt" in the run-file folder and every status adds its pieces:
+// one line per sequence number missed before it (or one for a failed
+// check), then its own text, each time-stamped while the stamps are on.
+// Without the option nothing is written.
+TEST_F(DocRealTimeAlarmsTest, TheDiagnosticFileHoldsEveryStatusOfTheSession)
+{
+    CScopedStringTable texts{{{2507, "failed %d\r\n"}, {2508, "missed %d\r\n"}}};
+    const std::filesystem::path dir = std::filesystem::path(folder.Path("x")).parent_path();
+    options.SetVekfileDir(dir.string().c_str());
+    const std::filesystem::path file = dir / "Diagnostic.txt";
+    CGlobalDebugOptions debug;
+    services.debugOptions = &debug;
+    CTelemetryStatus missedThree;
+    missedThree.SetSequenceId(10);
+    missedThree.AddMissedPackets(3);
+    missedThree.SetMessage("status 10\r\n");
+    CTelemetryStatus failed;
+    failed.SetSequenceId(11);
+    failed.AddMissedPackets(2);
+    failed.SetPacketState(CTelemetryStatus::kPacketCheckFailed);
+    failed.SetMessage("Checksum invalid.");
+    const std::string pieces[] = {"missed 7\r\n", "missed 8\r\n", "missed 9\r\n", "status 10\r\n",
+                                  "failed 11\r\n", "Checksum invalid."};
+    const std::regex stamp("[A-Z][a-z]+day, [A-Z][a-z]+ [0-9]{2} - [0-9]{2}-[0-9]{2}-[0-9]{2}: ");
+    for (const int stamps : {1, 0}) {
+        SCOPED_TRACE(stamps);
+        std::ofstream(file, std::ios::binary) << "an earlier session\r\n";
+        debug.SetSaveDiagnosticInformation(TRUE);
+        debug.SetTimeStampDiagnostics(stamps);
+        doc.CreateDiagnosticFile();
+        doc.WriteTelemetryDiagnostics(&missedThree);
+        doc.WriteTelemetryDiagnostics(&failed);
+        std::ostringstream read;
+        read << std::ifstream(file, std::ios::binary).rdbuf();
+        std::string rest = read.str();
+        for (const std::string& piece : pieces) {
+            std::smatch found;
+            if (stamps == 1) {
+                ASSERT_TRUE(std::regex_search(rest, found, stamp, std::regex_constants::match_continuous)) << rest;
+                rest = found.suffix();
+            }
+            ASSERT_EQ(rest.substr(0, piece.size()), piece);
+            rest = rest.substr(piece.size());
+        }
+        EXPECT_EQ(rest, "");
+    }
+    // Off: the file is neither emptied nor written.
+    debug.SetSaveDiagnosticInformation(FALSE);
+    std::ofstream(file, std::ios::binary) << "kept";
+    doc.CreateDiagnosticFile();
+    doc.WriteTelemetryDiagnostics(&missedThree);
+    std::ostringstream read;
+    read << std::ifstream(file, std::ios::binary).rdbuf();
+    EXPECT_EQ(read.str(), "kept");
+    services.debugOptions = nullptr;
 }
 
 }  // namespace kalvix_doc_realtime_alarms_test
