@@ -296,6 +296,11 @@ public:
         std::function<void(int transmitter, const CPacketData& packet)> publishOpcReadings;
         // A live logger that is no longer followed, for its "Stopped" item.
         std::function<void(int transmitter)> publishOpcStopped;
+        // A live logger heard: its OPC items are made.
+        std::function<void(int transmitter)> addOpcLoggerTags;
+        // One OPC item of a live logger: `value` points at an int32 or a
+        // text, by the item (see the OPC logger tags).
+        std::function<void(int transmitter, int property, const void* value)> publishOpcLoggerValue;
         // The OPC question of the close check: true when the program may close.
         std::function<bool()> canCloseOpcServer;
         std::function<void()> toggleProbeToolBar;
@@ -1005,6 +1010,9 @@ public:
     // A pop-up was closed: the queued alerts up to the next queued alarm,
     // and that alarm; entries of runs closed meanwhile are dropped.
     void ShowNextRealTimeAlarm();
+    // An alarm or alert on screen: the count and last description items of
+    // the logger that raised it, with "EnableOPC" on.
+    void PublishAlarmTags(const CAlarm& alarm, const CVekfile* run, const CString& text);
     // The run (an entry's or a member of a logger set) an alarm's window
     // names; null once it was closed.
     CVekfile* FindRunById(int runId) const;
@@ -1509,6 +1517,9 @@ private:
     // transmitter's status.
     void ShowLiveTransmitter(const CVekfile* run);
     void ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status);
+    // One OPC item of the logger of a live run, with "EnableOPC" on.
+    void PublishLiveLoggerItem(const CVekfile* run, int property, long value);
+    void PublishLiveLoggerItem(const CVekfile* run, int property, const CString& text);
     // The auto-save file's interval line of a run's logger, once a session.
     void NoteAutoSavedInterval(const CVekfile* run, long long intervalMs);
     std::vector<WORD> m_autoSavedIntervals;

@@ -11,6 +11,7 @@
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -416,6 +417,7 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
         return 0;
     if (received)
         NoteAutoSavedInterval(run, intervalMs);
+    PublishLiveLoggerItem(run, kOpcSampleInterval, static_cast<long>(intervalMs));
     SLiveToolsUpdate shown;
     shown.kind = SLiveToolsUpdate::kSampleInterval;
     shown.run = run;
@@ -430,6 +432,19 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     using namespace kalvix_doc_realtime;
     CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, false);
     const int result = ApplyRunLoggerDetails(run, event);
+    // The logger's firmware, serial number and type on its OPC items.
+    if (const auto* attributes = dynamic_cast<const CLoggerAttributes*>(static_cast<CObject*>(event.second));
+        run != nullptr && result == 0 && attributes != nullptr) {
+        const int major = attributes->GetFirmwareMajor();
+        const int minor = attributes->GetFirmwareMinor();
+        if (major >= 0 && minor >= 0) {
+            CString version;
+            version.Format("%d.%d", major, minor);
+            PublishLiveLoggerItem(run, kOpcFirmwareVersion, version);
+        }
+        PublishLiveLoggerItem(run, kOpcSerialNumber, attributes->GetIdentityString(0));
+        PublishLiveLoggerItem(run, kOpcDeviceType, static_cast<long>(attributes->GetLoggerType()));
+    }
     if (run != nullptr && result == 0 && !run->GetLoggerName().IsEmpty()) {
         SLiveToolsUpdate named;
         named.kind = SLiveToolsUpdate::kLoggerName;
@@ -453,6 +468,21 @@ void CKalvixDoc::ShowLiveTransmitter(const CVekfile* run)
     heard.text = run->GetLoggerName();
     heard.intervalMs = LiveRunInterval(*run);
     UpdateLiveTools(heard, m_options);
+}
+
+void CKalvixDoc::PublishLiveLoggerItem(const CVekfile* run, int property, long value)
+{
+    if (run == nullptr || m_options == nullptr || !m_options->GetEnableOPC() || !m_appHooks.publishOpcLoggerValue)
+        return;
+    const auto item = static_cast<std::int32_t>(value);
+    m_appHooks.publishOpcLoggerValue(run->GetLoggerNumber(), property, &item);
+}
+
+void CKalvixDoc::PublishLiveLoggerItem(const CVekfile* run, int property, const CString& text)
+{
+    if (run == nullptr || m_options == nullptr || !m_options->GetEnableOPC() || !m_appHooks.publishOpcLoggerValue)
+        return;
+    m_appHooks.publishOpcLoggerValue(run->GetLoggerNumber(), property, text.GetString());
 }
 
 void CKalvixDoc::ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status)

@@ -6,6 +6,7 @@
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
@@ -87,6 +88,9 @@ SKalvixDocRealTimeAlarms& CKalvixDoc::RealTimeAlarms()
         host.userName = [] { return CString(); };
         host.showNext = [this] { ShowNextRealTimeAlarm(); };
         host.endCountDownAlert = [this] { EndCountDownAlert(); };
+        host.shown = [this](const CAlarm& alarm, const CVekfile* run, const CString& text) {
+            PublishAlarmTags(alarm, run, text);
+        };
         m_pRealTimeAlarms->queue->SetHost(host);
     }
     return *m_pRealTimeAlarms;
@@ -122,6 +126,23 @@ void CKalvixDoc::RaiseRealTimeAlarms(CVekfile* run, const std::vector<CAlarm>& a
         state.runIds[runId] = run;
     }
     state.queue->RaiseRealTimeAlarms(alarms, run, runId);
+}
+
+void CKalvixDoc::PublishAlarmTags(const CAlarm& alarm, const CVekfile* run, const CString& text)
+{
+    if (run == nullptr)
+        return;
+    // The logger of the set that raised it.
+    const CVekfile* raisedBy = run;
+    if (alarm.m_nRunIndex >= 0 && alarm.m_nRunIndex < run->GetOverlayCount() && run->GetOverlay(alarm.m_nRunIndex))
+        raisedBy = run->GetOverlay(alarm.m_nRunIndex);
+    if (alarm.GetNotificationLevel() == CAlarm::notifyAlarmWindow) {
+        PublishLiveLoggerItem(raisedBy, kOpcRunAlarmsCount, raisedBy->CountKindOneAlarms(false));
+        PublishLiveLoggerItem(raisedBy, kOpcLastRunAlarmDescription, text);
+    } else if (alarm.GetNotificationLevel() == CAlarm::notifyAlertWindow) {
+        PublishLiveLoggerItem(raisedBy, kOpcRunAlertsCount, raisedBy->GetAlertCount(false));
+        PublishLiveLoggerItem(raisedBy, kOpcLastRunAlertDescription, text);
+    }
 }
 
 void CKalvixDoc::ShowNextRealTimeAlarm()
@@ -207,8 +228,18 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->UpdateInternalTemperature(*status);
     const CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
-    if (sender != nullptr)
+    if (sender != nullptr) {
         ShowLiveStatus(sender, status);
+        // The OPC items of the status's logger: its sequence once past the
+        // sequence window's first numbers, its internal temperature and
+        // battery.
+        if (status->GetSequenceId() >= status->GetWindowSize())
+            PublishLiveLoggerItem(sender, kOpcSequenceID, status->GetSequenceId());
+        if (const CUnitsFormatter* units = AlarmUnits())
+            PublishLiveLoggerItem(sender, kOpcInternalTemperature,
+                                  CString(units->FormatTemperature(status->GetInternalTemperature().GetCelsius()).c_str()));
+        PublishLiveLoggerItem(sender, kOpcBatteryLevel, status->GetBatteryLevel());
+    }
     WriteTelemetryDiagnostics(status);
     return 1;
 }

@@ -2,6 +2,7 @@
 // a time, a closed run's queued alarms dropped, and the count-down alert
 // closed by the operator moving the count-down on.
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -131,6 +132,54 @@ TEST_F(DocRealTimeAlarmsTest, ClosingTheCountDownAlertStartsTheStabilisingPeriod
     EXPECT_EQ(doc.GetRealTimeAlarms()->countDownWindow, nullptr);
     EXPECT_EQ(countDown->GetStage(), 1);
     countDown->Stop();
+}
+
+// With "EnableOPC" on, an alarm or alert put on screen sets the count and
+// last-description items of the logger that raised it; one that waits in
+// the queue does so only once it is shown, and nothing is set with the
+// option off.
+TEST_F(DocRealTimeAlarmsTest, AnAlarmOnScreenSetsItsLoggersOpcItems)
+{
+    std::vector<std::string> items;   // "transmitter property value"
+    doc.GetApplicationHooks().publishOpcLoggerValue = [&items](int transmitter, int property, const void* value) {
+        const bool text = property == kOpcLastRunAlarmDescription || property == kOpcLastRunAlertDescription;
+        items.push_back(std::to_string(transmitter) + " " + std::to_string(property) + " " +
+                        (text ? std::string(static_cast<const char*>(value))
+                              : std::to_string(*static_cast<const std::int32_t*>(value))));
+    };
+    CVekfile* run = AddRun();
+    run->SetLoggerNumber(77);
+    for (const bool opc : {false, true}) {
+        SCOPED_TRACE(opc);
+        options.SetEnableOPC(opc ? 1 : 0);
+        items.clear();
+        doc.RaiseRealTimeAlarms(run, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a1"),
+                                      MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a2")});
+        const std::string alarms = std::to_string(run->CountKindOneAlarms(false));
+        const auto expectShown = [&](const std::vector<std::string>& expected) {
+            ASSERT_EQ(items.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(items[i].substr(0, expected[i].size()), expected[i]) << items[i];
+        };
+        if (!opc) {
+            EXPECT_TRUE(items.empty());
+        } else {
+            expectShown({"77 14 " + alarms, "77 15 "});
+        }
+        Queue().GetAlarmWindow()->OnCancel();
+        if (opc) {
+            expectShown({"77 14 " + alarms, "77 15 ", "77 14 " + alarms, "77 15 "});
+        }
+        Queue().GetAlarmWindow()->OnCancel();
+        items.clear();
+        doc.RaiseRealTimeAlarms(run, {MakeLiveAlarm(CAlarm::notifyAlertWindow, "b")});
+        if (opc)
+            expectShown({"77 16 " + std::to_string(run->GetAlertCount(false)), "77 17 "});
+        else
+            EXPECT_TRUE(items.empty());
+        Queue().GetAlertWindow()->OnCancel();
+    }
+    doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
 }
 
 // With the developer's diagnostics on, a session's start empties

@@ -6,6 +6,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"
@@ -757,6 +758,87 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     restarted.SetCustomizeableFeatures(nullptr);
     restarted.SetOptions(nullptr);
     restarted.SetFrame(nullptr);
+}
+
+// With "EnableOPC" on, a monitoring session keeps each radio logger's OPC
+// items up to date as it reports: the items made when it is first heard,
+// its firmware, serial number and type from its details, its interval from
+// its profiles, and per status its sequence (once past the sequence
+// window's first numbers), internal temperature and battery. Nothing with
+// the option off.
+TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
+{
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed(&services);
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    std::vector<std::string> items;   // "transmitter property value"
+    doc.GetApplicationHooks().addOpcLoggerTags = [&items](int transmitter) {
+        items.push_back(std::to_string(transmitter) + " tags");
+    };
+    doc.GetApplicationHooks().publishOpcLoggerValue = [&items](int transmitter, int property, const void* value) {
+        const bool text = property == kOpcInternalTemperature || property == kOpcSerialNumber ||
+                          property == kOpcFirmwareVersion;
+        items.push_back(std::to_string(transmitter) + " " + std::to_string(property) + " " +
+                        (text ? std::string(static_cast<const char*>(value))
+                              : std::to_string(*static_cast<const std::int32_t*>(value))));
+    };
+    const auto sendStatus = [this](long sequence) {
+        CTelemetryStatus status;
+        status.SetTransmitter(11);
+        status.SetSequenceId(sequence);
+        status.SetBatteryLevel(80);
+        status.SetInternalTemperature(CDegreesC(31.5, kUnitCelsius));
+        SCommsManagerEvent event;
+        event.manager = &manager;
+        event.mask = kCommsEventTelemetryStatus;
+        event.logger = manager.GetLogger();
+        event.first = &status;
+        manager.Dispatch(event);
+    };
+    for (const bool opc : {true, false}) {
+        SCOPED_TRACE(opc);
+        options.SetEnableOPC(opc ? 1 : 0);
+        items.clear();
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("4711", 0);
+            attributes.SetLoggerType(23);
+            attributes.SetFirmwareMajor(2);
+            attributes.SetFirmwareMinor(5);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            CProbeProfile probes;
+            probes.AddProbe(CProbe());
+            CProbeSampleIntervals intervals;
+            intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
+            CSampleProfile samples;
+            samples.AddProbeSampleIntervals(intervals);
+            logger->ReportProfiles(&samples, &probes);
+            sendStatus(0);
+            sendStatus(7);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        const std::string temperature = "11 8 " + units.FormatTemperature(31.5);
+        const std::vector<std::string> expected =
+            opc ? std::vector<std::string>{"11 tags", "11 13 2.5", "11 11 4711", "11 1 23", "11 12 1000",
+                                           temperature,  "11 10 80",  "11 7 7",    temperature, "11 10 80"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(items, expected);
+        doc.CloseAllEntries();
+    }
+    doc.GetApplicationHooks().addOpcLoggerTags = nullptr;
+    doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
 }
 
 // Separate logger tabs: every transmitter announced in a monitoring
