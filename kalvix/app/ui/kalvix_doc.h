@@ -995,7 +995,10 @@ public:
     // A USB device came or went: a radio receiver plugged in while a
     // monitoring session still waits for its first packet suspends the
     // session (its live runs kept) and asks the main window to resume it
-    // on the receiver 2 s later.
+    // on the receiver 2 s later; one pulled out during a receiver session
+    // and plugged in again restores the session's telemetry; with
+    // "AttemptToRecoverUSBCommsDuringTelemetry" a USB logger that comes
+    // back without a receiver does too.
     void HandleDeviceChange();
     // "Resume Telemetry on USB RX": a suspended session listens again, on
     // the receiver when one is plugged in. 1 when a session ran.
@@ -1047,6 +1050,10 @@ public:
     // default the logger's transfer loop in telemetry mode); replaceable for
     // tests.
     std::function<int(CLogger* logger)> m_runLiveLoop;
+    // Restoring a live session's telemetry on the device that came back (0
+    // the USB logger, 1 the radio receiver); by default the communications
+    // manager's. Replaceable for tests.
+    std::function<void(int deviceIndex)> m_restoreLiveTelemetry;
     // Whether a logger (not a radio receiver) answers on the logger
     // object's connection; the connection is closed again.
     bool IsLoggerAnswering(CLogger* logger);
@@ -1552,6 +1559,10 @@ private:
     bool m_bLiveSuspended = false;
     // A USB radio receiver was plugged in at the last device change.
     bool m_bUsbReceiverPresent = false;
+    // The receiver was pulled out during a receiver session: plugged in
+    // again, the session's telemetry is restored.
+    bool m_bUsbRecover = false;
+    void RestoreLiveTelemetry(int deviceIndex);
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;

@@ -68,6 +68,10 @@ constexpr DWORD kResumeOnReceiverDelayMs = 2000;
 constexpr int kMonitoringUsbTransport = 0;
 constexpr int kMonitoringBluetoothTransport = 1;
 constexpr int kMonitoringSerialTransport = 2;
+// The device a lost telemetry is taken up on again: the USB logger itself,
+// or the radio receiver.
+constexpr int kRestoreOnLogger = 0;
+constexpr int kRestoreOnReceiver = 1;
 
 // Logger types that answer on the receiver's port without being a logger
 // plugged in directly.
@@ -594,6 +598,7 @@ void CKalvixDoc::FinishLiveSession()
         return;
     }
     m_bLiveSuspended = false;
+    m_bUsbRecover = false;
     CVekfile* run = GetEntryRun(m_liveRunIndex);
     const int index = m_liveRunIndex;
     const bool monitoring = m_bMonitoringSession;
@@ -670,7 +675,29 @@ void CKalvixDoc::HandleDeviceChange()
         return;
     const bool wasPresent = m_bUsbReceiverPresent;
     m_bUsbReceiverPresent = IsUsbReceiverPresent() != 0;
-    if (!m_bUsbReceiverPresent || wasPresent)
+    const bool receiverSession = IsRealTimeModeActive() && logger->GetOperatingMode() == 1;
+    if (wasPresent && !m_bUsbReceiverPresent) {
+        // The receiver was pulled out during a receiver session: its
+        // telemetry comes back when it is plugged in again.
+        if (receiverSession)
+            m_bUsbRecover = true;
+        return;
+    }
+    if (!m_bUsbReceiverPresent) {
+        // Without a receiver a USB logger that comes back may take up its
+        // telemetry again, when the options ask for it.
+        if (m_options != nullptr && m_options->GetAttemptToRecoverUSBCommsDuringTelemetry() != 0 &&
+            IsRealTimeModeActive() && IsOtherUsbDevicePresent() != 0)
+            RestoreLiveTelemetry(kRestoreOnLogger);
+        return;
+    }
+    if (m_bUsbRecover) {
+        m_bUsbRecover = false;
+        if (IsRealTimeModeActive())
+            RestoreLiveTelemetry(kRestoreOnReceiver);
+        return;
+    }
+    if (wasPresent)
         return;
     // A receiver plugged in while the session listens and nothing has come
     // yet: the session moves to it.
@@ -683,6 +710,14 @@ void CKalvixDoc::HandleDeviceChange()
     StopRealTime(kLiveSuspendCode);
     Sleep(kResumeOnReceiverDelayMs);
     PostMessage(m_frame->GetWindow(), RegisterWindowMessage(std::string(kMsgResumeTelemetryOnUsb).c_str()));
+}
+
+void CKalvixDoc::RestoreLiveTelemetry(int deviceIndex)
+{
+    if (m_restoreLiveTelemetry)
+        m_restoreLiveTelemetry(deviceIndex);
+    else if (m_pCommsManager != nullptr)
+        m_pCommsManager->RestoreTelemetry(deviceIndex, nullptr);
 }
 
 int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()

@@ -1050,7 +1050,9 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
 // A radio receiver plugged in while a monitoring session still waits for
 // its first packet suspends the session, its run kept live, waits 2 s and
 // asks the main window to resume: the session listens again into the same
-// run. Plugged in after data came, or with no session, it changes nothing.
+// run. With no session its arrival changes nothing; pulled out once data
+// came and plugged in again, it restores the session's telemetry without
+// ending it.
 TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTheSession)
 {
     CGlobalOptions options;
@@ -1075,6 +1077,8 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
     usb.paths.clear();
     doc.HandleDeviceChange();
 
+    std::vector<int> restored;
+    doc.m_restoreLiveTelemetry = [&restored](int device) { restored.push_back(device); };
     int loops = 0;
     ULONGLONG waited = 0;
     doc.m_runLiveLoop = [&](CLogger* logger) {
@@ -1091,11 +1095,30 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
         EXPECT_TRUE(doc.IsMonitoringSession());
         EXPECT_EQ(logger->GetOperatingMode(), 1);
         SendLivePacket({40.0, 41.0});
-        // Unplugged and plugged again once data came: the session goes on.
+        // Unplugged and plugged again once data came: the session goes on,
+        // its telemetry restored on the receiver, once.
         usb.paths.clear();
         doc.HandleDeviceChange();
+        EXPECT_TRUE(restored.empty());
         usb.PlugReceiver();
         doc.HandleDeviceChange();
+        EXPECT_TRUE(doc.IsRealTimeModeActive());
+        EXPECT_EQ(restored, std::vector<int>{1});
+        doc.HandleDeviceChange();
+        SendLivePacket({42.0, 43.0});
+        EXPECT_EQ(restored, std::vector<int>{1});
+        // Without a receiver, a USB logger that comes back takes up its
+        // telemetry only with "AttemptToRecoverUSBCommsDuringTelemetry".
+        usb.paths.clear();
+        doc.HandleDeviceChange();
+        restored.clear();
+        for (const int attempt : {0, 1}) {
+            options.SetAttemptToRecoverUSBCommsDuringTelemetry(attempt);
+            usb.PlugLogger();
+            doc.HandleDeviceChange();
+            usb.paths.clear();
+        }
+        EXPECT_EQ(restored, std::vector<int>{0});
         EXPECT_TRUE(doc.IsRealTimeModeActive());
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
         return 1;
@@ -1116,7 +1139,7 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
     EXPECT_FALSE(doc.IsLiveSessionSuspended());
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     ASSERT_EQ(doc.GetEntryCount(), 1);
-    ExpectKeptLiveRun(2, 1, 1, 0u, 41.0);
+    ExpectKeptLiveRun(2, 1, 2, 0u, 41.0);
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
