@@ -142,6 +142,10 @@ public:
     // Replaces the command list of one of the two button banks of a live
     // session.
     virtual void SetToolbarCommands(int /*bank*/, const std::vector<UINT>& /*commands*/) {}
+    // Live mode while a session runs: every tool-bar button off but the
+    // commands given, the zoom menu's saved-zoom items replaced by the live
+    // run's zoom; all back when it ends.
+    virtual void SetLiveMode(bool /*live*/, const std::vector<UINT>& /*enabledCommands*/) {}
     // The graph view's mode (1 the temperature graph).
     virtual int GetGraphMode() const { return 1; }
     virtual void SetGraphMode(int /*mode*/) {}

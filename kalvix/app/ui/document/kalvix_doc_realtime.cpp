@@ -11,6 +11,7 @@
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
@@ -22,6 +23,7 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
@@ -72,6 +74,20 @@ constexpr int kMonitoringSerialTransport = 2;
 // or the radio receiver.
 constexpr int kRestoreOnLogger = 0;
 constexpr int kRestoreOnReceiver = 1;
+
+// The tool-bar commands a live session leaves on (the offset wizard of
+// the logger only outside an oven installation).
+std::vector<UINT> LiveModeCommands(int productFamily)
+{
+    std::vector<UINT> commands{ID_OPEN_RUN_FILES,  ID_NEW_SPC_ANALYSIS, ID_SPC_WIZARD,   ID_CALIBRATION_OFFSET_WIZARD,
+                               ID_SAVE_ALL_RUNS};
+    if (productFamily != kProductOven)
+        commands.push_back(ID_LOGGER_OFFSET_WIZARD);
+    for (const UINT command : {ID_FILE_SAVE, ID_STARTUP_WIZARDS, ID_REAL_TIME_TOOL, ID_ADD_LIVE_MEMO,
+                               ID_TOGGLE_TEMPERATURE_UNIT, ID_APP_ABOUT})
+        commands.push_back(command);
+    return commands;
+}
 
 // Logger types that answer on the receiver's port without being a logger
 // plugged in directly.
@@ -288,6 +304,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     if (popUps.statusHandlerId < 0)
         popUps.statusHandlerId = manager->RegisterEventHandler(
             kCommsEventTelemetryStatus, [this](const SCommsManagerEvent& event) { return OnTelemetryStatus(event); });
+    m_frame->SetLiveMode(true, LiveModeCommands(m_productFamily));
     RunLiveTransferLoop(m_runLiveLoop, logger);
     FinishLiveSession();
     return 1;
@@ -599,6 +616,8 @@ void CKalvixDoc::FinishLiveSession()
     }
     m_bLiveSuspended = false;
     m_bUsbRecover = false;
+    if (m_frame != nullptr)
+        m_frame->SetLiveMode(false, {});
     CVekfile* run = GetEntryRun(m_liveRunIndex);
     const int index = m_liveRunIndex;
     const bool monitoring = m_bMonitoringSession;

@@ -389,6 +389,13 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
             const SCommandState state = doc.GetCommandState();
             EXPECT_EQ(EvaluateCommandRule(ID_STOP_MONITORING, state).enable, ECommandEnable::Enabled);
             EXPECT_EQ(EvaluateCommandRule(ID_START_MONITORING, state).enable, ECommandEnable::Disabled);
+            // The main window is in live mode: the oven installation leaves
+            // the logger offset wizard off.
+            EXPECT_TRUE(frame.liveMode);
+            EXPECT_NE(std::find(frame.liveCommands.begin(), frame.liveCommands.end(), ID_REAL_TIME_TOOL),
+                      frame.liveCommands.end());
+            EXPECT_EQ(std::find(frame.liveCommands.begin(), frame.liveCommands.end(), ID_LOGGER_OFFSET_WIZARD),
+                      frame.liveCommands.end());
             for (int i = 0; i < c.packets; ++i) {
                 sendPacket({20.0 + i, 21.0 + i, 22.0 + i});
                 EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), i + 1);
@@ -400,6 +407,7 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         doc.ResetLogger();
         EXPECT_EQ(looped, c.loopRuns);
         EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_FALSE(frame.liveMode);
         EXPECT_FALSE(doc.IsBusy());
         EXPECT_EQ(doc.GetLiveRun(), nullptr);
         EXPECT_TRUE(boxes.empty()) << boxes.front();
