@@ -103,10 +103,18 @@ CVekfile* CKalvixDoc::FindRunById(int runId) const
     const auto found = m_pRealTimeAlarms->runIds.find(runId);
     if (found == m_pRealTimeAlarms->runIds.end())
         return nullptr;
-    // Only a run the document still holds.
-    for (int i = 0; i < GetEntryCount(); ++i)
-        if (CVekfile* run = GetEntryRun(i); run != nullptr && run == found->second)
+    // Only a run the document still holds: an entry's, or a member of an
+    // entry's logger set (a further logger of a live session).
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        CVekfile* run = GetEntryRun(i);
+        if (run == nullptr)
+            continue;
+        if (run == found->second)
             return run;
+        for (int k = 0; k < run->GetOverlayCount(); ++k)
+            if (CVekfile* member = run->GetOverlay(k); member != nullptr && member == found->second)
+                return member;
+    }
     return nullptr;
 }
 

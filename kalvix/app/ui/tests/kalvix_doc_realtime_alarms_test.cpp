@@ -111,6 +111,37 @@ TEST_F(DocRealTimeAlarmsTest, AlarmsShowOneAtATimeAndAClosedRunsQueuedAlarmsGo)
     EXPECT_EQ(Queue().GetQueuedCount(), 0);
 }
 
+// A further logger of a live session is a member of the tab's run: its
+// alarm is acknowledged into its own audit trail, and its queued alarm is
+// still shown; once the member has left the set its alarms are dropped.
+TEST_F(DocRealTimeAlarmsTest, AnAlarmOfAFurtherLoggerInTheSetIsAcknowledgedIntoItsRun)
+{
+    CVekfile* base = AddRun();
+    std::unique_ptr<CVekfile> owned = MakeRun(2, 20);
+    CVekfile* member = owned.get();
+    member->SetLoggerNumber(22);
+    ASSERT_GE(base->AddOverlay(owned.release()), 0);
+    doc.RaiseRealTimeAlarms(member, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m1"),
+                                     MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m2")});
+    ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
+    EXPECT_EQ(doc.FindRunById(Queue().GetAlarmWindow()->m_nRunId), member);
+    Queue().GetAlarmWindow()->OnOK();
+    EXPECT_EQ(AlarmAcknowledgements(*member), 1);
+    EXPECT_EQ(AlarmAcknowledgements(*base), 0);
+    ASSERT_NE(Queue().GetAlarmWindow(), nullptr) << "the member's queued alarm is shown";
+    EXPECT_EQ(Queue().GetAlarmWindow()->GetAlarm()->GetText().str(), "m2");
+    Queue().GetAlarmWindow()->OnCancel();
+
+    doc.RaiseRealTimeAlarms(member, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m3"),
+                                     MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m4")});
+    const int id = Queue().GetAlarmWindow()->m_nRunId;
+    base->RemoveOverlay(0);
+    delete member;
+    EXPECT_EQ(doc.FindRunById(id), nullptr);
+    Queue().GetAlarmWindow()->OnCancel();
+    EXPECT_EQ(Queue().GetAlarmWindow(), nullptr) << "a left member's queued alarm is dropped";
+}
+
 TEST_F(DocRealTimeAlarmsTest, ClosingTheCountDownAlertStartsTheStabilisingPeriod)
 {
     options.SetAllowCountDownAlerts(1);
