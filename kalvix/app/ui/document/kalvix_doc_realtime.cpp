@@ -384,8 +384,9 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     readingsShown.packet = packet;
     readingsShown.transmitter = run->GetLoggerNumber();
     UpdateLiveTools(readingsShown, m_options);
+    // The graph follows the newest readings of the run shown.
     if (shown)
-        UpdateAllViews(kHintLiveDataFlushed);
+        UpdateAllViews(kHintLiveRunChanged);
     return 0;
 }
 

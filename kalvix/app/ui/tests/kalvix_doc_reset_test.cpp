@@ -359,6 +359,8 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         return IDOK;
     };
     const auto sendPacket = [this](std::initializer_list<double> values) { SendLivePacket(values); };
+    RecordingView view;
+    doc.AddView(&view);
     const struct
     {
         const char* name;
@@ -397,8 +399,11 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
             EXPECT_EQ(std::find(frame.liveCommands.begin(), frame.liveCommands.end(), ID_LOGGER_OFFSET_WIZARD),
                       frame.liveCommands.end());
             for (int i = 0; i < c.packets; ++i) {
+                view.Clear();
                 sendPacket({20.0 + i, 21.0 + i, 22.0 + i});
                 EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), i + 1);
+                // The graph of the run shown follows its newest readings.
+                EXPECT_EQ(view.Count(kHintLiveRunChanged), 1) << i;
             }
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             sendPacket({99.0, 99.0, 99.0});
@@ -415,6 +420,7 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         if (c.tabsAfter == 1)
             ExpectKeptLiveRun(3, 2, c.samplesAfter, 2u, 24.0);
     }
+    doc.RemoveView(&view);
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
