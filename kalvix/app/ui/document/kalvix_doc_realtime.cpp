@@ -182,10 +182,13 @@ public:
     CLiveSessionMessagePump(const CLiveSessionMessagePump&) = delete;
     CLiveSessionMessagePump& operator=(const CLiveSessionMessagePump&) = delete;
     bool HasWaitingMessage() override { return !m_lastPump.isValid() || m_lastPump.elapsed() >= kSliceMs; }
+    // The slice is counted from the end of the last pump: a window that
+    // keeps the event queue busy (a live tool repainting) still leaves the
+    // loop its turn between two slices.
     bool PumpWaitingMessage() override
     {
-        m_lastPump.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents, kSliceMs);
+        m_lastPump.start();
         return !QCoreApplication::closingDown();
     }
 

@@ -19,6 +19,9 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/app/tests/app_test_folder.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/logger/sample_interval.h"
@@ -1299,9 +1302,10 @@ TEST_F(StartMonitoringOnPty, StopMonitoringEndsASessionStillWaitingForItsFirstPa
 }
 
 // Start Monitoring against the simulated receiver-kind logger sending radio
-// frames that declare a 5 s interval: the live run grows at that interval,
-// and when the program is killed after a few packets (the auto-save file as
-// it was then), the next start rebuilds those readings at their times.
+// frames that declare a 5 s interval: the live run grows at that interval
+// while the radio tool, open, shows the logger; and when the program is
+// killed after a few packets (the auto-save file as it was then), the next
+// start rebuilds those readings at their times.
 TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackAfterAKill)
 {
     constexpr long long kIntervalMs = 5000;
@@ -1321,13 +1325,28 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     ASSERT_FALSE(simulator->SlavePath().empty());
     SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
     doc.m_runLiveLoop = nullptr;
+    // The live tools as the program has them: the radio tool is opened as
+    // soon as the session runs, and its line follows the logger.
+    RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });
     std::vector<std::vector<double>> atTheKill;
+    CString sequenceShown;
+    long long intervalShown = 0;
+    bool toolShown = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const CVekfile* run = doc.GetLiveRun();
+        if (run != nullptr && !toolShown) {
+            toolShown = true;
+            doc.OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
+        }
         if (run == nullptr || run->GetProbeCount() == 0 || run->GetProbeResult(0)->GetSampleCount() < kKilledAfter ||
             !atTheKill.empty())
             return;
+        if (auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
+            radio != nullptr && radio->isVisible() && radio->GetPanel(0) != nullptr) {
+            sequenceShown = radio->GetPanel(0)->m_strRow4Value;
+            intervalShown = radio->GetLoggerInterval(0);
+        }
         for (int p = 0; p < run->GetProbeCount(); ++p) {
             const CProbeResult* probe = run->GetProbeResult(p);
             std::vector<double>& values = atTheKill.emplace_back();
@@ -1341,7 +1360,12 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     watch.start(20);
     WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
     watch.stop();
-    ASSERT_FALSE(atTheKill.empty()) << "the session never reached its packets";
+    UnregisterLiveToolsRunner();
+    doc.SetLiveMeasurementsWindow(nullptr);
+    ASSERT_FALSE(atTheKill.empty()) << "the session never reached its packets with the radio tool open";
+    // The open radio tool showed the logger's interval and latest sequence.
+    EXPECT_EQ(intervalShown, kIntervalMs);
+    EXPECT_FALSE(sequenceShown.IsEmpty());
     const CVekfile* kept = doc.GetVekfile();
     ASSERT_NE(kept, nullptr);
     const CProbeResult* first = kept->GetProbeResult(0);
