@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+class CLoggerDataPacket;
 class CMeasurementCorrection;
+class CTelemetryStatus;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CPredictor;
@@ -303,6 +305,31 @@ struct SLiveToolsRequest
     CVekfile* selectedRun = nullptr;  // kRebuild: that transmitter's live run
     // The toggles: whether the window is shown afterwards.
     bool shown = false;
+};
+
+// What a live session tells the real-time tool in use (the radio tool, or
+// the one-logger tool without "UseNewTelemetrySystem") as its loggers
+// report: the tool is fed while hidden and shows the latest when opened.
+// Nothing happens while the session never made the tool.
+struct SLiveToolsUpdate
+{
+    enum EKind {
+        kStatus,           // a transmitter's telemetry status
+        kReadings,         // a data packet of the run
+        kTransmitter,      // a transmitter heard: a line (a panel) of its own
+        kLoggerName,       // the run's logger name for its transmitter
+        kSampleInterval,   // the transmitter's sample interval
+    };
+    EKind kind = kStatus;
+    bool radioTool = true;
+    // The live run of the logger concerned (its logger number is the
+    // transmitter's id).
+    const CVekfile* run = nullptr;
+    CTelemetryStatus* status = nullptr;
+    const CLoggerDataPacket* packet = nullptr;
+    unsigned transmitter = 0;
+    CString text;
+    long long intervalMs = 0;
 };
 
 // The test of the telemetry auto-save file: made-up readings of transmitter

@@ -13,6 +13,7 @@
 //                    [--late [CMD=]MS] [--pieces SIZE/GAP/FROM] [--probes N]
 //                    [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR] [--runs N]
 //                    [--telemetry KIND] [--interleave N] [--second-transmitter SERIAL]
+//                    [--telemetry-interval CODE]
 //                    [--radio-module CHANNEL] [--condition CODE[:TYPE]]
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
 //                    [--run-slot SLOT=STATUS]...
@@ -54,6 +55,8 @@
 // would block (nobody reads) is skipped. --second-transmitter SERIAL (radio
 // frames only) adds a second logger of that serial number heard through the
 // same receiver: its frames follow the first's at every tick.
+// --telemetry-interval CODE is the sample interval the frames declare, in
+// 100 ms (1 without it; the frames still come every 100 ms).
 // --radio-module CHANNEL gives the 21-series logger a radio module of its
 // own (its details report one) on that channel, 0 to 39; the module keeps
 // the channel and interleave setting the program writes to it.
@@ -189,7 +192,7 @@ int Usage()
                  "                        [--stamp 1] [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR]\n"
                  "                        [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
-                 "                        [--second-transmitter SERIAL] [--radio-module CHANNEL]\n"
+                 "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
@@ -435,6 +438,10 @@ int main(int argc, char** argv)
             if (telemetry.moduleChannel < 0 || telemetry.moduleChannel > 39)
                 return Usage();
             logger.Events().SetCapabilities(logger.Events().Capabilities() | 0x4000);
+        } else if (option == "--telemetry-interval") {
+            telemetry.intervalCode = std::atoi(value);
+            if (telemetry.intervalCode < 1 || telemetry.intervalCode > 0xFFFE)
+                return Usage();
         } else if (option == "--interleave") {
             telemetry.interleave = std::atoi(value);
             if (telemetry.interleave < 1 || telemetry.interleave > 15)

@@ -862,6 +862,10 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         const int16_t stopped = 1;
         UpdateOPCLoggerProperty(transmitter, kOpcStopped, &stopped);
     };
+    hooks.addOpcLoggerTags = [this](int transmitter) { CreateOPCLoggerTags(transmitter); };
+    hooks.publishOpcLoggerValue = [this](int transmitter, int property, const void* value) {
+        UpdateOPCLoggerProperty(transmitter, property, value);
+    };
     if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
         return FALSE;
     return TRUE;

@@ -59,6 +59,7 @@ class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
 class CLogger;
 class CTelemetryAutoSaveFile;
+class CTelemetryStatus;
 class ICommsLink;
 class CLoggerAttributes;
 class CLoggerCapabilities;
@@ -142,6 +143,10 @@ public:
     // Replaces the command list of one of the two button banks of a live
     // session.
     virtual void SetToolbarCommands(int /*bank*/, const std::vector<UINT>& /*commands*/) {}
+    // Live mode while a session runs: every tool-bar button off but the
+    // commands given, the zoom menu's saved-zoom items replaced by the live
+    // run's zoom; all back when it ends.
+    virtual void SetLiveMode(bool /*live*/, const std::vector<UINT>& /*enabledCommands*/) {}
     // The graph view's mode (1 the temperature graph).
     virtual int GetGraphMode() const { return 1; }
     virtual void SetGraphMode(int /*mode*/) {}
@@ -296,6 +301,11 @@ public:
         std::function<void(int transmitter, const CPacketData& packet)> publishOpcReadings;
         // A live logger that is no longer followed, for its "Stopped" item.
         std::function<void(int transmitter)> publishOpcStopped;
+        // A live logger heard: its OPC items are made.
+        std::function<void(int transmitter)> addOpcLoggerTags;
+        // One OPC item of a live logger: `value` points at an int32 or a
+        // text, by the item (see the OPC logger tags).
+        std::function<void(int transmitter, int property, const void* value)> publishOpcLoggerValue;
         // The OPC question of the close check: true when the program may close.
         std::function<bool()> canCloseOpcServer;
         std::function<void()> toggleProbeToolBar;
@@ -1002,7 +1012,10 @@ public:
     // A USB device came or went: a radio receiver plugged in while a
     // monitoring session still waits for its first packet suspends the
     // session (its live runs kept) and asks the main window to resume it
-    // on the receiver 2 s later.
+    // on the receiver 2 s later; one pulled out during a receiver session
+    // and plugged in again restores the session's telemetry; with
+    // "AttemptToRecoverUSBCommsDuringTelemetry" a USB logger that comes
+    // back without a receiver does too.
     void HandleDeviceChange();
     // "Resume Telemetry on USB RX": a suspended session listens again, on
     // the receiver when one is plugged in. 1 when a session ran.
@@ -1017,6 +1030,9 @@ public:
     // A pop-up was closed: the queued alerts up to the next queued alarm,
     // and that alarm; entries of runs closed meanwhile are dropped.
     void ShowNextRealTimeAlarm();
+    // An alarm or alert on screen: the count and last description items of
+    // the logger that raised it, with "EnableOPC" on.
+    void PublishAlarmTags(const CAlarm& alarm, const CVekfile* run, const CString& text);
     // The run (an entry's or a member of a logger set) an alarm's window
     // names; null once it was closed.
     CVekfile* FindRunById(int runId) const;
@@ -1028,6 +1044,12 @@ public:
     // A telemetry status of the live session: the run's check may raise
     // alarms on it (battery, internal temperature, lost packets).
     int OnTelemetryStatus(const SCommsManagerEvent& event);
+    // With the developer's "SaveDiagnostocInformation", "Diagnostic.txt" in
+    // the run-file folder is emptied when a session starts and every status
+    // of the session is added: the sequence numbers missed before it (or
+    // its failed check) and its text, each piece time-stamped when asked.
+    void CreateDiagnosticFile();
+    void WriteTelemetryDiagnostics(const CTelemetryStatus* status);
     // The pop-ups' state (none before the first alarm or count-down).
     const SKalvixDocRealTimeAlarms* GetRealTimeAlarms() const { return m_pRealTimeAlarms.get(); }
     // The live run of a transmitter: the first logger heard (in a survey
@@ -1045,6 +1067,10 @@ public:
     // default the logger's transfer loop in telemetry mode); replaceable for
     // tests.
     std::function<int(CLogger* logger)> m_runLiveLoop;
+    // Restoring a live session's telemetry on the device that came back (0
+    // the USB logger, 1 the radio receiver); by default the communications
+    // manager's. Replaceable for tests.
+    std::function<void(int deviceIndex)> m_restoreLiveTelemetry;
     // Whether a logger (not a radio receiver) answers on the logger
     // object's connection; the connection is closed again.
     bool IsLoggerAnswering(CLogger* logger);
@@ -1526,6 +1552,25 @@ private:
     // A data packet of the live session: into the live run, the auto-save
     // file and the views.
     int OnTelemetryData(const SCommsManagerEvent& event);
+    // The logger's profiles during a live session: the run's probes and
+    // time base before its first readings, a new interval segment when the
+    // logger's interval changes; the real-time tool hears the interval.
+    int OnSampleProfileKnown(const SCommsManagerEvent& event);
+    // The logger's details during a live session: into the run, and its
+    // name to the real-time tool.
+    int OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event);
+    // The real-time tool in use gets a line for a transmitter's run, and a
+    // transmitter's status.
+    void ShowLiveTransmitter(const CVekfile* run);
+    void ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status);
+    // One OPC item of the logger of a live run, with "EnableOPC" on.
+    void PublishLiveLoggerItem(const CVekfile* run, int property, long value);
+    void PublishLiveLoggerItem(const CVekfile* run, int property, const CString& text);
+    // The auto-save file's interval line of a run's logger, once a session.
+    void NoteAutoSavedInterval(const CVekfile* run, long long intervalMs);
+    std::vector<WORD> m_autoSavedIntervals;
+    // The transmitters the real-time tool was told of this session.
+    std::vector<WORD> m_liveToolTransmitters;
     // A stop code the logger (or the closing connection) reports during a
     // live session: kept for the end of the session.
     int OnLoggerStopped(const SCommsManagerEvent& event);
@@ -1553,6 +1598,10 @@ private:
     bool m_bLiveSuspended = false;
     // A USB radio receiver was plugged in at the last device change.
     bool m_bUsbReceiverPresent = false;
+    // The receiver was pulled out during a receiver session: plugged in
+    // again, the session's telemetry is restored.
+    bool m_bUsbRecover = false;
+    void RestoreLiveTelemetry(int deviceIndex);
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;

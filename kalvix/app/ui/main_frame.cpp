@@ -471,6 +471,26 @@ void CMainFrame::SetRealTimeStopItem(int remove)
     RebuildMenuBar();
 }
 
+void CMainFrame::SetLiveMode(bool live, const std::vector<UINT>& enabledCommands)
+{
+    if (live == m_liveMode)
+        return;
+    m_liveMode = live;
+    if (live) {
+        EnableAllToolbarButtons(FALSE);
+        CUIntArray commands;
+        for (const UINT command : enabledCommands)
+            commands.Add(command);
+        EnableToolbarButtons(TRUE, &commands);
+        SetRealTimeStartItems(1);
+        SetRealTimeStopItem(0);
+        return;
+    }
+    SetRealTimeStartItems(0);
+    SetRealTimeStopItem(1);
+    EnableAllToolbarButtons(TRUE);
+}
+
 void CMainFrame::SetDeveloperMenu(BOOL show)
 {
     if (m_context.options == nullptr)

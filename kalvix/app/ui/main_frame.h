@@ -165,6 +165,8 @@ public:
     void RefreshSavedZoomMenu(QMenu* zooms);
     void SetGraphMode(int mode) override;
     void SetGraphModeButtons(int mode) override;
+    void SetLiveMode(bool live, const std::vector<UINT>& enabledCommands) override;
+    bool IsInLiveMode() const { return m_liveMode; }
     // A busy bar in the status bar while results are calculated off the
     // window's thread.
     void ShowResultsUpdating(bool updating) override;
@@ -269,6 +271,7 @@ private:
     std::vector<CVantrelTabControl*> m_strips;
     std::vector<SToolbarEntry> m_toolbarEntries;
     CMenuBar m_menu;
+    bool m_liveMode = false;
     bool m_developerMenuShown = false;
     bool m_menuSourcesSet = false;
     std::unique_ptr<CKalvixInterfaceServer> m_server;

@@ -710,6 +710,18 @@ void CCommsManager::OnPollTimer()
         m_pollTimer->Start(settings.bluetoothRecoveryIntervalMs);
 }
 
+int CCommsManager::RestoreTelemetry(int deviceIndex, const char* deviceName)
+{
+    CVek21Protocol* protocol = GetVek21Protocol();
+    if (protocol == nullptr)
+        return 0;
+    if (protocol->IsRestoreInProgress())
+        protocol->RequestRestore();
+    else
+        protocol->RestoreTelemetry(deviceIndex, deviceName);
+    return 1;
+}
+
 // ---------------------------------------------------------------------------
 
 int LoggerGetRadioReceivers(CLogger* logger, std::vector<CRadioReceiver>* receivers, int full, int region)

@@ -121,6 +121,10 @@ public:
     int OnBluetoothDisconnect(const CString& name, const CString& address);
     void OnPollTimer();
     ICommsPollTimer* GetPollTimer() const { return m_pollTimer.get(); }
+    // A live session whose device went and came back: the 21-series
+    // telemetry's transports are made again (device index and name as the
+    // protocol takes them). 0 when the logger speaks no such telemetry.
+    int RestoreTelemetry(int deviceIndex, const char* deviceName);
 
 private:
     void InstallRelays();

@@ -10,6 +10,7 @@
 #include "kalvix/logger/interval_change.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
@@ -380,6 +381,51 @@ TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFra
     ASSERT_NE(protocol, nullptr);
     EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 0);
     EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 2);
+    SetCommsMessagePump(&session.pump);
+}
+
+// A logger's telemetry frames carry its sample interval (in 100 ms, the
+// 50 ms code apart): each new event hands on, with the frame's channels, a
+// sample profile of that interval for every channel, which is what gives a
+// live run its time base.
+TEST(LoggerTelemetry, EachNewEventReportsTheFramesIntervalForEveryChannel)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<std::vector<long long>> reported;
+    session.Hook<SLoggerProfilesEvent>("profiles", [&reported](const SLoggerProfilesEvent& e) {
+        const auto* samples = dynamic_cast<const CSampleProfile*>(e.sampleProfile);
+        const auto* probes = dynamic_cast<const CProbeProfile*>(e.probeProfile);
+        ASSERT_NE(samples, nullptr);
+        ASSERT_NE(probes, nullptr);
+        std::vector<long long> intervals;
+        if (samples->GetCount() > 0)
+            for (int c = 0; c < samples->GetProbeSampleIntervals(0)->GetIntervalCount(); ++c)
+                intervals.push_back(samples->GetProbeSampleIntervals(0)->GetInterval(c)->GetInterval().GetMilliseconds());
+        EXPECT_EQ(static_cast<int>(intervals.size()), samples->GetCount() > 0 ? probes->GetProbeCount() : 0);
+        reported.push_back(intervals);
+    });
+    session.Hook<SLoggerDownloadEndEvent>("end");
+    STelemetryFeed feed;
+    feed.logger = &session.logger;
+    loggersim::TelemetrySettings settings;
+    loggersim::Vek21TelemetryStream stream;
+    // Sequence by sequence: the interval code of each frame.
+    const int codes[] = {1, 1, 5, 0xFFFE, 0};
+    long sequence = 1;
+    for (const int code : codes) {
+        settings.intervalCode = code;
+        stream.Configure(settings);
+        feed.frames.push_back(stream.FrameAt(sequence++));
+    }
+    feed.frames.push_back(stream.FrameAt(sequence, 0x8001));
+    SetCommsMessagePump(&feed);
+    session.logger.SetTelemetryMode(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    // The same interval again starts no event; no interval gives no time base.
+    const std::vector<long long> every100(4, 100), every500(4, 500), every50(4, 50);
+    EXPECT_EQ(reported, (std::vector<std::vector<long long>>{every100, every500, every50, {}}));
     SetCommsMessagePump(&session.pump);
 }
 

@@ -303,7 +303,7 @@ long long CVek21Protocol::GetFirstChannelPeriod(int index) const
         return 0;
     for (const std::uint16_t period : m_eventHeaders[index].m_probePeriods)
         if (period != 0)
-            return period == kVek21Period50ms ? 50 : static_cast<long long>(period) * 100;
+            return Vek21PeriodMilliseconds(period);
     return 0;
 }
 
@@ -566,7 +566,7 @@ int CVek21Protocol::GetDefaultSampleProfile(CSampleProfile* target, int addDefau
             const std::uint16_t period = m_eventHeaders[k].m_probePeriods[c];
             if (period == 0)
                 continue;
-            const long long ms = period == kVek21Period50ms ? 50 : static_cast<long long>(period) * 100;
+            const long long ms = Vek21PeriodMilliseconds(period);
             list.AddInterval(CSampleInterval(CMilliseconds(ms), 0, CMilliseconds()));
         }
         if (m_attributes.GetLoggerType() == 19 && m_attributes.GetProbeCount() == 0)

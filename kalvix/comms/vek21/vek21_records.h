@@ -15,6 +15,13 @@ inline std::uint32_t Vek21PeriodUnits(std::uint16_t period)
     return period == kVek21Period50ms ? 1u : period;
 }
 
+// A probe period (and a telemetry frame's sample interval code) in
+// milliseconds: units of 100 ms, the 50 ms code apart; 0 for none.
+inline long long Vek21PeriodMilliseconds(std::uint16_t period)
+{
+    return period == kVek21Period50ms ? 50 : static_cast<long long>(period) * 100;
+}
+
 // A little-endian 32-bit field of a reply or table.
 inline std::uint32_t Vek21Read32(const unsigned char* b)
 {

@@ -21,6 +21,7 @@
 #include "kalvix/logger/sample_profile.h"
 #include "platform/win/clock.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -578,7 +579,17 @@ void CVek21Protocol::ReportTelemetryEvent(CTelemetryStatus* status, int event, s
         logger->ReportAttributesAndTrigger(&m_attributes, nullptr);
     CProbeProfile probes;
     if (ProbeProfileFromTelemetry(m_telemetryPacket.GetTelemetryData(1), &probes)) {
+        // Every channel the frame carries is sampled at the frame's
+        // interval: the live run's time base comes from it.
         CSampleProfile sample;
+        const long long intervalMs =
+            Vek21PeriodMilliseconds(static_cast<std::uint16_t>(std::max(0, status->Track().lastIntervalCode)));
+        if (intervalMs > 0) {
+            CProbeSampleIntervals intervals;
+            for (int p = 0; p < probes.GetProbeCount(); ++p)
+                intervals.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds()));
+            sample.AddProbeSampleIntervals(intervals);
+        }
         if (CLoggerStatusMonitor* monitor = StatusMonitor())
             monitor->ReportProfiles(&sample, &probes);
     }

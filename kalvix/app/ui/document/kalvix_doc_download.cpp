@@ -169,8 +169,8 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
         return AddRunDataRecord(run, event, kalvix_doc_download::CelsiusShown());
     }
     case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);
-    case kCommsEventAttributesAndTrigger: return ApplyRunLoggerDetails(run, event);
-    case kCommsEventProfiles: return ApplyRunProfiles(run, event);
+    case kCommsEventAttributesAndTrigger: return live ? OnLiveLoggerDetailsKnown(event) : ApplyRunLoggerDetails(run, event);
+    case kCommsEventProfiles: return live ? OnSampleProfileKnown(event) : ApplyRunProfiles(run, event);
     case kCommsEventStatistics: return ApplyRunStatistics(run, event);
     case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, event);
     case kCommsEventLoggerStatus:

@@ -10,6 +10,8 @@
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -209,7 +211,22 @@ int CKalvixDoc::OnTransmitterChange(const SCommsManagerEvent& event)
         return 0;
     if (IsTransmitterIgnored(id))
         return -1;
-    return LiveRunForTransmitter(id, true) != nullptr ? 0 : -1;
+    CVekfile* run = LiveRunForTransmitter(id, true);
+    if (run == nullptr)
+        return -1;
+    // A transmitter heard for the first time: a line of the real-time tool,
+    // its OPC items, and the set-up of the session's run in the auto-save
+    // file once the run has its logger.
+    if (id != 0 && std::find(m_liveToolTransmitters.begin(), m_liveToolTransmitters.end(), id) ==
+                       m_liveToolTransmitters.end()) {
+        m_liveToolTransmitters.push_back(id);
+        ShowLiveTransmitter(run);
+        if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.addOpcLoggerTags)
+            m_appHooks.addOpcLoggerTags(id);
+        if (m_pTelemetryAutoSave && run == GetLiveRun())
+            m_pTelemetryAutoSave->AddProcess(run);
+    }
+    return 0;
 }
 
 void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)

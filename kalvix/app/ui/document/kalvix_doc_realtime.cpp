@@ -9,6 +9,10 @@
 #include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -17,7 +21,9 @@
 #include "kalvix/comms/layer/test_telemetry_replay.h"
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 #include "kalvix/comms/transport/low_level_comms.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
@@ -64,6 +70,24 @@ constexpr DWORD kResumeOnReceiverDelayMs = 2000;
 constexpr int kMonitoringUsbTransport = 0;
 constexpr int kMonitoringBluetoothTransport = 1;
 constexpr int kMonitoringSerialTransport = 2;
+// The device a lost telemetry is taken up on again: the USB logger itself,
+// or the radio receiver.
+constexpr int kRestoreOnLogger = 0;
+constexpr int kRestoreOnReceiver = 1;
+
+// The tool-bar commands a live session leaves on (the offset wizard of
+// the logger only outside an oven installation).
+std::vector<UINT> LiveModeCommands(int productFamily)
+{
+    std::vector<UINT> commands{ID_OPEN_RUN_FILES,  ID_NEW_SPC_ANALYSIS, ID_SPC_WIZARD,   ID_CALIBRATION_OFFSET_WIZARD,
+                               ID_SAVE_ALL_RUNS};
+    if (productFamily != kProductOven)
+        commands.push_back(ID_LOGGER_OFFSET_WIZARD);
+    for (const UINT command : {ID_FILE_SAVE, ID_STARTUP_WIZARDS, ID_REAL_TIME_TOOL, ID_ADD_LIVE_MEMO,
+                               ID_TOGGLE_TEMPERATURE_UNIT, ID_APP_ABOUT})
+        commands.push_back(command);
+    return commands;
+}
 
 // Logger types that answer on the receiver's port without being a logger
 // plugged in directly.
@@ -100,6 +124,35 @@ int LivePacketsBetweenFlushes(long long sampleIntervalMs)
     return -1;
 }
 
+bool LiveRunHasReadings(const CVekfile* run)
+{
+    return run != nullptr && run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
+}
+
+// The run's sample interval (ms; 0 while it has none).
+long long LiveRunInterval(const CVekfile& run)
+{
+    CMilliseconds interval;
+    run.GetSmallestProbeInterval(interval);
+    const long long ms = interval.GetMilliseconds();
+    return ms == CVekfile::kNoInterval || ms < 0 ? 0 : ms;
+}
+
+// The interval of the run's last segment (ms; 0 while it has none).
+long long LiveRunLastInterval(const CVekfile& run)
+{
+    const CProbeResult* first = run.GetProbeCount() > 0 ? run.GetProbeResult(0) : nullptr;
+    const int segments = first != nullptr ? first->GetSampleIntervalCount() : 0;
+    return segments > 0 ? first->GetSegmentInterval(segments - 1).GetMilliseconds() : 0;
+}
+
+// The real-time tool in use hears what the session's loggers report.
+void UpdateLiveTools(SLiveToolsUpdate update, const CGlobalOptions* options)
+{
+    update.radioTool = options == nullptr || options->GetUseNewTelemetrySystem() != 0;
+    CCommandRunners::Run(update);
+}
+
 CString LiveRunTitle()
 {
     CString format;
@@ -129,10 +182,13 @@ public:
     CLiveSessionMessagePump(const CLiveSessionMessagePump&) = delete;
     CLiveSessionMessagePump& operator=(const CLiveSessionMessagePump&) = delete;
     bool HasWaitingMessage() override { return !m_lastPump.isValid() || m_lastPump.elapsed() >= kSliceMs; }
+    // The slice is counted from the end of the last pump: a window that
+    // keeps the event queue busy (a live tool repainting) still leaves the
+    // loop its turn between two slices.
     bool PumpWaitingMessage() override
     {
-        m_lastPump.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents, kSliceMs);
+        m_lastPump.start();
         return !QCoreApplication::closingDown();
     }
 
@@ -227,7 +283,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     UpdateAllViews(kHintPredictionLeft);
     UpdateAllViews(kHintLiveDisplayMode5);
     ResetLiveTools();
+    CreateDiagnosticFile();
     m_pTelemetryAutoSave.reset();
+    m_autoSavedIntervals.clear();
     if (m_options != nullptr && m_options->GetCreateAutosaveTelemetryFile()) {
         IAppServices* services = GetAppServices();
         if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr)
@@ -249,6 +307,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     if (popUps.statusHandlerId < 0)
         popUps.statusHandlerId = manager->RegisterEventHandler(
             kCommsEventTelemetryStatus, [this](const SCommsManagerEvent& event) { return OnTelemetryStatus(event); });
+    m_frame->SetLiveMode(true, LiveModeCommands(m_productFamily));
     RunLiveTransferLoop(m_runLiveLoop, logger);
     FinishLiveSession();
     return 1;
@@ -290,17 +349,20 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         UpdateAllViews(kHintDownloaded, &whole);
     }
     if (m_pTelemetryAutoSave) {
+        // Each logger's lines carry its transmitter; what rebuilds its run
+        // (the logger, its start and its time base) comes with its first
+        // readings.
+        const int tag = run->GetLoggerNumber();
+        const long long intervalMs = LiveRunInterval(*run);
         if (!hadData && event.logger != nullptr) {
             CLoggerAttributes attributes(*event.logger->GetCapabilities()->GetAttributes());
-            m_pTelemetryAutoSave->AddLoggerInfo(attributes, run->GetStartDateTime(), 1);
+            m_pTelemetryAutoSave->AddLoggerInfo(attributes, run->GetStartDateTime(), tag);
+            if (intervalMs > 0)
+                NoteAutoSavedInterval(run, intervalMs);
             m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
         }
-        m_pTelemetryAutoSave->AddData(packet, 1, run);
+        m_pTelemetryAutoSave->AddData(packet, tag, run);
         ++m_livePacketsSinceFlush;
-        CMilliseconds interval;
-        run->GetSmallestProbeInterval(interval);
-        const long long intervalMs =
-            interval.GetMilliseconds() == CVekfile::kNoInterval ? 0 : interval.GetMilliseconds();
         if (!hadData || LivePacketsBetweenFlushes(intervalMs) < m_livePacketsSinceFlush) {
             m_pTelemetryAutoSave->Flush();
             m_livePacketsSinceFlush = 0;
@@ -315,12 +377,148 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     // The readings go to the items of the logger that sent them.
     PublishTelemetryToOPC(run->GetLoggerNumber() != 0 ? run->GetLoggerNumber() : m_wDownloadLogger,
                           packet->m_Readings);
-    // The live readings follow every packet of the run they show.
+    // The live readings follow every packet of the run they show, and so
+    // does the real-time tool.
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->Update(run, FALSE);
+    SLiveToolsUpdate readingsShown;
+    readingsShown.kind = SLiveToolsUpdate::kReadings;
+    readingsShown.run = run;
+    readingsShown.packet = packet;
+    readingsShown.transmitter = run->GetLoggerNumber();
+    UpdateLiveTools(readingsShown, m_options);
+    // The graph follows the newest readings of the run shown.
     if (shown)
-        UpdateAllViews(kHintLiveDataFlushed);
+        UpdateAllViews(kHintLiveRunChanged);
     return 0;
+}
+
+void CKalvixDoc::NoteAutoSavedInterval(const CVekfile* run, long long intervalMs)
+{
+    if (!m_pTelemetryAutoSave || run == nullptr || intervalMs <= 0)
+        return;
+    const WORD tag = run->GetLoggerNumber();
+    if (std::find(m_autoSavedIntervals.begin(), m_autoSavedIntervals.end(), tag) != m_autoSavedIntervals.end())
+        return;
+    m_autoSavedIntervals.push_back(tag);
+    m_pTelemetryAutoSave->AddSampleInterval(intervalMs, tag);
+}
+
+int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
+{
+    using namespace kalvix_doc_realtime;
+    if (event.count != 5)
+        return -1;
+    CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, false);
+    if (run == nullptr)
+        return 0;
+    auto* samples = dynamic_cast<CSampleProfile*>(static_cast<CObject*>(event.first));
+    const CSampleInterval* shortest = samples != nullptr ? samples->GetShortestSampleInterval() : nullptr;
+    const long long intervalMs = shortest != nullptr ? shortest->GetInterval().GetMilliseconds() : 0;
+    const bool received = LiveRunHasReadings(run);
+    if (!received && LiveRunInterval(*run) == 0) {
+        // Before its first readings the run takes the logger's probes and
+        // time base (the profile's interval for every probe when the
+        // logger's own placing gave none).
+        ApplyRunProfiles(run, event);
+        if (LiveRunInterval(*run) == 0 && intervalMs > 0) {
+            const CSampleInterval record(CMilliseconds(intervalMs), 0, CMilliseconds(0));
+            run->ApplyIntervalToAllProbes(&record);
+        }
+    } else if (!received) {
+        // A run programmed by the reset keeps its time base; only channels
+        // it lacks are added.
+        if (auto* probes = dynamic_cast<CProbeProfile*>(static_cast<CObject*>(event.second)))
+            run->BuildProbesFromLogger(probes, nullptr, run->GetStartDateTime(), 0);
+    } else if (intervalMs > 0 && intervalMs != LiveRunLastInterval(*run)) {
+        // The logger's interval changed: the readings from now on follow
+        // the new one.
+        const CSampleInterval record(CMilliseconds(intervalMs), 0, CMilliseconds(0));
+        run->ApplyIntervalToAllProbes(&record);
+        if (m_pTelemetryAutoSave)
+            m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
+    }
+    if (intervalMs <= 0)
+        return 0;
+    if (received)
+        NoteAutoSavedInterval(run, intervalMs);
+    PublishLiveLoggerItem(run, kOpcSampleInterval, static_cast<long>(intervalMs));
+    SLiveToolsUpdate shown;
+    shown.kind = SLiveToolsUpdate::kSampleInterval;
+    shown.run = run;
+    shown.transmitter = run->GetLoggerNumber();
+    shown.intervalMs = intervalMs;
+    UpdateLiveTools(shown, m_options);
+    return 0;
+}
+
+int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
+{
+    using namespace kalvix_doc_realtime;
+    CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, false);
+    const int result = ApplyRunLoggerDetails(run, event);
+    // The logger's firmware, serial number and type on its OPC items.
+    if (const auto* attributes = dynamic_cast<const CLoggerAttributes*>(static_cast<CObject*>(event.second));
+        run != nullptr && result == 0 && attributes != nullptr) {
+        const int major = attributes->GetFirmwareMajor();
+        const int minor = attributes->GetFirmwareMinor();
+        if (major >= 0 && minor >= 0) {
+            CString version;
+            version.Format("%d.%d", major, minor);
+            PublishLiveLoggerItem(run, kOpcFirmwareVersion, version);
+        }
+        PublishLiveLoggerItem(run, kOpcSerialNumber, attributes->GetIdentityString(0));
+        PublishLiveLoggerItem(run, kOpcDeviceType, static_cast<long>(attributes->GetLoggerType()));
+    }
+    if (run != nullptr && result == 0 && !run->GetLoggerName().IsEmpty()) {
+        SLiveToolsUpdate named;
+        named.kind = SLiveToolsUpdate::kLoggerName;
+        named.run = run;
+        named.transmitter = run->GetLoggerNumber();
+        named.text = run->GetLoggerName();
+        UpdateLiveTools(named, m_options);
+    }
+    return result;
+}
+
+void CKalvixDoc::ShowLiveTransmitter(const CVekfile* run)
+{
+    using namespace kalvix_doc_realtime;
+    if (run == nullptr)
+        return;
+    SLiveToolsUpdate heard;
+    heard.kind = SLiveToolsUpdate::kTransmitter;
+    heard.run = run;
+    heard.transmitter = run->GetLoggerNumber();
+    heard.text = run->GetLoggerName();
+    heard.intervalMs = LiveRunInterval(*run);
+    UpdateLiveTools(heard, m_options);
+}
+
+void CKalvixDoc::PublishLiveLoggerItem(const CVekfile* run, int property, long value)
+{
+    if (run == nullptr || m_options == nullptr || !m_options->GetEnableOPC() || !m_appHooks.publishOpcLoggerValue)
+        return;
+    const auto item = static_cast<std::int32_t>(value);
+    m_appHooks.publishOpcLoggerValue(run->GetLoggerNumber(), property, &item);
+}
+
+void CKalvixDoc::PublishLiveLoggerItem(const CVekfile* run, int property, const CString& text)
+{
+    if (run == nullptr || m_options == nullptr || !m_options->GetEnableOPC() || !m_appHooks.publishOpcLoggerValue)
+        return;
+    m_appHooks.publishOpcLoggerValue(run->GetLoggerNumber(), property, text.GetString());
+}
+
+void CKalvixDoc::ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status)
+{
+    using namespace kalvix_doc_realtime;
+    SLiveToolsUpdate update;
+    update.kind = SLiveToolsUpdate::kStatus;
+    update.run = run;
+    update.status = status;
+    update.transmitter = run != nullptr ? run->GetLoggerNumber() : 0;
+    UpdateLiveTools(update, m_options);
 }
 
 int CKalvixDoc::OnLoggerStopped(const SCommsManagerEvent& event)
@@ -421,6 +619,9 @@ void CKalvixDoc::FinishLiveSession()
         return;
     }
     m_bLiveSuspended = false;
+    m_bUsbRecover = false;
+    if (m_frame != nullptr)
+        m_frame->SetLiveMode(false, {});
     CVekfile* run = GetEntryRun(m_liveRunIndex);
     const int index = m_liveRunIndex;
     const bool monitoring = m_bMonitoringSession;
@@ -497,7 +698,29 @@ void CKalvixDoc::HandleDeviceChange()
         return;
     const bool wasPresent = m_bUsbReceiverPresent;
     m_bUsbReceiverPresent = IsUsbReceiverPresent() != 0;
-    if (!m_bUsbReceiverPresent || wasPresent)
+    const bool receiverSession = IsRealTimeModeActive() && logger->GetOperatingMode() == 1;
+    if (wasPresent && !m_bUsbReceiverPresent) {
+        // The receiver was pulled out during a receiver session: its
+        // telemetry comes back when it is plugged in again.
+        if (receiverSession)
+            m_bUsbRecover = true;
+        return;
+    }
+    if (!m_bUsbReceiverPresent) {
+        // Without a receiver a USB logger that comes back may take up its
+        // telemetry again, when the options ask for it.
+        if (m_options != nullptr && m_options->GetAttemptToRecoverUSBCommsDuringTelemetry() != 0 &&
+            IsRealTimeModeActive() && IsOtherUsbDevicePresent() != 0)
+            RestoreLiveTelemetry(kRestoreOnLogger);
+        return;
+    }
+    if (m_bUsbRecover) {
+        m_bUsbRecover = false;
+        if (IsRealTimeModeActive())
+            RestoreLiveTelemetry(kRestoreOnReceiver);
+        return;
+    }
+    if (wasPresent)
         return;
     // A receiver plugged in while the session listens and nothing has come
     // yet: the session moves to it.
@@ -510,6 +733,14 @@ void CKalvixDoc::HandleDeviceChange()
     StopRealTime(kLiveSuspendCode);
     Sleep(kResumeOnReceiverDelayMs);
     PostMessage(m_frame->GetWindow(), RegisterWindowMessage(std::string(kMsgResumeTelemetryOnUsb).c_str()));
+}
+
+void CKalvixDoc::RestoreLiveTelemetry(int deviceIndex)
+{
+    if (m_restoreLiveTelemetry)
+        m_restoreLiveTelemetry(deviceIndex);
+    else if (m_pCommsManager != nullptr)
+        m_pCommsManager->RestoreTelemetry(deviceIndex, nullptr);
 }
 
 int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()

@@ -6,6 +6,7 @@
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
@@ -16,7 +17,15 @@
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 #include "platform/afx/datetime.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace kalvix_doc_realtime_alarms {
 
@@ -24,6 +33,28 @@ const CUnitsFormatter* AlarmUnits()
 {
     IAppServices* services = GetAppServices();
     return services != nullptr ? services->GetUnitsFormatter() : nullptr;
+}
+
+// The service file of a live session's statuses, in the run-file folder.
+constexpr const char* kDiagnosticFileName = "Diagnostic";
+constexpr UINT kDiagnosticFailedCheckString = 2507;   // a status whose packet failed its check, with its number
+constexpr UINT kDiagnosticMissedString = 2508;        // one sequence number missed before a status
+
+const CGlobalDebugOptions* DiagnosticOptions()
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    return debug != nullptr && debug->GetSaveDiagnosticInformation() == 1 ? debug : nullptr;
+}
+
+std::string FormatDiagnosticLine(UINT id, const char* fallback, int sequence)
+{
+    std::string format = LoadStringText(id);
+    if (format.empty())
+        format = fallback;
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), sequence);
+    return text;
 }
 
 } // namespace kalvix_doc_realtime_alarms
@@ -57,6 +88,9 @@ SKalvixDocRealTimeAlarms& CKalvixDoc::RealTimeAlarms()
         host.userName = [] { return CString(); };
         host.showNext = [this] { ShowNextRealTimeAlarm(); };
         host.endCountDownAlert = [this] { EndCountDownAlert(); };
+        host.shown = [this](const CAlarm& alarm, const CVekfile* run, const CString& text) {
+            PublishAlarmTags(alarm, run, text);
+        };
         m_pRealTimeAlarms->queue->SetHost(host);
     }
     return *m_pRealTimeAlarms;
@@ -69,10 +103,18 @@ CVekfile* CKalvixDoc::FindRunById(int runId) const
     const auto found = m_pRealTimeAlarms->runIds.find(runId);
     if (found == m_pRealTimeAlarms->runIds.end())
         return nullptr;
-    // Only a run the document still holds.
-    for (int i = 0; i < GetEntryCount(); ++i)
-        if (CVekfile* run = GetEntryRun(i); run != nullptr && run == found->second)
+    // Only a run the document still holds: an entry's, or a member of an
+    // entry's logger set (a further logger of a live session).
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        CVekfile* run = GetEntryRun(i);
+        if (run == nullptr)
+            continue;
+        if (run == found->second)
             return run;
+        for (int k = 0; k < run->GetOverlayCount(); ++k)
+            if (CVekfile* member = run->GetOverlay(k); member != nullptr && member == found->second)
+                return member;
+    }
     return nullptr;
 }
 
@@ -92,6 +134,23 @@ void CKalvixDoc::RaiseRealTimeAlarms(CVekfile* run, const std::vector<CAlarm>& a
         state.runIds[runId] = run;
     }
     state.queue->RaiseRealTimeAlarms(alarms, run, runId);
+}
+
+void CKalvixDoc::PublishAlarmTags(const CAlarm& alarm, const CVekfile* run, const CString& text)
+{
+    if (run == nullptr)
+        return;
+    // The logger of the set that raised it.
+    const CVekfile* raisedBy = run;
+    if (alarm.m_nRunIndex >= 0 && alarm.m_nRunIndex < run->GetOverlayCount() && run->GetOverlay(alarm.m_nRunIndex))
+        raisedBy = run->GetOverlay(alarm.m_nRunIndex);
+    if (alarm.GetNotificationLevel() == CAlarm::notifyAlarmWindow) {
+        PublishLiveLoggerItem(raisedBy, kOpcRunAlarmsCount, raisedBy->CountKindOneAlarms(false));
+        PublishLiveLoggerItem(raisedBy, kOpcLastRunAlarmDescription, text);
+    } else if (alarm.GetNotificationLevel() == CAlarm::notifyAlertWindow) {
+        PublishLiveLoggerItem(raisedBy, kOpcRunAlertsCount, raisedBy->GetAlertCount(false));
+        PublishLiveLoggerItem(raisedBy, kOpcLastRunAlertDescription, text);
+    }
 }
 
 void CKalvixDoc::ShowNextRealTimeAlarm()
@@ -172,8 +231,58 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
     CRunCheck* check = GetRunCheckFor(run);
     if (check != nullptr && check->CheckTelemetryStatus(run, status))
         RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
-    // The live readings show the internal temperature of the logger shown.
+    // The live readings show the internal temperature of the logger shown;
+    // the real-time tool its transmitter's battery, reception and sequence.
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->UpdateInternalTemperature(*status);
+    const CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
+    if (sender != nullptr) {
+        ShowLiveStatus(sender, status);
+        // The OPC items of the status's logger: its sequence once past the
+        // sequence window's first numbers, its internal temperature and
+        // battery.
+        if (status->GetSequenceId() >= status->GetWindowSize())
+            PublishLiveLoggerItem(sender, kOpcSequenceID, status->GetSequenceId());
+        if (const CUnitsFormatter* units = AlarmUnits())
+            PublishLiveLoggerItem(sender, kOpcInternalTemperature,
+                                  CString(units->FormatTemperature(status->GetInternalTemperature().GetCelsius()).c_str()));
+        PublishLiveLoggerItem(sender, kOpcBatteryLevel, status->GetBatteryLevel());
+    }
+    WriteTelemetryDiagnostics(status);
     return 1;
+}
+
+void CKalvixDoc::CreateDiagnosticFile()
+{
+    using namespace kalvix_doc_realtime_alarms;
+    if (DiagnosticOptions() == nullptr || m_options == nullptr)
+        return;
+    std::ofstream(GetAutoSaveFolderPath(*m_options, kDiagnosticFileName), std::ios::binary | std::ios::trunc);
+}
+
+void CKalvixDoc::WriteTelemetryDiagnostics(const CTelemetryStatus* status)
+{
+    using namespace kalvix_doc_realtime_alarms;
+    const CGlobalDebugOptions* debug = DiagnosticOptions();
+    if (debug == nullptr || status == nullptr || m_options == nullptr)
+        return;
+    std::ofstream file(GetAutoSaveFolderPath(*m_options, kDiagnosticFileName), std::ios::binary | std::ios::app);
+    if (!file)
+        return;
+    // Each piece carries its own line end; with the time stamps on, each
+    // starts with the time it was written.
+    const auto write = [&](const std::string& piece) {
+        if (debug->GetTimeStampDiagnostics() == 1)
+            file << COleDateTime::GetCurrentTime().Format("%A, %B %d - %H-%M-%S: ").GetString();
+        file << piece;
+    };
+    const long sequence = status->GetSequenceId();
+    if (status->GetPacketState() == CTelemetryStatus::kPacketCheckFailed) {
+        write(FormatDiagnosticLine(kDiagnosticFailedCheckString, "Packet %d failed its check.\r\n", static_cast<int>(sequence)));
+    } else {
+        for (long missed = status->GetNewlyMissed(); missed > 0; --missed)
+            write(FormatDiagnosticLine(kDiagnosticMissedString, "Packet %d missed.\r\n", static_cast<int>(sequence - missed)));
+    }
+    if (!status->GetMessage().empty())
+        write(status->GetMessage());
 }

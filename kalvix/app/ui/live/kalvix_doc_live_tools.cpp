@@ -37,6 +37,7 @@ void CKalvixDoc::RegisterLiveToolCommands()
 
 void CKalvixDoc::ResetLiveTools()
 {
+    m_liveToolTransmitters.clear();
     SLiveToolsRequest request;
     request.action = SLiveToolsRequest::kReset;
     request.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;

@@ -5,6 +5,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
@@ -228,6 +229,81 @@ int RunLiveToolsRequest(SLiveToolsRequest& request)
     return 0;
 }
 
+// The one-logger tool keeps a line per logger of the run shown: a run of
+// a tab that it has no line for yet (a radio logger, named by its
+// transmitter) gets the lines of its set. A logger joining a set while it
+// is live has none and is passed over.
+void EnsureCableToolLine(CRealTimeToolDlg& tool, const CVekfile* run)
+{
+    if (run == nullptr || tool.HasProbeCount(run) || tool.HasSampleInterval(run))
+        return;
+    if (run->IsOverlay() && tool.GetLoggerCount() > 0)
+        return;
+    tool.RebuildLoggerList(run);
+}
+
+int RunLiveToolsUpdate(SLiveToolsUpdate& update)
+{
+    if (update.radioTool) {
+        auto* radio = static_cast<CRealTimeToolRax21Dlg*>(RealTimeTool(true, false));
+        if (radio == nullptr)
+            return 0;
+        const auto id = static_cast<std::uint16_t>(update.transmitter);
+        switch (update.kind) {
+        case SLiveToolsUpdate::kStatus:
+            radio->UpdateLoggerStatus(update.status, true);
+            return 1;
+        case SLiveToolsUpdate::kReadings:
+            return 0;
+        case SLiveToolsUpdate::kTransmitter:
+            // The session's first logger takes the tool's first line, which
+            // a session starts with; the others get a line each, eight in
+            // all.
+            if (radio->GetLoggerCount() == 1 && radio->GetLoggerId(0) == 0)
+                radio->SetLoggerId(0, id);
+            if (radio->AddLogger(id) < 0)
+                return 0;
+            if (!update.text.IsEmpty())
+                radio->SetLoggerName(update.text, id);
+            if (update.intervalMs > 0)
+                radio->SetLoggerInterval(update.intervalMs, id);
+            radio->RecalcLayout();
+            return 1;
+        case SLiveToolsUpdate::kLoggerName:
+            radio->SetLoggerName(update.text, id);
+            return 1;
+        case SLiveToolsUpdate::kSampleInterval:
+            radio->SetLoggerInterval(update.intervalMs, id);
+            return 1;
+        }
+        return 0;
+    }
+    auto* cable = static_cast<CRealTimeToolDlg*>(RealTimeTool(false, false));
+    if (cable == nullptr)
+        return 0;
+    switch (update.kind) {
+    case SLiveToolsUpdate::kStatus:
+        EnsureCableToolLine(*cable, update.run);
+        return cable->UpdateTelemetryStatus(update.run, update.status);
+    case SLiveToolsUpdate::kReadings:
+        EnsureCableToolLine(*cable, update.run);
+        if (!cable->HasProbeCount(update.run) && update.packet != nullptr)
+            cable->SetProbeCount(update.run, update.packet->m_Readings.GetReadingCount());
+        return cable->AddReadings(update.run, update.packet);
+    case SLiveToolsUpdate::kTransmitter:
+        if (update.run != nullptr)
+            cable->RebuildLoggerList(update.run);
+        return 1;
+    case SLiveToolsUpdate::kLoggerName:
+        return 0;
+    case SLiveToolsUpdate::kSampleInterval:
+        EnsureCableToolLine(*cable, update.run);
+        cable->SetSampleInterval(update.run, update.intervalMs, !cable->HasSampleInterval(update.run));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace live_tools_runner
 
 void RegisterLiveToolsRunner(QWidget* mainWindow, std::function<CKalvixDoc*()> document)
@@ -236,11 +312,14 @@ void RegisterLiveToolsRunner(QWidget* mainWindow, std::function<CKalvixDoc*()> d
     live_tools_runner::LiveToolWindows().document = std::move(document);
     CCommandRunners::Register<SLiveToolsRequest>(
         [](SLiveToolsRequest& request) { return live_tools_runner::RunLiveToolsRequest(request); });
+    CCommandRunners::Register<SLiveToolsUpdate>(
+        [](SLiveToolsUpdate& update) { return live_tools_runner::RunLiveToolsUpdate(update); });
 }
 
 void UnregisterLiveToolsRunner()
 {
     CCommandRunners::Unregister<SLiveToolsRequest>();
+    CCommandRunners::Unregister<SLiveToolsUpdate>();
     live_tools_runner::SLiveToolWindows& windows = live_tools_runner::LiveToolWindows();
     windows.cable.reset();
     windows.radio.reset();

@@ -114,6 +114,14 @@ public:
     }
     std::vector<UINT> banks[2];
     int bankChanges = 0;
+    // Live mode and the commands it left on.
+    void SetLiveMode(bool live, const std::vector<UINT>& commands) override
+    {
+        liveMode = live;
+        liveCommands = commands;
+    }
+    bool liveMode = false;
+    std::vector<UINT> liveCommands;
     int GetGraphMode() const override { return graphMode; }
     void SetGraphMode(int mode) override { graphMode = mode; }
     int graphMode = 1;

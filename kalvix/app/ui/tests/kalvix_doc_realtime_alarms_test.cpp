@@ -2,6 +2,7 @@
 // a time, a closed run's queued alarms dropped, and the count-down alert
 // closed by the operator moving the count-down on.
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -12,6 +13,9 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -19,6 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace kalvix_doc_realtime_alarms_test {
 
@@ -102,6 +111,37 @@ TEST_F(DocRealTimeAlarmsTest, AlarmsShowOneAtATimeAndAClosedRunsQueuedAlarmsGo)
     EXPECT_EQ(Queue().GetQueuedCount(), 0);
 }
 
+// A further logger of a live session is a member of the tab's run: its
+// alarm is acknowledged into its own audit trail, and its queued alarm is
+// still shown; once the member has left the set its alarms are dropped.
+TEST_F(DocRealTimeAlarmsTest, AnAlarmOfAFurtherLoggerInTheSetIsAcknowledgedIntoItsRun)
+{
+    CVekfile* base = AddRun();
+    std::unique_ptr<CVekfile> owned = MakeRun(2, 20);
+    CVekfile* member = owned.get();
+    member->SetLoggerNumber(22);
+    ASSERT_GE(base->AddOverlay(owned.release()), 0);
+    doc.RaiseRealTimeAlarms(member, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m1"),
+                                     MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m2")});
+    ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
+    EXPECT_EQ(doc.FindRunById(Queue().GetAlarmWindow()->m_nRunId), member);
+    Queue().GetAlarmWindow()->OnOK();
+    EXPECT_EQ(AlarmAcknowledgements(*member), 1);
+    EXPECT_EQ(AlarmAcknowledgements(*base), 0);
+    ASSERT_NE(Queue().GetAlarmWindow(), nullptr) << "the member's queued alarm is shown";
+    EXPECT_EQ(Queue().GetAlarmWindow()->GetAlarm()->GetText().str(), "m2");
+    Queue().GetAlarmWindow()->OnCancel();
+
+    doc.RaiseRealTimeAlarms(member, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m3"),
+                                     MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m4")});
+    const int id = Queue().GetAlarmWindow()->m_nRunId;
+    base->RemoveOverlay(0);
+    delete member;
+    EXPECT_EQ(doc.FindRunById(id), nullptr);
+    Queue().GetAlarmWindow()->OnCancel();
+    EXPECT_EQ(Queue().GetAlarmWindow(), nullptr) << "a left member's queued alarm is dropped";
+}
+
 TEST_F(DocRealTimeAlarmsTest, ClosingTheCountDownAlertStartsTheStabilisingPeriod)
 {
     options.SetAllowCountDownAlerts(1);
@@ -123,6 +163,112 @@ TEST_F(DocRealTimeAlarmsTest, ClosingTheCountDownAlertStartsTheStabilisingPeriod
     EXPECT_EQ(doc.GetRealTimeAlarms()->countDownWindow, nullptr);
     EXPECT_EQ(countDown->GetStage(), 1);
     countDown->Stop();
+}
+
+// With "EnableOPC" on, an alarm or alert put on screen sets the count and
+// last-description items of the logger that raised it; one that waits in
+// the queue does so only once it is shown, and nothing is set with the
+// option off.
+TEST_F(DocRealTimeAlarmsTest, AnAlarmOnScreenSetsItsLoggersOpcItems)
+{
+    std::vector<std::string> items;   // "transmitter property value"
+    doc.GetApplicationHooks().publishOpcLoggerValue = [&items](int transmitter, int property, const void* value) {
+        const bool text = property == kOpcLastRunAlarmDescription || property == kOpcLastRunAlertDescription;
+        items.push_back(std::to_string(transmitter) + " " + std::to_string(property) + " " +
+                        (text ? std::string(static_cast<const char*>(value))
+                              : std::to_string(*static_cast<const std::int32_t*>(value))));
+    };
+    CVekfile* run = AddRun();
+    run->SetLoggerNumber(77);
+    for (const bool opc : {false, true}) {
+        SCOPED_TRACE(opc);
+        options.SetEnableOPC(opc ? 1 : 0);
+        items.clear();
+        doc.RaiseRealTimeAlarms(run, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a1"),
+                                      MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a2")});
+        const std::string alarms = std::to_string(run->CountKindOneAlarms(false));
+        const auto expectShown = [&](const std::vector<std::string>& expected) {
+            ASSERT_EQ(items.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(items[i].substr(0, expected[i].size()), expected[i]) << items[i];
+        };
+        if (!opc) {
+            EXPECT_TRUE(items.empty());
+        } else {
+            expectShown({"77 14 " + alarms, "77 15 "});
+        }
+        Queue().GetAlarmWindow()->OnCancel();
+        if (opc) {
+            expectShown({"77 14 " + alarms, "77 15 ", "77 14 " + alarms, "77 15 "});
+        }
+        Queue().GetAlarmWindow()->OnCancel();
+        items.clear();
+        doc.RaiseRealTimeAlarms(run, {MakeLiveAlarm(CAlarm::notifyAlertWindow, "b")});
+        if (opc)
+            expectShown({"77 16 " + std::to_string(run->GetAlertCount(false)), "77 17 "});
+        else
+            EXPECT_TRUE(items.empty());
+        Queue().GetAlertWindow()->OnCancel();
+    }
+    doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
+}
+
+// With the developer's diagnostics on, a session's start empties
+// "Diagnostic.txt" in the run-file folder and every status adds its pieces:
+// one line per sequence number missed before it (or one for a failed
+// check), then its own text, each time-stamped while the stamps are on.
+// Without the option nothing is written.
+TEST_F(DocRealTimeAlarmsTest, TheDiagnosticFileHoldsEveryStatusOfTheSession)
+{
+    CScopedStringTable texts{{{2507, "failed %d\r\n"}, {2508, "missed %d\r\n"}}};
+    const std::filesystem::path dir = std::filesystem::path(folder.Path("x")).parent_path();
+    options.SetVekfileDir(dir.string().c_str());
+    const std::filesystem::path file = dir / "Diagnostic.txt";
+    CGlobalDebugOptions debug;
+    services.debugOptions = &debug;
+    CTelemetryStatus missedThree;
+    missedThree.SetSequenceId(10);
+    missedThree.AddMissedPackets(3);
+    missedThree.SetMessage("status 10\r\n");
+    CTelemetryStatus failed;
+    failed.SetSequenceId(11);
+    failed.AddMissedPackets(2);
+    failed.SetPacketState(CTelemetryStatus::kPacketCheckFailed);
+    failed.SetMessage("Checksum invalid.");
+    const std::string pieces[] = {"missed 7\r\n", "missed 8\r\n", "missed 9\r\n", "status 10\r\n",
+                                  "failed 11\r\n", "Checksum invalid."};
+    const std::regex stamp("[A-Z][a-z]+day, [A-Z][a-z]+ [0-9]{2} - [0-9]{2}-[0-9]{2}-[0-9]{2}: ");
+    for (const int stamps : {1, 0}) {
+        SCOPED_TRACE(stamps);
+        std::ofstream(file, std::ios::binary) << "an earlier session\r\n";
+        debug.SetSaveDiagnosticInformation(TRUE);
+        debug.SetTimeStampDiagnostics(stamps);
+        doc.CreateDiagnosticFile();
+        doc.WriteTelemetryDiagnostics(&missedThree);
+        doc.WriteTelemetryDiagnostics(&failed);
+        std::ostringstream read;
+        read << std::ifstream(file, std::ios::binary).rdbuf();
+        std::string rest = read.str();
+        for (const std::string& piece : pieces) {
+            std::smatch found;
+            if (stamps == 1) {
+                ASSERT_TRUE(std::regex_search(rest, found, stamp, std::regex_constants::match_continuous)) << rest;
+                rest = found.suffix();
+            }
+            ASSERT_EQ(rest.substr(0, piece.size()), piece);
+            rest = rest.substr(piece.size());
+        }
+        EXPECT_EQ(rest, "");
+    }
+    // Off: the file is neither emptied nor written.
+    debug.SetSaveDiagnosticInformation(FALSE);
+    std::ofstream(file, std::ios::binary) << "kept";
+    doc.CreateDiagnosticFile();
+    doc.WriteTelemetryDiagnostics(&missedThree);
+    std::ostringstream read;
+    read << std::ifstream(file, std::ios::binary).rdbuf();
+    EXPECT_EQ(read.str(), "kept");
+    services.debugOptions = nullptr;
 }
 
 }  // namespace kalvix_doc_realtime_alarms_test

@@ -6,6 +6,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
@@ -19,6 +20,9 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/app/tests/app_test_folder.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/logger/sample_interval.h"
@@ -359,6 +363,8 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         return IDOK;
     };
     const auto sendPacket = [this](std::initializer_list<double> values) { SendLivePacket(values); };
+    RecordingView view;
+    doc.AddView(&view);
     const struct
     {
         const char* name;
@@ -389,9 +395,19 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
             const SCommandState state = doc.GetCommandState();
             EXPECT_EQ(EvaluateCommandRule(ID_STOP_MONITORING, state).enable, ECommandEnable::Enabled);
             EXPECT_EQ(EvaluateCommandRule(ID_START_MONITORING, state).enable, ECommandEnable::Disabled);
+            // The main window is in live mode: the oven installation leaves
+            // the logger offset wizard off.
+            EXPECT_TRUE(frame.liveMode);
+            EXPECT_NE(std::find(frame.liveCommands.begin(), frame.liveCommands.end(), ID_REAL_TIME_TOOL),
+                      frame.liveCommands.end());
+            EXPECT_EQ(std::find(frame.liveCommands.begin(), frame.liveCommands.end(), ID_LOGGER_OFFSET_WIZARD),
+                      frame.liveCommands.end());
             for (int i = 0; i < c.packets; ++i) {
+                view.Clear();
                 sendPacket({20.0 + i, 21.0 + i, 22.0 + i});
                 EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), i + 1);
+                // The graph of the run shown follows its newest readings.
+                EXPECT_EQ(view.Count(kHintLiveRunChanged), 1) << i;
             }
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             sendPacket({99.0, 99.0, 99.0});
@@ -400,6 +416,7 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         doc.ResetLogger();
         EXPECT_EQ(looped, c.loopRuns);
         EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_FALSE(frame.liveMode);
         EXPECT_FALSE(doc.IsBusy());
         EXPECT_EQ(doc.GetLiveRun(), nullptr);
         EXPECT_TRUE(boxes.empty()) << boxes.front();
@@ -407,6 +424,7 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
         if (c.tabsAfter == 1)
             ExpectKeptLiveRun(3, 2, c.samplesAfter, 2u, 24.0);
     }
+    doc.RemoveView(&view);
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
@@ -665,6 +683,178 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
             ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
     }
     doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// A radio monitoring session: the logger's profiles, announced before its
+// first readings, give the live run the logger's sample interval, so the
+// run grows at the logger's pace; and the auto-save file holds what a
+// restart needs. The program is killed after seven packets (the file as it
+// was then is what the next start finds): the start rebuilds the run with
+// its readings at their times.
+TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfterAKill)
+{
+    AppTestFolder folder;
+    const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
+    std::filesystem::create_directories(restartFolder);
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed(&services);
+    CGlobalOptions options;
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    host.settings.enableBluetooth = 0;
+    constexpr WORD kTransmitter = 1234;
+    constexpr int kPackets = 7;
+    constexpr long long kIntervalMs = 2000;
+    std::vector<long long> timesWhileLive;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        logger->ReportNewTransmitter(kTransmitter);
+        CProbeProfile probes;
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 3; ++p) {
+            probes.AddProbe(CProbe());
+            intervals.AddInterval(CSampleInterval(CMilliseconds(kIntervalMs), 0, CMilliseconds(0)));
+        }
+        CSampleProfile samples;
+        samples.AddProbeSampleIntervals(intervals);
+        logger->ReportProfiles(&samples, &probes);
+        for (int i = 0; i < kPackets; ++i)
+            SendLivePacket({20.0 + i, 30.0 + i, 40.0 + i});
+        const CProbeResult* probe = doc.GetLiveRun()->GetProbeResult(2);
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            timesWhileLive.push_back(time.GetMilliseconds());
+        }
+        // Killed here: the next start finds the file as it is now.
+        for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+            std::filesystem::copy_file(name, restartFolder / std::filesystem::path(name).filename());
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    std::vector<long long> expectedTimes;
+    for (int i = 0; i < kPackets; ++i)
+        expectedTimes.push_back(i * kIntervalMs);
+    EXPECT_EQ(timesWhileLive, expectedTimes);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+
+    CGlobalOptions restartOptions;
+    restartOptions.SetVekfileDir(restartFolder.string().c_str());
+    restartOptions.SetCreateAutosaveTelemetryFile(1);
+    FakeFrame restartFrame;
+    CKalvixDoc restarted;
+    restarted.SetFrame(&restartFrame);
+    restarted.SetOptions(&restartOptions);
+    restarted.SetCustomizeableFeatures(&features);
+    ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
+    const CVekfile* run = restarted.GetVekfile(0, 0);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetLoggerNumber(), kTransmitter);
+    ASSERT_EQ(run->GetProbeCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const CProbeResult* probe = run->GetProbeResult(p);
+        ASSERT_EQ(probe->GetSampleCount(), kPackets);
+        for (int i = 0; i < kPackets; ++i) {
+            EXPECT_NEAR(probe->GetValue(static_cast<unsigned>(i)), 20.0 + 10 * p + i, 1e-6) << i;
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
+        }
+    }
+    restarted.CloseAllEntries();
+    restarted.SetCustomizeableFeatures(nullptr);
+    restarted.SetOptions(nullptr);
+    restarted.SetFrame(nullptr);
+}
+
+// With "EnableOPC" on, a monitoring session keeps each radio logger's OPC
+// items up to date as it reports: the items made when it is first heard,
+// its firmware, serial number and type from its details, its interval from
+// its profiles, and per status its sequence (once past the sequence
+// window's first numbers), internal temperature and battery. Nothing with
+// the option off.
+TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
+{
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed(&services);
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    std::vector<std::string> items;   // "transmitter property value"
+    doc.GetApplicationHooks().addOpcLoggerTags = [&items](int transmitter) {
+        items.push_back(std::to_string(transmitter) + " tags");
+    };
+    doc.GetApplicationHooks().publishOpcLoggerValue = [&items](int transmitter, int property, const void* value) {
+        const bool text = property == kOpcInternalTemperature || property == kOpcSerialNumber ||
+                          property == kOpcFirmwareVersion;
+        items.push_back(std::to_string(transmitter) + " " + std::to_string(property) + " " +
+                        (text ? std::string(static_cast<const char*>(value))
+                              : std::to_string(*static_cast<const std::int32_t*>(value))));
+    };
+    const auto sendStatus = [this](long sequence) {
+        CTelemetryStatus status;
+        status.SetTransmitter(11);
+        status.SetSequenceId(sequence);
+        status.SetBatteryLevel(80);
+        status.SetInternalTemperature(CDegreesC(31.5, kUnitCelsius));
+        SCommsManagerEvent event;
+        event.manager = &manager;
+        event.mask = kCommsEventTelemetryStatus;
+        event.logger = manager.GetLogger();
+        event.first = &status;
+        manager.Dispatch(event);
+    };
+    for (const bool opc : {true, false}) {
+        SCOPED_TRACE(opc);
+        options.SetEnableOPC(opc ? 1 : 0);
+        items.clear();
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("4711", 0);
+            attributes.SetLoggerType(23);
+            attributes.SetFirmwareMajor(2);
+            attributes.SetFirmwareMinor(5);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            CProbeProfile probes;
+            probes.AddProbe(CProbe());
+            CProbeSampleIntervals intervals;
+            intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
+            CSampleProfile samples;
+            samples.AddProbeSampleIntervals(intervals);
+            logger->ReportProfiles(&samples, &probes);
+            sendStatus(0);
+            sendStatus(7);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        const std::string temperature = "11 8 " + units.FormatTemperature(31.5);
+        const std::vector<std::string> expected =
+            opc ? std::vector<std::string>{"11 tags", "11 13 2.5", "11 11 4711", "11 1 23", "11 12 1000",
+                                           temperature,  "11 10 80",  "11 7 7",    temperature, "11 10 80"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(items, expected);
+        doc.CloseAllEntries();
+    }
+    doc.GetApplicationHooks().addOpcLoggerTags = nullptr;
+    doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
 }
@@ -980,7 +1170,9 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
 // A radio receiver plugged in while a monitoring session still waits for
 // its first packet suspends the session, its run kept live, waits 2 s and
 // asks the main window to resume: the session listens again into the same
-// run. Plugged in after data came, or with no session, it changes nothing.
+// run. With no session its arrival changes nothing; pulled out once data
+// came and plugged in again, it restores the session's telemetry without
+// ending it.
 TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTheSession)
 {
     CGlobalOptions options;
@@ -1005,6 +1197,8 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
     usb.paths.clear();
     doc.HandleDeviceChange();
 
+    std::vector<int> restored;
+    doc.m_restoreLiveTelemetry = [&restored](int device) { restored.push_back(device); };
     int loops = 0;
     ULONGLONG waited = 0;
     doc.m_runLiveLoop = [&](CLogger* logger) {
@@ -1021,11 +1215,30 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
         EXPECT_TRUE(doc.IsMonitoringSession());
         EXPECT_EQ(logger->GetOperatingMode(), 1);
         SendLivePacket({40.0, 41.0});
-        // Unplugged and plugged again once data came: the session goes on.
+        // Unplugged and plugged again once data came: the session goes on,
+        // its telemetry restored on the receiver, once.
         usb.paths.clear();
         doc.HandleDeviceChange();
+        EXPECT_TRUE(restored.empty());
         usb.PlugReceiver();
         doc.HandleDeviceChange();
+        EXPECT_TRUE(doc.IsRealTimeModeActive());
+        EXPECT_EQ(restored, std::vector<int>{1});
+        doc.HandleDeviceChange();
+        SendLivePacket({42.0, 43.0});
+        EXPECT_EQ(restored, std::vector<int>{1});
+        // Without a receiver, a USB logger that comes back takes up its
+        // telemetry only with "AttemptToRecoverUSBCommsDuringTelemetry".
+        usb.paths.clear();
+        doc.HandleDeviceChange();
+        restored.clear();
+        for (const int attempt : {0, 1}) {
+            options.SetAttemptToRecoverUSBCommsDuringTelemetry(attempt);
+            usb.PlugLogger();
+            doc.HandleDeviceChange();
+            usb.paths.clear();
+        }
+        EXPECT_EQ(restored, std::vector<int>{0});
         EXPECT_TRUE(doc.IsRealTimeModeActive());
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
         return 1;
@@ -1046,7 +1259,7 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
     EXPECT_FALSE(doc.IsLiveSessionSuspended());
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     ASSERT_EQ(doc.GetEntryCount(), 1);
-    ExpectKeptLiveRun(2, 1, 1, 0u, 41.0);
+    ExpectKeptLiveRun(2, 1, 2, 0u, 41.0);
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
@@ -1189,6 +1402,113 @@ TEST_F(StartMonitoringOnPty, StopMonitoringEndsASessionStillWaitingForItsFirstPa
     EXPECT_FALSE(doc.IsBusy());
     EXPECT_TRUE(frame.tabs.empty());
     close(master);
+}
+
+// Start Monitoring against the simulated receiver-kind logger sending radio
+// frames that declare a 5 s interval: the live run grows at that interval
+// while the radio tool, open, shows the logger; and when the program is
+// killed after a few packets (the auto-save file as it was then), the next
+// start rebuilds those readings at their times.
+TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackAfterAKill)
+{
+    constexpr long long kIntervalMs = 5000;
+    constexpr int kKilledAfter = 4;
+    AppTestFolder folder;
+    const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
+    std::filesystem::create_directories(restartFolder);
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed(&services);
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
+        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    doc.m_runLiveLoop = nullptr;
+    // The live tools as the program has them: the radio tool is opened as
+    // soon as the session runs, and its line follows the logger.
+    RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });
+    std::vector<std::vector<double>> atTheKill;
+    CString sequenceShown;
+    long long intervalShown = 0;
+    bool toolShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const CVekfile* run = doc.GetLiveRun();
+        if (run != nullptr && !toolShown) {
+            toolShown = true;
+            doc.OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
+        }
+        if (run == nullptr || run->GetProbeCount() == 0 || run->GetProbeResult(0)->GetSampleCount() < kKilledAfter ||
+            !atTheKill.empty())
+            return;
+        if (auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
+            radio != nullptr && radio->isVisible() && radio->GetPanel(0) != nullptr) {
+            sequenceShown = radio->GetPanel(0)->m_strRow4Value;
+            intervalShown = radio->GetLoggerInterval(0);
+        }
+        for (int p = 0; p < run->GetProbeCount(); ++p) {
+            const CProbeResult* probe = run->GetProbeResult(p);
+            std::vector<double>& values = atTheKill.emplace_back();
+            for (int i = 0; i < probe->GetSampleCount(); ++i)
+                values.push_back(probe->GetValue(static_cast<unsigned>(i)));
+        }
+        for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+            std::filesystem::copy_file(name, restartFolder / std::filesystem::path(name).filename());
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+    });
+    watch.start(20);
+    WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
+    watch.stop();
+    UnregisterLiveToolsRunner();
+    doc.SetLiveMeasurementsWindow(nullptr);
+    ASSERT_FALSE(atTheKill.empty()) << "the session never reached its packets with the radio tool open";
+    // The open radio tool showed the logger's interval and latest sequence.
+    EXPECT_EQ(intervalShown, kIntervalMs);
+    EXPECT_FALSE(sequenceShown.IsEmpty());
+    const CVekfile* kept = doc.GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    const CProbeResult* first = kept->GetProbeResult(0);
+    ASSERT_GE(first->GetSampleCount(), kKilledAfter);
+    for (int i = 0; i < first->GetSampleCount(); ++i) {
+        CMilliseconds time;
+        first->GetSampleTime(i, time);
+        EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
+    }
+    doc.CloseAllEntries();
+
+    CGlobalOptions restartOptions;
+    restartOptions.SetVekfileDir(restartFolder.string().c_str());
+    restartOptions.SetCreateAutosaveTelemetryFile(1);
+    FakeFrame restartFrame;
+    CKalvixDoc restarted;
+    restarted.SetFrame(&restartFrame);
+    restarted.SetOptions(&restartOptions);
+    restarted.SetCustomizeableFeatures(&features);
+    ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
+    const CVekfile* run = restarted.GetVekfile(0, 0);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetProbeCount(), static_cast<int>(atTheKill.size()));
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        SCOPED_TRACE(p);
+        const CProbeResult* probe = run->GetProbeResult(p);
+        const std::vector<double>& live = atTheKill[static_cast<std::size_t>(p)];
+        // Every packet is written at once at this interval.
+        ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(live.size()));
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            EXPECT_NEAR(probe->GetValue(static_cast<unsigned>(i)), live[static_cast<std::size_t>(i)], 1e-6) << i;
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
+        }
+    }
+    restarted.CloseAllEntries();
+    restarted.SetCustomizeableFeatures(nullptr);
+    restarted.SetOptions(nullptr);
+    restarted.SetFrame(nullptr);
 }
 
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)

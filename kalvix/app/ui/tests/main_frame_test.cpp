@@ -975,6 +975,32 @@ TEST_F(MainFrameTest, ToolbarButtonsByCommand)
     }
     EXPECT_EQ(frame->SetToolbarButtonCheck(1, 0), -1);
 
+    // Live mode leaves only the commands given on, and swaps the zoom
+    // menu's saved-zoom items for the live run's zoom; leaving it (once,
+    // however often asked) puts everything back.
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+    frame->EnableAllToolbarButtons(TRUE);
+    int top, position, sub;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frame->SetLiveMode(true, {all[1]});
+        frame->SetLiveMode(true, {all[1]});
+        EXPECT_TRUE(frame->IsInLiveMode());
+        EXPECT_EQ(EnabledToolbarCommands(*frame), std::vector<UINT>{all[1]});
+        EXPECT_FALSE(FindMenuCommand(&frame->GetMainMenu(), ID_SAVED_ZOOMS, &top, &position, &sub));
+        EXPECT_FALSE(FindMenuCommand(&frame->GetMainMenu(), ID_STORE_ZOOM, &top, &position, &sub));
+        ASSERT_TRUE(FindMenuCommand(&frame->GetMainMenu(), ID_ZOOM_LIVE_FULL, &top, &position, &sub));
+        int processTop, processPosition, processSub;
+        ASSERT_TRUE(FindMenuCommand(&frame->GetMainMenu(), ID_ZOOM_PROCESS, &processTop, &processPosition, &processSub));
+        EXPECT_EQ(position, processPosition + 1) << "right after the process zoom";
+        frame->SetLiveMode(false, {});
+        frame->SetLiveMode(false, {});
+        EXPECT_EQ(EnabledToolbarCommands(*frame), all);
+        EXPECT_TRUE(FindMenuCommand(&frame->GetMainMenu(), ID_SAVED_ZOOMS, &top, &position, &sub));
+        EXPECT_TRUE(FindMenuCommand(&frame->GetMainMenu(), ID_STORE_ZOOM, &top, &position, &sub));
+        EXPECT_FALSE(FindMenuCommand(&frame->GetMainMenu(), ID_ZOOM_LIVE_FULL, &top, &position, &sub));
+    }
+
     options.SetLargeToolbarButtons(1);
     frame->BuildMainToolbar(FALSE);
     EXPECT_TRUE(frame->HasLargeToolbarButtons());

@@ -348,6 +348,13 @@ void CRealTimeAlarmQueue::ShowAlarm(const SQueued& item, bool closeAlerts)
     m_pAlarmWindow->setModal(false);
     m_pAlarmWindow->EnsureInitialised();
     m_pAlarmWindow->show();
+    TellShown(item);
+}
+
+void CRealTimeAlarmQueue::TellShown(const SQueued& item) const
+{
+    if (m_host.shown && item.alarm)
+        m_host.shown(*item.alarm, m_host.findRun ? m_host.findRun(item.runId) : nullptr, item.text);
 }
 
 void CRealTimeAlarmQueue::AddAlert(const SQueued& item)
@@ -362,6 +369,7 @@ void CRealTimeAlarmQueue::AddAlert(const SQueued& item)
         m_pAlertWindow->show();
     }
     m_pAlertWindow->AddAlert(item.dateTime, item.text);
+    TellShown(item);
 }
 
 void CRealTimeAlarmQueue::ShowNextRealTimeAlarm()

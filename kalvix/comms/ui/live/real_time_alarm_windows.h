@@ -34,6 +34,10 @@ struct SRealTimeAlarmHost
     std::function<void()> showNext;
     // The count-down alert was closed.
     std::function<void()> endCountDownAlert;
+    // An alarm or alert was put on screen (not while it waits in the
+    // queue), with the run that raised it (none once it was closed) and
+    // its description.
+    std::function<void(const CAlarm& alarm, const CVekfile* run, const CString& text)> shown;
 };
 
 class CRealTimeAlarmDlg : public CDialog
@@ -157,6 +161,7 @@ private:
     void ShowAlarm(const SQueued& item, bool closeAlerts);
     void AddAlert(const SQueued& item);
     SQueued MakeItem(const CAlarm& alarm, CVekfile* run, int runId) const;
+    void TellShown(const SQueued& item) const;
 
     const CUnitsFormatter* m_pUnits;
     QWidget* m_pParent;

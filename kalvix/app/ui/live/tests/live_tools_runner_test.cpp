@@ -4,6 +4,21 @@
 // them all, and a change of language makes them again with the radio
 // tool's loggers and the shown measurements window.
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/ui/tests/live_packet_fixture.h"
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
+#include "kalvix/controls/ui/real_time_control_bank.h"
+#include "kalvix/controls/ui/real_time_led_control.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -208,6 +223,108 @@ TEST_F(LiveToolsRunnerTest, TheRadioToolClosesItsCommandsCheckAndOpensTheRawTele
         doc.SetRealTimeSession(false);
         services.debugOptions = nullptr;
     }
+}
+
+// A monitoring session feeds the real-time tool in use as its loggers
+// report, whether or not the tool is shown: the radio tool gets a line for
+// each transmitter heard (the first takes the line the session starts
+// with), the logger's name and interval, and each transmitter's status on
+// its own line; the one-logger tool shows the shown logger's sequence and
+// readings.
+TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
+{
+    CFakeCommsHost host;
+    host.settings.enableBluetooth = 0;
+    host.settings.alwaysOverrideWithUsb = 0;
+    CCommsManager manager{0, &host};
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetCustomizeableFeatures(&features);
+    doc.RegisterCommsEventHandlers(&manager);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    const auto sendStatus = [&manager](std::uint16_t transmitter, long sequence) {
+        CTelemetryStatus status;
+        status.SetTransmitter(transmitter);
+        status.SetSequenceId(sequence);
+        status.SetBatteryLevel(80);
+        SCommsManagerEvent event;
+        event.manager = &manager;
+        event.mask = kCommsEventTelemetryStatus;
+        event.logger = manager.GetLogger();
+        event.first = &status;
+        manager.Dispatch(event);
+    };
+    const auto announce = [](CLogger* logger, std::uint16_t transmitter, long long intervalMs) {
+        logger->ReportNewTransmitter(transmitter);
+        CLoggerAttributes attributes;
+        attributes.SetIdentityString(CString(std::to_string(transmitter).c_str()), 0);
+        logger->ReportAttributesAndTrigger(&attributes, nullptr);
+        CProbeProfile probes;
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 2; ++p) {
+            probes.AddProbe(CProbe());
+            intervals.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds(0)));
+        }
+        CSampleProfile samples;
+        samples.AddProbeSampleIntervals(intervals);
+        logger->ReportProfiles(&samples, &probes);
+    };
+    for (const bool radioTool : {true, false}) {
+        SCOPED_TRACE(radioTool ? "radio tool" : "one-logger tool");
+        options.SetUseNewTelemetrySystem(radioTool ? 1 : 0);
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            // Fed while hidden as well: the radio tool is shown only later.
+            if (!radioTool)
+                Run(ID_REAL_TIME_TOOL);
+            // Each frame: its transmitter, its status, then its readings.
+            announce(logger, 11, 1000);
+            announce(logger, 22, 500);
+            const auto frame = [&](std::uint16_t transmitter, long sequence, std::vector<double> readings) {
+                logger->ReportNewTransmitter(transmitter);
+                sendStatus(transmitter, sequence);
+                DispatchLivePacket(manager, readings);
+            };
+            frame(11, 5, {10.5, 11.5});
+            if (radioTool)
+                Run(ID_REAL_TIME_TOOL);
+            frame(22, 9, {30.5, 31.5});
+            frame(11, 6, {20.5, 21.5});
+            logger->ReportNewTransmitter(22);
+            DispatchLivePacket(manager, {40.5, 41.5});
+            [&] {
+            if (radioTool) {
+                auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
+                ASSERT_NE(radio, nullptr);
+                ASSERT_EQ(radio->GetLoggerCount(), 2);
+                EXPECT_EQ(radio->GetLoggerId(0), 11);
+                EXPECT_EQ(radio->GetLoggerId(1), 22);
+                EXPECT_EQ(radio->GetLoggerName(0), CString("Logger #11"));
+                EXPECT_EQ(radio->GetLoggerName(1), CString("Logger #22"));
+                EXPECT_EQ(radio->GetLoggerInterval(0), 1000);
+                EXPECT_EQ(radio->GetLoggerInterval(1), 500);
+                EXPECT_EQ(radio->GetPanel(0)->m_strRow4Value, CString("6"));
+                EXPECT_EQ(radio->GetPanel(1)->m_strRow4Value, CString("9"));
+                EXPECT_EQ(radio->GetPanel(1)->m_strHeaderValue, CString("Logger #22"));
+            } else {
+                auto* cable = static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));
+                ASSERT_NE(cable, nullptr);
+                EXPECT_EQ(cable->GetSelectedLogger(), 11);
+                EXPECT_EQ(cable->GetSequenceDisplay()->GetText(), CString("6"));
+                ASSERT_EQ(cable->GetBank()->GetControlCount(), 2);
+                CString text;
+                double value = 0;
+                cable->GetBank()->GetControl(1)->GetValue(text, value);
+                EXPECT_EQ(text.str(), units.FormatTemperature(21.5)) << "the shown logger's readings only";
+            }
+            }();
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        doc.CloseAllEntries();
+    }
+    doc.UnregisterCommsEventHandlers();
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 // The radio tool shows the installation's receivers from the settings file;
