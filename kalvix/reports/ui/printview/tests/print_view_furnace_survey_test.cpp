@@ -848,7 +848,7 @@ TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBand
             << "the status row with approaches, when asked for or when the set point failed";
         const std::string title = grid.GetCell(0, 0)->text.GetString();
         EXPECT_EQ(title.rfind("Set point 1:", 0), 0u) << title;
-        EXPECT_NE(title.find(std::string("Tolerance ") + "\xB0" + units.FormatTemperatureDifference(4.0)),
+        EXPECT_NE(title.find(std::string("Tolerance ") + "\xB1" + units.FormatTemperatureDifference(4.0)),
                   std::string::npos)
             << title;
         const std::string second = planned.view.GetSurveyRangeGrid(1)->GetCell(0, 0)->text.GetString();
