@@ -21,6 +21,9 @@ constexpr int kCertWrapFormat = 16;     // word break
 constexpr unsigned kCertWhite = 0xFFFFFF;
 constexpr int kCertSelfPoweredSensor = 17;
 
+// "±" before a tolerance (the degree sign's text is another).
+constexpr UINT kCertTolerancePrefix = 42513;
+
 CString CertString(UINT id, const char* fallback = "")
 {
     const std::string text = LoadStringText(id);
@@ -218,7 +221,7 @@ std::unique_ptr<CPrintGrid> BuildCertificateStandardsGrid(CDC* dc, const CCalCer
     const UINT format = units.GetTemperatureUnit() == 1 ? 1672 : 1671;
     CertCell(*grid, 1, 1,
              CertPrintf(CertString(format, "%s %s"), CertStd(units.FormatTemperature(certificate->m_fValue)), unit,
-                        CertString(33156), unit),
+                        CertString(kCertTolerancePrefix, "\xB1"), unit),
              fonts.text, kCertLeftFormat);
     return grid;
 }
@@ -259,7 +262,7 @@ std::unique_ptr<CPrintGrid> BuildCertificateReadingsGrid(CDC* dc, const CCalCert
     CertCell(*grid, 0, 0, CertString(1673), fonts.title, kCertLeftFormat);
 
     const CString unit = CertStd(units.GetTemperatureUnitText());
-    const CString sign = CertString(33156);
+    const CString sign = CertString(kCertTolerancePrefix, "\xB1");
     int row = 1;
     int reading = 1;
     size_t result = 0;

@@ -48,6 +48,9 @@ constexpr SSurveyRowLabel kSurveyRowLabels[] = {
     {kSurveyRowOverallCapability, 33852, 0, CFurnaceSurveyAnalysisDisplayOptions::kShowOverallPpk},
 };
 
+// "±" before a symmetric tolerance (the degree sign's text is another).
+constexpr UINT kSurveyTolerancePrefix = 42513;
+
 CString SurveyText(UINT id)
 {
     return CString(LoadStringText(id).c_str());
@@ -345,7 +348,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
     char tolerance[256];
     if (std::fabs(std::fabs(lower) - std::fabs(upper)) < 1e-9)
         std::snprintf(tolerance, sizeof tolerance, "%s %s%s%s", static_cast<const char*>(SurveyText(1435)),
-                      static_cast<const char*>(SurveyText(33156)), units.FormatTemperatureDifference(upper).c_str(),
+                      static_cast<const char*>(SurveyText(kSurveyTolerancePrefix)), units.FormatTemperatureDifference(upper).c_str(),
                       tempUnit.c_str());
     else
         std::snprintf(tolerance, sizeof tolerance, "%s %s/%s%s", static_cast<const char*>(SurveyText(1435)),

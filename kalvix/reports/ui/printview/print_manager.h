@@ -31,8 +31,9 @@ struct SPrintJob
     // draws the items the screen does not show through it.
     const SGraphViewContext* graphContext = nullptr;
     // The on-screen graph view itself (null: none): the zooms it keeps for
-    // the trend's items.
-    const CGraphView* graphView = nullptr;
+    // the trend's items; the survey's graph per set point is printed at the
+    // set point's window through it and its zoom put back after.
+    CGraphView* graphView = nullptr;
     CString documentFileName;
     SReportInstallation installation;
     // The user's customisation shows the extended report header.

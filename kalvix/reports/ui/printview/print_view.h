@@ -200,7 +200,7 @@ public:
     void SetTrendGraphContext(const SGraphViewContext* context) { m_trendGraphContext = context; }
     // The on-screen graph view (null: none): the items it does not show are
     // printed at the zooms it keeps for them.
-    void SetScreenGraphView(const CGraphView* view) { m_screenGraphView = view; }
+    void SetScreenGraphView(CGraphView* view) { m_screenGraphView = view; }
     // The analysis pane's bake chart (null: none): the bake chart report's
     // graph, and a page of its own before the bake chart table of the
     // standard report.
@@ -356,6 +356,11 @@ public:
     int GetSurveyRangeGridCount() const { return static_cast<int>(m_surveyRangeGrids.size()); }
     CSurveyRangeReportGrid* GetSurveyRangeGrid(int i) const;
     const std::vector<SSurveyMeasureSlice>& GetSurveyMeasureSlices() const { return m_surveyMeasureSlices; }
+    // With the graph per set point: the height each table's graph takes
+    // above its first slice (0: no graphs), and the window a table's graph
+    // shows (false: no such table).
+    int GetSurveySetPointGraphHeight() const { return m_surveySetPointGraphHeight; }
+    bool GetSurveySetPointGraphZoom(int grid, CZoom& zoom) const;
     // The probe correction factors: a reading and a correction table a
     // group of probe sets (tables 2g and 2g + 1), each slice a band of rows
     // and columns; a group's details head its reading table.
@@ -646,6 +651,7 @@ private:
     // From y on page; both follow the section's last slice.
     void PlanSurveyMeasurePages(int& page, int& y);
     int DrawSurveyMeasurePage(CDC& dc, int page);
+    void DrawSurveySetPointGraph(CDC& dc, int grid, const CRect& sliceRect, int page);
     void PlanSurveyOffsetPages(CDC& dc, int page, int y);
     int DrawSurveyOffsetPage(CDC& dc, int page);
     struct SSurveyOffsetHead;
@@ -865,7 +871,7 @@ private:
     int m_trendShownItem = -1;
     int m_firstTrendGrid = 0;
     int m_trendPrintItem = -1;
-    const CGraphView* m_screenGraphView = nullptr;
+    CGraphView* m_screenGraphView = nullptr;
     // The trend's zoom and zoom mode when the job began: the item on screen
     // prints at it, and the trend has it again after the job.
     std::unique_ptr<CZoom> m_savedTrendZoom;
@@ -909,6 +915,7 @@ private:
     std::vector<std::unique_ptr<CSurveyRangeReportGrid>> m_surveyRangeGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_surveyRangeGridPages;
     std::vector<SSurveyMeasureSlice> m_surveyMeasureSlices;
+    int m_surveySetPointGraphHeight = 0;
     struct SSurveyOffsetHead
     {
         std::unique_ptr<CReportGrid> details;

@@ -2,13 +2,18 @@
 // readings of every set point's window, a table each under the section's
 // caption on every page it reaches. A table runs down the pages; one wider
 // than the page goes on in a band of its next columns with the time column
-// again.
+// again. With the graph per set point each table's first slice is headed by
+// the run's graph at the set point's window, under the table's title.
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/reports/print_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
@@ -23,6 +28,9 @@ namespace {
 constexpr UINT kSurveyMeasureCaption = 2491;
 constexpr UINT kSurveyMeasureCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int kSurveyMeasurePlanLimit = 100000;
+constexpr UINT kSurveyGraphTitleFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+// The set point's graph shows a fifth of the window's length either side.
+constexpr double kSurveyGraphTimeMargin = 0.2;
 
 } // namespace
 
@@ -37,6 +45,7 @@ void CPrintView::BuildSurveyMeasureGrids(CDC& dc)
     m_surveyMeasureSlices.clear();
     m_surveyRangeGridPages.clear();
     m_surveyRangeGrids.clear();
+    m_surveySetPointGraphHeight = 0;
     if (m_run == nullptr || m_units == nullptr || m_run->GetRecipe() == nullptr ||
         (m_report.items & ITEM_SURVEY_MEASUREMENTS) == 0)
         return;
@@ -64,6 +73,63 @@ void CPrintView::BuildSurveyMeasureGrids(CDC& dc)
         m_surveyRangeGridPages.push_back(std::make_unique<CReportGridPages>(grid.get()));
         m_surveyRangeGrids.push_back(std::move(grid));
     }
+    if (!m_surveyRangeGrids.empty() && m_graph != nullptr && (m_report.items & ITEM_SURVEY_MEASUREMENT_GRAPHS) != 0)
+        m_surveySetPointGraphHeight =
+            PercentOfPageHeight(m_options != nullptr ? m_options->TUSSetPointGraphHeightPercent : 25);
+}
+
+bool CPrintView::GetSurveySetPointGraphZoom(int grid, CZoom& zoom) const
+{
+    const CSurveyRangeReportGrid* table = GetSurveyRangeGrid(grid);
+    const CFurnaceSurveyAnalysisSetPoint* point = table != nullptr ? table->GetSetPoint() : nullptr;
+    if (point == nullptr)
+        return false;
+    const long long start = point->GetStartTime().GetMilliseconds();
+    const long long end = point->GetEndTime().GetMilliseconds();
+    const long long margin = static_cast<long long>(static_cast<double>(end - start) * kSurveyGraphTimeMargin);
+    // Twice the band either side of the set point.
+    const double setPoint = point->GetSetPointTemperature().GetCelsius();
+    double low = setPoint + 2.0 * point->GetLowerTolerance().GetCelsius();
+    double high = setPoint + 2.0 * point->GetUpperTolerance().GetCelsius();
+    if (low > high)
+        std::swap(low, high);
+    zoom = CZoom(CMilliseconds(start - margin), CMilliseconds(end + margin), low, high);
+    return true;
+}
+
+void CPrintView::DrawSurveySetPointGraph(CDC& dc, int grid, const CRect& sliceRect, int page)
+{
+    CSurveyRangeReportGrid* table = GetSurveyRangeGrid(grid);
+    if (table == nullptr || m_graph == nullptr)
+        return;
+    const int gap = m_metrics.gap;
+    const int strip = table->GetRowHeight(0);
+    const CRect box(m_contentRect.left + gap, sliceRect.top - m_surveySetPointGraphHeight + strip,
+                    m_contentRect.right - gap, sliceRect.top - gap);
+    if (box.IsRectEmpty())
+        return;
+    // The screen's view shows the set point's window while the graph is
+    // drawn, and its own zoom again after (only a view that holds a zoom
+    // for this run).
+    CGraphView* view = m_screenGraphView;
+    SGraphZooms* entry = view != nullptr ? view->GetCurrentZoomEntry() : nullptr;
+    const bool zoomed = entry != nullptr && entry->owner == m_run && view->GetRun() == m_run;
+    const SGraphZoomState kept = zoomed ? entry->current : SGraphZoomState{};
+    CZoom window;
+    if (zoomed && GetSurveySetPointGraphZoom(grid, window))
+        view->ApplyZoom(3, &window, -1);
+    PrintGraph(dc, m_graph, box, page);
+    if (zoomed)
+        view->ApplyZoomEntry(kept);
+    const CRect title(box.left, box.top - strip, box.right, box.top);
+    for (const CRect& r : {title, box}) {
+        DrawRule(dc, r.left, r.top, r.right, r.top);
+        DrawRule(dc, r.right, r.top, r.right, r.bottom);
+        DrawRule(dc, r.right, r.bottom, r.left, r.bottom);
+        DrawRule(dc, r.left, r.bottom, r.left, r.top);
+    }
+    if (const SCellInfo* cell = table->GetCell(0, 0); cell != nullptr && !cell->text.IsEmpty())
+        DrawTextCell(dc, title, cell->text, m_textBoldFont.get(), kSurveyGraphTitleFormat);
 }
 
 void CPrintView::PlanSurveyMeasurePages(int& page, int& y)
@@ -84,7 +150,9 @@ void CPrintView::PlanSurveyMeasurePages(int& page, int& y)
         CReportGridPages& pages = *m_surveyRangeGridPages[static_cast<std::size_t>(grid)];
         const int lastRow = pages.GetLastVisibleRow();
         const int lastColumn = pages.GetLastVisibleColumn();
-        const int top = y + (entryOnPage ? 0 : band) + gap;
+        // A table's first slice leaves room for its set point's graph.
+        const int graph = row == 0 && column == 0 ? m_surveySetPointGraphHeight : 0;
+        const int top = y + (entryOnPage ? 0 : band) + gap + graph;
         const CRect area(m_contentRect.left + gap, top, m_contentRect.right - gap, m_contentRect.bottom - gap);
         IPaginatedGrid::SFit fit;
         if (area.Height() > 0)
@@ -147,8 +215,9 @@ int CPrintView::DrawSurveyMeasurePage(CDC& dc, int page)
     for (const SSurveyMeasureSlice& slice : m_surveyMeasureSlices) {
         if (slice.page != page)
             continue;
+        const bool graph = m_surveySetPointGraphHeight > 0 && slice.startRow == 0 && slice.startColumn == 0;
         if (first) {
-            const int bottom = slice.rect.top - m_metrics.gap;
+            const int bottom = slice.rect.top - m_metrics.gap - (graph ? m_surveySetPointGraphHeight : 0);
             const int top = bottom - GetSurveyTitleBandHeight();
             DrawTextCell(dc, CRect(m_contentRect.left, top, m_contentRect.right, bottom),
                          LoadReportText(kSurveyMeasureCaption), m_largeBoldFont.get(), kSurveyMeasureCaptionFormat);
@@ -156,6 +225,8 @@ int CPrintView::DrawSurveyMeasurePage(CDC& dc, int page)
             DrawRule(dc, m_contentRect.left, bottom, m_contentRect.right, bottom);
             first = false;
         }
+        if (graph)
+            DrawSurveySetPointGraph(dc, slice.grid, slice.rect, page);
         SAnalysisResultsInfo info;
         info.startRow = slice.startRow;
         info.endRow = slice.endRow;

@@ -27,6 +27,7 @@ public:
     explicit CSurveyRangeReportGrid(CDC* dc);
 
     void SetSetPoint(const CFurnaceSurveyAnalysisSetPoint* point, int index);
+    const CFurnaceSurveyAnalysisSetPoint* GetSetPoint() const { return m_setPoint; }
     // The overall maximum of the set point is the value the status row
     // gives (else the hottest probe's maximum).
     void SetOverallMaximum(bool on) { m_overallMaximum = on; }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace certificate_grids_test {
@@ -55,7 +57,17 @@ CScopedStringTable CertificateTexts()
                                {1665, "Equipment"}, {1673, "Readings"}, {1674, "Set point (%s)"},
                                {1675, "Tolerance (%s)"}, {1676, "%s%s"}, {1677, "Readings (%s)"},
                                {1678, "Reading %d (%s)"}, {1679, "Type 17 note"}, {1680, "Reference note"},
-                               {2401, "Type K"}, {33156, "+/-"}, {33938, "Run"}});
+                               {2401, "Type K"}, {42513, "+/-"}, {33938, "Run"}});
+}
+
+CStringTable::Texts EnglishTexts()
+{
+    std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    CStringTable::Texts texts;
+    CStringTable::ParseTsv(content.str(), texts);
+    return texts;
 }
 
 } // namespace
@@ -165,6 +177,32 @@ TEST(CertificateGrids, ReadingsPerBoardWithNotes)
     c.m_boards = {k};
     grid = BuildCertificateReadingsGrid(nullptr, &c, units, {});
     EXPECT_EQ(grid->GetRowCount(), 1 + 3 + 2);
+}
+
+// With the shipped English texts a tolerance reads "±", never the degree
+// sign the units share a text with elsewhere.
+TEST(CertificateGrids, TolerancesCarryThePlusMinusSignInTheEnglishTexts)
+{
+    CScopedStringTable strings(EnglishTexts());
+    CUnitsFormatter units;
+    CCalCertInfo c = Certificate();
+    auto standards = BuildCertificateStandardsGrid(nullptr, &c, units, {});
+    ASSERT_NE(standards, nullptr);
+    const std::string unit = units.GetTemperatureUnitText();
+    EXPECT_EQ(CellText(*standards, 1, 1), units.FormatTemperature(23.0) + " " + unit + " (\xB1" "2 " + unit + ")");
+
+    CCalibrationRunBoardSettings k;
+    k.m_nProbeType = 3;
+    k.m_nProbeCount = 1;
+    k.AddSetPoint(100.0);
+    k.AddSetPointDifference(1.5);
+    c.m_boards = {k};
+    CCalCertRunResults reading;
+    reading.AddReading(100.2);
+    c.m_results = {reading};
+    auto readings = BuildCertificateReadingsGrid(nullptr, &c, units, {});
+    ASSERT_NE(readings, nullptr);
+    EXPECT_EQ(CellText(*readings, 2, 1), "\xB1" + units.FormatTemperatureDifference(1.5));
 }
 
 } // namespace certificate_grids_test

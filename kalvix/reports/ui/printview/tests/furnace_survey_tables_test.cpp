@@ -93,7 +93,7 @@ struct SurveyFixture
 
 CScopedStringTable SurveyTexts()
 {
-    return CScopedStringTable({{1435, "Tolerance"}, {33156, "+/-"}, {33137, "+"},
+    return CScopedStringTable({{1435, "Tolerance"}, {42513, "+/-"}, {33137, "+"},
                                {2493, "Set point %d: %s %s, %s, %s %s"}, {1907, "Logger %s %s"},
                                {1908, "Probe %s %s"}});
 }

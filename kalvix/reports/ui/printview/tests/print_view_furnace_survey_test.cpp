@@ -20,6 +20,9 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -848,7 +851,7 @@ TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBand
             << "the status row with approaches, when asked for or when the set point failed";
         const std::string title = grid.GetCell(0, 0)->text.GetString();
         EXPECT_EQ(title.rfind("Set point 1:", 0), 0u) << title;
-        EXPECT_NE(title.find(std::string("Tolerance ") + "\xB0" + units.FormatTemperatureDifference(4.0)),
+        EXPECT_NE(title.find(std::string("Tolerance ") + "\xB1" + units.FormatTemperatureDifference(4.0)),
                   std::string::npos)
             << title;
         const std::string second = planned.view.GetSurveyRangeGrid(1)->GetCell(0, 0)->text.GetString();
@@ -890,6 +893,121 @@ TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBand
     ASSERT_NE(caption, std::string::npos) << text;
     EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
     EXPECT_NE(text.find(units.FormatTime(589000), caption), std::string::npos) << "the last row is printed";
+}
+
+// With a graph per set point each table's first slice sits below the run's
+// graph at the set point's window; the screen's view is zoomed for the
+// drawing only and keeps the user's zoom.
+TEST_F(PrintFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndTheScreensZoomStays)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    CFurnaceSurveyAnalysisSetPoint* plateau = parameters->GetSetPoint(0);
+    plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
+    plateau->SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
+    plateau->SetUpperTolerance(CDegreesC(6.0, kUnitCelsius));
+    plateau->SetStartTime(CMilliseconds(300000));
+    plateau->SetEndTime(CMilliseconds(380000));
+    parameters->GetSetPoint(1)->SetStartTime(CMilliseconds(20000));
+    parameters->GetSetPoint(1)->SetEndTime(CMilliseconds(590000));
+
+    // The screen's graph of the run, zoomed by the user.
+    run->UpdateFullZoom(0, 0, true, true);
+    run->SetUserZoom(run->GetFullZoom());
+    SGraphViewContext context;
+    context.globalOptions = &options;
+    context.unitsFormatter = &units;
+    context.run = [this] { return run.get(); };
+    CGraphView screen;
+    screen.SetContext(context);
+    ASSERT_TRUE(screen.Create("Graph"));
+    screen.resize(900, 600);
+    screen.OnUpdate(kHintRedraw, DWORD(0));
+    const CZoom user(CMilliseconds(60000), CMilliseconds(240000), 50.0, 150.0);
+    screen.ApplyZoom(3, &user, -1);
+    ASSERT_NE(screen.GetProfileChart(), nullptr);
+    job.graph = screen.GetProfileChart();
+    job.graphContext = &screen.GetContext();
+    job.graphView = &screen;
+
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    std::vector<CPrintView::SSurveyMeasureSlice> plain;
+    {
+        SPlannedJob planned(job, true, true);
+        EXPECT_EQ(planned.view.GetSurveySetPointGraphHeight(), 0) << "only when asked for";
+        plain = planned.view.GetSurveyMeasureSlices();
+    }
+    ASSERT_FALSE(plain.empty());
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS | ITEM_SURVEY_MEASUREMENT_GRAPHS;
+    options.GetPrintOptions().TUSSetPointGraphHeightPercent = 30;
+    SPlannedJob planned(job, true, true);
+    const int height = planned.view.GetSurveySetPointGraphHeight();
+    EXPECT_EQ(height, planned.view.GetPageRect().Height() * 30 / 100);
+    const auto& slices = planned.view.GetSurveyMeasureSlices();
+    ASSERT_EQ(planned.view.GetSurveyRangeGridCount(), 2);
+    // A continued table starts its page where it does without graphs.
+    int continuedTop = -1;
+    for (std::size_t i = 1; i < plain.size(); ++i)
+        if (plain[i].page != plain[i - 1].page && plain[i].startRow > 0)
+            continuedTop = plain[i].rect.top;
+    ASSERT_GE(continuedTop, 0) << "the long window runs over pages";
+    int graphs = 0;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        const CPrintView::SSurveyMeasureSlice& slice = slices[i];
+        if (slice.startRow == 0 && slice.startColumn == 0) {
+            ++graphs;
+            const auto same = std::find_if(plain.begin(), plain.end(), [&](const auto& p) {
+                return p.grid == slice.grid && p.startRow == 0 && p.startColumn == 0;
+            });
+            ASSERT_NE(same, plain.end());
+            if (same->page == slice.page)
+                EXPECT_EQ(slice.rect.top, same->rect.top + height) << "table " << slice.grid;
+        } else if (i > 0 && slices[i - 1].page != slice.page) {
+            EXPECT_EQ(slice.rect.top, continuedTop) << "no graph over a continued slice";
+        }
+        EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
+    }
+    EXPECT_EQ(graphs, 2) << "one graph a table, over its first slice only";
+
+    // The plateau's window and a fifth of it either side; twice its band.
+    CZoom window;
+    ASSERT_TRUE(planned.view.GetSurveySetPointGraphZoom(0, window));
+    EXPECT_EQ(window.GetStartTime().GetMilliseconds(), 284000);
+    EXPECT_EQ(window.GetEndTime().GetMilliseconds(), 396000);
+    EXPECT_DOUBLE_EQ(window.GetLowValue(), 192.0);
+    EXPECT_DOUBLE_EQ(window.GetHighValue(), 212.0);
+
+    // Every page printed: the graph is drawn above the first table and the
+    // user's zoom is the screen's and the run's again.
+    int inked = 0;
+    for (int page = 1; page <= planned.view.GetPageCount(); ++page) {
+        planned.Print(page);
+        const auto firstOnPage = std::find_if(slices.begin(), slices.end(), [&](const auto& s) {
+            return s.page == page && s.startRow == 0 && s.startColumn == 0;
+        });
+        if (firstOnPage == slices.end())
+            continue;
+        // Below the title strip, inside the graph box: the chart's ink.
+        const CRect& r = firstOnPage->rect;
+        int ink = 0;
+        for (int y = (r.top - height / 2) / 8; y < (r.top - height / 4) / 8; ++y)
+            for (int x = r.left / 8; x < r.right / 8; ++x)
+                ink += planned.image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        EXPECT_GT(ink, 50) << "page " << page;
+        ++inked;
+    }
+    EXPECT_EQ(inked, 2);
+    EXPECT_EQ(run->GetZoomMode(), 3);
+    EXPECT_EQ(run->GetUserZoom(), user);
+    ASSERT_NE(screen.GetCurrentZoomEntry(), nullptr);
+    EXPECT_EQ(screen.GetCurrentZoomEntry()->current.kind, 3);
+    EXPECT_EQ(screen.GetCurrentZoomEntry()->current.zoom, user);
 }
 
 TEST_F(PrintFixture, ASurveyTableOfFewColumnsTakesTheShortTitle)
