@@ -604,3 +604,55 @@ int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* p
     path = start;
     return 1;
 }
+
+namespace export_file_prompt {
+constexpr UINT kFilter = 2720;
+constexpr UINT kDefaultExtension = 2563;
+constexpr UINT kTitle = 2589;
+
+CString WithSeparator(CString folder)
+{
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\')
+        folder += "/";
+    return folder;
+}
+} // namespace export_file_prompt
+
+CString GetExportStartFolder(const CGlobalOptions* options)
+{
+    if (options == nullptr)
+        return CString();
+    CString folder = options->GetRememberLastDirectory() ? options->GetLastVekfileDir() : CString();
+    if (folder.IsEmpty())
+        folder = options->GetVekfileDir();
+    return export_file_prompt::WithSeparator(folder);
+}
+
+bool BrowseExportFileName(CString& typed, bool text, QWidget* parent, CGlobalOptions* options)
+{
+    using namespace export_file_prompt;
+    if (options == nullptr)
+        return false;
+    CString folder = GetDirectoryFromPath(typed.GetString());
+    const CString name = RemoveFileExtension(GetFileNameFromPath(typed.GetString()).GetString());
+    if (folder.IsEmpty() || !kalvix::afx::IsFolderPath(folder))
+        folder = GetExportStartFolder(options);
+    CString path = WithSeparator(folder);
+    SFilePromptRequest request;
+    request.filterId = kFilter;
+    request.defaultExtensionId = kDefaultExtension;
+    request.kindNameId = kTitle;
+    request.path = &path;
+    request.fileName = name + (text ? ".txt" : ".csv");
+    request.open = 0;
+    request.preview = 0;
+    request.fixedFolder = options->GetFixVekfileDir();
+    request.searchSubFolders = options->GetSearchSubVekfileDir();
+    request.parent = parent;
+    request.options = options;
+    if (PromptFileName(request) != 1)
+        return false;
+    typed = WithSeparator(GetDirectoryFromPath(path.GetString())) +
+            RemoveFileExtension(GetFileNameFromPath(path.GetString()).GetString());
+    return true;
+}

@@ -68,6 +68,15 @@ int PromptFileName(const SFilePromptRequest& request);
 // options.
 int PromptProcessFileName(CString& path, CGlobalOptions* options, QWidget* parent);
 
+// The export dialogs' file field: the folder a new export file starts in
+// (the remembered run-file folder while folders are remembered, else the
+// run-file folder), ending in a separator; empty without options.
+CString GetExportStartFolder(const CGlobalOptions* options);
+// Their Browse: the save dialog of export files from the typed folder (the
+// start folder when it does not exist) and name, text or CSV. True with
+// the chosen folder and name, without extension, in typed.
+bool BrowseExportFileName(CString& typed, bool text, QWidget* parent, CGlobalOptions* options);
+
 // The remembered folder of a folder kind; empty when the kind's folder is
 // fixed or the kind has none.
 CString GetLastFolderForKind(CGlobalOptions* options, int kind);

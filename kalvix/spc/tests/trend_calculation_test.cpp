@@ -13,6 +13,8 @@
 #include "kalvix/spc/trend_storage.h"
 #include "kalvix/spc/vekfile_analysis_results.h"
 #include "kalvix/storage/file_list.h"
+#include "kalvix/storage/structured_storage.h"
+#include "platform/afx/file.h"
 
 #include <gtest/gtest.h>
 
@@ -523,6 +525,61 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
     std::ofstream((folder.dir / "broken.spc").string()) << "garbage";
     EXPECT_FALSE(LoadTrendAnalysis(&loaded, (folder.dir / "broken.spc").string().c_str()));
     EXPECT_EQ(loaded.GetRunResultCount(), 3);
+}
+
+// A trend file of the older layout (schema 4) ends after the current item:
+// it loads with the results it has, at least five runs to forecast and no
+// forecast, whatever the bytes after that hold.
+TEST(TrendStorage, AnOlderTrendFileLoadsWithTheDefaultsOfWhatItLacks)
+{
+    SRunFolder folder;
+    std::vector<std::string> files;
+    for (int day = 1; day <= 3; ++day)
+        files.push_back(folder.Write("r" + std::to_string(day) + ".vek", 175 + day, COleDateTime(2026, 3, day, 10, 0, 0)));
+    auto trend = MaximumTrend(files);
+    ASSERT_TRUE(trend->Compute(0));
+    trend->SetMinimumRunCount(3);
+    trend->m_bForecast = 1;
+    trend->SetTrendType(2);
+    trend->SetSearchStringCount(1);
+    const std::string path = (folder.dir / "old.spc").string();
+    ASSERT_TRUE(SaveTrendAnalysis(trend.get(), path.c_str()));
+    CSimpleTrendAnalysis current;
+    ASSERT_TRUE(LoadTrendAnalysis(&current, path.c_str()));
+    EXPECT_EQ(current.GetMinimumRunCount(), 3);
+    EXPECT_EQ(current.m_bForecast, 1);
+
+    // The record's class: new-class tag, schema, name length, name.
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeReadWrite);
+        auto* record = new CStructuredStorage("TrendAnalysis", &root);
+        CMemFile plain;
+        ASSERT_TRUE(record->ReadStreamToFile("ClassData", &plain));
+        const auto length = static_cast<size_t>(plain.GetLength());
+        BYTE* data = plain.Detach();
+        std::string bytes(reinterpret_cast<const char*>(data), length);
+        std::free(data);
+        const std::string header = std::string("\xff\xff\x07\x00\x0e\x00", 6) + "CTrendAnalysis";
+        const size_t at = bytes.find(header);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes.find(header, at + 1), std::string::npos);
+        bytes[at + 2] = 4;
+        CMemFile patched;
+        patched.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        patched.SeekToBegin();
+        ASSERT_TRUE(record->WriteStreamFromFile("ClassData", &patched));
+        ASSERT_TRUE(root.Close());
+    }
+    CSimpleTrendAnalysis older;
+    ASSERT_TRUE(LoadTrendAnalysis(&older, path.c_str()));
+    EXPECT_EQ(older.GetMinimumRunCount(), 5);
+    EXPECT_EQ(older.m_bForecast, 0);
+    EXPECT_EQ(older.GetTrendType(), 0);
+    EXPECT_EQ(older.GetSearchStringCount(), 0);
+    ASSERT_EQ(older.GetRunResultCount(), 3);
+    for (int p = 0; p < trend->GetProbeCount(); ++p)
+        EXPECT_TRUE(*older.GetResult(0, p) == *trend->GetResult(0, p)) << p;
+    EXPECT_EQ(older.GetRunOffsets(), trend->GetRunOffsets());
 }
 
 } // namespace trend_calculation_test

@@ -1,6 +1,7 @@
 #include "kalvix/spc/ui/spc_file_list_grid.h"
 
 #include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/dialogs/bad_run_files.h"
 
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -86,6 +87,8 @@ void CSPCFileListGrid::SetUpGrid()
     EnableCells(DWORD{0}, DWORD{1}, DWORD{0}, DWORD{3}, FALSE);
     EnableRowSizing(FALSE);
     EnableColSizing(FALSE);
+    // The window takes every column: it never scrolls sideways.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The rows that fit at one and at two lines a row; the empty list shows
     // rows of two lines.
     m_nSingleRowHeight = std::max(1, GetRowHeight(1));
@@ -96,8 +99,18 @@ void CSPCFileListGrid::SetUpGrid()
     SetRowCount(static_cast<ROWCOL>(m_nVisibleRows));
     ApplyRowHeight();
     MarkUnusedRows(true);
+    FitToWindow();
     LockUpdate(locked);
     Redraw();
+}
+
+void CSPCFileListGrid::FitToWindow()
+{
+    const DWORD rows = std::min(static_cast<DWORD>(m_nVisibleRows), static_cast<DWORD>(GetRowCount()));
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ResizeToFitApplyTheme(rows, static_cast<DWORD>(GetColCount()), 24);
+    setFixedSize(size());
 }
 
 void CSPCFileListGrid::MarkUnusedRows(bool mark)
@@ -120,7 +133,8 @@ void CSPCFileListGrid::MarkUnusedRows(bool mark)
 
 int CSPCFileListGrid::VisibleRowsAt(int rowHeight) const
 {
-    return std::max(1, (height() - GetRowHeight(0)) / std::max(1, rowHeight));
+    // The rows that lie wholly inside the frame, below the header.
+    return std::max(1, (height() - 2 * frameWidth() - GetRowHeight(0)) / std::max(1, rowHeight));
 }
 
 void CSPCFileListGrid::ApplyRowHeight()
@@ -159,6 +173,8 @@ void CSPCFileListGrid::AddFiles(const std::vector<SFileObject*>& files, bool hid
         if (rebuildText || file->m_strDisplayText.IsEmpty()) {
             const CString folder = GetDirectoryFromPath(file->m_strPath);
             if (!index || folder.CompareNoCase(indexFolder) != 0) {
+                // Runs a save left half renamed are listed by their names.
+                RecoverBadRunFiles(folder);
                 index = std::make_unique<CV4VekIndex>(folder);
                 index->Refresh(folder);
                 indexFolder = folder;
@@ -190,6 +206,7 @@ void CSPCFileListGrid::AddFiles(const std::vector<SFileObject*>& files, bool hid
     KeepVisibleRowsFilled();
     ApplyRowHeight();
     MarkUnusedRows(true);
+    FitToWindow();
     LockUpdate(locked);
     if (!m_files.empty())
         SetCurrentCell(static_cast<ROWCOL>(m_files.size()), 1);
@@ -209,6 +226,7 @@ void CSPCFileListGrid::RemoveFile(int index, bool redraw)
     KeepVisibleRowsFilled();
     ApplyRowHeight();
     MarkUnusedRows(true);
+    FitToWindow();
     if (redraw) {
         LockUpdate(locked);
         Redraw();
@@ -229,6 +247,7 @@ void CSPCFileListGrid::ClearFiles()
     KeepVisibleRowsFilled();
     ApplyRowHeight();
     MarkUnusedRows(true);
+    FitToWindow();
     LockUpdate(locked);
     Redraw();
 }

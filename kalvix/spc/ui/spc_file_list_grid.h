@@ -29,6 +29,9 @@ public:
     // Index outside the runs: nothing.
     void RemoveFile(int index, bool redraw);
     void ClearFiles();
+    // The window takes the rows it shows, at most the visible-row count of
+    // the size it had when set up, and every column; it keeps that size.
+    void FitToWindow();
     SFileObject* GetFileObject(int index) const;
     int GetFileCount() const { return static_cast<int>(m_files.size()); }
     // The height every row has: one line, or two while the first run's

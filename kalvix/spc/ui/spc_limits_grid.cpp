@@ -230,7 +230,11 @@ void CSPCLimitsGrid::FillCell(int row, double value, bool round)
     MakeCellANumberEdit(r, 1, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
     SetNumberEditDecimalPlaces(r, 1, static_cast<WORD>(CellDecimals()));
     SetNumberEditRange(r, 1, lowest, highest);
-    SetCellValue(r, 1, ToCellValue(value, round));
+    // Lengths show as the program writes a length everywhere else.
+    if (m_nValueKind == 6)
+        SetCellValue(r, 1, units.FormatLength(value, false, 0, CellDecimals()).c_str());
+    else
+        SetCellValue(r, 1, ToCellValue(value, round));
 }
 
 void CSPCLimitsGrid::SetUpGrid(bool round)

@@ -1,5 +1,6 @@
 #include "kalvix/spc/ui/spc_results_export_dlg.h"
 
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/ui/spc_results_export.h"
 #include "kalvix/storage/path_functions.h"
@@ -11,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -23,7 +25,7 @@ constexpr UINT kDefaultName = 721;
 } // namespace spc_results_export_dlg
 
 CSPCResultsExportDlg::CSPCResultsExportDlg(QWidget* parent, const CTrendAnalysis* trend, CUnitsFormatter* formatter,
-                                           const CGlobalOptions* options, SOutlets outlets)
+                                           CGlobalOptions* options, SOutlets outlets)
     : CDialog(IDD_SPC_RESULTS_EXPORT, parent), m_pTrend(trend), m_pFormatter(formatter), m_pOptions(options),
       m_outlets(std::move(outlets))
 {
@@ -55,10 +57,16 @@ CSPCResultsExportDlg::CSPCResultsExportDlg(QWidget* parent, const CTrendAnalysis
     AddControl(toFile, IDC_SPC_EXPORT_TO_FILE);
     layout->addWidget(toFile);
     connect(toFile, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+    auto* fileRow = new QHBoxLayout;
     m_fileName = new QLineEdit(this);
     m_fileName->setMaxLength(254);
     AddControl(m_fileName, IDC_SPC_EXPORT_FILE_NAME);
-    layout->addWidget(m_fileName);
+    fileRow->addWidget(m_fileName, 1);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    AddControl(browse, IDC_SPC_EXPORT_BROWSE);
+    fileRow->addWidget(browse);
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    layout->addLayout(fileRow);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
@@ -68,9 +76,7 @@ CSPCResultsExportDlg::CSPCResultsExportDlg(QWidget* parent, const CTrendAnalysis
 BOOL CSPCResultsExportDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CString folder = m_pOptions != nullptr ? m_pOptions->GetVekfileDir() : CString();
-    if (!folder.IsEmpty() && folder.Right(1) != "/" && folder.Right(1) != "\\")
-        folder += "/";
+    const CString folder = GetExportStartFolder(m_pOptions);
     CString name;
     name.LoadString(spc_results_export_dlg::kDefaultName);
     m_fileName->setText(QString::fromLocal8Bit((folder + (name.IsEmpty() ? CString("SPC values") : name)).GetString()));
@@ -93,7 +99,16 @@ void CSPCResultsExportDlg::UpdateControls()
     enable(IDC_SPC_EXPORT_PICTURE, grid);
     for (int id : {IDC_SPC_EXPORT_TO_FILE, IDC_SPC_EXPORT_CSV, IDC_SPC_EXPORT_TEXT})
         enable(id, tables);
-    enable(IDC_SPC_EXPORT_FILE_NAME, tables && IsDlgButtonChecked(IDC_SPC_EXPORT_TO_FILE) != 0);
+    const bool fileName = tables && IsDlgButtonChecked(IDC_SPC_EXPORT_TO_FILE) != 0;
+    enable(IDC_SPC_EXPORT_FILE_NAME, fileName);
+    enable(IDC_SPC_EXPORT_BROWSE, fileName);
+}
+
+void CSPCResultsExportDlg::OnBrowse()
+{
+    CString typed(m_fileName->text().toLocal8Bit().constData());
+    if (BrowseExportFileName(typed, IsDlgButtonChecked(IDC_SPC_EXPORT_TEXT) != 0, this, m_pOptions))
+        m_fileName->setText(QString::fromLocal8Bit(typed.GetString()));
 }
 
 bool CSPCResultsExportDlg::CheckFileName(CString& base)

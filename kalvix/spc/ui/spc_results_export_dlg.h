@@ -21,6 +21,7 @@ inline constexpr int IDC_SPC_EXPORT_TEXT = 1911;
 inline constexpr int IDC_SPC_EXPORT_TO_FILE = 1822;
 inline constexpr int IDC_SPC_EXPORT_FILE_NAME = 4870;
 inline constexpr int IDC_SPC_EXPORT_PICTURE = 4874;
+inline constexpr int IDC_SPC_EXPORT_BROWSE = 4871;
 
 class CSPCResultsExportDlg : public CDialog
 {
@@ -35,7 +36,7 @@ public:
         std::function<void()> copyGraph;
     };
     CSPCResultsExportDlg(QWidget* parent, const CTrendAnalysis* trend, CUnitsFormatter* formatter,
-                         const CGlobalOptions* options, SOutlets outlets);
+                         CGlobalOptions* options, SOutlets outlets);
 
     // Set when the user asked for a picture of the view instead of the grid.
     int m_bPicture = 0;
@@ -45,6 +46,8 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void UpdateControls();
+    // Chooses the file through the program's save dialog.
+    void OnBrowse();
 
 private:
     // The file name without extension, after the folder and overwrite
@@ -53,7 +56,7 @@ private:
 
     const CTrendAnalysis* m_pTrend;
     CUnitsFormatter* m_pFormatter;
-    const CGlobalOptions* m_pOptions;
+    CGlobalOptions* m_pOptions;
     SOutlets m_outlets;
     QLineEdit* m_fileName = nullptr;
 };

@@ -107,6 +107,9 @@ constexpr UINT kNameColumn = 33434;
 constexpr UINT kFolderColumn = 33435;
 constexpr UINT kDateColumn = 33437;
 constexpr int kDateColumnWidth = 80;
+// The survey grid's place on the page; it then fits its rows and columns.
+constexpr int kRunGridWidth = 380;
+constexpr int kRunGridHeight = 250;
 constexpr UINT kChooseFolderTitle = 630;
 constexpr UINT kZavTrendFolderName = 2705;
 constexpr const char* kTemporaryRunName = "TEMPFILE.VEK";
@@ -306,6 +309,7 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
     if (kind == 2) {
         m_grid = new CSPCFileListGrid(this);
+        m_grid->resize(kRunGridWidth, kRunGridHeight);
         m_grid->SetUnitsFormatter(units);
         m_grid->SetUpGrid();
         m_grid->SetHeaderClickHandler([this](int column) { SortList(column); });

@@ -39,9 +39,6 @@ namespace results_export_dlg {
 constexpr unsigned kMsgNoFolder = 24313;
 constexpr unsigned kMsgReplace = 1918;
 constexpr unsigned kTextDefaultName = 721;
-constexpr UINT kFilter = 2720;
-constexpr UINT kDefaultExtension = 2563;
-constexpr UINT kTitle = 2589;
 // COMSOL reads times as decimal minutes with six decimals.
 constexpr int kComsolMinuteDigits = 6;
 
@@ -190,12 +187,8 @@ BOOL CResultsExportDlg::OnInitDialog()
         m_csv->setChecked(true);
     }
     CString name = remembered ? m_options->GetDataExportFileName() : CString();
-    if (name.IsEmpty()) {
-        CString folder = m_options->GetRememberLastDirectory() ? m_options->GetLastVekfileDir() : CString();
-        if (folder.IsEmpty())
-            folder = m_options->GetVekfileDir();
-        name = results_export_dlg::WithSeparator(folder) + CString(LoadStringText(results_export_dlg::kTextDefaultName).c_str());
-    }
+    if (name.IsEmpty())
+        name = GetExportStartFolder(m_options) + CString(LoadStringText(results_export_dlg::kTextDefaultName).c_str());
     m_fileName->setText(kalvix::ui::ToQString(name));
     UpdateControls();
     return TRUE;
@@ -277,37 +270,9 @@ void CResultsExportDlg::StoreSettings()
 
 void CResultsExportDlg::OnBrowse()
 {
-    using namespace results_export_dlg;
-    if (!m_options)
-        return;
-    // The name without extension and its folder; a folder that does not
-    // exist gives way to the last run-file folder or the run-file folder.
-    const CString typed = kalvix::ui::ToCString(m_fileName->text());
-    CString folder = GetDirectoryFromPath(typed.GetString());
-    CString name = RemoveFileExtension(GetFileNameFromPath(typed.GetString()).GetString());
-    if (!FolderExists(folder)) {
-        folder = m_options->GetRememberLastDirectory() ? m_options->GetLastVekfileDir() : CString();
-        if (folder.IsEmpty())
-            folder = m_options->GetVekfileDir();
-    }
-    name += m_text->isChecked() ? ".txt" : ".csv";
-    CString path = WithSeparator(folder);
-    SFilePromptRequest request;
-    request.filterId = kFilter;
-    request.defaultExtensionId = kDefaultExtension;
-    request.kindNameId = kTitle;
-    request.path = &path;
-    request.fileName = name;
-    request.open = 0;
-    request.preview = 0;
-    request.fixedFolder = m_options->GetFixVekfileDir();
-    request.searchSubFolders = m_options->GetSearchSubVekfileDir();
-    request.parent = this;
-    request.options = m_options;
-    if (PromptFileName(request) != 1)
-        return;
-    m_fileName->setText(kalvix::ui::ToQString(WithSeparator(GetDirectoryFromPath(path.GetString())) +
-                                             RemoveFileExtension(GetFileNameFromPath(path.GetString()).GetString())));
+    CString typed = kalvix::ui::ToCString(m_fileName->text());
+    if (BrowseExportFileName(typed, m_text->isChecked(), this, m_options))
+        m_fileName->setText(kalvix::ui::ToQString(typed));
 }
 
 void CResultsExportDlg::ExportRawMeasurements(bool csv, bool toFile, bool comsol)

@@ -1,11 +1,17 @@
 // The survey run list: the texts, dates and pictures of its rows, the runs
 // it owns and finds, and the folder indexes it reads.
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/legacy/v4_vek_index.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/spc/ui/spc_file_list_grid.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
 
 #include <filesystem>
 #include <memory>
@@ -150,6 +156,75 @@ TEST_F(SpcFileListGridRows, TheFirstRunsTextDecidesTheRowHeight)
     EXPECT_EQ(m_grid->GetCurrentRowHeight(), single);
     for (int height : heights())
         EXPECT_EQ(height, single);
+}
+
+// The window takes its visible rows and its columns: the rows it can show
+// when set up, never more as runs come and go, all of them whole.
+TEST_F(SpcFileListGridRows, TheWindowFitsTheVisibleRowsAndTheColumns)
+{
+    m_grid->SetUnitsFormatter(&m_units);
+    m_grid->show();
+    const int header = m_grid->GetRowHeight(0);
+    const int inside = 300 - 2 * m_grid->frameWidth();
+    const int columns = m_grid->GetColWidth(1) + m_grid->GetColWidth(2) + m_grid->GetColWidth(3);
+    // Whole rows the viewport shows below the header, and what is left.
+    auto shown = [this, header] {
+        const int rows = m_grid->viewport()->height() - header;
+        return std::make_pair(rows / m_grid->GetCurrentRowHeight(), rows % m_grid->GetCurrentRowHeight());
+    };
+    auto expectFitted = [&](int rows, const char* when) {
+        EXPECT_EQ(m_grid->minimumSize(), m_grid->size()) << when;
+        EXPECT_EQ(m_grid->maximumSize(), m_grid->size()) << when;
+        EXPECT_EQ(shown().first, rows) << when;
+        EXPECT_LE(shown().second, 1) << when << ": no part row";
+        EXPECT_GE(m_grid->viewport()->width(), columns) << when;
+        EXPECT_LE(m_grid->viewport()->width(), columns + 1) << when;
+    };
+    // Set up at 300 pixels high the empty list shows rows of two lines.
+    const int doubleRows = (inside - header) / (2 * m_grid->GetSingleRowHeight());
+    ASSERT_GT(doubleRows, 1);
+    expectFitted(doubleRows, "set up");
+    EXPECT_LE(m_grid->height(), 300 + 1);
+
+    const COleDateTime march(2026, 3, 1, 10, 0, 0);
+    std::vector<SFileObject*> runs;
+    for (int i = 0; i < 3 * doubleRows; ++i)
+        runs.push_back(MakeRun(Path("a", ("r" + std::to_string(i) + ".vek").c_str()), march));
+    m_grid->AddFiles(runs, true, false);
+    ASSERT_EQ(m_grid->GetCurrentRowHeight(), m_grid->GetSingleRowHeight());
+    const int singleRows = (inside - header) / m_grid->GetSingleRowHeight();
+    EXPECT_EQ(shown().first, singleRows) << "more runs than rows: the rows of one line that fit";
+    EXPECT_TRUE(m_grid->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(m_grid->horizontalScrollBar()->isVisible()) << "every column shows beside the scroll bar";
+    EXPECT_GE(m_grid->viewport()->width(), columns);
+    EXPECT_LE(shown().second, 1);
+    EXPECT_GT(m_grid->GetRowCount(), static_cast<ROWCOL>(singleRows));
+    const QSize full = m_grid->size();
+    m_grid->RemoveFile(0, true);
+    EXPECT_EQ(m_grid->size(), full) << "a run fewer of many: the same rows";
+    m_grid->ClearFiles();
+    EXPECT_EQ(shown().first, singleRows) << "cleared, the rows of the first runs stay";
+    EXPECT_EQ(m_grid->maximumSize(), m_grid->size());
+}
+
+// With the run-file index in use, listing a folder's run first gives the
+// runs a save left as ".bad" their names back, once per folder.
+TEST_F(SpcFileListGridRows, ListingAFoldersRunsRecoversItsHalfSavedRuns)
+{
+    CScopedStringTable texts({{761, ".vek"}});
+    SetV4IndexEnabled(1);
+    struct SIndexOff
+    {
+        ~SIndexOff() { SetV4IndexEnabled(0); }
+    } indexOff;
+    CVekfile run(0);
+    ASSERT_TRUE(SaveStoredObject(&run, Path("a", "RUN1.bad").c_str(), ".bad", "Vekfiles\\Vekfile0"));
+    ASSERT_TRUE(SaveStoredObject(&run, Path("b", "RUN2.bad").c_str(), ".bad", "Vekfiles\\Vekfile0"));
+    m_grid->SetUnitsFormatter(&m_units);
+    m_grid->AddFiles({MakeRun(Path("a", "one.vek"), COleDateTime(2026, 3, 1, 10, 0, 0))}, true, false);
+    EXPECT_FALSE(fs::exists(Path("a", "RUN1.bad")));
+    EXPECT_TRUE(fs::exists(Path("a", "RUN1.vek")));
+    EXPECT_TRUE(fs::exists(Path("b", "RUN2.bad"))) << "a folder not listed stays as it is";
 }
 
 } // namespace spc_file_list_grid_test

@@ -129,6 +129,33 @@ TEST(SpcLimitsGrid, TypedLimitsOutsideTheKindsRangeAreRefused)
     }
 }
 
+// Lengths show as the program writes a length, in each length unit with
+// its own decimals, and come back as the millimetres of what is shown.
+TEST(SpcLimitsGrid, LengthsShowAsFormattedLengths)
+{
+    struct SLengthCase
+    {
+        int lengthUnit;
+        std::vector<std::string> shown;
+        double millimetresPerUnit;
+    } cases[] = {
+        {0, {"1800", "1500", "1300"}, 1},      {1, {"180.0", "150.0", "130.0"}, 10},
+        {2, {"1.80", "1.50", "1.30"}, 1000},   {3, {"70.87", "59.06", "51.18"}, 25.4},
+        {4, {"5.91", "4.92", "4.27"}, 304.8},
+    };
+    for (const SLengthCase& c : cases) {
+        SLimitsGridFixture f(6, false, {1800, 1500, 1300}, 0, c.lengthUnit);
+        f.grid->ReadValues();
+        ASSERT_TRUE(f.grid->ValidateValues()) << c.lengthUnit;
+        for (int row = 1; row <= 3; ++row) {
+            const std::string& text = c.shown[static_cast<size_t>(row - 1)];
+            EXPECT_EQ(std::string(f.grid->GetCellText(static_cast<ROWCOL>(row), 1).GetString()), text)
+                << "unit " << c.lengthUnit << " row " << row;
+            EXPECT_NEAR(f.grid->GetValue(row - 1), std::stod(text) * c.millimetresPerUnit, 1e-6) << c.lengthUnit;
+        }
+    }
+}
+
 TEST(SpcLimitsGrid, TimesAreRoundedToWholeSecondsWhenAsked)
 {
     SLimitsGridFixture f(2, false, {61499, 60000, 999});

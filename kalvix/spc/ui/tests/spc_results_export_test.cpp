@@ -135,6 +135,9 @@ TEST(SpcResultsExport, NothingIsWrittenWithoutResultsOrFiles)
 
 #include <QLineEdit>
 
+#include <iterator>
+#include <vector>
+
 namespace spc_results_export_test {
 
 TEST(SpcResultsExportDialog, ChoicesEnableTheirControlsAndAMissingFolderKeepsItOpen)
@@ -171,6 +174,64 @@ TEST(SpcResultsExportDialog, ChoicesEnableTheirControlsAndAMissingFolderKeepsItO
     dialog.OnOK();
     EXPECT_EQ(graphs, 1);
     EXPECT_EQ(told, 1);
+}
+
+// A new export file starts in the run folder, or in the remembered one while
+// folders are remembered; a file there already is replaced only on Yes.
+TEST(SpcResultsExportDialog, TheFileStartsInTheRunFolderAndAnOldFileIsReplacedOnlyOnYes)
+{
+    kalvix::ui::test::App();
+    LoadEnglishTexts();
+    kalvix::testing::ScopedStringLoader strings;
+    STrendFixture f;
+    CUnitsFormatter units;
+    CGlobalOptions options{0};
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-export-dlg-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "runs");
+    fs::create_directories(dir / "last");
+    options.SetVekfileDir((dir / "runs").string().c_str());
+    options.SetLastVekfileDir((dir / "last").string().c_str());
+    auto field = [](CSPCResultsExportDlg& dialog) {
+        return dynamic_cast<QLineEdit*>(dialog.GetDlgItem(IDC_SPC_EXPORT_FILE_NAME));
+    };
+    for (const auto& [remember, folder] : {std::pair{0, dir / "runs"}, std::pair{1, dir / "last"}}) {
+        options.SetRememberLastDirectory(remember);
+        CSPCResultsExportDlg dialog(nullptr, &f.trend, &units, &options, {});
+        dialog.OnInitDialog();
+        EXPECT_EQ(field(dialog)->text().toStdString(), (folder / "Export").string()) << remember;
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_SPC_EXPORT_BROWSE)->isEnabled());
+        dialog.CheckDlgButton(IDC_SPC_EXPORT_TO_FILE, 1);
+        dialog.UpdateControls();
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_SPC_EXPORT_BROWSE)->isEnabled());
+    }
+
+    const fs::path old = dir / "runs" / "values.csv";
+    std::ofstream(old) << "old";
+    auto content = [&old] {
+        std::ifstream in(old, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int answer : {IDNO, IDYES}) {
+        CSPCResultsExportDlg dialog(nullptr, &f.trend, &units, &options, {});
+        dialog.OnInitDialog();
+        dialog.CheckDlgButton(IDC_SPC_EXPORT_TO_FILE, 1);
+        dialog.UpdateControls();
+        // Typed with an extension, written with the format's.
+        field(dialog)->setText(QString::fromStdString((dir / "runs" / "values.txt").string()));
+        std::vector<std::string> asked;
+        kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& shown) {
+            asked.emplace_back(shown.text);
+            return answer;
+        });
+        dialog.OnOK();
+        ASSERT_EQ(asked.size(), 1u) << answer;
+        EXPECT_EQ(asked[0], "A file of this name exists already. Do you want to replace it?");
+        EXPECT_EQ(dialog.m_bWroteSomething, answer == IDYES);
+        EXPECT_EQ(content() == "old", answer == IDNO);
+    }
+    EXPECT_FALSE(fs::exists(dir / "runs" / "values.txt"));
+    fs::remove_all(dir);
 }
 
 } // namespace spc_results_export_test
