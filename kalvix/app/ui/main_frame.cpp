@@ -271,7 +271,12 @@ CVantrelTabControl* CMainFrame::CreateRunTabStrip(CSDIDocTemplate* viewTemplate,
         return nullptr;
     auto* strip = new CVantrelTabControl(view);
     strip->setObjectName(id != 0 ? QStringLiteral("RunTabs%1").arg(id) : QStringLiteral("RunTabs"));
-    strip->SetClickHandler([this](bool right, const QPoint& point) { OnRunTabClicked(right, point); });
+    // The graph view hears the strip's clicks and hands them on; over other
+    // views the strip tells the frame itself.
+    if (auto* graphView = qobject_cast<CGraphView*>(view))
+        graphView->SetTabClickedHandler([this](bool right, const QPoint& point) { OnRunTabClicked(right, point); });
+    else
+        strip->SetClickHandler([this](bool right, const QPoint& point) { OnRunTabClicked(right, point); });
     strip->hide();
     view->installEventFilter(this);
     m_strips.push_back(strip);

@@ -63,6 +63,15 @@ public:
     int GetViewportWidth() const;
     int GetViewportHeight() const;
     bool IsInputActive() const { return m_inputActive; }
+    // The view or main window holding the window was activated or left:
+    // left, the window takes no keys until it is clicked again.
+    void SetViewActive(bool active)
+    {
+        m_viewActive = active;
+        if (!active)
+            m_inputActive = false;
+    }
+    bool IsViewActive() const { return m_viewActive; }
     bool IsDragging() const { return m_dragging; }
     void SetCaption(const std::string& caption) { m_caption = caption; }
     const std::string& GetCaption() const { return m_caption; }
@@ -106,6 +115,7 @@ private:
     bool m_sizeChanged = true;
     bool m_released = false;
     bool m_inputActive = false;
+    bool m_viewActive = true;
     bool m_dragging = false;
     std::string m_caption;
     int m_framesDrawn = 0;

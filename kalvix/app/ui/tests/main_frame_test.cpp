@@ -401,6 +401,37 @@ TEST_F(MainFrameTest, TabClicksSwitchTheCurrentRun)
     EXPECT_EQ(frame->OnTabClicked(), 0);
     EXPECT_EQ(doc.GetCurrentIndex(), 0);
     EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->GetVekfile(), doc.GetVekfile());
+
+    // A click on the strip goes through the graph view under it to the
+    // frame; a view without a frame leaves it.
+    frame->resize(900, 600);
+    frame->show();
+    QApplication::processEvents();
+    CVantrelTabControl* strip = frame->GetRunTabStrip();
+    QPoint second(-1, -1);
+    for (int x = 0; x < strip->width() && second.x() < 0; ++x)
+        if (strip->HitTest(QPoint(x, strip->height() / 2)) == 1)
+            second = QPoint(x, strip->height() / 2);
+    ASSERT_GE(second.x(), 0);
+    QMouseEvent press(QEvent::MouseButtonPress, second, strip->mapToGlobal(second), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(strip, &press);
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    CGraphView bare;
+    EXPECT_EQ(SendMessage(&bare, RegisterWindowMessage("Vantrel Tab Control: Clicked"), 0, 0), 0);
+
+    // The graph view made active again while the view data show: the next
+    // still zoom draws its bottom axis again.
+    CGraphView* graph = frame->GetGraphView();
+    CGraphView::SetAxisRedrawPending(FALSE);
+    graph->SetViewDataVisible(TRUE);
+    ASSERT_TRUE(frame->SwitchToView(frame->GetKalvixView()));
+    EXPECT_FALSE(CGraphView::IsAxisRedrawPending());
+    ASSERT_TRUE(frame->SwitchToView(graph));
+    EXPECT_TRUE(CGraphView::IsAxisRedrawPending());
+    graph->SetViewDataVisible(FALSE);
+    CGraphView::SetAxisRedrawPending(FALSE);
+    frame->hide();
 }
 
 // The frame makes the views of the templates: the two main views share the

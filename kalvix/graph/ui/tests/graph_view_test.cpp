@@ -899,6 +899,117 @@ TEST(GraphViewZooms, EntriesTitlesAndTheLiveWindow)
     EXPECT_EQ(live.GetEndTime().GetMilliseconds(), 201800);
 }
 
+// A live run's zoom as data come in, by the run's zoom mode: the automatic
+// zoom grows to the data's maximum (never shrinks), saved and user zooms
+// stay, the full zoom follows the live window; a changed set-up ends the
+// automatic zoom for the live window.
+TEST(GraphViewZooms, ALiveRunsZoomFollowsItsZoomMode)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 201);
+    double maximum = 0.0;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        for (int i = 0; i < run->GetProbeResult(p)->GetMeasurements()->GetCount(); ++i)
+            maximum = std::max(maximum, run->GetProbeResult(p)->GetMeasurements()->GetValue(i));
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    CZoom live;
+    ASSERT_TRUE(view.ComputeLiveZoom(run, live));
+    const CZoom user(CMilliseconds(10000), CMilliseconds(60000), 30, 90);
+
+    struct Case {
+        const char* name;
+        int mode;
+        double automaticHigh;
+        DWORD flags;
+        int kind;          // the entry's kind after the update
+        double high;       // the run's zoom high after it
+        long long end;     // and its end
+    };
+    const Case cases[] = {
+        {"automatic below the data", 1, maximum - 30, 0, 1, maximum, 50000},
+        {"automatic above the data", 1, maximum + 40, 0, 1, maximum + 40, 50000},
+        {"the user's zoom stays", 3, maximum - 30, 0, 3, 90, 60000},
+        {"full follows the window", 0, maximum - 30, 0, 0, live.GetHighValue(), live.GetEndTime().GetMilliseconds()},
+        {"a changed set-up ends it", 1, maximum - 30, kHintFlagLiveSetUpChanged, 0, live.GetHighValue(),
+         live.GetEndTime().GetMilliseconds()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetThirdZoom(CZoom(CMilliseconds(0), CMilliseconds(50000), 20, c.automaticHigh));
+        run->SetUserZoom(user);
+        run->SetZoomMode(c.mode);
+        SGraphZooms* entry = view.SelectZoomList(run, true);
+        ASSERT_NE(entry, nullptr);
+        entry->current = {user, 3, -1};
+        view.UpdateLiveZoom(run, entry, c.flags);
+        EXPECT_EQ(entry->current.kind, c.kind);
+        EXPECT_DOUBLE_EQ(run->GetUserZoom().GetHighValue(), c.high);
+        EXPECT_EQ(run->GetUserZoom().GetEndTime().GetMilliseconds(), c.end);
+        EXPECT_EQ(run->GetZoomMode(), c.kind == 0 ? 0 : c.mode);
+        if (c.kind == 0) {
+            EXPECT_TRUE(entry->full == live);
+            EXPECT_EQ(entry->previous.kind, 0);
+        }
+    }
+    EXPECT_DOUBLE_EQ(view.GetLiveLastMaximum(), maximum);
+
+    // Through the hint: an automatic zoom in the entry grows with the data.
+    run->SetThirdZoom(CZoom(CMilliseconds(0), CMilliseconds(50000), 20, maximum - 30));
+    run->SetZoomMode(1);
+    view.SelectZoomList(run, true)->current = {*run->GetZoomForMode(true, 1), 1, -1};
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    EXPECT_DOUBLE_EQ(run->GetUserZoom().GetHighValue(), maximum);
+    EXPECT_DOUBLE_EQ(view.GetCurrentZoomEntry()->current.zoom.GetHighValue(), maximum);
+
+    // A run without readings: the last maximum found still raises the zoom.
+    CVekfile empty;
+    CZoom low(CMilliseconds(0), CMilliseconds(1000), 0, 10);
+    view.ExtendZoomToDataMaximum(low, &empty);
+    EXPECT_DOUBLE_EQ(low.GetHighValue(), maximum);
+
+    // The zoom the user goes back to becomes the automatic one.
+    SGraphZooms* entry = view.GetCurrentZoomEntry();
+    entry->previous.kind = 3;
+    view.SetPreviousZoomKindAutomatic();
+    EXPECT_EQ(entry->previous.kind, 1);
+}
+
+// Activated while the view data show, the view asks for its bottom axis to
+// be drawn again by the next zoom that moves no axis; a zoom that moves one
+// keeps the request, and without the view data nothing is asked.
+TEST(GraphViewActivation, TheViewDataAskTheNextStillZoomToRedrawTheBottomAxis)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* axes = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+    ASSERT_NE(axes, nullptr);
+    const CZoom full = run->GetFullZoom();
+    view.SetAxesToZoom(full, FALSE, TRUE, FALSE, run);
+    CGraphView::SetAxisRedrawPending(FALSE);
+
+    view.SetViewDataVisible(FALSE);
+    view.OnActivateView(true, &view, nullptr);
+    EXPECT_FALSE(CGraphView::IsAxisRedrawPending());
+    view.SetViewDataVisible(TRUE);
+    QWidget other;
+    view.OnActivateView(false, &other, &view);
+    EXPECT_FALSE(CGraphView::IsAxisRedrawPending()) << "another view was activated";
+    view.OnActivateView(true, &view, &other);
+    EXPECT_TRUE(CGraphView::IsAxisRedrawPending());
+
+    const CZoom half(full.GetStartTime(), CMilliseconds(full.GetEndTime().GetMilliseconds() / 2), full.GetLowValue(),
+                     full.GetHighValue());
+    view.SetAxesToZoom(half, FALSE, TRUE, FALSE, run);
+    EXPECT_TRUE(CGraphView::IsAxisRedrawPending()) << "the axis moved";
+    view.SetAxesToZoom(half, FALSE, TRUE, FALSE, run);
+    EXPECT_FALSE(CGraphView::IsAxisRedrawPending());
+    EXPECT_TRUE(axes->IsAxisVisible(atBottom));
+    view.SetViewDataVisible(FALSE);
+}
+
 // The right axis: its type, title and range from the traces registered.
 TEST(GraphViewRightAxis, TypeTitleAndRange)
 {

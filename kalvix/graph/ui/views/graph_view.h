@@ -433,6 +433,35 @@ public:
     // The live window of a live run: the last telemetry period, its values
     // from the probes in it with margins; FALSE without data.
     BOOL ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const;
+    // The zoom's high raised to the run's data maximum over every probe
+    // when that is above it (without data the last maximum found counts).
+    void ExtendZoomToDataMaximum(CZoom& zoom, const CVekfile* run);
+    // A live run's zoom after new data: an automatic zoom grows with the
+    // data, a saved or user zoom stays, the full zoom follows the live
+    // window (hint flag 0x08 ends following the user's zoom).
+    void UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags);
+    double GetLiveLastMaximum() const { return m_liveLastMaximum; }
+    // The zoom the user returns to from the current one becomes the
+    // automatic zoom.
+    void SetPreviousZoomKindAutomatic();
+
+    // --- activation and the run tabs --------------------------------------
+    // The frame made this view or another one active: with the view data
+    // shown, the next zoom that changes no axis draws the bottom axis
+    // again; the 3-D window hears whether the view is active.
+    Q_INVOKABLE void OnActivateView(bool activate, QWidget* activated, QWidget* deactivated);
+    // The main window was activated (state non-zero) or deactivated.
+    Q_INVOKABLE void OnActivateFrame(int state);
+    static BOOL IsAxisRedrawPending();
+    static void SetAxisRedrawPending(BOOL pending);
+    // A click on the run tab strip over the view (wParam 1 for the right
+    // button, lParam its screen point) goes to the main window's handling;
+    // 1 when handled, 0 without a main window.
+    LRESULT OnTabControlClicked(WPARAM wParam, LPARAM lParam);
+    void SetTabClickedHandler(std::function<void(bool right, const QPoint& point)> handler)
+    {
+        m_tabClickedHandler = std::move(handler);
+    }
 
     // --- chart callbacks --------------------------------------------------
     int OnTemperatureValueEvent(const SValueConversion& value) const;
@@ -735,6 +764,12 @@ private:
     BOOL m_telemetryCentreInYAxis = FALSE;
     double m_liveMarginAbove = 20.0;
     double m_liveMarginBelow = 5.0;
+    double m_liveLastMaximum = 0.0;
+    BOOL m_liveLastMaximumValid = FALSE;
+    std::function<void(bool, const QPoint&)> m_tabClickedHandler;
+    // The bottom axis hidden and shown once when a view-data redraw is
+    // pending and the zoom moved no axis.
+    void RedrawBottomAxisIfPending(CGAxes* axes, bool changed);
     int m_loggerSampleCount = 0;
     CMilliseconds m_loggerRunDuration;
     int m_topMargin = 0;

@@ -4,6 +4,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/dialogs/ui/runfile/vekfile_previewer_dlg.h"
+#include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
@@ -453,9 +454,47 @@ void CGraphView::ShowContextMenu(CGraph* chart, const QPoint& point)
         m_context.runCommand(chosen->data().toUInt());
 }
 
+LRESULT CGraphView::OnTabControlClicked(WPARAM wParam, LPARAM lParam)
+{
+    if (!m_tabClickedHandler)
+        return 0;
+    QPoint point;
+    if (wParam != 0 && lParam != 0) {
+        const auto* at = reinterpret_cast<const POINT*>(lParam);
+        point = QPoint(at->x, at->y);
+    }
+    m_tabClickedHandler(wParam != 0, point);
+    return 1;
+}
+
+void CGraphView::OnActivateView(bool activate, QWidget* activated, QWidget* deactivated)
+{
+    (void)deactivated;
+    if (activate && activated == this && m_viewDataVisible) {
+        const bool chartShown = (m_displayMode == 0 && m_profileChart != nullptr)
+                                || (m_displayMode == 1 && m_chart3D != nullptr) || m_displayMode == 6
+                                || m_displayMode == 7;
+        if (chartShown)
+            SetAxisRedrawPending(TRUE);
+    }
+    if (m_lines3DWindow != nullptr)
+        m_lines3DWindow->SetViewActive(activate && activated == this);
+}
+
+void CGraphView::OnActivateFrame(int state)
+{
+    if (m_lines3DWindow != nullptr)
+        m_lines3DWindow->SetViewActive(state != 0);
+}
+
 void CGraphView::RegisterMessageHandlers()
 {
     using kalvix::ui::OnWindowMessage;
+    // A click on the run tab strip over the view.
+    static const UINT tabClicked = RegisterWindowMessage("Vantrel Tab Control: Clicked");
+    OnWindowMessage(this, tabClicked, [this](CWindowMessageEvent& event) -> LRESULT {
+        return OnTabControlClicked(event.m_wParam, event.m_lParam);
+    });
     static const UINT topRowChanged = RegisterWindowMessage("Analysis View: Top Row Changed");
     static const UINT viewDataVisible = RegisterWindowMessage("Analysis View: View Data Visible");
     static const UINT graphHeightChanged = RegisterWindowMessage("Graph View: Graph Height Changed");

@@ -390,13 +390,9 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 m_profileChart->RefreshAllPlugins("CGProbeResult", 0, (flags & 0x01) ? 0 : 1);
             else
                 BuildProfileChart();
-            if (run->GetProbeCount() > 0 && m_currentZoom != nullptr) {
-                CZoom live;
-                if (m_currentZoom->current.kind == 0 && ComputeLiveZoom(run, live)) {
-                    m_currentZoom->full = live;
-                    m_currentZoom->current = {live, 0, -1};
-                }
-            }
+            // A saved zoom or the user's own stays while the data come in.
+            if (run->GetProbeCount() > 0 && m_currentZoom != nullptr && m_currentZoom->current.kind <= 1)
+                UpdateLiveZoom(run, m_currentZoom, flags);
         }
         m_liveDataShown = TRUE;
         break;

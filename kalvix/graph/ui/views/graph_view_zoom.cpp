@@ -186,7 +186,10 @@ void CGraphView::ApplyZoom(int kind, const CZoom* zoom, int index)
         const CZoom* used = nullptr;
         switch (kind) {
         case 0: used = &entry->full; break;
-        case 1: used = run->GetZoomForMode(true, 1); break;
+        // While data come in, the automatic zoom grows with their maximum.
+        case 1:
+            used = m_liveMode && entry->current.kind == 1 ? &entry->current.zoom : run->GetZoomForMode(true, 1);
+            break;
         case 2: used = index >= 0 && index < run->GetSavedZoomCount() ? run->GetSavedZoom(index) : nullptr; break;
         case 3: used = zoom; break;
         default: break;
@@ -245,9 +248,10 @@ int CGraphView::SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimit
         const double start = static_cast<double>(shown.GetStartTime().GetMilliseconds());
         const double end = static_cast<double>(shown.GetEndTime().GetMilliseconds());
         if (m_displayMode == 0 && m_profileAxes != nullptr) {
-            SetAxis(m_profileAxes, atLeft, low, high, setLimits, m_forceAxisReset);
-            SetAxis(m_profileAxes, atBottom, start, end, setLimits, m_forceAxisReset);
+            bool changed = SetAxis(m_profileAxes, atLeft, low, high, setLimits, m_forceAxisReset);
+            changed = SetAxis(m_profileAxes, atBottom, start, end, setLimits, m_forceAxisReset) || changed;
             m_forceAxisReset = FALSE;
+            RedrawBottomAxisIfPending(m_profileAxes, changed);
             if (m_currentZoom != nullptr) {
                 CZoom reference = m_currentZoom->full;
                 if (run->IsSeparateLoggerTabs())
@@ -267,11 +271,12 @@ int CGraphView::SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimit
         } else if (m_displayMode == 6 && m_thermoAxes != nullptr && m_thermoGraph != nullptr) {
             const double rawStart = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
             const double rawEnd = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
-            SetAxis(m_thermoAxes, atBottom, rawStart, rawEnd, setLimits, false);
+            bool changed = SetAxis(m_thermoAxes, atBottom, rawStart, rawEnd, setLimits, false);
             const double from = m_thermoGraph->TimeToDistance(rawStart);
             const double to = m_thermoGraph->TimeToDistance(rawEnd);
             if (to > from)
-                SetAxis(m_thermoAxes, atTop, from, to, setLimits, false);
+                changed = SetAxis(m_thermoAxes, atTop, from, to, setLimits, false) || changed;
+            RedrawBottomAxisIfPending(m_thermoAxes, changed);
         }
         return 1;
     }
@@ -291,8 +296,9 @@ int CGraphView::SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimit
             low -= v;
             high += v;
         }
-        SetAxis(m_trendAxes, atLeft, low, high, setLimits, false);
-        SetAxis(m_trendAxes, atBottom, start, end, false, false);
+        bool changed = SetAxis(m_trendAxes, atLeft, low, high, setLimits, false);
+        changed = SetAxis(m_trendAxes, atBottom, start, end, false, false) || changed;
+        RedrawBottomAxisIfPending(m_trendAxes, changed);
         return 1;
     }
     return 0;
@@ -416,6 +422,121 @@ int CGraphView::OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect)
     if (event == 5)
         m_rubberBandActive = FALSE;
     return 1;
+}
+
+namespace {
+
+// Set when a view showing the view data was activated: the next zoom that
+// moves no axis draws the bottom axis again (its labels may have been
+// drawn while the view was covered).
+BOOL g_pendingAxisRedraw = FALSE;
+
+} // namespace
+
+BOOL CGraphView::IsAxisRedrawPending()
+{
+    return g_pendingAxisRedraw;
+}
+
+void CGraphView::SetAxisRedrawPending(BOOL pending)
+{
+    g_pendingAxisRedraw = pending;
+}
+
+void CGraphView::RedrawBottomAxisIfPending(CGAxes* axes, bool changed)
+{
+    if (!g_pendingAxisRedraw || changed || axes == nullptr)
+        return;
+    const BOOL visible = axes->IsAxisVisible(atBottom);
+    axes->SetAxisVisible(atBottom, !visible);
+    axes->SetAxisVisible(atBottom, visible);
+    g_pendingAxisRedraw = FALSE;
+}
+
+void CGraphView::SetPreviousZoomKindAutomatic()
+{
+    if (m_currentZoom != nullptr)
+        m_currentZoom->previous.kind = 1;
+}
+
+void CGraphView::ExtendZoomToDataMaximum(CZoom& zoom, const CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    bool found = false;
+    double maximum = 0.0;
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        const CProbeResult* probe = run->GetProbeResult(p);
+        const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
+        if (values == nullptr)
+            continue;
+        for (int i = 0; i < values->GetCount(); ++i) {
+            const double v = values->GetValue(i);
+            if (IsValidValue(v) && (!found || v > maximum)) {
+                maximum = v;
+                found = true;
+            }
+        }
+    }
+    if (found) {
+        m_liveLastMaximum = maximum;
+        m_liveLastMaximumValid = TRUE;
+    } else if (m_liveLastMaximumValid) {
+        maximum = m_liveLastMaximum;
+        found = true;
+    }
+    if (found && maximum > zoom.GetHighValue())
+        zoom.Set(zoom.GetStartTime(), zoom.GetEndTime(), zoom.GetLowValue(), maximum);
+}
+
+void CGraphView::UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags)
+{
+    if (run == nullptr)
+        return;
+    // Following the user's zoom ends once the data have reached its end.
+    bool passed = false;
+    if (m_liveDataShown && m_liveFollow && entry != nullptr) {
+        long long last = 0;
+        for (int p = 0; p < run->GetProbeCount(); ++p) {
+            const CProbeResult* probe = run->GetProbeResult(p);
+            const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
+            if (values == nullptr || values->GetCount() == 0)
+                continue;
+            CMilliseconds interval;
+            probe->GetSampleInterval(0, interval);
+            last = std::max(last, interval.GetMilliseconds() * (values->GetCount() - 1));
+        }
+        passed = last >= entry->current.zoom.GetEndTime().GetMilliseconds();
+    }
+    if (flags & kHintFlagLiveSetUpChanged) {
+        m_liveFollow = FALSE;
+        passed = true;
+    }
+    if (m_liveDataShown && run->GetZoomMode() != 0 && !passed) {
+        if (run->GetZoomMode() == 1) {
+            const CZoom* automatic = run->GetZoomForMode(true, 1);
+            if (automatic == nullptr)
+                return;
+            CZoom zoom = *automatic;
+            ExtendZoomToDataMaximum(zoom, run);
+            // The run and its loggers keep the grown zoom as automatic.
+            run->SetUserZoom(zoom);
+            run->SetZoomMode(1);
+            if (entry != nullptr)
+                entry->current = {zoom, 1, -1};
+        }
+        return;
+    }
+    if (entry == nullptr)
+        return;
+    CZoom live;
+    if (!ComputeLiveZoom(run, live))
+        return;
+    entry->full = live;
+    entry->current = {live, 0, -1};
+    entry->previous = entry->current;
+    run->SetUserZoom(live);
+    run->SetZoomMode(0);
 }
 
 BOOL CGraphView::ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const

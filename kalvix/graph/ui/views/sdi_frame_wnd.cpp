@@ -1,9 +1,20 @@
 #include "kalvix/graph/ui/views/sdi_frame_wnd.h"
 
+#include <QEvent>
+#include <QMetaObject>
 #include <QSplitter>
 #include <QStackedWidget>
 
 #include <algorithm>
+
+namespace {
+
+bool HasOperation(const QObject* view, const char* signature)
+{
+    return view->metaObject()->indexOfMethod(signature) >= 0;
+}
+
+} // namespace
 
 CSDIFrameWnd::CSDIFrameWnd(QWidget* parent) : QMainWindow(parent)
 {
@@ -88,9 +99,28 @@ bool CSDIFrameWnd::SwitchToView(QWidget* view)
     // Within one group the panes stay; only the active view changes.
     if (current == nullptr || current->group < 0 || current->group != target->group)
         m_area->setCurrentWidget(PaneOf(*target));
+    QWidget* previous = m_active;
     m_active = view;
     view->setFocus();
+    // Views that care hear the change (the one left, then the one made
+    // active); a view without the operation is passed over.
+    const char* activation = "OnActivateView(bool,QWidget*,QWidget*)";
+    if (previous != nullptr && HasOperation(previous, activation))
+        QMetaObject::invokeMethod(previous, "OnActivateView", Qt::DirectConnection, Q_ARG(bool, false),
+                                  Q_ARG(QWidget*, view), Q_ARG(QWidget*, previous));
+    if (HasOperation(view, activation))
+        QMetaObject::invokeMethod(view, "OnActivateView", Qt::DirectConnection, Q_ARG(bool, true),
+                              Q_ARG(QWidget*, view), Q_ARG(QWidget*, previous));
     return true;
+}
+
+void CSDIFrameWnd::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && m_active != nullptr
+        && HasOperation(m_active, "OnActivateFrame(int)"))
+        QMetaObject::invokeMethod(m_active, "OnActivateFrame", Qt::DirectConnection,
+                                  Q_ARG(int, isActiveWindow() ? 1 : 0));
 }
 
 bool CSDIFrameWnd::SwitchToView(const QMetaObject* viewClass)

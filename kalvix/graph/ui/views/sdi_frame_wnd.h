@@ -40,6 +40,10 @@ public:
     // The view or splitter that fills the view area now.
     QWidget* GetShownPane() const;
 
+protected:
+    // The main window's activation goes to the active view.
+    void changeEvent(QEvent* event) override;
+
 private:
     const SViewPlacement* FindPlacement(const QWidget* view) const;
     // The group's splitter, or the lone view itself.
