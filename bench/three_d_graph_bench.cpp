@@ -18,11 +18,15 @@ int main(int argc, char** argv)
 {
     int probes = 40;
     int samples = 200000;
+    // --save PATH keeps the frame drawn, to compare the look of two builds.
+    const char* save = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--probes") == 0)
             probes = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--samples") == 0)
             samples = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--save") == 0)
+            save = argv[i + 1];
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
@@ -54,5 +58,7 @@ int main(int argc, char** argv)
         (void)picture;
     });
     pass = bench::Report("three_d_graph_frame", keys + " size=1280x800", frame, 50.0) && pass;
+    if (save != nullptr)
+        window.RenderFrame(1280, 800).save(QString::fromLocal8Bit(save));
     return pass ? 0 : 1;
 }

@@ -227,6 +227,15 @@ void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
         BuildScene(0);
 }
 
+void CG3DProbeWindow::SetFixedView(BOOL fixed)
+{
+    fixed = fixed ? TRUE : FALSE;
+    if (fixed == m_fixedView)
+        return;
+    m_fixedView = fixed;
+    update();
+}
+
 void CG3DProbeWindow::SetProbeMoving(int on)
 {
     m_probeMoving = on ? 1 : 0;
@@ -893,10 +902,15 @@ void CG3DProbeWindow::mousePressEvent(QMouseEvent* event)
 {
     m_dragFrom = event->pos();
     if (m_probeMoving && !m_lButtonUp && m_hasView && event->button() == Qt::LeftButton) {
-        if (m_selectedProbe >= 0)
+        // The marker selected so far is let go, and its owner told.
+        if (m_selectedProbe >= 0) {
+            const int released = m_selectedProbe;
             Deselect();
+            if (m_probeClicked)
+                m_probeClicked(released, false);
+        }
         const int probe = FindProbeAt(event->localPos());
-        if (probe >= 0) {
+        if (probe >= 0 && (!m_probeClicked || m_probeClicked(probe, true))) {
             m_selectedProbe = probe;
             ShowSelection(true);
             // Dragged on the plane of its level (a trolley's: its column).
@@ -905,10 +919,8 @@ void CG3DProbeWindow::mousePressEvent(QMouseEvent* event)
             else
                 m_dragPlane = MarkerWorldPoint(probe)[2];
             setFocus(Qt::MouseFocusReason);
-            if (m_probeClicked)
-                m_probeClicked(probe);
-            update();
         }
+        update();
     }
     COffscreenPictureWindow::mousePressEvent(event);
 }
@@ -924,9 +936,9 @@ void CG3DProbeWindow::mouseMoveEvent(QMouseEvent* event)
         MoveSelectedProbe(event->localPos());
         return;
     }
-    // Dragging turns an interactive view: across about the vertical, up and
-    // down about the cross axis.
-    if (!m_interactive)
+    // Dragging turns a view that is not fixed: across about the vertical,
+    // up and down about the cross axis.
+    if (m_fixedView)
         return;
     m_dragFrom = event->pos();
     m_viewAngle[0] += delta.x() * 0.5;

@@ -91,9 +91,10 @@ public:
     // The probes' group (their numbers) shown.
     void SetGroupVisible(int on);
     int GetGroupVisible() const { return m_groupVisible; }
-    // The user may turn the view with the mouse.
-    void SetInteractive(int on) { m_interactive = on ? 1 : 0; }
-    int IsInteractive() const { return m_interactive; }
+    // A fixed view does not turn with the mouse (the default); picking and
+    // dragging probes are not affected.
+    void SetFixedView(BOOL fixed);
+    BOOL IsFixedView() const { return m_fixedView; }
     // The run whose values the window shows.
     void SetRunFile(const CVekfile* run, int display);
     int GetRunDisplay() const { return m_runDisplay; }
@@ -121,13 +122,16 @@ public:
     // The retained scene (tests read its groups).
     const CScene3D& GetScene3D() const { return *m_scene3D; }
 
-    // Moving probes: a click picks the probe under the mouse (reported to
-    // the clicked handler), dragging moves it within its shelf, the up and
-    // down keys move it a shelf up or down; each move is put to the moved
-    // handler with the probe's new place (millimetres, the shelf as Z),
-    // which accepts it (true) or refuses it, the marker then staying.
+    // Moving probes: a click picks the probe under the mouse, dragging moves
+    // it within its shelf, the up and down keys move it a shelf up or down;
+    // each move is put to the moved handler with the probe's new place
+    // (millimetres, the shelf as Z), which accepts it (true) or refuses it,
+    // the marker then staying. A click first lets go of the selected probe
+    // (the clicked handler is told: selected false), then asks the handler
+    // whether the probe under the mouse may be selected (selected true; a
+    // false answer leaves nothing selected).
     using ProbeMovedHandler = std::function<bool(int probe, double x, double y, double z)>;
-    using ProbeClickedHandler = std::function<void(int probe)>;
+    using ProbeClickedHandler = std::function<bool(int probe, bool selected)>;
     void SetProbeMoving(int on);
     int IsProbeMoving() const { return m_probeMoving; }
     void SetProbeMovedCallback(ProbeMovedHandler handler) { m_probeMoved = std::move(handler); }
@@ -173,7 +177,7 @@ private:
     int m_probeCount = 0;
     int m_alternateView = 0;
     int m_groupVisible = 1;
-    int m_interactive = 0;
+    BOOL m_fixedView = TRUE;
     std::vector<SSceneProbe> m_scene;
     QPoint m_dragFrom;
     int m_probeMoving = 0;

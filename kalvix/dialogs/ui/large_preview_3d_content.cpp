@@ -44,7 +44,7 @@ CLargePreview3DContent::CLargePreview3DContent(CLargePreviewerDlg& dlg) : m_dlg(
     if (product)
         product->Set3DAlternateView(alternate);
     m_window->SetGroupVisible(group);
-    m_window->SetInteractive(dlg.IsInteractive());
+    m_window->SetFixedView(dlg.IsInteractive() ? FALSE : TRUE);
     dlg.FindHighlightProbes();
     Rebuild3DModel(product, mode, true);
 }

@@ -162,10 +162,12 @@ bool C3DGraphWindow::ProjectPoint(float x, float y, float z, QPointF& point) con
     // moved by the camera; seen in a perspective of 35 degrees.
     const double yaw = m_model.yaw * std::numbers::pi / 180.0;
     const double pitch = m_model.pitch * std::numbers::pi / 180.0;
-    const double x1 = x * std::cos(yaw) + z * std::sin(yaw);
-    const double z1 = -x * std::sin(yaw) + z * std::cos(yaw);
-    const double y2 = y * std::cos(pitch) - z1 * std::sin(pitch);
-    const double z2 = y * std::sin(pitch) + z1 * std::cos(pitch);
+    if (yaw != m_turn.yaw || pitch != m_turn.pitch)
+        m_turn = {yaw, pitch, std::cos(yaw), std::sin(yaw), std::cos(pitch), std::sin(pitch)};
+    const double x1 = x * m_turn.cosYaw + z * m_turn.sinYaw;
+    const double z1 = -x * m_turn.sinYaw + z * m_turn.cosYaw;
+    const double y2 = y * m_turn.cosPitch - z1 * m_turn.sinPitch;
+    const double z2 = y * m_turn.sinPitch + z1 * m_turn.cosPitch;
     const double ex = x1 + m_model.cameraX;
     const double ey = y2 + m_model.cameraY;
     const double ez = z2 + m_model.cameraZ;

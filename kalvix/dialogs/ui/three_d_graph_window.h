@@ -78,4 +78,12 @@ private:
     const CUnitsFormatter* m_formatter = nullptr;
     double m_aspect = 1.0;
     double m_focal = 1.0;
+    // The turn's sines and cosines, worked out again only when the turn
+    // changes (a frame projects every point of every line).
+    struct STurn
+    {
+        double yaw = 0.0, pitch = 0.0;
+        double cosYaw = 1.0, sinYaw = 0.0, cosPitch = 1.0, sinPitch = 0.0;
+    };
+    mutable STurn m_turn;
 };

@@ -100,7 +100,7 @@ BOOL CProbePicturesDlg::OnInitDialog()
         m_product3D->setObjectName(QStringLiteral("Survey3DProbeWindow"));
         m_product3D->SetGroupVisible(0);
         m_product3D->SetAlternateView(family == kFamilyFurnace ? 1 : m_pProduct->Get3DAlternateView());
-        m_product3D->SetInteractive(0);
+        m_product3D->SetFixedView(TRUE);
         const double thickness = 0.75 * (m_pProduct->GetLength().GetMillimeters() + m_pProduct->GetWidth().GetMillimeters());
         m_pProduct->SetThickness(CMillimeters(thickness, kLengthMillimeters));
         if (m_pRun)

@@ -84,7 +84,7 @@ QWidget* ShowFileDialogProbes3D(QWidget* frame, CProduct* product, QWidget* prev
     window->SetAlternateView(0);
     window->SetModel(nullptr, 0, 1);
     window->SetProbeMoving(0);
-    window->SetInteractive(0);
+    window->SetFixedView(TRUE);
     window->SetAlternateView(product->Get3DAlternateView());
     // Object kind 4 draws the load in its own mode.
     window->SetModel(product, product->Get3DObjectKind() == 4 ? 1 : 0, 1);

@@ -54,7 +54,10 @@
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
+#include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/options/global_options.h"
@@ -67,6 +70,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -480,15 +484,31 @@ TEST_F(DownloadCommand, EachProbeOfAnEightProbe21SeriesLoggerGetsItsChannelsRead
     app.ExitInstance();
 }
 
-TEST_F(DownloadCommand, ASetUpChosenFromOvenAndProductFilesGoesWithTheDownloadedRun)
+// The download road's set-up built from an oven, a recipe, a product and an
+// analysis-parameters file, each chosen on the selection page and each
+// previewed as it is chosen.
+TEST_F(DownloadCommand, ASetUpChosenFromOvenRecipeProductAndAnalysisFilesGoesWithTheDownloadedRun)
 {
     const std::string ovens = folder.Path("ovens");
+    const std::string recipes = folder.Path("recipes");
     const std::string products = folder.Path("products");
-    std::filesystem::create_directories(ovens);
-    std::filesystem::create_directories(products);
+    for (const std::string& sub : {ovens, recipes, products})
+        std::filesystem::create_directories(sub);
     COven oven;
     oven.SetManufacturer("Line 7");
     ASSERT_TRUE(SaveOven(&oven, (ovens + "/line7.ovn").c_str()));
+    CRecipe recipe;
+    recipe.SetName("Lead-free");
+    recipe.GetOvenSettings().SetZoneCount(2);
+    auto* peak = new CMaximumMinimumAnalysisParameters;
+    peak->SetName("peak");
+    recipe.AddAnalysisParameters(peak);
+    ASSERT_TRUE(SaveRecipe(&recipe, (recipes + "/leadfree.rcx").c_str()));
+    CAnalysisParametersFile parameters;
+    auto* linePeak = new CMaximumMinimumAnalysisParameters;
+    linePeak->SetName("line 7 peak");
+    parameters.m_aParameters.push_back(linePeak);
+    ASSERT_EQ(SaveStoredObject(&parameters, (recipes + "/line7.apf").c_str(), ".apf", "AnalysisParametersFile"), 1);
     CProduct product;
     product.SetProductName("Board A");
     ASSERT_TRUE(SaveProduct(&product, (products + "/boardA.prd").c_str()));
@@ -500,31 +520,56 @@ TEST_F(DownloadCommand, ASetUpChosenFromOvenAndProductFilesGoesWithTheDownloaded
         ++pages;
         page->EnsureInitialised();
         page->FillFileLists();
-        // The previews follow the lists: the chosen product shows.
-        if (page->GetOvenList()->count() < 2 || page->GetProductList()->count() < 2)
-            return IDCANCEL;
-        page->GetOvenList()->setCurrentRow(1);
-        page->GetProductList()->setCurrentRow(1);
+        const auto choose = [](QListWidget* list, const char* name) {
+            for (int row = 1; row < list->count(); ++row)
+                if (list->item(row)->text().contains(QString::fromLatin1(name))) {
+                    list->setCurrentRow(row);
+                    return true;
+                }
+            return false;
+        };
+        // Each list previews what it chose: the oven's zones, the recipe's
+        // summary, the product's probe map.
+        EXPECT_TRUE(choose(page->GetOvenList(), "line7"));
+        EXPECT_NE(page->GetOvenPreview(), nullptr);
+        EXPECT_TRUE(choose(page->GetRecipeList(), "leadfree"));
+        EXPECT_FALSE(page->GetRecipeGrid()->isHidden());
+        EXPECT_GT(page->GetRecipeGrid()->GetRowCount(), 0u);
+        EXPECT_TRUE(choose(page->GetProductList(), "boardA"));
         EXPECT_EQ(page->GetProductPreviewMode(), CSpecifyOvenProductRecipeDlg::kPreviewProbeMap);
+        // The analysis-parameters list is offered with alarms by zone and
+        // the export on; its file is read when the page is committed.
+        EXPECT_FALSE(page->GetAnalysisParametersList()->isHidden());
+        EXPECT_TRUE(choose(page->GetAnalysisParametersList(), "line7"));
         page->OnOK();
         return page->GetEndCode();
     };
     DownloadApp app(folder.Folder());
     Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "1"}, 1,
-             [&ovens, &products](CGlobalOptions& options) {
+             [&ovens, &recipes, &products](CGlobalOptions& options) {
                  options.SetUseProcessFile(0);
                  options.SetSpecifyOvenProductAndRecipeWhenDownloading(1);
+                 options.SetEnableAlarmsByZone(1);
+                 options.SetBrenholdExport(1);
                  options.SetOvenDir(ovens.c_str());
+                 options.SetRecipeDir(recipes.c_str());
                  options.SetProductDir(products.c_str());
              });
     EXPECT_EQ(pages, 1);
     CVekfile* run = app.GetDocument()->GetVekfile();
     ASSERT_NE(run, nullptr);
-    ASSERT_NE(run->GetProcessFile(), nullptr);
-    ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
-    EXPECT_EQ(std::string(run->GetProcessFile()->GetOven()->GetManufacturer().GetString()), "Line 7");
-    ASSERT_NE(run->GetProcessFile()->GetProduct(), nullptr);
-    EXPECT_EQ(std::string(run->GetProcessFile()->GetProduct()->GetProductName().GetString()), "Board A");
+    const CProcessFile* file = run->GetProcessFile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->GetOven(), nullptr);
+    EXPECT_EQ(std::string(file->GetOven()->GetManufacturer().GetString()), "Line 7");
+    ASSERT_NE(file->GetProduct(), nullptr);
+    EXPECT_EQ(std::string(file->GetProduct()->GetProductName().GetString()), "Board A");
+    ASSERT_NE(file->GetRecipe(), nullptr);
+    EXPECT_EQ(std::string(file->GetRecipe()->GetName().GetString()), "Lead-free");
+    const CAnalysisParameters* applied =
+        file->GetRecipe()->FindAnalysisParameters(CMaximumMinimumAnalysisParameters::kTypeCode, 0);
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(std::string(applied->GetName().GetString()), "line 7 peak");
     app.ExitInstance();
 }
 

@@ -103,7 +103,7 @@ TEST(FileDialogPreviewsTest, RacksShowTheirProbesIn3DAndBoardsTheirBoard)
     EXPECT_EQ(probes3D->GetModel()->GetProbeMapEntryCount(), 3);
     EXPECT_EQ(probes3D->GetMode(), 1);
     EXPECT_EQ(probes3D->GetAlternateView(), 1);
-    EXPECT_EQ(probes3D->IsInteractive(), 0);
+    EXPECT_TRUE(probes3D->IsFixedView());
     EXPECT_EQ(probes3D->IsProbeMoving(), 0);
     EXPECT_EQ(probes3D->GetScene().size(), 3u);
 

@@ -773,7 +773,7 @@ void CSpecifyOvenProductRecipeDlg::CreateProductPreviews()
             m_3DWindow->setProperty("controlId", IDC_PRODUCT_3D);
             m_3DWindow->SetModel(nullptr, 0, 1);
             m_3DWindow->SetAlternateView(0);
-            m_3DWindow->SetInteractive(0);
+            m_3DWindow->SetFixedView(TRUE);
             m_3DWindow->hide();
             static_cast<QGridLayout*>(layout())->addWidget(m_3DWindow, 5, 2);
         }

@@ -55,12 +55,15 @@ protected:
         window.resize(400, 300);
         window.SetModel(&product, 0, 1);
         window.SetProbeMoving(1);
-        window.SetInteractive(1);
+        window.SetFixedView(FALSE);
         window.SetProbeMovedCallback([this](int probe, double x, double y, double z) {
             moves.emplace_back(probe, x, y, z);
             return accept;
         });
-        window.SetProbeClickedCallback([this](int probe) { clicks.push_back(probe); });
+        window.SetProbeClickedCallback([this](int probe, bool selected) {
+            clicks.emplace_back(probe, selected);
+            return selectable;
+        });
     }
     void Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
     {
@@ -84,8 +87,10 @@ protected:
     CProduct product;
     CG3DProbeWindow window;
     std::vector<std::tuple<int, double, double, double>> moves;
-    std::vector<int> clicks;
+    using Clicks = std::vector<std::pair<int, bool>>;
+    Clicks clicks;
     bool accept = true;
+    bool selectable = true;
 };
 
 TEST_F(ProbeMovingTest, APickedProbeFollowsTheMouseWithinItsShelf)
@@ -95,7 +100,7 @@ TEST_F(ProbeMovingTest, APickedProbeFollowsTheMouseWithinItsShelf)
     EXPECT_EQ(window.FindProbeAt(first), 0);
     EXPECT_EQ(window.FindProbeAt(first + QPointF(40, 40)), -1);
     Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
-    EXPECT_EQ(clicks, std::vector<int>{0});
+    EXPECT_EQ(clicks, (Clicks{{0, true}}));
     EXPECT_EQ(window.GetSelectedProbe(), 0);
     const QPointF target = first + QPointF(25, -10);
     Mouse(QEvent::MouseMove, target, Qt::LeftButton);
@@ -109,6 +114,47 @@ TEST_F(ProbeMovingTest, APickedProbeFollowsTheMouseWithinItsShelf)
     ASSERT_TRUE(window.GetProbeScreenPoint(0, moved));
     EXPECT_NEAR(moved.x(), target.x(), 1e-3);
     EXPECT_NEAR(moved.y(), target.y(), 1e-3);
+    EXPECT_DOUBLE_EQ(window.GetViewAngle()[0], 30.0);
+}
+
+TEST_F(ProbeMovingTest, TheOwnerIsToldOfEachSelectionAndLetGoAndMayRefuseOne)
+{
+    PressOnProbe(0);
+    PressOnProbe(1);
+    // A press beside every marker lets go of the selection only.
+    QPointF beside;
+    ASSERT_TRUE(window.GetProbeScreenPoint(1, beside));
+    Mouse(QEvent::MouseButtonPress, beside + QPointF(60, 60), Qt::LeftButton);
+    EXPECT_EQ(clicks, (Clicks{{0, true}, {0, false}, {1, true}, {1, false}}));
+    EXPECT_EQ(window.GetSelectedProbe(), -1);
+
+    // A refused selection leaves nothing selected: the drag turns the view
+    // instead of moving the probe.
+    clicks.clear();
+    selectable = false;
+    const auto place = window.GetScene()[0].position;
+    const QPointF at = PressOnProbe(0);
+    EXPECT_EQ(clicks, (Clicks{{0, true}}));
+    EXPECT_EQ(window.GetSelectedProbe(), -1);
+    Mouse(QEvent::MouseMove, at + QPointF(20, 0), Qt::LeftButton);
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(window.GetScene()[0].position, place);
+    EXPECT_DOUBLE_EQ(window.GetViewAngle()[0], 40.0);
+}
+
+TEST_F(ProbeMovingTest, AFixedViewDoesNotTurnButItsProbesStillMove)
+{
+    window.SetFixedView(TRUE);
+    QPointF first;
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, first));
+    window.SetProbeMoving(0);
+    Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, first + QPointF(20, 0), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(window.GetViewAngle()[0], 30.0);
+    window.SetProbeMoving(1);
+    PressOnProbe(0);
+    Mouse(QEvent::MouseMove, first + QPointF(20, 0), Qt::LeftButton);
+    EXPECT_EQ(moves.size(), 1u);
     EXPECT_DOUBLE_EQ(window.GetViewAngle()[0], 30.0);
 }
 
@@ -154,7 +200,7 @@ TEST_F(ProbeMovingTest, WithALeftButtonUpHandlerAPressPicksNoProbeAndTheReleaseI
     window.SetLButtonUpCallback(nullptr);
     ASSERT_TRUE(window.GetProbeScreenPoint(0, first));
     Mouse(QEvent::MouseButtonPress, first, Qt::LeftButton);
-    EXPECT_EQ(clicks, std::vector<int>{0});
+    EXPECT_EQ(clicks, (Clicks{{0, true}}));
 }
 
 TEST_F(ProbeMovingTest, AColourForAProbeOutsideTheSceneChangesNothing)

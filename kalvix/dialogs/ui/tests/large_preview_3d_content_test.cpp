@@ -35,7 +35,7 @@ TEST_F(LargePreview3DContentTest, OnlyAnInteractivePictureKeepsItsViewWithThePro
             CG3DProbeWindow* window = Open3D(dlg, interactive);
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(window->GetMode(), 0);
-            EXPECT_EQ(window->IsInteractive(), interactive);
+            EXPECT_EQ(window->IsFixedView(), interactive ? FALSE : TRUE);
             window->SetViewAngle({40.0, 10.0, 0.0});
         }
         CProduct::Vector3 eye, direction;

@@ -95,6 +95,11 @@ constexpr UINT kDetailsTravelText = 2116;
 constexpr UINT kDetailsTravelBitmap = 556;
 constexpr UINT kDetailsClearProbesBitmap = 554;
 constexpr UINT kDetailsRemovePictureBitmap = 1580;
+// The sized layout's pictures beside the zone buttons and the product size.
+constexpr UINT kDetailsZoneLeftBitmap = 3367;
+constexpr UINT kDetailsZoneRightBitmap = 3368;
+constexpr UINT kDetailsSizeBitmap = 3412;
+constexpr UINT kDetailsSizeHeadingText = 42480;
 // The zone grid's header height and column widths (entries 0 to 3, the
 // sized layout's 4 to 7), and the header height without a list.
 constexpr UINT kDetailsHeaderHeightList = 294;
@@ -232,6 +237,15 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
                               std::pair{m_delete, IDC_DELETE_ZONE}})
         zoneButtons->addWidget(AddControl(button, id));
     zoneButtons->addStretch(1);
+    // The sized layout's pictures, framed, beside the zone buttons.
+    for (auto [id, bitmap] : {std::pair{IDC_ZONE_FRAME_LEFT, 0u}, std::pair{IDC_ZONE_PICTURE_LEFT, kDetailsZoneLeftBitmap},
+                              std::pair{IDC_ZONE_PICTURE_RIGHT, kDetailsZoneRightBitmap},
+                              std::pair{IDC_ZONE_FRAME_RIGHT, 0u}}) {
+        QLabel* picture = AddDetailsPicture(id, bitmap);
+        if (bitmap == 0)
+            picture->setFrameShape(QFrame::VLine);
+        zoneButtons->addWidget(picture);
+    }
     layout->addLayout(zoneButtons, 4, 0, 1, 4);
     m_align = new QCheckBox(kalvix::ui::ToQString(DetailsText(kDetailsAlignText)));
     m_alignParameter = new QCheckBox(kalvix::ui::ToQString(DetailsText(kDetailsAlignParameterText)));
@@ -272,18 +286,29 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     // The sized layout edits the product's length and width here.
     m_productLength = new QLineEdit;
     m_productWidth = new QLineEdit;
+    // Each size item has the sized layout's picture before it.
+    productRow->addWidget(AddDetailsPicture(IDC_SIZE_PICTURE, kDetailsSizeBitmap));
+    auto* sizeHeading = new QLabel(kalvix::ui::ToQString(DetailsText(kDetailsSizeHeadingText)));
+    productRow->addWidget(AddControl(sizeHeading, IDC_SIZE_HEADING));
+    if (m_nTemplate != IDD_SIZED)
+        sizeHeading->hide();
     struct SSizeEdit
     {
         QLineEdit* edit;
         int id;
         int unitId;
-        UINT labelId;
+        int labelId;
+        UINT labelText;
+        int pictureId;
     };
-    for (const SSizeEdit& size : {SSizeEdit{m_productLength, IDC_PRODUCT_LENGTH, IDC_LENGTH_UNIT, kDetailsLengthText},
-                                  SSizeEdit{m_productWidth, IDC_PRODUCT_WIDTH, IDC_WIDTH_UNIT, kDetailsWidthText}}) {
-        auto* label = new QLabel(kalvix::ui::ToQString(DetailsText(size.labelId)));
+    for (const SSizeEdit& size : {SSizeEdit{m_productLength, IDC_PRODUCT_LENGTH, IDC_LENGTH_UNIT, IDC_LENGTH_LABEL,
+                                            kDetailsLengthText, IDC_LENGTH_PICTURE},
+                                  SSizeEdit{m_productWidth, IDC_PRODUCT_WIDTH, IDC_WIDTH_UNIT, IDC_WIDTH_LABEL,
+                                            kDetailsWidthText, IDC_WIDTH_PICTURE}}) {
+        auto* label = new QLabel(kalvix::ui::ToQString(DetailsText(size.labelText)));
         auto* unit = new QLabel;
-        productRow->addWidget(label);
+        productRow->addWidget(AddDetailsPicture(size.pictureId, kDetailsSizeBitmap));
+        productRow->addWidget(AddControl(label, size.labelId));
         productRow->addWidget(AddControl(size.edit, size.id));
         productRow->addWidget(AddControl(unit, size.unitId));
         const int id = size.id;
@@ -387,6 +412,18 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
         if (change != nullptr && change->nRow > 0 && !m_bFilling)
             OnZoneCellChanged(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
     });
+}
+
+QLabel* CSimplifiedProcessDetailsDlg::AddDetailsPicture(int id, UINT bitmap)
+{
+    auto* picture = new QLabel;
+    QImage image;
+    if (bitmap != 0 && kalvix::ui::LoadBitmapResource(bitmap, image))
+        picture->setPixmap(QPixmap::fromImage(image));
+    AddControl(picture, id);
+    if (m_nTemplate != IDD_SIZED)
+        picture->hide();
+    return picture;
 }
 
 CSimplifiedProcessDetailsDlg::~CSimplifiedProcessDetailsDlg()

@@ -78,6 +78,20 @@ public:
         IDC_PROBE_MAP = 1973,
         IDC_TRAVEL_TEXT = 2673,
         IDC_TRAVEL_PICTURE = 1974,
+        // The sized layout's pictures: beside the zone buttons (5304 and
+        // 5305 carry pictures, 5303 and 5306 frame them) and beside the
+        // product's size (1975 to 1977, one picture).
+        IDC_ZONE_FRAME_LEFT = 5303,
+        IDC_ZONE_PICTURE_RIGHT = 5304,
+        IDC_ZONE_PICTURE_LEFT = 5305,
+        IDC_ZONE_FRAME_RIGHT = 5306,
+        IDC_SIZE_PICTURE = 1975,
+        IDC_LENGTH_PICTURE = 1976,
+        IDC_WIDTH_PICTURE = 1977,
+        // The product size's heading and its length and width labels.
+        IDC_SIZE_HEADING = 2674,
+        IDC_LENGTH_LABEL = 2666,
+        IDC_WIDTH_LABEL = 2667,
         IDC_PROBE_GRID = 101,
         IDC_ANALYSIS_FRAME = 1906,
     };
@@ -184,6 +198,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // A picture static of the sized layout (hidden in the compact one),
+    // with that bitmap when the language pack has it (0: none).
+    QLabel* AddDetailsPicture(int id, UINT bitmap);
     void LoadFromProcessFile();
     void UpdateCaption();
     void UpdateSpeedLabel();

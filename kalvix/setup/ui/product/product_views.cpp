@@ -55,7 +55,7 @@ CG3DProbeWindow* MakeProduct3DWindow(const char* name)
     window->SetModel(nullptr, 0, 0);
     window->SetGroupVisible(1);
     window->SetAlternateView(0);
-    window->SetInteractive(1);
+    window->SetFixedView(FALSE);
     window->SetProbeMoving(1);
     return window;
 }

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QPushButton>
 
@@ -889,6 +891,52 @@ TEST(SimplifiedProcessDetailsTest, TheZoneGridTakesItsTemplatesSizesAndTheTravel
     batch.OnInitDialog();
     EXPECT_FALSE(Shown(batch, Dlg::IDC_TRAVEL_TEXT));
     EXPECT_FALSE(Shown(batch, Dlg::IDC_TRAVEL_PICTURE));
+}
+
+TEST(SimplifiedProcessDetailsTest, OnlyTheSizedLayoutShowsItsPicturesAndTheProductSizeLabels)
+{
+    kalvix::ui::test::App();
+    // Each bitmap of the language pack is a picture as wide as its id's
+    // last two digits, so that a static shows which one it carries.
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != 3367 && id != 3368 && id != 3412)
+            return false;
+        image = QImage(static_cast<int>(id % 100), 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return true;
+    });
+    const auto pictureWidth = [](const Dlg& dialog, int id) {
+        const QPixmap* pixmap = static_cast<QLabel*>(dialog.GetDlgItem(id))->pixmap();
+        return pixmap != nullptr && !pixmap->isNull() ? pixmap->width() : 0;
+    };
+    const std::pair<int, int> carried[] = {
+        {Dlg::IDC_ZONE_FRAME_LEFT, 0},  {Dlg::IDC_ZONE_PICTURE_RIGHT, 68}, {Dlg::IDC_ZONE_PICTURE_LEFT, 67},
+        {Dlg::IDC_ZONE_FRAME_RIGHT, 0}, {Dlg::IDC_SIZE_PICTURE, 12},       {Dlg::IDC_LENGTH_PICTURE, 12},
+        {Dlg::IDC_WIDTH_PICTURE, 12},
+    };
+    const int sizeControls[] = {Dlg::IDC_SIZE_HEADING, Dlg::IDC_LENGTH_LABEL, Dlg::IDC_PRODUCT_LENGTH,
+                                Dlg::IDC_LENGTH_UNIT,  Dlg::IDC_WIDTH_LABEL,  Dlg::IDC_PRODUCT_WIDTH,
+                                Dlg::IDC_WIDTH_UNIT};
+    CScopedStringTable texts({{42480, "Product size"}, {42169, "Length"}, {42170, "Width"}});
+    for (int templateId : {static_cast<int>(Dlg::IDD_SIZED), static_cast<int>(Dlg::IDD_COMPACT)}) {
+        SCOPED_TRACE(templateId);
+        const bool sized = templateId == Dlg::IDD_SIZED;
+        // A timed oven too: its type hides the direction of travel only.
+        for (int ovenType : {0, 1}) {
+            auto file = ProcessWithZones(2, ovenType);
+            CVekfile run;
+            Dlg dialog(nullptr, &run, file.get(), templateId);
+            dialog.OnInitDialog();
+            for (auto [id, width] : carried) {
+                EXPECT_EQ(Shown(dialog, id), sized) << id;
+                EXPECT_EQ(pictureWidth(dialog, id), width) << id;
+            }
+            for (int id : sizeControls)
+                EXPECT_EQ(Shown(dialog, id), sized) << id;
+            EXPECT_EQ(static_cast<QLabel*>(dialog.GetDlgItem(Dlg::IDC_SIZE_HEADING))->text(), QString("Product size"));
+            EXPECT_EQ(static_cast<QLabel*>(dialog.GetDlgItem(Dlg::IDC_WIDTH_LABEL))->text(), QString("Width"));
+        }
+    }
 }
 
 } // namespace simplified_process_details_test
