@@ -946,6 +946,11 @@ bool CDownloadLoggerProgressDlg::AreAllLoggersDone() const
     return m_pCurrentLogger == nullptr || *m_pCurrentLogger >= static_cast<int>(m_pLoggerNames->size());
 }
 
+CString CDownloadLoggerProgressDlg::GetPageTitle()
+{
+    return DownloadText(kTitleString);
+}
+
 void CDownloadLoggerProgressDlg::ShowLoggerHeader()
 {
     if (!IsMultiLoggerSet()) {
