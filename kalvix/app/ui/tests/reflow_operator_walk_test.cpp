@@ -226,7 +226,7 @@ protected:
     CFakeCommsHost host;
     CCommsManager manager{0, &host};
     CScopedStringTable texts{{{33233, "<New>"}, {784, ".vek"}, {747, ".vek"}, {761, ".vek"}, {149, "Untitled"},
-                              {339, "Downloading the logger"}}};
+                              {339, "Downloading the logger"}, {42443, "Downloaded."}}};
     kalvix::testing::ScopedStringLoader loader;
     std::vector<std::string> questions;
     kalvix::ui::CScopedMessageBoxHandler boxes;
@@ -276,6 +276,7 @@ CVekfile* ReflowLineWalk::RunAgainstSurvey(CReflowMarquonOperatorModeWizard& wiz
         return nullptr;
     }
     EXPECT_EQ(download->GetPageTitle(), CString("Downloading the logger")) << "titled once it has finished too";
+    EXPECT_EQ(download->GetDlgItemText(IDC_DOWNLOAD_STATUS), CString("Downloaded.")) << "the finished page says so";
     EXPECT_EQ(Next(wizard), kReflowPageVerdict) << LastQuestion();
     return wizard.GetDownloadedRun();
 }
