@@ -6,6 +6,7 @@
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/foundation/ini_file.h"
+#include "kalvix/workflows/operator_mode_rules.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int COperatorModeWizardAnalysisOptions::Save(CIniFile* ini) const
 namespace {
 
 constexpr int kDefaultProbes = 6;
-constexpr std::int64_t kDefaultIntervalMs = 2000;
+constexpr std::int64_t kDefaultIntervalMs = operator_mode_rules::kOperatorDefaultSampleIntervalMs;
 constexpr int kDefaultTriggerType = 4;
 
 void FillProbes(CProbeProfile& probes, int count, unsigned enabledMask)

@@ -300,6 +300,14 @@ std::vector<bool> OperatorEnabledProbes(const CProbeProfile& logger, const CProb
     return enabled;
 }
 
+long long OperatorSetupSampleInterval(const CSampleProfile& samples)
+{
+    const CProbeSampleIntervals* list = samples.GetCount() > 0 ? samples.GetProbeSampleIntervals(0) : nullptr;
+    const long long ms =
+        list != nullptr && list->GetIntervalCount() > 0 ? list->GetInterval(0)->GetInterval().GetMilliseconds() : 0;
+    return ms > 0 ? ms : operator_mode_rules::kOperatorDefaultSampleIntervalMs;
+}
+
 void ResizeOperatorProbes(CProbeProfile& probes, int count)
 {
     while (probes.GetProbeCount() > std::max(0, count))

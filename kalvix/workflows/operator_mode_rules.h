@@ -14,6 +14,12 @@
 class COleDateTime;
 class CProbeProfile;
 class CResetParameters;
+class CSampleProfile;
+
+namespace operator_mode_rules {
+// The sample interval of the operator-mode set-up before any is stored.
+inline constexpr long long kOperatorDefaultSampleIntervalMs = 2000;
+} // namespace operator_mode_rules
 
 // What decides the operator-mode wizard's page order.
 struct SOperatorModeSequenceOptions
@@ -145,6 +151,10 @@ void ResizeOperatorProbes(CProbeProfile& probes, int count);
 // together: with the transducer pages offered the set-up follows the logger
 // (when L > 0), else the logger's list follows the set-up (when S > 0).
 void FitType7ProbeCounts(CProbeProfile& logger, CProbeProfile& setup, bool transducerPages);
+// The interval the operator-mode set-up asks for: its first interval, or
+// the set-up's default when it holds none or 0 ms (a settings file without
+// the interval), so a logger is never programmed without an interval.
+long long OperatorSetupSampleInterval(const CSampleProfile& samples);
 // Writes the operator-mode set-up into the parameters a logger of the type
 // is programmed with (probes, one sample interval, one trigger); a
 // date-time trigger in the past is moved to five minutes after now.

@@ -62,6 +62,11 @@ CReflowMarquonResult::CReflowMarquonResult()
 {
 }
 
+double CReflowMarquonResult::GetMeanDifferenceDegrees() const
+{
+    return m_dMeanDifference == kUnsetValue ? kUnsetValue : m_dMeanDifference / 10.0;
+}
+
 int CReflowMarquonResult::GetValue(unsigned kind, double& value) const
 {
     switch (kind) {

@@ -34,7 +34,12 @@ public:
     void SetLargestDifference(double difference) { m_dLargestDifference = difference; }
     const CMilliseconds& GetLargestDifferenceTime() const { return m_largestDifferenceTime; }
     void SetLargestDifferenceTime(const CMilliseconds& time) { m_largestDifferenceTime = time; }
+    // Kept in tenths of a degree: 10 x the mean of the absolute differences,
+    // negative when the signed mean is.
     double GetMeanDifference() const { return m_dMeanDifference; }
+    // The mean difference in degrees, as grids and reports show it (unset
+    // stays unset).
+    double GetMeanDifferenceDegrees() const;
     void SetMeanDifference(double difference) { m_dMeanDifference = difference; }
     // 0 outside the tolerance curve, 1 warning, 2 inside.
     int GetToleranceStatus() const { return m_nToleranceStatus; }

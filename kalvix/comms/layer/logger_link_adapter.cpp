@@ -65,6 +65,18 @@ int CLoggerLinkAdapter::GetSamplingMode() const
     return m_pLogger->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
 }
 
+std::int64_t CLoggerLinkAdapter::GetFirstSampleInterval() const
+{
+    const CSampleProfile* samples = m_pLogger->GetResetParameters()->GetSampleProfile();
+    const CProbeSampleIntervals* list = samples->GetCount() > 0 ? samples->GetProbeSampleIntervals(0) : nullptr;
+    for (int i = 0; list != nullptr && i < list->GetIntervalCount(); ++i) {
+        const std::int64_t ms = list->GetInterval(i)->GetInterval().GetMilliseconds();
+        if (ms > 0)
+            return ms;
+    }
+    return 0;
+}
+
 int CLoggerLinkAdapter::GetTelemetryModuleKind() const
 {
     // No module unless the logger records telemetry at all.

@@ -20,6 +20,9 @@ public:
     CString GetSerial() const override;
     bool ReadVolatile(SLoggerVolatileState& state) override;
     int GetSamplingMode() const override;
+    // The first set interval of the sample profile's first list: a logger
+    // that samples each probe on its own holds 0 ms for a probe that is off.
+    std::int64_t GetFirstSampleInterval() const override;
     int GetTelemetryModuleKind() const override;
     CLogger* GetLoggerObject() const { return m_pLogger; }
 

@@ -51,6 +51,7 @@ constexpr int kRetryLargeShrink = 105;
 constexpr int kRetryLargeBottom = 17;
 
 constexpr UINT kTitleString = 339;
+constexpr UINT kPageDoneString = 42443;
 constexpr UINT kPercentString = 144;
 constexpr UINT kBluetoothResultString = 147;
 constexpr UINT kCloseString = 337;
@@ -182,6 +183,8 @@ int CDownloadLoggerProgressDlg::RunOperation()
     if (!logger)
         return 0;
     TakeWizardRunSelection();
+    if (!m_bStandAlone)
+        SetDlgItemText(IDC_DOWNLOAD_STATUS, CString());
     if (IsMultiLoggerSet())
         ShowLoggerHeader();
     ShowRunOfRunsHeader();
@@ -255,6 +258,8 @@ int CDownloadLoggerProgressDlg::RunOperation()
     const CString warning = FinishPageRun(logger);
     if (!warning.IsEmpty())
         SetDlgItemText(IDC_DOWNLOAD_STATUS, warning);
+    else if (!m_bStandAlone)
+        SetDlgItemText(IDC_DOWNLOAD_STATUS, DownloadText(kPageDoneString));
     if (m_pCurrentLogger != nullptr && IsMultiLoggerSet())
         ++*m_pCurrentLogger;
     UpdateFinishButton();
@@ -341,8 +346,15 @@ void CDownloadLoggerProgressDlg::BuildStandAloneControls()
 BOOL CDownloadLoggerProgressDlg::OnInitDialog()
 {
     CLoggerOperationPage::OnInitDialog();
-    if (!m_bStandAlone)
+    if (!m_bStandAlone) {
+        // As a page: one line that says how the download ended.
+        auto* status = new QLabel(this);
+        status->setWordWrap(true);
+        status->setGeometry(10, 10, std::max(100, width() - 20), 60);
+        status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        AddControl(status, IDC_DOWNLOAD_STATUS);
         return TRUE;
+    }
     setWindowTitle(kalvix::ui::ToQString(DownloadText(kTitleString)));
     BuildStandAloneControls();
     m_pIcon->SetBitmap(1579);
@@ -944,6 +956,11 @@ bool CDownloadLoggerProgressDlg::AreAllLoggersDone() const
     if (m_pMultiLogger == nullptr || *m_pMultiLogger == 0 || m_pLoggerNames == nullptr || m_pLoggerNames->empty())
         return true;
     return m_pCurrentLogger == nullptr || *m_pCurrentLogger >= static_cast<int>(m_pLoggerNames->size());
+}
+
+CString CDownloadLoggerProgressDlg::GetPageTitle()
+{
+    return DownloadText(kTitleString);
 }
 
 void CDownloadLoggerProgressDlg::ShowLoggerHeader()

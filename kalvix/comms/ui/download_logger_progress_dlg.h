@@ -145,6 +145,8 @@ public:
     // Host kind 15: 1 when the set is done (or there is none), else 0;
     // other hosts choose through the page's next choice.
     int GetNextChoice() override;
+    // "Downloading the logger", also once the download has finished.
+    CString GetPageTitle() override;
     CCommsAnimation* GetAnimation() const { return m_pAnimation; }
 
 protected:

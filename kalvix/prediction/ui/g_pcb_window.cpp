@@ -747,6 +747,13 @@ void CGPcbWindow::OnChar(int character, int repeat, int flags)
 
 QColor CGPcbWindow::BackgroundColour() const
 {
+    // Before the scene is set up (no board yet) the window's own colour,
+    // so that an empty window shows its background, not black.
+    if (m_scene == nullptr || !m_sceneInitialised) {
+        float rgba[4];
+        CGPCBUtils::ColourToRGBA(m_backgroundColour, rgba);
+        return QColor::fromRgbF(rgba[0], rgba[1], rgba[2]);
+    }
     float rgb[3];
     m_scene->GetBackground(rgb);
     return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]);

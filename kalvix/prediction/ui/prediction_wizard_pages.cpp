@@ -43,6 +43,7 @@
 
 namespace {
 
+constexpr COLORREF kPredictionBoardBackground = 0x646464;
 constexpr UINT IDS_KIND_TITLE = 929;
 constexpr UINT IDS_PARAMETERS_TITLE = 931;
 constexpr UINT IDS_SPEED_TITLE = 957;
@@ -198,6 +199,8 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     m_pWindow->setMinimumHeight(150);
     m_pWindow->SetShowProbes(1);
     m_pWindow->SetShowGrid(0);
+    // Grey, also while no board is chosen.
+    m_pWindow->SetBackgroundColour(kPredictionBoardBackground);
     AddControl(m_pWindow, 1658);
     // Oven, board and curve (or the recipe's summary) side by side.
     m_pOvenArea = new QWidget(this);

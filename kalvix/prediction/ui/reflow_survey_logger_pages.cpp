@@ -287,21 +287,8 @@ void CReflowMarquonBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate
         return;
     if (auto* picture = GetDlgItemAs<CStaticBitmap>(kSurveyPicturePlace))
         picture->SetBitmap(kSurveyInformResetNoteBitmap);
-    // Over Bluetooth there is no lead to unplug: the first step goes and
-    // the others close up.
     const bool bluetooth = m_pLink->GetTransportType() == 1;
     const bool operatorPage = m_nTemplatePage == IDD_REFLOW_OPERATOR_INFORM_RESET;
-    int top = m_nStepTop;
-    for (std::size_t i = 0; i < std::size(kReflowSurveyStepBullets); ++i) {
-        const bool shown = i != 0 || !bluetooth;
-        for (int id : {kReflowSurveyStepBullets[i], kReflowSurveyStepTexts[i]}) {
-            QWidget* control = GetDlgItem(id);
-            control->setVisible(shown);
-            control->move(control->x(), top + (id == kReflowSurveyStepBullets[i] ? 2 : 0));
-        }
-        if (shown)
-            top += kSurveyStepRowHeight;
-    }
     if (operatorPage) {
         const CString line = LoadWizardString(kSurveyOperatorProbesLine);
         CString probes;
@@ -324,6 +311,31 @@ void CReflowMarquonBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate
         inserts[1] = formatter.GetTimeUnitText(false, true, 3).c_str();
     }
     SetDlgItemText(IDC_REFLOW_SURVEY_RECORDING_TEXT, FormatInserts(LoadWizardString(m_nTextId), inserts, 2));
+
+    // Each text as tall as its wrapped lines need, the rows below moved
+    // down with it. Over Bluetooth there is no lead to unplug: the first
+    // step goes and the others close up.
+    const auto fit = [](QWidget* control, int top, int least) {
+        auto* label = qobject_cast<QLabel*>(control);
+        const int height = label != nullptr ? std::max(least, label->heightForWidth(label->width())) : least;
+        control->setGeometry(control->x(), top, control->width(), height);
+        return height;
+    };
+    int top = 10 + fit(GetDlgItem(IDC_REFLOW_SURVEY_RECORDING_TEXT), 10, 34) + 8;
+    const auto row = [&](int bulletId, int textId, bool shown) {
+        QWidget* bullet = GetDlgItem(bulletId);
+        QWidget* text = GetDlgItem(textId);
+        bullet->setVisible(shown);
+        text->setVisible(shown);
+        bullet->move(bullet->x(), top + 2);
+        const int height = fit(text, top, kSurveyStepRowHeight - 4);
+        if (shown)
+            top += height + 4;
+    };
+    if (operatorPage)
+        row(IDC_REFLOW_OPERATOR_PROBES_BULLET, IDC_REFLOW_OPERATOR_PROBES_TEXT, true);
+    for (std::size_t i = 0; i < std::size(kReflowSurveyStepBullets); ++i)
+        row(kReflowSurveyStepBullets[i], kReflowSurveyStepTexts[i], i != 0 || !bluetooth);
 }
 
 // ---------------------------------------------------------------------------

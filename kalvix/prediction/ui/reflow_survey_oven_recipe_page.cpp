@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace reflow_survey_oven_recipe_page {
 namespace {
 
@@ -100,29 +102,36 @@ CReflowMarquonBaseLineSurveySelectOvenRecipe::CReflowMarquonBaseLineSurveySelect
     : CWizardDlgBase(IDD_REFLOW_SURVEY_OVEN_RECIPE, wizard), m_pProcessFile(processFile)
 {
     using namespace reflow_survey_oven_recipe_page;
-    resize(kWizardPageWidth, 300);
     const auto place = [this](QWidget* control, int id, QRect where) {
         control->setGeometry(where);
         AddControl(control, id);
     };
-    m_pOvenList = new COvenFileListBox(this);
-    place(m_pOvenList, IDC_SURVEY_OVEN_LIST, {10, 10, 140, 110});
-    m_pRecipeList = new CRecipeFileListBox(this);
-    place(m_pRecipeList, IDC_SURVEY_RECIPE_LIST, {10, 150, 140, 110});
     m_pBrowseOven = new QPushButton(LoadWizardText(kSurveyBrowseText), this);
-    place(m_pBrowseOven, IDC_SURVEY_BROWSE_OVEN, {10, 124, 68, 20});
     m_pNewOven = new QPushButton(LoadWizardText(kSurveyNewOvenText), this);
-    place(m_pNewOven, IDC_SURVEY_NEW_OVEN, {82, 124, 68, 20});
     m_pBrowseRecipe = new QPushButton(LoadWizardText(kSurveyBrowseText), this);
-    place(m_pBrowseRecipe, IDC_SURVEY_BROWSE_RECIPE, {10, 264, 68, 20});
     m_pNewRecipe = new QPushButton(LoadWizardText(kSurveyNewRecipeText), this);
-    place(m_pNewRecipe, IDC_SURVEY_NEW_RECIPE, {82, 264, 68, 20});
+    // The buttons as wide as their longest text needs; the lists above them
+    // span both buttons, the previews stand to their right.
+    int button = 68;
+    for (QPushButton* each : {m_pBrowseOven, m_pNewOven, m_pBrowseRecipe, m_pNewRecipe})
+        button = std::max(button, each->sizeHint().width());
+    const int column = std::max(140, 2 * button + 4);
+    const int right = 10 + column + 10;
+    resize(std::max(kWizardPageWidth, right + 150 + 10), 300);
+    m_pOvenList = new COvenFileListBox(this);
+    place(m_pOvenList, IDC_SURVEY_OVEN_LIST, {10, 10, column, 110});
+    m_pRecipeList = new CRecipeFileListBox(this);
+    place(m_pRecipeList, IDC_SURVEY_RECIPE_LIST, {10, 150, column, 110});
+    place(m_pBrowseOven, IDC_SURVEY_BROWSE_OVEN, {10, 124, button, 20});
+    place(m_pNewOven, IDC_SURVEY_NEW_OVEN, {10 + column - button, 124, button, 20});
+    place(m_pBrowseRecipe, IDC_SURVEY_BROWSE_RECIPE, {10, 264, button, 20});
+    place(m_pNewRecipe, IDC_SURVEY_NEW_RECIPE, {10 + column - button, 264, button, 20});
     m_pOvenArea = new QWidget(this);
-    place(m_pOvenArea, IDC_SURVEY_OVEN_AREA, {160, 10, 150, 110});
+    place(m_pOvenArea, IDC_SURVEY_OVEN_AREA, {right, 10, 150, 110});
     m_pOvenPanel = SurveyPanel(this, kSurveyNoOvenPanel);
     m_pOvenPanel->setGeometry(m_pOvenArea->geometry());
     m_pRecipePanel = SurveyPanel(this, kSurveyNoRecipePanel);
-    place(m_pRecipePanel, IDC_SURVEY_RECIPE_AREA, {160, 150, 150, 110});
+    place(m_pRecipePanel, IDC_SURVEY_RECIPE_AREA, {right, 150, 150, 110});
     m_pSummary = new CGXGrid(this);
     place(m_pSummary, IDC_SURVEY_RECIPE_SUMMARY, m_pRecipePanel->geometry());
     for (CFileListBox* list : {static_cast<CFileListBox*>(m_pOvenList), static_cast<CFileListBox*>(m_pRecipeList)})

@@ -25,6 +25,7 @@ namespace {
 
 constexpr UINT IDS_OVEN_SETUP_TITLE = 825;
 constexpr UINT IDS_OVEN_STABILISE_TITLE = 826;
+constexpr UINT IDS_OVEN_STABILISE_TEXT = 41992;
 constexpr UINT IDS_ZONE_HEATED = 1133;
 constexpr UINT IDS_ZONE_UNHEATED = 1134;
 constexpr UINT IDS_ZONE_COLUMN_WIDTHS = 1207;
@@ -199,6 +200,12 @@ CWizardPromptOvenStabilizeDlg::CWizardPromptOvenStabilizeDlg(CWizard* wizard)
     : CWizardDlgBase(IDD_WIZARD_OVEN_STABILISE, wizard)
 {
     m_nHelpId = IDD_WIZARD_OVEN_STABILISE;
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(LoadWizardText(IDS_OVEN_STABILISE_TEXT), this);
+    text->setWordWrap(true);
+    AddControl(text, IDC_OVEN_STABILISE_TEXT);
+    layout->addWidget(text);
+    layout->addStretch();
 }
 
 CString CWizardPromptOvenStabilizeDlg::GetPageTitle()

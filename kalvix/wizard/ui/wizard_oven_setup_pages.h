@@ -21,6 +21,7 @@ inline constexpr int IDC_OVEN_SETUP_GRID = 2047;
 inline constexpr int IDC_OVEN_SETUP_PICTURE1 = 5305;
 inline constexpr int IDC_OVEN_SETUP_PICTURE2 = 5304;
 inline constexpr int IDC_OVEN_SETUP_MARKER_TEXT = 5303;
+inline constexpr int IDC_OVEN_STABILISE_TEXT = 1000;
 // The controls that explain the zone markers (shown in the reflow family).
 inline constexpr int kOvenSetupMarkerIds[] = {5305, 5303, 5304, 5306, 2985, 1931};
 

@@ -323,6 +323,38 @@ TEST(OperatorLoggerSetup, ProbesAndIntervalsFollowTheSetUp)
     EXPECT_EQ(other.GetSampleProfile()->GetCount(), 0);
 }
 
+// A set-up without an interval (none stored, or 0 ms from settings that
+// lack the key) asks for the default; a stored interval is kept.
+TEST(OperatorLoggerSetup, ASetUpWithoutAnIntervalAsksForTheDefault)
+{
+    const struct {
+        const char* name;
+        bool list;
+        std::vector<long long> intervals;
+        long long want;
+    } cases[] = {
+        {"no list", false, {}, 2000},
+        {"an empty list", true, {}, 2000},
+        {"0 ms", true, {0}, 2000},
+        {"stored 750 ms", true, {750, 0}, 750},
+        {"stored 60 s", true, {60000}, 60000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSampleProfile samples;
+        if (c.list) {
+            CProbeSampleIntervals list;
+            for (long long ms : c.intervals) {
+                CSampleInterval interval;
+                interval.SetInterval(CMilliseconds(ms));
+                list.AddInterval(interval);
+            }
+            samples.AddProbeSampleIntervals(list);
+        }
+        EXPECT_EQ(OperatorSetupSampleInterval(samples), c.want);
+    }
+}
+
 TEST(OperatorLoggerSetup, AType7LoggerAndTheSetUpAgreeOnTheProbeCount)
 {
     const COleDateTime now(2026, 12, 20, 10, 0, 0);

@@ -3,6 +3,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -57,10 +58,7 @@ int COperatorModeWizardResetLoggerProgressDlg::OnEnterPage(BOOL forward)
         attributes->SetTriggerOptionA(1);
         attributes->SetTriggerOptionB(1);
     }
-    const CSampleProfile* samples = setup->GetSampleProfile();
-    m_sampleIntervalMs = samples->GetCount() > 0 && samples->GetProbeSampleIntervals(0)->GetIntervalCount() > 0
-                             ? samples->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds()
-                             : 0;
+    const long long asked = OperatorSetupSampleInterval(*setup->GetSampleProfile());
     CResetParameters* own = logger->GetResetParameters();
     if (type == operator_mode_logger_pages::kOperatorType7Logger) {
         const bool transducer = m_pOwner->m_bTransducerPages != 0;
@@ -68,8 +66,12 @@ int COperatorModeWizardResetLoggerProgressDlg::OnEnterPage(BOOL forward)
         if (transducer)
             settings->m_extendedSetupDone = 1;
     }
-    const std::vector<bool> enabled = OperatorEnabledProbes(*own->GetProbeProfile(), *setup->GetProbeProfile());
+    bool humidity = false;
+    const std::vector<bool> enabled =
+        OperatorEnabledProbes(*own->GetProbeProfile(), *setup->GetProbeProfile(), &humidity);
     const int enabledCount = static_cast<int>(std::count(enabled.begin(), enabled.end(), true));
+    // Within what this logger can sample at with these probes.
+    m_sampleIntervalMs = CResetScreenDlg::FitSampleInterval(asked, type, enabledCount, humidity ? 1 : 0);
     CMilliseconds longest;
     GetLoggerMaximumRecordingDuration(longest, own->GetProbeProfile(), *attributes, enabledCount,
                                       CMilliseconds(m_sampleIntervalMs), 1);

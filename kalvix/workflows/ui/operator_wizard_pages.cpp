@@ -53,6 +53,9 @@ constexpr int kSurveyNotesLength = 1024;
 constexpr int kSurveyBaselineRunType = 4;
 constexpr int kSurveyReflowBaselineRunType = 6;
 constexpr int kSurveyReflowOperatorKind = 9;
+constexpr UINT kNewOrDownloadTitle = 42440;
+constexpr UINT kNewOrDownloadNewText = 42441;
+constexpr UINT kNewOrDownloadNowText = 42442;
 
 QLabel* AddSurveyLabel(CDialog* page, QVBoxLayout* layout, int id, const CString& text, const char* style)
 {
@@ -316,14 +319,21 @@ COperatorWizardNewOrDownload::COperatorWizardNewOrDownload(CCommsWizard* wizard)
     : CWizardDlgBase(IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD, wizard), m_pOwner(wizard)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* fresh = new QRadioButton(QStringLiteral("Send the logger through the oven for a new run"), this);
-    auto* now = new QRadioButton(QStringLiteral("Download a logger that has been through the oven"), this);
+    auto* fresh = new QRadioButton(
+        ToQString(OperatorModeText(operator_wizard_pages::kNewOrDownloadNewText, "Send the logger through the oven for a new run")), this);
+    auto* now = new QRadioButton(
+        ToQString(OperatorModeText(operator_wizard_pages::kNewOrDownloadNowText, "Download a logger that has been through the oven")), this);
     AddControl(fresh, IDC_NEW_OR_DOWNLOAD_NEW);
     AddControl(now, IDC_NEW_OR_DOWNLOAD_NOW);
     layout->addWidget(fresh);
     layout->addWidget(now);
     layout->addStretch();
     fresh->setChecked(true);
+}
+
+CString COperatorWizardNewOrDownload::GetPageTitle()
+{
+    return OperatorModeText(operator_wizard_pages::kNewOrDownloadTitle, "A New Run or a Download");
 }
 
 void COperatorWizardNewOrDownload::Choose(bool downloadNow)

@@ -171,6 +171,7 @@ public:
     explicit COperatorWizardNewOrDownload(CCommsWizard* wizard);
 
     int HideFinish() override { return 1; }
+    CString GetPageTitle() override;
     // Kind 9: 0 the oven set-up, 1 the stabilise page, 2 the download.
     int GetNextChoice() override;
     void Choose(bool downloadNow);

@@ -118,6 +118,9 @@ TEST(ReflowMarquonResults, LargestAndMeanDifferencePerProbe)
         EXPECT_DOUBLE_EQ(entry->GetLargestDifference(), c.largest);
         EXPECT_EQ(entry->GetLargestDifferenceTime().GetMilliseconds(), c.time);
         EXPECT_NEAR(entry->GetMeanDifference(), c.mean, 1e-9);
+        // Kept in tenths; shown in degrees, never above the largest magnitude.
+        EXPECT_NEAR(entry->GetMeanDifferenceDegrees(), c.mean / 10.0, 1e-9);
+        EXPECT_LE(std::abs(entry->GetMeanDifferenceDegrees()), std::abs(c.largest));
         EXPECT_EQ(entry->GetStatus(), 2);
         EXPECT_DOUBLE_EQ(s.Results()->GetResultValue(0, 1, 0), c.largest);
         EXPECT_NEAR(s.Results()->GetResultValue(0, 2, 0), c.mean, 1e-9);

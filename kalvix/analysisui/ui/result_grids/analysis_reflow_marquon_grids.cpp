@@ -144,7 +144,7 @@ void CAnalysisReflowMarquonProfileGrid::WriteValues(bool probesInRows)
                                                 result->GetLargestDifferenceTime().GetMilliseconds(), false, 0)
                                 .c_str())
                   : invalid,
-            valid ? CString(m_pUnitsFormatter->FormatTemperatureDifference(result->GetMeanDifference()).c_str()) : invalid};
+            valid ? CString(m_pUnitsFormatter->FormatTemperatureDifference(result->GetMeanDifferenceDegrees()).c_str()) : invalid};
         for (int item = 1; item <= 3; ++item) {
             const int r = probesInRows ? at : item;
             const int c = probesInRows ? item : at;

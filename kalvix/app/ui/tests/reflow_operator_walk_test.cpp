@@ -28,6 +28,7 @@
 #include "kalvix/prediction/ui/reflow_baseline_survey_wizard.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
 #include "kalvix/prediction/ui/reflow_survey_band_page.h"
+#include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/reflow_survey_rules.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/workflows/ui/select_baseline_survey_page.h"
@@ -224,7 +225,9 @@ protected:
     CUsersManager users;
     CFakeCommsHost host;
     CCommsManager manager{0, &host};
-    CScopedStringTable texts{{{33233, "<New>"}, {784, ".vek"}, {747, ".vek"}, {761, ".vek"}, {149, "Untitled"}}};
+    CScopedStringTable texts{{{33233, "<New>"}, {784, ".vek"}, {747, ".vek"}, {761, ".vek"}, {149, "Untitled"},
+                              {339, "Downloading the logger"}, {42443, "Downloaded."}}};
+    kalvix::testing::ScopedStringLoader loader;
     std::vector<std::string> questions;
     kalvix::ui::CScopedMessageBoxHandler boxes;
 };
@@ -249,8 +252,10 @@ CVekfile* ReflowLineWalk::RunAgainstSurvey(CReflowMarquonOperatorModeWizard& wiz
         return nullptr;
     }
     EXPECT_EQ(Next(wizard), kReflowPageNewOrDownload) << LastQuestion();
-    if (auto* start = dynamic_cast<COperatorWizardNewOrDownload*>(wizard.GetShownPage()))
+    if (auto* start = dynamic_cast<COperatorWizardNewOrDownload*>(wizard.GetShownPage())) {
+        EXPECT_FALSE(start->GetPageTitle().IsEmpty());
         start->Choose(false);
+    }
     // The survey's oven has no zones inside: the oven is only waited for.
     EXPECT_EQ(Next(wizard), kReflowPageStabilise);
     EXPECT_EQ(Next(wizard), kReflowPageConnect);
@@ -270,6 +275,8 @@ CVekfile* ReflowLineWalk::RunAgainstSurvey(CReflowMarquonOperatorModeWizard& wiz
         ADD_FAILURE() << "no download: " << (download != nullptr ? download->GetLastError() : -1);
         return nullptr;
     }
+    EXPECT_EQ(download->GetPageTitle(), CString("Downloading the logger")) << "titled once it has finished too";
+    EXPECT_EQ(download->GetDlgItemText(IDC_DOWNLOAD_STATUS), CString("Downloaded.")) << "the finished page says so";
     EXPECT_EQ(Next(wizard), kReflowPageVerdict) << LastQuestion();
     return wizard.GetDownloadedRun();
 }

@@ -34,7 +34,7 @@ namespace graph_view_elements_test {
 using graph_view_fixture::CViewSetUp;
 
 // The profile chart's title by the run's kind: a comparison, a comparison
-// with its reference, a furnace run that is no survey (in red), and a
+// with its reference, a baseline named as the reference, a furnace run that is no survey (in red), and a
 // prediction named by the oven, product and target it was made from.
 TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
 {
@@ -51,6 +51,7 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
     const std::vector<Case> cases = {
         {kFamilyOven, 5, -1, "Comparison: Line 3", 0xFF0000},
         {kFamilyOven, 7, -1, "Comparison: Line 3, Reference: Golden", 0xFF0000},
+        {kFamilyOven, 6, -1, "Reference: Line 3", 0xFF0000},
         {kFamilyFurnace, 2, -1, "Line 3 (not a survey)", 255},
         {kFamilyFurnace, 1, -1, "Line 3", 0xFF0000},
         {kFamilyReflow, 1, 0, "Prediction: Reflow 7, Board, Target", 0xFF0000},

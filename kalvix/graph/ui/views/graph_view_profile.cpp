@@ -125,7 +125,8 @@ void CGraphView::SetProfileTitle(CVekfile* run)
         switch (run->GetRunType()) {
         case 5: title = FormatText(1330, runName); break;
         case 4: title = LoadStringText(1332); break;
-        case 6: title = LoadStringText(1415); break;
+        // A baseline run is the reference itself: its own name fills the format.
+        case 6: title = FormatText(1415, runName); break;
         case 7:
             if (run->GetOverlayCount() == 0 || run->GetOverlay(0) == nullptr)
                 title = FormatText(1330, runName);

@@ -353,6 +353,18 @@ TEST_F(PcbWindowTest, MarkersKeepTheirSizeAndTheBackgroundIsSetOnce)
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(255, 0, 0));
 }
 
+// Without a board (nothing chosen yet, or the board taken away) the window
+// shows its background colour, not black.
+TEST_F(PcbWindowTest, WithoutABoardTheWindowShowsItsBackground)
+{
+    window.SetBackgroundColour(0x646464);
+    EXPECT_EQ(window.RenderToImage(40, 30).pixelColor(20, 15), QColor(0x64, 0x64, 0x64));
+    auto board = MakeBoard(1.6);
+    window.SetBoard(board.get(), 1);
+    window.SetBoard(nullptr, 1);
+    EXPECT_EQ(window.RenderToImage(40, 30).pixelColor(20, 15), QColor(0x64, 0x64, 0x64));
+}
+
 // The noded window over the sample IDF board.
 class NodedPcbWindowTest : public ::testing::Test
 {

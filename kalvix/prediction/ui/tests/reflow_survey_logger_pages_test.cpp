@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <functional>
@@ -177,6 +178,14 @@ TEST_F(ReflowSurveyLoggerPages, UnderTheOperatorWizardTheNoteNamesTheProbesAndFi
     wizard->m_nProbesUsed = 4;
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(std::string(page->GetDlgItemText(IDC_REFLOW_OPERATOR_PROBES_TEXT).GetString()), "Connect 4 probes.");
+    // A line longer than the page is wide is shown whole, the steps below it.
+    CStringTable::Instance().Set(1449, "Connect %d probes to the logger, one to each place of the board that the "
+                                       "survey measured, in the order of their numbers, then close the lid.");
+    page->OnActivatePage(TRUE, TRUE);
+    const auto* probesLine = qobject_cast<QLabel*>(page->GetDlgItem(IDC_REFLOW_OPERATOR_PROBES_TEXT));
+    ASSERT_NE(probesLine, nullptr);
+    EXPECT_GE(probesLine->height(), probesLine->heightForWidth(probesLine->width()));
+    EXPECT_GT(page->GetDlgItem(kReflowSurveyStepTexts[0])->y(), probesLine->geometry().bottom());
     EXPECT_EQ(page->HideFinish(), 0);
     answer = IDCANCEL;
     EXPECT_EQ(page->CanFinish(), 0);

@@ -209,6 +209,32 @@ TEST_F(ReflowSurveyOvenPages, ARecipeThatDoesNotFitTheOvenIsShownRedAndRefused)
     EXPECT_TRUE(fixed.GetDlgItem(IDC_SURVEY_BROWSE_RECIPE)->isVisibleTo(&fixed));
 }
 
+// The buttons under the lists show their whole texts, however long the
+// language pack makes them, and stay clear of the previews beside them.
+TEST_F(ReflowSurveyOvenPages, TheButtonsShowTheirWholeTextsBesideThePreviews)
+{
+    CScopedStringTable longTexts{{{42320, "New Oven..."}, {42321, "New Recipe for this Oven..."},
+                                  {41900, "Browse..."}}};
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    CReflowMarquonBaseLineSurveySelectOvenRecipe page(&wizard, nullptr);
+    page.EnsureInitialised();
+    const QRect ovenArea = page.GetDlgItem(IDC_SURVEY_OVEN_AREA)->geometry();
+    const QRect recipeArea = page.GetDlgItem(IDC_SURVEY_RECIPE_AREA)->geometry();
+    for (int id : {IDC_SURVEY_BROWSE_OVEN, IDC_SURVEY_NEW_OVEN, IDC_SURVEY_BROWSE_RECIPE, IDC_SURVEY_NEW_RECIPE}) {
+        SCOPED_TRACE(id);
+        const auto* button = qobject_cast<QPushButton*>(page.GetDlgItem(id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        EXPECT_FALSE(button->geometry().intersects(ovenArea));
+        EXPECT_FALSE(button->geometry().intersects(recipeArea));
+        EXPECT_LE(button->geometry().right(), page.width());
+    }
+    EXPECT_FALSE(page.GetDlgItem(IDC_SURVEY_BROWSE_OVEN)
+                     ->geometry()
+                     .intersects(page.GetDlgItem(IDC_SURVEY_NEW_OVEN)->geometry()));
+    EXPECT_LE(recipeArea.right(), page.width());
+}
+
 // The new buttons run the set-up wizards: what they saved is listed and
 // chosen, a cancelled wizard leaves the lists as they were.
 TEST_F(ReflowSurveyOvenPages, TheNewButtonsListAndChooseTheFileTheSetUpWizardSaved)

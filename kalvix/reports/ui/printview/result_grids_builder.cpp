@@ -1127,7 +1127,7 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, i
                                                run->GetRunDuration().GetMilliseconds(),
                                                entry->GetLargestDifferenceTime().GetMilliseconds(), false, 0),
                            false);
-        SetResultGridValue(*grid, row, 3, units.FormatTemperatureDifference(entry->GetMeanDifference()), false);
+        SetResultGridValue(*grid, row, 3, units.FormatTemperatureDifference(entry->GetMeanDifferenceDegrees()), false);
         for (int c = 1; c <= 3; ++c)
             grid->SetResultMark(row, c, entry->GetStatus());
     }

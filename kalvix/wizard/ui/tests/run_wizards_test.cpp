@@ -489,6 +489,20 @@ TEST(LoggerAdapters, TheLoggerLinkReadsTheLoggerObject)
     SLoggerVolatileState state;
     EXPECT_TRUE(link.ReadVolatile(state));
     EXPECT_EQ(state.batteryCharge, session.logger.GetVolatileState()->GetBatteryState());
+
+    // The interval the summaries show: the first set one, past probes that
+    // are off (0 ms) in a per-probe profile; none without a profile.
+    CSampleProfile* samples = session.logger.GetResetParameters()->GetSampleProfile();
+    samples->RemoveAll();
+    EXPECT_EQ(link.GetFirstSampleInterval(), 0);
+    CProbeSampleIntervals perProbe;
+    for (long long ms : {0LL, 1500LL, 2000LL}) {
+        CSampleInterval interval;
+        interval.SetInterval(CMilliseconds(ms));
+        perProbe.AddInterval(interval);
+    }
+    samples->AddProbeSampleIntervals(perProbe);
+    EXPECT_EQ(link.GetFirstSampleInterval(), 1500);
 }
 
 TEST(LoggerAdapters, EventsReachTheHandlersOfTheirBitUntilReleased)

@@ -148,7 +148,7 @@ protected:
 
     CScopedStringTable m_strings{{{1133, "heated"}, {1134, "unheated"}, {354, "Zone"}, {355, "Name"},
                                   {382, "Top %s"}, {381, "Bottom %s"}, {383, "Speed (%s)"}, {825, "Set up the oven"},
-                                  {826, "Let the oven settle"}}};
+                                  {826, "Let the oven settle"}, {41992, "Wait until every zone holds."}}};
     COven m_oven;
     CRecipe m_recipe;
     CUnitsFormatter m_formatter;
@@ -183,6 +183,8 @@ TEST_F(OvenSetupPage, SevenEntriesShowZonesOneToFive)
 
     CWizardPromptOvenStabilizeDlg settle(nullptr);
     EXPECT_EQ(settle.GetPageTitle(), CString("Let the oven settle"));
+    EXPECT_EQ(settle.GetDlgItemText(IDC_OVEN_STABILISE_TEXT), CString("Wait until every zone holds."))
+        << "the page says what to wait for";
     EXPECT_EQ(settle.m_nHelpId, IDD_WIZARD_OVEN_STABILISE);
 }
 

@@ -108,11 +108,13 @@ protected:
 };
 
 // The set-up asks for a start at a time already past: the logger is
-// programmed to start five minutes from now instead.
+// programmed to start five minutes from now instead; its stored interval
+// is programmed as it stands.
 TEST_F(OperatorModeOnPty, TheFixedSetUpIsProgrammedAndTheRunDownloadedIntoTheWizard)
 {
     ASSERT_FALSE(simulator.SlavePath().empty());
     CResetParameters* setup = options.GetOperatorModeWizardOptions()->GetResetParameters();
+    setup->GetSampleProfile()->GetProbeSampleIntervals(0)->GetInterval(0)->SetInterval(CMilliseconds(5000));
     CTriggerQuantity* trigger = setup->GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0);
     trigger->SetTriggerType(CTriggerQuantity::typeDateTime);
     const COleDateTime yesterday = COleDateTime::GetCurrentTime() - COleDateTimeSpan(1, 0, 0, 0);
@@ -140,7 +142,7 @@ TEST_F(OperatorModeOnPty, TheFixedSetUpIsProgrammedAndTheRunDownloadedIntoTheWiz
     ASSERT_EQ(program->m_nResult, 1);
     EXPECT_TRUE(Received("MODE"));
     EXPECT_EQ(wizard.m_nLoggerType, 16);
-    EXPECT_EQ(program->GetSampleInterval(), 2000);
+    EXPECT_EQ(program->GetSampleInterval(), 5000);
     const CTriggerQuantity* programmed = program->GetResetParameters()
                                              ->GetTriggerProfile()
                                              ->GetTriggerDefinitions(0)
@@ -166,9 +168,12 @@ TEST_F(OperatorModeOnPty, TheFixedSetUpIsProgrammedAndTheRunDownloadedIntoTheWiz
 
 // A logger of eight probes is programmed with every probe the operator-mode
 // set-up leaves on, and its run comes back with samples on each of them,
-// not on the first probe only.
+// not on the first probe only. The set-up holds no interval (settings
+// without one load 0 ms): the logger gets the default, never 0 ms.
 TEST_F(OperatorModeOnPty, EveryProbeOfAnEightProbeLoggerIsDownloadedWithItsSamples)
 {
+    options.GetOperatorModeWizardOptions()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0)
+        ->GetInterval(0)->SetInterval(CMilliseconds(0));
     SSimulatorLog eightLog;
     SimulatorProcess eight({"--persona", "vek21-16", "--probes", "8", "--log", eightLog.path});
     ASSERT_FALSE(eight.SlavePath().empty());

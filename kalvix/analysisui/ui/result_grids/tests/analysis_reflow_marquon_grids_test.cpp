@@ -39,7 +39,7 @@ protected:
         entry->SetValid(valid ? 1 : 0);
         entry->SetLargestDifference(5.0);
         entry->SetLargestDifferenceTime(CMilliseconds(90000));
-        entry->SetMeanDifference(-2.0);
+        entry->SetMeanDifference(-20.0);   // kept in tenths: -2.0 degrees
         entry->AddAlarmFlags(alarm);
     }
 };

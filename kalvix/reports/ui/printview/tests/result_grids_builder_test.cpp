@@ -953,7 +953,7 @@ TEST_F(ResultGridsTest, ReflowSurveyGridHeadingRowsByReportType)
     run->GetRecipe()->AddAnalysisParameters(new CReflowMarquonAnalysisParameters);
     results->ResetTable(6, 1);
     results->GetEntry(0, 0)->SetLargestDifference(4.5);
-    results->GetEntry(0, 0)->SetMeanDifference(1.5);
+    results->GetEntry(0, 0)->SetMeanDifference(15.0);   // kept in tenths: 1.5 degrees
     run->SetRunType(7);
     CScopedResultGridBuilder noMaxMin(2, nullptr);
     struct SCase
