@@ -431,8 +431,10 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
     default:
         break;
     }
-    if (run != nullptr && m_furnaceRanges != nullptr)
+    if (run != nullptr && m_furnaceRanges != nullptr) {
+        ApplyFurnaceSurveyRanges();
         m_furnaceRanges->SetVisible(!run->IsSeparateLoggerTabs());
+    }
     if (repaint && !(flags & kHintFlagLiveRun))
         Repaint();
 }
