@@ -1232,6 +1232,9 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     survey->GetSetPoint(2)->SetEndTime(CMilliseconds(duration * 6 / 7));
     SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 0);
     EXPECT_DOUBLE_EQ(ranges->GetWindowEnd(2), static_cast<double>(duration * 6 / 7));
+    // Closing the run takes its set points away from the chart.
+    view.OnUpdate(kHintClosing, DWORD(0));
+    EXPECT_EQ(ranges->GetParameters(), nullptr);
 }
 
 TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
