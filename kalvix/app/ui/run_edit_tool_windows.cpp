@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cmath>
+
 namespace run_edit_tool_windows_local {
 
 // The tool windows stand in the main window's bottom right corner.
@@ -330,6 +332,12 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
         if (CTempUniformitySurveySelectSetPointsDlg* open = run_edit_tool_windows_local::OpenRangeDialog()) {
             open->hide();
             open->deleteLater();
+        }
+    };
+    document.m_setPointRangeDragged = [](double startMs, double endMs) {
+        if (CTempUniformitySurveySelectSetPointsDlg* open = run_edit_tool_windows_local::OpenRangeDialog()) {
+            open->SetCurrentStart(CMilliseconds(static_cast<__int64>(std::llround(startMs))));
+            open->SetCurrentEnd(CMilliseconds(static_cast<__int64>(std::llround(endMs))));
         }
     };
     CCommandRunners::Register<SEditRunPointsRequest>([mainWindow](SEditRunPointsRequest& request) {

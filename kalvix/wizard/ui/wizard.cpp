@@ -886,6 +886,19 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
         for (CWizardDlgBase* other : m_pages)
             if (other && other->layout())
                 size = size.expandedTo(other->layout()->totalSizeHint());
+        if (m_nMaxClientHeight > 0 && m_bSizeToPage) {
+            // What the window needs besides the page: its top margin and
+            // bands, the margin under the page, the map and the button row.
+            const int m = m_rcPicture.top;
+            int around = 2 * m + (m_pHeader != nullptr ? m_nHeaderHeight : 0)
+                         + (m_pSubHeader != nullptr && page->m_bShowSubHeader ? m_nSubHeaderHeight : 0);
+            if (m_pMap)
+                around += m_nMapHeight + (m_bButtonBar ? 0 : m);
+            around += m_bButtonBar ? m_nBarHeight : m_buttons[HelpButton]->height() + 14;
+            const int room = std::max(m_nMaxClientHeight - around, page->layout()->totalMinimumSize().height());
+            if (size.height() > room)
+                size.setHeight(room);
+        }
         if (size != page->size())
             page->resize(size);
     }

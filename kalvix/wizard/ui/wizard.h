@@ -120,6 +120,10 @@ public:
     void SetTitlePrefix(const CString& prefix) { m_strTitlePrefix = prefix; }
     CString GetTitlePrefix() const { return m_strTitlePrefix; }
     void SetDefaultPicture(int id) { m_nDefaultPicture = id; }
+    // The tallest the window's client area may grow (0: no limit): pages
+    // whose controls stand in a layout give up height down to their own
+    // least size, their lists and grids scrolling instead.
+    void SetMaximumClientHeight(int height) { m_nMaxClientHeight = height; }
     void SetShowSequenceNumber(int flag) { m_bShowSequenceNumber = flag == 1; }
     void SetHeaderFont(CFont* font);
     void SetSubHeaderFont(CFont* font);
@@ -205,6 +209,7 @@ public:
 
     // --- Public settings ---
     int m_bSizeToPage = 1;
+    int m_nMaxClientHeight = 0;
     int m_bShowSequenceNumber = 0;
     CString m_strTitlePrefix;
     int m_nButtonMode = 0;   // 0 standard row, 1 Help/Cancel/Finish right, 2 Cancel only

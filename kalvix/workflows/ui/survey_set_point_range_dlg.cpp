@@ -25,6 +25,7 @@ namespace {
 constexpr UINT kSingleCaption = 2509;
 constexpr UINT kCancelSequenceQuestion = 2510;
 constexpr UINT kSingleText = 2537;
+constexpr UINT kSequenceText = 42543;
 constexpr UINT kFurnaceSurveyReportCommand = 32828;
 
 QWidget* RangeMainWindow()
@@ -55,6 +56,10 @@ CTempUniformitySurveySelectSetPointsDlg::CTempUniformitySurveySelectSetPointsDlg
     heading->addWidget(AddControl(new QLabel, IDC_TEMPERATURE));
     heading->addWidget(AddControl(new QLabel, IDC_UNIT));
     layout->addLayout(heading);
+    auto* instruction = new QLabel;
+    instruction->setWordWrap(true);
+    instruction->setVisible(false);
+    layout->addWidget(AddControl(instruction, IDC_INSTRUCTION));
     layout->addWidget(AddControl(new QLabel, IDC_PICTURE));
     auto* buttons = new QHBoxLayout;
     const struct {
@@ -97,6 +102,7 @@ BOOL CTempUniformitySurveySelectSetPointsDlg::OnInitDialog()
             control->setVisible(on);
     };
     if (m_bSequence) {
+        SetDlgItemText(IDC_INSTRUCTION, OperatorModeText(kSequenceText, ""));
         const bool last = m_pParameters != nullptr && m_pParameters->GetSetPointCount() == m_nIndex + 1;
         show(IDC_FINISH_RANGES, last);
         EnableDlgItem(IDC_NEXT_SET_POINT, last ? FALSE : TRUE);
@@ -107,9 +113,10 @@ BOOL CTempUniformitySurveySelectSetPointsDlg::OnInitDialog()
         show(IDC_PREVIOUS_SET_POINT, false);
         if (auto* finish = GetDlgItemAs<QPushButton>(IDC_FINISH_RANGES))
             finish->setText(OperatorModeText(337, "OK").GetString());
-        SetDlgItemText(IDC_PICTURE, OperatorModeText(kSingleText, ""));
+        SetDlgItemText(IDC_INSTRUCTION, OperatorModeText(kSingleText, ""));
     }
-    show(IDC_PICTURE, m_bLast != 0 || !m_bSequence);
+    show(IDC_INSTRUCTION, true);
+    show(IDC_PICTURE, m_bLast != 0);
     show(IDC_FINISH_AND_REPORT, m_bLast != 0);
     SendEditRanges(1);
     return TRUE;

@@ -28,6 +28,7 @@ public:
         IDC_FINISH_AND_REPORT = 3523,
         IDC_CANCEL_RANGE = 2216,
         IDC_PICTURE = 5154,
+        IDC_INSTRUCTION = 1476,
     };
     // How the dialog was closed: cancelled 1, else 0 (read the flags).
     using CloseReport = std::function<void(CTempUniformitySurveySelectSetPointsDlg& dialog, int cancelled)>;

@@ -244,6 +244,8 @@ int CTempUniformitySurveyWizardDlg::DefineSequence()
     using namespace temp_uniformity_survey_wizard;
     SetShowSequenceNumber(0);
     SetDefaultPicture(kSurveyDefaultPicture);
+    // The pages fit a 1366×768 screen with its title bar and panel.
+    SetMaximumClientHeight(kSurveyMaximumClientHeight);
     if (m_bDownloadMode) {
         SetNextPage(1, 2);
         SetNextPage(2, 3);

@@ -40,6 +40,10 @@ inline constexpr UINT IDD_SURVEY_RESET_OR_LISTEN = 3221;
 inline constexpr int IDC_MEASURE_FURNACE_NOW = 2193;
 inline constexpr int IDC_USE_EXISTING_RUN = 2194;
 
+// The tallest the survey wizard's client area grows: a 768-pixel screen
+// less its title bar and desktop panel.
+inline constexpr int kSurveyMaximumClientHeight = 660;
+
 // The survey's page numbers (from 1, as the wizard adds them).
 enum ETempUniformitySurveyPage : int {
     kTusPageStart = 1,

@@ -115,6 +115,8 @@ void CKalvixDoc::ForwardAnalysisRangeDrag(int analysisType, double startMs, doub
         SetAreaOptionsTimeWindow(startMs, endMs);
     else if (analysisType == CSolarAnalysis::kType)
         SetSolarUniformityTimeWindow(startMs, endMs);
+    else if (analysisType == kSurveySetPointRangeType && m_bSetPointSelectionOpen && m_setPointRangeDragged)
+        m_setPointRangeDragged(startMs, endMs);
 }
 
 void CKalvixDoc::RecalculateAnalysisOfType(int analysisType)

@@ -665,7 +665,16 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSetPointIndex(), 0);
     EXPECT_TRUE(doc.IsSetPointSelectionOpen());
+    // The window dragged on the graph is what Next stores.
+    CMilliseconds interval;
+    run->GetSmallestProbeInterval(interval);
+    const long long step = interval.GetMilliseconds();
+    ASSERT_GT(step, 0);
+    doc.ForwardAnalysisRangeDrag(CKalvixDoc::kSurveySetPointRangeType, static_cast<double>(4 * step),
+                                 static_cast<double>(9 * step));
     dialog->OnNextSetPoint();
+    EXPECT_EQ(survey->GetSetPoint(0)->GetStartTime().GetMilliseconds(), 4 * step);
+    EXPECT_EQ(survey->GetSetPoint(0)->GetEndTime().GetMilliseconds(), 9 * step);
     dialog = shown();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSetPointIndex(), 1);
@@ -677,6 +686,10 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     dialog->OnFinishRanges();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(doc.IsSetPointSelectionOpen()) << "the run tabs are free again";
+    EXPECT_EQ(survey->GetSetPoint(0)->GetEndTime().GetMilliseconds(), 9 * step);
+    // With no dialog open a drag changes nothing.
+    doc.ForwardAnalysisRangeDrag(CKalvixDoc::kSurveySetPointRangeType, 0.0, static_cast<double>(step));
+    EXPECT_EQ(survey->GetSetPoint(0)->GetEndTime().GetMilliseconds(), 9 * step);
 
     // Closing the run closes an open dialog with it.
     ASSERT_TRUE(doc.OpenSetPointSelection(1, FALSE));

@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct CViewSetUp
     bool curveEditing = false;
     int editedRunRecalculations = 0;
     std::vector<std::pair<int, long long>> ovenStartLinesMoved;
+    // Ranges dragged on the chart: analysis type, start and end.
+    std::vector<std::tuple<int, double, double>> rangesDragged;
     // The process limits of the prediction shown (none: no such prediction).
     const CRecipePredictionProcessLimits* predictionLimits = nullptr;
     CToleranceCurve* predictionTarget = nullptr;
@@ -91,6 +94,9 @@ struct CViewSetUp
         };
         context.ovenStartLineMoved = [this](int index, const CMilliseconds& time) {
             ovenStartLinesMoved.emplace_back(index, time.GetMilliseconds());
+        };
+        context.analysisRangeDragged = [this](int type, double start, double end) {
+            rangesDragged.emplace_back(type, start, end);
         };
         return context;
     }

@@ -1289,11 +1289,24 @@ TEST(GraphViewLimits, CurveOptionsByName)
 // The test profile's window applies its profile through the document's
 // command; the survey's set-point window makes the furnace ranges editable
 // from the recipe's selected set point, and read-only again when it ends.
+// The ranges draw the run's own set points, and a drag of the selected
+// window reaches the document as a survey range (type 18).
 TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
 {
     CViewSetUp s(kFamilyFurnace);
     CVekfile* run = s.SetRun(2, 100);
+    const long long duration = run->GetFullZoom().GetEndTime().GetMilliseconds();
+    ASSERT_GT(duration, 0);
     auto* survey = new CFurnaceSurveyAnalysisParameters;
+    for (int i = 0; i < 3; ++i) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(100.0 + 50.0 * i, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(10.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-10.0, kUnitCelsius));
+        point.SetStartTime(CMilliseconds(duration * (2 * i + 1) / 7));
+        point.SetEndTime(CMilliseconds(duration * (2 * i + 2) / 7));
+        survey->AddSetPoint(point);
+    }
     survey->SetSelectedSetPoint(2);
     ASSERT_NE(run->GetRecipe(), nullptr);
     run->GetRecipe()->AddAnalysisParameters(survey);
@@ -1303,11 +1316,36 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     EXPECT_EQ(s.commands, std::vector<UINT>{32874u});
     auto* ranges = dynamic_cast<CGRanges*>(view.FindElement(view.GetProfileChart(), "FurnaceRanges"));
     ASSERT_NE(ranges, nullptr);
+    EXPECT_EQ(ranges->GetParameters(), survey);
+    EXPECT_TRUE(ranges->IsReady());
+    EXPECT_DOUBLE_EQ(ranges->GetWindowStart(1), static_cast<double>(duration * 3 / 7));
+    // Something of the windows is drawn on the chart.
+    CGraph* chart = view.GetProfileChart();
+    const QImage drawn = chart->GetPicture().copy();
+    ranges->SetEnabled(FALSE);
+    EXPECT_NE(chart->GetPicture(), drawn);
+    ranges->SetEnabled(TRUE);
+
     SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 1);
     EXPECT_TRUE(ranges->IsEditable());
     EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
+    ASSERT_GE(ranges->GetEndCursor(), 0);
+    const double newEnd = static_cast<double>(duration * 13 / 14);
+    const long pixel = chart->GetAxis(atBottom).CalcXPosValue(newEnd);
+    ranges->DoOnCursorToolChange(chart, ranges->GetEndCursor(), pixel, 10, newEnd, 0, 0, 0);
+    ASSERT_EQ(s.rangesDragged.size(), 1u);
+    EXPECT_EQ(std::get<0>(s.rangesDragged[0]), 18);
+    EXPECT_DOUBLE_EQ(std::get<1>(s.rangesDragged[0]), static_cast<double>(duration * 5 / 7));
+    EXPECT_NEAR(std::get<2>(s.rangesDragged[0]), newEnd, 1.0);
     SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 0);
     EXPECT_FALSE(ranges->IsEditable());
+    // Stopping reads the set points again: a time put back shows.
+    survey->GetSetPoint(2)->SetEndTime(CMilliseconds(duration * 6 / 7));
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 0);
+    EXPECT_DOUBLE_EQ(ranges->GetWindowEnd(2), static_cast<double>(duration * 6 / 7));
+    // Closing the run takes its set points away from the chart.
+    view.OnUpdate(kHintClosing, DWORD(0));
+    EXPECT_EQ(ranges->GetParameters(), nullptr);
 }
 
 TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)

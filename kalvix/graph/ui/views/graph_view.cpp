@@ -30,6 +30,7 @@
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
@@ -327,7 +328,16 @@ BOOL CGraphView::Create(const CString& namePrefix)
         name(m_furnaceRanges, "FurnaceRanges");
         m_profileChart->AttachPlugin(m_furnaceRanges);
         m_furnaceRanges->SetSelectedSetPoint(-1);
+        m_furnaceRanges->SetHighlightSelected(FALSE);
         m_furnaceRanges->SetValueConverter(temperature);
+        // A set point's window dragged: the document hands the times to
+        // the open range dialog, which stores them.
+        m_furnaceRanges->SetChangeCallback([this](const SRangesChangedEvent& moved) {
+            if (m_context.analysisRangeDragged)
+                m_context.analysisRangeDragged(CFurnaceSurveyAnalysisParameters::kTypeCode, moved.windowStart,
+                                               moved.windowEnd);
+            return 0;
+        });
     }
     if (family == kFamilySolar) {
         m_solarRange = new CGEditableRange;

@@ -496,6 +496,9 @@ public:
     void HideAnalysisRange(int analysisType);
     // After the profile chart was built again: the ranges of open windows.
     void ReapplyAnalysisRanges();
+    // The furnace ranges take the current run's survey parameters (none
+    // without them); unchanged parameters are left as they are.
+    void ApplyFurnaceSurveyRanges();
     CGEditableRange* GetAnalysisRange(int analysisType) const;
     bool IsAnalysisRangeOpen(int analysisType) const;
     int GetTrendPointIndex() const { return m_trendPointIndex; }

@@ -487,6 +487,22 @@ void CGraphView::OnActivateFrame(int state)
         m_lines3DWindow->SetViewActive(state != 0);
 }
 
+void CGraphView::ApplyFurnaceSurveyRanges()
+{
+    if (m_furnaceRanges == nullptr)
+        return;
+    CVekfile* run = GetRun();
+    CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    auto* survey = recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+                                           recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                     : nullptr;
+    if (survey == m_furnaceRanges->GetParameters())
+        return;
+    m_furnaceRanges->SetEnabled(FALSE);
+    m_furnaceRanges->SetParameters(survey);
+    m_furnaceRanges->SetEnabled(survey != nullptr ? TRUE : FALSE);
+}
+
 void CGraphView::RegisterMessageHandlers()
 {
     using kalvix::ui::OnWindowMessage;
@@ -514,16 +530,16 @@ void CGraphView::RegisterMessageHandlers()
         if (m_furnaceRanges == nullptr)
             return 0;
         const bool edit = event.m_lParam != 0;
+        // The windows are read again from the set points: the dialog may
+        // have stored or put back times since they were last drawn.
+        m_furnaceRanges->SetEditable(FALSE);
+        m_furnaceRanges->SetParameters(nullptr);
+        ApplyFurnaceSurveyRanges();
         if (edit) {
-            const CVekfile* run = GetRun();
-            CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
-            const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
-                                                         recipe->FindAnalysisParameters(
-                                                             CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
-                                                   : nullptr;
+            const CFurnaceSurveyAnalysisParameters* survey = m_furnaceRanges->GetParameters();
             m_furnaceRanges->SetSelectedSetPoint(survey != nullptr ? survey->GetSelectedSetPoint() : 0);
+            m_furnaceRanges->SetEditable(TRUE);
         }
-        m_furnaceRanges->SetEditable(edit ? TRUE : FALSE);
         return 0;
     });
     // The analysis view's table moved: the view-data cursor follows it (the

@@ -233,6 +233,7 @@ int CGraphView::BuildProfileChart()
     if (m_solarRange != nullptr)
         m_solarRange->SetEnabled(FALSE);
     ReapplyAnalysisRanges();
+    ApplyFurnaceSurveyRanges();
     if (m_eosLimits != nullptr) {
         const CRecipePredictionProcessLimits* limits =
             m_context.predictionProcessLimits ? m_context.predictionProcessLimits() : nullptr;

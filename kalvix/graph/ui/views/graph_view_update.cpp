@@ -223,6 +223,10 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             m_slopeMarkers->SetRun(nullptr);
         if (m_qiBand != nullptr)
             m_qiBand->SetRunFile(nullptr);
+        if (m_furnaceRanges != nullptr) {
+            m_furnaceRanges->SetEnabled(FALSE);
+            m_furnaceRanges->SetParameters(nullptr);
+        }
         for (CGFloatingBar* bar : {static_cast<CGFloatingBar*>(m_thermoOvenBar), static_cast<CGFloatingBar*>(m_ovenBar),
                                    static_cast<CGFloatingBar*>(m_mimicBar)})
             if (bar != nullptr) {
@@ -427,6 +431,9 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
     default:
         break;
     }
+    // The ranges follow the run shown; a closing run's go with it.
+    if (hint != kHintClosing)
+        ApplyFurnaceSurveyRanges();
     if (run != nullptr && m_furnaceRanges != nullptr)
         m_furnaceRanges->SetVisible(!run->IsSeparateLoggerTabs());
     if (repaint && !(flags & kHintFlagLiveRun))

@@ -2,6 +2,7 @@
 // the window stored on the run's samples, and Previous and Cancel.
 #include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/sample_interval.h"
@@ -72,6 +73,27 @@ TEST(SetPointRangeDialog, ASequenceShowsItsButtonsByThePlaceOfTheSetPoint)
         EXPECT_EQ(dialog.GetDlgItem(D::IDC_NEXT_SET_POINT)->isEnabled(), expected[index].next) << index;
         EXPECT_EQ(!dialog.GetDlgItem(D::IDC_FINISH_AND_REPORT)->isHidden(), expected[index].report) << index;
     }
+}
+
+// One set point on its own: no stepping, OK in place of Finish and the
+// instruction in the dialog's own text line (the picture stays away).
+TEST(SetPointRangeDialog, ASingleSetPointShowsTheInstructionAndNoSteps)
+{
+    SRangeFixture fixture;
+    const CScopedStringTable texts({{2509, "Range"}, {2537, "Drag, then click OK."}, {42543, "Drag, then Next."}});
+    using D = CTempUniformitySurveySelectSetPointsDlg;
+    CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 1, &fixture.survey, 0);
+    dialog.EnsureInitialised();
+    EXPECT_TRUE(dialog.GetDlgItem(D::IDC_NEXT_SET_POINT)->isHidden());
+    EXPECT_TRUE(dialog.GetDlgItem(D::IDC_PREVIOUS_SET_POINT)->isHidden());
+    EXPECT_TRUE(dialog.GetDlgItem(D::IDC_PICTURE)->isHidden());
+    EXPECT_FALSE(dialog.GetDlgItem(D::IDC_INSTRUCTION)->isHidden());
+    EXPECT_STREQ(dialog.GetDlgItemText(D::IDC_INSTRUCTION).GetString(), "Drag, then click OK.");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Range");
+    // In a sequence the line says how to go on.
+    CTempUniformitySurveySelectSetPointsDlg step(nullptr, &fixture.run, 0, &fixture.survey, 1);
+    step.EnsureInitialised();
+    EXPECT_STREQ(step.GetDlgItemText(D::IDC_INSTRUCTION).GetString(), "Drag, then Next.");
 }
 
 TEST(SetPointRangeDialog, WindowsAreStoredOnTheSamplesAndPreviousRestoresThem)

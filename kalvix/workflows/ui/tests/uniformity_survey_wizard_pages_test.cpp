@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QLayout>
 #include <QTemporaryDir>
 
 #include <string>
@@ -713,6 +715,36 @@ TEST(UniformitySurveyPages, SetPointFilesRoundTripAndAnEmptyOneChangesNothing)
     ASSERT_EQ(SaveFurnaceSurveyAnalysisParameters(&empty, emptyPath), 1);
     EXPECT_FALSE(page->LoadSetPoints(emptyPath));
     EXPECT_EQ(page->GetSetPointGrid()->GetRowCount(), 2) << "a file without set points changes nothing";
+}
+
+// With a large interface font the wizard still fits a 1366×768 screen:
+// its pages give up height down to their own least size (their grids and
+// lists scroll), and none is squeezed below it.
+TEST(UniformitySurveyWizard, EveryPageFitsASmallScreen)
+{
+    SSurveyFixture fixture;
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPixelSize(20);
+    QApplication::setFont(large);
+    CVekfile current;
+    {
+        CTempUniformitySurveyWizardDlg wizard(nullptr, &current);
+        ShowSurvey(wizard);
+        EXPECT_LE(wizard.height(), kSurveyMaximumClientHeight);
+        EXPECT_LE(wizard.width(), 1366);
+        for (int number = 1; number <= wizard.GetPageCount(); ++number) {
+            CWizardDlgBase* page = wizard.GetPage(number - 1);
+            if (page == nullptr || page->layout() == nullptr)
+                continue;
+            EXPECT_LE(page->layout()->totalMinimumSize().height(), kSurveyMaximumClientHeight) << "page " << number;
+        }
+        CWizardDlgBase* shown = wizard.GetTargetPage();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->layout(), nullptr);
+        EXPECT_GE(shown->height(), shown->layout()->totalMinimumSize().height());
+    }
+    QApplication::setFont(before);
 }
 
 } // namespace
