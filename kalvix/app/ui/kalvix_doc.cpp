@@ -929,8 +929,11 @@ void CKalvixDoc::RemoveEntry(int index)
 {
     if (index >= 0 && index < GetEntryCount())
         m_background->Cancel(m_files[static_cast<size_t>(index)].GetObject());
-    if (index >= 0 && index < GetEntryCount())
+    if (index >= 0 && index < GetEntryCount()) {
+        // (the object may have been deleted already: only its address is used)
+        ForgetAppendableRun(m_files[static_cast<size_t>(index)].GetObject());
         m_files.erase(m_files.begin() + index);
+    }
 }
 
 bool CKalvixDoc::IsEntryModified(int index) const

@@ -68,17 +68,29 @@ void KeepLiveLoggersAsOneSet(CVekfile& base)
         return;
     members.push_back(&base);
     for (CVekfile* run : members) {
-        if (run->GetLoggerName().IsEmpty()) {
-            CString name;
-            name.Format(LoadStringText(kLiveLoggerNameText).c_str(), std::to_string(run->GetLoggerNumber()).c_str());
-            run->SetLoggerName(name);
-        }
+        if (run->GetLoggerName().IsEmpty())
+            run->SetLoggerName(kalvix_doc_realtime::UnnamedLiveLoggerName(run->GetLoggerNumber()));
         run->m_bMultiLogger = 1;
     }
     base.MergeMultiLoggerSet(0);
 }
 
 } // namespace kalvix_doc_live_loggers
+
+namespace kalvix_doc_realtime {
+
+CString UnnamedLiveLoggerName(unsigned short transmitter)
+{
+    std::string format = LoadStringText(kalvix_doc_live_loggers::kLiveLoggerNameText);
+    if (format.find("%s") == std::string::npos)
+        format = "Logger #%s";
+    CString name;
+    name.Format(format.c_str(), std::to_string(transmitter).c_str());
+    return name;
+}
+
+} // namespace kalvix_doc_realtime
+
 
 int CKalvixDoc::SurveyLoggerRank(WORD id) const
 {
@@ -260,7 +272,11 @@ void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
         if (run == nullptr)
             continue;
         run->SetRealTime(0, false);
-        if (!LiveRunReceived(run)) {
+        if (m_bRealTimeWithoutRun)
+            FinishAppendedRun(run);
+        else if (LiveRunReceived(run))
+            KeepRunForAppending(run);
+        if (!LiveRunReceived(run) && !m_bRealTimeWithoutRun) {
             UpdateEntryTitle(FALSE, index);
             CloseEntry(index, TRUE, FALSE);
             continue;
