@@ -64,6 +64,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -1663,6 +1664,15 @@ void CKalvixDoc::SetEntryTransmitter(int index, WORD id)
             return;
         }
     m_entryTransmitters.emplace_back(index, id);
+}
+
+CVekfile* CKalvixDoc::FindVekfileById(int id) const
+{
+    const int wanted = std::max(id, 0);
+    for (int index = 0; index < GetEntryCount(); ++index)
+        if (CVekfile* run = GetEntryRun(index); run != nullptr && run->GetRunId() == wanted)
+            return run;
+    return nullptr;
 }
 
 CVekfile* CKalvixDoc::FindTransmitterRun(WORD id) const

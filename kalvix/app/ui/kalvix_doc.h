@@ -889,6 +889,9 @@ public:
     void StartIntervalSegment(CVekfile* run, const CMilliseconds* wanted);
     // The run of the live entry a transmitter feeds, or null.
     CVekfile* FindTransmitterRun(WORD id) const;
+    // The open run whose run id is the id (a negative id counts as 0), or
+    // null.
+    CVekfile* FindVekfileById(int id) const;
     // A telemetry packet of a live logger: in real-time mode with "EnableOPC"
     // on, its readings go to the logger's OPC items.
     void PublishTelemetryToOPC(WORD transmitter, const CPacketData& packet);

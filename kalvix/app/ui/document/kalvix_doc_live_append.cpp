@@ -130,8 +130,15 @@ bool CKalvixDoc::BeginAppendedSession()
     const int base = std::find(entries.begin(), entries.end(), m_nCurrent) != entries.end() ? m_nCurrent
                                                                                              : entries.front();
     m_appendAwaitingData.clear();
+    int runId = 1;
     for (const int index : entries) {
         CVekfile* run = GetEntryRun(index);
+        // Numbered again in the order of their tabs, their sets with them.
+        run->SetRunId(runId);
+        for (int i = 0; i < run->GetOverlayCount(); ++i)
+            if (CVekfile* member = run->GetOverlay(i); member != nullptr && member->IsLiveGroupMember())
+                member->SetRunId(runId);
+        ++runId;
         run->SetRealTime(1, true);
         StartIntervalSegment(run, nullptr);
         m_appendAwaitingData.push_back(run);

@@ -162,6 +162,8 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         run->SetRunType(base->GetRunType());
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
+        // Its run id is the number its tab shows.
+        run->SetRunId(m_nextLiveLoggerNumber);
         m_frame->SetRunTabLoggerMark(index, m_nextLiveLoggerNumber++);
         m_liveEntries.push_back(index);
         SetEntryTransmitter(index, id);
@@ -181,6 +183,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
     }
     auto* run = new CVekfile(0);
     run->SetLoggerNumber(id);
+    run->SetRunId(base->GetRunId());
     run->SetRealTime(1, false);
     run->SetRunType(base->GetRunType());
     run->SetStartDateTime(base->GetStartDateTime());

@@ -280,6 +280,8 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             m_nextLiveLoggerNumber = 2;
         }
         m_liveRunIndex = index;
+        // The session's run is the first of its live runs.
+        run->SetRunId(1);
         SetLiveEntries({index});
         SetEntryTransmitter(index, m_wDownloadLogger);
     }

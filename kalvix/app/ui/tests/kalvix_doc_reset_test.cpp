@@ -873,6 +873,7 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     std::vector<int> entriesWhileLive;
+    std::vector<int> runIdsWhileLive;
     doc.m_runLiveLoop = [&](CLogger* logger) {
         for (const WORD id : {WORD{11}, WORD{22}, WORD{11}, WORD{22}}) {
             logger->ReportNewTransmitter(id);
@@ -880,6 +881,13 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
         }
         logger->ReportNewTransmitter(33);
         entriesWhileLive = {doc.GetEntryCount(), doc.GetCurrentIndex()};
+        // Each run's id is the number its tab shows, and finds it.
+        for (int i = 0; i < doc.GetEntryCount(); ++i) {
+            runIdsWhileLive.push_back(doc.GetEntryRun(i)->GetRunId());
+            EXPECT_EQ(doc.FindVekfileById(i + 1), doc.GetEntryRun(i)) << i;
+        }
+        EXPECT_EQ(doc.FindVekfileById(4), nullptr);
+        EXPECT_EQ(doc.FindVekfileById(-1), nullptr) << "no run has the id 0";
         // Each further logger's alarms come from a check of its own.
         for (int i = 1; i < 3; ++i) {
             SCOPED_TRACE(i);
@@ -894,6 +902,7 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
     frame.loggerMarks.clear();
     doc.OnCmdMsg(ID_START_MONITORING, nullptr);
     EXPECT_EQ(entriesWhileLive, (std::vector<int>{3, 0})) << "three tabs, the first still shown";
+    EXPECT_EQ(runIdsWhileLive, (std::vector<int>{1, 2, 3}));
     // Every mark cleared, then each tab numbered by its logger's arrival.
     EXPECT_EQ(frame.loggerMarks, (std::vector<std::pair<int, int>>{{-1, 0}, {0, 1}, {1, 2}, {2, 3}}));
     ASSERT_EQ(doc.GetEntryCount(), 2);
@@ -1018,7 +1027,11 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     };
     doc.OnCmdMsg(ID_START_MONITORING, nullptr);
     ASSERT_EQ(doc.GetEntryCount(), 1);
-    EXPECT_EQ(doc.GetEntryRun(0)->GetOverlayCount(), 1);
+    ASSERT_EQ(doc.GetEntryRun(0)->GetOverlayCount(), 1);
+    // The second logger's overlay shares the session run's id.
+    EXPECT_EQ(doc.GetEntryRun(0)->GetRunId(), 1);
+    EXPECT_EQ(doc.GetEntryRun(0)->GetOverlay(0)->GetRunId(), 1);
+    EXPECT_EQ(doc.FindVekfileById(1), doc.GetEntryRun(0));
     EXPECT_EQ(stoppedOnOpc, (std::vector<int>{11, 22}));
     doc.GetApplicationHooks().publishOpcReadings = nullptr;
     doc.CloseAllEntries();
