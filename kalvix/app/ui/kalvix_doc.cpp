@@ -64,6 +64,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -929,8 +930,11 @@ void CKalvixDoc::RemoveEntry(int index)
 {
     if (index >= 0 && index < GetEntryCount())
         m_background->Cancel(m_files[static_cast<size_t>(index)].GetObject());
-    if (index >= 0 && index < GetEntryCount())
+    if (index >= 0 && index < GetEntryCount()) {
+        // (the object may have been deleted already: only its address is used)
+        ForgetAppendableRun(m_files[static_cast<size_t>(index)].GetObject());
         m_files.erase(m_files.begin() + index);
+    }
 }
 
 bool CKalvixDoc::IsEntryModified(int index) const
@@ -1660,6 +1664,15 @@ void CKalvixDoc::SetEntryTransmitter(int index, WORD id)
             return;
         }
     m_entryTransmitters.emplace_back(index, id);
+}
+
+CVekfile* CKalvixDoc::FindVekfileById(int id) const
+{
+    const int wanted = std::max(id, 0);
+    for (int index = 0; index < GetEntryCount(); ++index)
+        if (CVekfile* run = GetEntryRun(index); run != nullptr && run->GetRunId() == wanted)
+            return run;
+    return nullptr;
 }
 
 CVekfile* CKalvixDoc::FindTransmitterRun(WORD id) const

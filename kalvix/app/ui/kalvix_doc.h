@@ -876,8 +876,22 @@ public:
     void SetSeparateLoggerTabs(bool on) { m_bSeparateLoggerTabs = on; }
     // The transmitter a live entry receives from.
     void SetEntryTransmitter(int index, WORD id);
+    // The open runs an earlier monitoring session left live (kept so with
+    // "AllowContinuousRealTimeAppend"): the next one may append to them.
+    std::vector<int> CollectLiveRuns() const;
+    int CountLiveRuns() const;
+    // The session in hand carries on in those runs instead of a new one.
+    bool IsAppendingLiveRuns() const { return m_bRealTimeWithoutRun; }
+    // A new sample-interval segment on every probe of the run and of its
+    // live set, opening now (in whole seconds, on a multiple of the
+    // interval) after the last one; its interval the last one's, or the
+    // wanted one when that is shorter (1000 ms for a run without segments).
+    void StartIntervalSegment(CVekfile* run, const CMilliseconds* wanted);
     // The run of the live entry a transmitter feeds, or null.
     CVekfile* FindTransmitterRun(WORD id) const;
+    // The open run whose run id is the id (a negative id counts as 0), or
+    // null.
+    CVekfile* FindVekfileById(int id) const;
     // A telemetry packet of a live logger: in real-time mode with "EnableOPC"
     // on, its readings go to the logger's OPC items.
     void PublishTelemetryToOPC(WORD transmitter, const CPacketData& packet);
@@ -1613,6 +1627,19 @@ private:
     long long m_liveSampleInterval = 100;
     // A live session that appends to a run already open.
     bool m_bRealTimeWithoutRun = false;
+    // The runs an ended session left live for appending, and those of the
+    // appending session that have had no packet yet.
+    // (kept as the entries' objects: a closed entry's goes by its address)
+    std::vector<const CObject*> m_appendableLiveRuns;
+    std::vector<const CObject*> m_appendAwaitingData;
+    void KeepRunForAppending(const CVekfile* run);
+    void ForgetAppendableRun(const CObject* run);
+    // The collected runs become the session's live runs; false when none.
+    bool BeginAppendedSession();
+    // The first packet into an appended run: its new segment starts then.
+    void BridgeAppendGap(CVekfile* run);
+    // The end of the session for an appended run (kept, whatever it heard).
+    void FinishAppendedRun(CVekfile* run);
 
     // --- analysis tool windows
     CAreaUnderCurveAnalysisOptionsDlg* m_pAreaUnderCurveOptions = nullptr;

@@ -1458,6 +1458,11 @@ public:
     // tells runs of several loggers apart by it.
     WORD GetLoggerNumber() const { return m_wTelemetryTx; }
     void SetLoggerNumber(WORD number) { m_wTelemetryTx = number; }
+    // The document's number for a live run (the number its tab shows; an
+    // overlay of a live set shares its base run's), by which alarms and
+    // windows find it again. Not stored; 0 for none.
+    int GetRunId() const { return m_nRunId; }
+    void SetRunId(int id) { m_nRunId = id; }
     bool IsSourceType0() const { return m_nSourceType == 0; }
     bool IsSourceType1() const { return m_nSourceType == 1; }
     bool IsSourceType2() const { return m_nSourceType == 2; }
@@ -1812,6 +1817,7 @@ public:
     HDIB m_pNotesImage = nullptr;
     CString m_strNotesImageName;
     unsigned short m_wTelemetryTx = 0;
+    int m_nRunId = 0;
     int m_bShowBaseRun = 1;
     int m_bMultiLogger = 0;
     std::vector<CVirtualProbeCalculationParameters*> m_aDerivedProbeParameters;

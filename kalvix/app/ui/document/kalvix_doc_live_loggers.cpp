@@ -68,17 +68,29 @@ void KeepLiveLoggersAsOneSet(CVekfile& base)
         return;
     members.push_back(&base);
     for (CVekfile* run : members) {
-        if (run->GetLoggerName().IsEmpty()) {
-            CString name;
-            name.Format(LoadStringText(kLiveLoggerNameText).c_str(), std::to_string(run->GetLoggerNumber()).c_str());
-            run->SetLoggerName(name);
-        }
+        if (run->GetLoggerName().IsEmpty())
+            run->SetLoggerName(kalvix_doc_realtime::UnnamedLiveLoggerName(run->GetLoggerNumber()));
         run->m_bMultiLogger = 1;
     }
     base.MergeMultiLoggerSet(0);
 }
 
 } // namespace kalvix_doc_live_loggers
+
+namespace kalvix_doc_realtime {
+
+CString UnnamedLiveLoggerName(unsigned short transmitter)
+{
+    std::string format = LoadStringText(kalvix_doc_live_loggers::kLiveLoggerNameText);
+    if (format.find("%s") == std::string::npos)
+        format = "Logger #%s";
+    CString name;
+    name.Format(format.c_str(), std::to_string(transmitter).c_str());
+    return name;
+}
+
+} // namespace kalvix_doc_realtime
+
 
 int CKalvixDoc::SurveyLoggerRank(WORD id) const
 {
@@ -150,6 +162,8 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         run->SetRunType(base->GetRunType());
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
+        // Its run id is the number its tab shows.
+        run->SetRunId(m_nextLiveLoggerNumber);
         m_frame->SetRunTabLoggerMark(index, m_nextLiveLoggerNumber++);
         m_liveEntries.push_back(index);
         SetEntryTransmitter(index, id);
@@ -169,6 +183,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
     }
     auto* run = new CVekfile(0);
     run->SetLoggerNumber(id);
+    run->SetRunId(base->GetRunId());
     run->SetRealTime(1, false);
     run->SetRunType(base->GetRunType());
     run->SetStartDateTime(base->GetStartDateTime());
@@ -260,7 +275,11 @@ void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
         if (run == nullptr)
             continue;
         run->SetRealTime(0, false);
-        if (!LiveRunReceived(run)) {
+        if (m_bRealTimeWithoutRun)
+            FinishAppendedRun(run);
+        else if (LiveRunReceived(run))
+            KeepRunForAppending(run);
+        if (!LiveRunReceived(run) && !m_bRealTimeWithoutRun) {
             UpdateEntryTitle(FALSE, index);
             CloseEntry(index, TRUE, FALSE);
             continue;

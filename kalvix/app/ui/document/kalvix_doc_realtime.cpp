@@ -62,6 +62,9 @@ constexpr UINT kMonitoringFoundLoggerString = 2470;     // a logger, not the rec
 constexpr UINT kMonitoringNotStartedString = 2471;      // No: nothing starts
 constexpr UINT kMonitoringLoggerStillThereString = 2472;
 constexpr UINT kMonitoringStoppedEmptyString = 2421;
+// Live runs of an earlier session are open: append to it (them)?
+constexpr UINT kAppendToLiveRunString = 1915;
+constexpr UINT kAppendToLiveRunsString = 1917;
 constexpr int kLiveLoggerStoppedCode = 3;
 constexpr int kLiveSuspendCode = 17;
 constexpr int kLiveUserStopCode = 6;
@@ -237,46 +240,54 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_bSeparateLoggerTabs = !IsUniformitySurveyRunning() && m_options != nullptr &&
                             m_options->GetShowMultipleLoggersOnSeparateTabs() != 0 &&
                             (monitoring || m_options->GetAllowMultiTabsForSerialTelemetry() != 0);
-    // The live run: a tab of its own, the set-up and analyses of a
-    // downloaded run, filled by the packets that follow.
-    CVekfile* run = AddVekfile(nullptr);
-    if (run == nullptr)
-        return 0;
-    const int index = m_nCurrent;
-    if (!SetUpRunFile(run, process.release(), setUpName, 1, 0, 1) || !AddDefaultAnalyses(run)) {
-        RemoveEntry(index);
-        delete run;
-        m_nCurrent = GetEntryCount() - 1;
-        ShowMessageBox(kLiveRunNotMadeString, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
+    // Appending: the live runs an earlier session left carry on; otherwise
+    // the live run is new.
+    const bool appending = m_bRealTimeWithoutRun && BeginAppendedSession();
+    m_bRealTimeWithoutRun = appending;
+    if (!appending) {
+        // The live run: a tab of its own, the set-up and analyses of a
+        // downloaded run, filled by the packets that follow.
+        CVekfile* run = AddVekfile(nullptr);
+        if (run == nullptr)
+            return 0;
+        const int index = m_nCurrent;
+        if (!SetUpRunFile(run, process.release(), setUpName, 1, 0, 1) || !AddDefaultAnalyses(run)) {
+            RemoveEntry(index);
+            delete run;
+            m_nCurrent = GetEntryCount() - 1;
+            ShowMessageBox(kLiveRunNotMadeString, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+        const CString title = LiveRunTitle();
+        run->SetFilename(title);
+        run->SetRealTime(1, false);
+        run->SetStartDateTime(COleDateTime::GetCurrentTime());
+        // Its probes as the logger was programmed; the logger's own profiles
+        // at the start of the transfer may replace them.
+        CResetParameters* parameters = logger->GetResetParameters();
+        run->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
+                                   run->GetStartDateTime(), 0);
+        // A uniformity survey's run takes the survey before its first packet.
+        if (IsUniformitySurveyRunning())
+            PrepareSurveyLiveRun(run);
+        m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
+        SetCurrentEntry(index);
+        // With a tab per logger each tab shows its logger's number, the
+        // session's own tab the first.
+        if (m_bSeparateLoggerTabs) {
+            m_frame->SetRunTabLoggerMark(-1, 0);
+            m_frame->SetRunTabLoggerMark(index, 1);
+            m_nextLiveLoggerNumber = 2;
+        }
+        m_liveRunIndex = index;
+        // The session's run is the first of its live runs.
+        run->SetRunId(1);
+        SetLiveEntries({index});
+        SetEntryTransmitter(index, m_wDownloadLogger);
     }
-    const CString title = LiveRunTitle();
-    run->SetFilename(title);
-    run->SetRealTime(1, false);
-    run->SetStartDateTime(COleDateTime::GetCurrentTime());
-    // Its probes as the logger was programmed; the logger's own profiles
-    // at the start of the transfer may replace them.
-    CResetParameters* parameters = logger->GetResetParameters();
-    run->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
-                               run->GetStartDateTime(), 0);
-    // A uniformity survey's run takes the survey before its first packet.
-    if (IsUniformitySurveyRunning())
-        PrepareSurveyLiveRun(run);
-    m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
-    SetCurrentEntry(index);
-    // With a tab per logger each tab shows its logger's number, the
-    // session's own tab the first.
-    if (m_bSeparateLoggerTabs) {
-        m_frame->SetRunTabLoggerMark(-1, 0);
-        m_frame->SetRunTabLoggerMark(index, 1);
-        m_nextLiveLoggerNumber = 2;
-    }
-    m_liveRunIndex = index;
     m_wLiveTransmitter = 0;
     m_livePacketsSinceFlush = 0;
     m_liveStopCode = 0;
-    SetLiveEntries({index});
-    SetEntryTransmitter(index, m_wDownloadLogger);
     m_bRealTime = !monitoring;
     m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
@@ -330,6 +341,8 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
             probes.AddProbe(CProbe());
         run->BuildProbesFromLogger(&probes, nullptr, run->GetStartDateTime(), 0);
     }
+    if (m_bRealTimeWithoutRun)
+        BridgeAppendGap(run);
     if (!run->AppendLivePacket(&packet->m_Readings, CelsiusShownLive()))
         return 0;
     // A survey checks its own set of runs; any other live run's check
@@ -491,6 +504,10 @@ void CKalvixDoc::ShowLiveTransmitter(const CVekfile* run)
     heard.run = run;
     heard.transmitter = run->GetLoggerNumber();
     heard.text = run->GetLoggerName();
+    // Until the logger tells its name (some never do) its line shows its
+    // number.
+    if (heard.text.IsEmpty() && run->GetLoggerNumber() != 0)
+        heard.text = UnnamedLiveLoggerName(run->GetLoggerNumber());
     heard.intervalMs = LiveRunInterval(*run);
     UpdateLiveTools(heard, m_options);
 }
@@ -565,7 +582,12 @@ void CKalvixDoc::StopRealTime(int code)
             run->SetRealTime(0, false);
             DropLiveRunCheck(run);
             const bool received = run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
-            if (received) {
+            // An appended run stays whatever it heard.
+            if (m_bRealTimeWithoutRun)
+                FinishAppendedRun(run);
+            else if (received)
+                KeepRunForAppending(run);
+            if (received || m_bRealTimeWithoutRun) {
                 RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
                 UpdateEntryTitle(TRUE, index);
                 std::erase(m_liveEntries, index);
@@ -667,9 +689,15 @@ void CKalvixDoc::FinishLiveSession()
     m_pTelemetryAutoSave.reset();
     if (run == nullptr)
         return;
-    run->SetRealTime(0, false);
+    run->SetRealTime(0, true);
     const bool received = run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
-    if (!received) {
+    // An appended run stays whatever it heard; a new one that heard
+    // something may be appended to by the next session.
+    if (m_bRealTimeWithoutRun)
+        FinishAppendedRun(run);
+    else if (received)
+        KeepRunForAppending(run);
+    if (!received && !m_bRealTimeWithoutRun) {
         // Nothing came: the run goes without a question (a monitored logger
         // that stopped by itself is reported).
         if (monitoring && m_liveStopCode == kLiveLoggerStoppedCode)
@@ -859,7 +887,14 @@ void CKalvixDoc::StartMonitoring()
         m_bBusy = false;
     }
     logger->SetRealTimeReceiverMode(1);
+    // Live runs an earlier session left open may take the new readings.
+    m_bRealTimeWithoutRun = false;
+    if (const int live = CountLiveRuns(); live > 0)
+        m_bRealTimeWithoutRun =
+            ShowMessageBox(live == 1 ? kAppendToLiveRunString : kAppendToLiveRunsString, MB_YESNO | MB_ICONQUESTION) ==
+            IDYES;
     StartRealTimeAfterReset(nullptr, CString(), true);
+    m_bRealTimeWithoutRun = false;
     m_bBusy = false;
 }
 

@@ -59,6 +59,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/registered_message.h"
+#include "platform/afx/datetime.h"
 #include "platform/win/clock.h"
 #include "kalvix/app/window_message_names.h"
 #include "platform/ui/tests/test_app.h"
@@ -872,6 +873,7 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     std::vector<int> entriesWhileLive;
+    std::vector<int> runIdsWhileLive;
     doc.m_runLiveLoop = [&](CLogger* logger) {
         for (const WORD id : {WORD{11}, WORD{22}, WORD{11}, WORD{22}}) {
             logger->ReportNewTransmitter(id);
@@ -879,6 +881,13 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
         }
         logger->ReportNewTransmitter(33);
         entriesWhileLive = {doc.GetEntryCount(), doc.GetCurrentIndex()};
+        // Each run's id is the number its tab shows, and finds it.
+        for (int i = 0; i < doc.GetEntryCount(); ++i) {
+            runIdsWhileLive.push_back(doc.GetEntryRun(i)->GetRunId());
+            EXPECT_EQ(doc.FindVekfileById(i + 1), doc.GetEntryRun(i)) << i;
+        }
+        EXPECT_EQ(doc.FindVekfileById(4), nullptr);
+        EXPECT_EQ(doc.FindVekfileById(-1), nullptr) << "no run has the id 0";
         // Each further logger's alarms come from a check of its own.
         for (int i = 1; i < 3; ++i) {
             SCOPED_TRACE(i);
@@ -893,6 +902,7 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
     frame.loggerMarks.clear();
     doc.OnCmdMsg(ID_START_MONITORING, nullptr);
     EXPECT_EQ(entriesWhileLive, (std::vector<int>{3, 0})) << "three tabs, the first still shown";
+    EXPECT_EQ(runIdsWhileLive, (std::vector<int>{1, 2, 3}));
     // Every mark cleared, then each tab numbered by its logger's arrival.
     EXPECT_EQ(frame.loggerMarks, (std::vector<std::pair<int, int>>{{-1, 0}, {0, 1}, {1, 2}, {2, 3}}));
     ASSERT_EQ(doc.GetEntryCount(), 2);
@@ -1017,7 +1027,11 @@ TEST_F(DocumentReset, StopMonitoringOnALoggerTabStopsThatLoggerAlone)
     };
     doc.OnCmdMsg(ID_START_MONITORING, nullptr);
     ASSERT_EQ(doc.GetEntryCount(), 1);
-    EXPECT_EQ(doc.GetEntryRun(0)->GetOverlayCount(), 1);
+    ASSERT_EQ(doc.GetEntryRun(0)->GetOverlayCount(), 1);
+    // The second logger's overlay shares the session run's id.
+    EXPECT_EQ(doc.GetEntryRun(0)->GetRunId(), 1);
+    EXPECT_EQ(doc.GetEntryRun(0)->GetOverlay(0)->GetRunId(), 1);
+    EXPECT_EQ(doc.FindVekfileById(1), doc.GetEntryRun(0));
     EXPECT_EQ(stoppedOnOpc, (std::vector<int>{11, 22}));
     doc.GetApplicationHooks().publishOpcReadings = nullptr;
     doc.CloseAllEntries();
@@ -1123,6 +1137,156 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
     EXPECT_EQ(run->CountMultiLoggerRuns(false), 2);
     EXPECT_EQ(run->GetLoggerNumber(), 22);
     doc.GetApplicationHooks().publishOpcStopped = nullptr;
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+namespace {
+long long g_appendTestWallClock = 0;
+long long AppendTestWallClock()
+{
+    return g_appendTestWallClock;
+}
+struct SScopedAppendTestWallClock
+{
+    SScopedAppendTestWallClock()
+    {
+        g_appendTestWallClock = kalvix::afx::DaysFromCivil(2026, 3, 2) * 86400LL * 1000000LL + 8LL * 3600 * 1000000;
+        kalvix::afx::SetWallClockForTesting(&AppendTestWallClock);
+    }
+    ~SScopedAppendTestWallClock() { kalvix::afx::SetWallClockForTesting(nullptr); }
+    static void Advance(long long ms) { g_appendTestWallClock += ms * 1000; }
+};
+} // namespace
+
+// With "AllowContinuousRealTimeAppend" a monitoring session may carry on in
+// the runs an earlier one left. Yes to the question appends: no new tab, a
+// new interval segment starting when the readings resume (the pause a gap
+// in the run's time), the earlier readings kept; an appending session that
+// hears nothing leaves the run as it was. No starts a new run, and with two
+// such runs open the question names several. Without the option nothing is
+// asked.
+TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
+{
+    SScopedAppendTestWallClock wallClock;
+    CScopedStringTable texts{{{1915, "append to one"}, {1917, "append to several"}}};
+    CGlobalOptions options;
+    options.SetAllowContinuousRealTimeAppend(1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    host.settings.enableBluetooth = 0;
+    std::vector<std::string> boxes;
+    int appendAnswer = IDYES;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return appendAnswer;
+    }};
+    constexpr WORD kTransmitter = 321;
+    constexpr long long kIntervalMs = 2000;
+    struct SSeenWhileLive
+    {
+        bool appending = false;
+        int entries = 0;
+    } seen;
+    int packets = 0;
+    long long waitBeforeFirstMs = 0;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        seen.appending = doc.IsAppendingLiveRuns();
+        seen.entries = doc.GetEntryCount();
+        logger->ReportNewTransmitter(kTransmitter);
+        CProbeProfile probes;
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 2; ++p) {
+            probes.AddProbe(CProbe());
+            intervals.AddInterval(CSampleInterval(CMilliseconds(kIntervalMs), 0, CMilliseconds(0)));
+        }
+        CSampleProfile samples;
+        samples.AddProbeSampleIntervals(intervals);
+        logger->ReportProfiles(&samples, &probes);
+        SScopedAppendTestWallClock::Advance(waitBeforeFirstMs);
+        for (int i = 0; i < packets; ++i) {
+            SendLivePacket({20.0 + i, 30.0 + i});
+            SScopedAppendTestWallClock::Advance(kIntervalMs);
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    const auto monitor = [&](int sessionPackets, long long waitMs) {
+        boxes.clear();
+        packets = sessionPackets;
+        waitBeforeFirstMs = waitMs;
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_FALSE(doc.IsAppendingLiveRuns());
+    };
+    const auto sampleTimes = [](const CVekfile* run) {
+        std::vector<long long> times;
+        const CProbeResult* probe = run->GetProbeResult(1);
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            times.push_back(time.GetMilliseconds());
+        }
+        return times;
+    };
+
+    // The first session: a new run, nothing asked.
+    monitor(3, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(seen.appending);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.CountLiveRuns(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    EXPECT_FALSE(run->IsRealTimeRun());
+
+    // A minute later (and 0.4 s: whole seconds, on the interval's steps),
+    // appended to; its readings come 10 s into the session.
+    SScopedAppendTestWallClock::Advance(60400);
+    monitor(2, 10000);
+    EXPECT_EQ(boxes, std::vector<std::string>{"append to one"});
+    EXPECT_TRUE(seen.appending);
+    EXPECT_EQ(seen.entries, 1) << "no new run while appending";
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    ASSERT_EQ(doc.GetEntryRun(0), run);
+    EXPECT_EQ(frame.tabs.size(), 1u);
+    EXPECT_FALSE(run->IsRealTimeRun());
+    // 6 s of the first session, 60.4 s of pause, 10 s of waiting: 76.4 s.
+    EXPECT_EQ(sampleTimes(run), (std::vector<long long>{0, 2000, 4000, 76000, 78000}));
+    EXPECT_NEAR(run->GetProbeResult(1)->GetValue(3), 30.0, 1e-6);
+    EXPECT_EQ(run->GetProbeResult(0)->GetSampleIntervalCount(), 2);
+
+    // An appending session that hears nothing leaves the run as it was.
+    monitor(0, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"append to one"});
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(sampleTimes(run), (std::vector<long long>{0, 2000, 4000, 76000, 78000}));
+    EXPECT_EQ(run->GetProbeResult(0)->GetSampleIntervalCount(), 2);
+    EXPECT_EQ(doc.CountLiveRuns(), 1);
+
+    // No: a new run of its own; then two runs may be appended to.
+    appendAnswer = IDNO;
+    monitor(1, 0);
+    EXPECT_FALSE(seen.appending);
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetEntryRun(0)->GetProbeResult(1)->GetSampleCount(), 5);
+    EXPECT_EQ(doc.GetEntryRun(1)->GetProbeResult(1)->GetSampleCount(), 1);
+    EXPECT_EQ(doc.CountLiveRuns(), 2);
+    monitor(0, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"append to several"});
+    EXPECT_EQ(doc.GetEntryCount(), 2) << "the new run that heard nothing closed";
+
+    // A run closed is not offered again; without the option a session's
+    // run is not offered at all.
+    doc.CloseAllEntries();
+    EXPECT_EQ(doc.CountLiveRuns(), 0);
+    options.SetAllowContinuousRealTimeAppend(0);
+    monitor(1, 0);
+    EXPECT_EQ(doc.CountLiveRuns(), 0);
+    monitor(1, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(doc.GetEntryCount(), 2);
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);

@@ -13,6 +13,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "platform/ui/dc.h"
 
 #include <algorithm>
 #include <cmath>

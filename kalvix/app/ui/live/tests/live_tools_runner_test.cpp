@@ -288,17 +288,23 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
                 Run(ID_REAL_TIME_TOOL);
             frame(22, 9, {30.5, 31.5});
             frame(11, 6, {20.5, 21.5});
+            // A logger that never tells its name is shown by its number.
+            if (radioTool)
+                frame(33, 2, {50.5, 51.5});
             logger->ReportNewTransmitter(22);
             DispatchLivePacket(manager, {40.5, 41.5});
             [&] {
             if (radioTool) {
                 auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
                 ASSERT_NE(radio, nullptr);
-                ASSERT_EQ(radio->GetLoggerCount(), 2);
+                ASSERT_EQ(radio->GetLoggerCount(), 3);
                 EXPECT_EQ(radio->GetLoggerId(0), 11);
                 EXPECT_EQ(radio->GetLoggerId(1), 22);
+                EXPECT_EQ(radio->GetLoggerId(2), 33);
                 EXPECT_EQ(radio->GetLoggerName(0), CString("Logger #11"));
                 EXPECT_EQ(radio->GetLoggerName(1), CString("Logger #22"));
+                EXPECT_EQ(radio->GetLoggerName(2), CString("Logger #33"));
+                EXPECT_EQ(radio->GetPanel(2)->m_strHeaderValue, CString("Logger #33"));
                 EXPECT_EQ(radio->GetLoggerInterval(0), 1000);
                 EXPECT_EQ(radio->GetLoggerInterval(1), 500);
                 EXPECT_EQ(radio->GetPanel(0)->m_strRow4Value, CString("6"));
