@@ -56,6 +56,12 @@ const CVekfile* CKalvixAppServices::GetCurrentVekfile() const
     return document != nullptr ? document->GetVekfile() : nullptr;
 }
 
+bool CKalvixAppServices::IsDocumentInRealTimeMode() const
+{
+    CKalvixDoc* document = m_app.GetDocument();
+    return document != nullptr && document->IsRealTimeModeActive();
+}
+
 void CKalvixAppServices::SetUpProcessFileDefaults(CVekfile* run)
 {
     if (CKalvixDoc* document = m_app.GetDocument(); document != nullptr && run != nullptr)

@@ -20,6 +20,7 @@ public:
     const CProcessFile* GetCurrentProcessFile() const override;
     const CVekfile* GetCurrentVekfile() const override;
     CString GetCurrentVekfilePath() const override;
+    bool IsDocumentInRealTimeMode() const override;
     void SetUpProcessFileDefaults(CVekfile* run) override;
     void RefreshMeasurementCorrections(CVekfile* run) override;
     int ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;

@@ -6,6 +6,7 @@
 // overlays are the other loggers heard, each with its transmitter.
 #include "kalvix/app/ui/main_frame.h"
 
+#include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/view_hints.h"
@@ -107,6 +108,9 @@ LRESULT CMainFrame::OnDiscardLoggerData(LPARAM logger)
     m_document->RecalculateVekfile(run, {.calculateResults = true});
     m_document->InvalidateLiveDisplay();
     m_document->UpdateAllViews(kHintRedraw);
+    // The logger's button goes with its data (a redraw leaves the bar).
+    if (m_kalvixView != nullptr)
+        m_kalvixView->RefreshLoggerToolBar();
     return 0;
 }
 

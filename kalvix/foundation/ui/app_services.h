@@ -49,6 +49,9 @@ public:
     // empty: none), which a wizard may propose.
     virtual const CVekfile* GetCurrentVekfile() const { return nullptr; }
     virtual CString GetCurrentVekfilePath() const { return CString(); }
+    // Whether the document is in a live session (real-time or monitoring),
+    // whose runs grow while it lasts.
+    virtual bool IsDocumentInRealTimeMode() const { return false; }
     // A run about to be handed to the document: its process file completed
     // for the product kind and its probe map fitted (nothing without one).
     virtual void SetUpProcessFileDefaults(CVekfile* /*run*/) {}

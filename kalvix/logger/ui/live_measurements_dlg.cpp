@@ -8,6 +8,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QGuiApplication>
@@ -67,7 +68,7 @@ bool IsLiveProbeShownAlone(const CVekfile* base, int number)
 
 QString LiveQText(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return kalvix::ui::ToQString(std::string_view(text));
 }
 
 CString LiveCText(const std::string& text)

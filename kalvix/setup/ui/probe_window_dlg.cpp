@@ -412,8 +412,24 @@ void CProbeWindowDlg::SetRun(CVekfile* run)
         RebuildPicture();
 }
 
+bool CProbeWindowDlg::TimeRangeFollowsRun() const
+{
+    if (m_run != nullptr && m_run->IsSeparateLoggerTabs())
+        return false;
+    IAppServices* services = GetAppServices();
+    if (services == nullptr || !services->IsDocumentInRealTimeMode())
+        return true;
+    const CGlobalOptions* options = services->GetGlobalOptions();
+    if (options == nullptr || options->GetAllowMultipleFilesInRealTime() == 0)
+        return false;
+    const int family = options->GetProductFamily();
+    return family != kFamilyAmbrel && family != kFamilyLite && family != kFamilyReflowLite;
+}
+
 void CProbeWindowDlg::RefreshTimeRange()
 {
+    if (!TimeRangeFollowsRun())
+        return;
     m_rangeStart = m_rangeEnd = 0;
     if (m_run == nullptr)
         return;

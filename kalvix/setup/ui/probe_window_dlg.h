@@ -314,6 +314,10 @@ private:
     void ShowDimensions();
     void RebuildPicture();
     void RefreshTimeRange();
+    // Whether the time range and colour scale follow the run now: not for a
+    // run shown on separate logger tabs, nor during a live session unless
+    // the installation keeps several files open then.
+    bool TimeRangeFollowsRun() const;
     void PlayerMove(int position, bool relative);
     void PushSliderTime();
     void RefreshChildren();

@@ -407,6 +407,33 @@ TEST_F(ViewWindowsTest, AViewGoneLeavesTheGraphAndTheToolBarsNoWayBack)
     FlushDeletes();
 }
 
+// Discarding a logger's data from its button's menu takes its button off
+// the bar.
+TEST_F(ViewWindowsTest, ADiscardedLoggersButtonLeavesTheLoggerToolBar)
+{
+    options.SetShowLoggerToolBar(1);
+    CVekfile* run = AddCurrentRun({});
+    run->m_bMultiLogger = 1;
+    run->SetLoggerName("A");
+    for (const char* name : {"B", "C"}) {
+        CVekfile* member = MakeRun(2, 20).release();
+        member->m_bMultiLogger = 1;
+        member->SetLoggerName(name);
+        run->AddOverlay(member);
+    }
+    view->RefreshLoggerToolBar();
+    CLoggerToolBar* bar = frame->GetLoggerToolBar();
+    ASSERT_EQ(bar->GetItemCount(), 3);
+    kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    frame->OnDiscardLoggerData(3);
+    ASSERT_EQ(run->GetOverlayCount(), 1);
+    EXPECT_EQ(bar->GetItemCount(), 2);
+    frame->OnDiscardLoggerData(2);
+    EXPECT_EQ(run->GetOverlayCount(), 0);
+    EXPECT_LE(bar->GetItemCount(), 1);
+    FlushDeletes();
+}
+
 // The graph's cursor and playback keep both windows on one time; each
 // cross-window service skips the caller.
 TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)

@@ -30,6 +30,7 @@ public:
     const CProcessFile* GetCurrentProcessFile() const override { return processFile; }
     const CVekfile* GetCurrentVekfile() const override { return currentRun; }
     CString GetCurrentVekfilePath() const override { return currentRunPath; }
+    bool IsDocumentInRealTimeMode() const override { return realTimeMode; }
     bool IsFeatureShown(int feature) const override
     {
         return std::find(hiddenFeatures.begin(), hiddenFeatures.end(), feature) == hiddenFeatures.end();
@@ -47,6 +48,7 @@ public:
     const CProcessFile* processFile = nullptr;
     const CVekfile* currentRun = nullptr;
     CString currentRunPath;
+    bool realTimeMode = false;   // the document is in a live session
     std::vector<int> hiddenFeatures;   // features the user's customisation hides
     // The file service of analysis-parameter sets (empty: nothing done).
     std::function<int(int open, CAnalysisParameters* parameters, CString* fileName)> analysisParametersFile;

@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 
 #include <QPushButton>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -325,6 +327,9 @@ TEST(LiveMeasurementsDlg, LayoutAndSavedPlacement)
 // red once it passes the logger's limit.
 TEST(LiveMeasurementsDlg, InternalTemperatureOfTheShownLogger)
 {
+    kalvix::ui::test::App();
+    // The degree sign in the program's 8-bit code page.
+    CScopedStringTable texts({{33115, "\xB0"}, {33171, "C"}});
     std::unique_ptr<CVekfile> run = LiveRun(2);
     run->SetLoggerNumber(7);
     SLiveDialogFixture live({run.get()});
@@ -346,6 +351,10 @@ TEST(LiveMeasurementsDlg, InternalTemperatureOfTheShownLogger)
     live.dialog.UpdateInternalTemperature(status);
     EXPECT_FALSE(internal->m_strText.IsEmpty());
     EXPECT_EQ(internal->m_bWithinLimit, 1);
+    // The unit beside it is the formatter's 8-bit text read as such.
+    const auto* unit = live.dialog.GetDlgItemAs<QLabel>(CLiveMeasurementsDlg::IDC_LIVE_UNIT);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QString::fromUtf8("\u00B0C"));
     status.SetInternalTemperature(CDegreesC(90.0, 0));
     live.dialog.UpdateInternalTemperature(status);
     EXPECT_EQ(internal->m_bWithinLimit, 0);

@@ -134,6 +134,43 @@ TEST_F(ProbeWindowTest, TheLastPositionShowsTheRunsEndAndPlayingStopsThere)
     EXPECT_EQ(first->GetTime().GetMilliseconds(), 10000);
 }
 
+// A longer run handed to the window moves its range to that run's end,
+// except for a run on separate logger tabs and, during a live session,
+// unless the installation keeps several files open then.
+TEST_F(ProbeWindowTest, TheTimeRangeFollowsANewRunOnlyWhereTheDocumentAllowsIt)
+{
+    struct Case
+    {
+        bool separateTabs, live, allowMultiple;
+        int family;
+        bool follows;
+    };
+    const Case cases[] = {
+        {false, false, false, kFamilyOven, true},   {true, false, true, kFamilyOven, false},
+        {false, true, false, kFamilyOven, false},   {false, true, true, kFamilyOven, true},
+        {false, true, true, kFamilyAmbrel, false},  {false, true, true, kFamilyLite, false},
+        {false, true, true, kFamilyReflowLite, false}, {false, true, true, kFamilyReflow, true},
+    };
+    for (const Case& c : cases) {
+        CGlobalOptions options(c.family);
+        options.SetAllowMultipleFilesInRealTime(c.allowMultiple ? 1 : 0);
+        CFakeAppServices services;
+        services.options = &options;
+        CProbeWindowDlg window(nullptr, 0);
+        ASSERT_TRUE(window.Create(nullptr));
+        window.SetRun(run.get());
+        ASSERT_EQ(window.GetRangeEnd(), 10000);
+        services.realTimeMode = c.live;
+        // Twenty seconds of readings.
+        auto longer = MakeSampleRun(3, 21, [](int, int i) { return 5.0 * i; }, false);
+        longer->SetSeparateLoggerTabs(c.separateTabs ? 1 : 0, false);
+        window.SetRun(longer.get());
+        EXPECT_EQ(window.GetRangeEnd(), c.follows ? 20000 : 10000)
+            << c.separateTabs << c.live << c.allowMultiple << " family " << c.family;
+        window.SetRun(nullptr);
+    }
+}
+
 TEST_F(ProbeWindowTest, OnlyOneWindowPlaysAtATime)
 {
     first->PlayerToStart();
