@@ -45,6 +45,7 @@ class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
 class CSurveyRangeReportGrid;
+struct SListGridFonts;
 class CZoom;
 struct CViewDataAnalysisParameters;
 struct SGraphViewContext;
@@ -641,6 +642,12 @@ private:
     // The calibration offsets and correction factors: a section of the
     // furnace survey report and, when asked for, of the standard report.
     bool IsCorrectionSectionWanted() const;
+    // The runs whose corrections the section prints, each with its logger's
+    // badge: 0 for a single logger, 1 for the run and 2.. for the member
+    // overlays of a run of several loggers.
+    std::vector<std::pair<CVekfile*, int>> GetCorrectionSources() const;
+    // The report's text, bold and title fonts for the list grids.
+    SListGridFonts GetListGridFonts() const;
     int GetCorrectionBandHeight() const;
     int GetCorrectionPageTop() const;
     void BuildSurveyOffsetTables(CDC& dc);

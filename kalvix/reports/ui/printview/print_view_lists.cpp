@@ -29,10 +29,7 @@ void CPrintView::BuildListReportGrids(CDC& dc)
     if (m_options == nullptr ||
         (type != REPORT_SPC_FILE_LIST && type != REPORT_CORRECTION_DETAILS && type != REPORT_CO))
         return;
-    SListGridFonts fonts;
-    fonts.text = m_textFont.get();
-    fonts.bold = m_textBoldFont.get();
-    fonts.title = m_largeBoldFont.get();
+    const SListGridFonts fonts = GetListGridFonts();
     if (type == REPORT_SPC_FILE_LIST)
         m_listGrid = BuildSpcFileListGrid(&dc, m_options->GetSPCFileList(), m_units, fonts, m_monochrome);
     else if (type == REPORT_CO)

@@ -60,6 +60,29 @@ CReportGrid* CPrintView::GetSurveyOffsetTable(int i) const
                                                                          : nullptr;
 }
 
+std::vector<std::pair<CVekfile*, int>> CPrintView::GetCorrectionSources() const
+{
+    std::vector<std::pair<CVekfile*, int>> sources;
+    if (m_run == nullptr)
+        return sources;
+    const bool multiLogger = m_run->IsMultiLoggerRun();
+    sources.emplace_back(m_run, multiLogger ? 1 : 0);
+    if (multiLogger)
+        for (int i = 0; i < m_run->GetOverlayCount(); ++i)
+            if (CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && overlay->IsMultiLoggerRun())
+                sources.emplace_back(overlay, i + 2);
+    return sources;
+}
+
+SListGridFonts CPrintView::GetListGridFonts() const
+{
+    SListGridFonts fonts;
+    fonts.text = m_textFont.get();
+    fonts.bold = m_textBoldFont.get();
+    fonts.title = m_largeBoldFont.get();
+    return fonts;
+}
+
 bool CPrintView::IsCorrectionSectionWanted() const
 {
     return (m_report.reportType == REPORT_FURNACE_SURVEY && (m_report.items & ITEM_SURVEY_CORRECTIONS)) ||
@@ -99,16 +122,8 @@ void CPrintView::BuildSurveyOffsetTables(CDC& dc)
     if (m_run == nullptr || m_options == nullptr || !IsCorrectionSectionWanted())
         return;
     // Each run with the badge of its logger.
-    const bool multiLogger = m_run->IsMultiLoggerRun();
-    std::vector<std::pair<CVekfile*, int>> sources{{m_run, multiLogger ? 1 : 0}};
-    if (multiLogger)
-        for (int i = 0; i < m_run->GetOverlayCount(); ++i)
-            if (CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && overlay->IsMultiLoggerRun())
-                sources.emplace_back(overlay, i + 2);
-    SListGridFonts fonts;
-    fonts.text = m_textFont.get();
-    fonts.bold = m_textBoldFont.get();
-    fonts.title = m_largeBoldFont.get();
+    const std::vector<std::pair<CVekfile*, int>> sources = GetCorrectionSources();
+    const SListGridFonts fonts = GetListGridFonts();
     const int width = m_contentRect.Width() - 2 * m_metrics.gap;
     const int detailsWidth = std::max(2, m_contentRect.Width() / 2 - 2 * m_metrics.gap);
     const bool roundE29 = m_globalOptions != nullptr && m_globalOptions->GetRoundAccordingToASTME29() != 0;

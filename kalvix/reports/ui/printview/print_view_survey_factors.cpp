@@ -162,16 +162,8 @@ void CPrintView::BuildSurveyFactorTables(CDC& dc)
     m_surveyFactorHeads.clear();
     if (m_run == nullptr || m_options == nullptr || m_units == nullptr || !IsCorrectionSectionWanted())
         return;
-    const bool multiLogger = m_run->IsMultiLoggerRun();
-    std::vector<std::pair<CVekfile*, int>> sources{{m_run, multiLogger ? 1 : 0}};
-    if (multiLogger)
-        for (int i = 0; i < m_run->GetOverlayCount(); ++i)
-            if (CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && overlay->IsMultiLoggerRun())
-                sources.emplace_back(overlay, i + 2);
-    SListGridFonts fonts;
-    fonts.text = m_textFont.get();
-    fonts.bold = m_textBoldFont.get();
-    fonts.title = m_largeBoldFont.get();
+    const std::vector<std::pair<CVekfile*, int>> sources = GetCorrectionSources();
+    const SListGridFonts fonts = GetListGridFonts();
     const int detailsWidth = std::max(2, m_contentRect.Width() / 2 - 2 * m_metrics.gap);
     const bool totals = m_globalOptions != nullptr && m_globalOptions->GetStoreThermocoupleTotalInOffsets() != 0;
     for (const auto& [source, badge] : sources) {
