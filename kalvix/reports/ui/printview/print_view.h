@@ -46,6 +46,7 @@ class CVekfile;
 class CViewDataReportGrid;
 class CSurveyRangeReportGrid;
 struct SListGridFonts;
+struct SProbeSetDetailsInput;
 class CZoom;
 struct CViewDataAnalysisParameters;
 struct SGraphViewContext;
@@ -665,6 +666,10 @@ private:
     // The height a table's details take above its first slice (strip,
     // details list or caption, the line under them); 0 without details.
     int MeasureCorrectionHead(CDC& dc, const SSurveyOffsetHead* head, int top);
+    // A table's head: the details list of its probe set(s) with its pages,
+    // its caption and its logger's badge.
+    SSurveyOffsetHead MakeCorrectionHead(CDC& dc, const SProbeSetDetailsInput& details, const SListGridFonts& fonts,
+                                         int width, const CString& caption, int badge) const;
     void DrawCorrectionHead(CDC& dc, const SSurveyOffsetHead* head, int headTop, int tableTop);
     // The probe correction factors (print_view_survey_factors.cpp).
     void BuildSurveyFactorTables(CDC& dc);

@@ -74,6 +74,19 @@ std::vector<std::pair<CVekfile*, int>> CPrintView::GetCorrectionSources() const
     return sources;
 }
 
+CPrintView::SSurveyOffsetHead CPrintView::MakeCorrectionHead(CDC& dc, const SProbeSetDetailsInput& details,
+                                                         const SListGridFonts& fonts, int width,
+                                                         const CString& caption, int badge) const
+{
+    SSurveyOffsetHead head;
+    head.details = BuildProbeSetDetailsGrid(&dc, details, fonts, width);
+    if (head.details)
+        head.pages = std::make_unique<CReportGridPages>(head.details.get());
+    head.caption = caption;
+    head.badge = badge;
+    return head;
+}
+
 SListGridFonts CPrintView::GetListGridFonts() const
 {
     SListGridFonts fonts;
@@ -141,19 +154,13 @@ void CPrintView::BuildSurveyOffsetTables(CDC& dc)
                 BuildProbeSetOffsetsGrid(&dc, *set, single, m_units, fonts, width, roundE29);
             if (!table)
                 continue;
-            SSurveyOffsetHead head;
             SProbeSetDetailsInput details;
             details.correction = correction;
             details.set = k;
             details.run = source;
             details.thermocoupleTotals = totals;
             details.units = m_units;
-            head.details = BuildProbeSetDetailsGrid(&dc, details, fonts, detailsWidth);
-            if (head.details)
-                head.pages = std::make_unique<CReportGridPages>(head.details.get());
-            head.caption = set->m_strComment;
-            head.badge = badge;
-            m_surveyOffsetHeads.push_back(std::move(head));
+            m_surveyOffsetHeads.push_back(MakeCorrectionHead(dc, details, fonts, detailsWidth, set->m_strComment, badge));
             m_surveyOffsetTablePages.push_back(std::make_unique<CReportGridPages>(table.get()));
             m_surveyOffsetTables.push_back(std::move(table));
         }

@@ -185,7 +185,6 @@ void CPrintView::BuildSurveyFactorTables(CDC& dc)
                 readings->SetColumnWidth(c, width, 1);
                 offsets->SetColumnWidth(c, width, 1);
             }
-            SSurveyOffsetHead head;
             SProbeSetDetailsInput details;
             details.correction = correction;
             details.set = sets.front();
@@ -194,12 +193,7 @@ void CPrintView::BuildSurveyFactorTables(CDC& dc)
             details.run = source;
             details.thermocoupleTotals = totals;
             details.units = m_units;
-            head.details = BuildProbeSetDetailsGrid(&dc, details, fonts, detailsWidth);
-            if (head.details)
-                head.pages = std::make_unique<CReportGridPages>(head.details.get());
-            head.caption = first->m_strComment;
-            head.badge = badge;
-            m_surveyFactorHeads.push_back(std::move(head));
+            m_surveyFactorHeads.push_back(MakeCorrectionHead(dc, details, fonts, detailsWidth, first->m_strComment, badge));
             for (auto* table : {&readings, &offsets}) {
                 SSurveyFactorTable entry;
                 entry.pages = std::make_unique<CReportGridPages>(table->get());
