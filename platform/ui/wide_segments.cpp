@@ -45,6 +45,8 @@ void FillSegment(QRgb* pixels, int stride, int width, int height, const QLineF& 
     if (!(length > 0.0))
         return;
     const double nx = -dy / length * half, ny = dx / length * half;
+    if (!std::isfinite(nx) || !std::isfinite(ny))
+        return;   // ends so far apart that their distance overflows
     const double cx[4] = {ax + nx, bx + nx, bx - nx, ax - nx};
     const double cy[4] = {ay + ny, by + ny, by - ny, ay - ny};
     const double left = std::min({cx[0], cx[1], cx[2], cx[3]});

@@ -100,8 +100,11 @@ TEST(WideSegments, FillTheSamePixelsAsThePaintersStroke)
         const SCount count = Compare(ByThePainter({c.segment}, c.width), Filled({c.segment}, c.width));
         EXPECT_LE(count.differ, c.mostDiffering) << "of " << count.lit;
     }
-    // A point the projection could not place draws nothing and stops nothing.
-    const QImage filled = Filled({QLineF(nan, 3, 20, 20), QLineF(4, 10, 40, 10)}, 2.0);
+    // A point the projection could not place, or ends too far apart to
+    // measure, draw nothing and stop nothing.
+    const double huge = std::numeric_limits<double>::max();
+    const QImage filled =
+        Filled({QLineF(nan, 3, 20, 20), QLineF(-huge, 3, huge, 20), QLineF(4, 10, 40, 10)}, 2.0);
     EXPECT_EQ(Compare(ByThePainter({QLineF(4, 10, 40, 10)}, 2.0), filled).differ, 0);
 
     // Many short joined segments, as the 3-D graph's lines are.
