@@ -3,6 +3,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/wide_segments.h"
 
 #include <QHideEvent>
 #include <QMouseEvent>
@@ -286,7 +287,8 @@ void C3DGraphWindow::DrawScene(QPainter& painter)
             painter.drawLine(p, q);
     }
     // The probes' lines, each in its own plane: segments two pixels wide
-    // without smoothing, the painter's fast path for long lines.
+    // without smoothing, filled straight into the frame (a frame holds tens
+    // of thousands of them).
     painter.setRenderHint(QPainter::Antialiasing, false);
     const std::vector<C3DGraphLine>& lines = m_model.GetLines();
     QVector<QLineF> segments;
@@ -312,10 +314,7 @@ void C3DGraphWindow::DrawScene(QPainter& painter)
             previous = p;
             hasPrevious = true;
         }
-        if (!segments.isEmpty()) {
-            painter.setPen(QPen(ColourOf(line.colour), 2.0, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLines(segments);
-        }
+        kalvix::ui::DrawWideSegments(painter, segments.constData(), segments.size(), 2.0, ColourOf(line.colour));
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     // The axes' labels in cyan.

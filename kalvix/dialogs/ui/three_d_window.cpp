@@ -192,7 +192,15 @@ void C3DWindow::paintEvent(QPaintEvent*)
         SetProjection(true);
         m_sizeChanged = false;
     }
-    DrawScene(painter);
+    // Drawn into the frame picture too, so that every paint draws the way
+    // a frame and a printed picture do.
+    if (m_frame.size() != size())
+        m_frame = QImage(size(), QImage::Format_RGB32);
+    {
+        QPainter framePainter(&m_frame);
+        DrawScene(framePainter);
+    }
+    painter.drawImage(0, 0, m_frame);
 }
 
 void C3DWindow::mousePressEvent(QMouseEvent* event)

@@ -174,6 +174,10 @@ TEST(ThreeDGraphWindow, AFrameOfAThreeProbeRun)
     const auto result = kalvix::ui::test::CompareWithGolden(
         frame, QStringLiteral(KALVIX_TEST_DATA_DIR "/three_d_graph_frame.png"), 0.01, 32);
     EXPECT_TRUE(result.passed) << result.message;
+    // A paint of the window itself, not following a frame, shows the same
+    // picture pixel for pixel.
+    f.window.resize(320, 240);
+    EXPECT_EQ(f.window.grab().toImage().convertToFormat(QImage::Format_RGB32), frame);
 }
 
 TEST(ThreeDGraphWindow, KeysCountOnlyAfterAClickAndTheSwingStaysInItsRange)
