@@ -407,7 +407,7 @@ void CGLegend::DrawRunLegend(CGraph* chart)
         if (overlays)
             m_run->LocateProbe(probeIndex, runIndex, g, false);
         const CVekfile* owner = runIndex >= 0 ? m_run->GetOverlay(runIndex) : m_run;
-        drawRow(m_order[next++], owner && owner->IsMultiLoggerRun(), runIndex);
+        drawRow(m_order[next++], owner != nullptr && IsLoggerOfSet(*owner), runIndex);
     }
     while (next < m_order.size() && row.bottom + 2 <= m_rect.bottom)
         drawRow(m_order[next++], false, -1);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace g_legend_test {
@@ -158,6 +159,46 @@ TEST_F(GLegendTest, ARunsLegendDrawsTenPixelSamples)
     legend.m_probeColours = nullptr;
     graph.Repaint();
     EXPECT_EQ(graph.GetPicture().pixel(610, y), qRgb(255, 255, 255));
+}
+
+// The logger box (in the logger's colour, after the line sample) marks the
+// probes of a run recorded by several loggers: downloaded as a set, or
+// still arriving from a live session of several loggers; a run of one
+// logger has none.
+TEST_F(GLegendTest, ALoggerOfASetIsMarkedByItsBoxLiveOrDownloaded)
+{
+    struct Case {
+        const char* kind;
+        int multiLogger;
+        int liveMember;
+        bool boxed;
+    };
+    const Case cases[] = {
+        {"one logger", 0, 0, false},
+        {"downloaded set", 1, 0, true},
+        {"live session of several loggers", 0, 1, true},
+    };
+    CProbeColors colours;
+    CLoggerColors loggers;
+    loggers.SetLoggerSlot(0, 3);   // green: the first default is white
+    const COLORREF first = loggers.GetLoggerColour(0);
+    const QRgb boxColour = qRgb(GetRValue(first), GetGValue(first), GetBValue(first));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        oven_run_fixture::COvenRun r({{1000, "A", 1, 100, 100}});
+        r.run.m_bMultiLogger = c.multiLogger;
+        r.run.SetLiveGroupMember(c.liveMember);
+        legend.m_run = &r.run;
+        legend.m_probeColours = &colours;
+        legend.m_loggerColours = &loggers;
+        graph.Repaint();
+        const QImage& picture = graph.GetPicture();
+        const int y = 20 + legend.GetRowHeight() / 2 + 1;
+        // The box stands between x 620 and 632 on this 100-pixel legend.
+        const auto marked = LitColumns(picture, y, 620, 633);
+        const bool filled = std::any_of(marked.begin(), marked.end(), [&](int x) { return picture.pixel(x, y) == boxColour; });
+        EXPECT_EQ(filled, c.boxed);
+    }
 }
 
 TEST(GLegendTitles, AMultiLoggerTitleLosesItsBracketedPart)
