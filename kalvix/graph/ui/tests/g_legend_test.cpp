@@ -2,6 +2,8 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
@@ -198,6 +200,48 @@ TEST_F(GLegendTest, ALoggerOfASetIsMarkedByItsBoxLiveOrDownloaded)
         const auto marked = LitColumns(picture, y, 620, 633);
         const bool filled = std::any_of(marked.begin(), marked.end(), [&](int x) { return picture.pixel(x, y) == boxColour; });
         EXPECT_EQ(filled, c.boxed);
+    }
+}
+
+// Two loggers whose probes are both numbered 1 and 2 (as a live session's
+// are): the rows follow the chart's series, the first logger's probes and
+// then the second's, and each row's box is in its own logger's colour.
+TEST_F(GLegendTest, EachRowsBoxNamesItsOwnLoggerWhenProbeNumbersRepeat)
+{
+    for (const char* name : {"Probe3", "Probe4"}) {
+        CTSeries s = graph.GetSeries(legend.PiAddSeries(name, scLine));
+        s.SetColor(RGB(255, 0, 0));
+        s.AddXY(0, 0);
+        s.AddXY(10, 10);
+    }
+    auto base = MakeSampleRun(2, 10, [](int, int i) { return 20.0 + i; }, false);
+    base->AddOverlay(MakeSampleRun(2, 10, [](int, int i) { return 30.0 + i; }, false).release());
+    base->SetLiveGroupMember(1);
+    base->GetOverlay(0)->SetLiveGroupMember(1);
+    CProbeColors colours;
+    CLoggerColors loggers;
+    loggers.SetLoggerSlot(0, 3);   // green
+    loggers.SetLoggerSlot(1, 5);   // light blue
+    legend.m_run = base.get();
+    legend.m_probeColours = &colours;
+    legend.m_loggerColours = &loggers;
+    graph.Repaint();
+    const QImage& picture = graph.GetPicture();
+    const int h = legend.GetRowHeight();
+    ASSERT_GT(h, 0);
+    auto rgb = [](COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    const int rowLogger[] = {0, 0, 1, 1};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const int y = 20 + h / 2 + 1 + row * h;
+        int own = 0;
+        int other = 0;
+        for (int x = 620; x < 633; ++x) {
+            own += picture.pixel(x, y) == rgb(loggers.GetLoggerColour(rowLogger[row])) ? 1 : 0;
+            other += picture.pixel(x, y) == rgb(loggers.GetLoggerColour(1 - rowLogger[row])) ? 1 : 0;
+        }
+        EXPECT_GT(own, 0);
+        EXPECT_EQ(other, 0);
     }
 }
 
