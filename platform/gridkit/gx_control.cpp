@@ -112,14 +112,14 @@ int CGXDrawingAndFormatting::DrawText(CDC* dc, const CString& text, RECT* rect, 
 namespace {
 
 // One word too wide for the width in lines that fit: pieces that end in a
-// hyphen are kept together as far as they fit; a piece wider than the
+// hyphen or dash are kept together as far as they fit; a piece wider than the
 // width alone is cut where its letters reach it (one letter at least).
 std::string BreakWord(CDC* dc, const std::string& word, int width)
 {
     auto fits = [&](const std::string& text) { return dc->GetTextExtent(CString(text)).cx <= width; };
     std::vector<std::string> pieces;
     for (size_t start = 0; start < word.size();) {
-        const size_t hyphen = word.find('-', start);
+        const size_t hyphen = word.find_first_of("-\x96", start);   // a hyphen or an en dash
         const size_t end = hyphen == std::string::npos ? word.size() : hyphen + 1;
         pieces.push_back(word.substr(start, end - start));
         start = end;

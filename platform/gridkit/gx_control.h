@@ -78,7 +78,7 @@ public:
     static std::vector<CString> BreakLines(CDC* dc, const CString& text, int width);
     // The text with a line break in each word wider than the width (a
     // heading such as "Rise 120.0-160.0°C" in a narrow column): after a
-    // hyphen where the pieces fit, else where the letters reach the width.
+    // hyphen or dash where the pieces fit, else where the letters reach the width.
     // Word breaking then wraps the rest between words. The text itself when
     // every word fits.
     static CString BreakOverlongWords(CDC* dc, const CString& text, int width);

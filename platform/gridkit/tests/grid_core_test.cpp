@@ -269,7 +269,7 @@ TEST(GridCoreRows, AHeadingRowGrowsToItsWrappedTextAndNeverShrinks)
 }
 
 // A heading whose one word is wider than its column (no space to break at)
-// breaks inside it: after a hyphen where the pieces fit, else where the
+// breaks inside it: after a hyphen or dash where the pieces fit, else where the
 // letters reach the width; every line fits the column, nothing is lost, and
 // the heading row grows to the lines. A text whose words fit is left alone.
 TEST(GridCoreRows, AWordWiderThanItsColumnBreaksInside)
@@ -286,6 +286,7 @@ TEST(GridCoreRows, AWordWiderThanItsColumnBreaksInside)
     };
     const Case cases[] = {
         {"Rise 120.0-160.0\xB0" "C", numbers + 4, {"Rise", "120.0-", "160.0\xB0" "C"}},
+        {"120.0\x96" "160.0\xB0" "C", numbers + 4, {"120.0\x96", "160.0\xB0" "C"}},   // an en dash
         {"Peak time", numbers + 4, {}},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", numbers, {"*"}},   // cut by the letters
     };
