@@ -104,7 +104,79 @@ int CGXDrawingAndFormatting::DrawText(CDC* dc, const CString& text, RECT* rect, 
             }
         }
     }
+    if (rect && (format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
+        return dc->DrawText(BreakOverlongWords(dc, text, rect->right - rect->left), rect, format | DT_NOPREFIX);
     return dc->DrawText(text, rect, format | DT_NOPREFIX);
+}
+
+namespace {
+
+// One word too wide for the width in lines that fit: pieces that end in a
+// hyphen or dash are kept together as far as they fit; a piece wider than the
+// width alone is cut where its letters reach it (one letter at least).
+std::string BreakWord(CDC* dc, const std::string& word, int width)
+{
+    auto fits = [&](const std::string& text) { return dc->GetTextExtent(CString(text)).cx <= width; };
+    std::vector<std::string> pieces;
+    for (size_t start = 0; start < word.size();) {
+        const size_t hyphen = word.find_first_of("-\x96", start);   // a hyphen or an en dash
+        const size_t end = hyphen == std::string::npos ? word.size() : hyphen + 1;
+        pieces.push_back(word.substr(start, end - start));
+        start = end;
+    }
+    std::string out;
+    std::string line;
+    auto flush = [&] {
+        if (!line.empty()) {
+            out += out.empty() ? line : "\n" + line;
+            line.clear();
+        }
+    };
+    for (const std::string& piece : pieces) {
+        if (fits(line + piece)) {
+            line += piece;
+            continue;
+        }
+        flush();
+        std::string rest = piece;
+        while (!rest.empty() && !fits(rest)) {
+            size_t n = 1;
+            while (n < rest.size() && fits(rest.substr(0, n + 1)))
+                ++n;
+            line = rest.substr(0, n);
+            flush();
+            rest.erase(0, n);
+        }
+        line = rest;
+    }
+    flush();
+    return out;
+}
+
+} // namespace
+
+CString CGXDrawingAndFormatting::BreakOverlongWords(CDC* dc, const CString& text, int width)
+{
+    const std::string& s = text.str();
+    if (width <= 0 || s.empty() || GetTextWidth(dc, text) <= width)
+        return text;
+    std::string out;
+    bool changed = false;
+    for (size_t start = 0; start <= s.size();) {
+        size_t end = s.find_first_of(" \t\r\n", start);
+        if (end == std::string::npos)
+            end = s.size();
+        std::string word = s.substr(start, end - start);
+        if (!word.empty() && dc->GetTextExtent(CString(word)).cx > width) {
+            word = BreakWord(dc, word, width);
+            changed = true;
+        }
+        out += word;
+        if (end < s.size())
+            out += s[end];
+        start = end + 1;
+    }
+    return changed ? CString(out) : text;
 }
 
 std::vector<CString> CGXDrawingAndFormatting::BreakLines(CDC* dc, const CString& text, int width)

@@ -76,6 +76,12 @@ public:
     static CSize GetTextSize(CDC* dc, const CString& text);
     // The lines a text breaks into at the given width.
     static std::vector<CString> BreakLines(CDC* dc, const CString& text, int width);
+    // The text with a line break in each word wider than the width (a
+    // heading such as "Rise 120.0-160.0°C" in a narrow column): after a
+    // hyphen or dash where the pieces fit, else where the letters reach the width.
+    // Word breaking then wraps the rest between words. The text itself when
+    // every word fits.
+    static CString BreakOverlongWords(CDC* dc, const CString& text, int width);
     // A 3-D frame: raised or inset; normal draws nothing.
     static void Draw3dFrame(CDC* dc, const CRect& rect, int frame);
     // Selects the style's font (created for the call) and returns the old one.

@@ -1453,7 +1453,11 @@ BOOL CGXGridCore::GrowRowHeightToFitText(ROWCOL row)
         const int frame = style.GetDraw3dFrame() != GX_FRAME_NORMAL ? 1 : 0;
         RECT area{0, 0, std::max(1, width - 4 - 2 * frame), 0};
         CGXDrawingAndFormatting::SelectStyleFont(&measure, style);
-        measure.DrawText(text, &area, CGXDrawingAndFormatting::GetFormatBits(style) | DT_CALCRECT | DT_NOPREFIX);
+        const UINT bits = CGXDrawingAndFormatting::GetFormatBits(style);
+        // Laid out as drawn: a word wider than the cell breaks inside.
+        const CString shown = (bits & DT_WORDBREAK) ? CGXDrawingAndFormatting::BreakOverlongWords(&measure, text, area.right)
+                                                    : text;
+        measure.DrawText(shown, &area, bits | DT_CALCRECT | DT_NOPREFIX);
         needed = std::max(needed, static_cast<int>(area.bottom - area.top) + 2 + 2 * frame - above);
     }
     if (needed <= current)

@@ -61,6 +61,8 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     {24238, EDrawnSymbol::ScrollLeft, 16, 16, true, EDrawnGround::KeyCyan},
     {24239, EDrawnSymbol::ReceiverOffline, 30, 30, false, EDrawnGround::Face},
     {24240, EDrawnSymbol::Receiver, 60, 74, false, EDrawnGround::KeyRed},
+    // The arrow of a button's drop-down part.
+    {24245, EDrawnSymbol::DropDownArrow, 9, 6, false, EDrawnGround::Face},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -229,6 +231,14 @@ void DrawWarning(QPainter& p, double s)
     p.drawPoint(QPointF(s * 0.5, s * 0.80));
 }
 
+// A small arrow pointing down, s wide and two thirds of it high.
+void DrawDropDownArrow(QPainter& p, double s)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kDrawnInk);
+    p.drawPolygon(QPolygonF({QPointF(s * 0.05, s * 0.12), QPointF(s * 0.95, s * 0.12), QPointF(s * 0.5, s * 0.62)}));
+}
+
 void DrawWave(QPainter& p, double s)
 {
     p.setPen(QPen(QColor(30, 90, 200), 2));
@@ -328,6 +338,7 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::Chart: DrawChart(p, s); break;
     case EDrawnSymbol::CureWindows: DrawCureWindows(p, s); break;
     case EDrawnSymbol::ReceiverOffline: DrawReceiverOffline(p, s); break;
+    case EDrawnSymbol::DropDownArrow: DrawDropDownArrow(p, s); break;
     // Drawn by DrawBitmapSymbol: their shapes need the whole entry.
     case EDrawnSymbol::Receiver:
     case EDrawnSymbol::ScrollLeft:

@@ -32,6 +32,7 @@ enum class EDrawnSymbol {
     ReceiverOffline,
     ScrollLeft,
     ScrollRight,
+    DropDownArrow,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

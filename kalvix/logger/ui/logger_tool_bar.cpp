@@ -10,9 +10,12 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/sys_colors.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QToolBar>
 
 #include <cstdint>
@@ -23,18 +26,61 @@ namespace logger_tool_bar {
 constexpr int kLoggerButtonId = 10000;
 constexpr int kPlaceholderHeight = 16;
 constexpr unsigned kPlaceholderBitmap = 3187;
+// A logger button's face from the left: the badge's strip, the gap before
+// the picture; the label box's frame around the caption; the drop-down
+// part on the right.
+constexpr int kBadgeStrip = 22;
+constexpr int kPictureGap = 5;
+constexpr int kLabelBoxMargin = 4;
+constexpr int kDropDownPart = 20;
 
-// The button's picture (none when the bitmap is missing).
-void SetLoggerButtonBitmap(CEnhancedButton* button, unsigned bitmapId)
+// A logger's button without its type's picture still shows a logger: a
+// dark case with its probe sockets, on the button face.
+QImage DrawnLoggerPicture()
+{
+    QImage image(18, 24, QImage::Format_RGB32);
+    image.fill(kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE)));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(30, 30, 30), 1));
+    painter.setBrush(QColor(90, 90, 96));
+    painter.drawRoundedRect(QRectF(1.5, 6.5, 15, 16), 2, 2);
+    painter.setBrush(QColor(210, 170, 40));
+    for (int i = 0; i < 3; ++i)
+        painter.drawRect(QRectF(3.5 + 4 * i, 2.5, 3, 4));
+    return image;
+}
+
+// The button's picture: the logger type's, else the drawn logger (the
+// placeholder keeps none without its own).
+void SetLoggerButtonBitmap(CEnhancedButton* button, unsigned bitmapId, bool logger)
 {
     QImage image;
-    if (!kalvix::ui::LoadBitmapResource(bitmapId, image))
-        return;
+    if (!kalvix::ui::LoadBitmapResource(bitmapId, image)) {
+        if (!logger)
+            return;
+        image = DrawnLoggerPicture();
+    }
     auto* bitmap = new CBitmap;
     if (bitmap->CreateFromImage(image))
         button->SetBitmap(bitmap);
     else
         delete bitmap;
+}
+
+// The caption as it fits in the button's label box (between the picture
+// and the drop-down part), cut with an ellipsis when the name is longer;
+// the whole name is the button's tip.
+CString FittedCaption(const CEnhancedButton& button, const CString& caption, int room)
+{
+    CFont font;
+    font.CreateFont(button.GetFontHeight(), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, button.GetFontFace().GetString());
+    const QFontMetrics metrics(font.ToQFont());
+    const QString text = kalvix::ui::ToQString(caption);
+    if (metrics.horizontalAdvance(text) <= room)
+        return caption;
+    return kalvix::ui::ToCString(metrics.elidedText(text, Qt::ElideRight, room));
 }
 
 bool HasEnabledProbe(const CVekfile* run)
@@ -148,13 +194,29 @@ void CLoggerToolBar::AddButton(CVekfile* loggerRun, int runIndex, int x, int y)
     button->SetSizeLimit(CRect(0, 0, kButtonWidth, kButtonHeight));
     button->SetUserData(new int(kLoggerButtonId));
     SetLoggerButtonBitmap(button,
-                          loggerRun != nullptr ? GetLoggerBitmapId(loggerRun->GetLoggerType()) : kPlaceholderBitmap);
+                          loggerRun != nullptr ? GetLoggerBitmapId(loggerRun->GetLoggerType()) : kPlaceholderBitmap,
+                          loggerRun != nullptr);
     if (loggerRun != nullptr) {
-        button->SetCaption(LoggerCaption(loggerRun));
+        // The logger's picture on the left, its number in a badge of its
+        // colour (as the graph's key marks its probes), its name black on
+        // white in the label box: readable whatever the logger's colour.
+        button->SetBitmapMode(1);
+        button->SetTextWithBitmap(1);
+        button->SetLayout(3);
+        button->m_bBadgeStyle = 1;
+        const CString caption = LoggerCaption(loggerRun);
+        const int pictureRight = kBadgeStrip + kPictureGap + (button->GetBitmap() != nullptr ? button->GetBitmap()->Width() : 0);
+        const int room = kButtonWidth - kDropDownPart - pictureRight - 2 * kLabelBoxMargin;
+        button->SetCaption(FittedCaption(*button, caption, room));
+        button->SetTooltipText(caption);
+        button->setToolTip(kalvix::ui::ToQString(caption));
         IAppServices* services = GetAppServices();
         const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-        if (options != nullptr && options->GetLoggerColors() != nullptr)
-            button->SetTextColour(options->GetLoggerColors()->GetLoggerColour(runIndex + 1));
+        if (options != nullptr && options->GetLoggerColors() != nullptr) {
+            const COLORREF colour = options->GetLoggerColors()->GetLoggerColour(runIndex + 1);
+            button->SetTextColour(colour);
+            button->m_clrBadge = colour;
+        }
         button->SetPushOnPushOff(1);
         button->SetDropDown(1);
         button->m_nDropDownMenuId = IDR_LOGGER_MENU;

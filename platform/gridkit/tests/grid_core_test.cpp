@@ -1,3 +1,4 @@
+#include "platform/gridkit/gx_control.h"
 #include "platform/gridkit/gx_grid_core.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/gridkit/gx_style_sheet.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 
 #include <string>
@@ -264,6 +266,63 @@ TEST(GridCoreRows, AHeadingRowGrowsToItsWrappedTextAndNeverShrinks)
     EXPECT_TRUE(grid.GrowRowHeightToFitText(1));
     EXPECT_EQ(grid.GetRowHeight(0), 20);
     EXPECT_GT(grid.GetRowHeight(1), 20);
+}
+
+// A heading whose one word is wider than its column (no space to break at)
+// breaks inside it: after a hyphen or dash where the pieces fit, else where the
+// letters reach the width; every line fits the column, nothing is lost, and
+// the heading row grows to the lines. A text whose words fit is left alone.
+TEST(GridCoreRows, AWordWiderThanItsColumnBreaksInside)
+{
+    kalvix::ui::test::App();
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDC dc(&scratch);
+    CGXDrawingAndFormatting::SelectStyleFont(&dc, CGXStyle());
+    const int numbers = dc.GetTextExtent(CString("160.0\xB0" "C")).cx;
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;   // empty: left as it is
+    };
+    const Case cases[] = {
+        {"Rise 120.0-160.0\xB0" "C", numbers + 4, {"Rise", "120.0-", "160.0\xB0" "C"}},
+        {"120.0\x96" "160.0\xB0" "C", numbers + 4, {"120.0\x96", "160.0\xB0" "C"}},   // an en dash
+        {"Peak time", numbers + 4, {}},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", numbers, {"*"}},   // cut by the letters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CString broken = CGXDrawingAndFormatting::BreakOverlongWords(&dc, CString(c.text), c.width);
+        if (c.lines.empty()) {
+            EXPECT_EQ(broken, CString(c.text));
+            continue;
+        }
+        std::vector<std::string> lines;
+        std::string joined;
+        for (const CString& line : CGXDrawingAndFormatting::BreakLines(&dc, broken, c.width)) {
+            EXPECT_LE(dc.GetTextExtent(line).cx, c.width) << line.GetString();
+            lines.emplace_back(line.GetString());
+            joined += line.GetString();
+        }
+        std::string whole = c.text;
+        std::erase(whole, ' ');
+        EXPECT_EQ(joined, whole) << "nothing lost";
+        if (c.lines.front() != "*")
+            EXPECT_EQ(lines, c.lines);
+        else
+            EXPECT_GT(lines.size(), 1u);
+    }
+
+    // The heading row grows to the three lines.
+    CCountingCore grid;
+    grid.SetRowCount(2);
+    grid.SetColCount(1);
+    grid.SetStyleRange(CGXRange().SetTable(), CGXStyle().SetWrapText(TRUE));
+    grid.SetColWidth(1, 1, numbers + 4 + 4);
+    grid.SetRowHeight(0, 0, 20);
+    grid.SetValueRange(CGXRange(0, 1), "Rise 120.0-160.0\xB0" "C");
+    EXPECT_TRUE(grid.GrowRowHeightToFitText(0));
+    EXPECT_GE(grid.GetRowHeight(0), 3 * dc.GetTextExtent(CString("Rise")).cy);
 }
 
 TEST(GridCoreDrawing, AnUpdateLockGivesOneRepaint)

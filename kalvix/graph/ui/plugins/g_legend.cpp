@@ -397,17 +397,21 @@ void CGLegend::DrawRunLegend(CGraph* chart)
         }
         DrawRow(chart, row, look, x0, x1, textLeft, title, m_rect.right - textLeft - 2);
     };
+    // The rows follow the chart's series, which the view adds run by run
+    // (the base run's probes, then each overlay's): the probes are walked
+    // in the same order, so that each row's box names its own logger also
+    // where the loggers' probe numbers repeat.
     const int probes = m_run->GetProbeCount(false, true);
     for (int g = 0; g < probes && row.bottom + 2 <= m_rect.bottom && next < m_order.size(); ++g) {
-        const CProbeResult* probe = m_run->GetProbeResultGlobal(g, false);
+        const CProbeResult* probe = m_run->GetProbeResultGlobal(g, true);
         if (!probe || !probe->IsEnabled() ||
             (probe->GetMeasurementType() != 0 && probe->GetMeasurementType() != m_secondMeasurementType))
             continue;
         int probeIndex = 0, runIndex = -1;
         if (overlays)
-            m_run->LocateProbe(probeIndex, runIndex, g, false);
+            m_run->LocateProbe(probeIndex, runIndex, g, true);
         const CVekfile* owner = runIndex >= 0 ? m_run->GetOverlay(runIndex) : m_run;
-        drawRow(m_order[next++], owner && owner->IsMultiLoggerRun(), runIndex);
+        drawRow(m_order[next++], owner != nullptr && IsLoggerOfSet(*owner), runIndex);
     }
     while (next < m_order.size() && row.bottom + 2 <= m_rect.bottom)
         drawRow(m_order[next++], false, -1);

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/dc.h"
@@ -424,6 +425,11 @@ int CGPluginUtils::CountExistingBreaks(const CProbeResult* probe, double origin,
             ++breaks;
     }
     return breaks;
+}
+
+bool IsLoggerOfSet(const CVekfile& run)
+{
+    return run.IsMultiLoggerRun() || run.IsLiveGroupMember() != 0;
 }
 
 int CGPluginUtils::BuildSeriesName(const CProbeResult* probe, const char* nameFormat, std::string& name,

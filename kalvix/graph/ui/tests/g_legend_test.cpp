@@ -2,11 +2,14 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace g_legend_test {
@@ -158,6 +161,88 @@ TEST_F(GLegendTest, ARunsLegendDrawsTenPixelSamples)
     legend.m_probeColours = nullptr;
     graph.Repaint();
     EXPECT_EQ(graph.GetPicture().pixel(610, y), qRgb(255, 255, 255));
+}
+
+// The logger box (in the logger's colour, after the line sample) marks the
+// probes of a run recorded by several loggers: downloaded as a set, or
+// still arriving from a live session of several loggers; a run of one
+// logger has none.
+TEST_F(GLegendTest, ALoggerOfASetIsMarkedByItsBoxLiveOrDownloaded)
+{
+    struct Case {
+        const char* kind;
+        int multiLogger;
+        int liveMember;
+        bool boxed;
+    };
+    const Case cases[] = {
+        {"one logger", 0, 0, false},
+        {"downloaded set", 1, 0, true},
+        {"live session of several loggers", 0, 1, true},
+    };
+    CProbeColors colours;
+    CLoggerColors loggers;
+    loggers.SetLoggerSlot(0, 3);   // green: the first default is white
+    const COLORREF first = loggers.GetLoggerColour(0);
+    const QRgb boxColour = qRgb(GetRValue(first), GetGValue(first), GetBValue(first));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        oven_run_fixture::COvenRun r({{1000, "A", 1, 100, 100}});
+        r.run.m_bMultiLogger = c.multiLogger;
+        r.run.SetLiveGroupMember(c.liveMember);
+        legend.m_run = &r.run;
+        legend.m_probeColours = &colours;
+        legend.m_loggerColours = &loggers;
+        graph.Repaint();
+        const QImage& picture = graph.GetPicture();
+        const int y = 20 + legend.GetRowHeight() / 2 + 1;
+        // The box stands between x 620 and 632 on this 100-pixel legend.
+        const auto marked = LitColumns(picture, y, 620, 633);
+        const bool filled = std::any_of(marked.begin(), marked.end(), [&](int x) { return picture.pixel(x, y) == boxColour; });
+        EXPECT_EQ(filled, c.boxed);
+    }
+}
+
+// Two loggers whose probes are both numbered 1 and 2 (as a live session's
+// are): the rows follow the chart's series, the first logger's probes and
+// then the second's, and each row's box is in its own logger's colour.
+TEST_F(GLegendTest, EachRowsBoxNamesItsOwnLoggerWhenProbeNumbersRepeat)
+{
+    for (const char* name : {"Probe3", "Probe4"}) {
+        CTSeries s = graph.GetSeries(legend.PiAddSeries(name, scLine));
+        s.SetColor(RGB(255, 0, 0));
+        s.AddXY(0, 0);
+        s.AddXY(10, 10);
+    }
+    auto base = MakeSampleRun(2, 10, [](int, int i) { return 20.0 + i; }, false);
+    base->AddOverlay(MakeSampleRun(2, 10, [](int, int i) { return 30.0 + i; }, false).release());
+    base->SetLiveGroupMember(1);
+    base->GetOverlay(0)->SetLiveGroupMember(1);
+    CProbeColors colours;
+    CLoggerColors loggers;
+    loggers.SetLoggerSlot(0, 3);   // green
+    loggers.SetLoggerSlot(1, 5);   // light blue
+    legend.m_run = base.get();
+    legend.m_probeColours = &colours;
+    legend.m_loggerColours = &loggers;
+    graph.Repaint();
+    const QImage& picture = graph.GetPicture();
+    const int h = legend.GetRowHeight();
+    ASSERT_GT(h, 0);
+    auto rgb = [](COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    const int rowLogger[] = {0, 0, 1, 1};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const int y = 20 + h / 2 + 1 + row * h;
+        int own = 0;
+        int other = 0;
+        for (int x = 620; x < 633; ++x) {
+            own += picture.pixel(x, y) == rgb(loggers.GetLoggerColour(rowLogger[row])) ? 1 : 0;
+            other += picture.pixel(x, y) == rgb(loggers.GetLoggerColour(1 - rowLogger[row])) ? 1 : 0;
+        }
+        EXPECT_GT(own, 0);
+        EXPECT_EQ(other, 0);
+    }
 }
 
 TEST(GLegendTitles, AMultiLoggerTitleLosesItsBracketedPart)

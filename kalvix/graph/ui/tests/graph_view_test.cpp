@@ -393,44 +393,57 @@ TEST(GraphViewTraces, NamesTitlesAndSkippedProbes)
 
 // A multi-logger set: the base run's traces carry logger tag [1], a member
 // overlay's [2] (by its overlay index + 2, hidden overlays counted), before
-// the probe number; an overlay outside the set keeps its run number.
+// the probe number; an overlay outside the set keeps its run number. The
+// loggers of a live session are tagged so while the readings arrive, before
+// the session's end makes them a downloaded-style set.
 TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
 {
-    CScopedStringTable texts({{156, "Probe %ld"}, {1569, "Run"}});
-    CViewSetUp s(kFamilyOven);
-    CVekfile* run = s.SetRun(2, 100);
-    run->m_bMultiLogger = 1;
-    for (int k = 0; k < 3; ++k)
-        run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
-    run->GetOverlay(0)->m_bMultiLogger = 1;
-    run->GetOverlay(2)->m_bMultiLogger = 1;
-    run->SetOverlayVisible(1, 0);
-    run->GetProbeResult(1)->SetLabel("Board edge");
-    CGraphView& view = s.Make();
-    view.OnUpdate(kHintRedraw, DWORD(0));
-    struct Case {
-        const char* element;
-        const char* title;
+    struct Way {
+        const char* kind;
+        void (*mark)(CVekfile&, int);
     };
-    for (const Case& c : std::vector<Case>{{"Probe 1", "[1] #1"},
-                                           {"Probe 2", "[1] #2 Board edge"},
-                                           {"Probe 1_Overlay00", "[2] #1"},
-                                           {"Probe 1_Overlay02", "[4] #1"}}) {
-        SCOPED_TRACE(c.element);
-        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), c.element));
-        ASSERT_NE(trace, nullptr);
-        EXPECT_EQ(trace->GetTitle(), c.title);
+    const Way ways[] = {
+        {"downloaded set", [](CVekfile& r, int on) { r.m_bMultiLogger = on; }},
+        {"live session", [](CVekfile& r, int on) { r.SetLiveGroupMember(on); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.kind);
+        CScopedStringTable texts({{156, "Probe %ld"}, {1569, "Run"}});
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(2, 100);
+        way.mark(*run, 1);
+        for (int k = 0; k < 3; ++k)
+            run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
+        way.mark(*run->GetOverlay(0), 1);
+        way.mark(*run->GetOverlay(2), 1);
+        run->SetOverlayVisible(1, 0);
+        run->GetProbeResult(1)->SetLabel("Board edge");
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        struct Case {
+            const char* element;
+            const char* title;
+        };
+        for (const Case& c : std::vector<Case>{{"Probe 1", "[1] #1"},
+                                               {"Probe 2", "[1] #2 Board edge"},
+                                               {"Probe 1_Overlay00", "[2] #1"},
+                                               {"Probe 1_Overlay02", "[4] #1"}}) {
+            SCOPED_TRACE(c.element);
+            auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), c.element));
+            ASSERT_NE(trace, nullptr);
+            EXPECT_EQ(trace->GetTitle(), c.title);
+        }
+        EXPECT_EQ(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay01"), nullptr);
+        way.mark(*run, 0);
+        way.mark(*run->GetOverlay(0), 0);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* alone = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1"));
+        ASSERT_NE(alone, nullptr);
+        EXPECT_EQ(alone->GetTitle(), "#1");
+        auto* other = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay00"));
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
     }
-    EXPECT_EQ(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay01"), nullptr);
-    run->m_bMultiLogger = 0;
-    run->GetOverlay(0)->m_bMultiLogger = 0;
-    view.OnUpdate(kHintRedraw, DWORD(0));
-    auto* alone = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1"));
-    ASSERT_NE(alone, nullptr);
-    EXPECT_EQ(alone->GetTitle(), "#1");
-    auto* other = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay00"));
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
 }
 
 // A rate-of-change trace names the probe it is taken from after its own
@@ -973,6 +986,50 @@ TEST(GraphViewZooms, ALiveRunsZoomFollowsItsZoomMode)
     entry->previous.kind = 3;
     view.SetPreviousZoomKindAutomatic();
     EXPECT_EQ(entry->previous.kind, 1);
+}
+
+// A live run longer than the live window (180 s) follows it; once the
+// session ends, the run is shown whole: the full zoom and the bottom axis
+// start at its first reading again, not where the window last stood.
+// While the run is still live a recalculation keeps the window.
+TEST(GraphViewZooms, AnEndedLiveRunsFullZoomIsItsWholeRecording)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 301);
+    run->SetRealTime(1, false);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    CZoom live;
+    ASSERT_TRUE(view.ComputeLiveZoom(run, live));
+    ASSERT_GT(live.GetStartTime().GetMilliseconds(), 100000);
+    ASSERT_NE(view.GetCurrentZoomEntry(), nullptr);
+    EXPECT_TRUE(view.GetCurrentZoomEntry()->full == live);
+    view.OnUpdate(kHintRunRecalculated, DWORD(0));
+    EXPECT_TRUE(view.GetCurrentZoomEntry()->full == live) << "still live";
+
+    // What the document does at the end of the session.
+    run->SetRealTime(0, true);
+    run->UpdateFullZoom(0, 0, true, true);
+    run->SetUserZoom(run->GetFullZoom());
+    run->SetZoomMode(0);
+    ASSERT_EQ(run->GetFullZoom().GetStartTime().GetMilliseconds(), 0);
+    view.OnUpdate(kHintDownloaded, DWORD(0));
+    view.OnUpdate(kHintRunRecalculated, DWORD(0));
+    const SGraphZooms* entry = view.GetCurrentZoomEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->full == run->GetFullZoom());
+    EXPECT_EQ(entry->current.kind, 0);
+    EXPECT_EQ(entry->current.zoom.GetStartTime().GetMilliseconds(), 0);
+    EXPECT_FALSE(entry->liveWindow);
+    CGraph* chart = view.GetProfileChart();
+    chart->GetPicture();
+    auto* axes = dynamic_cast<CGAxes*>(view.FindElement(chart, "2DGraphAxes"));
+    ASSERT_NE(axes, nullptr);
+    double low = -1.0;
+    double high = -1.0;
+    ASSERT_TRUE(axes->GetAxisRange(atBottom, low, high));
+    EXPECT_LE(low, 0.0);
+    EXPECT_GE(high, 300000.0 * 0.99);
 }
 
 // Activated while the view data show, the view asks for its bottom axis to

@@ -219,6 +219,19 @@ struct SGraphZooms
     SGraphZoomState previous;
     SGraphZoomState current;
     BOOL userZoomFlag = FALSE;
+    // Set while the entry follows a live run's readings: its full zoom is
+    // then the live window, not the run's whole time range.
+    bool liveWindow = false;
+
+    // The live window as the full and current zoom, and as the zoom to go
+    // back to.
+    void FollowLiveWindow(const CZoom& live)
+    {
+        full = live;
+        current = {live, 0, -1};
+        previous = current;
+        liveWindow = true;
+    }
 };
 
 class CGraphView : public QWidget

@@ -17,6 +17,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
@@ -90,6 +91,8 @@ void CGraphView::AddLegend(CVekfile* run)
     auto* legend = new CGLegend;
     legend->SetName(m_namePrefix + (run != nullptr ? "2DLegendPlugin" : "TrendLegendPlugin"));
     legend->m_probeColours = &GetProbeColors();
+    if (const CGlobalOptions* global = GetGlobalOptions())
+        legend->m_loggerColours = global->GetLoggerColors();
     legend->m_run = run;
     legend->SetLegendRectCallback([this](const SLegendRectRequest& request) {
         return PositionLegend(request.chart, *request.left, *request.top, *request.right, *request.bottom);

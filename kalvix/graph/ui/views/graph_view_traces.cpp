@@ -10,6 +10,7 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_profile_zones.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
@@ -126,7 +127,7 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     std::string linkWord = LoadStringText(24084);
     if (linkWord.empty())
         linkWord = "(1d)";
-    const std::string loggerTag = run->IsMultiLoggerRun() ? "[1]" : "";
+    const std::string loggerTag = IsLoggerOfSet(*run) ? "[1]" : "";
     const int secondary = graph_view_traces::PickSecondaryType(*run, options->RightAxisSensorType);
     m_rightAxis.SetCustomUnits(run->FindAxisCustomUnits(secondary));
     const bool waveSolder = run->GetRunType() == 2 && run->GetOven() != nullptr && run->GetOven()->GetOvenTypeCode() == 3
@@ -173,7 +174,7 @@ void CGraphView::AddProbeSeries(CVekfile* run)
             continue;
         std::string prefix;
         char text[256];
-        const bool multiLogger = overlay->IsMultiLoggerRun();
+        const bool multiLogger = IsLoggerOfSet(*overlay);
         if ((compareWithLast && k == overlays - 1) || editableRun) {
             if (multiLogger)
                 prefix = Format("[%d]", k + 2);

@@ -86,6 +86,14 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
     }
     if (hasData)
         SelectZoomList(run != nullptr ? static_cast<const void*>(run) : trend, hint != kHintClosing);
+    // A live run that has ended is shown as a recorded one: the zooms kept
+    // while it followed the readings (the live window as the full zoom)
+    // give way to the run's own, which the document renewed from the whole
+    // recording.
+    if (run != nullptr && m_currentZoom != nullptr && m_currentZoom->liveWindow && !run->IsRealTime()) {
+        RemoveZoomList(run);
+        SelectZoomList(run, hint != kHintClosing);
+    }
     switch (hint) {
     case 1:
         if (hasData) {
@@ -117,11 +125,8 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 entry->previous = entry->current;
             if (m_liveMode && entry->current.kind == 0) {
                 CZoom live;
-                if (ComputeLiveZoom(run, live)) {
-                    entry->full = live;
-                    entry->current = {live, 0, -1};
-                    entry->previous = entry->current;
-                }
+                if (ComputeLiveZoom(run, live))
+                    entry->FollowLiveWindow(live);
             }
             if (m_deviationGraph != nullptr && m_deviationGraphShown)
                 m_deviationGraph->SetZooms(&entry->previous.zoom, entry->previous.kind, &entry->current.zoom,

@@ -356,9 +356,7 @@ int CGraphView::OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect)
                 m_liveFollow = FALSE;
                 CZoom live;
                 if (ComputeLiveZoom(run, live)) {
-                    entry->full = live;
-                    entry->current = {live, 0, -1};
-                    entry->previous = entry->current;
+                    entry->FollowLiveWindow(live);
                     entry->userZoomFlag = FALSE;
                 }
             }
@@ -532,9 +530,7 @@ void CGraphView::UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags)
     CZoom live;
     if (!ComputeLiveZoom(run, live))
         return;
-    entry->full = live;
-    entry->current = {live, 0, -1};
-    entry->previous = entry->current;
+    entry->FollowLiveWindow(live);
     run->SetUserZoom(live);
     run->SetZoomMode(0);
 }

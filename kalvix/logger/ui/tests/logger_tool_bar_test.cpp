@@ -335,3 +335,53 @@ TEST_F(LoggerToolBarTest, TheButtonsShowTheirLoggerTypesPictures)
 }
 
 }  // namespace logger_tool_bar_test
+
+namespace logger_tool_bar_test {
+
+// A logger's button, whatever the logger's colour (the first is white, the
+// second a pale yellow), shows its name black on white in the label box
+// beside the logger's picture (drawn when the language pack has none), its
+// number in a badge of its colour; a name longer than the box is cut with
+// an ellipsis, the whole name left in the tip.
+TEST_F(LoggerToolBarTest, EachLoggersNameIsReadableInItsButton)
+{
+    const std::string longName = "Line 3 reflow oven, top side, second shift";
+    run = Run();
+    Logger(run.get(), "Logger #1234");
+    run->AddOverlay(Logger(Run().release(), longName.c_str()));
+    bar.SetRun(run.get());
+    bar.RebuildButtons();
+    ASSERT_EQ(bar.GetItemCount(), 2);
+    const CLoggerColors* colours = options.GetLoggerColors();
+    ASSERT_NE(colours, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        CEnhancedButton* button = bar.GetItemButton(i);
+        EXPECT_EQ(button->m_bBadgeStyle, 1);
+        EXPECT_EQ(button->m_clrBadge, colours->GetLoggerColour(i));
+        ASSERT_NE(button->GetBitmap(), nullptr);
+        const QImage face = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(face.width(), CLoggerToolBar::kButtonWidth);
+        // Right of the picture and left of the drop-down part: white with
+        // dark letters on it.
+        const int pictureRight = 22 + 5 + button->GetBitmap()->Width();
+        int white = 0;
+        int dark = 0;
+        for (int x = pictureRight + 1; x < CLoggerToolBar::kButtonWidth - 21; ++x)
+            for (int y = 8; y < face.height() - 8; ++y) {
+                const QColor c = face.pixelColor(x, y);
+                white += c == Qt::white ? 1 : 0;
+                dark += c.lightness() < 100 ? 1 : 0;
+            }
+        EXPECT_GT(white, 100);
+        EXPECT_GT(dark, 20);
+    }
+    EXPECT_EQ(bar.GetItemButton(0)->GetCaption(), CString("Logger #1234"));
+    const std::string cut = bar.GetItemButton(1)->GetCaption().GetString();
+    EXPECT_LT(cut.size(), longName.size());
+    EXPECT_EQ(cut.compare(0, 4, longName, 0, 4), 0) << cut;
+    EXPECT_EQ(std::string(bar.GetItemButton(1)->GetTooltipText().GetString()), longName);
+    EXPECT_EQ(bar.GetItemButton(1)->toolTip().toStdString(), longName);
+}
+
+}  // namespace logger_tool_bar_test
