@@ -39,6 +39,8 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/graph/ui/plugins/g_tolerance_curve_range.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -434,6 +436,33 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheEnvelopeIsTrimmedByClockTim
     start->setText("00:00:10");
     EXPECT_DOUBLE_EQ(page.GetTrimStart(), 30000.0) << "30 s after a start at 23:59:40";
     units.SetTimeOfDayFormat(false);
+}
+
+// A drag of the range's start trims the envelope as it goes; the release
+// that ends it puts both cursors on the trimmed envelope's span and trims
+// nothing more.
+TEST_F(ReflowSurveyOvenPages, ReleasingTheRangeLeavesItsCursorsOnTheTrimmedEnvelope)
+{
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    wizard.SetDownloadedRun(SurveyRunWithRecipe());
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    CGToleranceCurveRange* range = page.GetRangePlugin();
+    ASSERT_NE(range, nullptr);
+    ASSERT_GE(range->GetLeftCursor(), 0) << "the range is being edited";
+    const double start = page.GetTrimStart();
+    const double end = page.GetTrimEnd();
+    ASSERT_GT(end - start, 20000.0);
+    page.OnRangeChanged(start + 10000.0, end, true);
+    const double trimmed = page.GetTrimStart();
+    EXPECT_GT(trimmed, start);
+    range->DoOnMouseUp(page.GetChart(), 1, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(page.GetTrimStart(), trimmed);
+    EXPECT_DOUBLE_EQ(page.GetTrimEnd(), end);
+    EXPECT_DOUBLE_EQ(static_cast<double>(range->m_start.GetMilliseconds()), trimmed);
+    EXPECT_DOUBLE_EQ(static_cast<double>(range->m_end.GetMilliseconds()), end);
 }
 
 // Stepping the bands moves the envelope's traces by one shown degree; a new
