@@ -69,6 +69,14 @@ namespace {
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
 
+// A page laid out at a size of its own and shown going forward.
+void ShowPage(CWizardDlgBase& page)
+{
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+}
+
 class ReflowSurveyOvenPages : public ::testing::Test
 {
 protected:
@@ -321,9 +329,7 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
     wizard.m_bUseBaselineFile = 1;
     CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     EXPECT_EQ(page.GetKindCombo()->count(), 2) << "no distance without oven and recipe files";
     EXPECT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime)
         << "a stored distance start shows as a time start";
@@ -366,9 +372,7 @@ TEST_F(ReflowSurveyOvenPages, TheProbesAreAlignedByTheirShapeWhenTheInstallation
         CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
         wizard.m_bUseBaselineFile = 1;
         CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-        page.resize(400, 300);
-        page.EnsureInitialised();
-        page.OnActivatePage(TRUE, TRUE);
+        ShowPage(page);
         EXPECT_EQ(run->GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 0);
         EXPECT_EQ(std::llabs(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds()), align ? 5000 : 0);
     }
@@ -396,9 +400,7 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheOvenStartIsEnteredAsAClockT
         CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
         wizard.m_bUseBaselineFile = 1;
         CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-        page.resize(400, 300);
-        page.EnsureInitialised();
-        page.OnActivatePage(TRUE, TRUE);
+        ShowPage(page);
         ASSERT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime);
         EXPECT_EQ(page.GetValueEdit()->text().toStdString(),
                   units.FormatRunTime(c.runStart, 0, run->GetRunDuration().GetMilliseconds(), 0, false, 0));
@@ -423,9 +425,7 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheEnvelopeIsTrimmedByClockTim
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
     wizard.SetDownloadedRun(std::move(run));
     CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     CVekfile* shown = wizard.GetSurveyRun();
     ASSERT_NE(shown, nullptr);
     auto* start = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START);
@@ -446,9 +446,7 @@ TEST_F(ReflowSurveyOvenPages, ReleasingTheRangeLeavesItsCursorsOnTheTrimmedEnvel
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
     wizard.SetDownloadedRun(SurveyRunWithRecipe());
     CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     CGToleranceCurveRange* range = page.GetRangePlugin();
     ASSERT_NE(range, nullptr);
     ASSERT_GE(range->GetLeftCursor(), 0) << "the range is being edited";
@@ -480,9 +478,7 @@ TEST_F(ReflowSurveyOvenPages, TheBandsStepOneShownDegreeAndANewSurveysBandStopsA
         bands->m_tempOuterUpper = bands->m_tempOuterLower = CDegreesC(1.0, kUnitCelsius);
         bands->m_tempInnerUpper = bands->m_tempInnerLower = CDegreesC(0.5, kUnitCelsius);
         CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, bands);
-        page.resize(400, 300);
-        page.EnsureInitialised();
-        page.OnActivatePage(TRUE, TRUE);
+        ShowPage(page);
         CToleranceCurve* curve = wizard.GetToleranceCurve();
         ASSERT_NE(curve, nullptr) << unit;
         const CProbeResult* outer = curve->GetTrace(CToleranceCurve::traceOuterUpper);
@@ -520,9 +516,7 @@ TEST_F(ReflowSurveyOvenPages, EditingAStoredSurveyCommitsItsEnvelopeAndWidthsToT
     recipe->AddToleranceCurve(stored);
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
     CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, nullptr, wizard.GetBandSettings());
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     ASSERT_TRUE(page.IsEditMode());
     ASSERT_NE(page.GetToleranceCurve(), nullptr);
     EXPECT_EQ(page.GetToleranceCurve()->GetBandCount(), 2);
@@ -588,9 +582,7 @@ TEST_F(ReflowSurveyOvenPages, ZoneWidthsReshapeTheEnvelopeOfTheirZoneOnly)
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
     wizard.SetDownloadedRun(std::move(run));
     CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     ASSERT_TRUE(page.GetDlgItem(IDC_SURVEY_CURVE_ZONES)->isVisibleTo(&page));
     ASSERT_GT(wizard.m_outerAbove.size(), 1u);
     const CToleranceCurve* curve = wizard.GetToleranceCurve();
