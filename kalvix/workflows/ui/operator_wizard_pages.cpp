@@ -62,7 +62,9 @@ constexpr UINT kNewOrDownloadNewText = 42441;
 constexpr UINT kNewOrDownloadNowText = 42442;
 constexpr UINT kNewOrDownloadFileText = 42680;
 constexpr UINT kNewOrDownloadBrowseText = 42681;
-constexpr UINT kNewOrDownloadNoFileMessage = 2427;
+// The run-file message of the other pages names certificates: this page
+// has a text of its own.
+constexpr UINT kNewOrDownloadNoFileMessage = 42682;
 constexpr int kNewOrDownloadSetUpChoice = 0;
 constexpr int kNewOrDownloadStabiliseChoice = 1;
 constexpr int kNewOrDownloadDownloadChoice = 2;
@@ -440,7 +442,7 @@ int COperatorWizardNewOrDownload::IsPageComplete(BOOL /*isCurrent*/)
         return 1;
     const EChoice choice = GetChoice();
     if (choice == kRunFile && m_strRunFile.IsEmpty()) {
-        AfxMessageBox(OperatorModeText(kNewOrDownloadNoFileMessage, "Please choose a run file."),
+        AfxMessageBox(OperatorModeText(kNewOrDownloadNoFileMessage, "Please choose the run file to judge."),
                       MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }

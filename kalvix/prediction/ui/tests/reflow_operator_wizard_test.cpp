@@ -186,7 +186,7 @@ TEST_F(ReflowOperatorWizardTest, ANewRunStartsAtTheOvenADownloadAtTheLoggerARunF
 // is named afresh; a new run afterwards drops it again.
 TEST_F(ReflowOperatorWizardTest, ARunFileRecordedBeforeBecomesTheRunToJudge)
 {
-    CStringTable::Instance().Set(2427, "Choose a run file.");
+    CStringTable::Instance().Set(42682, "Choose a run file.");
     const CString path = Folder() + "Earlier.vek";
     {
         std::unique_ptr<CVekfile> earlier =
