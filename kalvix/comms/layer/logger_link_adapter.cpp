@@ -8,6 +8,7 @@
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
 
 int CommsEventCode(int maskBit)
 {
@@ -75,6 +76,20 @@ std::int64_t CLoggerLinkAdapter::GetFirstSampleInterval() const
             return ms;
     }
     return 0;
+}
+
+bool CLoggerLinkAdapter::GetFirstTriggerCondition(SLoggerTriggerCondition& condition) const
+{
+    const CResetParameters* reset = m_pLogger->GetResetParameters();
+    const CTriggerProfile* profile = reset != nullptr ? reset->GetTriggerProfile() : nullptr;
+    const CTriggerDefinitions* first = profile != nullptr ? profile->GetTriggerDefinitions(0) : nullptr;
+    const CTriggerQuantity* quantity = first != nullptr ? first->GetTriggerQuantity(0) : nullptr;
+    if (quantity == nullptr)
+        return false;
+    condition.type = quantity->GetTriggerType();
+    condition.level = quantity->GetTriggerLevel();
+    condition.when = quantity->GetTriggerTime();
+    return true;
 }
 
 int CLoggerLinkAdapter::GetTelemetryModuleKind() const

@@ -23,6 +23,9 @@ public:
     // The first set interval of the sample profile's first list: a logger
     // that samples each probe on its own holds 0 ms for a probe that is off.
     std::int64_t GetFirstSampleInterval() const override;
+    // The first quantity of the trigger profile's first definitions: its
+    // type, level and time; false without one.
+    bool GetFirstTriggerCondition(SLoggerTriggerCondition& condition) const override;
     int GetTelemetryModuleKind() const override;
     CLogger* GetLoggerObject() const { return m_pLogger; }
 

@@ -155,7 +155,7 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     add(new COperatorWizardPrintResults(this, this), IDD_OPERATOR_MODE_PRINT, IDD_OPERATOR_MODE_PRINT);
     add(new COperatorWizardRunAgain(this, this), IDD_OPERATOR_MODE_RUN_AGAIN, IDD_OPERATOR_MODE_RUN_AGAIN);
     // 19: a new run or the download of one made already.
-    add(new COperatorWizardNewOrDownload(this), IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD,
+    add(new COperatorWizardNewOrDownload(this, this), IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD,
         IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD);
     return 1;
 }
@@ -174,7 +174,9 @@ int CReflowMarquonOperatorModeWizard::DefineSequence()
         SetNextPage(kReflowPagePassword, kReflowPageSurvey);
     }
     SetNextPage(kReflowPageSurvey, kReflowPageNewOrDownload);
-    SetNextPages3(kReflowPageNewOrDownload, kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload);
+    // A run file recorded before goes straight to its verdict.
+    SetNextPages4(kReflowPageNewOrDownload, kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload,
+                  kReflowPageVerdict);
     SetNextPage(kReflowPageOvenSetup, kReflowPageConnect);
     SetNextPage(kReflowPageStabilise, kReflowPageConnect);
     SetNextPage(kReflowPageConnect, kReflowPageIdentify);

@@ -207,6 +207,9 @@ BOOL CReflowMarquonBaseLineSurveyEditTolerance::OnInitDialog()
             OnRangeChanged(e.start, e.end, e.left != 0);
             return 1;
         });
+        // A release has put the cursors back on the trimmed envelope's span;
+        // the trim itself was done as the cursors moved.
+        m_pRange->SetMouseUpCallback([](const SToleranceRangeReleasedEvent&) { return 1; });
         GetChart()->AttachPlugin(m_pRange.get());
     }
     if (GetChart() != nullptr)
@@ -405,6 +408,8 @@ void CReflowMarquonBaseLineSurveyEditTolerance::UpdateTimeWindow()
         m_pRange->m_curve = const_cast<CToleranceCurve*>(curve);
         m_pRange->SetEnabled(TRUE);
         m_pRange->SetVisible(TRUE);
+        // Editing on: the two cursors the user drags.
+        m_pRange->SetEditableFlag(TRUE);
     }
     m_bTextUpdate = false;
     GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START)->setText(FormatTrimTime(m_start));

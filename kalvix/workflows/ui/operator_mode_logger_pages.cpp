@@ -28,6 +28,7 @@
 namespace operator_mode_logger_pages {
 namespace {
 constexpr UINT kOperatorInformResetTitle = 831;
+constexpr UINT kResetSummaryStandardHeader = 347;
 constexpr UINT kOperatorInformResetLead = 41650;
 constexpr UINT kOperatorInformResetIntoOven = 1759;
 constexpr UINT kOperatorInformResetAfterRun = 1760;
@@ -133,6 +134,10 @@ int COperatorModeWizardInformLoggerReset::OnPrepareLayout(BOOL forward)
     // The base reads the logger's set-up and sets the header.
     if (!CWizardInformLoggerReset::OnPrepareLayout(forward) || m_pSteps == nullptr || m_pLink == nullptr)
         return 0;
+    // The banner names the page as its title does; only a header of its
+    // own (the sets a logger records) replaces it.
+    if (GetHeaderText() == LoadWizardString(kResetSummaryStandardHeader))
+        SetHeaderText(GetPageTitle(), FALSE);
     ILoggerLink* logger = m_pLink->GetLogger();
     auto* text = qobject_cast<QLabel*>(GetDlgItem(IDC_RESET_SUMMARY_PLACEHOLDER));
     if (logger == nullptr || text == nullptr)

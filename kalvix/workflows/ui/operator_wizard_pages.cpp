@@ -2,6 +2,8 @@
 
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 using kalvix::ui::ToCString;
@@ -56,6 +60,15 @@ constexpr int kSurveyReflowOperatorKind = 9;
 constexpr UINT kNewOrDownloadTitle = 42440;
 constexpr UINT kNewOrDownloadNewText = 42441;
 constexpr UINT kNewOrDownloadNowText = 42442;
+constexpr UINT kNewOrDownloadFileText = 42680;
+constexpr UINT kNewOrDownloadBrowseText = 42681;
+// The run-file message of the other pages names certificates: this page
+// has a text of its own.
+constexpr UINT kNewOrDownloadNoFileMessage = 42682;
+constexpr int kNewOrDownloadSetUpChoice = 0;
+constexpr int kNewOrDownloadStabiliseChoice = 1;
+constexpr int kNewOrDownloadDownloadChoice = 2;
+constexpr int kNewOrDownloadRunFileChoice = 3;
 
 QLabel* AddSurveyLabel(CDialog* page, QVBoxLayout* layout, int id, const CString& text, const char* style)
 {
@@ -315,20 +328,54 @@ void COperatorWizardRunAgain::Choose(bool again)
 
 // --- new run or download ---
 
-COperatorWizardNewOrDownload::COperatorWizardNewOrDownload(CCommsWizard* wizard)
-    : CWizardDlgBase(IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD, wizard), m_pOwner(wizard)
+COperatorWizardNewOrDownload::COperatorWizardNewOrDownload(CCommsWizard* wizard, IOperatorWizardHost* host)
+    : CWizardDlgBase(IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD, wizard), m_pOwner(wizard), m_pHost(host)
 {
+    using namespace operator_wizard_pages;
     auto* layout = new QVBoxLayout(this);
     auto* fresh = new QRadioButton(
-        ToQString(OperatorModeText(operator_wizard_pages::kNewOrDownloadNewText, "Send the logger through the oven for a new run")), this);
+        ToQString(OperatorModeText(kNewOrDownloadNewText, "Send the logger through the oven for a new run")), this);
     auto* now = new QRadioButton(
-        ToQString(OperatorModeText(operator_wizard_pages::kNewOrDownloadNowText, "Download a logger that has been through the oven")), this);
-    AddControl(fresh, IDC_NEW_OR_DOWNLOAD_NEW);
-    AddControl(now, IDC_NEW_OR_DOWNLOAD_NOW);
-    layout->addWidget(fresh);
-    layout->addWidget(now);
+        ToQString(OperatorModeText(kNewOrDownloadNowText, "Download a logger that has been through the oven")), this);
+    auto* file = new QRadioButton(
+        ToQString(OperatorModeText(kNewOrDownloadFileText, "Judge a run file recorded before")), this);
+    for (auto [button, id] : {std::pair{fresh, IDC_NEW_OR_DOWNLOAD_NEW}, std::pair{now, IDC_NEW_OR_DOWNLOAD_NOW},
+                              std::pair{file, IDC_NEW_OR_DOWNLOAD_FILE}}) {
+        AddControl(button, id);
+        layout->addWidget(button);
+        connect(button, &QRadioButton::toggled, this, [this] { UpdateFileControls(); });
+    }
+    auto* row = new QHBoxLayout;
+    m_pPath = new QLabel(this);
+    m_pPath->setMinimumWidth(1);
+    m_pPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    AddControl(m_pPath, IDC_NEW_OR_DOWNLOAD_PATH);
+    row->addWidget(m_pPath, 1);
+    m_pBrowse = new QPushButton(ToQString(OperatorModeText(kNewOrDownloadBrowseText, "Browse...")), this);
+    AddControl(m_pBrowse, IDC_NEW_OR_DOWNLOAD_BROWSE);
+    row->addWidget(m_pBrowse);
+    connect(m_pBrowse, &QPushButton::clicked, this, [this] { Browse(); });
+    layout->addLayout(row);
     layout->addStretch();
     fresh->setChecked(true);
+    UpdateFileControls();
+}
+
+BOOL COperatorWizardNewOrDownload::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    Choose(kNewRun);
+    m_pPath->setToolTip(QString());
+    const CGlobalOptions* options = m_pHost != nullptr ? m_pHost->GetOptions() : nullptr;
+    if (options == nullptr)
+        if (IAppServices* services = GetAppServices())
+            options = services->GetGlobalOptions();
+    // A run file is offered only where the installation allows it.
+    const bool offered = options != nullptr && options->GetAllowVekfileSelectionInMarquonProfileWizard() != 0;
+    for (int id : {IDC_NEW_OR_DOWNLOAD_FILE, IDC_NEW_OR_DOWNLOAD_PATH, IDC_NEW_OR_DOWNLOAD_BROWSE})
+        if (QWidget* control = GetDlgItem(id))
+            control->setVisible(offered);
+    return TRUE;
 }
 
 CString COperatorWizardNewOrDownload::GetPageTitle()
@@ -336,30 +383,107 @@ CString COperatorWizardNewOrDownload::GetPageTitle()
     return OperatorModeText(operator_wizard_pages::kNewOrDownloadTitle, "A New Run or a Download");
 }
 
-void COperatorWizardNewOrDownload::Choose(bool downloadNow)
+void COperatorWizardNewOrDownload::Choose(EChoice choice)
 {
-    if (auto* button = qobject_cast<QRadioButton*>(
-            GetDlgItem(downloadNow ? IDC_NEW_OR_DOWNLOAD_NOW : IDC_NEW_OR_DOWNLOAD_NEW)))
+    const int ids[] = {IDC_NEW_OR_DOWNLOAD_NEW, IDC_NEW_OR_DOWNLOAD_NOW, IDC_NEW_OR_DOWNLOAD_FILE};
+    if (auto* button = qobject_cast<QRadioButton*>(GetDlgItem(ids[choice])))
         button->setChecked(true);
+    UpdateFileControls();
+}
+
+COperatorWizardNewOrDownload::EChoice COperatorWizardNewOrDownload::GetChoice() const
+{
+    const auto checked = [this](int id) {
+        const auto* button = qobject_cast<const QRadioButton*>(GetDlgItem(id));
+        return button != nullptr && button->isChecked();
+    };
+    if (checked(IDC_NEW_OR_DOWNLOAD_NOW))
+        return kDownloadNow;
+    if (checked(IDC_NEW_OR_DOWNLOAD_FILE))
+        return kRunFile;
+    return kNewRun;
+}
+
+void COperatorWizardNewOrDownload::UpdateFileControls()
+{
+    const bool file = GetChoice() == kRunFile;
+    if (m_pBrowse != nullptr)
+        m_pBrowse->setEnabled(file);
+    if (m_pPath != nullptr)
+        m_pPath->setEnabled(file);
+}
+
+void COperatorWizardNewOrDownload::SetRunFile(const CString& path)
+{
+    m_strRunFile = path;
+    m_pPath->setText(ToQString(FitPathToWindow(path, m_pPath)));
+    m_pPath->setToolTip(ToQString(path));
+}
+
+void COperatorWizardNewOrDownload::Browse()
+{
+    CString path;
+    CGlobalOptions* options = m_pHost != nullptr ? m_pHost->GetOptions() : nullptr;
+    const bool chosen = m_promptRunFile ? m_promptRunFile(path)
+                                        : PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this, options) != 0;
+    if (!chosen || path.IsEmpty())
+        return;
+    // Only a file that opens as a run is taken; the run itself is read
+    // again when the page is left. The path stays the one chosen, whatever
+    // extension its run type would give a new file.
+    if (std::unique_ptr<CVekfile> opened(OpenVekfile(path, 1)); opened != nullptr)
+        SetRunFile(path);
+}
+
+int COperatorWizardNewOrDownload::IsPageComplete(BOOL /*isCurrent*/)
+{
+    using namespace operator_wizard_pages;
+    if (m_pOwner == nullptr)
+        return 1;
+    const EChoice choice = GetChoice();
+    if (choice == kRunFile && m_strRunFile.IsEmpty()) {
+        AfxMessageBox(OperatorModeText(kNewOrDownloadNoFileMessage, "Please choose the run file to judge."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // Whatever the wizard held before goes: a new run or a download makes
+    // its own.
+    m_pOwner->SetDownloadedRun(nullptr);
+    if (choice != kRunFile)
+        return 1;
+    // A file that no longer opens keeps the page (the opening said why):
+    // the verdict page would otherwise judge no run at all.
+    std::unique_ptr<CVekfile> run(OpenVekfile(m_strRunFile, 1));
+    if (run == nullptr)
+        return 0;
+    // Named afresh when it is judged, as a downloaded run is.
+    run->SetFilename(CString());
+    if (IAppServices* services = GetAppServices())
+        services->SetUpProcessFileDefaults(run.get());
+    m_pOwner->SetDownloadedRun(std::move(run));
+    return 1;
 }
 
 int COperatorWizardNewOrDownload::GetNextChoice()
 {
-    if (m_pOwner == nullptr || m_pOwner->m_nWizardKind != operator_wizard_pages::kSurveyReflowOperatorKind)
-        return 0;
-    const auto* now = qobject_cast<QRadioButton*>(GetDlgItem(IDC_NEW_OR_DOWNLOAD_NOW));
-    if (now != nullptr && now->isChecked())
-        return 2;
+    using namespace operator_wizard_pages;
+    if (m_pOwner == nullptr || m_pOwner->m_nWizardKind != kSurveyReflowOperatorKind)
+        return kNewOrDownloadSetUpChoice;
+    const EChoice choice = GetChoice();
+    if (choice == kDownloadNow)
+        return kNewOrDownloadDownloadChoice;
+    if (choice == kRunFile)
+        return kNewOrDownloadRunFileChoice;
     const CVekfile* survey = m_pOwner->GetReferenceRun();
     const CProcessFile* process = survey != nullptr ? survey->GetProcessFile() : nullptr;
     if (process == nullptr)
-        return 0;
+        return kNewOrDownloadSetUpChoice;
     const CRecipe* recipe = process->GetRecipe();
     const COven* oven = process->GetOven();
     // Without a recipe file or oven zones there is nothing to set up.
     const bool setUp = recipe != nullptr && !recipe->GetFilePath().IsEmpty() && oven != nullptr
                        && oven->GetZoneCount(0, 1) > 0;
-    return setUp ? 0 : 1;
+    return setUp ? kNewOrDownloadSetUpChoice : kNewOrDownloadStabiliseChoice;
 }
 
 // --- save ---

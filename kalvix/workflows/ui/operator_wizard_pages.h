@@ -7,6 +7,8 @@
 
 #include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
+#include <functional>
+
 class CCommsWizard;
 class CGlobalOptions;
 class COperatorWizard;
@@ -14,6 +16,7 @@ class COperatorWizardSettings;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 inline constexpr UINT IDD_OPERATOR_WIZARD_TRAFFIC_LIGHTS = 3125;
 inline constexpr UINT IDD_OPERATOR_WIZARD_DISPLAY_RESULTS = 3118;
@@ -21,6 +24,9 @@ inline constexpr UINT IDD_OPERATOR_WIZARD_SAVE = 3130;
 inline constexpr UINT IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD = 5249;
 inline constexpr int IDC_NEW_OR_DOWNLOAD_NEW = 2016;
 inline constexpr int IDC_NEW_OR_DOWNLOAD_NOW = 4882;
+inline constexpr int IDC_NEW_OR_DOWNLOAD_FILE = 2197;
+inline constexpr int IDC_NEW_OR_DOWNLOAD_BROWSE = 2198;
+inline constexpr int IDC_NEW_OR_DOWNLOAD_PATH = 2199;
 
 inline constexpr int IDC_SURVEY_RED_LAMP = 4926;
 inline constexpr int IDC_SURVEY_AMBER_LAMP = 4927;
@@ -168,16 +174,39 @@ class COperatorWizardNewOrDownload : public CWizardDlgBase
     Q_OBJECT
 
 public:
-    explicit COperatorWizardNewOrDownload(CCommsWizard* wizard);
+    // The choice of an existing run file is offered when the options allow
+    // it (host null: the application's options).
+    explicit COperatorWizardNewOrDownload(CCommsWizard* wizard, IOperatorWizardHost* host = nullptr);
 
+    BOOL OnInitDialog() override;
     int HideFinish() override { return 1; }
     CString GetPageTitle() override;
-    // Kind 9: 0 the oven set-up, 1 the stabilise page, 2 the download.
+    // Kind 9: 0 the oven set-up, 1 the stabilise page, 2 the download, 3
+    // the verdict on a run file.
     int GetNextChoice() override;
-    void Choose(bool downloadNow);
+    // A run file chosen: it becomes the wizard's run; none chosen keeps the
+    // page.
+    int IsPageComplete(BOOL isCurrent) override;
+
+    enum EChoice { kNewRun = 0, kDownloadNow = 1, kRunFile = 2 };
+    void Choose(bool downloadNow) { Choose(downloadNow ? kDownloadNow : kNewRun); }
+    void Choose(EChoice choice);
+    EChoice GetChoice() const;
+    // The run file the page opens on Next (what Browse chose).
+    void SetRunFile(const CString& path);
+    const CString& GetRunFile() const { return m_strRunFile; }
+    void Browse();
+    // A prompt standing in for the file dialog (tests): false when cancelled.
+    std::function<bool(CString& path)> m_promptRunFile;
 
 private:
+    void UpdateFileControls();
+
     CCommsWizard* m_pOwner;
+    IOperatorWizardHost* m_pHost;
+    QLabel* m_pPath = nullptr;
+    QPushButton* m_pBrowse = nullptr;
+    CString m_strRunFile;
 };
 
 // The run's title, folder and notes; saving over a file asks first.

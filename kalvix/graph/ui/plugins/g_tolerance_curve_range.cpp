@@ -2,6 +2,7 @@
 
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
@@ -98,9 +99,18 @@ void CGToleranceCurveRange::ResetToRun()
     if (m_leftCursor == -1 || m_rightCursor == -1 || !m_curve)
         return;
     const CProbeResult* probe = m_curve->GetProbeResult(0, false, true);
-    const int count = probe ? probe->GetSampleCount() : 0;
+    // The span of the curve's set samples: an envelope trimmed at either end
+    // is blank beyond it, and the cursors stay on what is left.
+    double value = 0;
+    int firstIndex = -1;
+    if (probe == nullptr || !probe->GetFirstValidValue(value, &firstIndex) || firstIndex < 0)
+        return;
+    int lastIndex = probe->GetSampleCount() - 1;
+    CMilliseconds time, interval;
+    while (lastIndex > firstIndex && (!probe->GetSample(lastIndex, value, time, interval) || !IsValidValue(value)))
+        --lastIndex;
     CMilliseconds first, last;
-    if (count <= 0 || !probe->CalculateSampleTime(0, first) || !probe->CalculateSampleTime(count - 1, last))
+    if (!probe->CalculateSampleTime(firstIndex, first) || !probe->CalculateSampleTime(lastIndex, last))
         return;
     const CMilliseconds origin = m_curve->GetFirstStartTime();
     m_start = first - origin;

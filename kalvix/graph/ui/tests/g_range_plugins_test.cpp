@@ -17,6 +17,8 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/foundation/maths/unset.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,6 +177,17 @@ TEST_F(RangeTest, ToleranceRangeCursorsStayASecondApartAndReturnToTheCurvesSpan)
     EXPECT_EQ(range.m_start.GetMilliseconds(), 0);
     EXPECT_EQ(range.m_end.GetMilliseconds(), 6000);
     EXPECT_EQ(graph.GetTool(range.GetRightCursor()).GetValue(), 6000);
+    // A curve trimmed at both ends is blank there: the cursors stay on
+    // what is left of it.
+    results_run::TestRun trimmed;
+    trimmed.Add(results_run::Trace(1, {kUnsetValue, 150, 200, kUnsetValue}, 2000));
+    range.m_curve = trimmed.get();
+    range.DoOnMouseUp(&graph, 1, 0, 0, 0);
+    EXPECT_EQ(range.m_start.GetMilliseconds(), 2000);
+    EXPECT_EQ(range.m_end.GetMilliseconds(), 4000);
+    EXPECT_EQ(graph.GetTool(range.GetLeftCursor()).GetValue(), 2000);
+    range.m_curve = curve.get();
+    range.DoOnMouseUp(&graph, 1, 0, 0, 0);
     // Out of view: inactive.
     graph.GetAxis(atBottom).SetMinMax(7000, 40000);
     graph.GetPicture();

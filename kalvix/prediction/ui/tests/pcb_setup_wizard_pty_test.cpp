@@ -6,8 +6,7 @@
 
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
-#include "kalvix/comms/tests/support/simulator_process.h"
-#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/tests/support/pty_logger.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
@@ -61,8 +60,7 @@ class PcbSetupWizardMeasurementOnPty : public ::testing::Test
 {
 protected:
     PcbSetupWizardMeasurementOnPty()
-        : simulator({"--persona", "vek21-16", "--log", log.path}),
-          boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+        : boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
               questions.emplace_back(request.text);
               return IDYES;
           })
@@ -72,10 +70,6 @@ protected:
         services.debugOptions = &debug;
         services.unitsFormatter = &units;
         services.commsManager = &manager;
-        host.settings.port = kPcbWizardPtyPort;
-        host.settings.binary = 0;
-        host.settings.lookForVek21First = 1;
-        SetSerialDevicePath(kPcbWizardPtyPort, simulator.SlavePath());
         QDir(folder.path()).mkdir("ovens");
         QDir(folder.path()).mkdir("recipes");
         options.SetOvenDir(kalvix::ui::ToCString(folder.filePath("ovens")));
@@ -84,8 +78,6 @@ protected:
         EXPECT_TRUE(QFile::copy(KALVIX_SAMPLE_OVEN_FILE, folder.filePath("ovens/line.ovn")));
         EXPECT_TRUE(QFile::copy(KALVIX_SAMPLE_RECIPE_FILE, folder.filePath("recipes/line.rcx")));
     }
-    ~PcbSetupWizardMeasurementOnPty() override { SetSerialDevicePath(kPcbWizardPtyPort, ""); }
-
     static CWizardDlgBase* Shown(CPcbSetupWizardDlg& wizard) { return wizard.GetShownPage(); }
     static void Next(CPcbSetupWizardDlg& wizard)
     {
@@ -113,15 +105,14 @@ protected:
     CCommsManager manager{0, &host};
     kalvix::testing::ScopedStringLoader strings;
     CScopedStringTable texts{{{362, "*.ovn"}, {369, "*.rcx"}, {433, "P"}}};
-    SSimulatorLog log;
-    SimulatorProcess simulator;
+    CPtyLogger logger{host, kPcbWizardPtyPort};
     std::vector<std::string> questions;
     kalvix::ui::CScopedMessageBoxHandler boxes;
 };
 
 TEST_F(PcbSetupWizardMeasurementOnPty, ABoardByItsDimensionsIsMeasuredThroughTheOvenAndDownloadedIntoItsProfile)
 {
-    ASSERT_FALSE(simulator.SlavePath().empty());
+    ASSERT_TRUE(logger.IsRunning());
     manager.ConfigurePort();
     CPcbSetupWizardDlg wizard(manager.GetCommsLink(), nullptr, CString(), nullptr, &options, &debug);
     wizard.SetKnownComponentsPath(kalvix::ui::ToCString(folder.filePath("Components.txt")));
@@ -166,18 +157,12 @@ TEST_F(PcbSetupWizardMeasurementOnPty, ABoardByItsDimensionsIsMeasuredThroughThe
     EXPECT_EQ(probes->GetProbe(1)->IsIntervalMaskBitSet(0), 0);
     ASSERT_EQ(Through(wizard, wizard.GetProgramPage()), wizard.GetInformResetPage())
         << wizard.GetProgramPage()->m_nResult << " " << LastQuestion();
-    bool programmed = false;
-    for (const std::string& line : log.Lines())
-        programmed = programmed || line.find("MODE") != std::string::npos;
-    EXPECT_TRUE(programmed);
+    EXPECT_TRUE(logger.WasProgrammed());
     Next(wizard);
     ASSERT_EQ(Shown(wizard), wizard.GetInformDownloadPage());
 
     // The logger comes back with its recorded run.
-    SSimulatorLog recordedLog;
-    SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
-    ASSERT_FALSE(recorded.SlavePath().empty());
-    SetSerialDevicePath(kPcbWizardPtyPort, recorded.SlavePath());
+    ASSERT_TRUE(logger.ComeBackWithItsRun());
     wizard.OnNext();
     CDownloadLoggerProgressDlg* download = wizard.GetDownloadPage();
     ASSERT_EQ(Shown(wizard), download);

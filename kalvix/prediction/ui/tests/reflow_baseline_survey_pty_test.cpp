@@ -7,8 +7,7 @@
 
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
-#include "kalvix/comms/tests/support/simulator_process.h"
-#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/tests/support/pty_logger.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
@@ -67,8 +66,7 @@ class ReflowBaselineSurveyOnPty : public ::testing::Test
 {
 protected:
     ReflowBaselineSurveyOnPty()
-        : simulator({"--persona", "vek21-16", "--log", log.path}),
-          boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+        : boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
               questions.emplace_back(request.text);
               return IDYES;
           })
@@ -78,21 +76,13 @@ protected:
         services.debugOptions = &debug;
         services.unitsFormatter = &units;
         services.commsManager = &manager;
-        host.settings.port = kReflowSurveyPtyPort;
-        host.settings.binary = 0;
-        host.settings.lookForVek21First = 1;
-        SetSerialDevicePath(kReflowSurveyPtyPort, simulator.SlavePath());
         const CString dir = CString(folder.path().toUtf8().constData());
         options.SetVekfileDir(dir);
         options.SetOvenDir(dir);
         options.SetRecipeDir(dir);
         SetVekfileSaveOptions(&options);
     }
-    ~ReflowBaselineSurveyOnPty() override
-    {
-        SetVekfileSaveOptions(nullptr);
-        SetSerialDevicePath(kReflowSurveyPtyPort, "");
-    }
+    ~ReflowBaselineSurveyOnPty() override { SetVekfileSaveOptions(nullptr); }
 
     static int Shown(CReflowMarquonBaseLineSurveyWizard& wizard)
     {
@@ -129,15 +119,14 @@ protected:
     kalvix::testing::ScopedStringLoader strings;
     // The lists' new entry and the save page's run extension.
     CScopedStringTable texts{{{33233, "<New>"}, {784, ".vek"}, {747, ".vek"}, {149, "Untitled"}}};
-    SSimulatorLog log;
-    SimulatorProcess simulator;
+    CPtyLogger logger{host, kReflowSurveyPtyPort};
     std::vector<std::string> questions;
     kalvix::ui::CScopedMessageBoxHandler boxes;
 };
 
 TEST_F(ReflowBaselineSurveyOnPty, ANewSurveyIsRecordedEnvelopedAndHandedOverAsAReflowBaselineSurvey)
 {
-    ASSERT_FALSE(simulator.SlavePath().empty());
+    ASSERT_TRUE(logger.IsRunning());
     manager.ConfigurePort();
     auto wizard = std::make_unique<CReflowMarquonBaseLineSurveyWizard>(nullptr, &manager, nullptr, &options);
     wizard->EnsureInitialised();
@@ -166,15 +155,9 @@ TEST_F(ReflowBaselineSurveyOnPty, ANewSurveyIsRecordedEnvelopedAndHandedOverAsAR
     ASSERT_EQ(Through(*wizard, kReflowSurveyPageProgram), kReflowSurveyPageInformReset)
         << dynamic_cast<CResetLoggerProgressDlg*>(wizard->GetShownPage())->m_nResult << " "
         << (questions.empty() ? "" : questions.back());
-    bool programmed = false;
-    for (const std::string& line : log.Lines())
-        programmed = programmed || line.find("MODE") != std::string::npos;
-    EXPECT_TRUE(programmed);
+    EXPECT_TRUE(logger.WasProgrammed());
     ASSERT_EQ(Next(*wizard), kReflowSurveyPageInformDownload);
-    SSimulatorLog recordedLog;
-    SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
-    ASSERT_FALSE(recorded.SlavePath().empty());
-    SetSerialDevicePath(kReflowSurveyPtyPort, recorded.SlavePath());
+    ASSERT_TRUE(logger.ComeBackWithItsRun());
     wizard->OnNext();
     ASSERT_EQ(Shown(*wizard), kReflowSurveyPageDownload);
     auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard->GetShownPage());

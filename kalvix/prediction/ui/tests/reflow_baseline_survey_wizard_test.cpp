@@ -19,6 +19,7 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
@@ -31,6 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -243,6 +247,51 @@ TEST_F(ReflowBaselineSurveyWizardTest, TheSavePagesCompletionStoresTheSurveyAndH
         EXPECT_EQ(services.completed, std::vector<CVekfile*>{run});
         EXPECT_EQ(services.corrected, c.corrected ? std::vector<CVekfile*>{run} : std::vector<CVekfile*>{});
     }
+}
+
+// A survey recorded before, chosen on the first page, is the survey run:
+// the wizard goes straight on to its bands with the file's probes and
+// without its old envelope; choosing to measure again goes to the oven.
+TEST_F(ReflowBaselineSurveyWizardTest, ASurveyRunFileChosenFirstGoesStraightToItsBands)
+{
+    QTemporaryDir folder;
+    const CString dir = CString(folder.path().toUtf8().constData());
+    options.SetVekfileDir(dir);
+    SetVekfileSaveOptions(&options);
+    const CString path = dir + "/Line 2.vkb";
+    {
+        std::unique_ptr<CVekfile> earlier = SurveyRun(2);
+        earlier->SetFilename(path);
+        ASSERT_EQ(SaveVekfile(earlier.get(), 0, 0, 6, nullptr), 1);
+        ASSERT_TRUE(QFile::exists(folder.filePath("Line 2.vkb"))) << QDir(folder.path()).entryList().join(",").toStdString();
+    }
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    auto* first = dynamic_cast<CBaseLineSurveyWizardNewBaseline*>(wizard.GetShownPage());
+    ASSERT_NE(first, nullptr);
+    first->Choose(2);
+    first->SetBaselineFile(path);
+    wizard.OnNext();
+    QApplication::processEvents();
+    EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), kReflowSurveyPageBands) << (questions.empty() ? "" : questions.back());
+    EXPECT_EQ(wizard.m_bUseBaselineFile, 1);
+    const CVekfile* survey = wizard.GetSurveyRun();
+    ASSERT_EQ(survey, wizard.GetBaselineRun());
+    EXPECT_EQ(survey->GetProbeCount(), 3);
+    ASSERT_NE(survey->GetRecipe(), nullptr);
+    EXPECT_EQ(survey->GetRecipe()->GetToleranceCurveCount(), 0) << "the envelope is made again";
+
+    wizard.OnBack();
+    QApplication::processEvents();
+    ASSERT_EQ(wizard.GetShownPage(), first);
+    first->Choose(1);
+    wizard.OnNext();
+    QApplication::processEvents();
+    EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), kReflowSurveyPageOvenRecipe);
+    EXPECT_EQ(wizard.m_bUseBaselineFile, 0);
+    SetVekfileSaveOptions(nullptr);
 }
 
 TEST_F(ReflowBaselineSurveyWizardTest, ACancelBeforeTheSurveyIsCompleteAsksBeforeTheRunIsLost)

@@ -149,16 +149,19 @@ TEST_F(ReflowOperatorWizardTest, ItStartsOnTheSurveyAndFromTheMainWindowEndsAtTh
 // A new run sets the oven up from the survey's recipe file when its oven
 // has zones, else only waits for the oven; a logger that has been through
 // the oven already goes straight to the download.
-TEST_F(ReflowOperatorWizardTest, ANewRunStartsAtTheOvenAndADownloadAtTheLogger)
+TEST_F(ReflowOperatorWizardTest, ANewRunStartsAtTheOvenADownloadAtTheLoggerARunFileAtItsVerdict)
 {
     const struct {
         const char* name;
         const char* recipeFile;
-        bool downloadNow;
+        COperatorWizardNewOrDownload::EChoice choice;
         int next;
-    } cases[] = {{"recipe file and zones", "/runs/Line 4.rcx", false, kReflowPageOvenSetup},
-                 {"no recipe file", "", false, kReflowPageStabilise},
-                 {"download now", "/runs/Line 4.rcx", true, kReflowPageInformDownload}};
+    } cases[] = {{"recipe file and zones", "/runs/Line 4.rcx", COperatorWizardNewOrDownload::kNewRun,
+                  kReflowPageOvenSetup},
+                 {"no recipe file", "", COperatorWizardNewOrDownload::kNewRun, kReflowPageStabilise},
+                 {"download now", "/runs/Line 4.rcx", COperatorWizardNewOrDownload::kDownloadNow,
+                  kReflowPageInformDownload},
+                 {"a run file", "/runs/Line 4.rcx", COperatorWizardNewOrDownload::kRunFile, kReflowPageVerdict}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto wizard = MakeWizard();
@@ -167,13 +170,79 @@ TEST_F(ReflowOperatorWizardTest, ANewRunStartsAtTheOvenAndADownloadAtTheLogger)
         wizard->SetReferenceRun(survey);
         auto* page = dynamic_cast<COperatorWizardNewOrDownload*>(wizard->GetPage(kReflowPageNewOrDownload - 1));
         ASSERT_NE(page, nullptr);
-        page->Choose(c.downloadNow);
+        page->Choose(c.choice);
         const int choice = page->GetNextChoice();
         ASSERT_GE(choice, 0);
-        const std::vector<int> next{kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload};
+        const std::vector<int> next{kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload,
+                                    kReflowPageVerdict};
         ASSERT_LT(static_cast<size_t>(choice), next.size());
         EXPECT_EQ(next[static_cast<size_t>(choice)], c.next);
     }
+}
+
+// A run recorded before is judged as a downloaded one: offered only where
+// the options allow it, refused without a file or with one that does not
+// open, else it replaces whatever run the wizard held, unnamed so that it
+// is named afresh; a new run afterwards drops it again.
+TEST_F(ReflowOperatorWizardTest, ARunFileRecordedBeforeBecomesTheRunToJudge)
+{
+    CStringTable::Instance().Set(42682, "Choose a run file.");
+    const CString path = Folder() + "Earlier.vek";
+    {
+        std::unique_ptr<CVekfile> earlier =
+            MakeSampleRun(3, 40, [](int probe, int sample) { return 25.0 + probe + sample; }, true);
+        earlier->SetFilename(path);
+        ASSERT_EQ(SaveVekfile(earlier.get(), 0, 0, 0, nullptr), 1);
+    }
+    std::vector<std::string> asked;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& box) {
+        asked.push_back(box.text);
+        return IDOK;
+    });
+    for (int allowed : {0, 1}) {
+        options.SetAllowVekfileSelectionInMarquonProfileWizard(allowed);
+        auto wizard = MakeWizard();
+        auto* page = dynamic_cast<COperatorWizardNewOrDownload*>(wizard->GetPage(kReflowPageNewOrDownload - 1));
+        ASSERT_NE(page, nullptr);
+        page->OnInitDialog();
+        for (int id : {IDC_NEW_OR_DOWNLOAD_FILE, IDC_NEW_OR_DOWNLOAD_PATH, IDC_NEW_OR_DOWNLOAD_BROWSE})
+            EXPECT_EQ(page->GetDlgItem(id)->isVisibleTo(page), allowed == 1) << id;
+    }
+    auto wizard = MakeWizard();
+    auto* page = dynamic_cast<COperatorWizardNewOrDownload*>(wizard->GetPage(kReflowPageNewOrDownload - 1));
+    ASSERT_NE(page, nullptr);
+    page->Choose(COperatorWizardNewOrDownload::kRunFile);
+    EXPECT_TRUE(page->GetDlgItem(IDC_NEW_OR_DOWNLOAD_BROWSE)->isEnabled());
+    wizard->SetDownloadedRun(MakeSampleRun(1, 5, [](int, int) { return 20.0; }, true));
+
+    // Nothing chosen yet: asked, the page and the run stay.
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{"Choose a run file."});
+    EXPECT_NE(wizard->GetDownloadedRun(), nullptr);
+
+    // A browsed file that is gone by Next: the page stays, with no run.
+    page->m_promptRunFile = [&](CString& chosen) {
+        chosen = path;
+        return true;
+    };
+    page->Browse();
+    EXPECT_EQ(page->GetRunFile(), path);
+    EXPECT_EQ(page->GetDlgItem(IDC_NEW_OR_DOWNLOAD_PATH)->toolTip().toStdString(), path.GetString());
+    page->SetRunFile(Folder() + "Gone.vek");
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(wizard->GetDownloadedRun(), nullptr);
+
+    page->SetRunFile(path);
+    ASSERT_EQ(page->IsPageComplete(TRUE), 1);
+    const CVekfile* judged = wizard->GetDownloadedRun();
+    ASSERT_NE(judged, nullptr);
+    EXPECT_EQ(judged->GetProbeCount(), 3);
+    EXPECT_TRUE(judged->GetFilename().IsEmpty());
+
+    page->Choose(COperatorWizardNewOrDownload::kNewRun);
+    EXPECT_FALSE(page->GetDlgItem(IDC_NEW_OR_DOWNLOAD_BROWSE)->isEnabled());
+    ASSERT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard->GetDownloadedRun(), nullptr) << "a new run makes its own";
 }
 
 // One set of live readings against the survey's start: every reading set

@@ -39,6 +39,8 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/graph/ui/plugins/g_tolerance_curve_range.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -66,6 +68,14 @@ namespace {
 
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
+
+// A page laid out at a size of its own and shown going forward.
+void ShowPage(CWizardDlgBase& page)
+{
+    page.resize(400, 300);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+}
 
 class ReflowSurveyOvenPages : public ::testing::Test
 {
@@ -319,9 +329,7 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
     wizard.m_bUseBaselineFile = 1;
     CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     EXPECT_EQ(page.GetKindCombo()->count(), 2) << "no distance without oven and recipe files";
     EXPECT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime)
         << "a stored distance start shows as a time start";
@@ -364,9 +372,7 @@ TEST_F(ReflowSurveyOvenPages, TheProbesAreAlignedByTheirShapeWhenTheInstallation
         CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
         wizard.m_bUseBaselineFile = 1;
         CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-        page.resize(400, 300);
-        page.EnsureInitialised();
-        page.OnActivatePage(TRUE, TRUE);
+        ShowPage(page);
         EXPECT_EQ(run->GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 0);
         EXPECT_EQ(std::llabs(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds()), align ? 5000 : 0);
     }
@@ -394,9 +400,7 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheOvenStartIsEnteredAsAClockT
         CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
         wizard.m_bUseBaselineFile = 1;
         CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-        page.resize(400, 300);
-        page.EnsureInitialised();
-        page.OnActivatePage(TRUE, TRUE);
+        ShowPage(page);
         ASSERT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime);
         EXPECT_EQ(page.GetValueEdit()->text().toStdString(),
                   units.FormatRunTime(c.runStart, 0, run->GetRunDuration().GetMilliseconds(), 0, false, 0));
@@ -421,9 +425,7 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheEnvelopeIsTrimmedByClockTim
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
     wizard.SetDownloadedRun(std::move(run));
     CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     CVekfile* shown = wizard.GetSurveyRun();
     ASSERT_NE(shown, nullptr);
     auto* start = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START);
@@ -434,6 +436,31 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheEnvelopeIsTrimmedByClockTim
     start->setText("00:00:10");
     EXPECT_DOUBLE_EQ(page.GetTrimStart(), 30000.0) << "30 s after a start at 23:59:40";
     units.SetTimeOfDayFormat(false);
+}
+
+// A drag of the range's start trims the envelope as it goes; the release
+// that ends it puts both cursors on the trimmed envelope's span and trims
+// nothing more.
+TEST_F(ReflowSurveyOvenPages, ReleasingTheRangeLeavesItsCursorsOnTheTrimmedEnvelope)
+{
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
+    wizard.SetDownloadedRun(SurveyRunWithRecipe());
+    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
+    ShowPage(page);
+    CGToleranceCurveRange* range = page.GetRangePlugin();
+    ASSERT_NE(range, nullptr);
+    ASSERT_GE(range->GetLeftCursor(), 0) << "the range is being edited";
+    const double start = page.GetTrimStart();
+    const double end = page.GetTrimEnd();
+    ASSERT_GT(end - start, 20000.0);
+    page.OnRangeChanged(start + 10000.0, end, true);
+    const double trimmed = page.GetTrimStart();
+    EXPECT_GT(trimmed, start);
+    range->DoOnMouseUp(page.GetChart(), 1, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(page.GetTrimStart(), trimmed);
+    EXPECT_DOUBLE_EQ(page.GetTrimEnd(), end);
+    EXPECT_DOUBLE_EQ(static_cast<double>(range->m_start.GetMilliseconds()), trimmed);
+    EXPECT_DOUBLE_EQ(static_cast<double>(range->m_end.GetMilliseconds()), end);
 }
 
 // Stepping the bands moves the envelope's traces by one shown degree; a new
@@ -451,9 +478,7 @@ TEST_F(ReflowSurveyOvenPages, TheBandsStepOneShownDegreeAndANewSurveysBandStopsA
         bands->m_tempOuterUpper = bands->m_tempOuterLower = CDegreesC(1.0, kUnitCelsius);
         bands->m_tempInnerUpper = bands->m_tempInnerLower = CDegreesC(0.5, kUnitCelsius);
         CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, bands);
-        page.resize(400, 300);
-        page.EnsureInitialised();
-        page.OnActivatePage(TRUE, TRUE);
+        ShowPage(page);
         CToleranceCurve* curve = wizard.GetToleranceCurve();
         ASSERT_NE(curve, nullptr) << unit;
         const CProbeResult* outer = curve->GetTrace(CToleranceCurve::traceOuterUpper);
@@ -491,9 +516,7 @@ TEST_F(ReflowSurveyOvenPages, EditingAStoredSurveyCommitsItsEnvelopeAndWidthsToT
     recipe->AddToleranceCurve(stored);
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
     CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, nullptr, wizard.GetBandSettings());
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     ASSERT_TRUE(page.IsEditMode());
     ASSERT_NE(page.GetToleranceCurve(), nullptr);
     EXPECT_EQ(page.GetToleranceCurve()->GetBandCount(), 2);
@@ -559,9 +582,7 @@ TEST_F(ReflowSurveyOvenPages, ZoneWidthsReshapeTheEnvelopeOfTheirZoneOnly)
     CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
     wizard.SetDownloadedRun(std::move(run));
     CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
-    page.resize(400, 300);
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    ShowPage(page);
     ASSERT_TRUE(page.GetDlgItem(IDC_SURVEY_CURVE_ZONES)->isVisibleTo(&page));
     ASSERT_GT(wizard.m_outerAbove.size(), 1u);
     const CToleranceCurve* curve = wizard.GetToleranceCurve();

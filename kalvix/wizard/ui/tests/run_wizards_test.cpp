@@ -505,6 +505,57 @@ TEST(LoggerAdapters, TheLoggerLinkReadsTheLoggerObject)
     EXPECT_EQ(link.GetFirstSampleInterval(), 1500);
 }
 
+// The start the summaries describe: the first quantity of the first
+// definitions the logger holds; nothing without one.
+TEST(LoggerAdapters, TheFirstTriggerConditionIsTheFirstQuantityOfTheFirstDefinitions)
+{
+    CLoggerSession session("vek21-16");
+    session.logger.ReadLoggerDetails(CString());
+    CLoggerLinkAdapter link(&session.logger);
+    CTriggerProfile* profile = session.logger.GetResetParameters()->GetTriggerProfile();
+    const auto quantity = [](int type, double level, const COleDateTime& when) {
+        CTriggerQuantity q;
+        q.SetTriggerType(type);
+        q.SetTriggerLevel(level);
+        q.SetTriggerTime(when);
+        return q;
+    };
+    const COleDateTime noon(2026, 12, 20, 12, 0, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<CTriggerQuantity>> definitions;
+        bool found;
+        int type;
+        double level;
+    };
+    const Case cases[] = {
+        {"no definitions", {}, false, 0, 0},
+        {"definitions without a quantity", {{}}, false, 0, 0},
+        {"a rising level", {{quantity(1, 150.0, COleDateTime())}}, true, 1, 150.0},
+        {"the first of several", {{quantity(3, 0, noon), quantity(1, 80.0, COleDateTime())}}, true, 3, 0},
+        {"the first definitions only", {{}, {quantity(2, 40.0, COleDateTime())}}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->RemoveAll();
+        for (const auto& quantities : c.definitions) {
+            CTriggerDefinitions definitions;
+            for (const CTriggerQuantity& q : quantities)
+                definitions.AddTriggerQuantity(q);
+            profile->AddTriggerDefinitions(definitions);
+        }
+        SLoggerTriggerCondition condition;
+        condition.type = -1;
+        ASSERT_EQ(link.GetFirstTriggerCondition(condition), c.found);
+        if (!c.found)
+            continue;
+        EXPECT_EQ(condition.type, c.type);
+        EXPECT_DOUBLE_EQ(condition.level, c.level);
+        if (c.type == 3)
+            EXPECT_EQ(condition.when, noon);
+    }
+}
+
 TEST(LoggerAdapters, EventsReachTheHandlersOfTheirBitUntilReleased)
 {
     CLoggerSession session("vek21-16");

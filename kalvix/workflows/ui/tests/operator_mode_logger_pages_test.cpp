@@ -37,9 +37,11 @@ protected:
     OperatorLoggerPages()
         : m_texts({{831, "Ready"},
                    {347, "Programmed"},
+                   {2678, "Records %s sets."},
                    {41650, "Lead."},
                    {1147, "Every %1 %2."},
                    {2445, "Records continuously."},
+                   {2714, "Starts with its button."},
                    {1759, "Into the oven."},
                    {1760, "Then download."},
                    {346, "Battery"},
@@ -72,12 +74,20 @@ protected:
 
 TEST_F(OperatorLoggerPages, TheReadyPageSaysWhatWasProgrammedAndListsTheStepsOfTheRun)
 {
+    // The banner reads the page's title unless the logger records several
+    // sets, which the summary's own header says.
     struct Case {
         const char* name;
         bool trigger;
+        int sets;
+        const char* heading;
     };
-    for (const Case& c : {Case{"no start condition", false}, Case{"a start level", true}}) {
+    for (const Case& c : {Case{"no start condition", false, 1, "Ready"}, Case{"a start level", true, 1, "Ready"},
+                          Case{"three sets", false, 3, "Records 3 sets."}}) {
         logger.hasTrigger = c.trigger;
+        logger.setCount = c.sets;
+        // Sets are the 10 family's (whose start text is its own).
+        options.SetLastLoggerType(c.sets > 1 ? 10 : 25);
         logger.trigger.type = 1;
         logger.trigger.level = 150.0;
         auto wizard = Show([this](CWizard* w) { return new COperatorModeWizardInformLoggerReset(w, &comms, -1); },
@@ -86,12 +96,12 @@ TEST_F(OperatorLoggerPages, TheReadyPageSaysWhatWasProgrammedAndListsTheStepsOfT
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(wizard->GetShownPage(), page);
         EXPECT_EQ(page->GetPageTitle(), "Ready");
-        EXPECT_EQ(page->GetHeaderText(), "Programmed");
+        EXPECT_EQ(page->GetHeaderText(), c.heading) << c.name;
         const std::string text = page->GetInstructionText().GetString();
         EXPECT_EQ(text.rfind("Lead. Every ", 0), 0u) << c.name << ": " << text;
         CBulletPointList* steps = page->GetSteps();
         ASSERT_NE(steps, nullptr);
-        EXPECT_EQ(steps->GetItem(0)->text, "Records continuously.");
+        EXPECT_EQ(steps->GetItem(0)->text, c.sets > 1 ? "Starts with its button." : "Records continuously.");
         EXPECT_EQ(steps->GetItem(1)->visible != 0, c.trigger) << c.name;
         EXPECT_EQ(steps->GetItem(2)->text, "Into the oven.");
         EXPECT_EQ(steps->GetItem(3)->text, "Then download.");
