@@ -87,6 +87,7 @@ LRESULT CMainFrame::OnDiscardLoggerData(LPARAM logger)
         return 0;
     if (ShowMessageBox(kDiscardDataQuestion, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) != IDYES)
         return 0;
+    const CString removedName = loggerRun->GetLoggerName();
     m_document->IgnoreTransmitter(loggerRun->GetLoggerNumber(), kUserStopReason);
     if (!run->RemoveLoggerRun(static_cast<int>(logger - 2)))
         return 0;
@@ -103,6 +104,10 @@ LRESULT CMainFrame::OnDiscardLoggerData(LPARAM logger)
         }
         run->SetRunType(runType);
     }
+    // The per-logger result lists lose the logger gone and point at the
+    // logger now leading the run.
+    if (run->IsSeparateLoggerTabs() && !run->GetMultiLoggerResults().IsEmpty())
+        run->GetMultiLoggerResults().RenameLoggerEntries(removedName, run->GetLoggerName());
     CProcessFile* file = run->GetProcessFile();
     m_document->SyncProductProbeMap(file != nullptr ? file->GetProduct() : nullptr, run);
     m_document->RecalculateVekfile(run, {.calculateResults = true});

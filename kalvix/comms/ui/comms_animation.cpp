@@ -3,6 +3,7 @@
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/dialog.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -88,4 +89,21 @@ void CCommsAnimation::paintEvent(QPaintEvent*)
     painter.fillRect(band, QColor(200, 200, 200));
     const int step = std::max(1, band.width() / kFrames);
     painter.fillRect(QRect(band.left() + m_nFrame * step, band.top(), step * 2, band.height()), QColor(30, 45, 255));
+}
+
+QWidget* AddCommsAnimationPlaceholder(CDialog* dialog, UINT id, CCommsAnimation*& animation)
+{
+    animation = nullptr;
+    if (dialog == nullptr)
+        return nullptr;
+    auto* placeholder = new QWidget(dialog);
+    placeholder->setMinimumSize(kCommsAnimationWidth, kCommsAnimationHeight);
+    placeholder->resize(kCommsAnimationWidth, kCommsAnimationHeight);
+    dialog->AddControl(placeholder, static_cast<int>(id));
+    animation = new CCommsAnimation;
+    if (!animation->Create(placeholder, id, 0)) {
+        delete animation;
+        animation = nullptr;
+    }
+    return placeholder;
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class CDialog;
 class CStaticBitmap;
 class QTimer;
 
@@ -46,3 +47,9 @@ private:
     int m_nFrame = 0;
     int m_nResource = 12;
 };
+
+// The animation's placeholder of a progress dialog (control id), a fixed
+// 240 x 89 block that keeps the dialog's size whatever else it hides, with
+// the animation in it; the placeholder, or null without a dialog. The
+// animation is null when it could not be made.
+QWidget* AddCommsAnimationPlaceholder(CDialog* dialog, UINT id, CCommsAnimation*& animation);

@@ -326,15 +326,7 @@ void CDownloadLoggerProgressDlg::BuildStandAloneControls()
     m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
     AddControl(m_pCancel, IDC_DOWNLOAD_CANCEL);
     // The animation sits in its placeholder, where the retry panel shows.
-    auto* placeholder = new QWidget(this);
-    placeholder->setMinimumSize(kCommsAnimationWidth, kCommsAnimationHeight);
-    placeholder->resize(kCommsAnimationWidth, kCommsAnimationHeight);
-    AddControl(placeholder, IDC_DOWNLOAD_PLACEHOLDER);
-    m_pAnimation = new CCommsAnimation;
-    if (!m_pAnimation->Create(placeholder, IDC_DOWNLOAD_PLACEHOLDER, 0)) {
-        delete m_pAnimation;
-        m_pAnimation = nullptr;
-    }
+    QWidget* placeholder = AddCommsAnimationPlaceholder(this, IDC_DOWNLOAD_PLACEHOLDER, m_pAnimation);
     for (QWidget* widget : std::initializer_list<QWidget*>{placeholder, m_pIcon, m_pStatus, m_pStatusBar, m_pPercent,
                                                           m_pResult, m_pCancel})
         layout->addWidget(widget);

@@ -4,6 +4,8 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_dump_reader.h"
+#include "kalvix/comms/ui/comms_animation.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/ui/status_displays.h"
@@ -29,6 +31,8 @@ constexpr UINT kDumpCloseString = 337;
 constexpr UINT kDumpBluetoothResultString = 147;
 constexpr UINT kDumpWaitCloseString = 2070;
 constexpr UINT kDumpPercentString = 144;
+constexpr UINT kDumpTitleString = 339;
+constexpr UINT kDumpReadString = 42620;
 // Only every n-th progress report is shown: every one of the memory reads,
 // every second one of the files.
 constexpr int kMemoryDivisor = 1;
@@ -61,18 +65,25 @@ CDownloadLoggerProgressSimpleDlg::~CDownloadLoggerProgressSimpleDlg()
 BOOL CDownloadLoggerProgressSimpleDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The download dialog's look: its title, and the animation's block that
+    // keeps the dialog its size while the progress and the result take
+    // turns (without it a finished dump left a small blank window).
+    setWindowTitle(kalvix::ui::ToQString(DumpText(kDumpTitleString, "Downloading the logger")));
     auto* layout = new QVBoxLayout(this);
+    QWidget* placeholder = AddCommsAnimationPlaceholder(this, IDC_DOWNLOAD_PLACEHOLDER, m_pAnimation);
     m_pStatus = new QLabel(this);
     m_pStatusBar = new CHorzStatus(this);
     m_pStatusBar->SetBandColours(RGB(140, 175, 255), RGB(90, 110, 255), RGB(65, 70, 255), RGB(30, 45, 255));
     m_pPercent = new QLabel(this);
-    m_pResult = new QLabel(this);
+    m_pResult = new QLabel(kalvix::ui::ToQString(DumpText(kDumpReadString, "The logger's memory has been read.")), this);
+    m_pResult->setWordWrap(true);
     m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
     AddControl(m_pStatus, 2125);
     AddControl(m_pPercent, 1379);
     AddControl(m_pResult, 1467);
     AddControl(m_pCancel, 1458);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_pStatus, m_pStatusBar, m_pPercent, m_pResult, m_pCancel})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{placeholder, m_pStatus, m_pStatusBar, m_pPercent, m_pResult, m_pCancel})
         layout->addWidget(widget);
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     m_pRetry = new CRetryDlg(this, this);
@@ -101,6 +112,8 @@ void CDownloadLoggerProgressSimpleDlg::ResetDisplay()
     m_pStatusBar->show();
     m_pPercent->show();
     m_pResult->hide();
+    if (m_pAnimation != nullptr)
+        m_pAnimation->Animate(1);
     SetProgress(0);
 }
 
@@ -172,11 +185,14 @@ void CDownloadLoggerProgressSimpleDlg::RunDump()
         m_dump = reader.TakeDump();
         logger->Disconnect();
     }
+    if (m_pAnimation != nullptr)
+        m_pAnimation->Animate(0);
     if (succeeded) {
         m_bFinished = true;
         m_pCancel->setText(kalvix::ui::ToQString(DumpText(kDumpCloseString, "Close")));
-        if (transport == 1)
-            m_pResult->setText(kalvix::ui::ToQString(DumpText(kDumpBluetoothResultString, "")));
+        m_pResult->setText(kalvix::ui::ToQString(
+            transport == 1 ? DumpText(kDumpBluetoothResultString, "")
+                           : DumpText(kDumpReadString, "The logger's memory has been read.")));
         m_pResult->show();
         m_pStatusBar->hide();
         m_pPercent->hide();

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CCommsAnimation;
 class CCommsManager;
 class CHorzStatus;
 class CRetryDlg;
@@ -42,6 +43,8 @@ public:
     CRetryDlg* GetRetryPanel() const { return m_pRetry; }
     QPushButton* GetCancelButton() const { return m_pCancel; }
     bool IsFinished() const { return m_bFinished; }
+    QLabel* GetResultLabel() const { return m_pResult; }
+    CCommsAnimation* GetAnimation() const { return m_pAnimation; }
 
 protected:
     void OnTimer(UINT_PTR id) override;
@@ -64,6 +67,7 @@ private:
     QLabel* m_pResult = nullptr;
     QPushButton* m_pCancel = nullptr;
     CRetryDlg* m_pRetry = nullptr;
+    CCommsAnimation* m_pAnimation = nullptr;
 };
 
 // Reads the connected logger into a dump through the dialog and, when a path

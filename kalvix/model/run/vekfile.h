@@ -12,6 +12,7 @@
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/xstring_array.h"
+#include "kalvix/model/run/multi_logger_results.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/probes/zoom.h"
@@ -667,6 +668,10 @@ public:
     // recalculating the whole run. With propagate the overlays take it too.
     bool IsSeparateLoggerTabs() const { return m_bSeparateLoggerTabs != 0; }
     void SetSeparateLoggerTabs(int on, bool propagate);
+    // The per-logger result lists kept while the loggers are shown on
+    // separate tabs (empty otherwise).
+    CMultiLoggerResults& GetMultiLoggerResults() { return m_multiLoggerResults; }
+    const CMultiLoggerResults& GetMultiLoggerResults() const { return m_multiLoggerResults; }
 
     // ----- live recording and its run checks -----
     // 1 the logger reported a low battery, 2 its internal temperature was too
@@ -1780,6 +1785,7 @@ public:
     int m_nRunType = 0;
     int m_bRealTime = 0;
     int m_bSeparateLoggerTabs = 0;
+    CMultiLoggerResults m_multiLoggerResults;
     int m_bTelemetry = 0;
     int m_nLiveState = 0;
     int m_bFirstLiveReading = 0;

@@ -101,6 +101,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
     m_nRunType = source.m_nRunType;
     m_bRealTime = source.m_bRealTime;
     m_bSeparateLoggerTabs = source.m_bSeparateLoggerTabs;
+    m_multiLoggerResults = source.m_multiLoggerResults;
     m_bTelemetry = source.m_bTelemetry;
     m_nMissedSamples = source.m_nMissedSamples;
     m_dMissedPercent = source.m_dMissedPercent;

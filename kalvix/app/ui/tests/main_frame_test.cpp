@@ -343,8 +343,21 @@ TEST_F(MainFrameTest, TheLoggerToolBarsCommandsSaveAndDiscardOneLoggerOfARecorde
             return analysis != nullptr ? static_cast<long long>(analysis->GetFlags()) : -1LL;
         };
         ASSERT_EQ(surveyFlags(), 127);
+        // The per-logger result lists lose A and point at C, which now
+        // leads the run (a list without C has no current entry).
+        CMultiLoggerResults& lists = run->GetMultiLoggerResults();
+        lists.AddList({"A", "C"}, 0);
+        lists.AddList({"C", "A"}, 1);
+        lists.AddList({"A"}, 0);
         EXPECT_EQ(send(kEnhancedButtonDiscardData, 1), 0);
         EXPECT_EQ(surveyFlags(), 0);
+        ASSERT_EQ(lists.GetListCount(), 3);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(lists.GetList(i)->loggers, std::vector<CString>{"C"}) << i;
+            EXPECT_EQ(lists.GetList(i)->current, 0) << i;
+        }
+        EXPECT_TRUE(lists.GetList(2)->loggers.empty());
+        EXPECT_EQ(lists.GetList(2)->current, -1);
         EXPECT_TRUE(run->IsFurnaceSurveyRun());
         EXPECT_EQ(std::string(run->GetLoggerName().GetString()), "C");
         EXPECT_EQ(run->GetOverlayCount(), 0);

@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/download_logger_progress_simple_dlg.h"
+#include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/tests/support/comms_session.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 
 #include <zip.h>
@@ -62,11 +64,28 @@ TEST_F(DumpDialog, AFinishedDumpIsKeptAndCloseEndsWithIdok)
         logger.Service().Memory() = std::string(4096, 'm');
     };
     CDownloadLoggerProgressSimpleDlg dialog(nullptr, &session.manager, 23);
+    // What the finished dialog shows before Close: the download dialog's
+    // title, the result in words and the animation's block, which keeps
+    // the window from shrinking to the bare button.
+    QString title, resultText;
+    bool resultShown = false;
+    QSize finishedSize;
     const int result = Run(dialog, [&] {
-        if (dialog.IsFinished())
-            dialog.GetCancelButton()->click();
+        if (!dialog.IsFinished())
+            return;
+        QApplication::processEvents();
+        title = dialog.windowTitle();
+        resultText = dialog.GetResultLabel()->text();
+        resultShown = dialog.GetResultLabel()->isVisibleTo(&dialog);
+        finishedSize = dialog.size();
+        dialog.GetCancelButton()->click();
     });
     EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(title.toStdString(), "Downloading the logger");
+    EXPECT_EQ(resultText.toStdString(), "The logger's memory has been read.");
+    EXPECT_TRUE(resultShown);
+    EXPECT_GE(finishedSize.width(), kCommsAnimationWidth);
+    EXPECT_GE(finishedSize.height(), kCommsAnimationHeight);
     ASSERT_NE(dialog.GetDump(), nullptr);
     EXPECT_NE(dialog.GetDump()->GetRoot().FindFolder("/Run00"), nullptr);
     ASSERT_NE(dialog.GetDump()->GetRoot().FindFile("MainProcessorUpperHalf"), nullptr);

@@ -208,6 +208,34 @@ TEST(MultiLoggerRun, ALoggerLeavesTheSet)
     EXPECT_EQ(base->GetOverlayCount(), 1);
 }
 
+// The per-logger result lists of a run on separate tabs: a copy of the run
+// (as the document and the recovery make) keeps them, and a logger that
+// leaves takes its entries along, each list pointing at the logger now
+// current or at none.
+TEST(MultiLoggerRun, ThePerLoggerResultListsSurviveACopyAndLoseALoggerThatLeaves)
+{
+    std::unique_ptr<CVekfile> run(MakeRunWithProbes({1, 2}));
+    CMultiLoggerResults& lists = run->GetMultiLoggerResults();
+    lists.AddList({"A", "B", "C"}, 0);
+    lists.AddList({"B", "A"}, 5);   // an index outside the list: none current
+    const CVekfile copy(*run);
+    run.reset();
+    ASSERT_EQ(copy.GetMultiLoggerResults().GetListCount(), 2);
+    EXPECT_EQ(copy.GetMultiLoggerResults().GetList(0)->loggers, (std::vector<CString>{"A", "B", "C"}));
+    EXPECT_EQ(copy.GetMultiLoggerResults().GetList(1)->current, -1);
+    EXPECT_EQ(copy.GetMultiLoggerResults().GetList(2), nullptr);
+
+    CMultiLoggerResults renamed = copy.GetMultiLoggerResults();
+    renamed.RenameLoggerEntries("A", "B");
+    EXPECT_EQ(renamed.GetList(0)->loggers, (std::vector<CString>{"B", "C"}));
+    EXPECT_EQ(renamed.GetList(0)->current, 0);
+    EXPECT_EQ(renamed.GetList(1)->loggers, (std::vector<CString>{"B"}));
+    EXPECT_EQ(renamed.GetList(1)->current, 0);
+    renamed.RenameLoggerEntries("Z", "Q");   // neither there: nothing removed, none current
+    EXPECT_EQ(renamed.GetList(0)->loggers.size(), 2u);
+    EXPECT_EQ(renamed.GetList(0)->current, -1);
+}
+
 TEST(MultiLoggerRun, LoggerTextsComparedWithoutZerosOrTheNumberWord)
 {
     const std::string word = LoadStringText(33065);
