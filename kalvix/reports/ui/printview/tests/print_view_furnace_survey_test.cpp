@@ -775,6 +775,33 @@ TEST_F(PrintFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
     EXPECT_NE(text.find("Rear shelf", caption), std::string::npos);
 }
 
+// A survey report of two set points: a plateau at 200 degrees held from
+// 300 to 380 s with the given band, and a window over nearly the whole run.
+struct SurveyMeasurementsFixture : PrintFixture
+{
+    CFurnaceSurveyAnalysis survey;
+    CFurnaceSurveyAnalysisParameters* parameters = nullptr;
+    CFurnaceSurveyAnalysisSetPoint* plateau = nullptr;
+
+    void SetUpSurvey(double lowerTolerance, double upperTolerance)
+    {
+        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        job.installation.furnaceFamily = true;
+        options.GetPrintOptions().SetReportType(6);
+        ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+        parameters = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+        ASSERT_NE(parameters, nullptr);
+        plateau = parameters->GetSetPoint(0);
+        plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
+        plateau->SetLowerTolerance(CDegreesC(lowerTolerance, kUnitCelsius));
+        plateau->SetUpperTolerance(CDegreesC(upperTolerance, kUnitCelsius));
+        plateau->SetStartTime(CMilliseconds(300000));
+        plateau->SetEndTime(CMilliseconds(380000));
+        parameters->GetSetPoint(1)->SetStartTime(CMilliseconds(20000));
+        parameters->GetSetPoint(1)->SetEndTime(CMilliseconds(590000));
+    }
+};
+
 // Whether each reading cell's highlight is as the set point's band says:
 // outside it, or before the window above it only; none for a probe that
 // does not take part. The row times come from the first column's text.
@@ -806,29 +833,14 @@ void ExpectHighlightsFollowTheBand(const CSurveyRangeReportGrid& grid, CVekfile&
     EXPECT_GT(plain, 0);
 }
 
-TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBandOnesMarked)
+TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBandOnesMarked)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
-    auto* parameters =
-        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
-    ASSERT_NE(parameters, nullptr);
     // The plateau: probe 1 about 205, probe 2 about 199, probe 3 about 193.
-    CFurnaceSurveyAnalysisSetPoint* plateau = parameters->GetSetPoint(0);
-    plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
-    plateau->SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
-    plateau->SetUpperTolerance(CDegreesC(4.0, kUnitCelsius));
-    plateau->SetStartTime(CMilliseconds(300000));
-    plateau->SetEndTime(CMilliseconds(380000));
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
     plateau->SetApproachStart(CMilliseconds(250000));
     CFurnaceSurveyAnalysisSetPoint* high = parameters->GetSetPoint(1);
     high->SetLowerTolerance(CDegreesC(-5.0, kUnitCelsius));
     high->SetUpperTolerance(CDegreesC(10.0, kUnitCelsius));
-    high->SetStartTime(CMilliseconds(20000));
-    high->SetEndTime(CMilliseconds(590000));
 
     {
         options.GetPrintOptions().ItemsToInclude = 0;
@@ -898,24 +910,9 @@ TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBand
 // With a graph per set point each table's first slice sits below the run's
 // graph at the set point's window; the screen's view is zoomed for the
 // drawing only and keeps the user's zoom.
-TEST_F(PrintFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndTheScreensZoomStays)
+TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndTheScreensZoomStays)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
-    auto* parameters =
-        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
-    ASSERT_NE(parameters, nullptr);
-    CFurnaceSurveyAnalysisSetPoint* plateau = parameters->GetSetPoint(0);
-    plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
-    plateau->SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
-    plateau->SetUpperTolerance(CDegreesC(6.0, kUnitCelsius));
-    plateau->SetStartTime(CMilliseconds(300000));
-    plateau->SetEndTime(CMilliseconds(380000));
-    parameters->GetSetPoint(1)->SetStartTime(CMilliseconds(20000));
-    parameters->GetSetPoint(1)->SetEndTime(CMilliseconds(590000));
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 6.0));
 
     // The screen's graph of the run, zoomed by the user.
     run->UpdateFullZoom(0, 0, true, true);
