@@ -625,16 +625,14 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
     {
         const char* name;
         unsigned items;
-        int overallMaximum;
         bool verdict;
     } cases[] = {
-        {"plain", 0u, 0, false},
-        {"with the sign-off and the overall value", ITEM_SURVEY_PASS_FAIL, 1, true},
+        {"plain", 0u, false},
+        {"with the sign-off", ITEM_SURVEY_PASS_FAIL, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         options.GetPrintOptions().ItemsToInclude = c.items;
-        options.SetTUSOverallMaximum(c.overallMaximum);
         SPlannedJob planned(job);
         CReportGrid* grid = planned.view.GetSurveySetPointGrid();
         ASSERT_NE(grid, nullptr);
@@ -647,7 +645,7 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
         EXPECT_EQ(CellText(grid, 1, kSummaryOvershoot), "None");
         EXPECT_EQ(CellText(grid, 2, kSummaryOvershoot), "Overshoot");
         EXPECT_TRUE(grid->IsColumnVisible(kSummaryOvershoot)) << "the survey checks overshoots";
-        EXPECT_EQ(grid->IsColumnVisible(kSummaryOverall) != 0, c.overallMaximum != 0);
+        EXPECT_FALSE(grid->IsColumnVisible(kSummaryOverall)) << "only with the overall maximum";
         EXPECT_EQ(grid->IsColumnVisible(kSummaryVerdict) != 0, c.verdict);
         EXPECT_EQ(CellText(grid, 1, kSummaryVerdict), "Fail");
 
@@ -1005,6 +1003,41 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
     ASSERT_NE(screen.GetCurrentZoomEntry(), nullptr);
     EXPECT_EQ(screen.GetCurrentZoomEntry()->current.kind, 3);
     EXPECT_EQ(screen.GetCurrentZoomEntry()->current.zoom, user);
+}
+
+// With the overall maximum the survey is worked out again for the report
+// with the set points' second windows: the summary prints the highest
+// reading inside each; the survey's own settings stay as they were.
+TEST_F(SurveyMeasurementsFixture, TheOverallMaximumIsTheHighestReadingInTheSecondWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
+    plateau->SetRangeStart(CMilliseconds(250000));
+    plateau->SetRangeEnd(CMilliseconds(300000));
+    double highest = -1e300;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        for (int t = 250000; t <= 300000; t += 1000) {
+            double value = 0.0;
+            int sample = 0, isSample = 0;
+            ASSERT_TRUE(run->GetProbeValueAtTime(p, CMilliseconds(t), value, sample, isSample, false, true));
+            highest = std::max(highest, value);
+        }
+    const unsigned flags = FindSurveyAnalysis(run.get())->GetFlags();
+    ASSERT_EQ(flags & CFurnaceSurveyAnalysisResults::kSecondaryWindow, 0u);
+    const struct
+    {
+        int overallMaximum;
+        std::string overall;
+    } cases[] = {{0, units.GetInvalidValueText()}, {1, units.FormatDegreesC(highest)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overallMaximum);
+        options.SetTUSOverallMaximum(c.overallMaximum);
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetSurveySetPointGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->IsColumnVisible(kSummaryOverall) != 0, c.overallMaximum != 0);
+        EXPECT_EQ(CellText(grid, 1, kSummaryOverall), c.overall);
+        EXPECT_EQ(FindSurveyAnalysis(run.get())->GetFlags(), flags);
+    }
 }
 
 TEST_F(PrintFixture, ASurveyTableOfFewColumnsTakesTheShortTitle)
