@@ -108,6 +108,11 @@ TEST_F(PrintImagesFixture, ProductBlockShowsTheThreeDViewWhereTheInstallationAsk
         EXPECT_EQ(planned.view.GetPrint3DProbeWindow(), nullptr) << "the flat picture without 3-D views";
     }
     job.installation.probeViews3DMode = 0;
+    {
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetPrint3DProbeWindow(), nullptr) << "a product without a 3-D model prints flat";
+    }
+    product->Set3DModel(1);
     SPlannedJob planned(job);
     ASSERT_NE(planned.view.GetPrint3DProbeWindow(), nullptr);
     EXPECT_EQ(planned.view.GetPrint3DProbeWindow()->GetMode(), 0);
