@@ -93,6 +93,8 @@ TEST_F(PrintImagesFixture, ThreeDImageNeedsARectangleAndKeepsColoursOfEqualMarke
     for (const CG3DProbeWindow::SSceneProbe& probe : window->GetScene())
         EXPECT_EQ(probe.colour, CG3DProbeWindow::kProbeColour);
     EXPECT_EQ(window->GetAlternateView(), 1) << "the furnace view";
+    EXPECT_EQ(window->IsArrowVisible(), 0) << "a furnace load does not travel";
+    EXPECT_TRUE(window->HasShelfScene()) << "its five shelves";
 }
 
 TEST_F(PrintImagesFixture, ProductBlockShowsTheThreeDViewWhereTheInstallationAsks)
