@@ -336,6 +336,7 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         prompts.loadSurveyDetails = [ask, options] { return ask(2419, 2420, 1, options->GetVekfileDir()); };
         prompts.saveSurveyDetails = [ask, options] { return ask(2419, 2420, 0, options->GetVekfileDir()); };
         prompts.loadProduct = [ask, options] { return ask(372, 370, 1, options->GetProductDir()); };
+        prompts.choosePicture = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
         prompts.loadAllTemplateValues = options->GetLoadAllFurnaceSurveyTemplateValues() != 0;
         IAppServices* app = GetAppServices();
         return EditFurnaceSurveyPrintOptions(&options->GetPrintOptions(), request.run,

@@ -328,6 +328,8 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
     auto* layout = new QVBoxLayout(this);
     m_views = new CSurveyProbeMapViews(m_run, this);
     m_views->viewSwitched = [this] { ShowPictureButtons(); };
+    if (m_prompts != nullptr)
+        m_views->choosePicture = m_prompts->choosePicture;
     layout->addWidget(AddControl(m_views->GetMapPlace(), CSurveyProbeMapViews::kMapPlace), 1);
     AddControl(m_views->GetEditor(), kMapEditor);
     auto* view = new QHBoxLayout;
@@ -348,8 +350,10 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
     });
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Drag a probe to where it sat in the load.")), 1);
+    row->addWidget(AddControl(m_views->GetLoadPictureButton(), CSurveyProbeMapViews::kLoadPictureButton));
     auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetRotate, "&Rotate Picture")));
     row->addWidget(AddControl(rotate, kRotateButton));
+    row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
     connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     auto* load = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetLoadProduct, "&Load Product...")));
     row->addWidget(AddControl(load, kLoadProductButton));

@@ -32,6 +32,8 @@ struct SFurnaceSurveySheetPrompts
     std::function<CString()> saveSurveyDetails;
     // A product file whose probe map the run takes.
     std::function<CString()> loadProduct;
+    // A picture file for the probe map.
+    std::function<CString()> choosePicture;
     // "LoadAllFurnaceSurveyTemplateValues": a details file brings its values.
     bool loadAllTemplateValues = false;
 };

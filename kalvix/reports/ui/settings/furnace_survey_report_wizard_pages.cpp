@@ -480,6 +480,11 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
 {
     m_views = new CSurveyProbeMapViews(m_pRun, this);
     m_views->viewSwitched = [this] { ShowPictureButtons(); };
+    m_views->choosePicture = [this] {
+        const SReportWizardActions& actions = m_pReportWizard->GetActions();
+        return actions.promptFile ? actions.promptFile(kSurveyPagesLogoFilter, 0, 1, Installation().productDir)
+                                  : CString();
+    };
     m_pBody->addWidget(AddControl(m_views->GetMapPlace(), CSurveyProbeMapViews::kMapPlace), 1);
     AddControl(m_views->GetEditor(), kMapEditor);
     auto* view = new QHBoxLayout;
@@ -490,8 +495,10 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
     m_pBody->addLayout(view);
     auto* row = new QHBoxLayout;
     row->addWidget(SurveyPageText("Drag a probe to where it sat in the load."), 1);
+    row->addWidget(AddControl(m_views->GetLoadPictureButton(), CSurveyProbeMapViews::kLoadPictureButton));
     auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesRotate, "&Rotate Picture")));
     row->addWidget(AddControl(rotate, kRotateButton));
+    row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
     m_pBody->addLayout(row);
     connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     return CFurnaceSurveyReportPage::OnInitDialog();

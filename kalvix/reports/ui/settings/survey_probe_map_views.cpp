@@ -8,7 +8,10 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
+#include "kalvix/setup/ui/product/product_views.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QApplication>
@@ -16,11 +19,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
 constexpr UINT kSurvey3DCheckText = 42580;
 constexpr UINT kSurveyStyleLabelText = 42581;
+constexpr UINT kSurveyLoadPictureText = 42582;
+constexpr UINT kSurveyRemovePictureText = 42583;
 // The view styles: the shelves rectangular, round, hexagonal.
 constexpr UINT kSurveyStyleTexts[] = {1884, 1885, 1886};
 constexpr int kMapEditorId = 1000;
@@ -93,6 +99,13 @@ CSurveyProbeMapViews::CSurveyProbeMapViews(CVekfile* run, QWidget* page) : QObje
     connect(m_styleCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnStyleChanged(); });
     m_styleLabel->hide();
     m_styleCombo->hide();
+
+    auto* load = new QPushButton(SurveyViewText(kSurveyLoadPictureText, "Load &Picture..."), page);
+    connect(load, &QPushButton::clicked, this, [this] { OnLoadPicture(); });
+    m_loadPicture = load;
+    auto* remove = new QPushButton(SurveyViewText(kSurveyRemovePictureText, "Remove Pictu&re"), page);
+    connect(remove, &QPushButton::clicked, this, [this] { OnRemovePicture(); });
+    m_removePicture = remove;
 }
 
 CSurveyProbeMapViews::~CSurveyProbeMapViews()
@@ -183,8 +196,45 @@ void CSurveyProbeMapViews::ShowMapControls()
     m_place->setUpdatesEnabled(true);
     m_styleLabel->setVisible(shown3D);
     m_styleCombo->setVisible(shown3D);
+    ShowPictureButtons();
+}
+
+void CSurveyProbeMapViews::ShowPictureButtons()
+{
+    const CProduct* product = GetProduct();
+    m_loadPicture->setVisible(!Is3DShown());
+    m_removePicture->setVisible(!Is3DShown() && product != nullptr && product->GetImage() != nullptr);
     if (viewSwitched)
         viewSwitched();
+}
+
+void CSurveyProbeMapViews::OnLoadPicture()
+{
+    CProduct* product = GetProduct();
+    if (product == nullptr || Is3DShown() || !choosePicture)
+        return;
+    const CString path = choosePicture();
+    if (std::unique_ptr<CBitmap> picture = ReadProductPicture(path)) {
+        OfferToShrinkPicture(picture.get(), kPictureLimit, kPictureLimit);
+        if (GiveProductPicture(product, picture.get(), path)) {
+            SetupMaps();
+            RedrawMaps();
+        }
+    }
+    ShowPictureButtons();
+}
+
+void CSurveyProbeMapViews::OnRemovePicture()
+{
+    CProduct* product = GetProduct();
+    if (product == nullptr || Is3DShown() || product->GetImage() == nullptr)
+        return;
+    product->SetImage(nullptr);
+    product->SetPictureSourcePath(CString());
+    product->SetPictureType(0);
+    SetupMaps();
+    RedrawMaps();
+    ShowPictureButtons();
 }
 
 void CSurveyProbeMapViews::RedrawMaps()

@@ -30,6 +30,10 @@ public:
     static constexpr int kStyleLabel = 4728;
     static constexpr int kStyleCombo = 1773;
     static constexpr int kMapPlace = 1973;
+    static constexpr int kLoadPictureButton = 1772;
+    static constexpr int kRemovePictureButton = 1972;
+    // The largest picture kept as it is (a larger one is offered smaller).
+    static constexpr int kPictureLimit = 400;
 
     // The widgets are made here; the page lays them out and registers
     // them with its ids.
@@ -42,10 +46,15 @@ public:
     QComboBox* GetStyleCombo() const { return m_styleCombo; }
     CProbeMapEditor* GetEditor() const { return m_editor; }
     CG3DProbeWindow* Get3DView() const { return m_3DView; }
+    QWidget* GetLoadPictureButton() const { return m_loadPicture; }
+    QWidget* GetRemovePictureButton() const { return m_removePicture; }
     CProduct* GetProduct() const;
 
-    // Told when the shown view changed (the page's picture buttons follow).
+    // Told when the shown view or the picture changed (the page's picture
+    // buttons follow).
     std::function<void()> viewSwitched;
+    // The picture file the user chooses for the flat map (empty: none).
+    std::function<CString()> choosePicture;
 
     bool Is3DShown() const;
     // The switch and the style from the product, then the shown view set up.
@@ -64,6 +73,12 @@ public:
     // Check box 1822 and the style list's choice.
     void On3DClicked();
     void OnStyleChanged();
+    // The flat map's picture: a file taken (a large one offered smaller),
+    // or the picture taken away. Nothing while the 3-D view is shown.
+    void OnLoadPicture();
+    void OnRemovePicture();
+    // The load and remove buttons as the shown view and the picture say.
+    void ShowPictureButtons();
 
 private:
     void SelectStyle();
@@ -73,6 +88,8 @@ private:
     QCheckBox* m_check3D = nullptr;
     QLabel* m_styleLabel = nullptr;
     QComboBox* m_styleCombo = nullptr;
+    QWidget* m_loadPicture = nullptr;
+    QWidget* m_removePicture = nullptr;
     CProbeMapEditor* m_editor = nullptr;
     CG3DProbeWindow* m_3DView = nullptr;
     std::unique_ptr<CProductProbeMap> m_map;

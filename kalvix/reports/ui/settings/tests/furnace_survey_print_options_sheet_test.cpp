@@ -6,6 +6,7 @@
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 
 #include "grid/grid.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/analysis/analysis.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -425,6 +427,80 @@ TEST_F(SurveySheet, TheProbeMapPageShowsTheLoadIn3DAndKeepsItsViewAndStyleWithTh
     ASSERT_TRUE(again.UpdateData(TRUE));
     EXPECT_EQ(product->Has3DModel(), 0);
     EXPECT_EQ(product->GetShelfShape(), 2);
+}
+
+TEST_F(SurveySheet, TheProbeMapPageTakesAPictureOfferingALargeOneSmallerAndRemovesIt)
+{
+    using Views = CSurveyProbeMapViews;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    std::string chosen;
+    int prompted = 0;
+    prompts.choosePicture = [&chosen, &prompted] {
+        ++prompted;
+        return CString(chosen.c_str());
+    };
+    int asked = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[&asked](const kalvix::ui::SMessageBoxRequest& request) {
+        asked += (request.type & 0xF) == MB_YESNO ? 1 : 0;
+        return IDYES;
+    }};
+    CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+    page.EnsureBuilt();
+    auto* load = page.GetDlgItemAs<QPushButton>(Views::kLoadPictureButton);
+    auto* remove = page.GetDlgItemAs<QPushButton>(Views::kRemovePictureButton);
+    ASSERT_TRUE(load && remove);
+    EXPECT_TRUE(load->isVisibleTo(&page));
+    EXPECT_FALSE(remove->isVisibleTo(&page)) << "no picture yet";
+
+    // 400 pixels either way are asked about; Yes fits the picture into
+    // 400 by 400.
+    const struct
+    {
+        int width, height;
+        bool offered;
+        int keptWidth, keptHeight;
+    } cases[] = {{399, 399, false, 399, 399}, {400, 100, true, 400, 100}, {200, 800, true, 100, 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        chosen = folder + "/load" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".bmp";
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        image.fill(qRgb(10, 200, 30));
+        ASSERT_TRUE(image.save(QString::fromStdString(chosen), "BMP"));
+        product->SetPictureType(2);
+        asked = 0;
+        load->click();
+        ASSERT_NE(product->GetImage(), nullptr);
+        EXPECT_EQ(asked, c.offered ? 1 : 0);
+        EXPECT_EQ(DibWidth(product->GetImage()), c.keptWidth);
+        EXPECT_EQ(DibHeight(product->GetImage()), c.keptHeight);
+        EXPECT_EQ(std::string(product->GetPictureSourcePath()), chosen);
+        EXPECT_EQ(product->GetPictureType(), 0) << "a new picture stands upright";
+        EXPECT_TRUE(remove->isVisibleTo(&page));
+        EXPECT_TRUE(page.GetDlgItem(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton)->isVisibleTo(&page));
+    }
+
+    // In 3-D the picture is not the view's: the buttons go and do nothing.
+    page.GetDlgItemAs<QCheckBox>(Views::k3DCheck)->click();
+    EXPECT_FALSE(load->isVisibleTo(&page) || remove->isVisibleTo(&page));
+    prompted = 0;
+    page.GetViews()->OnLoadPicture();
+    page.GetViews()->OnRemovePicture();
+    EXPECT_EQ(prompted, 0);
+    EXPECT_NE(product->GetImage(), nullptr);
+    page.GetDlgItemAs<QCheckBox>(Views::k3DCheck)->click();
+
+    remove->click();
+    EXPECT_EQ(product->GetImage(), nullptr);
+    EXPECT_TRUE(product->GetPictureSourcePath().IsEmpty());
+    EXPECT_FALSE(remove->isVisibleTo(&page));
+    EXPECT_FALSE(page.GetDlgItem(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton)->isVisibleTo(&page));
+
+    // A file that is no picture changes nothing.
+    chosen = folder + "/not-a-picture.bmp";
+    std::ofstream(chosen) << "text";
+    load->click();
+    EXPECT_EQ(product->GetImage(), nullptr);
 }
 
 TEST_F(SurveySheet, TheRotateButtonTurnsTheProductsPictureAQuarterAtATime)
