@@ -84,8 +84,16 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
     job.run = request.run;
     job.trend = request.trend;
     job.documentFileName = request.entryPath;
-    if (job.globalOptions != nullptr)
-        job.installation.furnaceFamily = job.globalOptions->GetProductFamily() == CPrintOptions::kFamilyFurnace;
+    if (job.globalOptions != nullptr) {
+        const int family = job.globalOptions->GetProductFamily();
+        job.installation.furnaceFamily = family == CPrintOptions::kFamilyFurnace;
+        // Food racks, kiln shelves and furnace loads with a 3-D model print
+        // as their 3-D view, as the screen shows them.
+        job.installation.probeViews3DMode = family == kFamilyFood      ? 0
+                                            : family == kFamilyKiln    ? 1
+                                            : family == kFamilyFurnace ? 2
+                                                                       : -1;
+    }
     if (auto* frame = qobject_cast<CMainFrame*>(mainWindow)) {
         // The bake chart data switched off in the customisation prints no
         // bake chart table either.
@@ -328,6 +336,7 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         prompts.loadSurveyDetails = [ask, options] { return ask(2419, 2420, 1, options->GetVekfileDir()); };
         prompts.saveSurveyDetails = [ask, options] { return ask(2419, 2420, 0, options->GetVekfileDir()); };
         prompts.loadProduct = [ask, options] { return ask(372, 370, 1, options->GetProductDir()); };
+        prompts.choosePicture = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
         prompts.loadAllTemplateValues = options->GetLoadAllFurnaceSurveyTemplateValues() != 0;
         IAppServices* app = GetAppServices();
         return EditFurnaceSurveyPrintOptions(&options->GetPrintOptions(), request.run,

@@ -47,10 +47,13 @@ constexpr int kProbeWindowDrawToWindow = 4;
 constexpr int kProbeWindowDrawToBitmap = 8;
 
 // A product with a 3-D load: the racks', the trolley's or the kiln's scene
-// layout (0, 1 or 2), -1 for a flat product.
-int ProbeWindowShelfLayout(const CProduct* product)
+// layout (0, 1 or 2), -1 for a flat product. A furnace load (mode 2) is
+// always seen in its five shelves, shaped as the product's view style.
+int ProbeWindowShelfLayout(const CProduct* product, int mode)
 {
-    if (product == nullptr || !product->IsLayered() || product->Get3DObjectKind() == kProbeWindowFlatLoad)
+    if (product != nullptr && mode == CG3DProbeWindow::kFurnaceMode)
+        return 2;
+    if (product == nullptr || !product->Has3DModel() || product->Get3DObjectKind() == kProbeWindowFlatLoad)
         return -1;
     if (product->Get3DObjectKind() == kProbeWindowTrolleyLoad)
         return 1;
@@ -205,7 +208,9 @@ void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
 {
     m_model = model;
     m_mode = mode;
-    const int layout = ProbeWindowShelfLayout(model);
+    if (model != nullptr && mode == CG3DProbeWindow::kFurnaceMode)
+        m_shelfShape = std::clamp(model->GetShelfShape(), 0, 2);
+    const int layout = ProbeWindowShelfLayout(model, mode);
     if (layout >= 0) {
         // The view kept with the product; a rack that keeps none is seen
         // from its layout's start view, looking at its centre.
@@ -263,7 +268,9 @@ void CG3DProbeWindow::BuildScene(int)
         return;
     }
     CScene3D& scene = *m_scene3D;
-    const int layout = ProbeWindowShelfLayout(m_model);
+    if (m_model != nullptr && m_mode == CG3DProbeWindow::kFurnaceMode)
+        m_shelfShape = std::clamp(m_model->GetShelfShape(), 0, 2);
+    const int layout = ProbeWindowShelfLayout(m_model, m_mode);
     if (layout >= 0) {
         m_shelves = std::make_unique<CProbeSceneEditor>(ProbeWindowBox(*m_model, layout, m_shelfShape));
         m_shelves->SetMoveCheck([this](int index, double& x, double& y, int& level, int) {

@@ -64,7 +64,8 @@ public:
     void SetMarkerSize(int large) { m_largeMarkers = large ? 1 : 0; }
     int GetMarkerSize() const { return m_largeMarkers; }
     // The product drawn and how: 0 a food load, 1 a kiln load, 2 a
-    // furnace; the scene is built again when asked.
+    // furnace (kFurnaceMode: five shelves of the product's shelf shape,
+    // whatever its carrier); the scene is built again when asked.
     void SetModel(CProduct* model, int mode, int rebuild);
     CProduct* GetModel() const { return m_model; }
     int GetMode() const { return m_mode; }
@@ -109,7 +110,8 @@ public:
     // out; a probe the run does not have is always left out.
     void SetShowDisabledProbes(int on);
     int GetShowDisabledProbes() const { return m_showDisabledProbes; }
-    // A kiln's shelves: 0 rectangular, 1 round, 2 hexagonal.
+    // A kiln's shelves: 0 rectangular, 1 round, 2 hexagonal (a furnace
+    // model's shape is the product's own).
     void SetShelfShape(int shape);
     int GetShelfShape() const { return m_shelfShape; }
     // The arrow of the direction of travel beside a rack (shown unless
@@ -149,6 +151,7 @@ public:
     // The probe drawn nearest the point, within a few pixels; -1 none.
     int FindProbeAt(const QPointF& point) const;
 
+    static constexpr int kFurnaceMode = 2;
     static constexpr COLORREF kProbeColour = 0x00FFFF;
     // The colour a selected marker takes while it is selected.
     static constexpr COLORREF kSelectionColour = 0x0080FF;

@@ -86,9 +86,28 @@ public:
     void SetVectorA(const Vector3& v) { m_vectorA = v; }
     Vector3 GetVectorB() const { return m_vectorB; }
     void SetVectorB(const Vector3& v) { m_vectorB = v; }
-    // The 3-D picture of the product: the view stored when an interactive
-    // 3-D window closes (eye position and view direction), its alternate
-    // view and the kind of object drawn (the carrier code).
+    // The 3-D picture of the product. The stored record names these fields
+    // by their place, the windows by what they mean:
+    //   m_bLayered        the 3-D model flag (the product is shown as a 3-D
+    //                     model: a rack of shelves, a kiln, a furnace load;
+    //                     the survey report's "show in 3-D" switch)
+    //   m_vectorA/B       the view kept when an interactive 3-D window
+    //                     closes: eye position and view direction
+    //   m_bLayoutOption   the alternate view (shelves drawn as outlines)
+    //   m_nLayoutKind     the carrier code 0..4 (the kind of 3-D object:
+    //                     food racks 0..2, 3 the conveyor's flat load, 4 a
+    //                     kiln's shelves)
+    //   m_nLayerCount     the food racks' shelf count
+    //   m_nGridLayerCount, m_nGridSize
+    //                     the kiln's (trolley's) two counts: columns, rows
+    //   m_nOption14       the furnace load's view style, the shape of its
+    //                     shelves: 0 rectangular, 1 round, 2 hexagonal (the
+    //                     survey pages' and the enlarged preview's choice)
+    //   m_bProbeMapOption the probe map page's alignment option
+    //   m_strNote         the file the picture was taken from
+    // m_nOption13 is kept, copied, compared and stored only.
+    int Has3DModel() const { return m_bLayered; }
+    void Set3DModel(int on) { m_bLayered = on ? 1 : 0; }
     void Get3DView(Vector3& eye, Vector3& direction) const
     {
         eye = m_vectorA;
@@ -103,6 +122,10 @@ public:
     void Set3DAlternateView(int on) { m_bLayoutOption = on ? 1 : 0; }
     int Get3DObjectKind() const { return m_nLayoutKind; }
     void Set3DObjectKind(int kind) { m_nLayoutKind = kind; }
+    int GetShelfShape() const { return m_nOption14; }
+    void SetShelfShape(int shape) { m_nOption14 = shape; }
+    int GetAlignmentOption() const { return m_bProbeMapOption; }
+    void SetAlignmentOption(int on) { m_bProbeMapOption = on; }
     // The file the product's picture was taken from (empty when unknown).
     CString GetPictureSourcePath() const { return m_strNote; }
     void SetPictureSourcePath(const CString& path) { m_strNote = path; }

@@ -128,7 +128,7 @@ TEST_F(LargePreview3DContentTest, AnotherPictureKindKeepsTheViewAndRebuildsTheSc
     UseFamily(kFamilyFurnace);
     CVekfile survey;
     survey.SetRunType(1);
-    product.Set3DObjectKind(0);
+    product.SetShelfShape(0);
     CLargePreviewerDlg dlg;
     dlg.m_runFile = &survey;
     CG3DProbeWindow* window = Open3D(dlg, 0);
@@ -138,7 +138,8 @@ TEST_F(LargePreview3DContentTest, AnotherPictureKindKeepsTheViewAndRebuildsTheSc
     window->SetViewAngle({15.0, 5.0, 0.0});
     choice->setCurrentIndex(1);
     dlg.OnPictureChoice();
-    EXPECT_EQ(product.Get3DObjectKind(), 1);
+    EXPECT_EQ(product.GetShelfShape(), 1);
+    EXPECT_EQ(window->GetShelfShape(), 1);
     CProduct::Vector3 eye, direction;
     product.Get3DView(eye, direction);
     EXPECT_NE(eye, (CProduct::Vector3{0.0, 0.0, 0.0}));

@@ -601,7 +601,7 @@ void CLargePreviewerDlg::FillPictureChoice(const CProduct* product)
     m_pictureChoice->clear();
     for (int kind = 0; kind < static_cast<int>(std::size(kPictureChoiceTexts)); ++kind)
         m_pictureChoice->addItem(PreviewerText(kPictureChoiceTexts[kind]), kind);
-    const int selected = m_pictureChoice->findData(product->Get3DObjectKind());
+    const int selected = m_pictureChoice->findData(product->GetShelfShape());
     m_pictureChoice->setCurrentIndex(selected >= 0 ? selected : 0);
     RecalcLayout();
 }
@@ -613,10 +613,10 @@ void CLargePreviewerDlg::OnPictureChoice()
     if (!product || index < 0 || !m_previewContent)
         return;
     const int kind = m_pictureChoice->itemData(index).toInt();
-    if (kind == product->Get3DObjectKind())
+    if (kind == product->GetShelfShape())
         return;
     m_previewContent->StoreView(product);
-    product->Set3DObjectKind(kind);
+    product->SetShelfShape(kind);
     m_previewContent->Rebuild(product);
 }
 

@@ -90,6 +90,29 @@ const CAnalysis* FindSurveyAnalysis(const CVekfile* run)
     return nullptr;
 }
 
+bool RecalculateSurveyWithSecondWindows(CVekfile* run)
+{
+    if (FindSurveyAnalysis(run) == nullptr)
+        return false;
+    CAnalysis* analysis = nullptr;
+    for (int i = 0; i < run->GetResultsSetCount() && analysis == nullptr; ++i)
+        if (CResultsSet* set = run->GetResultsSet(i);
+            set != nullptr && set->GetAnalysisCount() > 0 && set->GetAnalysis(0) == FindSurveyAnalysis(run))
+            analysis = set->GetAnalysis(0);
+    if (analysis == nullptr)
+        return false;
+    const unsigned flags = analysis->GetFlags();
+    analysis->SetFlags(flags | CFurnaceSurveyAnalysisResults::kSecondaryWindow);
+    // As the document recalculates one analysis type: a live run keeps its
+    // results sets, which go on from where they are.
+    const int type = CFurnaceSurveyAnalysisResults::kType;
+    if (!run->IsRealTime())
+        run->ResetResultsSets(false, true, type);
+    run->CalculateRun(true, true, type);
+    analysis->SetFlags(flags);
+    return true;
+}
+
 std::unique_ptr<CReportGrid> BuildSurveyDetailsGrid(CDC* dc, const CFurnaceSurveyDetails& details, int width,
                                                     CFont* font)
 {

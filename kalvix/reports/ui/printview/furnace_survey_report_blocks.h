@@ -66,6 +66,11 @@ CString FormatSharedReading(const std::vector<int>& probes, int probe, const CSt
 // The furnace survey analysis of a run: the first analysis of its first
 // results set of kind 0 and category 2 that is a survey. Null: none.
 const CAnalysis* FindSurveyAnalysis(const CVekfile* run);
+// The run's survey worked out again with the set points' second windows
+// (the highest reading inside each is the set point's overall maximum);
+// the analysis keeps its flags, its results the values. False without a
+// survey.
+bool RecalculateSurveyWithSecondWindows(CVekfile* run);
 
 // The probes of the run (by number) that were the hottest, and the coldest,
 // at every set point of its survey; -1 where no one probe was.

@@ -149,8 +149,9 @@ struct SReportInstallation
     // The product block of a run report lists the probe positions beside
     // the product's picture.
     bool productBlockProbeColumn = false;
-    // Products with probe positions are shown by the 3-D probe view in
-    // this mode (0 food load, 1 kiln load, 2 furnace; -1: never).
+    // Products with a 3-D model and probe positions are shown by the 3-D
+    // probe view in this mode (0 food load, 1 kiln load, 2 furnace; -1:
+    // never).
     int probeViews3DMode = -1;
     // The board picture of a product of type 1 shows its first 3 probes.
     bool limitBoardProbes = false;

@@ -62,6 +62,10 @@ void CPrintView::BuildSurveySetPointGrid(CDC& dc)
     m_surveySetPointPages.clear();
     if (m_run == nullptr || m_run->GetRecipe() == nullptr)
         return;
+    // The overall maximum column: the survey's second windows are read for
+    // it (the screen's survey leaves them out).
+    if (m_globalOptions != nullptr && m_globalOptions->GetTUSOverallMaximum() != 0)
+        RecalculateSurveyWithSecondWindows(m_run);
     if (const CAnalysis* analysis = FindSurveyAnalysis(m_run)) {
         SSurveySetPointSummaryInput input;
         input.run = m_run;

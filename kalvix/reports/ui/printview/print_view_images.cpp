@@ -77,6 +77,9 @@ bool CPrintView::Draw3DProbeImage(CDC& dc, const CRect& rect, CProduct* product,
         product->Get3DView(eye, direction);
         window.SetView(eye, direction);
         window.SetAlternateView(mode == kThreeDFurnaceMode ? 1 : product->Get3DAlternateView());
+        // A furnace load has no direction of travel.
+        if (mode == kThreeDFurnaceMode)
+            window.SetArrowVisible(0);
         window.SetModel(product, mode, 0);
         window.BuildScene(0);
         int first = -1;

@@ -222,7 +222,7 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
     auto* board = dynamic_cast<CNodedPcb*>(product);
     if (board != nullptr && board->IsNodeModelEnabled())
         DrawBoardImage(dc, picture, board);
-    else if (m_installation.probeViews3DMode >= 0 && !HasNoProbeMapContent())
+    else if (m_installation.probeViews3DMode >= 0 && product->Has3DModel() && !HasNoProbeMapContent())
         Draw3DProbeImage(dc, picture, product, m_installation.probeViews3DMode);
     else
         DrawProbeMapPicture(dc, picture, product, CString(), nullptr);

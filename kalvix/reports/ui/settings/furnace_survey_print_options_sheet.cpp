@@ -1,7 +1,6 @@
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 
 #include "grid/grid.h"
-#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
@@ -15,11 +14,12 @@
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
-#include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -316,22 +316,28 @@ CFurnaceSurveyPrintOptionsProbeMapDlg::CFurnaceSurveyPrintOptionsProbeMapDlg(CVe
     SetCaption("Probe Map");
 }
 
-CFurnaceSurveyPrintOptionsProbeMapDlg::~CFurnaceSurveyPrintOptionsProbeMapDlg()
+CFurnaceSurveyPrintOptionsProbeMapDlg::~CFurnaceSurveyPrintOptionsProbeMapDlg() = default;
+
+CProbeMapEditor* CFurnaceSurveyPrintOptionsProbeMapDlg::GetEditor() const
 {
-    // The editor reads the maps while it lives: it goes first.
-    delete m_editor;
-    m_editor = nullptr;
+    return m_views != nullptr ? m_views->GetEditor() : nullptr;
 }
 
 BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* place = new QWidget;
-    place->setMinimumSize(360, 230);
-    layout->addWidget(place, 1);
-    m_editor = new CProbeMapEditor(place, 0);
-    m_editor->Create(CRect(0, 0, 360, 230), place, kMapEditor);
-    AddControl(m_editor, kMapEditor);
+    m_views = new CSurveyProbeMapViews(m_run, this);
+    m_views->viewSwitched = [this] { ShowPictureButtons(); };
+    if (m_prompts != nullptr)
+        m_views->choosePicture = m_prompts->choosePicture;
+    layout->addWidget(AddControl(m_views->GetMapPlace(), CSurveyProbeMapViews::kMapPlace), 1);
+    AddControl(m_views->GetEditor(), kMapEditor);
+    auto* view = new QHBoxLayout;
+    view->addWidget(AddControl(m_views->Get3DCheck(), CSurveyProbeMapViews::k3DCheck));
+    view->addStretch(1);
+    view->addWidget(AddControl(m_views->GetStyleLabel(), CSurveyProbeMapViews::kStyleLabel));
+    view->addWidget(AddControl(m_views->GetStyleCombo(), CSurveyProbeMapViews::kStyleCombo));
+    layout->addLayout(view);
     auto* alignment = new QCheckBox(kalvix::ui::ToQString(SurveySheetText(kSurveySheetAlignment, "&Align the probes")));
     auto* second =
         new QCheckBox(kalvix::ui::ToQString(SurveySheetText(kSurveySheetSecondAlignment, "Align by the &second choice")));
@@ -344,8 +350,10 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
     });
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Drag a probe to where it sat in the load.")), 1);
+    row->addWidget(AddControl(m_views->GetLoadPictureButton(), CSurveyProbeMapViews::kLoadPictureButton));
     auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetRotate, "&Rotate Picture")));
     row->addWidget(AddControl(rotate, kRotateButton));
+    row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
     connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     auto* load = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetLoadProduct, "&Load Product...")));
     row->addWidget(AddControl(load, kLoadProductButton));
@@ -357,31 +365,19 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::OnRotate()
 {
-    if (m_editor == nullptr || m_map == nullptr || m_run == nullptr || m_run->GetProduct() == nullptr ||
+    CProbeMapEditor* editor = GetEditor();
+    if (editor == nullptr || m_views->Is3DShown() || m_run == nullptr || m_run->GetProduct() == nullptr ||
         m_run->GetProduct()->GetImage() == nullptr)
         return;
-    m_editor->RotatePicture();
+    editor->RotatePicture();
 }
 
-void CFurnaceSurveyPrintOptionsProbeMapDlg::ShowProduct()
+void CFurnaceSurveyPrintOptionsProbeMapDlg::ShowPictureButtons()
 {
-    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
     if (QWidget* rotate = GetDlgItem(kRotateButton))
-        rotate->setVisible(product != nullptr && product->GetImage() != nullptr);
-    if (m_editor == nullptr)
-        return;
-    // The probes move in the product itself (through the map).
-    m_editor->SetProduct(nullptr, 0, nullptr);
-    m_map.reset();
-    if (product == nullptr)
-        return;
-    m_map = std::make_unique<CProductProbeMap>(product);
-    m_runMap = std::make_unique<CRunProbeMap>(m_run);
-    // The run after the product: it sizes the probes' colours.
-    m_editor->SetProduct(m_map.get(), product->GetProbeMapEntryCount(), m_map->GetImage());
-    m_editor->SetRunFile(m_runMap.get());
-    ColourExtremeSurveyProbes(*m_editor, *product, m_run);
-    m_editor->Redraw();
+        rotate->setVisible(product != nullptr && product->GetImage() != nullptr && m_views != nullptr &&
+                           !m_views->Is3DShown());
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
@@ -395,11 +391,15 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, kAlignmentCheck, aligned);
     DDX_Check(pDX, kSecondAlignmentCheck, second);
     if (!pDX->m_bSaveAndValidate) {
-        ShowProduct();
+        if (m_views != nullptr)
+            m_views->Load();
+        ShowPictureButtons();
         return;
     }
     product->SetProbeAlignmentMode(second != 0 ? 1 : aligned);
     product->SetProbeAlignmentParameter(second);
+    if (m_views != nullptr)
+        m_views->Save();
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::OnLoadProduct()
@@ -414,15 +414,15 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::OnLoadProduct()
     if (!LoadProduct(&loaded, path, 1, 0))
         return;
     // The editor holds the old entries: it lets go before they change.
-    m_editor->SetProduct(nullptr, 0, nullptr);
-    m_map.reset();
+    GetEditor()->SetProduct(nullptr, 0, nullptr);
     while (product->GetProbeMapEntryCount() > 0)
         product->RemoveProbeMapEntry(0);
     for (int i = 0; i < loaded.GetProbeMapEntryCount(); ++i)
         product->AddProbeMapEntry(*loaded.GetProbeMapEntry(i));
     product->SetFilePath(path);
     m_run->CopyProbeLabels(true);
-    ShowProduct();
+    m_views->SetupMaps();
+    m_views->RedrawMaps();
 }
 
 CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile* run) : CPropertyPage(0), m_run(run)

@@ -15,8 +15,7 @@
 class CGXGrid;
 class CFurnaceSurveyOptionsGrid;
 class CProbeMapEditor;
-class CProductProbeMap;
-class CRunProbeMap;
+class CSurveyProbeMapViews;
 class CPrintOptions;
 class CUnitsFormatter;
 class CVekfile;
@@ -33,6 +32,8 @@ struct SFurnaceSurveySheetPrompts
     std::function<CString()> saveSurveyDetails;
     // A product file whose probe map the run takes.
     std::function<CString()> loadProduct;
+    // A picture file for the probe map.
+    std::function<CString()> choosePicture;
     // "LoadAllFurnaceSurveyTemplateValues": a details file brings its values.
     bool loadAllTemplateValues = false;
 };
@@ -128,7 +129,8 @@ public:
     CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run, const SFurnaceSurveySheetPrompts* prompts);
     ~CFurnaceSurveyPrintOptionsProbeMapDlg() override;
 
-    CProbeMapEditor* GetEditor() const { return m_editor; }
+    CProbeMapEditor* GetEditor() const;
+    CSurveyProbeMapViews* GetViews() const { return m_views; }
     void OnLoadProduct();
     // A quarter turn of the product's picture (shown with a picture only).
     void OnRotate();
@@ -138,13 +140,13 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void ShowProduct();
+    // The picture's buttons: shown with the flat map of a product that has
+    // a picture.
+    void ShowPictureButtons();
 
     CVekfile* m_run;
     const SFurnaceSurveySheetPrompts* m_prompts;
-    CProbeMapEditor* m_editor = nullptr;
-    std::unique_ptr<CProductProbeMap> m_map;
-    std::unique_ptr<CRunProbeMap> m_runMap;
+    CSurveyProbeMapViews* m_views = nullptr;
 };
 
 // The notes printed with the survey: the run's survey notes, which become

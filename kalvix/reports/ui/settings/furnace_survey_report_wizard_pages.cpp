@@ -1,6 +1,5 @@
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
 
-#include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -13,13 +12,15 @@
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
-#include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -468,25 +469,36 @@ CFurnaceSurveyReportWizardProbeMapDlg::CFurnaceSurveyReportWizardProbeMapDlg(CFu
     SetHeaderText(m_strTitle, FALSE);
 }
 
-CFurnaceSurveyReportWizardProbeMapDlg::~CFurnaceSurveyReportWizardProbeMapDlg()
+CFurnaceSurveyReportWizardProbeMapDlg::~CFurnaceSurveyReportWizardProbeMapDlg() = default;
+
+CProbeMapEditor* CFurnaceSurveyReportWizardProbeMapDlg::GetEditor() const
 {
-    // The editor reads the maps while it lives: it goes first.
-    delete m_pEditor;
-    m_pEditor = nullptr;
+    return m_views != nullptr ? m_views->GetEditor() : nullptr;
 }
 
 BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
 {
-    auto* place = new QWidget;
-    place->setMinimumSize(360, 230);
-    m_pBody->addWidget(place, 1);
-    m_pEditor = new CProbeMapEditor(place, 0);
-    m_pEditor->Create(CRect(0, 0, 360, 230), place, kMapEditor);
-    AddControl(m_pEditor, kMapEditor);
+    m_views = new CSurveyProbeMapViews(m_pRun, this);
+    m_views->viewSwitched = [this] { ShowPictureButtons(); };
+    m_views->choosePicture = [this] {
+        const SReportWizardActions& actions = m_pReportWizard->GetActions();
+        return actions.promptFile ? actions.promptFile(kSurveyPagesLogoFilter, 0, 1, Installation().productDir)
+                                  : CString();
+    };
+    m_pBody->addWidget(AddControl(m_views->GetMapPlace(), CSurveyProbeMapViews::kMapPlace), 1);
+    AddControl(m_views->GetEditor(), kMapEditor);
+    auto* view = new QHBoxLayout;
+    view->addWidget(AddControl(m_views->Get3DCheck(), CSurveyProbeMapViews::k3DCheck));
+    view->addStretch(1);
+    view->addWidget(AddControl(m_views->GetStyleLabel(), CSurveyProbeMapViews::kStyleLabel));
+    view->addWidget(AddControl(m_views->GetStyleCombo(), CSurveyProbeMapViews::kStyleCombo));
+    m_pBody->addLayout(view);
     auto* row = new QHBoxLayout;
     row->addWidget(SurveyPageText("Drag a probe to where it sat in the load."), 1);
+    row->addWidget(AddControl(m_views->GetLoadPictureButton(), CSurveyProbeMapViews::kLoadPictureButton));
     auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesRotate, "&Rotate Picture")));
     row->addWidget(AddControl(rotate, kRotateButton));
+    row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
     m_pBody->addLayout(row);
     connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     return CFurnaceSurveyReportPage::OnInitDialog();
@@ -494,30 +506,41 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
 
 void CFurnaceSurveyReportWizardProbeMapDlg::OnRotate()
 {
-    if (m_pEditor == nullptr || m_map == nullptr || m_pRun == nullptr || m_pRun->GetProduct() == nullptr ||
+    CProbeMapEditor* editor = GetEditor();
+    if (editor == nullptr || m_views->Is3DShown() || m_pRun == nullptr || m_pRun->GetProduct() == nullptr ||
         m_pRun->GetProduct()->GetImage() == nullptr)
         return;
-    m_pEditor->RotatePicture();
+    editor->RotatePicture();
+}
+
+void CFurnaceSurveyReportWizardProbeMapDlg::ShowPictureButtons()
+{
+    const CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
+    if (QWidget* rotate = GetDlgItem(kRotateButton))
+        rotate->setVisible(product != nullptr && product->GetImage() != nullptr && m_views != nullptr &&
+                           !m_views->Is3DShown());
+}
+
+void CFurnaceSurveyReportWizardProbeMapDlg::OnActivatePage(BOOL activate, BOOL forward)
+{
+    CFurnaceSurveyReportPage::OnActivatePage(activate, forward);
+    // Shown again (coming back): the 3-D view as it was left.
+    if (activate && m_views != nullptr && m_views->Is3DShown())
+        m_views->RedrawMaps();
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::DoDataExchange(CDataExchange* pDX)
 {
     CFurnaceSurveyReportPage::DoDataExchange(pDX);
-    CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
-    if (!pDX->m_bSaveAndValidate)
-        if (QWidget* rotate = GetDlgItem(kRotateButton))
-            rotate->setVisible(product != nullptr && product->GetImage() != nullptr);
-    if (product == nullptr || m_pEditor == nullptr || pDX->m_bSaveAndValidate)
+    if (m_views == nullptr)
         return;
-    // The probes move in the product itself (through the map).
-    m_pEditor->SetProduct(nullptr, 0, nullptr);
-    m_map = std::make_unique<CProductProbeMap>(product);
-    m_runMap = std::make_unique<CRunProbeMap>(m_pRun);
-    // The run after the product: it sizes the probes' colours.
-    m_pEditor->SetProduct(m_map.get(), product->GetProbeMapEntryCount(), m_map->GetImage());
-    m_pEditor->SetRunFile(m_runMap.get());
-    ColourExtremeSurveyProbes(*m_pEditor, *product, m_pRun);
-    m_pEditor->Redraw();
+    // Saved: the 3-D switch, and with the 3-D view its view and style;
+    // entered going forward: the shown view from the product.
+    if (pDX->m_bSaveAndValidate)
+        m_views->Save();
+    else
+        m_views->Load();
+    ShowPictureButtons();
 }
 
 // --- notes ---

@@ -12,8 +12,7 @@
 class CFurnaceSurveyOptionsGrid;
 class CFurnaceSurveyReportWizard;
 class CProbeMapEditor;
-class CProductProbeMap;
-class CRunProbeMap;
+class CSurveyProbeMapViews;
 class CVekfile;
 class QPlainTextEdit;
 class QTableWidget;
@@ -152,17 +151,21 @@ public:
     explicit CFurnaceSurveyReportWizardProbeMapDlg(CFurnaceSurveyReportWizard* wizard);
     ~CFurnaceSurveyReportWizardProbeMapDlg() override;
     int GetNextChoice() override { return 0; }
-    // A quarter turn of the product's picture (shown with a picture only).
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    // A quarter turn of the product's picture (shown with the flat map of a
+    // picture only).
     void OnRotate();
+    CProbeMapEditor* GetEditor() const;
+    CSurveyProbeMapViews* GetViews() const { return m_views; }
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    CProbeMapEditor* m_pEditor = nullptr;
-    std::unique_ptr<CProductProbeMap> m_map;
-    std::unique_ptr<CRunProbeMap> m_runMap;
+    void ShowPictureButtons();
+
+    CSurveyProbeMapViews* m_views = nullptr;
 };
 
 class CFurnaceSurveyReportWizardNotesDlg : public CFurnaceSurveyReportPage

@@ -462,7 +462,8 @@ TEST_F(LargePreviewerDlgTest, ThePictureChoiceBelongsToAFurnaceSurveyAndTheShown
 {
     CScopedStringTable texts({{1884, "Tray"}, {1885, "Basket"}, {1886, "Rack"}});
     CProduct product;
-    product.Set3DObjectKind(1);
+    product.SetShelfShape(1);
+    product.Set3DObjectKind(3);
     CVekfile survey;
     survey.SetRunType(1);
     {
@@ -502,7 +503,9 @@ TEST_F(LargePreviewerDlgTest, ThePictureChoiceBelongsToAFurnaceSurveyAndTheShown
     EXPECT_EQ(log.rebuilt, 0);
     choice->setCurrentIndex(2);
     dlg.OnPictureChoice();
-    EXPECT_EQ(product.Get3DObjectKind(), 2);
+    EXPECT_EQ(product.GetShelfShape(), 2);
+    // The furnace load's shelf shape: the carrier stays.
+    EXPECT_EQ(product.Get3DObjectKind(), 3);
     EXPECT_EQ(log.stored, 1);
     EXPECT_EQ(log.rebuilt, 1);
     // The combo sits left of OK.

@@ -625,16 +625,14 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
     {
         const char* name;
         unsigned items;
-        int overallMaximum;
         bool verdict;
     } cases[] = {
-        {"plain", 0u, 0, false},
-        {"with the sign-off and the overall value", ITEM_SURVEY_PASS_FAIL, 1, true},
+        {"plain", 0u, false},
+        {"with the sign-off", ITEM_SURVEY_PASS_FAIL, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         options.GetPrintOptions().ItemsToInclude = c.items;
-        options.SetTUSOverallMaximum(c.overallMaximum);
         SPlannedJob planned(job);
         CReportGrid* grid = planned.view.GetSurveySetPointGrid();
         ASSERT_NE(grid, nullptr);
@@ -647,7 +645,7 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
         EXPECT_EQ(CellText(grid, 1, kSummaryOvershoot), "None");
         EXPECT_EQ(CellText(grid, 2, kSummaryOvershoot), "Overshoot");
         EXPECT_TRUE(grid->IsColumnVisible(kSummaryOvershoot)) << "the survey checks overshoots";
-        EXPECT_EQ(grid->IsColumnVisible(kSummaryOverall) != 0, c.overallMaximum != 0);
+        EXPECT_FALSE(grid->IsColumnVisible(kSummaryOverall)) << "only with the overall maximum";
         EXPECT_EQ(grid->IsColumnVisible(kSummaryVerdict) != 0, c.verdict);
         EXPECT_EQ(CellText(grid, 1, kSummaryVerdict), "Fail");
 
@@ -775,6 +773,33 @@ TEST_F(PrintFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
     EXPECT_NE(text.find("Rear shelf", caption), std::string::npos);
 }
 
+// A survey report of two set points: a plateau at 200 degrees held from
+// 300 to 380 s with the given band, and a window over nearly the whole run.
+struct SurveyMeasurementsFixture : PrintFixture
+{
+    CFurnaceSurveyAnalysis survey;
+    CFurnaceSurveyAnalysisParameters* parameters = nullptr;
+    CFurnaceSurveyAnalysisSetPoint* plateau = nullptr;
+
+    void SetUpSurvey(double lowerTolerance, double upperTolerance)
+    {
+        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        job.installation.furnaceFamily = true;
+        options.GetPrintOptions().SetReportType(6);
+        ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+        parameters = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+        ASSERT_NE(parameters, nullptr);
+        plateau = parameters->GetSetPoint(0);
+        plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
+        plateau->SetLowerTolerance(CDegreesC(lowerTolerance, kUnitCelsius));
+        plateau->SetUpperTolerance(CDegreesC(upperTolerance, kUnitCelsius));
+        plateau->SetStartTime(CMilliseconds(300000));
+        plateau->SetEndTime(CMilliseconds(380000));
+        parameters->GetSetPoint(1)->SetStartTime(CMilliseconds(20000));
+        parameters->GetSetPoint(1)->SetEndTime(CMilliseconds(590000));
+    }
+};
+
 // Whether each reading cell's highlight is as the set point's band says:
 // outside it, or before the window above it only; none for a probe that
 // does not take part. The row times come from the first column's text.
@@ -806,29 +831,14 @@ void ExpectHighlightsFollowTheBand(const CSurveyRangeReportGrid& grid, CVekfile&
     EXPECT_GT(plain, 0);
 }
 
-TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBandOnesMarked)
+TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBandOnesMarked)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
-    auto* parameters =
-        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
-    ASSERT_NE(parameters, nullptr);
     // The plateau: probe 1 about 205, probe 2 about 199, probe 3 about 193.
-    CFurnaceSurveyAnalysisSetPoint* plateau = parameters->GetSetPoint(0);
-    plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
-    plateau->SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
-    plateau->SetUpperTolerance(CDegreesC(4.0, kUnitCelsius));
-    plateau->SetStartTime(CMilliseconds(300000));
-    plateau->SetEndTime(CMilliseconds(380000));
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
     plateau->SetApproachStart(CMilliseconds(250000));
     CFurnaceSurveyAnalysisSetPoint* high = parameters->GetSetPoint(1);
     high->SetLowerTolerance(CDegreesC(-5.0, kUnitCelsius));
     high->SetUpperTolerance(CDegreesC(10.0, kUnitCelsius));
-    high->SetStartTime(CMilliseconds(20000));
-    high->SetEndTime(CMilliseconds(590000));
 
     {
         options.GetPrintOptions().ItemsToInclude = 0;
@@ -898,24 +908,9 @@ TEST_F(PrintFixture, SurveyMeasurementsListEachSetPointsReadingsWithTheOutOfBand
 // With a graph per set point each table's first slice sits below the run's
 // graph at the set point's window; the screen's view is zoomed for the
 // drawing only and keeps the user's zoom.
-TEST_F(PrintFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndTheScreensZoomStays)
+TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndTheScreensZoomStays)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
-    auto* parameters =
-        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
-    ASSERT_NE(parameters, nullptr);
-    CFurnaceSurveyAnalysisSetPoint* plateau = parameters->GetSetPoint(0);
-    plateau->SetSetPointTemperature(CDegreesC(200.0, kUnitCelsius));
-    plateau->SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
-    plateau->SetUpperTolerance(CDegreesC(6.0, kUnitCelsius));
-    plateau->SetStartTime(CMilliseconds(300000));
-    plateau->SetEndTime(CMilliseconds(380000));
-    parameters->GetSetPoint(1)->SetStartTime(CMilliseconds(20000));
-    parameters->GetSetPoint(1)->SetEndTime(CMilliseconds(590000));
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 6.0));
 
     // The screen's graph of the run, zoomed by the user.
     run->UpdateFullZoom(0, 0, true, true);
@@ -1008,6 +1003,41 @@ TEST_F(PrintFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndTheScreensZoom
     ASSERT_NE(screen.GetCurrentZoomEntry(), nullptr);
     EXPECT_EQ(screen.GetCurrentZoomEntry()->current.kind, 3);
     EXPECT_EQ(screen.GetCurrentZoomEntry()->current.zoom, user);
+}
+
+// With the overall maximum the survey is worked out again for the report
+// with the set points' second windows: the summary prints the highest
+// reading inside each; the survey's own settings stay as they were.
+TEST_F(SurveyMeasurementsFixture, TheOverallMaximumIsTheHighestReadingInTheSecondWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
+    plateau->SetRangeStart(CMilliseconds(250000));
+    plateau->SetRangeEnd(CMilliseconds(300000));
+    double highest = -1e300;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        for (int t = 250000; t <= 300000; t += 1000) {
+            double value = 0.0;
+            int sample = 0, isSample = 0;
+            ASSERT_TRUE(run->GetProbeValueAtTime(p, CMilliseconds(t), value, sample, isSample, false, true));
+            highest = std::max(highest, value);
+        }
+    const unsigned flags = FindSurveyAnalysis(run.get())->GetFlags();
+    ASSERT_EQ(flags & CFurnaceSurveyAnalysisResults::kSecondaryWindow, 0u);
+    const struct
+    {
+        int overallMaximum;
+        std::string overall;
+    } cases[] = {{0, units.GetInvalidValueText()}, {1, units.FormatDegreesC(highest)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overallMaximum);
+        options.SetTUSOverallMaximum(c.overallMaximum);
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetSurveySetPointGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->IsColumnVisible(kSummaryOverall) != 0, c.overallMaximum != 0);
+        EXPECT_EQ(CellText(grid, 1, kSummaryOverall), c.overall);
+        EXPECT_EQ(FindSurveyAnalysis(run.get())->GetFlags(), flags);
+    }
 }
 
 TEST_F(PrintFixture, ASurveyTableOfFewColumnsTakesTheShortTitle)

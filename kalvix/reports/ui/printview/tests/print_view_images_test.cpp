@@ -93,6 +93,8 @@ TEST_F(PrintImagesFixture, ThreeDImageNeedsARectangleAndKeepsColoursOfEqualMarke
     for (const CG3DProbeWindow::SSceneProbe& probe : window->GetScene())
         EXPECT_EQ(probe.colour, CG3DProbeWindow::kProbeColour);
     EXPECT_EQ(window->GetAlternateView(), 1) << "the furnace view";
+    EXPECT_EQ(window->IsArrowVisible(), 0) << "a furnace load does not travel";
+    EXPECT_TRUE(window->HasShelfScene()) << "its five shelves";
 }
 
 TEST_F(PrintImagesFixture, ProductBlockShowsTheThreeDViewWhereTheInstallationAsks)
@@ -108,6 +110,11 @@ TEST_F(PrintImagesFixture, ProductBlockShowsTheThreeDViewWhereTheInstallationAsk
         EXPECT_EQ(planned.view.GetPrint3DProbeWindow(), nullptr) << "the flat picture without 3-D views";
     }
     job.installation.probeViews3DMode = 0;
+    {
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetPrint3DProbeWindow(), nullptr) << "a product without a 3-D model prints flat";
+    }
+    product->Set3DModel(1);
     SPlannedJob planned(job);
     ASSERT_NE(planned.view.GetPrint3DProbeWindow(), nullptr);
     EXPECT_EQ(planned.view.GetPrint3DProbeWindow()->GetMode(), 0);

@@ -6,6 +6,7 @@
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 
 #include "grid/grid.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/analysis/analysis.h"
@@ -24,12 +25,19 @@
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/reports/ui/settings/tests/survey_picture_fixture.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/runfile/picture_list_dlg.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -316,6 +324,183 @@ TEST_F(SurveySheet, TheProbeMapPageMarksTheExtremeProbesAndKeepsTheAlignment)
     ASSERT_TRUE(page.UpdateData(TRUE));
     EXPECT_EQ(product->GetProbeAlignmentMode(), 0);
     EXPECT_EQ(product->GetProbeAlignmentParameter(), 0);
+}
+
+TEST_F(SurveySheet, TheProbeMapPageShowsTheLoadIn3DAndKeepsItsViewAndStyleWithTheProduct)
+{
+    using Views = CSurveyProbeMapViews;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        product->GetProbeMapEntry(i)->SetX(CMillimeters(20.0 + 20.0 * i, kLengthMillimeters));
+        product->GetProbeMapEntry(i)->SetY(CMillimeters(50.0, kLengthMillimeters));
+    }
+    product->SetImage(survey_picture_fixture::ColouredPicture(qRgb(0, 120, 0)));
+    product->SetShelfShape(7);   // none of the styles offered
+    auto page = std::make_unique<CFurnaceSurveyPrintOptionsProbeMapDlg>(run.get(), &prompts);
+    page->resize(640, 520);
+    page->EnsureBuilt();
+    page->show();
+    auto* check = page->GetDlgItemAs<QCheckBox>(Views::k3DCheck);
+    auto* style = page->GetDlgItemAs<QComboBox>(Views::kStyleCombo);
+    QWidget* rotate = page->GetDlgItem(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton);
+    CG3DProbeWindow* view = page->GetViews()->Get3DView();
+    ASSERT_TRUE(check && style && rotate && view);
+    const auto shown = [&page](QWidget* w) { return w->isVisibleTo(page.get()); };
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_TRUE(shown(page->GetEditor()) && shown(rotate));
+    EXPECT_FALSE(shown(view) || shown(style) || shown(page->GetDlgItem(Views::kStyleLabel)));
+
+    // In 3-D: five shelves, the load as deep as it is long and wide, no
+    // picture buttons; a style the list does not offer shows its first
+    // item and stays in the product.
+    check->click();
+    EXPECT_TRUE(shown(view) && shown(style) && shown(page->GetDlgItem(Views::kStyleLabel)));
+    EXPECT_FALSE(shown(page->GetEditor()) || shown(rotate));
+    EXPECT_EQ(view->GetModel(), product);
+    EXPECT_EQ(view->GetShelfHeights().size(), 5u);
+    EXPECT_DOUBLE_EQ(product->GetThickness().GetMillimeters(), 150.0);
+    EXPECT_EQ(style->currentIndex(), 0);
+    EXPECT_EQ(product->GetShelfShape(), 7);
+    EXPECT_EQ(product->Has3DModel(), 0) << "the switch is stored when the page is saved";
+
+    // Another style: the view turned so far is kept, the shelves change.
+    const auto viewOf = [](const CG3DProbeWindow& w) {
+        CG3DProbeWindow::Vector3 eye{}, direction{};
+        w.GetView(eye, direction);
+        return std::make_pair(eye, direction);
+    };
+    const auto stored = [product] {
+        CProduct::Vector3 eye{}, direction{};
+        product->Get3DView(eye, direction);
+        return std::make_pair(eye, direction);
+    };
+    view->SetViewAngle({60.0, 25.0, 0.0});
+    const auto turned = viewOf(*view);
+    style->setCurrentIndex(2);
+    emit style->activated(2);
+    EXPECT_EQ(product->GetShelfShape(), 2);
+    EXPECT_EQ(view->GetShelfShape(), 2);
+    EXPECT_EQ(stored(), turned);
+
+    // A probe picked and raised a shelf moves in the product: shelf 1 of
+    // five stands at the shelf's centre.
+    QPointF at;
+    ASSERT_TRUE(view->GetProbeScreenPoint(0, at));
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    ASSERT_EQ(view->GetSelectedProbe(), 0);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(view, &up);
+    const CProbeMapEntry* moved = product->GetProbeMapEntry(0);
+    EXPECT_DOUBLE_EQ(moved->GetZ().GetMillimeters(), 1.0);
+    EXPECT_NEAR(moved->GetX().GetMillimeters(), 50.0, 1e-9);
+    EXPECT_NEAR(moved->GetY().GetMillimeters(), 50.0, 1e-9);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+
+    // Back to the flat map: the last 3-D view is kept with the product.
+    view->SetViewAngle({-40.0, 35.0, 0.0});
+    const auto last = viewOf(*view);
+    check->click();
+    EXPECT_EQ(stored(), last);
+    EXPECT_TRUE(shown(page->GetEditor()) && shown(rotate));
+    EXPECT_FALSE(shown(view) || shown(style));
+
+    // Saved: the switch (and with the 3-D view its style) goes to the
+    // product; a page opened again starts in 3-D from the stored view.
+    check->click();
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->Has3DModel(), 1);
+    EXPECT_EQ(product->GetShelfShape(), 2);
+    page.reset();
+    CFurnaceSurveyPrintOptionsProbeMapDlg again(run.get(), &prompts);
+    again.EnsureBuilt();
+    EXPECT_TRUE(again.GetDlgItemAs<QCheckBox>(Views::k3DCheck)->isChecked());
+    EXPECT_EQ(again.GetDlgItemAs<QComboBox>(Views::kStyleCombo)->currentData().toInt(), 2);
+    const auto reopened = viewOf(*again.GetViews()->Get3DView());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(reopened.first[static_cast<size_t>(k)], last.first[static_cast<size_t>(k)], 1e-6) << k;
+        EXPECT_NEAR(reopened.second[static_cast<size_t>(k)], last.second[static_cast<size_t>(k)], 1e-6) << k;
+    }
+    again.GetDlgItemAs<QCheckBox>(Views::k3DCheck)->setChecked(false);
+    ASSERT_TRUE(again.UpdateData(TRUE));
+    EXPECT_EQ(product->Has3DModel(), 0);
+    EXPECT_EQ(product->GetShelfShape(), 2);
+}
+
+TEST_F(SurveySheet, TheProbeMapPageTakesAPictureOfferingALargeOneSmallerAndRemovesIt)
+{
+    using Views = CSurveyProbeMapViews;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    std::string chosen;
+    int prompted = 0;
+    prompts.choosePicture = [&chosen, &prompted] {
+        ++prompted;
+        return CString(chosen.c_str());
+    };
+    int asked = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[&asked](const kalvix::ui::SMessageBoxRequest& request) {
+        asked += (request.type & 0xF) == MB_YESNO ? 1 : 0;
+        return IDYES;
+    }};
+    CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), &prompts);
+    page.EnsureBuilt();
+    auto* load = page.GetDlgItemAs<QPushButton>(Views::kLoadPictureButton);
+    auto* remove = page.GetDlgItemAs<QPushButton>(Views::kRemovePictureButton);
+    ASSERT_TRUE(load && remove);
+    EXPECT_TRUE(load->isVisibleTo(&page));
+    EXPECT_FALSE(remove->isVisibleTo(&page)) << "no picture yet";
+
+    // 400 pixels either way are asked about; Yes fits the picture into
+    // 400 by 400.
+    const struct
+    {
+        int width, height;
+        bool offered;
+        int keptWidth, keptHeight;
+    } cases[] = {{399, 399, false, 399, 399}, {400, 100, true, 400, 100}, {200, 800, true, 100, 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        chosen = folder + "/load" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".bmp";
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        image.fill(qRgb(10, 200, 30));
+        ASSERT_TRUE(image.save(QString::fromStdString(chosen), "BMP"));
+        product->SetPictureType(2);
+        asked = 0;
+        load->click();
+        ASSERT_NE(product->GetImage(), nullptr);
+        EXPECT_EQ(asked, c.offered ? 1 : 0);
+        EXPECT_EQ(DibWidth(product->GetImage()), c.keptWidth);
+        EXPECT_EQ(DibHeight(product->GetImage()), c.keptHeight);
+        EXPECT_EQ(std::string(product->GetPictureSourcePath()), chosen);
+        EXPECT_EQ(product->GetPictureType(), 0) << "a new picture stands upright";
+        EXPECT_TRUE(remove->isVisibleTo(&page));
+        EXPECT_TRUE(page.GetDlgItem(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton)->isVisibleTo(&page));
+    }
+
+    // In 3-D the picture is not the view's: the buttons go and do nothing.
+    page.GetDlgItemAs<QCheckBox>(Views::k3DCheck)->click();
+    EXPECT_FALSE(load->isVisibleTo(&page) || remove->isVisibleTo(&page));
+    prompted = 0;
+    page.GetViews()->OnLoadPicture();
+    page.GetViews()->OnRemovePicture();
+    EXPECT_EQ(prompted, 0);
+    EXPECT_NE(product->GetImage(), nullptr);
+    page.GetDlgItemAs<QCheckBox>(Views::k3DCheck)->click();
+
+    remove->click();
+    EXPECT_EQ(product->GetImage(), nullptr);
+    EXPECT_TRUE(product->GetPictureSourcePath().IsEmpty());
+    EXPECT_FALSE(remove->isVisibleTo(&page));
+    EXPECT_FALSE(page.GetDlgItem(CFurnaceSurveyPrintOptionsProbeMapDlg::kRotateButton)->isVisibleTo(&page));
+
+    // A file that is no picture changes nothing.
+    chosen = folder + "/not-a-picture.bmp";
+    std::ofstream(chosen) << "text";
+    load->click();
+    EXPECT_EQ(product->GetImage(), nullptr);
 }
 
 TEST_F(SurveySheet, TheRotateButtonTurnsTheProductsPictureAQuarterAtATime)

@@ -17,6 +17,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/registry/stored_classes.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
@@ -27,6 +29,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -392,6 +396,60 @@ TEST_F(SurveyReportWizard, TheProbeMapPageTurnsAPictureAndCancelTurnsItBack)
     EXPECT_EQ(product->GetPictureType(), 2);
     wizard->OnCommand(IDCANCEL);
     EXPECT_EQ(run->GetProduct()->GetPictureType(), 0);
+}
+
+TEST_F(SurveyReportWizard, TheProbeMapPageOpensTheLoadIn3DAndCancelPutsItsViewAndStyleBack)
+{
+    using Page = CFurnaceSurveyReportWizardProbeMapDlg;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    product->Set3DModel(1);
+    product->SetShelfShape(1);
+    const CProduct::Vector3 eye{-120.0, -300.0, 160.0};
+    const CProduct::Vector3 direction{0.12, 0.3, -0.16};
+    product->Set3DView(eye, direction);
+    Open();
+    for (int step = 0; step < 4; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 5);
+    Page* page = PageAt<Page>(5);
+    auto* check = page->GetDlgItemAs<QCheckBox>(CSurveyProbeMapViews::k3DCheck);
+    auto* style = page->GetDlgItemAs<QComboBox>(CSurveyProbeMapViews::kStyleCombo);
+    CG3DProbeWindow* view = page->GetViews()->Get3DView();
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(style->currentData().toInt(), 1);
+    EXPECT_TRUE(view->isVisibleTo(page));
+    EXPECT_FALSE(page->GetEditor()->isVisibleTo(page));
+    EXPECT_EQ(view->GetShelfShape(), 1);
+
+    // Going on stores the style picked and the view turned to.
+    style->setCurrentIndex(2);
+    view->SetViewAngle({50.0, 30.0, 0.0});
+    CG3DProbeWindow::Vector3 turnedEye{}, turnedDirection{};
+    view->GetView(turnedEye, turnedDirection);
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 6);
+    CProduct::Vector3 storedEye{}, storedDirection{};
+    product->Get3DView(storedEye, storedDirection);
+    EXPECT_EQ(product->GetShelfShape(), 2);
+    EXPECT_EQ(storedEye, turnedEye);
+    EXPECT_EQ(storedDirection, turnedDirection);
+
+    // Unchecked, the load goes back to its flat map on the report.
+    wizard->OnBack();
+    ASSERT_EQ(CurrentPage(), 5);
+    check->click();
+    EXPECT_TRUE(page->GetEditor()->isVisibleTo(page));
+    wizard->OnNext();
+    EXPECT_EQ(run->GetProduct()->Has3DModel(), 0);
+
+    wizard->OnCommand(IDCANCEL);
+    product = run->GetProduct();
+    product->Get3DView(storedEye, storedDirection);
+    EXPECT_EQ(product->Has3DModel(), 1);
+    EXPECT_EQ(product->GetShelfShape(), 1);
+    EXPECT_EQ(storedEye, eye);
+    EXPECT_EQ(storedDirection, direction);
 }
 
 TEST(SurveyReportTitle, IsStoredWithTheRun)
