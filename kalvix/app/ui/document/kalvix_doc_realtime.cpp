@@ -303,6 +303,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options,
                                                                             SAutoSaveDocumentSettings());
     }
+    if (appending)
+        AnnounceSessionTransmitters();
+    FeedRawTelemetryWindow();
     // After a reset the logger sends over the connection it was programmed
     // on; a monitoring session's logger object is listening already.
     logger->ClearCancel();
@@ -644,6 +647,8 @@ void CKalvixDoc::FinishLiveSession()
     m_bUsbRecover = false;
     if (m_frame != nullptr)
         m_frame->SetLiveMode(false, {});
+    if (m_bRawTelemetryLogging)
+        ShowRawTelemetryWindow(0);
     CVekfile* run = GetEntryRun(m_liveRunIndex);
     const int index = m_liveRunIndex;
     const bool monitoring = m_bMonitoringSession;

@@ -4,6 +4,7 @@
 // which reset screen serves which logger type.
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/comms/protocol/raw_telemetry_tap.h"
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
@@ -1287,6 +1288,126 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
     monitor(1, 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(doc.GetEntryCount(), 2);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// An appending session announces the loggers of the runs it carries on
+// as it starts: the real-time tool has their lines and OPC clients their
+// items before the loggers are heard again, and hearing them adds nothing.
+TEST_F(DocumentReset, AnAppendingSessionAnnouncesItsLoggersBeforeTheyAreHeard)
+{
+    SScopedAppendTestWallClock wallClock;
+    CGlobalOptions options;
+    options.SetAllowContinuousRealTimeAppend(1);
+    options.SetEnableOPC(1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    host.settings.enableBluetooth = 0;
+    int appendAnswer = IDNO;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest&) { return appendAnswer; }};
+    std::vector<int> opcLoggers;
+    doc.GetApplicationHooks().addOpcLoggerTags = [&opcLoggers](int transmitter) { opcLoggers.push_back(transmitter); };
+    std::vector<int> toolLines;
+    CScopedCommandRunner<SLiveToolsUpdate> tools([&toolLines](SLiveToolsUpdate& update) {
+        if (update.kind == SLiveToolsUpdate::kTransmitter)
+            toolLines.push_back(update.transmitter);
+        return 1;
+    });
+    std::vector<WORD> heard;
+    std::vector<int> opcAtStart;
+    std::vector<int> toolAtStart;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        opcAtStart = opcLoggers;
+        toolAtStart = toolLines;
+        CProbeProfile probes;
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 2; ++p) {
+            probes.AddProbe(CProbe());
+            intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
+        }
+        CSampleProfile samples;
+        samples.AddProbeSampleIntervals(intervals);
+        for (const WORD transmitter : heard) {
+            logger->ReportNewTransmitter(transmitter);
+            logger->ReportProfiles(&samples, &probes);
+            SendLivePacket({20.0, 30.0});
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    // Two sessions leave a run each; the third carries both on.
+    for (const WORD transmitter : {WORD{321}, WORD{654}}) {
+        heard = {transmitter};
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        SScopedAppendTestWallClock::Advance(60000);
+    }
+    ASSERT_EQ(doc.CountLiveRuns(), 2);
+    opcLoggers.clear();
+    toolLines.clear();
+    appendAnswer = IDYES;
+    heard = {654, 321};
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(doc.GetEntryCount(), 2) << "appended";
+    EXPECT_EQ(opcAtStart, (std::vector<int>{321, 654}));
+    EXPECT_EQ(toolAtStart, (std::vector<int>{321, 654}));
+    EXPECT_EQ(opcLoggers, opcAtStart) << "hearing them again adds nothing";
+    EXPECT_EQ(toolLines, toolAtStart);
+    doc.GetApplicationHooks().addOpcLoggerTags = nullptr;
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// The raw telemetry window, once shown, gets each frame the telemetry
+// reader takes during a live session, on the user-interface thread, with
+// the frame's start and end; the session's end hides it and stops the
+// frames, and the next session feeds the hidden window again. Never shown,
+// it gets nothing.
+TEST_F(DocumentReset, TheRawTelemetryWindowGetsTheSessionsFrames)
+{
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    host.settings.enableBluetooth = 0;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    std::vector<std::string> window;   // "show", "hide" or the frame's bytes with its start and end
+    CScopedCommandRunner<SRawTelemetryWindowRequest> raw([&window](SRawTelemetryWindowRequest& request) {
+        if (request.bytes != nullptr)
+            window.push_back(std::string(request.bytes->begin(), request.bytes->end()) + " " +
+                             std::to_string(request.start) + " " + std::to_string(request.end));
+        else
+            window.push_back(request.show ? "show" : "hide");
+        return 1;
+    });
+    // The reader's frames, as its thread hands them over.
+    doc.m_runLiveLoop = [&](CLogger*) {
+        const std::string frames[] = {"~Y12~", "noise"};
+        const std::size_t before = window.size();
+        TapRawTelemetry(reinterpret_cast<const unsigned char*>(frames[0].data()), 5, 0, 4);
+        TapRawTelemetry(reinterpret_cast<const unsigned char*>(frames[1].data()), 5, -1, -1);
+        EXPECT_EQ(window.size(), before) << "nothing on the reader's thread";
+        host.RunUiTasks();
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(window.empty()) << "never shown";
+    EXPECT_FALSE(manager.IsRawTelemetryEnabled());
+
+    doc.ShowRawTelemetryWindow(1);
+    EXPECT_EQ(window, std::vector<std::string>{"show"});
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        window.clear();
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(window, (std::vector<std::string>{"~Y12~ 0 4", "noise -1 -1", "hide"}));
+        EXPECT_FALSE(manager.IsRawTelemetryEnabled());
+        EXPECT_FALSE(HasRawTelemetrySink());
+    }
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
