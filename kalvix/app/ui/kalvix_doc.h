@@ -1080,6 +1080,8 @@ public:
     // An appending session's runs and their sets' loggers, announced at its
     // start.
     void AnnounceSessionTransmitters();
+    // The logger of a session after a reset, announced at its start.
+    void AnnounceResetSessionLogger();
     // The live-data loop on the logger, returning when the session ends (by
     // default the logger's transfer loop in telemetry mode); replaceable for
     // tests.

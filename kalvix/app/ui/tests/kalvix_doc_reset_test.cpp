@@ -1143,6 +1143,71 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
     doc.SetOptions(nullptr);
 }
 
+// The logger a reset session follows over its cable is never heard as a
+// transmitter: with "EnableOPC" on its items are made as the session
+// starts, named by its serial number and with its programmed interval, so
+// that an OPC client sees it before and while its readings come.
+TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
+{
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed(&services);
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    std::vector<std::string> items;
+    doc.GetApplicationHooks().addOpcLoggerTags = [&items](int transmitter) {
+        items.push_back(std::to_string(transmitter) + " tags");
+    };
+    doc.GetApplicationHooks().publishOpcLoggerValue = [&items](int transmitter, int property, const void* value) {
+        if (property == kOpcSampleInterval)
+            items.push_back(std::to_string(transmitter) + " interval " +
+                            std::to_string(*static_cast<const std::int32_t*>(value)));
+    };
+    doc.GetApplicationHooks().publishOpcReadings = [&items](int transmitter, const CPacketData&) {
+        items.push_back(std::to_string(transmitter) + " readings");
+    };
+    CLogger* logger = manager.GetLogger();
+    logger->GetCapabilities()->GetAttributes()->SetIdentityString("123456", 0);
+    CResetParameters* parameters = logger->GetResetParameters();
+    parameters->GetProbeProfile()->RemoveAllProbes();
+    CProbeSampleIntervals intervals;
+    for (int p = 0; p < 2; ++p) {
+        parameters->GetProbeProfile()->AddProbe(CProbe());
+        intervals.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds(0)));
+    }
+    parameters->GetSampleProfile()->RemoveAll();
+    parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
+    for (const bool opc : {true, false}) {
+        SCOPED_TRACE(opc);
+        options.SetEnableOPC(opc ? 1 : 0);
+        items.clear();
+        std::vector<std::string> atStart;
+        std::string name;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            atStart = items;
+            name = doc.GetVekfile() != nullptr ? doc.GetVekfile()->GetLoggerName().str() : "";
+            SendLivePacket({20.0, 30.0});
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        EXPECT_EQ(doc.StartRealTimeAfterReset(nullptr, CString(), false), 1);
+        EXPECT_EQ(name, "123456");
+        EXPECT_EQ(atStart, opc ? (std::vector<std::string>{"0 tags", "0 interval 2000"}) : std::vector<std::string>{});
+        EXPECT_EQ(items.size(), opc ? 3u : 0u);
+        if (opc)
+            EXPECT_EQ(items.back(), "0 readings");
+        doc.CloseAllEntries();
+    }
+    doc.GetApplicationHooks() = {};
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 namespace {
 long long g_appendTestWallClock = 0;
 long long AppendTestWallClock()
