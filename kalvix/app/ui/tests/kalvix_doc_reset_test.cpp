@@ -718,15 +718,7 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     std::vector<long long> timesWhileLive;
     doc.m_runLiveLoop = [&](CLogger* logger) {
         logger->ReportNewTransmitter(kTransmitter);
-        CProbeProfile probes;
-        CProbeSampleIntervals intervals;
-        for (int p = 0; p < 3; ++p) {
-            probes.AddProbe(CProbe());
-            intervals.AddInterval(CSampleInterval(CMilliseconds(kIntervalMs), 0, CMilliseconds(0)));
-        }
-        CSampleProfile samples;
-        samples.AddProbeSampleIntervals(intervals);
-        logger->ReportProfiles(&samples, &probes);
+        ReportLiveLoggerProfiles(*logger, 3, kIntervalMs);
         for (int i = 0; i < kPackets; ++i)
             SendLivePacket({20.0 + i, 30.0 + i, 40.0 + i});
         const CProbeResult* probe = doc.GetLiveRun()->GetProbeResult(2);
@@ -834,13 +826,7 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
             attributes.SetFirmwareMajor(2);
             attributes.SetFirmwareMinor(5);
             logger->ReportAttributesAndTrigger(&attributes, nullptr);
-            CProbeProfile probes;
-            probes.AddProbe(CProbe());
-            CProbeSampleIntervals intervals;
-            intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
-            CSampleProfile samples;
-            samples.AddProbeSampleIntervals(intervals);
-            logger->ReportProfiles(&samples, &probes);
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
             sendStatus(0);
             sendStatus(7);
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
@@ -1262,15 +1248,7 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
         seen.appending = doc.IsAppendingLiveRuns();
         seen.entries = doc.GetEntryCount();
         logger->ReportNewTransmitter(kTransmitter);
-        CProbeProfile probes;
-        CProbeSampleIntervals intervals;
-        for (int p = 0; p < 2; ++p) {
-            probes.AddProbe(CProbe());
-            intervals.AddInterval(CSampleInterval(CMilliseconds(kIntervalMs), 0, CMilliseconds(0)));
-        }
-        CSampleProfile samples;
-        samples.AddProbeSampleIntervals(intervals);
-        logger->ReportProfiles(&samples, &probes);
+        ReportLiveLoggerProfiles(*logger, 2, kIntervalMs);
         SScopedAppendTestWallClock::Advance(waitBeforeFirstMs);
         for (int i = 0; i < packets; ++i) {
             SendLivePacket({20.0 + i, 30.0 + i});
@@ -1387,17 +1365,9 @@ TEST_F(DocumentReset, AnAppendingSessionAnnouncesItsLoggersBeforeTheyAreHeard)
     doc.m_runLiveLoop = [&](CLogger* logger) {
         opcAtStart = opcLoggers;
         toolAtStart = toolLines;
-        CProbeProfile probes;
-        CProbeSampleIntervals intervals;
-        for (int p = 0; p < 2; ++p) {
-            probes.AddProbe(CProbe());
-            intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
-        }
-        CSampleProfile samples;
-        samples.AddProbeSampleIntervals(intervals);
         for (const WORD transmitter : heard) {
             logger->ReportNewTransmitter(transmitter);
-            logger->ReportProfiles(&samples, &probes);
+            ReportLiveLoggerProfiles(*logger, 2, 1000);
             SendLivePacket({20.0, 30.0});
         }
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
