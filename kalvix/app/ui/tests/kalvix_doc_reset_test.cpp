@@ -118,6 +118,39 @@ public:
     std::vector<std::string> paths;
 };
 
+// The program's units formatter behind the application services, for as
+// long as the object lives.
+struct SDocUnitsServices
+{
+    SDocUnitsServices() { services.unitsFormatter = &units; }
+
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    CScopedAppServices installed{&services};
+};
+
+// An oven installation's options and features on the document for as long
+// as the object lives.
+struct SDocOvenInstallation
+{
+    explicit SDocOvenInstallation(CKalvixDoc& document) : doc(document)
+    {
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+    }
+    ~SDocOvenInstallation()
+    {
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetOptions(nullptr);
+    }
+    SDocOvenInstallation(const SDocOvenInstallation&) = delete;
+    SDocOvenInstallation& operator=(const SDocOvenInstallation&) = delete;
+
+    CKalvixDoc& doc;
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+};
+
 class DocumentReset : public ::testing::Test
 {
 protected:
@@ -344,10 +377,7 @@ TEST_F(DocumentReset, TheProfileWizardStartsTheLiveSessionOnlyAfterOk)
 // without telemetry starts nothing.
 TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
 {
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
     std::vector<std::string> boxes;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
@@ -428,8 +458,6 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
     }
     doc.RemoveView(&view);
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // The statuses of a live session go to the run's check: an internal
@@ -502,10 +530,7 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
 TEST_F(DocumentReset, ALiveRunWritesTheAutoSaveFileAboutEveryFiveSeconds)
 {
     AppTestFolder folder;
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
+    SDocUnitsServices app;
     CGlobalOptions options;
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
@@ -592,10 +617,7 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
     CScopedStringTable texts{{{2421, "stopped empty"}}};
     std::vector<int> stoppedOnOpc;
     doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.push_back(transmitter); };
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
     std::vector<std::string> boxes;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
@@ -685,8 +707,6 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
             ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
     }
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // A radio monitoring session: the logger's profiles, announced before its
@@ -700,10 +720,7 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     AppTestFolder folder;
     const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
     std::filesystem::create_directories(restartFolder);
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
+    SDocUnitsServices app;
     CGlobalOptions options;
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
@@ -780,14 +797,10 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
 // the option off.
 TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
 {
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocUnitsServices app;
+    CUnitsFormatter& units = app.units;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     std::vector<std::string> items;   // "transmitter property value"
@@ -843,8 +856,6 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
     }
     doc.GetApplicationHooks().addOpcLoggerTags = nullptr;
     doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // Separate logger tabs: every transmitter announced in a monitoring
@@ -1135,14 +1146,9 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
 // that an OPC client sees it before and while its readings come.
 TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
 {
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     std::vector<std::string> items;
@@ -1190,8 +1196,6 @@ TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
         doc.CloseAllEntries();
     }
     doc.GetApplicationHooks() = {};
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 namespace {
@@ -1403,10 +1407,7 @@ TEST_F(DocumentReset, AnAppendingSessionAnnouncesItsLoggersBeforeTheyAreHeard)
 // it gets nothing.
 TEST_F(DocumentReset, TheRawTelemetryWindowGetsTheSessionsFrames)
 {
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
     host.settings.enableBluetooth = 0;
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     std::vector<std::string> window;   // "show", "hide" or the frame's bytes with its start and end
@@ -1444,18 +1445,13 @@ TEST_F(DocumentReset, TheRawTelemetryWindowGetsTheSessionsFrames)
         EXPECT_FALSE(HasRawTelemetrySink());
     }
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // A live run's set holds ten further loggers: a twelfth transmitter is
 // told of once and then not collected; the others are kept.
 TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
 {
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
     int boxes = 0;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest&) {
         ++boxes;
@@ -1483,8 +1479,6 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(run->GetOverlay(i)->GetLoggerNumber(), i + 2);
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // A radio receiver plugged in while a monitoring session still waits for
@@ -1495,10 +1489,8 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
 // ending it.
 TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTheSession)
 {
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     kalvix::win::FakeClock clock;
@@ -1581,8 +1573,6 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
     ASSERT_EQ(doc.GetEntryCount(), 1);
     ExpectKeptLiveRun(2, 1, 2, 0u, 41.0);
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // The CM simulator on the serial port where the radio receiver belongs, met
@@ -1736,10 +1726,7 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     AppTestFolder folder;
     const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
     std::filesystem::create_directories(restartFolder);
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
+    SDocUnitsServices app;
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
