@@ -345,6 +345,11 @@ struct STelemetryAutoSaveTestRequest
 struct SRawTelemetryWindowRequest
 {
     bool show = true;
+    // Set: a telemetry frame for the window (shown or not), with the index
+    // of its first and last byte (-1: none).
+    const std::vector<unsigned char>* bytes = nullptr;
+    int start = -1;
+    int end = -1;
 };
 
 // --- set-up wizards (modal; each saves what it makes into its own file)
@@ -533,6 +538,24 @@ struct SUniformitySurveyStartRequest
     bool resetLogger = false;   // output: the wizard programmed the logger
     bool discardRun = false;    // output
     bool started = false;       // output
+    // output: the loggers' Bluetooth devices, when the wizard reached them
+    // that way (the results step downloads them the same way).
+    std::vector<CString> deviceIds{};
+};
+// The results step of a survey recorded through the radio receiver: the
+// survey wizard's download pages for the survey's loggers. On IDOK the
+// survey is applied to the current run unless skipApply; completed says
+// the loggers' own records were downloaded. Cancelled, discardRun closes
+// the session's run.
+struct SUniformitySurveyResultsRequest
+{
+    std::vector<CString> loggerNames{};
+    std::vector<int> probeCounts{};
+    bool multipleLoggers = false;
+    std::vector<CString> deviceIds{};
+    bool discardRun = false;   // output
+    bool skipApply = false;    // output
+    bool completed = false;    // output
 };
 struct SOffsetWizardRequest
 {

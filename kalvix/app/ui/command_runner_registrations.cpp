@@ -487,7 +487,22 @@ void RegisterCommandRunners(QWidget* mainWindow)
             request.runFilePath = wizard.GetRunFilePath();
             request.importFilePath = wizard.GetImportFilePath();
             request.resetLogger = wizard.GetResetLogger();
+            if (wizard.HasBluetoothTransport())
+                request.deviceIds = wizard.m_loggerDeviceIds;
         }
+        return result;
+    });
+    // The results step of a radio survey: the wizard's download pages for
+    // the survey's loggers; the radio data kept as they are or the loggers'
+    // own records downloaded.
+    CCommandRunners::Register<SUniformitySurveyResultsRequest>([mainWindow](SUniformitySurveyResultsRequest& request) {
+        CTempUniformitySurveyWizardDlg wizard(mainWindow, nullptr, 1);
+        wizard.m_loggerSerials = request.loggerNames;
+        wizard.m_loggerProbeCounts = request.probeCounts;
+        wizard.m_bMultipleLoggers = request.multipleLoggers ? 1 : 0;
+        wizard.m_loggerDeviceIds = request.deviceIds;
+        const int result = static_cast<int>(wizard.DoModal());
+        request.completed = wizard.GetRunDownloaded() != 0;
         return result;
     });
     // The control specification wizard edits its own copy of a loaded
@@ -659,7 +674,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
     // measurements, the raw telemetry window and the auto-save file's test.
     RegisterLiveToolsRunner(mainWindow);
     CCommandRunners::Register<SRawTelemetryWindowRequest>(
-        [mainWindow](SRawTelemetryWindowRequest& r) { return ShowRawTelemetryWindow(mainWindow, r.show); });
+        [mainWindow](SRawTelemetryWindowRequest& r) {
+            if (r.bytes != nullptr)
+                return FeedRawTelemetryWindow(r.bytes->data(), static_cast<int>(r.bytes->size()), r.start, r.end);
+            return ShowRawTelemetryWindow(mainWindow, r.show);
+        });
     CCommandRunners::Register<STelemetryAutoSaveTestRequest>([](STelemetryAutoSaveTestRequest& r) {
         IAppServices* services = GetAppServices();
         if (services == nullptr || services->GetUnitsFormatter() == nullptr || services->GetGlobalOptions() == nullptr)
@@ -756,6 +775,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SStartupWizardRequest>();
     CCommandRunners::Unregister<SSurveyWizardRequest>();
     CCommandRunners::Unregister<SUniformitySurveyStartRequest>();
+    CCommandRunners::Unregister<SUniformitySurveyResultsRequest>();
     CCommandRunners::Unregister<SFurnaceClassSpecWizardRequest>();
     CCommandRunners::Unregister<SLoadProfileWizardRequest>();
     CCommandRunners::Unregister<SProfileWizardRequest>();

@@ -811,6 +811,8 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         m_hooks.hasUnfinishedSurvey = [this] { return m_document->HasUnfinishedSurvey(); };
     if (!m_hooks.resumeSurvey)
         m_hooks.resumeSurvey = [this] { return m_document->ResumeSurvey(); };
+    if (!m_hooks.showRawTelemetry)
+        m_hooks.showRawTelemetry = [this] { m_document->ShowRawTelemetryWindow(1); };
     if (!m_hooks.deleteSurveyState)
         m_hooks.deleteSurveyState = [this] { m_document->DeleteSurveyState(); };
     // The survey commands offer a stored survey before starting a new one.

@@ -1047,9 +1047,6 @@ public:
     // An alarm or alert on screen: the count and last description items of
     // the logger that raised it, with "EnableOPC" on.
     void PublishAlarmTags(const CAlarm& alarm, const CVekfile* run, const CString& text);
-    // The run (an entry's or a member of a logger set) an alarm's window
-    // names; null once it was closed.
-    CVekfile* FindRunById(int runId) const;
     // The count-down alert: shown by the count-down alerts, closed by the
     // operator (the count-down goes on to its next stage).
     void ShowCountDownAlert(const CString& text, bool dateTimePrefix, int countDownSeconds, bool showRemaining);
@@ -1077,6 +1074,14 @@ public:
     int LiveEntryOf(const CVekfile* run) const;
     // A radio transmitter announced: the packets that follow are its.
     int OnTransmitterChange(const SCommsManagerEvent& event);
+    // A transmitter the session meets for the first time, with its run: a
+    // line of the real-time tool and its OPC items; nothing the second time.
+    void AnnounceLiveTransmitter(WORD id, CVekfile* run);
+    // An appending session's runs and their sets' loggers, announced at its
+    // start.
+    void AnnounceSessionTransmitters();
+    // The logger of a session after a reset, announced at its start.
+    void AnnounceResetSessionLogger();
     // The live-data loop on the logger, returning when the session ends (by
     // default the logger's transfer loop in telemetry mode); replaceable for
     // tests.
@@ -1202,6 +1207,13 @@ public:
     CMeasurementCorrection* GetStoredLoggerOffsetsForRun(const CVekfile* run);
     // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
     // start resets them, its end hides them.
+    // The raw telemetry window of the service staff: shown (every live
+    // session from now on hands it the telemetry frames) or hidden (the
+    // frames stop until the next session).
+    void ShowRawTelemetryWindow(int show);
+    // The live session's frames to the raw telemetry window, once it was
+    // shown.
+    void FeedRawTelemetryWindow();
     void ResetLiveTools();
     void HideLiveTools();
     // A live session shown in one of the graph's live display modes.
@@ -1464,6 +1476,9 @@ private:
     // After a live survey's session: the run that was recorded gets the
     // survey; the result StartSurvey returns.
     int EndLiveSurvey(int entriesBefore, bool resume);
+    // The results step of a radio survey on the session's run (its entry);
+    // false when it was cancelled and the survey ends there.
+    bool RunSurveyResultsStep(int sessionEntry);
     void RegisterPredictionCommands();
     void RegisterPredictionFileCommands();
     // Stops (false) or resumes (true) the document's handling of the
@@ -1589,6 +1604,7 @@ private:
     void NoteAutoSavedInterval(const CVekfile* run, long long intervalMs);
     std::vector<WORD> m_autoSavedIntervals;
     // The transmitters the real-time tool was told of this session.
+    bool m_bRawTelemetryLogging = false;
     std::vector<WORD> m_liveToolTransmitters;
     // A stop code the logger (or the closing connection) reports during a
     // live session: kept for the end of the session.

@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/protocol/raw_telemetry_tap.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
@@ -77,6 +78,8 @@ CCommsManager::CCommsManager(int hook, ICommsManagerHost* host)
 
 CCommsManager::~CCommsManager()
 {
+    if (m_rawTelemetryOn)
+        SetRawTelemetrySink(RawTelemetrySink());
     m_self.reset();
     if (m_hook) {
         if (CBluetoothManager* bluetooth = CBluetoothManager::ApplicationManager())
@@ -524,6 +527,27 @@ void CCommsManager::EnableRawTelemetryEvents(int on)
         event.first = e.packet;
         Dispatch(event);
         return 1;
+    });
+}
+
+void CCommsManager::EnableRawTelemetry(int on)
+{
+    m_rawTelemetryOn = on != 0;
+    if (!m_rawTelemetryOn || m_host == nullptr) {
+        SetRawTelemetrySink(RawTelemetrySink());
+        return;
+    }
+    // The reader's thread hands a copy over; the handler runs on the
+    // user-interface thread while the manager is alive.
+    std::weak_ptr<CCommsManager*> self = m_self;
+    ICommsManagerHost* uiHost = m_host;
+    SetRawTelemetrySink([self, uiHost](const unsigned char* bytes, int length, int start, int end) {
+        std::vector<unsigned char> copy(bytes, bytes + length);
+        uiHost->PostToUiThread([self, copy = std::move(copy), start, end] {
+            if (std::shared_ptr<CCommsManager*> alive = self.lock())
+                if ((*alive)->m_rawTelemetryOn && (*alive)->m_rawTelemetryHandler)
+                    (*alive)->m_rawTelemetryHandler(copy, start, end);
+        });
     });
 }
 

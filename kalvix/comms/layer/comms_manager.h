@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <functional>
 #include <vector>
 
 class CCommsInterpreter;
@@ -89,6 +90,13 @@ public:
     void EnableEventHandlers(int mask, int enable);
     void RemoveAllEventHandlers();
     void EnableRawTelemetryEvents(int on);
+    // The bytes of each telemetry frame the reader takes, with the frame's
+    // first and last index in them (-1: none), handed to the handler on the
+    // user-interface thread while delivery is on.
+    using RawTelemetryHandler = std::function<void(const std::vector<unsigned char>& bytes, int start, int end)>;
+    void SetRawTelemetryHandler(RawTelemetryHandler handler) { m_rawTelemetryHandler = std::move(handler); }
+    void EnableRawTelemetry(int on);
+    bool IsRawTelemetryEnabled() const { return m_rawTelemetryOn; }
     void EnableTestTelemetryEvents();
     int HasCommsFailure() const;
     int GetHandlerSlotCount() const;
@@ -144,6 +152,8 @@ private:
     // Alive while the manager is: a notice queued to the user-interface
     // thread checks it before it runs.
     std::shared_ptr<CCommsManager*> m_self;
+    RawTelemetryHandler m_rawTelemetryHandler;
+    bool m_rawTelemetryOn = false;
 };
 
 // ---- functions of the communications pages and the document

@@ -3,6 +3,7 @@
 // details, resets, offline work, error codes and the monitors' events.
 #include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/protocol/raw_telemetry_tap.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
@@ -427,6 +428,54 @@ TEST(LoggerTelemetry, EachNewEventReportsTheFramesIntervalForEveryChannel)
     const std::vector<long long> every100(4, 100), every500(4, 500), every50(4, 50);
     EXPECT_EQ(reported, (std::vector<std::vector<long long>>{every100, every500, every50, {}}));
     SetCommsMessagePump(&session.pump);
+}
+
+// While the raw telemetry tap has a sink, the reader hands it every frame
+// it takes, whole, with the frame's first and last index; without one
+// nothing is handed.
+TEST(LoggerTelemetry, TheReaderHandsEachFrameItTakesToTheRawTelemetryTap)
+{
+    for (const bool tapped : {true, false}) {
+        SCOPED_TRACE(tapped);
+        CLoggerSession session("vek21-16");
+        session.Hook<SLoggerDownloadEndEvent>("end");
+        STelemetryFeed feed;
+        feed.logger = &session.logger;
+        loggersim::TelemetrySettings settings;
+        loggersim::Vek21TelemetryStream stream;
+        stream.Configure(settings);
+        for (long sequence = 1; sequence <= 3; ++sequence)
+            feed.frames.push_back(stream.FrameAt(sequence));
+        feed.frames.push_back(stream.FrameAt(4, 0x8001));
+        struct STapped
+        {
+            std::string bytes;
+            int start, end;
+        };
+        std::vector<STapped> handed;
+        if (tapped)
+            SetRawTelemetrySink([&handed](const unsigned char* bytes, int length, int start, int end) {
+                handed.push_back({std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
+                                  start, end});
+            });
+        SetCommsMessagePump(&feed);
+        session.logger.SetTelemetryMode(1);
+
+        ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+        SetRawTelemetrySink(RawTelemetrySink());
+        SetCommsMessagePump(&session.pump);
+
+        if (!tapped) {
+            EXPECT_TRUE(handed.empty());
+            continue;
+        }
+        ASSERT_EQ(handed.size(), feed.frames.size());
+        for (std::size_t i = 0; i < handed.size(); ++i) {
+            EXPECT_EQ(handed[i].bytes, feed.frames[i]) << i;
+            EXPECT_EQ(handed[i].start, 0);
+            EXPECT_EQ(handed[i].end, static_cast<int>(feed.frames[i].size()) - 1);
+        }
+    }
 }
 
 int g_bluetoothWaitsCancelled = 0;

@@ -7,6 +7,7 @@
 
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/protocol/raw_telemetry_tap.h"
 #include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
@@ -268,6 +269,10 @@ void CVek21Protocol::TakeTelemetryFrames(CLowLevelComms* transport)
         SVek21TelemetryQueueEntry entry;
         entry.tickCount = static_cast<int>(GetTickCount());
         const char type = GetTelemetryFrameType(found, length);
+        // The raw telemetry window sees every frame taken, whole.
+        if (HasRawTelemetrySink())
+            TapRawTelemetry(found, static_cast<int>(length), type != 'X' ? 0 : -1,
+                            type != 'X' ? static_cast<int>(length) - 1 : -1);
         // Entries hold 180 frame bytes: a longer frame of any kind is
         // dropped rather than cut or copied past the entry.
         if (type != 'X' && length <= SVek21TelemetryQueueEntry::kFrameSize) {

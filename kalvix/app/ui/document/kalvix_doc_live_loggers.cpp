@@ -229,19 +229,40 @@ int CKalvixDoc::OnTransmitterChange(const SCommsManagerEvent& event)
     CVekfile* run = LiveRunForTransmitter(id, true);
     if (run == nullptr)
         return -1;
-    // A transmitter heard for the first time: a line of the real-time tool,
+    AnnounceLiveTransmitter(id, run);
+    return 0;
+}
+
+void CKalvixDoc::AnnounceLiveTransmitter(WORD id, CVekfile* run)
+{
+    // A transmitter met for the first time: a line of the real-time tool,
     // its OPC items, and the set-up of the session's run in the auto-save
     // file once the run has its logger.
-    if (id != 0 && std::find(m_liveToolTransmitters.begin(), m_liveToolTransmitters.end(), id) ==
-                       m_liveToolTransmitters.end()) {
-        m_liveToolTransmitters.push_back(id);
-        ShowLiveTransmitter(run);
-        if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.addOpcLoggerTags)
-            m_appHooks.addOpcLoggerTags(id);
-        if (m_pTelemetryAutoSave && run == GetLiveRun())
-            m_pTelemetryAutoSave->AddProcess(run);
+    if (id == 0 || run == nullptr ||
+        std::find(m_liveToolTransmitters.begin(), m_liveToolTransmitters.end(), id) != m_liveToolTransmitters.end())
+        return;
+    m_liveToolTransmitters.push_back(id);
+    ShowLiveTransmitter(run);
+    if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.addOpcLoggerTags)
+        m_appHooks.addOpcLoggerTags(id);
+    if (m_pTelemetryAutoSave && run == GetLiveRun())
+        m_pTelemetryAutoSave->AddProcess(run);
+}
+
+void CKalvixDoc::AnnounceSessionTransmitters()
+{
+    // The loggers of the runs an appending session carries on are known
+    // before they are heard again: the tools and OPC clients see them from
+    // the start.
+    for (const int index : m_liveEntries) {
+        CVekfile* run = GetEntryRun(index);
+        if (run == nullptr)
+            continue;
+        AnnounceLiveTransmitter(static_cast<WORD>(run->GetLoggerNumber()), run);
+        for (int i = 0; i < run->GetOverlayCount(); ++i)
+            if (CVekfile* member = run->GetOverlay(i); member != nullptr && member->IsLiveGroupMember())
+                AnnounceLiveTransmitter(static_cast<WORD>(member->GetLoggerNumber()), member);
     }
-    return 0;
 }
 
 void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)

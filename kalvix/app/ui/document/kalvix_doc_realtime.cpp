@@ -267,6 +267,12 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         CResetParameters* parameters = logger->GetResetParameters();
         run->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
                                    run->GetStartDateTime(), 0);
+        // After a reset the run follows the logger just programmed: its
+        // serial number names it (and its OPC items) before the first packet.
+        if (!monitoring && run->GetLoggerName().IsEmpty())
+            if (const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+                attributes != nullptr && !attributes->GetIdentityString(0).IsEmpty())
+                run->SetLoggerName(attributes->GetIdentityString(0));
         // A uniformity survey's run takes the survey before its first packet.
         if (IsUniformitySurveyRunning())
             PrepareSurveyLiveRun(run);
@@ -303,6 +309,11 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options,
                                                                             SAutoSaveDocumentSettings());
     }
+    if (appending)
+        AnnounceSessionTransmitters();
+    else if (!monitoring)
+        AnnounceResetSessionLogger();
+    FeedRawTelemetryWindow();
     // After a reset the logger sends over the connection it was programmed
     // on; a monitoring session's logger object is listening already.
     logger->ClearCancel();
@@ -322,6 +333,23 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     RunLiveTransferLoop(m_runLiveLoop, logger);
     FinishLiveSession();
     return 1;
+}
+
+void CKalvixDoc::AnnounceResetSessionLogger()
+{
+    using namespace kalvix_doc_realtime;
+    // The logger a reset session follows sends over its own connection and
+    // is never heard as a transmitter: its OPC items come at once, with the
+    // interval it was programmed with.
+    const CVekfile* run = GetEntryRun(m_liveRunIndex);
+    if (run == nullptr || run->GetLoggerNumber() != 0 || m_options == nullptr || !m_options->GetEnableOPC() ||
+        !m_appHooks.addOpcLoggerTags)
+        return;
+    m_appHooks.addOpcLoggerTags(m_wDownloadLogger);
+    if (const long long intervalMs = LiveRunInterval(*run); intervalMs > 0 && m_appHooks.publishOpcLoggerValue) {
+        const auto item = static_cast<std::int32_t>(intervalMs);
+        m_appHooks.publishOpcLoggerValue(m_wDownloadLogger, kOpcSampleInterval, &item);
+    }
 }
 
 int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
@@ -644,6 +672,8 @@ void CKalvixDoc::FinishLiveSession()
     m_bUsbRecover = false;
     if (m_frame != nullptr)
         m_frame->SetLiveMode(false, {});
+    if (m_bRawTelemetryLogging)
+        ShowRawTelemetryWindow(0);
     CVekfile* run = GetEntryRun(m_liveRunIndex);
     const int index = m_liveRunIndex;
     const bool monitoring = m_bMonitoringSession;

@@ -23,6 +23,7 @@
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "platform/afx/datetime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -84,7 +85,7 @@ SKalvixDocRealTimeAlarms& CKalvixDoc::RealTimeAlarms()
         m_pRealTimeAlarms.reset(new SKalvixDocRealTimeAlarms);
         m_pRealTimeAlarms->queue = std::make_unique<CRealTimeAlarmQueue>(AlarmUnits(), nullptr);
         SRealTimeAlarmHost host;
-        host.findRun = [this](int runId) { return FindRunById(runId); };
+        host.findRun = [this](int runId) { return FindVekfileById(runId); };
         host.userName = [] { return CString(); };
         host.showNext = [this] { ShowNextRealTimeAlarm(); };
         host.endCountDownAlert = [this] { EndCountDownAlert(); };
@@ -96,44 +97,41 @@ SKalvixDocRealTimeAlarms& CKalvixDoc::RealTimeAlarms()
     return *m_pRealTimeAlarms;
 }
 
-CVekfile* CKalvixDoc::FindRunById(int runId) const
-{
-    if (!m_pRealTimeAlarms)
-        return nullptr;
-    const auto found = m_pRealTimeAlarms->runIds.find(runId);
-    if (found == m_pRealTimeAlarms->runIds.end())
-        return nullptr;
-    // Only a run the document still holds: an entry's, or a member of an
-    // entry's logger set (a further logger of a live session).
-    for (int i = 0; i < GetEntryCount(); ++i) {
-        CVekfile* run = GetEntryRun(i);
-        if (run == nullptr)
-            continue;
-        if (run == found->second)
-            return run;
-        for (int k = 0; k < run->GetOverlayCount(); ++k)
-            if (CVekfile* member = run->GetOverlay(k); member != nullptr && member == found->second)
-                return member;
-    }
-    return nullptr;
-}
-
 void CKalvixDoc::RaiseRealTimeAlarms(CVekfile* run, const std::vector<CAlarm>& alarms)
 {
     if (run == nullptr || alarms.empty())
         return;
-    SKalvixDocRealTimeAlarms& state = RealTimeAlarms();
-    int runId = -1;
-    for (const auto& [id, known] : state.runIds)
-        if (known == run)
-            runId = id;
-    if (runId < 0 || FindRunById(runId) == nullptr) {
-        // A run the document no longer holds gives up its identifier.
-        std::erase_if(state.runIds, [run](const auto& entry) { return entry.second == run; });
-        runId = state.nextRunId++;
-        state.runIds[runId] = run;
+    // The alarms name their run by its id and, for a further logger of a
+    // tab's set, by its place in the set.
+    CVekfile* base = run;
+    int member = -1;
+    for (int i = 0; i < GetEntryCount() && base == run; ++i) {
+        CVekfile* entry = GetEntryRun(i);
+        for (int k = 0; entry != nullptr && entry != run && k < entry->GetOverlayCount(); ++k)
+            if (entry->GetOverlay(k) == run) {
+                base = entry;
+                member = k;
+                break;
+            }
     }
-    state.queue->RaiseRealTimeAlarms(alarms, run, runId);
+    // A run without an id of its own, or one another open run answers to
+    // first (a tab kept from an earlier session), takes the next free id;
+    // its set's members share it.
+    if (base->GetRunId() <= 0 || FindVekfileById(base->GetRunId()) != base) {
+        int next = 1;
+        for (int i = 0; i < GetEntryCount(); ++i)
+            if (const CVekfile* entry = GetEntryRun(i))
+                next = std::max(next, entry->GetRunId() + 1);
+        base->SetRunId(next);
+        for (int k = 0; k < base->GetOverlayCount(); ++k)
+            if (CVekfile* overlay = base->GetOverlay(k); overlay != nullptr && overlay->IsLiveGroupMember())
+                overlay->SetRunId(next);
+    }
+    std::vector<CAlarm> named = alarms;
+    if (member >= 0)
+        for (CAlarm& alarm : named)
+            alarm.m_nRunIndex = member;
+    RealTimeAlarms().queue->RaiseRealTimeAlarms(named, base, base->GetRunId());
 }
 
 void CKalvixDoc::PublishAlarmTags(const CAlarm& alarm, const CVekfile* run, const CString& text)

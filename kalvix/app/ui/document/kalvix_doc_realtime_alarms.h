@@ -1,9 +1,8 @@
 #pragma once
 // What the document keeps of a live session's pop-ups: the alarm and alert
 // windows with their queue, the count-down alert and its count-down, and
-// the identifiers the windows name the runs by.
+// the live session's status handler.
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,9 +23,6 @@ struct SKalvixDocRealTimeAlarms
     std::unique_ptr<CRealTimeAlarmQueue> queue;
     std::unique_ptr<CRealTimeAlertDlg> countDownWindow;
     std::unique_ptr<CCountDownAlertsManager> countDown;
-    // The runs that raised alarms, by the identifier their windows keep.
-    std::map<int, const CVekfile*> runIds;
-    int nextRunId = 1;
     // The live session's telemetry status handler on the manager.
     int statusHandlerId = -1;
 };

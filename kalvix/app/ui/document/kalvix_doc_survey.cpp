@@ -136,6 +136,7 @@ void SKalvixDocSurvey::Clear()
     renumberLiveProbes = true;
     loggerNames.clear();
     probeCounts.clear();
+    deviceIds.clear();
     correctionKinds.clear();
     DeleteCorrectionArray(corrections);
     correction.reset();
@@ -253,6 +254,7 @@ int CKalvixDoc::StartSurvey(int resume)
         runFilePath = request.runFilePath;
         importFilePath = request.importFilePath;
         resetLogger = request.resetLogger;
+        survey.deviceIds = request.deviceIds;
         // A live survey keeps its set-up for a resume from the start.
         if (setup.m_nSurveySource == 0 && (setup.m_nTelemetryMode == 1 || setup.m_nTelemetryMode == 2)) {
             const CString path = stored.GetFilePath();
@@ -464,10 +466,50 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
     run->SetFilename(SurveyUntitledText());
     UpdateEntryTitle(TRUE, entriesBefore);
     UpdateAllViews(kHintRunRecalculated);
-    // Through the receiver the survey is applied to the run as the results
-    // step does, unless it was kept for a resume.
-    if (survey.liveMode == 2 && result != 0) {
-        survey.applyCorrections = false;
+    // Through the receiver the results step follows, unless the survey was
+    // kept for a resume.
+    if (survey.liveMode == 2 && result != 0 && !RunSurveyResultsStep(entriesBefore))
+        return result;
+    survey.loggerNames.clear();
+    survey.probeCounts.clear();
+    OpenSetPointSelection(0, TRUE);
+    return result;
+}
+
+bool CKalvixDoc::RunSurveyResultsStep(int sessionEntry)
+{
+    using namespace kalvix_doc_survey;
+    SKalvixDocSurvey& survey = GetSurvey();
+    survey.applyCorrections = false;
+    SUniformitySurveyResultsRequest request;
+    request.loggerNames = survey.loggerNames;
+    request.probeCounts = survey.probeCounts;
+    request.multipleLoggers = survey.loggerSet;
+    request.deviceIds = survey.deviceIds;
+    // Without a results window to ask, the radio data stand as recorded.
+    const int answer = CCommandRunners::Run(request).value_or(static_cast<int>(IDOK));
+    if (answer != static_cast<int>(IDOK)) {
+        // Cancelled: the run stays as recorded, without the survey.
+        if (request.discardRun) {
+            UpdateEntryTitle(FALSE, sessionEntry);
+            CloseEntry(-1, TRUE, FALSE);
+        }
+        if (CVekfile* run = GetVekfile()) {
+            run->SetFurnaceSurveyRun(false, true);
+            if (CFurnaceSurveyAnalysisParameters* parameters = SurveyParametersOf(run))
+                parameters->ClearSetPoints();
+            AddDefaultAnalyses(run);
+            RecalculateVekfile(run, {.calculateResults = true});
+            run->SetFilename(SurveyUntitledText());
+            UpdateEntryTitle(TRUE, m_nCurrent);
+            UpdateAllViews(kHintRunRecalculated);
+        }
+        survey.loggerNames.clear();
+        survey.probeCounts.clear();
+        return false;
+    }
+    CVekfile* run = GetVekfile();
+    if (run != nullptr && !request.skipApply) {
         SSurveyRunFinish how;
         how.parameters = &survey.parameters;
         how.rename = true;
@@ -477,11 +519,10 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
         how.setPointMode = survey.setPointMode;
         how.locateSetPoints = true;
         FinishSurveyRun(run, how);
+        if (request.completed)
+            CheckLoggerCalibrationDates(run, true);
     }
-    survey.loggerNames.clear();
-    survey.probeCounts.clear();
-    OpenSetPointSelection(0, TRUE);
-    return result;
+    return true;
 }
 
 void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)

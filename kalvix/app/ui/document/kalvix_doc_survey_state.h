@@ -64,6 +64,8 @@ struct SKalvixDocSurvey
     bool renumberLiveProbes = true;
     std::vector<CString> loggerNames;
     std::vector<int> probeCounts;
+    // The loggers' Bluetooth devices when the set-up reached them that way.
+    std::vector<CString> deviceIds;
     // Per logger, 1 its own correction, 2 its stored offsets, 3 the run's
     // correction kept, else none.
     std::vector<int> correctionKinds;

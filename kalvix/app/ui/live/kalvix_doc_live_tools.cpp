@@ -6,6 +6,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/options/global_options.h"
 
@@ -42,6 +43,39 @@ void CKalvixDoc::ResetLiveTools()
     request.action = SLiveToolsRequest::kReset;
     request.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;
     CCommandRunners::Run(request);
+}
+
+void CKalvixDoc::ShowRawTelemetryWindow(int show)
+{
+    if (m_pCommsManager == nullptr)
+        return;
+    if (!show) {
+        m_pCommsManager->EnableRawTelemetry(0);
+        SRawTelemetryWindowRequest request;
+        request.show = false;
+        CCommandRunners::Run(request);
+        return;
+    }
+    // Once shown, every live session feeds it, also while it is hidden.
+    m_bRawTelemetryLogging = true;
+    FeedRawTelemetryWindow();
+    SRawTelemetryWindowRequest request;
+    request.show = true;
+    CCommandRunners::Run(request);
+}
+
+void CKalvixDoc::FeedRawTelemetryWindow()
+{
+    if (m_pCommsManager == nullptr || !m_bRawTelemetryLogging)
+        return;
+    m_pCommsManager->SetRawTelemetryHandler([](const std::vector<unsigned char>& bytes, int start, int end) {
+        SRawTelemetryWindowRequest frame;
+        frame.bytes = &bytes;
+        frame.start = start;
+        frame.end = end;
+        CCommandRunners::Run(frame);
+    });
+    m_pCommsManager->EnableRawTelemetry(1);
 }
 
 void CKalvixDoc::HideLiveTools()

@@ -84,6 +84,11 @@ void OnRadioToolClosed()
 // The radio tool's service gesture opens the raw telemetry window.
 void OnRadioToolAsksForRawTelemetry()
 {
+    // The document feeds it from its logger's telemetry.
+    if (CKalvixDoc* document = LiveToolDocument(); document != nullptr && document->GetCommsManager() != nullptr) {
+        document->ShowRawTelemetryWindow(1);
+        return;
+    }
     SRawTelemetryWindowRequest request;
     request.show = true;
     CCommandRunners::Run(request);

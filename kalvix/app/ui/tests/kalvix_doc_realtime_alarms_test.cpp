@@ -90,8 +90,9 @@ TEST_F(DocRealTimeAlarmsTest, AlarmsShowOneAtATimeAndAClosedRunsQueuedAlarmsGo)
     EXPECT_EQ(Queue().GetQueuedCount(), 3);
     // The window names its run by an identifier the document answers.
     const int firstId = Queue().GetAlarmWindow()->m_nRunId;
-    EXPECT_EQ(doc.FindRunById(firstId), first);
-    EXPECT_EQ(doc.FindRunById(firstId + 100), nullptr);
+    EXPECT_EQ(doc.FindVekfileById(firstId), first);
+    EXPECT_EQ(doc.FindVekfileById(firstId + 100), nullptr);
+    EXPECT_NE(second->GetRunId(), firstId);
 
     // OK acknowledges into the run that raised it, and the next alarm shows.
     Queue().GetAlarmWindow()->OnOK();
@@ -103,7 +104,7 @@ TEST_F(DocRealTimeAlarmsTest, AlarmsShowOneAtATimeAndAClosedRunsQueuedAlarmsGo)
     // shows.
     doc.CloseEntry(0, TRUE, FALSE);
     ASSERT_EQ(doc.GetEntryCount(), 1);
-    EXPECT_EQ(doc.FindRunById(firstId), nullptr);
+    EXPECT_EQ(doc.FindVekfileById(firstId), nullptr);
     Queue().GetAlarmWindow()->OnCancel();
     EXPECT_EQ(Queue().GetAlarmWindow(), nullptr);
     ASSERT_NE(Queue().GetAlertWindow(), nullptr);
@@ -124,7 +125,9 @@ TEST_F(DocRealTimeAlarmsTest, AnAlarmOfAFurtherLoggerInTheSetIsAcknowledgedIntoI
     doc.RaiseRealTimeAlarms(member, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m1"),
                                      MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m2")});
     ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
-    EXPECT_EQ(doc.FindRunById(Queue().GetAlarmWindow()->m_nRunId), member);
+    // The window names the tab's run and the member's place in its set.
+    EXPECT_EQ(doc.FindVekfileById(Queue().GetAlarmWindow()->m_nRunId), base);
+    EXPECT_EQ(Queue().GetAlarmWindow()->GetAlarm()->m_nRunIndex, 0);
     Queue().GetAlarmWindow()->OnOK();
     EXPECT_EQ(AlarmAcknowledgements(*member), 1);
     EXPECT_EQ(AlarmAcknowledgements(*base), 0);
@@ -134,12 +137,30 @@ TEST_F(DocRealTimeAlarmsTest, AnAlarmOfAFurtherLoggerInTheSetIsAcknowledgedIntoI
 
     doc.RaiseRealTimeAlarms(member, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m3"),
                                      MakeLiveAlarm(CAlarm::notifyAlarmWindow, "m4")});
-    const int id = Queue().GetAlarmWindow()->m_nRunId;
     base->RemoveOverlay(0);
     delete member;
-    EXPECT_EQ(doc.FindRunById(id), nullptr);
     Queue().GetAlarmWindow()->OnCancel();
     EXPECT_EQ(Queue().GetAlarmWindow(), nullptr) << "a left member's queued alarm is dropped";
+}
+
+// A tab kept from an earlier session still holds the id a new session's
+// run starts with: the new run's queued alarm is still its own.
+TEST_F(DocRealTimeAlarmsTest, ARunKeptFromAnEarlierSessionDoesNotTakeANewRunsAlarms)
+{
+    CVekfile* earlier = AddRun();
+    CVekfile* current = AddRun();
+    earlier->SetRunId(1);
+    current->SetRunId(1);
+    doc.RaiseRealTimeAlarms(current, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "c1"),
+                                      MakeLiveAlarm(CAlarm::notifyAlarmWindow, "c2")});
+    ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
+    EXPECT_EQ(doc.FindVekfileById(Queue().GetAlarmWindow()->m_nRunId), current);
+    EXPECT_EQ(earlier->GetRunId(), 1) << "the earlier run keeps its id";
+    Queue().GetAlarmWindow()->OnOK();
+    ASSERT_NE(Queue().GetAlarmWindow(), nullptr);
+    Queue().GetAlarmWindow()->OnOK();
+    EXPECT_EQ(AlarmAcknowledgements(*current), 2);
+    EXPECT_EQ(AlarmAcknowledgements(*earlier), 0);
 }
 
 TEST_F(DocRealTimeAlarmsTest, ClosingTheCountDownAlertStartsTheStabilisingPeriod)

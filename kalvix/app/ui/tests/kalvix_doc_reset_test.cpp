@@ -4,6 +4,7 @@
 // which reset screen serves which logger type.
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/comms/protocol/raw_telemetry_tap.h"
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
@@ -115,6 +116,39 @@ public:
         paths.emplace_back(text);
     }
     std::vector<std::string> paths;
+};
+
+// The program's units formatter behind the application services, for as
+// long as the object lives.
+struct SDocUnitsServices
+{
+    SDocUnitsServices() { services.unitsFormatter = &units; }
+
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    CScopedAppServices installed{&services};
+};
+
+// An oven installation's options and features on the document for as long
+// as the object lives.
+struct SDocOvenInstallation
+{
+    explicit SDocOvenInstallation(CKalvixDoc& document) : doc(document)
+    {
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+    }
+    ~SDocOvenInstallation()
+    {
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetOptions(nullptr);
+    }
+    SDocOvenInstallation(const SDocOvenInstallation&) = delete;
+    SDocOvenInstallation& operator=(const SDocOvenInstallation&) = delete;
+
+    CKalvixDoc& doc;
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
 };
 
 class DocumentReset : public ::testing::Test
@@ -343,10 +377,7 @@ TEST_F(DocumentReset, TheProfileWizardStartsTheLiveSessionOnlyAfterOk)
 // without telemetry starts nothing.
 TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
 {
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
     std::vector<std::string> boxes;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
@@ -427,8 +458,6 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
     }
     doc.RemoveView(&view);
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // The statuses of a live session go to the run's check: an internal
@@ -501,10 +530,7 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
 TEST_F(DocumentReset, ALiveRunWritesTheAutoSaveFileAboutEveryFiveSeconds)
 {
     AppTestFolder folder;
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
+    SDocUnitsServices app;
     CGlobalOptions options;
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
@@ -591,10 +617,7 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
     CScopedStringTable texts{{{2421, "stopped empty"}}};
     std::vector<int> stoppedOnOpc;
     doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.push_back(transmitter); };
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
     std::vector<std::string> boxes;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
@@ -684,8 +707,6 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
             ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
     }
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // A radio monitoring session: the logger's profiles, announced before its
@@ -699,10 +720,7 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     AppTestFolder folder;
     const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
     std::filesystem::create_directories(restartFolder);
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
+    SDocUnitsServices app;
     CGlobalOptions options;
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
@@ -717,15 +735,7 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     std::vector<long long> timesWhileLive;
     doc.m_runLiveLoop = [&](CLogger* logger) {
         logger->ReportNewTransmitter(kTransmitter);
-        CProbeProfile probes;
-        CProbeSampleIntervals intervals;
-        for (int p = 0; p < 3; ++p) {
-            probes.AddProbe(CProbe());
-            intervals.AddInterval(CSampleInterval(CMilliseconds(kIntervalMs), 0, CMilliseconds(0)));
-        }
-        CSampleProfile samples;
-        samples.AddProbeSampleIntervals(intervals);
-        logger->ReportProfiles(&samples, &probes);
+        ReportLiveLoggerProfiles(*logger, 3, kIntervalMs);
         for (int i = 0; i < kPackets; ++i)
             SendLivePacket({20.0 + i, 30.0 + i, 40.0 + i});
         const CProbeResult* probe = doc.GetLiveRun()->GetProbeResult(2);
@@ -787,14 +797,10 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
 // the option off.
 TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
 {
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocUnitsServices app;
+    CUnitsFormatter& units = app.units;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     std::vector<std::string> items;   // "transmitter property value"
@@ -833,13 +839,7 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
             attributes.SetFirmwareMajor(2);
             attributes.SetFirmwareMinor(5);
             logger->ReportAttributesAndTrigger(&attributes, nullptr);
-            CProbeProfile probes;
-            probes.AddProbe(CProbe());
-            CProbeSampleIntervals intervals;
-            intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
-            CSampleProfile samples;
-            samples.AddProbeSampleIntervals(intervals);
-            logger->ReportProfiles(&samples, &probes);
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
             sendStatus(0);
             sendStatus(7);
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
@@ -856,8 +856,6 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
     }
     doc.GetApplicationHooks().addOpcLoggerTags = nullptr;
     doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // Separate logger tabs: every transmitter announced in a monitoring
@@ -1142,6 +1140,64 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
     doc.SetOptions(nullptr);
 }
 
+// The logger a reset session follows over its cable is never heard as a
+// transmitter: with "EnableOPC" on its items are made as the session
+// starts, named by its serial number and with its programmed interval, so
+// that an OPC client sees it before and while its readings come.
+TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    std::vector<std::string> items;
+    doc.GetApplicationHooks().addOpcLoggerTags = [&items](int transmitter) {
+        items.push_back(std::to_string(transmitter) + " tags");
+    };
+    doc.GetApplicationHooks().publishOpcLoggerValue = [&items](int transmitter, int property, const void* value) {
+        if (property == kOpcSampleInterval)
+            items.push_back(std::to_string(transmitter) + " interval " +
+                            std::to_string(*static_cast<const std::int32_t*>(value)));
+    };
+    doc.GetApplicationHooks().publishOpcReadings = [&items](int transmitter, const CPacketData&) {
+        items.push_back(std::to_string(transmitter) + " readings");
+    };
+    CLogger* logger = manager.GetLogger();
+    logger->GetCapabilities()->GetAttributes()->SetIdentityString("123456", 0);
+    CResetParameters* parameters = logger->GetResetParameters();
+    parameters->GetProbeProfile()->RemoveAllProbes();
+    CProbeSampleIntervals intervals;
+    for (int p = 0; p < 2; ++p) {
+        parameters->GetProbeProfile()->AddProbe(CProbe());
+        intervals.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds(0)));
+    }
+    parameters->GetSampleProfile()->RemoveAll();
+    parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
+    for (const bool opc : {true, false}) {
+        SCOPED_TRACE(opc);
+        options.SetEnableOPC(opc ? 1 : 0);
+        items.clear();
+        std::vector<std::string> atStart;
+        std::string name;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            atStart = items;
+            name = doc.GetVekfile() != nullptr ? doc.GetVekfile()->GetLoggerName().str() : "";
+            SendLivePacket({20.0, 30.0});
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        EXPECT_EQ(doc.StartRealTimeAfterReset(nullptr, CString(), false), 1);
+        EXPECT_EQ(name, "123456");
+        EXPECT_EQ(atStart, opc ? (std::vector<std::string>{"0 tags", "0 interval 2000"}) : std::vector<std::string>{});
+        EXPECT_EQ(items.size(), opc ? 3u : 0u);
+        if (opc)
+            EXPECT_EQ(items.back(), "0 readings");
+        doc.CloseAllEntries();
+    }
+    doc.GetApplicationHooks() = {};
+}
+
 namespace {
 long long g_appendTestWallClock = 0;
 long long AppendTestWallClock()
@@ -1196,15 +1252,7 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
         seen.appending = doc.IsAppendingLiveRuns();
         seen.entries = doc.GetEntryCount();
         logger->ReportNewTransmitter(kTransmitter);
-        CProbeProfile probes;
-        CProbeSampleIntervals intervals;
-        for (int p = 0; p < 2; ++p) {
-            probes.AddProbe(CProbe());
-            intervals.AddInterval(CSampleInterval(CMilliseconds(kIntervalMs), 0, CMilliseconds(0)));
-        }
-        CSampleProfile samples;
-        samples.AddProbeSampleIntervals(intervals);
-        logger->ReportProfiles(&samples, &probes);
+        ReportLiveLoggerProfiles(*logger, 2, kIntervalMs);
         SScopedAppendTestWallClock::Advance(waitBeforeFirstMs);
         for (int i = 0; i < packets; ++i) {
             SendLivePacket({20.0 + i, 30.0 + i});
@@ -1292,14 +1340,118 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
     doc.SetOptions(nullptr);
 }
 
+// An appending session announces the loggers of the runs it carries on
+// as it starts: the real-time tool has their lines and OPC clients their
+// items before the loggers are heard again, and hearing them adds nothing.
+TEST_F(DocumentReset, AnAppendingSessionAnnouncesItsLoggersBeforeTheyAreHeard)
+{
+    SScopedAppendTestWallClock wallClock;
+    CGlobalOptions options;
+    options.SetAllowContinuousRealTimeAppend(1);
+    options.SetEnableOPC(1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    host.settings.enableBluetooth = 0;
+    int appendAnswer = IDNO;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest&) { return appendAnswer; }};
+    std::vector<int> opcLoggers;
+    doc.GetApplicationHooks().addOpcLoggerTags = [&opcLoggers](int transmitter) { opcLoggers.push_back(transmitter); };
+    std::vector<int> toolLines;
+    CScopedCommandRunner<SLiveToolsUpdate> tools([&toolLines](SLiveToolsUpdate& update) {
+        if (update.kind == SLiveToolsUpdate::kTransmitter)
+            toolLines.push_back(update.transmitter);
+        return 1;
+    });
+    std::vector<WORD> heard;
+    std::vector<int> opcAtStart;
+    std::vector<int> toolAtStart;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        opcAtStart = opcLoggers;
+        toolAtStart = toolLines;
+        for (const WORD transmitter : heard) {
+            logger->ReportNewTransmitter(transmitter);
+            ReportLiveLoggerProfiles(*logger, 2, 1000);
+            SendLivePacket({20.0, 30.0});
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    // Two sessions leave a run each; the third carries both on.
+    for (const WORD transmitter : {WORD{321}, WORD{654}}) {
+        heard = {transmitter};
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        SScopedAppendTestWallClock::Advance(60000);
+    }
+    ASSERT_EQ(doc.CountLiveRuns(), 2);
+    opcLoggers.clear();
+    toolLines.clear();
+    appendAnswer = IDYES;
+    heard = {654, 321};
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(doc.GetEntryCount(), 2) << "appended";
+    EXPECT_EQ(opcAtStart, (std::vector<int>{321, 654}));
+    EXPECT_EQ(toolAtStart, (std::vector<int>{321, 654}));
+    EXPECT_EQ(opcLoggers, opcAtStart) << "hearing them again adds nothing";
+    EXPECT_EQ(toolLines, toolAtStart);
+    doc.GetApplicationHooks().addOpcLoggerTags = nullptr;
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// The raw telemetry window, once shown, gets each frame the telemetry
+// reader takes during a live session, on the user-interface thread, with
+// the frame's start and end; the session's end hides it and stops the
+// frames, and the next session feeds the hidden window again. Never shown,
+// it gets nothing.
+TEST_F(DocumentReset, TheRawTelemetryWindowGetsTheSessionsFrames)
+{
+    SDocOvenInstallation installation{doc};
+    host.settings.enableBluetooth = 0;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    std::vector<std::string> window;   // "show", "hide" or the frame's bytes with its start and end
+    CScopedCommandRunner<SRawTelemetryWindowRequest> raw([&window](SRawTelemetryWindowRequest& request) {
+        if (request.bytes != nullptr)
+            window.push_back(std::string(request.bytes->begin(), request.bytes->end()) + " " +
+                             std::to_string(request.start) + " " + std::to_string(request.end));
+        else
+            window.push_back(request.show ? "show" : "hide");
+        return 1;
+    });
+    // The reader's frames, as its thread hands them over.
+    doc.m_runLiveLoop = [&](CLogger*) {
+        const std::string frames[] = {"~Y12~", "noise"};
+        const std::size_t before = window.size();
+        TapRawTelemetry(reinterpret_cast<const unsigned char*>(frames[0].data()), 5, 0, 4);
+        TapRawTelemetry(reinterpret_cast<const unsigned char*>(frames[1].data()), 5, -1, -1);
+        EXPECT_EQ(window.size(), before) << "nothing on the reader's thread";
+        host.RunUiTasks();
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(window.empty()) << "never shown";
+    EXPECT_FALSE(manager.IsRawTelemetryEnabled());
+
+    doc.ShowRawTelemetryWindow(1);
+    EXPECT_EQ(window, std::vector<std::string>{"show"});
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        window.clear();
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(window, (std::vector<std::string>{"~Y12~ 0 4", "noise -1 -1", "hide"}));
+        EXPECT_FALSE(manager.IsRawTelemetryEnabled());
+        EXPECT_FALSE(HasRawTelemetrySink());
+    }
+    doc.CloseAllEntries();
+}
+
 // A live run's set holds ten further loggers: a twelfth transmitter is
 // told of once and then not collected; the others are kept.
 TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
 {
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
     int boxes = 0;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest&) {
         ++boxes;
@@ -1327,8 +1479,6 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(run->GetOverlay(i)->GetLoggerNumber(), i + 2);
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // A radio receiver plugged in while a monitoring session still waits for
@@ -1339,10 +1489,8 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
 // ending it.
 TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTheSession)
 {
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     kalvix::win::FakeClock clock;
@@ -1425,8 +1573,6 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
     ASSERT_EQ(doc.GetEntryCount(), 1);
     ExpectKeptLiveRun(2, 1, 2, 0u, 41.0);
     doc.CloseAllEntries();
-    doc.SetCustomizeableFeatures(nullptr);
-    doc.SetOptions(nullptr);
 }
 
 // The CM simulator on the serial port where the radio receiver belongs, met
@@ -1580,10 +1726,7 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     AppTestFolder folder;
     const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
     std::filesystem::create_directories(restartFolder);
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed(&services);
+    SDocUnitsServices app;
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};

@@ -343,6 +343,67 @@ TEST_F(DocumentSurvey, ALiveSurveyKeepsItsSetUpForAResumeWhileItRuns)
     }
 }
 
+// A survey through the receiver ends in its results step, handed the
+// survey's loggers: finished, the run keeps the survey; cancelled, the run
+// stays as recorded without it, or goes when the step discards it. A
+// survey after the wizard's reset has no results step.
+TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
+{
+    const struct
+    {
+        const char* name;
+        int mode;
+        int answer;
+        bool discard;
+        int asked;
+        int entries;
+        bool surveyRun;
+    } cases[] = {
+        {"finished", 2, IDOK, false, 1, 1, true},
+        {"cancelled", 2, IDCANCEL, false, 1, 1, false},
+        {"cancelled, the run discarded", 2, IDCANCEL, true, 1, 0, false},
+        {"after the wizard's reset", 1, IDCANCEL, true, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(0, c.mode, {400.0, 800.0});
+            setup.m_loggerSerials = {"TUS-A", "TUS-B"};
+            setup.m_loggerProbeCounts = {3, 5};
+            setup.m_nMultipleLoggers = 1;
+            *request.setup = setup;
+            request.deviceIds = {"00:11:22:33:44:55", "00:11:22:33:44:66"};
+            return IDOK;
+        });
+        int asked = 0;
+        CScopedCommandRunner<SUniformitySurveyResultsRequest> results([&](SUniformitySurveyResultsRequest& request) {
+            ++asked;
+            EXPECT_TRUE(doc.IsUniformitySurveyRunning());
+            EXPECT_EQ(request.loggerNames, (std::vector<CString>{"TUS-A", "TUS-B"}));
+            EXPECT_EQ(request.probeCounts, (std::vector<int>{3, 5}));
+            EXPECT_TRUE(request.multipleLoggers);
+            EXPECT_EQ(request.deviceIds.size(), 2u);
+            request.discardRun = c.discard;
+            return c.answer;
+        });
+        ScriptLiveSession(3);
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+        ASSERT_EQ(doc.GetEntryCount(), c.entries);
+        if (c.entries == 0)
+            continue;
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), 3) << "the readings stay";
+        EXPECT_EQ(run->IsFurnaceSurveyRun(), c.surveyRun);
+        ASSERT_NE(RunSurveyParameters(run), nullptr);
+        EXPECT_EQ(RunSurveyParameters(run)->GetSetPointCount(), c.surveyRun ? 2 : 0);
+    }
+}
+
 // A resume takes the stored set-up without the wizard and without the set
 // points already done. A session that records a run finishes it and the
 // resume point may go; one that records nothing keeps it for another try.

@@ -1,10 +1,16 @@
 #pragma once
 // A telemetry packet of several probes, as the logger's relay hands it to
-// the handlers registered on the manager.
+// the handlers registered on the manager, and the profiles a live logger
+// reports.
 
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
 
 #include <vector>
 
@@ -25,6 +31,20 @@ inline void DispatchLivePacket(CCommsManager& manager, const std::vector<double>
     event.first = &packet;
     event.value = 1;
     manager.Dispatch(event);
+}
+
+// The logger reports that many probes, each sampled at the interval.
+inline void ReportLiveLoggerProfiles(CLogger& logger, int probeCount, long long intervalMs)
+{
+    CProbeProfile probes;
+    CProbeSampleIntervals intervals;
+    for (int p = 0; p < probeCount; ++p) {
+        probes.AddProbe(CProbe());
+        intervals.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds(0)));
+    }
+    CSampleProfile samples;
+    samples.AddProbeSampleIntervals(intervals);
+    logger.ReportProfiles(&samples, &probes);
 }
 
 } // namespace app_ui_fixture

@@ -450,6 +450,18 @@ CRawTelemetryDataDlg* GetRawTelemetryWindow()
     return raw_telemetry_window::TheWindow().data();
 }
 
+int FeedRawTelemetryWindow(const unsigned char* bytes, int length, int start, int end)
+{
+    CRawTelemetryDataDlg* window = raw_telemetry_window::TheWindow();
+    if (window == nullptr)
+        return 0;
+    window->SetRawData(bytes, length);
+    const WPARAM low = start >= 0 ? static_cast<WPARAM>(start & 0xFFFF) : 0xFFFF;
+    const WPARAM high = end >= 0 ? static_cast<WPARAM>(end & 0xFFFF) : 0xFFFF;
+    window->OnInsertRawData(low | (high << 16));
+    return 1;
+}
+
 int ShowRawTelemetryWindow(QWidget* parent, bool show)
 {
     QPointer<CRawTelemetryDataDlg>& window = raw_telemetry_window::TheWindow();

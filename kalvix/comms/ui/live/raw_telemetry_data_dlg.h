@@ -118,3 +118,6 @@ private:
 // new log file name when it is shown again). 1 when shown.
 int ShowRawTelemetryWindow(QWidget* parent, bool show);
 CRawTelemetryDataDlg* GetRawTelemetryWindow();
+// A telemetry frame for the window, shown or hidden (it logs either way);
+// 0 when there is no window yet.
+int FeedRawTelemetryWindow(const unsigned char* bytes, int length, int start, int end);

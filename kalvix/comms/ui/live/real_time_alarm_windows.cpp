@@ -387,9 +387,13 @@ void CRealTimeAlarmQueue::ShowNextRealTimeAlarm()
     while (!m_queue.empty()) {
         const SQueued item = m_queue.front();
         m_queue.pop_front();
-        // The run was closed meanwhile: its alarm goes without a word.
-        if (m_host.findRun && m_host.findRun(item.runId) == nullptr)
-            continue;
+        // The run was closed meanwhile, or the further logger of its set
+        // that raised it left the set: its alarm goes without a word.
+        if (m_host.findRun) {
+            const CVekfile* run = m_host.findRun(item.runId);
+            if (run == nullptr || (item.alarm->m_nRunIndex >= 0 && run->GetRunByIndex(item.alarm->m_nRunIndex, false) == nullptr))
+                continue;
+        }
         if (item.isAlarm) {
             ShowAlarm(item, false);
             return;

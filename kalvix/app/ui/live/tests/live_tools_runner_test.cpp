@@ -258,15 +258,7 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
         CLoggerAttributes attributes;
         attributes.SetIdentityString(CString(std::to_string(transmitter).c_str()), 0);
         logger->ReportAttributesAndTrigger(&attributes, nullptr);
-        CProbeProfile probes;
-        CProbeSampleIntervals intervals;
-        for (int p = 0; p < 2; ++p) {
-            probes.AddProbe(CProbe());
-            intervals.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds(0)));
-        }
-        CSampleProfile samples;
-        samples.AddProbeSampleIntervals(intervals);
-        logger->ReportProfiles(&samples, &probes);
+        ReportLiveLoggerProfiles(*logger, 2, intervalMs);
     };
     for (const bool radioTool : {true, false}) {
         SCOPED_TRACE(radioTool ? "radio tool" : "one-logger tool");
