@@ -338,8 +338,8 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         CMilliseconds windowEnd = point->GetEndTime();
         run->SnapTimeToSampleStep(windowStart, true, false, 0);
         run->SnapTimeToSampleStep(windowEnd, false, true, 0);
-        CMilliseconds secondStart = point->GetRangeStart();
-        CMilliseconds secondEnd = point->GetRangeEnd();
+        CMilliseconds secondStart = point->GetSecondStartTime();
+        CMilliseconds secondEnd = point->GetSecondEndTime();
         double secondaryMaximum = -kLargestDouble;
 
         // Every temperature probe's window scanned side by side (each scan

@@ -1061,12 +1061,16 @@ void CKalvixApp::CheckCalibrationExpiry()
 
 void CKalvixApp::ResumeUniformitySurvey()
 {
-    OfferSurveyResume();
+    if (m_veradazActive)
+        OfferSurveyResume();
 }
 
 bool CKalvixApp::OfferSurveyResume()
 {
-    if (!m_veradazActive || !m_document || !m_hooks.hasUnfinishedSurvey || !m_hooks.hasUnfinishedSurvey())
+    // Every furnace installation keeps its live survey's resume point, not
+    // only the furnace-surveying start-up mode.
+    if (m_profile.productFamily != kProductFurnace || !m_document || !m_hooks.hasUnfinishedSurvey ||
+        !m_hooks.hasUnfinishedSurvey())
         return false;
     Trace("survey resume");
     switch (AfxMessageBox(Text(1603), MB_YESNOCANCEL | MB_ICONQUESTION)) {

@@ -167,10 +167,12 @@ public:
     BOOL RunStartupMode(bool plainStart);
     BOOL CheckFurnaceSurveyingPassword();
     void CheckCalibrationExpiry();
+    // At start-up in the furnace-surveying start-up mode: the offer below.
     void ResumeUniformitySurvey();
-    // Offers to resume a survey left unfinished; true when the offer took
-    // over (the user resumed it or cancelled), false when none was offered
-    // or the user chose to start afresh (the stored survey then goes).
+    // In a furnace installation, offers to resume a survey left unfinished
+    // (before a survey command); true when the offer took over (the user
+    // resumed it or cancelled), false when none was offered or the user
+    // chose to start afresh (the stored survey then goes).
     bool OfferSurveyResume();
     SStartupHooks& GetStartupHooks() { return m_hooks; }
     // Help: the topic of the active dialog when it has one, else the help

@@ -1299,8 +1299,8 @@ public:
     // sequence: the set points one after another, as after a survey.
     std::function<void(int setPoint, bool last, bool sequence)> m_setPointSelectionFactory;
     std::function<void()> m_discardSetPointSelection;
-    // The set point's window as dragged on the graph, for the open dialog.
-    std::function<void(double startMs, double endMs)> m_setPointRangeDragged;
+    // The set point's windows as dragged on the graph, for the open dialog.
+    std::function<void(double startMs, double endMs, double secondStartMs, double secondEndMs)> m_setPointRangeDragged;
     std::function<void(BOOL, CVekfile*)> m_setFurnaceSurveyFlags;
     std::function<std::unique_ptr<IRunEditTool>(int dialogTemplate, int mode)> m_ovenStartToolFactory;
     // Only for a current run of type 11: marked, recalculated keeping its
@@ -1320,11 +1320,11 @@ public:
     // options (nothing when the window is not open).
     void SetAreaOptionsTimeWindow(double startMs, double endMs);
     void SetSolarUniformityTimeWindow(double startMs, double endMs);
-    // The graph's range of analysis type 12 (area) or 27 (solar) dragged,
-    // or the window of a survey set point (18) while its range dialog is
-    // open.
+    // The graph's range of analysis type 12 (area) or 27 (solar) dragged.
     void ForwardAnalysisRangeDrag(int analysisType, double startMs, double endMs);
-    static constexpr int kSurveySetPointRangeType = 18;
+    // A survey set point's window and second window dragged while its
+    // range dialog is open.
+    void ForwardSetPointRangeDrag(double startMs, double endMs, double secondStartMs, double secondEndMs);
     // An option window changed the recipe: the current run's analyses of
     // the type calculated again, the pages refreshed.
     void RecalculateAnalysisOfType(int analysisType);

@@ -334,10 +334,13 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
             open->deleteLater();
         }
     };
-    document.m_setPointRangeDragged = [](double startMs, double endMs) {
+    document.m_setPointRangeDragged = [](double startMs, double endMs, double secondStartMs, double secondEndMs) {
         if (CTempUniformitySurveySelectSetPointsDlg* open = run_edit_tool_windows_local::OpenRangeDialog()) {
-            open->SetCurrentStart(CMilliseconds(static_cast<__int64>(std::llround(startMs))));
-            open->SetCurrentEnd(CMilliseconds(static_cast<__int64>(std::llround(endMs))));
+            auto ms = [](double t) { return CMilliseconds(static_cast<__int64>(std::llround(t))); };
+            open->SetCurrentStart(ms(startMs));
+            open->SetCurrentEnd(ms(endMs));
+            open->SetCurrentSecondStart(ms(secondStartMs));
+            open->SetCurrentSecondEnd(ms(secondEndMs));
         }
     };
     CCommandRunners::Register<SEditRunPointsRequest>([mainWindow](SEditRunPointsRequest& request) {

@@ -95,6 +95,9 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     context.analysisRangeDragged = [document](int analysisType, double startMs, double endMs) {
         document->ForwardAnalysisRangeDrag(analysisType, startMs, endMs);
     };
+    context.setPointRangesDragged = [document](double start, double end, double secondStart, double secondEnd) {
+        document->ForwardSetPointRangeDrag(start, end, secondStart, secondEnd);
+    };
     context.recalculateAnalysis = [document](int analysisType) { document->RecalculateAnalysisOfType(analysisType); };
     context.loadPreviewRun = [document](const CString& path) { return document->LoadPreviewRun(path); };
     // Memos and slope markers dragged on the chart, and their menus'

@@ -250,15 +250,20 @@ void CRetryDlg::PlaceFillButtons()
     const int cx = width();
     const int cy = height();
     int lowestTop = -1;
+    const QSize retry = m_pRetry->size().isEmpty() ? m_pRetry->sizeHint() : m_pRetry->size();
+    const QSize cancel = m_pCancel->size().isEmpty() ? m_pCancel->sizeHint() : m_pCancel->size();
+    // Retry and Cancel side by side about the middle, or the one shown
+    // alone in the middle.
+    const int pairWidth = (m_bShowRetry ? retry.width() : 0) + (m_bShowCancel ? cancel.width() : 0) +
+                          (m_bShowRetry && m_bShowCancel ? kButtonGap : 0);
+    int x = cx / 2 - pairWidth / 2;
     if (m_bShowRetry) {
-        const QSize size = m_pRetry->size().isEmpty() ? m_pRetry->sizeHint() : m_pRetry->size();
-        const int x = m_bShowCancel ? m_pRetry->x() : cx / 2 - size.width() / 2;
-        m_pRetry->setGeometry(x, cy - kBottomMargin - size.height(), size.width(), size.height());
+        m_pRetry->setGeometry(x, cy - kBottomMargin - retry.height(), retry.width(), retry.height());
         lowestTop = m_pRetry->y();
+        x += retry.width() + kButtonGap;
     }
     if (m_bShowCancel) {
-        const QSize size = m_pCancel->size().isEmpty() ? m_pCancel->sizeHint() : m_pCancel->size();
-        m_pCancel->setGeometry(m_pCancel->x(), cy - kBottomMargin - size.height(), size.width(), size.height());
+        m_pCancel->setGeometry(x, cy - kBottomMargin - cancel.height(), cancel.width(), cancel.height());
         lowestTop = lowestTop < 0 ? m_pCancel->y() : std::min(lowestTop, m_pCancel->y());
     }
     const int top = m_pList->y();

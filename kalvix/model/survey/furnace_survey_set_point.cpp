@@ -36,8 +36,8 @@ CFurnaceSurveyAnalysisSetPoint& CFurnaceSurveyAnalysisSetPoint::operator=(const 
     m_setPointTemperature = other.m_setPointTemperature;
     m_lowerTolerance = other.m_lowerTolerance;
     m_upperTolerance = other.m_upperTolerance;
-    m_rangeStart = other.m_rangeStart;
-    m_rangeEnd = other.m_rangeEnd;
+    m_secondStartTime = other.m_secondStartTime;
+    m_secondEndTime = other.m_secondEndTime;
     m_approachStart = other.m_approachStart;
     m_nRemovable = other.m_nRemovable;
     m_nStabilisationProbeCount = other.m_nStabilisationProbeCount;
@@ -52,8 +52,8 @@ bool CFurnaceSurveyAnalysisSetPoint::IsEqual(const CFurnaceSurveyAnalysisSetPoin
         return true;
     return m_startTime == other.m_startTime && m_endTime == other.m_endTime &&
            m_setPointTemperature == other.m_setPointTemperature && m_lowerTolerance == other.m_lowerTolerance &&
-           m_upperTolerance == other.m_upperTolerance && m_rangeStart == other.m_rangeStart &&
-           m_rangeEnd == other.m_rangeEnd && m_approachStart == other.m_approachStart &&
+           m_upperTolerance == other.m_upperTolerance && m_secondStartTime == other.m_secondStartTime &&
+           m_secondEndTime == other.m_secondEndTime && m_approachStart == other.m_approachStart &&
            m_nRemovable == other.m_nRemovable && m_nStabilisationProbeCount == other.m_nStabilisationProbeCount &&
            m_stabilisationBand == other.m_stabilisationBand && m_stabilisationTime == other.m_stabilisationTime;
 }
@@ -115,7 +115,7 @@ void CFurnaceSurveyAnalysisSetPoint::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar.SerializeClass(RUNTIME_CLASS(CFurnaceSurveyAnalysisSetPoint));
         ar << m_startTime << m_endTime << m_setPointTemperature << m_upperTolerance << m_lowerTolerance;
-        ar << m_approachStart << m_nRemovable << m_rangeStart << m_rangeEnd;
+        ar << m_approachStart << m_nRemovable << m_secondStartTime << m_secondEndTime;
         ar << m_nStabilisationProbeCount << m_stabilisationBand << m_stabilisationTime;
         return;
     }
@@ -134,10 +134,10 @@ void CFurnaceSurveyAnalysisSetPoint::Serialize(CArchive& ar)
     if (schema >= 4)
         ar >> m_nRemovable;
     if (schema >= 5) {
-        ar >> m_rangeStart >> m_rangeEnd;
+        ar >> m_secondStartTime >> m_secondEndTime;
     } else {
-        m_rangeStart = m_startTime;
-        m_rangeEnd = m_endTime;
+        m_secondStartTime = m_startTime;
+        m_secondEndTime = m_endTime;
     }
     if (schema >= 6)
         ar >> m_nStabilisationProbeCount >> m_stabilisationBand >> m_stabilisationTime;
@@ -184,8 +184,8 @@ void CFurnaceSurveyAnalysisSetPoint::ShiftTimes(const CMilliseconds& shift)
 {
     m_startTime -= shift;
     m_endTime -= shift;
-    m_rangeStart -= shift;
-    m_rangeEnd -= shift;
+    m_secondStartTime -= shift;
+    m_secondEndTime -= shift;
     if (m_approachStart.GetMilliseconds() != kApproachNotCalculated)
         m_approachStart -= shift;
 }

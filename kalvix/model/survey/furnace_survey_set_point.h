@@ -39,12 +39,12 @@ public:
     void SetLowerTolerance(const CDegreesC& t) { m_lowerTolerance = t; }
     CDegreesC GetUpperTolerance() const { return m_upperTolerance; }
     void SetUpperTolerance(const CDegreesC& t) { m_upperTolerance = t; }
-    // Range (the inner window) and approach start (the lead-in) are placed
+    // The second (inner) window and approach start (the lead-in) are placed
     // by the run's detection; the graph's survey cursors move them too.
-    CMilliseconds GetRangeStart() const { return m_rangeStart; }
-    void SetRangeStart(const CMilliseconds& t) { m_rangeStart = t; }
-    CMilliseconds GetRangeEnd() const { return m_rangeEnd; }
-    void SetRangeEnd(const CMilliseconds& t) { m_rangeEnd = t; }
+    CMilliseconds GetSecondStartTime() const { return m_secondStartTime; }
+    void SetSecondStartTime(const CMilliseconds& t) { m_secondStartTime = t; }
+    CMilliseconds GetSecondEndTime() const { return m_secondEndTime; }
+    void SetSecondEndTime(const CMilliseconds& t) { m_secondEndTime = t; }
     CMilliseconds GetApproachStart() const { return m_approachStart; }
     void SetApproachStart(const CMilliseconds& t) { m_approachStart = t; }
     CDegreesC GetStabilisationBand() const { return m_stabilisationBand; }
@@ -107,8 +107,8 @@ private:
     CDegreesC m_setPointTemperature;
     CDegreesC m_lowerTolerance;
     CDegreesC m_upperTolerance;
-    CMilliseconds m_rangeStart;
-    CMilliseconds m_rangeEnd;
+    CMilliseconds m_secondStartTime;
+    CMilliseconds m_secondEndTime;
     CMilliseconds m_approachStart{kApproachNotCalculated};
     CDegreesC m_stabilisationBand{5.0, kUnitCelsius};
     CMilliseconds m_stabilisationTime{600000};

@@ -293,14 +293,14 @@ int CFurnaceSurveyAnalysisSetPoint::DetectWindow(const CVekfile* run,
     CMilliseconds foundEnd;
     if (!FindSetPointRange(run, foundStart, foundEnd, hasPrevious, previousEnd, risingFromPrevious, risingToNext))
         return 0;
-    m_rangeStart = m_startTime = foundStart;
-    m_rangeEnd = m_endTime = foundEnd;
+    m_secondStartTime = m_startTime = foundStart;
+    m_secondEndTime = m_endTime = foundEnd;
 
     CMilliseconds stabilised = m_startTime;
     int result = 0;
     if (parameters->m_nStabiliseByTime) {
         const int all = run->GetProbeCount(false, run->IsMultiLoggerRun());
-        result = FindStabilisedStart(run, stabilised, m_rangeEnd,
+        result = FindStabilisedStart(run, stabilised, m_secondEndTime,
                                      m_upperTolerance.GetCelsius() - m_lowerTolerance.GetCelsius(), all,
                                      parameters->GetStabilizeByTimeTime(), true);
     } else {
@@ -309,12 +309,12 @@ int CFurnaceSurveyAnalysisSetPoint::DetectWindow(const CVekfile* run,
         CMilliseconds hold = m_stabilisationTime;
         if (!parameters->m_nAdvancedStabilisation)
             parameters->GetStabilisationCriteria(count, band, hold, -1);
-        result = FindStabilisedStart(run, stabilised, m_rangeEnd, 2.0 * band.GetCelsius(), count, hold, false);
+        result = FindStabilisedStart(run, stabilised, m_secondEndTime, 2.0 * band.GetCelsius(), count, hold, false);
     }
     // A search that ran but found no stabilised time still places the window
     // one hold time in; only a found one reports success.
     m_startTime = stabilised;
-    m_endTime = m_rangeEnd;
+    m_endTime = m_secondEndTime;
 
     if (fixedDuration)
         m_endTime = m_startTime + parameters->GetMinimumSurveyTime();
@@ -329,10 +329,10 @@ int CFurnaceSurveyAnalysisSetPoint::DetectWindow(const CVekfile* run,
         if (m_endTime > last || m_endTime < first)
             m_endTime = last;
     }
-    if (hasPrevious && m_rangeStart <= previousEnd)
-        m_rangeStart = previousEnd + CMilliseconds(kRangeStartGap);
-    if (m_rangeEnd <= m_endTime || fixedDuration)
-        m_rangeEnd = m_endTime + CMilliseconds(kRangeEndGap);
+    if (hasPrevious && m_secondStartTime <= previousEnd)
+        m_secondStartTime = previousEnd + CMilliseconds(kRangeStartGap);
+    if (m_secondEndTime <= m_endTime || fixedDuration)
+        m_secondEndTime = m_endTime + CMilliseconds(kRangeEndGap);
 
     CZoom grid(m_startTime, m_endTime, 0.0, 0.0);
     run->RoundZoomToSampleGrid(&grid, 0);

@@ -113,10 +113,11 @@ CRecipe* COvenSetupGrid::Recipe() const
 
 void COvenSetupGrid::Fill()
 {
-    if (!m_formatter || !m_processFile || !m_processFile->m_pOven || !Recipe())
+    if (!m_formatter || !m_processFile || !m_processFile->m_pOven)
         return;
     const COven& oven = *m_processFile->m_pOven;
-    const COvenSettings& settings = Recipe()->GetOvenSettings();
+    // Without a recipe the zones are listed with empty temperatures.
+    const CRecipe* recipe = Recipe();
     double minimum = -273.0;
     double maximum = 2000.0;
     if (const CProductLimits* limits = m_formatter->GetProductLimits()) {
@@ -151,8 +152,11 @@ void COvenSetupGrid::Fill()
         CDegreesC first;
         CDegreesC second;
         int timed = 0;
-        const bool known = settings.GetZoneCount() > 0 && settings.GetZoneSettings(i, first, second, timed);
+        const bool known = recipe != nullptr && recipe->GetOvenSettings().GetZoneCount() > 0 &&
+                           recipe->GetOvenSettings().GetZoneSettings(i, first, second, timed);
         for (int c : {kOvenGridFirstColumn, kOvenGridSecondColumn}) {
+            if (recipe == nullptr)
+                continue;
             MakeCellANumberEdit(static_cast<DWORD>(row), static_cast<DWORD>(c),
                                 GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
             const double celsius = known ? (c == kOvenGridFirstColumn ? first : second).GetCelsius() : 0.0;

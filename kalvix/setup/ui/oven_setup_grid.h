@@ -1,7 +1,8 @@
 // The zones of a process file's oven with the two set temperatures of each
 // from its recipe (the survey set-up pages show it). Typing a first
 // temperature gives the second the same value; a typed name renames the
-// zone. An oven without inside zones shows one grey placeholder row.
+// zone. An oven without inside zones shows one grey placeholder row; a
+// process file without a recipe lists the zones without temperatures.
 #pragma once
 
 #include "grid/grid.h"

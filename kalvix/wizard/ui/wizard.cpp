@@ -976,6 +976,20 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
     if (isWindow()) {
         QRect frame(0, 0, width, height);
         frame.moveCenter(centre);
+        // A page that makes the window taller never pushes the buttons off
+        // the bottom of the screen.
+        const QScreen* screen = QGuiApplication::screenAt(centre);
+        if (screen == nullptr)
+            screen = QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
+            const QRect desk = screen->availableGeometry();
+            // The window system's frame counts too (move places the frame).
+            const int frameHeight = std::max(0, frameGeometry().height() - geometry().height());
+            if (frame.top() + height + frameHeight - 1 > desk.bottom())
+                frame.moveTop(desk.bottom() + 1 - height - frameHeight);
+            if (frame.top() < desk.top())
+                frame.moveTop(desk.top());
+        }
         move(frame.left(), std::max(0, frame.top()));
     }
 

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -23,6 +24,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/baseline_limits.h"
@@ -38,13 +40,11 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -63,6 +63,7 @@ constexpr UINT kBaselineProcessTitle = 753;
 constexpr UINT kBaselineNoFurnaceName = 488;
 constexpr UINT kBaselineSpeedLabel = 383;
 constexpr UINT kBaselineZoneName = 364;
+constexpr int kBaselineGridFont = 510;
 constexpr UINT kBaselineCorrectionTitle = 2434;
 constexpr UINT kBaselineNoCorrectionFile = 2435;
 constexpr UINT kBaselineCorrectionFilter = 1197;
@@ -349,10 +350,12 @@ CBaseLineSurveyWizardSetupProcess::CBaseLineSurveyWizardSetupProcess(CBaseLineSu
     m_pSpeed = new QLineEdit(this);
     AddControl(m_pSpeed, IDC_LINE_SPEED);
     layout->addWidget(m_pSpeed);
-    m_pZones = new QTableWidget(this);
+    // Names and temperatures typed in the grid go straight into the page's
+    // process file.
+    m_pZones = new COvenSetupGrid(this);
+    m_pZones->setMinimumSize(360, 140);
     AddControl(m_pZones, IDC_ZONES);
     layout->addWidget(m_pZones);
-    connect(m_pZones, &QTableWidget::cellChanged, this, [this](int row, int column) { OnZoneEdited(row, column); });
     auto* buttons = new QHBoxLayout;
     m_pAdd = BaselineButton(this, buttons, IDC_ADD_ZONE, "Add Zone");
     m_pDelete = BaselineButton(this, buttons, IDC_DELETE_ZONE, "Delete Zone");
@@ -367,9 +370,19 @@ BOOL CBaseLineSurveyWizardSetupProcess::OnInitDialog()
 {
     using namespace baseline_survey_pages;
     CWizardDlgBase::OnInitDialog();
-    if (const CUnitsFormatter* units = BaselineUnits())
+    const CUnitsFormatter* units = BaselineUnits();
+    // Without the user's units there is no zone grid.
+    m_bZoneGrid = units != nullptr;
+    m_pZones->setVisible(m_bZoneGrid);
+    if (m_bZoneGrid) {
+        m_pZones->Initialize();
+        m_pZones->SetUnitsFormatter(units);
+        m_pZones->SetProcessFile(m_pProcessFile.get());
+        m_pZones->Setup();
+        ApplyOptionsGridFont(m_pZones, kBaselineGridFont, TRUE);
         m_pSpeedLabel->setText(ToQString(BaselinePageText(kBaselineSpeedLabel, "Line speed (%s):"))
                                    .replace("%s", kalvix::ui::ToQString(CString(units->GetSpeedUnitText()))));
+    }
     FillZones();
     m_pName->setFocus();
     return FALSE;
@@ -382,34 +395,8 @@ CString CBaseLineSurveyWizardSetupProcess::GetPageTitle()
 
 void CBaseLineSurveyWizardSetupProcess::FillZones()
 {
-    using namespace baseline_survey_pages;
-    const COven* oven = m_pProcessFile->GetOven();
-    const CRecipe* recipe = m_pProcessFile->GetRecipe();
-    const CUnitsFormatter* units = BaselineUnits();
-    m_bFilling = true;
-    m_pZones->clear();
-    m_pZones->setColumnCount(2);
-    m_pZones->setHorizontalHeaderLabels({ToQString(BaselinePageText(355, "Name")),
-                                         ToQString(BaselinePageText(5507, "Set point (%s)"))
-                                             .replace("%s", units ? kalvix::ui::ToQString(CString(units->GetTemperatureUnitText())) : QString())});
-    m_pZones->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_pZones->setRowCount(0);
-    for (int i = 0; oven != nullptr && i < oven->GetZoneCount(); ++i) {
-        const CZone* zone = oven->GetZone(i);
-        if (zone == nullptr || !zone->IsInsideOven())
-            continue;
-        const int row = m_pZones->rowCount();
-        m_pZones->setRowCount(row + 1);
-        auto* name = new QTableWidgetItem(ToQString(zone->GetName()));
-        name->setData(Qt::UserRole, i);
-        m_pZones->setItem(row, 0, name);
-        CDegreesC setPoint;
-        QString text;
-        if (recipe != nullptr && units != nullptr && recipe->GetOvenSettings().GetZoneSetpoint(i, setPoint))
-            text = kalvix::ui::ToQString(CString(units->FormatTemperature(setPoint.GetCelsius())));
-        m_pZones->setItem(row, 1, new QTableWidgetItem(text));
-    }
-    m_bFilling = false;
+    if (m_bZoneGrid)
+        m_pZones->Fill();
     UpdateDeleteButton();
 }
 
@@ -419,34 +406,15 @@ void CBaseLineSurveyWizardSetupProcess::UpdateDeleteButton()
     m_pDelete->setEnabled(oven != nullptr && oven->GetZoneCount(0, 1) > 0);
 }
 
-void CBaseLineSurveyWizardSetupProcess::OnZoneEdited(int row, int column)
-{
-    using namespace baseline_survey_pages;
-    COven* oven = m_pProcessFile->GetOven();
-    CRecipe* recipe = m_pProcessFile->GetRecipe();
-    const QTableWidgetItem* name = m_pZones->item(row, 0);
-    const QTableWidgetItem* cell = m_pZones->item(row, column);
-    if (m_bFilling || oven == nullptr || recipe == nullptr || name == nullptr || cell == nullptr)
-        return;
-    const int zone = name->data(Qt::UserRole).toInt();
-    if (column == 0) {
-        if (CZone* z = const_cast<CZone*>(oven->GetZone(zone)))
-            z->SetName(ToCString(cell->text()));
-        return;
-    }
-    const CUnitsFormatter* units = BaselineUnits();
-    double celsius = 0.0;
-    if (units != nullptr && units->ParseTemperature(cell->text().toStdString(), celsius, false))
-        recipe->GetOvenSettings().SetZoneSetpoint(zone, CDegreesC(celsius, 0));
-}
-
 void CBaseLineSurveyWizardSetupProcess::OnAddZone()
 {
     using namespace baseline_survey_pages;
     COven* oven = m_pProcessFile->GetOven();
     CRecipe* recipe = m_pProcessFile->GetRecipe();
-    if (oven == nullptr || recipe == nullptr)
+    if (oven == nullptr || recipe == nullptr || !m_bZoneGrid)
         return;
+    if (m_pZones->HasPlaceholder())
+        m_pZones->ClearPlaceholder();
     const int inside = oven->GetZoneCount(0, 1);
     CZone zone;
     CString name;
@@ -459,25 +427,18 @@ void CBaseLineSurveyWizardSetupProcess::OnAddZone()
     oven->RecalculateZonePositions();
     recipe->AdaptToOven(*oven);
     FillZones();
-    if (m_pZones->rowCount() > 0) {
-        m_pZones->setCurrentCell(m_pZones->rowCount() - 1, 1);
+    if (m_pZones->GetRowCount() > 0 && !m_pZones->HasPlaceholder()) {
+        m_pZones->SetCurrentCell(static_cast<ROWCOL>(m_pZones->GetRowCount()), 1);
         m_pZones->setFocus();
     }
 }
 
 void CBaseLineSurveyWizardSetupProcess::OnDeleteZone()
 {
-    COven* oven = m_pProcessFile->GetOven();
-    CRecipe* recipe = m_pProcessFile->GetRecipe();
-    const QTableWidgetItem* name = m_pZones->item(m_pZones->currentRow() >= 0 ? m_pZones->currentRow()
-                                                                              : m_pZones->rowCount() - 1, 0);
-    if (oven == nullptr || name == nullptr)
+    if (!m_bZoneGrid)
         return;
-    oven->RemoveZone(name->data(Qt::UserRole).toInt());
-    oven->RecalculateZonePositions();
-    if (recipe != nullptr)
-        recipe->AdaptToOven(*oven);
-    FillZones();
+    m_pZones->RemoveZone();
+    UpdateDeleteButton();
 }
 
 void CBaseLineSurveyWizardSetupProcess::DoDataExchange(CDataExchange* pDX)
@@ -520,6 +481,8 @@ void CBaseLineSurveyWizardSetupProcess::DoDataExchange(CDataExchange* pDX)
         recipe->GetLineSpeed().Initialise(0, 1);
         recipe->GetLineSpeed().SetSpeed(0, speed);
     }
+    if (m_bZoneGrid)
+        m_pZones->TransferCurrentCell();
 }
 
 int CBaseLineSurveyWizardSetupProcess::IsPageComplete(BOOL /*isCurrent*/)

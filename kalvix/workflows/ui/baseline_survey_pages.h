@@ -20,7 +20,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class COvenSetupGrid;
 
 // --- page 1 -------------------------------------------------------------------
 class CBaseLineSurveyWizardNewBaseline : public CWizardDlgBase
@@ -100,7 +100,7 @@ public:
     void OnAddZone();
     void OnDeleteZone();
     CProcessFile* GetPageProcessFile() const { return m_pProcessFile.get(); }
-    QTableWidget* GetZoneTable() const { return m_pZones; }
+    COvenSetupGrid* GetZoneGrid() const { return m_pZones; }
     QPushButton* GetDeleteButton() const { return m_pDelete; }
 
 protected:
@@ -109,17 +109,16 @@ protected:
 private:
     void FillZones();
     void UpdateDeleteButton();
-    void OnZoneEdited(int row, int column);
 
     CBaseLineSurveyWizard* m_pOwner;
     std::unique_ptr<CProcessFile> m_pProcessFile;
     QLineEdit* m_pName = nullptr;
     QLineEdit* m_pSpeed = nullptr;
     QLabel* m_pSpeedLabel = nullptr;
-    QTableWidget* m_pZones = nullptr;
+    COvenSetupGrid* m_pZones = nullptr;
+    bool m_bZoneGrid = false;
     QPushButton* m_pAdd = nullptr;
     QPushButton* m_pDelete = nullptr;
-    bool m_bFilling = false;
 };
 
 // --- page 3 -------------------------------------------------------------------

@@ -11,14 +11,13 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -31,11 +30,8 @@ constexpr UINT kFurnaceLimitsCaption = 41751;
 constexpr UINT kFurnaceStoppedLine = 41752;
 constexpr UINT kFurnaceOvenLabel = 41753;
 constexpr UINT kFurnaceLevelLabel = 41754;
-constexpr UINT kFurnaceSetTemperatureHeader = 41755;
 constexpr UINT kFurnaceSpeedLabel = 383;
-constexpr UINT kFurnaceZoneHeader = 354;
-constexpr UINT kFurnaceZoneNameHeader = 355;
-constexpr UINT kFurnaceNoZones = 508;
+constexpr int kFurnaceGridFont = 510;
 
 QString FurnaceText(UINT id) { return kalvix::ui::ToQString(CString(LoadStringText(id))); }
 
@@ -73,8 +69,7 @@ CFurnaceInformationDlg::CFurnaceInformationDlg(QWidget* parent, const CProcessFi
     form->addRow(m_speedUnit, m_speed);
     layout->addLayout(form);
     layout->addWidget(m_stopped);
-    m_zones = new QTableWidget(this);
-    m_zones->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_zones = new COvenSetupGrid(this);
     m_zones->setMinimumSize(360, 200);
     AddControl(m_zones, IDC_FURNACE_ZONES);
     layout->addWidget(m_zones);
@@ -101,41 +96,15 @@ BOOL CFurnaceInformationDlg::OnInitDialog()
     m_speedUnit->setText(FurnaceFormat(kFurnaceSpeedLabel, units->GetSpeedUnitText()));
     m_stopped->setVisible(stopped);
 
-    // The zones inside the oven with their set temperatures.
-    m_zones->setColumnCount(3);
-    m_zones->setHorizontalHeaderLabels(
-        {FurnaceText(kFurnaceZoneHeader), FurnaceText(kFurnaceZoneNameHeader),
-         FurnaceFormat(kFurnaceSetTemperatureHeader, units->GetTemperatureUnitText())});
-    m_zones->verticalHeader()->hide();
-    // The number and temperature columns as wide as their headers, the name
-    // takes the rest.
-    m_zones->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_zones->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    int row = 0;
-    for (int i = 0; oven != nullptr && i < oven->GetZoneCount(); ++i) {
-        const CZone* zone = oven->GetZone(i);
-        if (zone == nullptr || !zone->IsInsideOven())
-            continue;
-        m_zones->setRowCount(row + 1);
-        m_zones->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
-        m_zones->setItem(row, 1, new QTableWidgetItem(kalvix::ui::ToQString(zone->GetName())));
-        CDegreesC setPoint;
-        QString text;
-        if (recipe != nullptr && recipe->GetOvenSettings().GetZoneSetpoint(i, setPoint))
-            text = kalvix::ui::ToQString(CString(units->FormatTemperature(setPoint.GetCelsius())));
-        m_zones->setItem(row, 2, new QTableWidgetItem(text));
-        ++row;
-    }
-    if (row == 0) {
-        m_zones->setRowCount(1);
-        m_zones->setItem(0, 0, new QTableWidgetItem(FurnaceText(kFurnaceNoZones)));
-        m_zones->item(0, 0)->setBackground(QColor(225, 225, 225));
-        m_zones->setSpan(0, 0, 1, 3);
-    }
-    for (int r = 0; r < m_zones->rowCount(); ++r)
-        for (int c = 0; c < m_zones->columnCount(); ++c)
-            if (QTableWidgetItem* cell = m_zones->item(r, c))
-                cell->setFlags(cell->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled));
+    // The zones inside the oven with their set temperatures, read only
+    // (the grid's cells are all disabled, so nothing writes to the file).
+    m_zones->Initialize();
+    m_zones->SetUnitsFormatter(units);
+    m_zones->SetProcessFile(const_cast<CProcessFile*>(m_file));
+    m_zones->Setup();
+    ApplyOptionsGridFont(m_zones, kFurnaceGridFont, FALSE);
+    m_zones->Fill();
+    m_zones->EnableAllCells(FALSE);
     return FALSE;
 }
 

@@ -12,7 +12,7 @@ class CBaseLineSurveyLimitsGrid;
 class CProcessFile;
 class CUnitsFormatter;
 class QLabel;
-class QTableWidget;
+class COvenSetupGrid;
 
 class CFurnaceInformationDlg : public CDialog
 {
@@ -29,7 +29,7 @@ public:
     CFurnaceInformationDlg(QWidget* parent, const CProcessFile* file);
     BOOL OnInitDialog() override;
 
-    QTableWidget* GetZones() const { return m_zones; }
+    COvenSetupGrid* GetZones() const { return m_zones; }
 
 private:
     const CProcessFile* m_file;
@@ -37,7 +37,7 @@ private:
     QLabel* m_speed = nullptr;
     QLabel* m_speedUnit = nullptr;
     QLabel* m_stopped = nullptr;
-    QTableWidget* m_zones = nullptr;
+    COvenSetupGrid* m_zones = nullptr;
 };
 
 class CViewZAVLimitsDlg : public CDialog

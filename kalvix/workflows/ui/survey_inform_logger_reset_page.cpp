@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/logger_sensor_types.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"
@@ -20,6 +21,8 @@ constexpr int kSurveyResetWizardKind = 11;
 constexpr int kSurveyLoggersReport = 15;
 constexpr UINT kProbeNumberPrefix = 433;
 constexpr UINT kLoggerRowFormat = 1510;
+constexpr UINT kLoggerTableWidths = 1508;
+constexpr int kLoggerTableDefaultWidths[] = {190, 24, 80};
 
 CString SurveyProbeNumbers(unsigned first, unsigned last)
 {
@@ -106,11 +109,23 @@ void CSurveyWizardInformLoggerReset::FillLoggerTable()
     }
     grid->SetRowCount(static_cast<ROWCOL>(rows.size()));
     grid->SetColCount(3);
+    // A read-only list without headings, its widths from the resource list.
+    grid->EnableHeaders(FALSE, FALSE);
+    for (int column = 1; column <= 3; ++column) {
+        int width = 0;
+        if (!GetResourceListInt(column - 1, kLoggerTableWidths, &width) || width <= 0)
+            width = kLoggerTableDefaultWidths[column - 1];
+        grid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width);
+    }
+    grid->EnableColSizing(FALSE);
+    grid->EnableRowSizing(FALSE);
+    grid->EnableCellSelection(FALSE);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto row = static_cast<ROWCOL>(i + 1);
         grid->SetValueRange(CGXRange(row, 1), rows[i].logger);
         grid->SetValueRange(CGXRange(row, 3), SurveyProbeNumbers(rows[i].first, rows[i].last));
     }
+    grid->EnableAllCells(FALSE);
 }
 
 std::unique_ptr<CMultipleLoggerPrintData> CSurveyWizardInformLoggerReset::BuildPrintData() const

@@ -1,6 +1,7 @@
 #include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
@@ -13,12 +14,16 @@
 #include "platform/ui/registered_message.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <numeric>
+#include <utility>
 
 namespace survey_set_point_range_dlg {
 namespace {
@@ -26,6 +31,9 @@ constexpr UINT kSingleCaption = 2509;
 constexpr UINT kCancelSequenceQuestion = 2510;
 constexpr UINT kSingleText = 2537;
 constexpr UINT kSequenceText = 42543;
+constexpr UINT kLastSetPointNote = 42660;
+constexpr UINT kReportNote = 42661;
+constexpr UINT kHelpButton = 41563;
 constexpr UINT kFurnaceSurveyReportCommand = 32828;
 
 QWidget* RangeMainWindow()
@@ -44,6 +52,22 @@ long long RunIntervalStep(const CVekfile& run)
         step = std::gcd(step, static_cast<long long>(run.GetProbeSampleInterval(probe).GetMilliseconds()));
     return step;
 }
+
+// A window mapped onto the run's samples, as the options ask.
+std::pair<CMilliseconds, CMilliseconds> MappedWindow(const CVekfile* run, const CGlobalOptions& options,
+                                                     const CMilliseconds& start, const CMilliseconds& end)
+{
+    if (run == nullptr || options.GetFurnaceSurveyMapSetPointRangeToDataPoints() == 0)
+        return {start, end};
+    CMilliseconds smallest;
+    run->GetSmallestProbeInterval(smallest);
+    const long long interval = smallest.GetMilliseconds();
+    if (interval <= 0 || interval >= CVekfile::kNoInterval)
+        return {start, end};
+    const auto mapped = uniformity_survey::MapWindowToDataPoints(start.GetMilliseconds(), end.GetMilliseconds(),
+                                                                 interval, RunIntervalStep(*run));
+    return {CMilliseconds(mapped.first), CMilliseconds(mapped.second)};
+}
 } // namespace
 } // namespace survey_set_point_range_dlg
 
@@ -60,8 +84,25 @@ CTempUniformitySurveySelectSetPointsDlg::CTempUniformitySurveySelectSetPointsDlg
     instruction->setWordWrap(true);
     instruction->setVisible(false);
     layout->addWidget(AddControl(instruction, IDC_INSTRUCTION));
-    layout->addWidget(AddControl(new QLabel, IDC_PICTURE));
+    // The closing section: the picture beside the two notes, then Finish
+    // and Report.
+    auto* last = new QFrame;
+    last->setFrameShape(QFrame::StyledPanel);
+    auto* lastLayout = new QHBoxLayout(last);
+    lastLayout->addWidget(AddControl(new QLabel, IDC_PICTURE), 0, Qt::AlignTop);
+    auto* notes = new QVBoxLayout;
+    for (int id : {static_cast<int>(IDC_LAST_NOTE), static_cast<int>(IDC_REPORT_NOTE)}) {
+        auto* note = new QLabel;
+        note->setWordWrap(true);
+        notes->addWidget(AddControl(note, id));
+    }
+    auto* report = new QPushButton(QStringLiteral("Finish and Report"));
+    notes->addWidget(AddControl(report, IDC_FINISH_AND_REPORT), 0, Qt::AlignRight);
+    connect(report, &QPushButton::clicked, this, [this] { OnFinishAndReport(); });
+    lastLayout->addLayout(notes, 1);
+    layout->addWidget(AddControl(last, IDC_LAST_FRAME));
     auto* buttons = new QHBoxLayout;
+    m_buttons = buttons;
     const struct {
         int id;
         const char* text;
@@ -70,8 +111,8 @@ CTempUniformitySurveySelectSetPointsDlg::CTempUniformitySurveySelectSetPointsDlg
         {IDC_PREVIOUS_SET_POINT, "< Previous", &CTempUniformitySurveySelectSetPointsDlg::OnPreviousSetPoint},
         {IDC_NEXT_SET_POINT, "Next >", &CTempUniformitySurveySelectSetPointsDlg::OnNextSetPoint},
         {IDC_FINISH_RANGES, "Finish", &CTempUniformitySurveySelectSetPointsDlg::OnFinishRanges},
-        {IDC_FINISH_AND_REPORT, "Finish and Report", &CTempUniformitySurveySelectSetPointsDlg::OnFinishAndReport},
         {IDC_CANCEL_RANGE, "Cancel", &CTempUniformitySurveySelectSetPointsDlg::OnCancelRange},
+        {IDC_HELP, "Help", &CTempUniformitySurveySelectSetPointsDlg::OnHelp},
     };
     for (const auto& row : rows) {
         auto* button = new QPushButton(QString::fromUtf8(row.text));
@@ -96,7 +137,12 @@ BOOL CTempUniformitySurveySelectSetPointsDlg::OnInitDialog()
             SetDlgItemText(IDC_TEMPERATURE, formatter->FormatDegreesC(point->GetSetPointTemperature()).c_str());
         m_currentStart = m_savedStart = point->GetStartTime();
         m_currentEnd = m_savedEnd = point->GetEndTime();
+        m_currentSecondStart = m_savedSecondStart = point->GetSecondStartTime();
+        m_currentSecondEnd = m_savedSecondEnd = point->GetSecondEndTime();
     }
+    SetDlgItemText(IDC_HELP, OperatorModeText(kHelpButton, "Help"));
+    SetDlgItemText(IDC_LAST_NOTE, OperatorModeText(kLastSetPointNote, ""));
+    SetDlgItemText(IDC_REPORT_NOTE, OperatorModeText(kReportNote, ""));
     auto show = [this](int id, bool on) {
         if (QWidget* control = GetDlgItem(id))
             control->setVisible(on);
@@ -114,12 +160,57 @@ BOOL CTempUniformitySurveySelectSetPointsDlg::OnInitDialog()
         if (auto* finish = GetDlgItemAs<QPushButton>(IDC_FINISH_RANGES))
             finish->setText(OperatorModeText(337, "OK").GetString());
         SetDlgItemText(IDC_INSTRUCTION, OperatorModeText(kSingleText, ""));
+        PlaceSingleButtons();
     }
     show(IDC_INSTRUCTION, true);
-    show(IDC_PICTURE, m_bLast != 0);
-    show(IDC_FINISH_AND_REPORT, m_bLast != 0);
+    if (auto* picture = GetDlgItemAs<QLabel>(IDC_PICTURE)) {
+        QImage image;
+        if (kalvix::ui::LoadBitmapResource(IDB_PICTURE, image) && !image.isNull())
+            picture->setPixmap(QPixmap::fromImage(image));
+    }
+    // The closing section only on the last set point of a sequence; without
+    // it the buttons move up and the dialog is shorter by as much.
+    for (int id : {IDC_LAST_NOTE, IDC_REPORT_NOTE, IDC_PICTURE, IDC_FINISH_AND_REPORT, IDC_LAST_FRAME})
+        show(id, m_bLast != 0);
+    adjustSize();
     SendEditRanges(1);
     return TRUE;
+}
+
+void CTempUniformitySurveySelectSetPointsDlg::PlaceSingleButtons()
+{
+    if (m_buttons == nullptr)
+        return;
+    QWidget* finish = GetDlgItem(IDC_FINISH_RANGES);
+    QWidget* cancel = GetDlgItem(IDC_CANCEL_RANGE);
+    QWidget* help = GetDlgItem(IDC_HELP);
+    if (finish == nullptr || cancel == nullptr || help == nullptr)
+        return;
+    for (QWidget* button : {finish, cancel, help})
+        m_buttons->removeWidget(button);
+    m_buttons->addStretch(1);
+    m_buttons->addWidget(finish);
+    m_buttons->addSpacing(4);
+    m_buttons->addWidget(cancel);
+    m_buttons->addStretch(1);
+    m_buttons->addWidget(help);
+}
+
+void CTempUniformitySurveySelectSetPointsDlg::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(IDD);
+}
+
+void CTempUniformitySurveySelectSetPointsDlg::RestoreSavedWindows()
+{
+    CFurnaceSurveyAnalysisSetPoint* point = m_pParameters != nullptr ? m_pParameters->GetSetPoint(m_nIndex) : nullptr;
+    if (point == nullptr)
+        return;
+    point->SetStartTime(m_savedStart);
+    point->SetEndTime(m_savedEnd);
+    point->SetSecondStartTime(m_savedSecondStart);
+    point->SetSecondEndTime(m_savedSecondEnd);
 }
 
 void CTempUniformitySurveySelectSetPointsDlg::SendEditRanges(int start)
@@ -142,22 +233,13 @@ void CTempUniformitySurveySelectSetPointsDlg::StoreWindow()
     CFurnaceSurveyAnalysisSetPoint* point = m_pParameters != nullptr ? m_pParameters->GetSetPoint(m_nIndex) : nullptr;
     if (options == nullptr || point == nullptr)
         return;
-    CMilliseconds start = m_currentStart;
-    CMilliseconds end = m_currentEnd;
-    if (m_pRun != nullptr && options->GetFurnaceSurveyMapSetPointRangeToDataPoints() != 0) {
-        CMilliseconds smallest;
-        m_pRun->GetSmallestProbeInterval(smallest);
-        const long long interval = smallest.GetMilliseconds();
-        if (interval > 0 && interval < CVekfile::kNoInterval) {
-            const auto mapped = uniformity_survey::MapWindowToDataPoints(
-                start.GetMilliseconds(), end.GetMilliseconds(), interval,
-                survey_set_point_range_dlg::RunIntervalStep(*m_pRun));
-            start = CMilliseconds(mapped.first);
-            end = CMilliseconds(mapped.second);
-        }
-    }
-    point->SetStartTime(start);
-    point->SetEndTime(end);
+    using survey_set_point_range_dlg::MappedWindow;
+    const auto window = MappedWindow(m_pRun, *options, m_currentStart, m_currentEnd);
+    const auto second = MappedWindow(m_pRun, *options, m_currentSecondStart, m_currentSecondEnd);
+    point->SetStartTime(window.first);
+    point->SetEndTime(window.second);
+    point->SetSecondStartTime(second.first);
+    point->SetSecondEndTime(second.second);
 }
 
 void CTempUniformitySurveySelectSetPointsDlg::OnNextSetPoint()
@@ -172,10 +254,7 @@ void CTempUniformitySurveySelectSetPointsDlg::OnPreviousSetPoint()
 {
     SendEditRanges(0);
     m_bBack = 1;
-    if (CFurnaceSurveyAnalysisSetPoint* point = m_pParameters != nullptr ? m_pParameters->GetSetPoint(m_nIndex) : nullptr) {
-        point->SetStartTime(m_savedStart);
-        point->SetEndTime(m_savedEnd);
-    }
+    RestoreSavedWindows();
     EndDialog(IDOK);
     Report(0);
 }
@@ -207,10 +286,7 @@ void CTempUniformitySurveySelectSetPointsDlg::OnCancelRange()
         Report(1);
         return;
     }
-    if (CFurnaceSurveyAnalysisSetPoint* point = m_pParameters != nullptr ? m_pParameters->GetSetPoint(m_nIndex) : nullptr) {
-        point->SetStartTime(m_savedStart);
-        point->SetEndTime(m_savedEnd);
-    }
+    RestoreSavedWindows();
     SendEditRanges(0);
     EndDialog(IDCANCEL);
     Report(1);

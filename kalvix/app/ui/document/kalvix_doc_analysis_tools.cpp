@@ -115,8 +115,12 @@ void CKalvixDoc::ForwardAnalysisRangeDrag(int analysisType, double startMs, doub
         SetAreaOptionsTimeWindow(startMs, endMs);
     else if (analysisType == CSolarAnalysis::kType)
         SetSolarUniformityTimeWindow(startMs, endMs);
-    else if (analysisType == kSurveySetPointRangeType && m_bSetPointSelectionOpen && m_setPointRangeDragged)
-        m_setPointRangeDragged(startMs, endMs);
+}
+
+void CKalvixDoc::ForwardSetPointRangeDrag(double startMs, double endMs, double secondStartMs, double secondEndMs)
+{
+    if (m_bSetPointSelectionOpen && m_setPointRangeDragged)
+        m_setPointRangeDragged(startMs, endMs, secondStartMs, secondEndMs);
 }
 
 void CKalvixDoc::RecalculateAnalysisOfType(int analysisType)

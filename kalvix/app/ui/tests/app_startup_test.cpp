@@ -433,6 +433,39 @@ TEST_F(StartupTest, TheSurveyResumeOfferWorksOnTheStoredResumePoint)
     app.ExitInstance();
 }
 
+// A furnace installation without the furnace-surveying start-up mode asks
+// nothing at start-up, but the survey command's offer asks; other
+// installations are never asked.
+TEST_F(StartupTest, EveryFurnaceInstallationOffersTheResumeBeforeASurvey)
+{
+    struct SCase
+    {
+        int family;
+        bool offered;
+    };
+    for (const SCase& c : {SCase{kProductFurnace, true}, SCase{kProductOven, false}}) {
+        SCOPED_TRACE(c.family);
+        SetFamily(c.family);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+        FakeApp app(folder.Folder());
+        std::vector<std::string> steps;
+        SStartupHooks& hooks = app.GetStartupHooks();
+        hooks.hasUnfinishedSurvey = [] { return true; };
+        hooks.resumeSurvey = [&] { return steps.emplace_back("resume"), true; };
+        hooks.deleteSurveyState = [&] { steps.emplace_back("delete"); };
+        ASSERT_TRUE(app.InitInstance({}));
+        messages.clear();
+        app.ResumeUniformitySurvey();
+        EXPECT_TRUE(messages.empty()) << "not at start-up without the start-up mode";
+        answers = {IDYES};
+        EXPECT_EQ(app.OfferSurveyResume(), c.offered);
+        EXPECT_EQ(messages.size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(steps, c.offered ? (std::vector<std::string>{"resume", "delete"}) : std::vector<std::string>{});
+        answers.clear();
+        app.ExitInstance();
+    }
+}
+
 // The profile-adjusted temperature commands are in the menu only with their
 // setting on ("GENERAL"); the menu never offered them.
 TEST_F(StartupTest, TheProfileAdjustedTemperatureCommandFollowsItsSetting)

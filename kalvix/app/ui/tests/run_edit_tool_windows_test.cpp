@@ -665,16 +665,18 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSetPointIndex(), 0);
     EXPECT_TRUE(doc.IsSetPointSelectionOpen());
-    // The window dragged on the graph is what Next stores.
+    // The windows dragged on the graph are what Next stores.
     CMilliseconds interval;
     run->GetSmallestProbeInterval(interval);
     const long long step = interval.GetMilliseconds();
     ASSERT_GT(step, 0);
-    doc.ForwardAnalysisRangeDrag(CKalvixDoc::kSurveySetPointRangeType, static_cast<double>(4 * step),
-                                 static_cast<double>(9 * step));
+    doc.ForwardSetPointRangeDrag(static_cast<double>(4 * step), static_cast<double>(9 * step),
+                                 static_cast<double>(5 * step), static_cast<double>(8 * step));
     dialog->OnNextSetPoint();
     EXPECT_EQ(survey->GetSetPoint(0)->GetStartTime().GetMilliseconds(), 4 * step);
     EXPECT_EQ(survey->GetSetPoint(0)->GetEndTime().GetMilliseconds(), 9 * step);
+    EXPECT_EQ(survey->GetSetPoint(0)->GetSecondStartTime().GetMilliseconds(), 5 * step);
+    EXPECT_EQ(survey->GetSetPoint(0)->GetSecondEndTime().GetMilliseconds(), 8 * step);
     dialog = shown();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSetPointIndex(), 1);
@@ -688,7 +690,7 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     EXPECT_FALSE(doc.IsSetPointSelectionOpen()) << "the run tabs are free again";
     EXPECT_EQ(survey->GetSetPoint(0)->GetEndTime().GetMilliseconds(), 9 * step);
     // With no dialog open a drag changes nothing.
-    doc.ForwardAnalysisRangeDrag(CKalvixDoc::kSurveySetPointRangeType, 0.0, static_cast<double>(step));
+    doc.ForwardSetPointRangeDrag(0.0, static_cast<double>(step), 0.0, static_cast<double>(step));
     EXPECT_EQ(survey->GetSetPoint(0)->GetEndTime().GetMilliseconds(), 9 * step);
 
     // Closing the run closes an open dialog with it.

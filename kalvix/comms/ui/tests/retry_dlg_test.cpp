@@ -94,6 +94,17 @@ TEST_F(RetryPrompt, FillModeKeepsTheButtonsAtTheBottomAndCentresALoneRetry)
     EXPECT_EQ(retry->x(), 300 / 2 - retry->width() / 2);
     EXPECT_EQ(retry->y() + retry->height(), 200 - 10);
     EXPECT_FALSE(prompt->GetCancelButton()->isVisibleTo(prompt));
+
+    // With Cancel too the two stand side by side about the middle: Retry is
+    // never covered by Cancel.
+    prompt->SetShowCancel(1);
+    prompt->ShowPrompt(1, 1);
+    prompt->setGeometry(0, 0, 320, 200);
+    QPushButton* cancel = prompt->GetCancelButton();
+    EXPECT_TRUE(cancel->isVisibleTo(prompt));
+    EXPECT_EQ(cancel->x(), retry->x() + retry->width() + 5);
+    EXPECT_EQ(retry->x(), 320 / 2 - (retry->width() + cancel->width() + 5) / 2);
+    EXPECT_EQ(cancel->y(), retry->y());
 }
 
 TEST_F(RetryPrompt, LayoutPromptCentresThePairUnderTheNote)

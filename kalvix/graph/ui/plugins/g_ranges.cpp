@@ -62,8 +62,8 @@ void CGRanges::Rebuild()
         const auto k = static_cast<size_t>(i);
         m_windowStarts[k] = sp->GetStartTime().GetMillisecondsAsDouble();
         m_windowEnds[k] = sp->GetEndTime().GetMillisecondsAsDouble();
-        m_innerStarts[k] = sp->GetRangeStart().GetMillisecondsAsDouble();
-        m_innerEnds[k] = sp->GetRangeEnd().GetMillisecondsAsDouble();
+        m_innerStarts[k] = sp->GetSecondStartTime().GetMillisecondsAsDouble();
+        m_innerEnds[k] = sp->GetSecondEndTime().GetMillisecondsAsDouble();
         const double setPoint = sp->GetSetPointTemperature().GetCelsius();
         m_setPoints[k] = setPoint;
         m_upperLimits[k] = sp->GetUpperTolerance().GetCelsius() + setPoint;

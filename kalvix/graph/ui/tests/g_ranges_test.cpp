@@ -28,8 +28,8 @@ void AddSetPoint(CFurnaceSurveyAnalysisParameters& parameters, const SWindow& w)
     CFurnaceSurveyAnalysisSetPoint sp;
     sp.SetStartTime(CMilliseconds(w.start));
     sp.SetEndTime(CMilliseconds(w.end));
-    sp.SetRangeStart(CMilliseconds(w.innerStart));
-    sp.SetRangeEnd(CMilliseconds(w.innerEnd));
+    sp.SetSecondStartTime(CMilliseconds(w.innerStart));
+    sp.SetSecondEndTime(CMilliseconds(w.innerEnd));
     sp.SetApproachStart(CMilliseconds(w.leadIn));
     sp.SetSetPointTemperature(CDegreesC(w.setPoint, kUnitCelsius));
     sp.SetLowerTolerance(CDegreesC(w.lower, kUnitCelsius));

@@ -14,6 +14,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -52,6 +53,8 @@ struct CViewSetUp
     std::vector<std::pair<int, long long>> ovenStartLinesMoved;
     // Ranges dragged on the chart: analysis type, start and end.
     std::vector<std::tuple<int, double, double>> rangesDragged;
+    // A survey set point's four times as the chart reported them.
+    std::vector<std::array<double, 4>> setPointRangesDragged;
     // The process limits of the prediction shown (none: no such prediction).
     const CRecipePredictionProcessLimits* predictionLimits = nullptr;
     CToleranceCurve* predictionTarget = nullptr;
@@ -97,6 +100,9 @@ struct CViewSetUp
         };
         context.analysisRangeDragged = [this](int type, double start, double end) {
             rangesDragged.emplace_back(type, start, end);
+        };
+        context.setPointRangesDragged = [this](double start, double end, double secondStart, double secondEnd) {
+            setPointRangesDragged.push_back({start, end, secondStart, secondEnd});
         };
         return context;
     }

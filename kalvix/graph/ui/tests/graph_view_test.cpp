@@ -1347,7 +1347,7 @@ TEST(GraphViewLimits, CurveOptionsByName)
 // command; the survey's set-point window makes the furnace ranges editable
 // from the recipe's selected set point, and read-only again when it ends.
 // The ranges draw the run's own set points, and a drag of the selected
-// window reaches the document as a survey range (type 18).
+// window reaches the document with both of the set point's windows.
 TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
 {
     CViewSetUp s(kFamilyFurnace);
@@ -1362,6 +1362,8 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
         point.SetLowerTolerance(CDegreesC(-10.0, kUnitCelsius));
         point.SetStartTime(CMilliseconds(duration * (2 * i + 1) / 7));
         point.SetEndTime(CMilliseconds(duration * (2 * i + 2) / 7));
+        point.SetSecondStartTime(CMilliseconds(duration * (4 * i + 3) / 14));
+        point.SetSecondEndTime(CMilliseconds(duration * (4 * i + 3) / 14 + 1000));
         survey->AddSetPoint(point);
     }
     survey->SetSelectedSetPoint(2);
@@ -1390,10 +1392,13 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     const double newEnd = static_cast<double>(duration * 13 / 14);
     const long pixel = chart->GetAxis(atBottom).CalcXPosValue(newEnd);
     ranges->DoOnCursorToolChange(chart, ranges->GetEndCursor(), pixel, 10, newEnd, 0, 0, 0);
-    ASSERT_EQ(s.rangesDragged.size(), 1u);
-    EXPECT_EQ(std::get<0>(s.rangesDragged[0]), 18);
-    EXPECT_DOUBLE_EQ(std::get<1>(s.rangesDragged[0]), static_cast<double>(duration * 5 / 7));
-    EXPECT_NEAR(std::get<2>(s.rangesDragged[0]), newEnd, 1.0);
+    EXPECT_TRUE(s.rangesDragged.empty()) << "not an option window's range";
+    ASSERT_EQ(s.setPointRangesDragged.size(), 1u);
+    const std::array<double, 4>& reported = s.setPointRangesDragged[0];
+    EXPECT_DOUBLE_EQ(reported[0], static_cast<double>(duration * 5 / 7));
+    EXPECT_NEAR(reported[1], newEnd, 1.0);
+    EXPECT_DOUBLE_EQ(reported[2], static_cast<double>(duration * 11 / 14)) << "the second window as it was";
+    EXPECT_DOUBLE_EQ(reported[3], static_cast<double>(duration * 11 / 14 + 1000));
     SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 0);
     EXPECT_FALSE(ranges->IsEditable());
     // Stopping reads the set points again: a time put back shows.

@@ -333,9 +333,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
         // A set point's window dragged: the document hands the times to
         // the open range dialog, which stores them.
         m_furnaceRanges->SetChangeCallback([this](const SRangesChangedEvent& moved) {
-            if (m_context.analysisRangeDragged)
-                m_context.analysisRangeDragged(CFurnaceSurveyAnalysisParameters::kTypeCode, moved.windowStart,
-                                               moved.windowEnd);
+            if (m_context.setPointRangesDragged)
+                m_context.setPointRangesDragged(moved.windowStart, moved.windowEnd, moved.innerStart, moved.innerEnd);
             return 0;
         });
     }

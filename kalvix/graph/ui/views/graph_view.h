@@ -169,6 +169,9 @@ struct SGraphViewContext
     // chart (start and end in ms): the document hands it to the open
     // option window.
     std::function<void(int analysisType, double startMs, double endMs)> analysisRangeDragged;
+    // A survey set point's windows were dragged (window start and end,
+    // second window start and end, in ms): the open range dialog takes them.
+    std::function<void(double startMs, double endMs, double secondStartMs, double secondEndMs)> setPointRangesDragged;
     // The analysis of the type is calculated again and the pages refreshed.
     std::function<void(int analysisType)> recalculateAnalysis;
     // The run file behind a trend point, loaded and prepared as the

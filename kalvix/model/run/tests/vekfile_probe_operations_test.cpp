@@ -718,8 +718,8 @@ TEST(RunTimes, FurnaceSurveySetPointsMoveWithTheTimedItems)
     const CFurnaceSurveyAnalysisSetPoint* moved = survey->GetSetPoint(0);
     EXPECT_EQ(moved->GetStartTime().GetMilliseconds(), 7000);
     EXPECT_EQ(moved->GetEndTime().GetMilliseconds(), 17000);
-    EXPECT_EQ(moved->GetRangeStart().GetMilliseconds(), -3000);
-    EXPECT_EQ(moved->GetRangeEnd().GetMilliseconds(), -3000);
+    EXPECT_EQ(moved->GetSecondStartTime().GetMilliseconds(), -3000);
+    EXPECT_EQ(moved->GetSecondEndTime().GetMilliseconds(), -3000);
     // An approach start never calculated keeps its marker.
     EXPECT_EQ(moved->GetApproachStart().GetMilliseconds(), CFurnaceSurveyAnalysisSetPoint::kApproachNotCalculated);
 }

@@ -34,8 +34,8 @@ TEST(FurnaceSurveySetPointReferenceFile, EverySchemaReadsItsFieldsAndDerivesTheR
                   s >= 3 ? 300000 : fresh.GetApproachStart().GetMilliseconds());
         EXPECT_EQ(point.m_nRemovable, s >= 4 ? 1 : fresh.m_nRemovable);
         // Before schema 5 the range is the set point's own window.
-        EXPECT_EQ(point.GetRangeStart().GetMilliseconds(), s >= 5 ? 650000 : 600000);
-        EXPECT_EQ(point.GetRangeEnd().GetMilliseconds(), s >= 5 ? 1750000 : 1800000);
+        EXPECT_EQ(point.GetSecondStartTime().GetMilliseconds(), s >= 5 ? 650000 : 600000);
+        EXPECT_EQ(point.GetSecondEndTime().GetMilliseconds(), s >= 5 ? 1750000 : 1800000);
         EXPECT_EQ(point.m_nStabilisationProbeCount, s >= 6 ? 3 : fresh.m_nStabilisationProbeCount);
         EXPECT_DOUBLE_EQ(point.GetStabilisationBand().GetCelsius(),
                          s >= 6 ? 2.5 : fresh.GetStabilisationBand().GetCelsius());

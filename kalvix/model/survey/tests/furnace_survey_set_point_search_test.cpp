@@ -50,7 +50,7 @@ TEST(FurnaceSurveySetPointSearch, ShortDwellIsStretchedToOneMinute)
     s.Add(1, Steps({{10, 20.0}, {5, 100.0}, {15, 0.0}}), 10000);
     CFurnaceSurveyAnalysisSetPoint* point = s.AddSetPoint(100.0, 10.0);
     EXPECT_EQ(point->DetectWindow(s.run.get(), s.survey, false, CMilliseconds(0), false, true, false), 1);
-    EXPECT_EQ(point->GetRangeStart().GetMilliseconds(), 100000);
+    EXPECT_EQ(point->GetSecondStartTime().GetMilliseconds(), 100000);
     EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 100000);
     EXPECT_EQ((point->GetEndTime() - point->GetStartTime()).GetMilliseconds(), 60000);
 }
@@ -69,7 +69,7 @@ TEST(FurnaceSurveySetPointSearch, EqualSetPointsFollowEachOther)
     EXPECT_EQ(first->GetStartTime().GetMilliseconds(), 0);
     EXPECT_EQ(first->GetDuration().GetMilliseconds(), 300000);
     EXPECT_EQ(second->GetStartTime(), first->GetEndTime());
-    EXPECT_EQ(second->GetRangeStart(), first->GetEndTime() + CMilliseconds(2000));
+    EXPECT_EQ(second->GetSecondStartTime(), first->GetEndTime() + CMilliseconds(2000));
 }
 
 TEST(FurnaceSurveySetPointSearch, StabilisationThatCannotRunOrNeverHoldsReportsFailure)
@@ -84,7 +84,7 @@ TEST(FurnaceSurveySetPointSearch, StabilisationThatCannotRunOrNeverHoldsReportsF
     EXPECT_EQ(point->DetectWindow(byTemperature.run.get(), byTemperature.survey, false, CMilliseconds(0), false, true,
                                   false),
               0);
-    EXPECT_EQ(point->GetStartTime(), point->GetRangeStart());
+    EXPECT_EQ(point->GetStartTime(), point->GetSecondStartTime());
 
     // By time, no probe ever holding: the start still moves by the hold
     // time, but the search reports that nothing was found.

@@ -75,11 +75,11 @@ TEST(FurnaceSurveySetPoint, MovedInnerWindowAndLeadInAreStoredInTheirPlaces)
     CFurnaceSurveyAnalysisSetPoint sp = MakeSetPoint(500.0, -5.0, 5.0);
     sp.SetStartTime(CMilliseconds(10000));
     sp.SetEndTime(CMilliseconds(90000));
-    sp.SetRangeStart(CMilliseconds(20000));
-    sp.SetRangeEnd(CMilliseconds(80000));
+    sp.SetSecondStartTime(CMilliseconds(20000));
+    sp.SetSecondEndTime(CMilliseconds(80000));
     sp.SetApproachStart(CMilliseconds(4000));
-    EXPECT_EQ(sp.GetRangeStart().GetMilliseconds(), 20000);
-    EXPECT_EQ(sp.GetRangeEnd().GetMilliseconds(), 80000);
+    EXPECT_EQ(sp.GetSecondStartTime().GetMilliseconds(), 20000);
+    EXPECT_EQ(sp.GetSecondEndTime().GetMilliseconds(), 80000);
     EXPECT_EQ(sp.GetApproachStart().GetMilliseconds(), 4000);
 
     const Bytes expected = ArchiveBytes()
@@ -102,7 +102,7 @@ TEST(FurnaceSurveySetPoint, MovedInnerWindowAndLeadInAreStoredInTheirPlaces)
     ASSERT_EQ(LoadFromBytes(back, expected), -1);
     EXPECT_TRUE(back.IsEqual(sp));
     // Equality sees a moved inner window.
-    back.SetRangeEnd(CMilliseconds(80001));
+    back.SetSecondEndTime(CMilliseconds(80001));
     EXPECT_FALSE(back.IsEqual(sp));
 }
 
@@ -137,8 +137,8 @@ TEST(FurnaceSurveySetPoint, OlderRecordsFillWhatTheyLackFromTheirOwnFields)
         EXPECT_DOUBLE_EQ(sp.GetLowerTolerance().GetCelsius(), c.expectLower);
         EXPECT_EQ(sp.GetApproachStart().GetMilliseconds(), c.expectApproach);
         EXPECT_EQ(sp.m_nRemovable, c.expectRemovable);
-        EXPECT_EQ(sp.GetRangeStart().GetMilliseconds(), 100);   // range = window before schema 5
-        EXPECT_EQ(sp.GetRangeEnd().GetMilliseconds(), 700);
+        EXPECT_EQ(sp.GetSecondStartTime().GetMilliseconds(), 100);   // range = window before schema 5
+        EXPECT_EQ(sp.GetSecondEndTime().GetMilliseconds(), 700);
         EXPECT_EQ(sp.m_nStabilisationProbeCount, 5);
         EXPECT_EQ(sp.GetStabilisationTime().GetMilliseconds(), 600000);
     }
@@ -154,8 +154,8 @@ TEST(FurnaceSurveySetPoint, SchemaFiveKeepsItsStoredRangeAndDefaultStabilisation
     CFurnaceSurveyAnalysisSetPoint sp;
     sp.m_nStabilisationProbeCount = 9;   // a field the record does not hold stays
     ASSERT_EQ(LoadFromBytes(sp, bytes), -1);
-    EXPECT_EQ(sp.GetRangeStart().GetMilliseconds(), 40);
-    EXPECT_EQ(sp.GetRangeEnd().GetMilliseconds(), 900);
+    EXPECT_EQ(sp.GetSecondStartTime().GetMilliseconds(), 40);
+    EXPECT_EQ(sp.GetSecondEndTime().GetMilliseconds(), 900);
     EXPECT_EQ(sp.m_nStabilisationProbeCount, 9);
 }
 

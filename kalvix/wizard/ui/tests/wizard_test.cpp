@@ -11,9 +11,11 @@
 
 #include <vector>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -533,6 +535,27 @@ TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
     w.Page(2)->m_bShowSubHeader = 0;
     w.OnNext();
     EXPECT_EQ(w.Page(2)->pos(), QPoint(7, 7 + 65));
+}
+
+// A taller page grows the window about its centre, but never past the
+// bottom of the screen: the buttons stay where they can be pressed.
+TEST_F(WizardLayout, ATallerPageKeepsTheWindowOnTheScreen)
+{
+    CListWizard w({100, 420}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, 2);
+        wiz.SetNextPage(2, -1);
+    });
+    w.Start();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect desk = screen->availableGeometry();
+    const int before = w.height();
+    w.move(w.x(), desk.bottom() - before - 10);
+    w.OnNext();
+    ASSERT_GT(w.height(), before);
+    ASSERT_LE(w.height(), desk.height());
+    EXPECT_LE(w.geometry().bottom(), desk.bottom());
+    EXPECT_GE(w.geometry().top(), desk.top());
 }
 
 // A page that notes what the two bands show while it is laid out.

@@ -39,7 +39,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include "kalvix/setup/ui/oven_setup_grid.h"
 #include <QTemporaryDir>
 
 #include <memory>
@@ -211,6 +211,8 @@ TEST_F(BaselineSurveyWizardTest, ZonesAreAddedBeforeTheExitAndDeletedAgain)
     ASSERT_NE(page, nullptr);
     page->EnsureInitialised();
     EXPECT_FALSE(page->GetDeleteButton()->isEnabled()) << "only the entry and the exit";
+    COvenSetupGrid* grid = page->GetZoneGrid();
+    EXPECT_TRUE(grid->HasPlaceholder());
     page->OnAddZone();
     page->OnAddZone();
     const COven* oven = page->GetPageProcessFile()->GetOven();
@@ -220,8 +222,18 @@ TEST_F(BaselineSurveyWizardTest, ZonesAreAddedBeforeTheExitAndDeletedAgain)
     EXPECT_FALSE(oven->GetZone(3)->IsInsideOven()) << "the exit stays last";
     EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetLength().GetValue(0), 1000.0);
     EXPECT_EQ(oven->GetZone(1)->GetDuration().GetMilliseconds(), 60000);
-    EXPECT_EQ(page->GetZoneTable()->rowCount(), 2);
+    EXPECT_EQ(grid->GetRowCount(), 2);
+    EXPECT_FALSE(grid->HasPlaceholder());
+    EXPECT_EQ(grid->GetCellText(2, 1), CString("Zone 2"));
     EXPECT_TRUE(page->GetDeleteButton()->isEnabled());
+    // A temperature typed in the grid is the zone's set point in the page's
+    // recipe (both settings), a typed name renames the zone.
+    grid->SetValueRange(CGXRange(1, 2), "250");
+    grid->SetValueRange(CGXRange(1, 1), "Heat 1");
+    CDegreesC setPoint;
+    ASSERT_TRUE(page->GetPageProcessFile()->GetRecipe()->GetOvenSettings().GetZoneSetpoint(1, setPoint));
+    EXPECT_NEAR(setPoint.GetCelsius(), 250.0, 1e-6);
+    EXPECT_EQ(oven->GetZone(1)->GetName(), CString("Heat 1"));
 
     // A name is needed; the page's copy goes to the wizard.
     SBaselineBoxes boxes;
@@ -233,11 +245,13 @@ TEST_F(BaselineSurveyWizardTest, ZonesAreAddedBeforeTheExitAndDeletedAgain)
     EXPECT_EQ(wizard->GetProcessFile()->GetOven()->GetManufacturer(), CString("Line 3"));
     EXPECT_EQ(wizard->GetProcessFile()->GetOven()->GetZoneCount(), 4);
 
-    page->GetZoneTable()->setCurrentCell(0, 0);
+    grid->SetCurrentCell(1, 1);
     page->OnDeleteZone();
-    page->GetZoneTable()->setCurrentCell(0, 0);
+    EXPECT_EQ(oven->GetZone(1)->GetName(), CString("Zone 2")) << "the zone of the current row went";
+    EXPECT_TRUE(page->GetDeleteButton()->isEnabled());
     page->OnDeleteZone();
     EXPECT_FALSE(page->GetDeleteButton()->isEnabled());
+    EXPECT_TRUE(grid->HasPlaceholder());
 }
 
 TEST_F(BaselineSurveyWizardTest, UnsetPeakLimitsAreDerivedOnForwardEntryAndSetOnesKept)

@@ -11,13 +11,13 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QLabel>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -69,12 +69,18 @@ TEST_F(FurnaceWindows, StoppedLineNoteOnlyForASpeedOfZero)
         EXPECT_TRUE(dialog.GetDlgItemText(CFurnaceInformationDlg::IDC_FURNACE_SPEED).IsEmpty()) << "no recipe";
         EXPECT_FALSE(dialog.GetDlgItemText(CFurnaceInformationDlg::IDC_FURNACE_SPEED_UNIT).IsEmpty());
         EXPECT_FALSE(Shown(dialog, CFurnaceInformationDlg::IDC_FURNACE_STOPPED));
-        EXPECT_EQ(dialog.GetZones()->rowCount(), 2);
+        // The zones inside the oven in the oven set-up grid, named, without
+        // temperatures when there is no recipe.
+        const COvenSetupGrid* zones = dialog.GetZones();
+        ASSERT_NE(zones, nullptr);
+        EXPECT_EQ(zones->GetRowCount(), 2);
+        EXPECT_FALSE(zones->HasPlaceholder());
+        EXPECT_EQ(zones->GetCellText(1, 1), file.GetOven()->GetZone(1)->GetName());
+        EXPECT_TRUE(zones->GetCellText(1, 2).IsEmpty());
         // The temperature header names the unit with its degree sign intact.
-        const QTableWidgetItem* header = dialog.GetZones()->horizontalHeaderItem(2);
-        ASSERT_NE(header, nullptr);
-        EXPECT_TRUE(header->text().contains(kalvix::ui::ToQString(CString(units.GetTemperatureUnitText())))) << header->text().toStdString();
-        EXPECT_FALSE(header->text().contains(QChar(0xFFFD)));
+        const QString header = kalvix::ui::ToQString(zones->GetCellText(0, 2));
+        EXPECT_TRUE(header.contains(kalvix::ui::ToQString(CString(units.GetTemperatureUnitText())))) << header.toStdString();
+        EXPECT_FALSE(header.contains(QChar(0xFFFD)));
     }
     struct Case {
         double speed;
@@ -86,10 +92,18 @@ TEST_F(FurnaceWindows, StoppedLineNoteOnlyForASpeedOfZero)
         dialog.EnsureInitialised();
         EXPECT_EQ(Shown(dialog, CFurnaceInformationDlg::IDC_FURNACE_STOPPED), c.note) << c.speed;
         EXPECT_FALSE(dialog.GetDlgItemText(CFurnaceInformationDlg::IDC_FURNACE_SPEED).IsEmpty());
-        const QTableWidgetItem* zone = dialog.GetZones()->item(0, 1);
-        ASSERT_NE(zone, nullptr);
-        EXPECT_FALSE(zone->flags() & Qt::ItemIsEditable);
+        const COvenSetupGrid* zones = dialog.GetZones();
+        EXPECT_FALSE(zones->GetCellText(1, 2).IsEmpty()) << "the recipe's set temperature";
+        for (DWORD column : {1u, 2u, 3u})
+            EXPECT_FALSE(zones->IsCellEnabled(1, column)) << "read only, column " << column;
     }
+    // An oven with no zones inside shows the grid's one grey row.
+    file.SetOven(new COven, 0);
+    const CScopedStringTable noZones({{508, "No zones"}});
+    CFurnaceInformationDlg dialog(nullptr, &file);
+    dialog.EnsureInitialised();
+    EXPECT_TRUE(dialog.GetZones()->HasPlaceholder());
+    EXPECT_EQ(dialog.GetZones()->GetCellText(1, 0), CString("No zones"));
 }
 
 TEST_F(FurnaceWindows, LimitsAreShownReadOnlyAndTheRecipeStaysAsItWas)

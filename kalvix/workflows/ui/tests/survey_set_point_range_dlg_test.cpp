@@ -1,5 +1,5 @@
 // The set point range dialog: its buttons along a sequence of set points,
-// the window stored on the run's samples, and Previous and Cancel.
+// both windows stored on the run's samples, and Previous, Cancel and Help.
 #include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 
 #include "kalvix/foundation/string_table.h"
@@ -12,6 +12,8 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,8 @@ struct SRangeFixture
             point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
             point.SetStartTime(CMilliseconds(100000));
             point.SetEndTime(CMilliseconds(200000));
+            point.SetSecondStartTime(CMilliseconds(120000));
+            point.SetSecondEndTime(CMilliseconds(180000));
             survey.AddSetPoint(point);
         }
         // A run sampled every 5 s.
@@ -63,15 +67,40 @@ TEST(SetPointRangeDialog, ASequenceShowsItsButtonsByThePlaceOfTheSetPoint)
         bool previous, finishShown, next, report;
     };
     const SButtons expected[] = {{false, false, true, false}, {true, false, true, false}, {true, true, false, true}};
+    const CScopedStringTable texts({{42660, "The last set point."}, {42661, "Finish and Report opens the report."}});
+    int heights[3] = {};
     for (int index = 0; index < 3; ++index) {
         CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, index, &fixture.survey, 1);
         dialog.SetLast(index == 2 ? 1 : 0);
         dialog.EnsureInitialised();
+        heights[index] = dialog.height();
         using D = CTempUniformitySurveySelectSetPointsDlg;
         EXPECT_EQ(dialog.GetDlgItem(D::IDC_PREVIOUS_SET_POINT)->isEnabled(), expected[index].previous) << index;
         EXPECT_EQ(!dialog.GetDlgItem(D::IDC_FINISH_RANGES)->isHidden(), expected[index].finishShown) << index;
         EXPECT_EQ(dialog.GetDlgItem(D::IDC_NEXT_SET_POINT)->isEnabled(), expected[index].next) << index;
-        EXPECT_EQ(!dialog.GetDlgItem(D::IDC_FINISH_AND_REPORT)->isHidden(), expected[index].report) << index;
+        // The closing section: picture, frame, notes and Finish and Report.
+        for (int id : {D::IDC_FINISH_AND_REPORT, D::IDC_PICTURE, D::IDC_LAST_FRAME, D::IDC_LAST_NOTE, D::IDC_REPORT_NOTE})
+            EXPECT_EQ(!dialog.GetDlgItem(id)->isHidden(), expected[index].report) << index << " control " << id;
+        EXPECT_FALSE(dialog.GetDlgItem(D::IDC_HELP)->isHidden());
+        if (expected[index].report)
+            EXPECT_STREQ(dialog.GetDlgItemText(D::IDC_LAST_NOTE).GetString(), "The last set point.");
+    }
+    EXPECT_EQ(heights[0], heights[1]);
+    EXPECT_LT(heights[1], heights[2]) << "without the closing section the dialog is shorter";
+}
+
+TEST(SetPointRangeDialog, HelpShowsTheDialogsTopic)
+{
+    SRangeFixture fixture;
+    for (int sequence : {0, 1}) {
+        fixture.services.helpTopics.clear();
+        CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 0, &fixture.survey, sequence);
+        dialog.EnsureInitialised();
+        auto* help = dialog.GetDlgItemAs<QPushButton>(CTempUniformitySurveySelectSetPointsDlg::IDC_HELP);
+        ASSERT_NE(help, nullptr);
+        help->click();
+        EXPECT_EQ(fixture.services.helpTopics, std::vector<UINT>{1600u}) << sequence;
+        EXPECT_FALSE(dialog.IsFinished()) << "help closes nothing";
     }
 }
 
@@ -104,32 +133,71 @@ TEST(SetPointRangeDialog, WindowsAreStoredOnTheSamplesAndPreviousRestoresThem)
     {
         long long start, end, storedStart, storedEnd;
     };
-    for (const SWindowCase& c : {SWindowCase{12400, 58900, 10000, 60000}, SWindowCase{1000, 2000, 0, 5000}}) {
+    // Each window on its own: the second one as the first.
+    const SWindowCase cases[] = {{12400, 58900, 10000, 60000}, {1000, 2000, 0, 5000}};
+    for (const SWindowCase& c : cases) {
         CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 1, &fixture.survey, 1);
         std::vector<int> reports;
         dialog.SetCloseReport([&reports](CTempUniformitySurveySelectSetPointsDlg&, int cancelled) {
             reports.push_back(cancelled);
         });
         dialog.EnsureInitialised();
+        const SWindowCase& other = &c == &cases[0] ? cases[1] : cases[0];
         dialog.SetCurrentStart(CMilliseconds(c.start));
         dialog.SetCurrentEnd(CMilliseconds(c.end));
+        dialog.SetCurrentSecondStart(CMilliseconds(other.start));
+        dialog.SetCurrentSecondEnd(CMilliseconds(other.end));
         dialog.OnNextSetPoint();
-        EXPECT_EQ(fixture.survey.GetSetPoint(1)->GetStartTime().GetMilliseconds(), c.storedStart);
-        EXPECT_EQ(fixture.survey.GetSetPoint(1)->GetEndTime().GetMilliseconds(), c.storedEnd);
+        const CFurnaceSurveyAnalysisSetPoint* point = fixture.survey.GetSetPoint(1);
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), c.storedStart);
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), c.storedEnd);
+        EXPECT_EQ(point->GetSecondStartTime().GetMilliseconds(), other.storedStart);
+        EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), other.storedEnd);
         EXPECT_EQ(reports, std::vector<int>{0});
     }
+    // Without the option the times go in as the graph gave them.
+    fixture.options.SetFurnaceSurveyMapSetPointRangeToDataPoints(0);
+    {
+        CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 0, &fixture.survey, 1);
+        dialog.EnsureInitialised();
+        dialog.SetCurrentStart(CMilliseconds(12400));
+        dialog.SetCurrentEnd(CMilliseconds(58900));
+        dialog.SetCurrentSecondStart(CMilliseconds(13000));
+        dialog.SetCurrentSecondEnd(CMilliseconds(57000));
+        dialog.OnNextSetPoint();
+        const CFurnaceSurveyAnalysisSetPoint* point = fixture.survey.GetSetPoint(0);
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 12400);
+        EXPECT_EQ(point->GetSecondStartTime().GetMilliseconds(), 13000);
+        EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), 57000);
+    }
 
-    fixture.survey.GetSetPoint(2)->SetStartTime(CMilliseconds(400000));
-    fixture.survey.GetSetPoint(2)->SetEndTime(CMilliseconds(500000));
-    CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 2, &fixture.survey, 1);
-    dialog.EnsureInitialised();
-    dialog.SetCurrentStart(CMilliseconds(1));
-    dialog.SetCurrentEnd(CMilliseconds(2));
-    fixture.survey.GetSetPoint(2)->SetStartTime(CMilliseconds(7));
-    dialog.OnPreviousSetPoint();
-    EXPECT_TRUE(dialog.IsBack());
-    EXPECT_EQ(fixture.survey.GetSetPoint(2)->GetStartTime().GetMilliseconds(), 400000) << "as it was when opened";
-    EXPECT_EQ(fixture.survey.GetSetPoint(2)->GetEndTime().GetMilliseconds(), 500000);
+    // Previous (in a sequence) and Cancel (on its own) put both windows
+    // back as they were when the dialog opened.
+    for (int sequence : {1, 0}) {
+        CFurnaceSurveyAnalysisSetPoint* point = fixture.survey.GetSetPoint(2);
+        point->SetStartTime(CMilliseconds(400000));
+        point->SetEndTime(CMilliseconds(500000));
+        point->SetSecondStartTime(CMilliseconds(410000));
+        point->SetSecondEndTime(CMilliseconds(490000));
+        CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 2, &fixture.survey, sequence);
+        dialog.EnsureInitialised();
+        dialog.SetCurrentStart(CMilliseconds(1));
+        dialog.SetCurrentEnd(CMilliseconds(2));
+        dialog.SetCurrentSecondStart(CMilliseconds(1));
+        dialog.SetCurrentSecondEnd(CMilliseconds(2));
+        point->SetStartTime(CMilliseconds(7));
+        point->SetSecondEndTime(CMilliseconds(8));
+        if (sequence != 0) {
+            dialog.OnPreviousSetPoint();
+            EXPECT_TRUE(dialog.IsBack());
+        } else {
+            dialog.OnCancelRange();
+        }
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 400000) << "as it was when opened, " << sequence;
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 500000);
+        EXPECT_EQ(point->GetSecondStartTime().GetMilliseconds(), 410000);
+        EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), 490000);
+    }
 }
 
 TEST(SetPointRangeDialog, CancellingASequenceAnsweredNoKeepsEditing)

@@ -283,6 +283,11 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     CGXGrid* grid = reset->GetGrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetRowCount(), 2);
+    // A read-only list: no heading row or column, nothing to edit or size.
+    EXPECT_TRUE(grid->IsRowHidden(0));
+    EXPECT_TRUE(grid->IsColHidden(0));
+    EXPECT_FALSE(grid->IsCellEnabled(1, 1));
+    EXPECT_FALSE(grid->IsCellEnabled(2, 3));
     EXPECT_TRUE(std::string(grid->GetCellText(1, 3).GetString()).find("1-") != std::string::npos);
     EXPECT_TRUE(std::string(grid->GetCellText(2, 3).GetString()).find("10") != std::string::npos);
 
