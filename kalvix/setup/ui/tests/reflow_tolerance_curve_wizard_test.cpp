@@ -4,7 +4,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -49,26 +49,20 @@ namespace {
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
 
-class ReflowToleranceWizardTest : public ::testing::Test
+class ReflowToleranceWizardTest : public WindowServicesTest
 {
 protected:
+    ReflowToleranceWizardTest() : WindowServicesTest(kFamilyReflow) {}
     void SetUp() override
     {
-        kalvix::ui::test::App();
-        app.options = &options;
-        app.unitsFormatter = &formatter;
-        CUnitsExchange::SetFormatter(&formatter);
+        WindowServicesTest::SetUp();
         InstallToleranceCurveWizards();
     }
     void TearDown() override
     {
-        CUnitsExchange::SetFormatter(nullptr);
+        WindowServicesTest::TearDown();
         SetToleranceCurveWizardFactory(nullptr);
     }
-
-    CGlobalOptions options{kFamilyReflow};
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
     CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1249, ".tol"}, {1251, "replace?"},
                               {150, "Temperature (%s)"}, {152, "Time (%s)"}}};
     std::vector<std::string> messages;

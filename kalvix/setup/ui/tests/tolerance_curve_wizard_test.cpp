@@ -11,7 +11,7 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -112,26 +112,20 @@ private:
     int* m_deletions;
 };
 
-class ToleranceWizardTest : public ::testing::Test
+class ToleranceWizardTest : public WindowServicesTest
 {
 protected:
+    ToleranceWizardTest() : WindowServicesTest(kFamilyOven) {}
     void SetUp() override
     {
-        kalvix::ui::test::App();
-        app.options = &options;
-        app.unitsFormatter = &formatter;
-        CUnitsExchange::SetFormatter(&formatter);
+        WindowServicesTest::SetUp();
         InstallToleranceCurveWizards();
     }
     void TearDown() override
     {
-        CUnitsExchange::SetFormatter(nullptr);
+        WindowServicesTest::TearDown();
         SetToleranceCurveWizardFactory(nullptr);
     }
-
-    CGlobalOptions options{kFamilyOven};
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
     CScopedStringTable texts{WizardTexts()};
     std::vector<std::string> messages;
     int answer = IDYES;
