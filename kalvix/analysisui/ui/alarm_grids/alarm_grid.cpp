@@ -765,6 +765,35 @@ void CAlarmGrid::MakeOfferedType(CAlarmParameters* alarm, UINT offeredMask)
     }
 }
 
+CTypedAlarmGrid::CTypedAlarmGrid(std::initializer_list<UINT> typeOrder, UINT offeredMask)
+    : m_nOfferedTypeMask(offeredMask), m_typeOrder(typeOrder)
+{
+}
+
+CString CTypedAlarmGrid::BuildTypeChoiceList() const
+{
+    CString list;
+    for (UINT type : m_typeOrder)
+        if (m_nOfferedTypeMask & type)
+            list += GetTypeText(static_cast<int>(type)) + "\r\n";
+    return list;
+}
+
+void CTypedAlarmGrid::CollectOfferedTypes()
+{
+    m_arrTypes.RemoveAll();
+    for (UINT type : m_typeOrder)
+        if (m_nOfferedTypeMask & type)
+            m_arrTypes.Add(type);
+}
+
+int CTypedAlarmGrid::TypeOfChoice(int choice) const
+{
+    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
+        return 1;
+    return static_cast<int>(m_arrTypes[choice]);
+}
+
 int CAlarmGrid::IndexOfType(const CUIntArray& types, int type)
 {
     for (int i = 0; i < static_cast<int>(types.GetSize()); ++i)

@@ -187,6 +187,32 @@ protected:
     long long ReadCellTime(int row, int col);
 };
 
+// An alarm grid whose custom list chooses each alarm's type from a
+// drop-down of the types it offers: the kind's types, in the kind's order,
+// that the offered mask holds.
+class CTypedAlarmGrid : public CAlarmGrid
+{
+public:
+    virtual CString GetTypeText(int type) const = 0;
+    // The drop-down's text: the offered types' texts, one a line.
+    CString BuildTypeChoiceList() const;
+
+    int m_bCustomAlarms = 0;
+    UINT m_nOfferedTypeMask;
+    // The offered types as the last fill listed them.
+    CUIntArray m_arrTypes;
+
+protected:
+    CTypedAlarmGrid(std::initializer_list<UINT> typeOrder, UINT offeredMask);
+    // Lists the offered types anew for a fill.
+    void CollectOfferedTypes();
+    // The type of a drop-down choice (1 for none).
+    int TypeOfChoice(int choice) const;
+
+private:
+    std::vector<UINT> m_typeOrder;
+};
+
 // The colours the alarm and limit grids share: placeholder rows and section
 // bands, cells that do not apply, type drop-downs and disabled text.
 inline constexpr COLORREF kAlarmPlaceholderColour = 0xE1E1E1;

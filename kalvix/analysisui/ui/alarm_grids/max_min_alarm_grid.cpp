@@ -11,12 +11,11 @@
 namespace {
 
 // The types in the order of the drop-down and of the fixed rows.
-constexpr UINT kMaxMinTypeOrder[] = {1, 2, 256, 4, 128, 512};
 constexpr UINT kMaxMinZoneWide = 512;
 
 } // namespace
 
-CMaxMinAlarmGrid::CMaxMinAlarmGrid()
+CMaxMinAlarmGrid::CMaxMinAlarmGrid() : CTypedAlarmGrid({1, 2, 256, 4, 128, 512}, 391)
 {
     m_nPlaceholderTextId = 33541;
 }
@@ -37,22 +36,6 @@ CString CMaxMinAlarmGrid::GetTypeText(int type) const
     }
 }
 
-CString CMaxMinAlarmGrid::BuildTypeChoiceList() const
-{
-    CString list;
-    for (UINT type : kMaxMinTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            list += GetTypeText(static_cast<int>(type)) + "\r\n";
-    return list;
-}
-
-int CMaxMinAlarmGrid::TypeOfChoice(int choice) const
-{
-    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
-        return 1;
-    return static_cast<int>(m_arrTypes[choice]);
-}
-
 int CMaxMinAlarmGrid::RowType(int row) const
 {
     if (m_bCustomAlarms)
@@ -65,10 +48,7 @@ void CMaxMinAlarmGrid::FillGrid()
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 6 : 5;
-    m_arrTypes.RemoveAll();
-    for (UINT type : kMaxMinTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            m_arrTypes.Add(type);
+    CollectOfferedTypes();
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 2;

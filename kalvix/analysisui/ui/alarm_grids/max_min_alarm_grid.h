@@ -8,7 +8,7 @@
 
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 
-class CMaxMinAlarmGrid : public CAlarmGrid
+class CMaxMinAlarmGrid : public CTypedAlarmGrid
 {
     Q_OBJECT
 public:
@@ -29,12 +29,8 @@ public:
     void UpdateZoneChoices(const CString& list, int count, BOOL keepChoices, BOOL force);
     int CalcFullWidth() const;
 
-    CString GetTypeText(int type) const;
-    CString BuildTypeChoiceList() const;
+    CString GetTypeText(int type) const override;
 
-    int m_bCustomAlarms = 0;
-    UINT m_nOfferedTypeMask = 391;
-    CUIntArray m_arrTypes;
     int m_nCheckCol = 0;
     int m_nTypeCol = 0;
     int m_nValueCol = 0;
@@ -50,7 +46,6 @@ protected:
     void MakeZoneCell(int row, int col, const CString& list, int choice, int type, BOOL enabled);
     void MakeRunCheckCell(int row, int col, int type, BOOL state, BOOL allowed);
     int RowType(int row) const;
-    int TypeOfChoice(int choice) const;
     // Whether the row may be edited: not while zones are off and the row is
     // bound to a zone.
     BOOL IsRowLive(int row) const;

@@ -12,12 +12,11 @@
 
 namespace {
 
-constexpr UINT kPeakDifferenceTypeOrder[] = {1, 2, 4};
 constexpr int kPeakDifferenceHeaderHeight = 19;
 
 } // namespace
 
-CPeakDifferenceAlarmGrid::CPeakDifferenceAlarmGrid()
+CPeakDifferenceAlarmGrid::CPeakDifferenceAlarmGrid() : CTypedAlarmGrid({1, 2, 4}, 7)
 {
     m_nPlaceholderTextId = 33541;
 }
@@ -34,31 +33,12 @@ CString CPeakDifferenceAlarmGrid::GetTypeText(int type) const
     }
 }
 
-CString CPeakDifferenceAlarmGrid::BuildTypeChoiceList() const
-{
-    CString list;
-    for (UINT type : kPeakDifferenceTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            list += GetTypeText(static_cast<int>(type)) + "\r\n";
-    return list;
-}
-
-int CPeakDifferenceAlarmGrid::TypeOfChoice(int choice) const
-{
-    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
-        return 1;
-    return static_cast<int>(m_arrTypes[choice]);
-}
-
 void CPeakDifferenceAlarmGrid::FillGrid()
 {
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 4 : 3;
-    m_arrTypes.RemoveAll();
-    for (UINT type : kPeakDifferenceTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            m_arrTypes.Add(type);
+    CollectOfferedTypes();
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 2;

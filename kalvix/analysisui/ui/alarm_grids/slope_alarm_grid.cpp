@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr UINT kSlopeTypeOrder[] = {1, 2, 4, 8, 16, 32};
 constexpr int kSlopeHeaderHeight = 19;
 
 } // namespace
 
-CSlopeAlarmGrid::CSlopeAlarmGrid()
+CSlopeAlarmGrid::CSlopeAlarmGrid() : CTypedAlarmGrid({1, 2, 4, 8, 16, 32}, 63)
 {
     m_nPlaceholderTextId = 33541;
 }
@@ -39,22 +38,6 @@ CString CSlopeAlarmGrid::GetTypeText(int type) const
     }
 }
 
-CString CSlopeAlarmGrid::BuildTypeChoiceList() const
-{
-    CString list;
-    for (UINT type : kSlopeTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            list += GetTypeText(static_cast<int>(type)) + "\r\n";
-    return list;
-}
-
-int CSlopeAlarmGrid::TypeOfChoice(int choice) const
-{
-    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
-        return 1;
-    return static_cast<int>(m_arrTypes[choice]);
-}
-
 int CSlopeAlarmGrid::RowType(int row) const
 {
     if (m_bCustomAlarms)
@@ -68,10 +51,7 @@ void CSlopeAlarmGrid::FillGrid()
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 5 : 4;
-    m_arrTypes.RemoveAll();
-    for (UINT type : kSlopeTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            m_arrTypes.Add(type);
+    CollectOfferedTypes();
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 1 + custom;
