@@ -76,6 +76,12 @@ struct SScratchOptions
     CGlobalOptions options;
 };
 
+// A sample run of two probes holding 200 and 201 degrees.
+std::unique_ptr<CVekfile> LevelRun()
+{
+    return MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+}
+
 TEST(SpcWizard, PagesFollowTheMode)
 {
     const UINT run = IDD_SPC_RUN_PAGE, analysis = IDD_SPC_ANALYSIS_PAGE, limits = IDD_SPC_LIMITS_PAGE;
@@ -365,7 +371,7 @@ TEST(SpcWizard, AWaveSolderResultTakesWaveSolderRunsOnly)
     kalvix::ui::test::App();
     const kalvix::testing::TestCaseFolder scratch("kalvix-spc-wave");
     const fs::path& dir = scratch.Dir();
-    auto oven = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    auto oven = LevelRun();
     const std::string ovenRun = (dir / "oven.vek").string();
     ASSERT_TRUE(WriteSampleRun(oven.get(), ovenRun.c_str()));
     std::ofstream(dir / "broken.vek") << "not a run";
@@ -680,7 +686,7 @@ TEST(SpcWizard, TheResultPageTakesTheLevelOfTheSampleRunsRecipe)
     kalvix::ui::test::App();
     const kalvix::testing::TestCaseFolder scratch("kalvix-spc-recipe");
     const fs::path& dir = scratch.Dir();
-    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    auto sample = LevelRun();
     ASSERT_NE(sample->GetRecipe(), nullptr);
     auto* recipeLevels = new CTimeAtMeasurementAnalysisParameters();
     recipeLevels->AddLevel(217, 1, -1);
@@ -914,27 +920,24 @@ TEST(SpcWizard, ColumnClicksSortTheRuns)
         int column;
         const char* order;   // the last digits of the names
     };
+    const struct
     {
-        CSimpleTrendAnalysis trend;
-        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        CSPCWizFileSelectionDlg page(&wizard, 0);
-        listRuns(wizard);
+        int mode;
+        const char* columns;
+        std::vector<SClickCase> clicks;
+    } pages[] = {
         // Names compare case first ("Run" before "run").
-        const SClickCase clicks[] = {{0, "231"}, {0, "132"}, {2, "321"}, {1, "123"}, {2, "123"}, {0, "231"}};
-        for (const SClickCase& c : clicks) {
-            page.SortList(c.column);
-            EXPECT_EQ(order(wizard), c.order) << "list column " << c.column;
-        }
-    }
-    {
+        {0, "list column", {{0, "231"}, {0, "132"}, {2, "321"}, {1, "123"}, {2, "123"}, {0, "231"}}},
+        {6, "grid column", {{1, "123"}, {1, "321"}, {2, "321"}, {2, "123"}, {3, "321"}, {1, "123"}}},
+    };
+    for (const auto& shown : pages) {
         CSimpleTrendAnalysis trend;
-        CSPCWizard wizard(nullptr, &trend, 6, nullptr);
-        CSPCWizFileSelectionDlg page(&wizard, 6);
+        CSPCWizard wizard(nullptr, &trend, shown.mode, nullptr);
+        CSPCWizFileSelectionDlg page(&wizard, shown.mode);
         listRuns(wizard);
-        const SClickCase clicks[] = {{1, "123"}, {1, "321"}, {2, "321"}, {2, "123"}, {3, "321"}, {1, "123"}};
-        for (const SClickCase& c : clicks) {
+        for (const SClickCase& c : shown.clicks) {
             page.SortList(c.column);
-            EXPECT_EQ(order(wizard), c.order) << "grid column " << c.column;
+            EXPECT_EQ(order(wizard), c.order) << shown.columns << " " << c.column;
         }
     }
 }
@@ -1282,7 +1285,7 @@ TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
     kalvix::ui::test::App();
     const kalvix::testing::TestCaseFolder scratch("kalvix-spc-zones");
     const fs::path& dir = scratch.Dir();
-    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    auto sample = LevelRun();
     const std::string path = (dir / "r.vek").string();
     ASSERT_TRUE(WriteSampleRun(sample.get(), path.c_str()));
     struct SZoneCase
@@ -1337,7 +1340,7 @@ TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
     EXPECT_EQ(std::string(CSPCWizSelectAnalysis::FormatZoneRange(0, 1, groups).GetString()), "pre");
     EXPECT_EQ(std::string(CSPCWizSelectAnalysis::FormatZoneRange(0, 3, groups).GetString()), "full");
 
-    auto zoned = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    auto zoned = LevelRun();
     auto* maximum = new CMaximumMinimumAnalysisParameters();
     zoned->GetRecipe()->AddAnalysisParameters(maximum);
     CZoneCalculation recipeZones;
@@ -1452,7 +1455,7 @@ TEST(SpcWizard, TheRiseAndFallSlopesTakeTheRecipesSlopeTimes)
     kalvix::ui::test::App();
     const kalvix::testing::TestCaseFolder scratch("kalvix-spc-risefall");
     const fs::path& dir = scratch.Dir();
-    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    auto sample = LevelRun();
     auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(sample->GetRecipe()->FindAnalysisParameters(5, 0));
     if (slope == nullptr) {
         slope = new CSlopeAnalysisParameters();
