@@ -12,6 +12,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/test_case_folder.h"
+#include "platform/ui/file_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,19 @@ class ScratchFolder : public kalvix::testing::TestCaseFolder
 public:
     ScratchFolder() : TestCaseFolder("kalvix-appui") {}
 };
+
+// The file chooser answers with the path once (an empty path: Cancel);
+// asked again, the user cancels.
+inline kalvix::ui::CScopedFileChooserHandler ChooseFileOnce(const std::string& path)
+{
+    return kalvix::ui::CScopedFileChooserHandler(
+        [path, asked = 0](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) mutable {
+            if (path.empty() || asked++ > 0)
+                return false;
+            paths = {CString(path.c_str())};
+            return true;
+        });
+}
 
 // A run of probes with a rising trace each; overlays copies of it.
 inline std::unique_ptr<CVekfile> MakeRun(int probes, int samples, int overlays = 0)
