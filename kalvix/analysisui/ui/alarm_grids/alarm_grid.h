@@ -197,10 +197,18 @@ public:
     // The drop-down's text: the offered types' texts, one a line.
     CString BuildTypeChoiceList() const;
 
+    // Cells take input only while the grid is editable and enabled; a
+    // placeholder row stays as it is unless the grid is disabled.
+    void EnableGrid(BOOL enable);
+
     int m_bCustomAlarms = 0;
     UINT m_nOfferedTypeMask;
     // The offered types as the last fill listed them.
     CUIntArray m_arrTypes;
+    int m_nCheckCol = 0;
+    int m_nTypeCol = 0;
+    int m_nValueCol = 0;
+    int m_nZoneCol = 0;
 
 protected:
     CTypedAlarmGrid(std::initializer_list<UINT> typeOrder, UINT offeredMask);
@@ -208,6 +216,18 @@ protected:
     void CollectOfferedTypes();
     // The type of a drop-down choice (1 for none).
     int TypeOfChoice(int choice) const;
+    // The rows of a fill after its header: one for each alarm of the
+    // analysis (insert makes it, with the drop-down's text in a custom
+    // list) or the placeholder; the zone column only for a custom list with
+    // zones; then sized, the fill ended, disabled when not editable, drawn
+    // and notifying.
+    void FillAlarmRows(int columns, const std::function<void(CAlarmParameters*, const CString& typeList)>& insert);
+    // A new last row for the alarm (of a type the grid offers): in a custom
+    // list its check box and type drop-down, in a fixed one the check box
+    // with the alarm's text. Returns the row.
+    int StartAlarmRow(CAlarmParameters* alarm, const CString& typeList);
+    // Enables or disables a row's cells by its alarm.
+    virtual void ApplyRowState(int row) = 0;
 
 private:
     std::vector<UINT> m_typeOrder;

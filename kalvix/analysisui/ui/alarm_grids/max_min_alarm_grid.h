@@ -24,18 +24,13 @@ public:
     CString FormatProbeRangeText(const CAlarmParameters* alarm, int row) override;
     CString GetZoneText(const CAlarmParameters* alarm) override;
 
-    void EnableGrid(BOOL enable);
     void SetZoneColumnEnabled(BOOL enable);
     void UpdateZoneChoices(const CString& list, int count, BOOL keepChoices, BOOL force);
     int CalcFullWidth() const;
 
     CString GetTypeText(int type) const override;
 
-    int m_nCheckCol = 0;
-    int m_nTypeCol = 0;
-    int m_nValueCol = 0;
     int m_nProbeCol = 0;
-    int m_nZoneCol = 0;
     int m_nRunCheckCol = 0;
     int m_bZoneForType512 = 1;
 
@@ -50,6 +45,7 @@ protected:
     // bound to a zone.
     BOOL IsRowLive(int row) const;
     void ApplyRowState(int row, BOOL fixedListCellsOnly);
+    void ApplyRowState(int row) override { ApplyRowState(row, !m_bCustomAlarms); }
     static bool IsAbsoluteType(int type) { return type == 1 || type == 2 || type == 256; }
     static bool IsDifferenceType(int type) { return type == 4 || type == 128 || type == 512; }
 };

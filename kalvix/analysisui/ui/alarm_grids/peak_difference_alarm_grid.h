@@ -22,7 +22,6 @@ public:
     CString FormatProbeRangeText(const CAlarmParameters* alarm, int row) override;
     CString GetZoneText(const CAlarmParameters* alarm) override;
 
-    void EnableGrid(BOOL enable);
     void SetZoneColumnEnabled(BOOL enable);
     void UpdateZoneChoices(const CString& list, int count, BOOL keepChoices, BOOL force);
     int CalcFullWidth() const;
@@ -30,14 +29,10 @@ public:
     CString GetTypeText(int type) const override;
     static bool IsTimeType(int type) { return type == 2 || type == 4; }
 
-    int m_nCheckCol = 0;
-    int m_nTypeCol = 0;
-    int m_nValueCol = 0;
-    int m_nZoneCol = 0;
 
 protected:
     void InsertAlarmRow(CAlarmParameters* alarm, const CString& typeList, const CString& zoneList);
     void MakeValueCell(int row, int col, const CAlarmParameters* alarm);
     void MakeZoneCell(int row, int col, const CString& list, int choice, BOOL enabled);
-    void ApplyRowState(int row);
+    void ApplyRowState(int row) override;
 };
