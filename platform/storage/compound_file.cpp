@@ -1189,68 +1189,44 @@ StgStatus CCompoundStorage::ElementType(const char* name, std::uint32_t* type) c
     return STG_S_OK;
 }
 
-StgStatus CCompoundStorage::CreateStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
+template <class Element>
+StgStatus CCompoundStorage::ChildHandle(const char* name, std::uint32_t mode, std::uint32_t type, bool create,
+                                        Element** out)
 {
     if (!out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
     std::shared_ptr<StgNode> node;
-    StgStatus status = AddChild(name, mode, STGTY_STORAGE, &node);
+    const StgStatus status = create ? AddChild(name, mode, type, &node) : FindChild(name, mode, type, &node);
     if (StgFailed(status))
         return status;
     try {
-        ++m_doc->handles;
-        *out = new CCompoundStorage(m_doc, node, mode);
+        *out = new Element(m_doc, node, mode);
     } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;
     }
+    ++m_doc->handles;
     return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::CreateStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
+{
+    return ChildHandle(name, mode, STGTY_STORAGE, true, out);
 }
 
 StgStatus CCompoundStorage::OpenStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
 {
-    if (!out)
-        return STG_E_INVALIDPOINTER;
-    *out = nullptr;
-    std::shared_ptr<StgNode> node;
-    StgStatus status = FindChild(name, mode, STGTY_STORAGE, &node);
-    if (StgFailed(status))
-        return status;
-    ++m_doc->handles;
-    *out = new CCompoundStorage(m_doc, node, mode);
-    return STG_S_OK;
+    return ChildHandle(name, mode, STGTY_STORAGE, false, out);
 }
 
 StgStatus CCompoundStorage::CreateStream(const char* name, std::uint32_t mode, CCompoundStream** out)
 {
-    if (!out)
-        return STG_E_INVALIDPOINTER;
-    *out = nullptr;
-    std::shared_ptr<StgNode> node;
-    StgStatus status = AddChild(name, mode, STGTY_STREAM, &node);
-    if (StgFailed(status))
-        return status;
-    try {
-        ++m_doc->handles;
-        *out = new CCompoundStream(m_doc, node, mode);
-    } catch (const std::bad_alloc&) {
-        return STG_E_INSUFFICIENTMEMORY;
-    }
-    return STG_S_OK;
+    return ChildHandle(name, mode, STGTY_STREAM, true, out);
 }
 
 StgStatus CCompoundStorage::OpenStream(const char* name, std::uint32_t mode, CCompoundStream** out)
 {
-    if (!out)
-        return STG_E_INVALIDPOINTER;
-    *out = nullptr;
-    std::shared_ptr<StgNode> node;
-    StgStatus status = FindChild(name, mode, STGTY_STREAM, &node);
-    if (StgFailed(status))
-        return status;
-    ++m_doc->handles;
-    *out = new CCompoundStream(m_doc, node, mode);
-    return STG_S_OK;
+    return ChildHandle(name, mode, STGTY_STREAM, false, out);
 }
 
 StgStatus CCompoundStorage::DestroyElement(const char* name)

@@ -182,6 +182,10 @@ private:
     // The element of the given type that name and mode may open.
     StgStatus FindChild(const char* name, std::uint32_t mode, std::uint32_t type,
                         std::shared_ptr<StgNode>* found) const;
+    // A handle of Element (a storage or a stream) on the child of that name
+    // and type, added (create) or found; the document counts it once made.
+    template <class Element>
+    StgStatus ChildHandle(const char* name, std::uint32_t mode, std::uint32_t type, bool create, Element** out);
 
     std::shared_ptr<StgDocument> m_doc;
     std::shared_ptr<StgNode> m_node;

@@ -6,9 +6,11 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
+#include <QAbstractSlider>
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QScrollBar>
 #include <QSize>
 #include <QString>
 #include <QTextCodec>
@@ -38,6 +40,32 @@ const std::unordered_map<char16_t, unsigned char>& ReverseHigh()
 }
 
 } // namespace
+
+int ToScrollCode(int sliderAction)
+{
+    switch (sliderAction) {
+    case QAbstractSlider::SliderSingleStepSub: return 0;
+    case QAbstractSlider::SliderSingleStepAdd: return 1;
+    case QAbstractSlider::SliderPageStepSub: return 2;
+    case QAbstractSlider::SliderPageStepAdd: return 3;
+    case QAbstractSlider::SliderMove: return 5;
+    case QAbstractSlider::SliderToMinimum: return 6;
+    case QAbstractSlider::SliderToMaximum: return 7;
+    default: return -1;
+    }
+}
+
+void ForwardScrollBarActions(QScrollBar* bar, QObject* receiver, std::function<void(int code, int position)> scroll,
+                             bool ends)
+{
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, receiver,
+                     [bar, ends, scroll = std::move(scroll)](int action) {
+                         const int code = ToScrollCode(action);
+                         if (code < 0 || (!ends && code > 5))
+                             return;
+                         scroll(code, code == 5 ? bar->sliderPosition() : 0);
+                     });
+}
 
 QString ToQString(std::string_view text)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/afx/types.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ class QRect;
 class QPoint;
 class QSize;
 class QColor;
+class QObject;
+class QScrollBar;
 
 // String ids of the messages about text the program cannot hold ("%1" is
 // the text or the file).
@@ -24,6 +27,16 @@ inline constexpr UINT AFX_IDP_UNSTORABLE_TEXT = 0xF119;
 inline constexpr UINT AFX_IDP_UNHELD_TEXT = 0xF11A;
 
 namespace kalvix::ui {
+
+// The class library's scroll code of a Qt slider action: a line (0, 1) or a
+// page (2, 3) back or on, the thumb dragged (5), the top (6) or the bottom
+// (7); -1 for an action without one.
+int ToScrollCode(int sliderAction);
+// Hands a scroll bar's actions to scroll as scroll codes while the receiver
+// lives, with the slider's position for the thumb dragged (0 otherwise);
+// the jumps to the top and bottom only when ends asks for them.
+void ForwardScrollBarActions(QScrollBar* bar, QObject* receiver, std::function<void(int code, int position)> scroll,
+                             bool ends);
 
 // Windows-1252 bytes -> Unicode. The five byte values that code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the same

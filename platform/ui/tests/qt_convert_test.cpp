@@ -5,9 +5,11 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/sys_colors.h"
+#include "platform/ui/tests/test_app.h"
 
 #include <QColor>
 #include <QRect>
+#include <QScrollBar>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qt_convert_test {
 
@@ -119,6 +123,39 @@ TEST(QtConvert, ColoursAndSystemTable)
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNSHADOW)->GetColor(), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNSHADOW), GetSysColorBrush(COLOR_BTNSHADOW));
     EXPECT_EQ(GetSysColorBrush(40), nullptr);
+}
+
+// A scroll bar's actions reach the window as scroll codes, the position
+// only with the thumb dragged; a window that takes no jumps to the ends
+// does not get them.
+TEST(QtConvert, AScrollBarsActionsArriveAsScrollCodes)
+{
+    kalvix::ui::test::App();
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends);
+        QObject receiver;
+        QScrollBar bar(Qt::Horizontal);
+        bar.setRange(0, 100);
+        bar.setPageStep(10);
+        std::vector<std::pair<int, int>> got;
+        ForwardScrollBarActions(
+            &bar, &receiver, [&got](int code, int position) { got.emplace_back(code, position); }, ends);
+        bar.setSliderPosition(40);
+        got.clear();
+        for (const auto action : {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
+                                  QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub,
+                                  QAbstractSlider::SliderToMaximum, QAbstractSlider::SliderToMinimum})
+            bar.triggerAction(action);
+        std::vector<std::pair<int, int>> expected{{1, 0}, {0, 0}, {3, 0}, {2, 0}};
+        if (ends)
+            expected.insert(expected.end(), {{7, 0}, {6, 0}});
+        EXPECT_EQ(got, expected);
+        got.clear();
+        bar.setSliderDown(true);
+        bar.setSliderPosition(55);
+        EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{5, 55}})) << "the thumb dragged";
+    }
+    EXPECT_EQ(ToScrollCode(QAbstractSlider::SliderNoAction), -1);
 }
 
 }  // namespace qt_convert_test

@@ -765,6 +765,92 @@ void CAlarmGrid::MakeOfferedType(CAlarmParameters* alarm, UINT offeredMask)
     }
 }
 
+CTypedAlarmGrid::CTypedAlarmGrid(std::initializer_list<UINT> typeOrder, UINT offeredMask)
+    : m_nOfferedTypeMask(offeredMask), m_typeOrder(typeOrder)
+{
+}
+
+CString CTypedAlarmGrid::BuildTypeChoiceList() const
+{
+    CString list;
+    for (UINT type : m_typeOrder)
+        if (m_nOfferedTypeMask & type)
+            list += GetTypeText(static_cast<int>(type)) + "\r\n";
+    return list;
+}
+
+void CTypedAlarmGrid::CollectOfferedTypes()
+{
+    m_arrTypes.RemoveAll();
+    for (UINT type : m_typeOrder)
+        if (m_nOfferedTypeMask & type)
+            m_arrTypes.Add(type);
+}
+
+int CTypedAlarmGrid::TypeOfChoice(int choice) const
+{
+    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
+        return 1;
+    return static_cast<int>(m_arrTypes[choice]);
+}
+
+void CTypedAlarmGrid::FillAlarmRows(int columns,
+                                    const std::function<void(CAlarmParameters*, const CString& typeList)>& insert)
+{
+    m_bPlaceholderShown = 0;
+    if (m_pAnalysisParameters->HasAlarms()) {
+        const CString typeList = m_bCustomAlarms ? BuildTypeChoiceList() : CString();
+        for (int i = 0; i < m_pAnalysisParameters->GetAlarmParametersCount(); ++i)
+            insert(m_pAnalysisParameters->GetAlarmParameters(i), typeList);
+    } else {
+        AddPlaceholderRow();
+    }
+    if (!m_bCustomAlarms || !m_bOption1)
+        HideCols(m_nZoneCol, m_nZoneCol);
+    ResizeToRows();
+    EndFill(columns);
+    if (!m_bEditable)
+        EnableGrid(FALSE);
+    LockUpdate(FALSE);
+    Redraw();
+    EnableAlarmNotifications(TRUE);
+}
+
+int CTypedAlarmGrid::StartAlarmRow(CAlarmParameters* alarm, const CString& typeList)
+{
+    const int row = GetRowCount() + 1;
+    SetRowCount(row);
+    MakeOfferedType(alarm, m_nOfferedTypeMask);
+    if (m_bCustomAlarms) {
+        const int choice = IndexOfType(m_arrTypes, alarm->GetAlarmType());
+        MakeCellACheckBox(row, m_nCheckCol, "", alarm->IsEnabled());
+        MakeCellADropDownList(row, m_nTypeCol, typeList.GetString(), choice);
+        SetCellBackgroundColor(row, m_nTypeCol, kAlarmTypeColour);
+    } else {
+        MakeCellACheckBox(row, m_nCheckCol, GetAlarmText(alarm, row).GetString(), alarm->IsEnabled());
+    }
+    return row;
+}
+
+void CTypedAlarmGrid::EnableGrid(BOOL enable)
+{
+    if (GetRowCount() == 0 && GetColCount() == 0)
+        return;
+    EnableAlarmNotifications(FALSE);
+    if (m_bPlaceholderShown) {
+        if (!enable)
+            EnableAllCells(FALSE);
+    } else if (m_bEditable && enable) {
+        EnableAllCells(TRUE);
+        EnableCells(0, 0, 0, GetColCount(), FALSE);
+        for (int row = 1; row <= GetRowCount(); ++row)
+            ApplyRowState(row);
+    } else {
+        EnableAllCells(FALSE);
+    }
+    EnableAlarmNotifications(enable);
+}
+
 int CAlarmGrid::IndexOfType(const CUIntArray& types, int type)
 {
     for (int i = 0; i < static_cast<int>(types.GetSize()); ++i)

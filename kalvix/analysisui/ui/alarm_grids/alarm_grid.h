@@ -187,6 +187,52 @@ protected:
     long long ReadCellTime(int row, int col);
 };
 
+// An alarm grid whose custom list chooses each alarm's type from a
+// drop-down of the types it offers: the kind's types, in the kind's order,
+// that the offered mask holds.
+class CTypedAlarmGrid : public CAlarmGrid
+{
+public:
+    virtual CString GetTypeText(int type) const = 0;
+    // The drop-down's text: the offered types' texts, one a line.
+    CString BuildTypeChoiceList() const;
+
+    // Cells take input only while the grid is editable and enabled; a
+    // placeholder row stays as it is unless the grid is disabled.
+    void EnableGrid(BOOL enable);
+
+    int m_bCustomAlarms = 0;
+    UINT m_nOfferedTypeMask;
+    // The offered types as the last fill listed them.
+    CUIntArray m_arrTypes;
+    int m_nCheckCol = 0;
+    int m_nTypeCol = 0;
+    int m_nValueCol = 0;
+    int m_nZoneCol = 0;
+
+protected:
+    CTypedAlarmGrid(std::initializer_list<UINT> typeOrder, UINT offeredMask);
+    // Lists the offered types anew for a fill.
+    void CollectOfferedTypes();
+    // The type of a drop-down choice (1 for none).
+    int TypeOfChoice(int choice) const;
+    // The rows of a fill after its header: one for each alarm of the
+    // analysis (insert makes it, with the drop-down's text in a custom
+    // list) or the placeholder; the zone column only for a custom list with
+    // zones; then sized, the fill ended, disabled when not editable, drawn
+    // and notifying.
+    void FillAlarmRows(int columns, const std::function<void(CAlarmParameters*, const CString& typeList)>& insert);
+    // A new last row for the alarm (of a type the grid offers): in a custom
+    // list its check box and type drop-down, in a fixed one the check box
+    // with the alarm's text. Returns the row.
+    int StartAlarmRow(CAlarmParameters* alarm, const CString& typeList);
+    // Enables or disables a row's cells by its alarm.
+    virtual void ApplyRowState(int row) = 0;
+
+private:
+    std::vector<UINT> m_typeOrder;
+};
+
 // The colours the alarm and limit grids share: placeholder rows and section
 // bands, cells that do not apply, type drop-downs and disabled text.
 inline constexpr COLORREF kAlarmPlaceholderColour = 0xE1E1E1;

@@ -11,12 +11,11 @@
 namespace {
 
 // The types in the order of the drop-down and of the fixed rows.
-constexpr UINT kMaxMinTypeOrder[] = {1, 2, 256, 4, 128, 512};
 constexpr UINT kMaxMinZoneWide = 512;
 
 } // namespace
 
-CMaxMinAlarmGrid::CMaxMinAlarmGrid()
+CMaxMinAlarmGrid::CMaxMinAlarmGrid() : CTypedAlarmGrid({1, 2, 256, 4, 128, 512}, 391)
 {
     m_nPlaceholderTextId = 33541;
 }
@@ -37,22 +36,6 @@ CString CMaxMinAlarmGrid::GetTypeText(int type) const
     }
 }
 
-CString CMaxMinAlarmGrid::BuildTypeChoiceList() const
-{
-    CString list;
-    for (UINT type : kMaxMinTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            list += GetTypeText(static_cast<int>(type)) + "\r\n";
-    return list;
-}
-
-int CMaxMinAlarmGrid::TypeOfChoice(int choice) const
-{
-    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
-        return 1;
-    return static_cast<int>(m_arrTypes[choice]);
-}
-
 int CMaxMinAlarmGrid::RowType(int row) const
 {
     if (m_bCustomAlarms)
@@ -65,10 +48,7 @@ void CMaxMinAlarmGrid::FillGrid()
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 6 : 5;
-    m_arrTypes.RemoveAll();
-    for (UINT type : kMaxMinTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            m_arrTypes.Add(type);
+    CollectOfferedTypes();
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 2;
@@ -87,41 +67,17 @@ void CMaxMinAlarmGrid::FillGrid()
     SetRowHeight(0, height);
     m_nBankSize = std::min(m_nProbeCount, 10);
     SetProbeButtonColours();
-    m_bPlaceholderShown = 0;
-    if (m_pAnalysisParameters->HasAlarms()) {
-        const CString typeList = m_bCustomAlarms ? BuildTypeChoiceList() : CString();
-        for (int i = 0; i < m_pAnalysisParameters->GetAlarmParametersCount(); ++i)
-            InsertAlarmRow(m_pAnalysisParameters->GetAlarmParameters(i), typeList, m_strZoneChoices);
-    } else {
-        AddPlaceholderRow();
-    }
-    if (!m_bCustomAlarms || !m_bOption1)
-        HideCols(m_nZoneCol, m_nZoneCol);
-    ResizeToRows();
-    EndFill(columns);
-    if (!m_bEditable)
-        EnableGrid(FALSE);
-    LockUpdate(FALSE);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    FillAlarmRows(columns, [this](CAlarmParameters* alarm, const CString& typeList) {
+        InsertAlarmRow(alarm, typeList, m_strZoneChoices);
+    });
 }
 
 void CMaxMinAlarmGrid::InsertAlarmRow(CAlarmParameters* alarm, const CString& typeList, const CString& zoneList)
 {
     if (!alarm || !m_pProbeColours || !m_pUnitsFormatter)
         return;
-    const int row = GetRowCount() + 1;
-    SetRowCount(row);
-    MakeOfferedType(alarm, m_nOfferedTypeMask);
+    const int row = StartAlarmRow(alarm, typeList);
     const int type = alarm->GetAlarmType();
-    if (m_bCustomAlarms) {
-        const int choice = IndexOfType(m_arrTypes, type);
-        MakeCellACheckBox(row, m_nCheckCol, "", alarm->IsEnabled());
-        MakeCellADropDownList(row, m_nTypeCol, typeList.GetString(), choice);
-        SetCellBackgroundColor(row, m_nTypeCol, kAlarmTypeColour);
-    } else {
-        MakeCellACheckBox(row, m_nCheckCol, GetAlarmText(alarm, row).GetString(), alarm->IsEnabled());
-    }
     MakeValueCell(row, m_nValueCol, alarm);
     MakeTypedProbeCell(row, m_nProbeCol, type, alarm->IsEnabled());
     int zone = std::max(0, alarm->GetZone() + 1);
@@ -276,25 +232,6 @@ void CMaxMinAlarmGrid::ApplyRowState(int row, BOOL fixedListCellsOnly)
     EnableCells(row, m_nZoneCol, row, m_nZoneCol,
                 m_bOption2 && m_bEditable && !(zoneWide && !m_bZoneForType512));
     EnableCells(row, m_nRunCheckCol, row, m_nRunCheckCol, type == 1 && live && !m_bOption2);
-}
-
-void CMaxMinAlarmGrid::EnableGrid(BOOL enable)
-{
-    if (GetRowCount() == 0 && GetColCount() == 0)
-        return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown) {
-        if (!enable)
-            EnableAllCells(FALSE);
-    } else if (m_bEditable && enable) {
-        EnableAllCells(TRUE);
-        EnableCells(0, 0, 0, GetColCount(), FALSE);
-        for (int row = 1; row <= GetRowCount(); ++row)
-            ApplyRowState(row, !m_bCustomAlarms);
-    } else {
-        EnableAllCells(FALSE);
-    }
-    EnableAlarmNotifications(enable);
 }
 
 void CMaxMinAlarmGrid::SetZoneColumnEnabled(BOOL enable)

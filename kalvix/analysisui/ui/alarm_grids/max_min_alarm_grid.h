@@ -8,7 +8,7 @@
 
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 
-class CMaxMinAlarmGrid : public CAlarmGrid
+class CMaxMinAlarmGrid : public CTypedAlarmGrid
 {
     Q_OBJECT
 public:
@@ -24,22 +24,13 @@ public:
     CString FormatProbeRangeText(const CAlarmParameters* alarm, int row) override;
     CString GetZoneText(const CAlarmParameters* alarm) override;
 
-    void EnableGrid(BOOL enable);
     void SetZoneColumnEnabled(BOOL enable);
     void UpdateZoneChoices(const CString& list, int count, BOOL keepChoices, BOOL force);
     int CalcFullWidth() const;
 
-    CString GetTypeText(int type) const;
-    CString BuildTypeChoiceList() const;
+    CString GetTypeText(int type) const override;
 
-    int m_bCustomAlarms = 0;
-    UINT m_nOfferedTypeMask = 391;
-    CUIntArray m_arrTypes;
-    int m_nCheckCol = 0;
-    int m_nTypeCol = 0;
-    int m_nValueCol = 0;
     int m_nProbeCol = 0;
-    int m_nZoneCol = 0;
     int m_nRunCheckCol = 0;
     int m_bZoneForType512 = 1;
 
@@ -50,11 +41,11 @@ protected:
     void MakeZoneCell(int row, int col, const CString& list, int choice, int type, BOOL enabled);
     void MakeRunCheckCell(int row, int col, int type, BOOL state, BOOL allowed);
     int RowType(int row) const;
-    int TypeOfChoice(int choice) const;
     // Whether the row may be edited: not while zones are off and the row is
     // bound to a zone.
     BOOL IsRowLive(int row) const;
     void ApplyRowState(int row, BOOL fixedListCellsOnly);
+    void ApplyRowState(int row) override { ApplyRowState(row, !m_bCustomAlarms); }
     static bool IsAbsoluteType(int type) { return type == 1 || type == 2 || type == 256; }
     static bool IsDifferenceType(int type) { return type == 4 || type == 128 || type == 512; }
 };

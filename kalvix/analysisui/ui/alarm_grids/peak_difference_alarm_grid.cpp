@@ -12,12 +12,11 @@
 
 namespace {
 
-constexpr UINT kPeakDifferenceTypeOrder[] = {1, 2, 4};
 constexpr int kPeakDifferenceHeaderHeight = 19;
 
 } // namespace
 
-CPeakDifferenceAlarmGrid::CPeakDifferenceAlarmGrid()
+CPeakDifferenceAlarmGrid::CPeakDifferenceAlarmGrid() : CTypedAlarmGrid({1, 2, 4}, 7)
 {
     m_nPlaceholderTextId = 33541;
 }
@@ -34,31 +33,12 @@ CString CPeakDifferenceAlarmGrid::GetTypeText(int type) const
     }
 }
 
-CString CPeakDifferenceAlarmGrid::BuildTypeChoiceList() const
-{
-    CString list;
-    for (UINT type : kPeakDifferenceTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            list += GetTypeText(static_cast<int>(type)) + "\r\n";
-    return list;
-}
-
-int CPeakDifferenceAlarmGrid::TypeOfChoice(int choice) const
-{
-    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
-        return 1;
-    return static_cast<int>(m_arrTypes[choice]);
-}
-
 void CPeakDifferenceAlarmGrid::FillGrid()
 {
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 4 : 3;
-    m_arrTypes.RemoveAll();
-    for (UINT type : kPeakDifferenceTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            m_arrTypes.Add(type);
+    CollectOfferedTypes();
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 2;
@@ -69,41 +49,17 @@ void CPeakDifferenceAlarmGrid::FillGrid()
     SetCellValue(0, m_nZoneCol, AlarmGridText(33736).GetString());
     SetColumnWidths(33746, columns, m_bCustomAlarms ? 0 : 1);
     SetRowHeight(0, kPeakDifferenceHeaderHeight);
-    m_bPlaceholderShown = 0;
-    if (m_pAnalysisParameters->HasAlarms()) {
-        const CString typeList = m_bCustomAlarms ? BuildTypeChoiceList() : CString();
-        for (int i = 0; i < m_pAnalysisParameters->GetAlarmParametersCount(); ++i)
-            InsertAlarmRow(m_pAnalysisParameters->GetAlarmParameters(i), typeList, m_strZoneChoices);
-    } else {
-        AddPlaceholderRow();
-    }
-    if (!m_bCustomAlarms || !m_bOption1)
-        HideCols(m_nZoneCol, m_nZoneCol);
-    ResizeToRows();
-    EndFill(columns);
-    if (!m_bEditable)
-        EnableGrid(FALSE);
-    LockUpdate(FALSE);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    FillAlarmRows(columns, [this](CAlarmParameters* alarm, const CString& typeList) {
+        InsertAlarmRow(alarm, typeList, m_strZoneChoices);
+    });
 }
 
 void CPeakDifferenceAlarmGrid::InsertAlarmRow(CAlarmParameters* alarm, const CString& typeList, const CString& zoneList)
 {
     if (!alarm || !m_pProbeColours || !m_pUnitsFormatter)
         return;
-    const int row = GetRowCount() + 1;
-    SetRowCount(row);
-    MakeOfferedType(alarm, m_nOfferedTypeMask);
+    const int row = StartAlarmRow(alarm, typeList);
     const int type = alarm->GetAlarmType();
-    if (m_bCustomAlarms) {
-        const int choice = IndexOfType(m_arrTypes, type);
-        MakeCellACheckBox(row, m_nCheckCol, "", alarm->IsEnabled());
-        MakeCellADropDownList(row, m_nTypeCol, typeList.GetString(), choice);
-        SetCellBackgroundColor(row, m_nTypeCol, kAlarmTypeColour);
-    } else {
-        MakeCellACheckBox(row, m_nCheckCol, GetAlarmText(alarm, row).GetString(), alarm->IsEnabled());
-    }
     MakeValueCell(row, m_nValueCol, alarm);
     int zone = std::max(0, alarm->GetZone() + 1);
     if (zone >= m_nZoneChoiceCount)
@@ -202,25 +158,6 @@ void CPeakDifferenceAlarmGrid::ApplyRowState(int row)
         SetCellsTextColor(row, m_nTypeCol, row, m_nValueCol, live ? 0 : kAlarmGreyText);
     }
     EnableCells(row, m_nZoneCol, row, m_nZoneCol, m_bOption2 && m_bEditable);
-}
-
-void CPeakDifferenceAlarmGrid::EnableGrid(BOOL enable)
-{
-    if (GetRowCount() == 0 && GetColCount() == 0)
-        return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown) {
-        if (!enable)
-            EnableAllCells(FALSE);
-    } else if (m_bEditable && enable) {
-        EnableAllCells(TRUE);
-        EnableCells(0, 0, 0, GetColCount(), FALSE);
-        for (int row = 1; row <= GetRowCount(); ++row)
-            ApplyRowState(row);
-    } else {
-        EnableAllCells(FALSE);
-    }
-    EnableAlarmNotifications(enable);
 }
 
 void CPeakDifferenceAlarmGrid::SetZoneColumnEnabled(BOOL enable)

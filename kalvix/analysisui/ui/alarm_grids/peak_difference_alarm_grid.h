@@ -6,7 +6,7 @@
 
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 
-class CPeakDifferenceAlarmGrid : public CAlarmGrid
+class CPeakDifferenceAlarmGrid : public CTypedAlarmGrid
 {
     Q_OBJECT
 public:
@@ -22,27 +22,17 @@ public:
     CString FormatProbeRangeText(const CAlarmParameters* alarm, int row) override;
     CString GetZoneText(const CAlarmParameters* alarm) override;
 
-    void EnableGrid(BOOL enable);
     void SetZoneColumnEnabled(BOOL enable);
     void UpdateZoneChoices(const CString& list, int count, BOOL keepChoices, BOOL force);
     int CalcFullWidth() const;
 
-    CString GetTypeText(int type) const;
-    CString BuildTypeChoiceList() const;
+    CString GetTypeText(int type) const override;
     static bool IsTimeType(int type) { return type == 2 || type == 4; }
 
-    int m_bCustomAlarms = 0;
-    UINT m_nOfferedTypeMask = 7;
-    CUIntArray m_arrTypes;
-    int m_nCheckCol = 0;
-    int m_nTypeCol = 0;
-    int m_nValueCol = 0;
-    int m_nZoneCol = 0;
 
 protected:
     void InsertAlarmRow(CAlarmParameters* alarm, const CString& typeList, const CString& zoneList);
     void MakeValueCell(int row, int col, const CAlarmParameters* alarm);
     void MakeZoneCell(int row, int col, const CString& list, int choice, BOOL enabled);
-    int TypeOfChoice(int choice) const;
-    void ApplyRowState(int row);
+    void ApplyRowState(int row) override;
 };

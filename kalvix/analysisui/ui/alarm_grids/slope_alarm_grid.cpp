@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr UINT kSlopeTypeOrder[] = {1, 2, 4, 8, 16, 32};
 constexpr int kSlopeHeaderHeight = 19;
 
 } // namespace
 
-CSlopeAlarmGrid::CSlopeAlarmGrid()
+CSlopeAlarmGrid::CSlopeAlarmGrid() : CTypedAlarmGrid({1, 2, 4, 8, 16, 32}, 63)
 {
     m_nPlaceholderTextId = 33541;
 }
@@ -39,22 +38,6 @@ CString CSlopeAlarmGrid::GetTypeText(int type) const
     }
 }
 
-CString CSlopeAlarmGrid::BuildTypeChoiceList() const
-{
-    CString list;
-    for (UINT type : kSlopeTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            list += GetTypeText(static_cast<int>(type)) + "\r\n";
-    return list;
-}
-
-int CSlopeAlarmGrid::TypeOfChoice(int choice) const
-{
-    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
-        return 1;
-    return static_cast<int>(m_arrTypes[choice]);
-}
-
 int CSlopeAlarmGrid::RowType(int row) const
 {
     if (m_bCustomAlarms)
@@ -68,10 +51,7 @@ void CSlopeAlarmGrid::FillGrid()
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 5 : 4;
-    m_arrTypes.RemoveAll();
-    for (UINT type : kSlopeTypeOrder)
-        if (m_nOfferedTypeMask & type)
-            m_arrTypes.Add(type);
+    CollectOfferedTypes();
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 1 + custom;
@@ -86,42 +66,16 @@ void CSlopeAlarmGrid::FillGrid()
     SetRowHeight(0, kSlopeHeaderHeight);
     m_nBankSize = std::min(m_nProbeCount, 10);
     SetProbeButtonColours();
-    m_bPlaceholderShown = 0;
-    if (m_pAnalysisParameters->HasAlarms()) {
-        const CString typeList = m_bCustomAlarms ? BuildTypeChoiceList() : CString();
-        const CString zoneList = m_strZoneChoices;
-        for (int i = 0; i < m_pAnalysisParameters->GetAlarmParametersCount(); ++i)
-            AddSlopeRow(m_pAnalysisParameters->GetAlarmParameters(i), typeList, zoneList);
-    } else {
-        m_bPlaceholderShown = 1;
-        AddPlaceholderRow();
-    }
-    if (!m_bCustomAlarms || !m_bOption1)
-        HideCols(m_nZoneCol, m_nZoneCol);
-    ResizeToRows();
-    EndFill(columns);
-    if (!m_bEditable)
-        EnableGrid(FALSE);
-    LockUpdate(FALSE);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    FillAlarmRows(columns, [this](CAlarmParameters* alarm, const CString& typeList) {
+        AddSlopeRow(alarm, typeList, m_strZoneChoices);
+    });
 }
 
 void CSlopeAlarmGrid::AddSlopeRow(CAlarmParameters* alarm, const CString& typeChoices, const CString& zoneChoices)
 {
     if (!alarm || !m_pProbeColours || !m_pUnitsFormatter)
         return;
-    const int row = GetRowCount() + 1;
-    SetRowCount(row);
-    MakeOfferedType(alarm, m_nOfferedTypeMask);
-    if (m_bCustomAlarms) {
-        const int choice = IndexOfType(m_arrTypes, alarm->GetAlarmType());
-        MakeCellACheckBox(row, m_nCheckCol, "", alarm->IsEnabled());
-        MakeCellADropDownList(row, m_nTypeCol, typeChoices.GetString(), choice);
-        SetCellBackgroundColor(row, m_nTypeCol, kAlarmTypeColour);
-    } else {
-        MakeCellACheckBox(row, m_nCheckCol, GetAlarmText(alarm, row).GetString(), alarm->IsEnabled());
-    }
+    const int row = StartAlarmRow(alarm, typeChoices);
     MakeValueCell(row, m_nValueCol, alarm);
     MakeProbeCell(row, m_nProbeCol, alarm->IsEnabled());
     int zone = std::max(0, alarm->GetZone() + 1);
@@ -234,26 +188,6 @@ void CSlopeAlarmGrid::ApplyRowState(int row)
         EnableCells(row, m_nProbeCol, row, m_nProbeCol, TRUE);
     }
     EnableCells(row, m_nZoneCol, row, m_nZoneCol, m_bOption2 && m_bEditable);
-}
-
-void CSlopeAlarmGrid::EnableGrid(BOOL enable)
-{
-    if (GetRowCount() == 0 && GetColCount() == 0)
-        return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown) {
-        if (!enable)
-            EnableAllCells(FALSE);
-    } else if (m_bEditable && enable) {
-        EnableAllCells(TRUE);
-        EnableCells(0, 0, 0, GetColCount(), FALSE);
-        for (int row = 1; row <= GetRowCount(); ++row)
-            ApplyRowState(row);
-    } else {
-        EnableAllCells(FALSE);
-    }
-    if (enable)
-        EnableAlarmNotifications(TRUE);
 }
 
 void CSlopeAlarmGrid::SetZoneColumnEnabled(BOOL enable)

@@ -5,7 +5,7 @@
 
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 
-class CSlopeAlarmGrid : public CAlarmGrid
+class CSlopeAlarmGrid : public CTypedAlarmGrid
 {
     Q_OBJECT
 public:
@@ -20,29 +20,19 @@ public:
     CString GetAlarmKindText(int row) override;
     CString GetZoneText(const CAlarmParameters* alarm) override;
 
-    void EnableGrid(BOOL enable);
     void SetZoneColumnEnabled(BOOL enable);
     void UpdateZoneChoices(const CString& choices, int count, BOOL keepSelection, BOOL force);
     int CalcFullWidth() const;
 
-    CString GetTypeText(int type) const;
-    CString BuildTypeChoiceList() const;
+    CString GetTypeText(int type) const override;
     static bool IsTimeType(int type) { return type == 4 || type == 8 || type == 16 || type == 32; }
 
-    int m_bCustomAlarms = 0;
-    UINT m_nOfferedTypeMask = 63;
-    CUIntArray m_arrTypes;
-    int m_nCheckCol = 0;
-    int m_nTypeCol = 0;
-    int m_nValueCol = 0;
     int m_nProbeCol = 0;
-    int m_nZoneCol = 0;
 
 protected:
     void AddSlopeRow(CAlarmParameters* alarm, const CString& typeChoices, const CString& zoneChoices);
     void MakeValueCell(int row, int col, const CAlarmParameters* alarm);
     void MakeZoneCell(int row, int col, const CString& choices, int selection, BOOL enabled);
-    int TypeOfChoice(int choice) const;
     int RowType(int row) const;
-    void ApplyRowState(int row);
+    void ApplyRowState(int row) override;
 };

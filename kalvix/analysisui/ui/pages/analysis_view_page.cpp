@@ -133,33 +133,8 @@ bool CAnalysisViewPage::Create(QWidget* parent, const QRect& rect, UINT id, bool
     if (horizontalScroll) {
         m_pScrollBar = new QScrollBar(Qt::Horizontal, this);
         m_pScrollBar->hide();
-        connect(m_pScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepSub:
-                OnHScroll(0, 0);
-                break;
-            case QAbstractSlider::SliderSingleStepAdd:
-                OnHScroll(1, 0);
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                OnHScroll(2, 0);
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                OnHScroll(3, 0);
-                break;
-            case QAbstractSlider::SliderMove:
-                OnHScroll(5, m_pScrollBar->sliderPosition());
-                break;
-            case QAbstractSlider::SliderToMinimum:
-                OnHScroll(6, 0);
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                OnHScroll(7, 0);
-                break;
-            default:
-                break;
-            }
-        });
+        kalvix::ui::ForwardScrollBarActions(
+            m_pScrollBar, this, [this](int code, int position) { OnHScroll(code, position); }, true);
     }
     return true;
 }

@@ -98,51 +98,13 @@ CViewDataGrid::CViewDataGrid(QWidget* owner) : QWidget(owner)
     m_alternateColour = m_cellColour;
     m_vertical = new QScrollBar(Qt::Vertical, this);
     m_vertical->hide();
-    connect(m_vertical, &QScrollBar::actionTriggered, this, [this](int action) {
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            OnVScroll(0, 0);
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            OnVScroll(1, 0);
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            OnVScroll(2, 0);
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            OnVScroll(3, 0);
-            break;
-        case QAbstractSlider::SliderMove:
-            OnVScroll(5, m_vertical->sliderPosition());
-            break;
-        default:
-            break;
-        }
-    });
+    kalvix::ui::ForwardScrollBarActions(
+        m_vertical, this, [this](int code, int position) { OnVScroll(code, position); }, false);
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
     m_horizontal->hide();
     m_nBarExtent = m_vertical->sizeHint().width();
-    connect(m_horizontal, &QScrollBar::actionTriggered, this, [this](int action) {
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            OnHScroll(0, 0);
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            OnHScroll(1, 0);
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            OnHScroll(2, 0);
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            OnHScroll(3, 0);
-            break;
-        case QAbstractSlider::SliderMove:
-            OnHScroll(5, m_horizontal->sliderPosition());
-            break;
-        default:
-            break;
-        }
-    });
+    kalvix::ui::ForwardScrollBarActions(
+        m_horizontal, this, [this](int code, int position) { OnHScroll(code, position); }, false);
     connect(m_horizontal, &QScrollBar::sliderReleased, this,
             [this]() { OnHScroll(4, m_horizontal->sliderPosition()); });
 }

@@ -3,7 +3,7 @@
 #include "kalvix/analysisui/ui/edit_tolerance_curves_dlg.h"
 
 #include "grid/grid.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -29,21 +29,10 @@ namespace tolerance_dialogs_test {
 
 namespace {
 
-class ToleranceDialogsTest : public ::testing::Test
+class ToleranceDialogsTest : public WindowServicesTest
 {
 protected:
-    void SetUp() override
-    {
-        kalvix::ui::test::App();
-        app.options = &options;
-        app.unitsFormatter = &formatter;
-        CUnitsExchange::SetFormatter(&formatter);
-    }
-    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
-
-    CGlobalOptions options{kFamilyReflow};
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
+    ToleranceDialogsTest() : WindowServicesTest(kFamilyReflow) {}
 };
 
 std::unique_ptr<COven> MakeOven(int zones)

@@ -2,6 +2,7 @@
 // Helpers of the main window's tests: run files on disk, a scratch folder,
 // a fake frame for the document and a view that records the hints.
 
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
@@ -9,6 +10,9 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/testing/test_case_folder.h"
+#include "platform/ui/file_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -24,31 +28,24 @@
 
 namespace app_ui_fixture {
 
-class ScratchFolder
+class ScratchFolder : public kalvix::testing::TestCaseFolder
 {
 public:
-    ScratchFolder()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        m_dir = std::filesystem::temp_directory_path() / ("kalvix-appui-" + std::to_string(getpid()) + "-" + name);
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-    std::string Folder() const { return m_dir.string(); }
-
-private:
-    std::filesystem::path m_dir;
+    ScratchFolder() : TestCaseFolder("kalvix-appui") {}
 };
+
+// The file chooser answers with the path once (an empty path: Cancel);
+// asked again, the user cancels.
+inline kalvix::ui::CScopedFileChooserHandler ChooseFileOnce(const std::string& path)
+{
+    return kalvix::ui::CScopedFileChooserHandler(
+        [path, asked = 0](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) mutable {
+            if (path.empty() || asked++ > 0)
+                return false;
+            paths = {CString(path.c_str())};
+            return true;
+        });
+}
 
 // A run of probes with a rising trace each; overlays copies of it.
 inline std::unique_ptr<CVekfile> MakeRun(int probes, int samples, int overlays = 0)
@@ -155,6 +152,47 @@ public:
         flags.clear();
     }
     int Count(int hint) const { return static_cast<int>(std::count(hints.begin(), hints.end(), hint)); }
+};
+
+// A document on a fake frame with a recording view, its options reading and
+// writing an INI file in a scratch folder.
+class DocumentFixture : public ::testing::Test
+{
+protected:
+    explicit DocumentFixture(int productFamily = kProductOven) : options(productFamily)
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+    }
+    ~DocumentFixture() override { doc.SetFrame(nullptr); }
+
+    // Appends the run as an entry of that file name in the scratch folder,
+    // on a tab of its own, and makes it the current one.
+    CVekfile* AddRunEntry(std::unique_ptr<CVekfile> run, const std::string& fileName, const CString& tab = "x")
+    {
+        CVekfile* raw = run.get();
+        doc.SetUpProcessFileDefaults(raw);
+        const std::string path = folder.Path(fileName);
+        raw->SetFilename(path.c_str());
+        doc.AppendEntry(path.c_str(), run.release());
+        frame.AddRunTab(tab, "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        return raw;
+    }
+    // A rising run as the next entry, "run<n>.vek".
+    CVekfile* AddRun(int probes = 2, int samples = 50)
+    {
+        return AddRunEntry(MakeRun(probes, samples), "run" + std::to_string(doc.GetEntryCount()) + ".vek");
+    }
+    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
+
+    ScratchFolder folder;
+    CGlobalOptions options;
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
 };
 
 }  // namespace app_ui_fixture

@@ -26,38 +26,10 @@ namespace kalvix_doc_display_test {
 
 using namespace app_ui_fixture;
 
-class DisplayCommandsTest : public ::testing::Test
+class DisplayCommandsTest : public DocumentFixture
 {
 protected:
-    DisplayCommandsTest()
-    {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
-        frame.graphMode = 0;
-    }
-    ~DisplayCommandsTest() override { doc.SetFrame(nullptr); }
-
-    CVekfile* AddRun(int probes = 2, int samples = 50)
-    {
-        std::unique_ptr<CVekfile> run = MakeRun(probes, samples);
-        CVekfile* raw = run.get();
-        doc.SetUpProcessFileDefaults(raw);
-        const std::string path = folder.Path("run" + std::to_string(doc.GetEntryCount()) + ".vek");
-        raw->SetFilename(path.c_str());
-        doc.AppendEntry(path.c_str(), run.release());
-        frame.AddRunTab("x", "", TRUE, FALSE, -1);
-        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
-        return raw;
-    }
-    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
-
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
+    DisplayCommandsTest() { frame.graphMode = 0; }
 };
 
 // After the options sheet: only what changed is applied again.

@@ -32,16 +32,12 @@ namespace kalvix_doc_prediction_test {
 
 using namespace app_ui_fixture;
 
-class PredictionCommandsTest : public ::testing::Test
+class PredictionCommandsTest : public DocumentFixture
 {
 protected:
-    PredictionCommandsTest()
+    PredictionCommandsTest() : DocumentFixture(kProductReflow)
     {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
         doc.SetProductFamily(kProductReflow);
-        doc.AddView(&view);
         std::unique_ptr<CVekfile> made = MakeRun(2, 40);
         doc.SetUpProcessFileDefaults(made.get());
         run = made.get();
@@ -49,12 +45,6 @@ protected:
         frame.AddRunTab("x", "", TRUE, FALSE, -1);
         doc.SetCurrentEntry(0);
     }
-    ~PredictionCommandsTest() override { doc.SetFrame(nullptr); }
-    ScratchFolder folder;
-    CGlobalOptions options{kProductReflow};
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
     CVekfile* run = nullptr;
 };
 
@@ -263,19 +253,6 @@ protected:
         doc.SetCurrentEntry(doc.GetEntryCount() - 1);
         return predictor;
     }
-    // The file chooser answers with the path (empty: Cancel).
-    // Answers the file once; a refused file is asked for again, and the
-    // second time the user cancels.
-    kalvix::ui::CScopedFileChooserHandler Choose(const std::string& path)
-    {
-        return kalvix::ui::CScopedFileChooserHandler(
-            [path, asked = 0](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) mutable {
-                if (path.empty() || asked++ > 0)
-                    return false;
-                paths = {CString(path.c_str())};
-                return true;
-            });
-    }
 };
 
 TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
@@ -290,7 +267,7 @@ TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
             ++boxes;
             return IDOK;
         });
-        auto chooser = Choose(runPath);
+        auto chooser = ChooseFileOnce(runPath);
         doc.OnCmdMsg(ID_OPEN_PREDICTION, nullptr);
         EXPECT_EQ(boxes, 1);
     }
@@ -305,7 +282,7 @@ TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
     CString error;
     ASSERT_TRUE(SavePredictionFile(&saved, path.c_str(), &error));
     {
-        auto chooser = Choose(path);
+        auto chooser = ChooseFileOnce(path);
         doc.OnCmdMsg(ID_OPEN_PREDICTION, nullptr);
     }
     int index = -1;
@@ -324,7 +301,7 @@ TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
     // Opening another replaces the prediction (it was not changed: no
     // question).
     {
-        auto chooser = Choose(path);
+        auto chooser = ChooseFileOnce(path);
         doc.OnCmdMsg(ID_OPEN_PREDICTION, nullptr);
     }
     EXPECT_EQ(doc.GetEntryCount(), 2);
@@ -424,12 +401,12 @@ TEST_F(PredictionFilesTest, SavedBoardTakesTheProductExtension)
     predictor->SetProduct(new CNodedPcb);
     CStringTable::Instance().Set(511, ".brd");
     {
-        auto chooser = Choose(folder.Path("board.txt"));
+        auto chooser = ChooseFileOnce(folder.Path("board.txt"));
         EXPECT_EQ(doc.SavePredictionBoard(predictor), 1);
     }
     EXPECT_TRUE(std::filesystem::exists(folder.Path("board.brd")));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("board.txt")));
-    auto cancel = Choose("");
+    auto cancel = ChooseFileOnce("");
     EXPECT_EQ(doc.SavePredictionBoard(predictor), 0);
 }
 
@@ -576,13 +553,13 @@ TEST_F(PredictionFilesTest, OpenProcessLimitsHandsTheLoadedFileToTheWizard)
         return IDOK;
     });
     {
-        auto chooser = Choose(path);
+        auto chooser = ChooseFileOnce(path);
         doc.OnCmdMsg(ID_OPEN_PROCESS_LIMITS, nullptr);
     }
     EXPECT_EQ(runs, 1);
     // Cancelled, nothing starts.
     {
-        auto chooser = Choose("");
+        auto chooser = ChooseFileOnce("");
         doc.OnCmdMsg(ID_OPEN_PROCESS_LIMITS, nullptr);
     }
     EXPECT_EQ(runs, 1);

@@ -28,45 +28,19 @@ namespace kalvix_doc_run_editing_test {
 
 using namespace app_ui_fixture;
 
-class RunEditingTest : public ::testing::Test
+class RunEditingTest : public DocumentFixture
 {
 protected:
     RunEditingTest()
     {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
         SetVekfileSaveOptions(&options);
         frame.graphMode = 0;
         // A chart showing 0 to 100 s and 0 to 200 degrees.
         frame.click = SChartClick{50000.0, 150.0, 0.0, 100000.0, 0.0, 200.0, 800, 400};
         frame.hasClick = true;
     }
-    ~RunEditingTest() override
-    {
-        doc.SetFrame(nullptr);
-        SetVekfileSaveOptions(nullptr);
-    }
-    CVekfile* AddRun(int probes = 2, int samples = 100)
-    {
-        std::unique_ptr<CVekfile> run = MakeRun(probes, samples);
-        CVekfile* raw = run.get();
-        doc.SetUpProcessFileDefaults(raw);
-        const std::string path = folder.Path("run" + std::to_string(doc.GetEntryCount()) + ".vek");
-        raw->SetFilename(path.c_str());
-        doc.AppendEntry(path.c_str(), run.release());
-        frame.AddRunTab("x", "", TRUE, FALSE, -1);
-        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
-        return raw;
-    }
-    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
-
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
+    ~RunEditingTest() override { SetVekfileSaveOptions(nullptr); }
+    CVekfile* AddRun(int probes = 2, int samples = 100) { return DocumentFixture::AddRun(probes, samples); }
 };
 
 // The text box stands 20 % of the visible height below the middle after a

@@ -17,15 +17,11 @@ namespace kalvix_doc_spc_test {
 
 using namespace app_ui_fixture;
 
-class SpcCommandsTest : public ::testing::Test
+class SpcCommandsTest : public DocumentFixture
 {
 protected:
     SpcCommandsTest()
     {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
         doc.GetTrendFiles().load = [](CSimpleTrendAnalysis* trend, const CString& path) {
             trend->SetFilePath(path);
             return 1;
@@ -33,13 +29,6 @@ protected:
         // The trends here have no runs on disk: their calculation succeeds.
         doc.GetTrendFiles().calculate = [](CSimpleTrendAnalysis*, int) { return 1; };
     }
-    ~SpcCommandsTest() override { doc.SetFrame(nullptr); }
-    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
 };
 
 TEST(SpcWizardModes, FollowTheCommandAndTrendType)

@@ -18,24 +18,11 @@ using kalvix::testing::ScopedStringLoader;
 
 using namespace app_ui_fixture;
 
-class StartupScreenDocTest : public ::testing::Test
+class StartupScreenDocTest : public DocumentFixture
 {
 protected:
-    StartupScreenDocTest()
-    {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
-        doc.SetProductTitle("Vantrel Zentrio");
-    }
-    ~StartupScreenDocTest() override { doc.SetFrame(nullptr); }
+    StartupScreenDocTest() { doc.SetProductTitle("Vantrel Zentrio"); }
     ScopedStringLoader strings;
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
 };
 
 TEST_F(StartupScreenDocTest, OkStoresOnlyTheCheckBox)

@@ -66,7 +66,7 @@ CStringTable::Texts DocumentTexts()
 
 // A document with a fake frame, options in a scratch folder and a view that
 // records the hints; message boxes answer from a queue.
-class DocumentTest : public ::testing::Test
+class DocumentTest : public DocumentFixture
 {
 protected:
     DocumentTest()
@@ -80,17 +80,9 @@ protected:
               return answer;
           })
     {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
         SetVekfileSaveOptions(&options);
     }
-    ~DocumentTest() override
-    {
-        doc.SetFrame(nullptr);
-        SetVekfileSaveOptions(nullptr);
-    }
+    ~DocumentTest() override { SetVekfileSaveOptions(nullptr); }
 
     // Runs in memory with names, appended as entries.
     void AddRuns(int count, int type = 0)
@@ -105,15 +97,10 @@ protected:
         }
     }
 
-    ScratchFolder folder;
     CScopedStringTable m_texts;
     kalvix::ui::CScopedMessageBoxHandler m_boxes;
     std::vector<std::string> messages;
     std::vector<int> answers;
-    CGlobalOptions options{kProductOven};
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
 };
 
 // The report window's wizard goes to the document; ending a finished

@@ -81,23 +81,8 @@ CMeasurementCorrection* LoggerCorrection(const char* logger, int count, double r
 
 }  // namespace
 
-class LoggerCorrectionCommands : public ::testing::Test
+class LoggerCorrectionCommands : public DocumentFixture
 {
-protected:
-    LoggerCorrectionCommands()
-    {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
-    }
-    ~LoggerCorrectionCommands() override { doc.SetFrame(nullptr); }
-    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
 };
 
 TEST_F(LoggerCorrectionCommands, TheWizardsCorrectionGoesToTheLoggersRecord)

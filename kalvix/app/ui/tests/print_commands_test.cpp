@@ -5,7 +5,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
-#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/command_windows_fixture.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
@@ -29,40 +29,15 @@ namespace print_commands_test {
 
 using namespace app_ui_fixture;
 
-class PrintCommandsTest : public ::testing::Test
+class PrintCommandsTest : public CommandWindowsFixture
 {
 protected:
     PrintCommandsTest()
     {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
         options.SetReportsDir(folder.Path("").c_str());
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
-        services.options = &options;
-        services.unitsFormatter = &units;
-        RegisterCommandRunners(&frame.window);
-        std::unique_ptr<CVekfile> run = MakeRun(3, 200);
-        doc.SetUpProcessFileDefaults(run.get());
-        const std::string path = folder.Path("oven run.vek");
-        run->SetFilename(path.c_str());
-        doc.AppendEntry(path.c_str(), run.release());
-        frame.AddRunTab("run", "", TRUE, FALSE, -1);
-        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
-    }
-    ~PrintCommandsTest() override
-    {
-        UnregisterCommandRunners();
-        doc.SetFrame(nullptr);
+        AddRunEntry(MakeRun(3, 200), "oven run.vek", "run");
     }
 
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
     std::vector<std::string> messages;
     kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& r) {
         messages.emplace_back(r.text);

@@ -7,7 +7,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
-#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/command_windows_fixture.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -153,36 +153,17 @@ bool IsPdf(const std::string& path)
     return in.gcount() == 4 && std::string(head, 4) == "%PDF";
 }
 
-class ProfileCurveWizardsWalkTest : public ::testing::Test
+class ProfileCurveWizardsWalkTest : public CommandWindowsFixture
 {
 protected:
-    ProfileCurveWizardsWalkTest()
+    ProfileCurveWizardsWalkTest() : CommandWindowsFixture(kProductReflow)
     {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
         options.SetToleranceDir(CString(folder.Folder().c_str()));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
         doc.SetProductFamily(kProductReflow);
-        services.options = &options;
-        services.unitsFormatter = &units;
         CUnitsExchange::SetFormatter(&units);
-        RegisterCommandRunners(&frame.window);
     }
-    ~ProfileCurveWizardsWalkTest() override
-    {
-        UnregisterCommandRunners();
-        CUnitsExchange::SetFormatter(nullptr);
-        doc.SetFrame(nullptr);
-    }
+    ~ProfileCurveWizardsWalkTest() override { CUnitsExchange::SetFormatter(nullptr); }
 
-    ScratchFolder folder;
-    CGlobalOptions options{kProductReflow};
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
     std::vector<std::string> messages;
     kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
         messages.push_back(request.text);

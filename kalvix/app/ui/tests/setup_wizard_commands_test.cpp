@@ -3,7 +3,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
-#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/command_windows_fixture.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -28,33 +28,10 @@ namespace setup_wizard_commands_test {
 
 using namespace app_ui_fixture;
 
-class SetupWizardCommandsTest : public ::testing::Test
+class SetupWizardCommandsTest : public CommandWindowsFixture
 {
 protected:
-    SetupWizardCommandsTest()
-    {
-        options.SetIniFile(folder.Path("Vantrel.ini"));
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.AddView(&view);
-        doc.SetProductFamily(kProductOven);
-        services.options = &options;
-        services.unitsFormatter = &units;
-        RegisterCommandRunners(&frame.window);
-    }
-    ~SetupWizardCommandsTest() override
-    {
-        UnregisterCommandRunners();
-        doc.SetFrame(nullptr);
-    }
-
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    FakeFrame frame;
-    RecordingView view;
-    CKalvixDoc doc;
+    SetupWizardCommandsTest() { doc.SetProductFamily(kProductOven); }
 };
 
 TEST_F(SetupWizardCommandsTest, TheRecipeAndProcessCommandsOpenTheirWizards)

@@ -7,7 +7,7 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/profile_curve_edits.h"
@@ -51,21 +51,10 @@ namespace {
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
 
-class PatWizardTest : public ::testing::Test
+class PatWizardTest : public WindowServicesTest
 {
 protected:
-    void SetUp() override
-    {
-        kalvix::ui::test::App();
-        app.options = &options;
-        app.unitsFormatter = &formatter;
-        CUnitsExchange::SetFormatter(&formatter);
-    }
-    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
-
-    CGlobalOptions options{kFamilyReflow};
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
+    PatWizardTest() : WindowServicesTest(kFamilyReflow) {}
     CScopedStringTable texts{{{1289, "no curve"}, {1744, "no usable probe"}, {1745, "not combined"},
                               {1739, "name needed"}, {1182, "bad name"}, {1740, ".pat"}, {1741, "replace?"},
                               {50302, "Enter a value from %1 to %2."}}};

@@ -318,6 +318,51 @@ std::unique_ptr<CVekfile> SurveyRunWithRecipe()
     return run;
 }
 
+// The survey wizard on a run from a baseline file.
+struct SBaselineFileSurvey
+{
+    SBaselineFileSurvey(CCommsManager& manager, CVekfile* run, CGlobalOptions& options)
+        : wizard(nullptr, &manager, run, &options)
+    {
+        wizard.m_bUseBaselineFile = 1;
+    }
+    CReflowMarquonBaseLineSurveyWizard wizard;
+};
+
+// Its oven start page, shown.
+struct SOvenStartPage : SBaselineFileSurvey
+{
+    SOvenStartPage(CCommsManager& manager, CVekfile* run, CGlobalOptions& options)
+        : SBaselineFileSurvey(manager, run, options), page(&wizard, &wizard.m_nFullZoom)
+    {
+        ShowPage(page);
+    }
+    CReflowMarquonBaseLineSurveySetOvenStart page;
+};
+
+// A new survey wizard with the run as the one downloaded.
+struct SDownloadedSurvey
+{
+    SDownloadedSurvey(CCommsManager& manager, std::unique_ptr<CVekfile> run, CGlobalOptions& options)
+        : wizard(nullptr, &manager, nullptr, &options)
+    {
+        wizard.SetDownloadedRun(std::move(run));
+    }
+    CReflowMarquonBaseLineSurveyWizard wizard;
+};
+
+// Its envelope page with the wizard's band settings, shown.
+struct SEnvelopePage : SDownloadedSurvey
+{
+    SEnvelopePage(CCommsManager& manager, std::unique_ptr<CVekfile> run, CGlobalOptions& options)
+        : SDownloadedSurvey(manager, std::move(run), options),
+          page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings())
+    {
+        ShowPage(page);
+    }
+    CReflowMarquonBaseLineSurveyEditTolerance page;
+};
+
 // The oven start is written into the run's recipe as the kind chosen; a
 // temperature outside the product limits keeps the page.
 TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
@@ -326,10 +371,8 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
     CRecipe* recipe = run->GetRecipe();
     recipe->GetOvenStart().SetStartMode(5);
     recipe->GetOvenStart().SetStartType(0);
-    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
-    wizard.m_bUseBaselineFile = 1;
-    CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-    ShowPage(page);
+    SOvenStartPage shown(manager, run.get(), options);
+    CReflowMarquonBaseLineSurveySetOvenStart& page = shown.page;
     EXPECT_EQ(page.GetKindCombo()->count(), 2) << "no distance without oven and recipe files";
     EXPECT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime)
         << "a stored distance start shows as a time start";
@@ -369,10 +412,8 @@ TEST_F(ReflowSurveyOvenPages, TheProbesAreAlignedByTheirShapeWhenTheInstallation
         file->SetRecipe(new CReflowRecipe, 1);
         run->SetProcessFile(file);
         run->SetProcessFileOwned(true);
-        CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
-        wizard.m_bUseBaselineFile = 1;
-        CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-        ShowPage(page);
+        SOvenStartPage shown(manager, run.get(), options);
+        CReflowMarquonBaseLineSurveySetOvenStart& page = shown.page;
         EXPECT_EQ(run->GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 0);
         EXPECT_EQ(std::llabs(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds()), align ? 5000 : 0);
     }
@@ -397,10 +438,8 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheOvenStartIsEnteredAsAClockT
         SCOPED_TRACE(c.what);
         std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
         run->SetStartDateTime(c.runStart);
-        CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
-        wizard.m_bUseBaselineFile = 1;
-        CReflowMarquonBaseLineSurveySetOvenStart page(&wizard, &wizard.m_nFullZoom);
-        ShowPage(page);
+        SOvenStartPage shown(manager, run.get(), options);
+        CReflowMarquonBaseLineSurveySetOvenStart& page = shown.page;
         ASSERT_EQ(page.GetStartKind(), CReflowMarquonBaseLineSurveySetOvenStart::kStartByTime);
         EXPECT_EQ(page.GetValueEdit()->text().toStdString(),
                   units.FormatRunTime(c.runStart, 0, run->GetRunDuration().GetMilliseconds(), 0, false, 0));
@@ -422,10 +461,9 @@ TEST_F(ReflowSurveyOvenPages, InTheTimeOfDayFormatTheEnvelopeIsTrimmedByClockTim
     std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
     const COleDateTime runStart(2026, 12, 20, 23, 59, 40);
     run->SetStartDateTime(runStart);
-    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
-    wizard.SetDownloadedRun(std::move(run));
-    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
-    ShowPage(page);
+    SEnvelopePage survey(manager, std::move(run), options);
+    CReflowMarquonBaseLineSurveyWizard& wizard = survey.wizard;
+    CReflowMarquonBaseLineSurveyEditTolerance& page = survey.page;
     CVekfile* shown = wizard.GetSurveyRun();
     ASSERT_NE(shown, nullptr);
     auto* start = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_TRIM_START);
@@ -471,9 +509,9 @@ TEST_F(ReflowSurveyOvenPages, TheBandsStepOneShownDegreeAndANewSurveysBandStopsA
         units.SetTemperatureUnit(unit);
         const double step = unit == 1 ? 5.0 / 9.0 : 1.0;
         std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
-        CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
         // The survey run stands in for the downloaded run of a new survey.
-        wizard.SetDownloadedRun(std::move(run));
+        SDownloadedSurvey survey(manager, std::move(run), options);
+        CReflowMarquonBaseLineSurveyWizard& wizard = survey.wizard;
         CToleranceCurveAdditionalParameters* bands = wizard.GetBandSettings();
         bands->m_tempOuterUpper = bands->m_tempOuterLower = CDegreesC(1.0, kUnitCelsius);
         bands->m_tempInnerUpper = bands->m_tempInnerLower = CDegreesC(0.5, kUnitCelsius);
@@ -579,10 +617,9 @@ TEST_F(ReflowSurveyOvenPages, ZoneWidthsReshapeTheEnvelopeOfTheirZoneOnly)
     file->SetRecipe(recipe, 1);
     run->SetProcessFile(file);
     run->SetProcessFileOwned(true);
-    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, nullptr, &options);
-    wizard.SetDownloadedRun(std::move(run));
-    CReflowMarquonBaseLineSurveyEditTolerance page(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
-    ShowPage(page);
+    SEnvelopePage survey(manager, std::move(run), options);
+    CReflowMarquonBaseLineSurveyWizard& wizard = survey.wizard;
+    CReflowMarquonBaseLineSurveyEditTolerance& page = survey.page;
     ASSERT_TRUE(page.GetDlgItem(IDC_SURVEY_CURVE_ZONES)->isVisibleTo(&page));
     ASSERT_GT(wizard.m_outerAbove.size(), 1u);
     const CToleranceCurve* curve = wizard.GetToleranceCurve();

@@ -4,7 +4,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/setup/ui/tests/tolerance_wizards_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -49,26 +49,10 @@ namespace {
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
 
-class ReflowToleranceWizardTest : public ::testing::Test
+class ReflowToleranceWizardTest : public ToleranceCurveWizardsTest
 {
 protected:
-    void SetUp() override
-    {
-        kalvix::ui::test::App();
-        app.options = &options;
-        app.unitsFormatter = &formatter;
-        CUnitsExchange::SetFormatter(&formatter);
-        InstallToleranceCurveWizards();
-    }
-    void TearDown() override
-    {
-        CUnitsExchange::SetFormatter(nullptr);
-        SetToleranceCurveWizardFactory(nullptr);
-    }
-
-    CGlobalOptions options{kFamilyReflow};
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
+    ReflowToleranceWizardTest() : ToleranceCurveWizardsTest(kFamilyReflow) {}
     CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1249, ".tol"}, {1251, "replace?"},
                               {150, "Temperature (%s)"}, {152, "Time (%s)"}}};
     std::vector<std::string> messages;

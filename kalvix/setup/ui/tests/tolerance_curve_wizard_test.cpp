@@ -11,7 +11,7 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/setup/ui/tests/tolerance_wizards_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -112,26 +112,10 @@ private:
     int* m_deletions;
 };
 
-class ToleranceWizardTest : public ::testing::Test
+class ToleranceWizardTest : public ToleranceCurveWizardsTest
 {
 protected:
-    void SetUp() override
-    {
-        kalvix::ui::test::App();
-        app.options = &options;
-        app.unitsFormatter = &formatter;
-        CUnitsExchange::SetFormatter(&formatter);
-        InstallToleranceCurveWizards();
-    }
-    void TearDown() override
-    {
-        CUnitsExchange::SetFormatter(nullptr);
-        SetToleranceCurveWizardFactory(nullptr);
-    }
-
-    CGlobalOptions options{kFamilyOven};
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
+    ToleranceWizardTest() : ToleranceCurveWizardsTest(kFamilyOven) {}
     CScopedStringTable texts{WizardTexts()};
     std::vector<std::string> messages;
     int answer = IDYES;
@@ -574,6 +558,20 @@ long long PointTime(const CToleranceCurve* curve, int trace, int point)
     return time.GetMilliseconds();
 }
 
+// The edit page of a curve made from band values with that many bands,
+// shown; nullptr when the wizard's edit page is of another kind.
+template <class Edit>
+Edit* ShowBandValuesEditPage(CToleranceCurveWizard& wizard, int bands)
+{
+    wizard.CreatePages();
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    wizard.SetBandCount(bands);
+    auto* edit = dynamic_cast<Edit*>(wizard.GetPage(5));
+    if (edit != nullptr)
+        edit->OnActivatePage(TRUE, TRUE);
+    return edit;
+}
+
 } // namespace
 
 TEST_F(ToleranceWizardTest, OnEveryEditPageAPointIsDraggedInTimeAndTemperatureBetweenItsNeighbours)
@@ -583,12 +581,8 @@ TEST_F(ToleranceWizardTest, OnEveryEditPageAPointIsDraggedInTimeAndTemperatureBe
         SCOPED_TRACE(family);
         std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(family, nullptr, nullptr));
         ASSERT_TRUE(wizard);
-        wizard->CreatePages();
-        wizard->SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
-        wizard->SetBandCount(2);
-        auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard->GetPage(5));
+        auto* edit = ShowBandValuesEditPage<CToleranceCurveWizardEdit>(*wizard, 2);
         ASSERT_NE(edit, nullptr);
-        edit->OnActivatePage(TRUE, TRUE);
         CToleranceCurve* curve = wizard->GetToleranceCurve();
         ASSERT_NE(curve, nullptr);
         CGraph& chart = *edit->GetChart();
@@ -855,12 +849,8 @@ TEST_F(ToleranceWizardTest, EachProcessEditPageFitsItsAxesToTheCurveAndWidensThe
     for (int family : {kFamilyOven, kFamilyFood, kFamilyKiln}) {
         std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(family, nullptr, nullptr));
         ASSERT_TRUE(wizard);
-        wizard->CreatePages();
-        wizard->SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
-        wizard->SetBandCount(2);
-        auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard->GetPage(5));
+        auto* edit = ShowBandValuesEditPage<CToleranceCurveWizardEdit>(*wizard, 2);
         ASSERT_NE(edit, nullptr) << family;
-        edit->OnActivatePage(TRUE, TRUE);
         CToleranceCurve* curve = wizard->GetToleranceCurve();
         ASSERT_NE(curve, nullptr) << family;
         ASSERT_NE(edit->GetAxes(), nullptr) << family;
@@ -1163,12 +1153,8 @@ TEST_F(ToleranceWizardTest, AFoodCurveShowsTheF0OfItsTracesOnlyForItsBands)
 {
     for (int bands : {1, 2}) {
         CFoodToleranceCurveWizard wizard(nullptr, nullptr);
-        wizard.CreatePages();
-        wizard.SetCreationMethod(2);
-        wizard.SetBandCount(bands);
-        auto* edit = dynamic_cast<CFoodToleranceCurveWizardEdit*>(wizard.GetPage(5));
+        auto* edit = ShowBandValuesEditPage<CFoodToleranceCurveWizardEdit>(wizard, bands);
         ASSERT_NE(edit, nullptr);
-        edit->OnActivatePage(TRUE, TRUE);
         CToleranceCurveGrid* grid = edit->GetCurveGrid();
         ASSERT_NE(grid, nullptr);
         ASSERT_GE(grid->GetColCount(), 4);
@@ -1238,12 +1224,8 @@ TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)
 
     // The edit page's grid lists the band traces' values: three rows with one band.
     COvenToleranceCurveWizard wizard(nullptr, nullptr);
-    wizard.CreatePages();
-    wizard.SetCreationMethod(2);
-    wizard.SetBandCount(1);
-    auto* edit = dynamic_cast<COvenToleranceCurveWizardEdit*>(wizard.GetPage(5));
+    auto* edit = ShowBandValuesEditPage<COvenToleranceCurveWizardEdit>(wizard, 1);
     ASSERT_NE(edit, nullptr);
-    edit->OnActivatePage(TRUE, TRUE);
     CToleranceCurveGrid* grid = edit->GetCurveGrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetColCount(), 6);

@@ -5,20 +5,55 @@
 #include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
-#include "kalvix/spc/simple_trend_analysis.h"
-#include "kalvix/spc/ui/spc_wizard.h"
-#include "kalvix/spc/ui/spc_wizard_pages.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_file_search.h"
+#include "kalvix/spc/spc_selections.h"
+#include "kalvix/spc/ui/spc_limits_grid.h"
+#include "kalvix/spc/ui/spc_wizard.h"
+#include "kalvix/spc/ui/spc_wizard_pages.h"
+#include "kalvix/spc/ui/tests/english_texts.h"
 #include "kalvix/storage/file_list.h"
+#include "kalvix/testing/test_case_folder.h"
 #include "platform/ui/command.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +64,23 @@
 namespace spc_wizard_test {
 
 namespace fs = std::filesystem;
+
+// Settings of the test's own, in an INI file of its scratch folder.
+struct SScratchOptions
+{
+    explicit SScratchOptions(const char* prefix) : folder(prefix)
+    {
+        options.SetIniFile(folder.Path("spc.ini").c_str());
+    }
+    kalvix::testing::TestCaseFolder folder;
+    CGlobalOptions options;
+};
+
+// A sample run of two probes holding 200 and 201 degrees.
+std::unique_ptr<CVekfile> LevelRun()
+{
+    return MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+}
 
 TEST(SpcWizard, PagesFollowTheMode)
 {
@@ -82,9 +134,8 @@ TEST(SpcWizard, LimitsAreProposedFromTheValues)
 
 TEST(SpcWizard, TheEarliestRunIsTheSampleAndFinishingFillsTheTrend)
 {
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-wizard-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-wizard");
+    const fs::path& dir = scratch.Dir();
     std::vector<std::string> paths;
     for (int day : {3, 1}) {
         auto run = MakeSampleRun(2, 20, [day](int probe, int) { return 200.0 + day + probe; }, true);
@@ -122,19 +173,13 @@ TEST(SpcWizard, TheEarliestRunIsTheSampleAndFinishingFillsTheTrend)
     EXPECT_EQ(trend.GetFileCount(), 2);
     EXPECT_TRUE(trend.Compute(0));
     EXPECT_EQ(trend.GetRunCount(), 2);
-    fs::remove_all(dir);
 }
-
-} // namespace spc_wizard_test
-
-namespace spc_wizard_test {
 
 TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-runpage-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-runpage");
+    const fs::path& dir = scratch.Dir();
     for (const char* name : {"a.vek", "b.vek", "TEMPFILE.VEK"})
         std::ofstream(dir / name) << "x";
     CSimpleTrendAnalysis trend;
@@ -143,28 +188,14 @@ TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
     CSPCWizFileSelectionDlg page(&wizard);
     EXPECT_EQ(page.Search(), 2);
     EXPECT_EQ(wizard.GetRunCount(), 2);
-    fs::remove_all(dir);
 }
-
-} // namespace spc_wizard_test
-
-#include "kalvix/foundation/units/units_formatter.h"
-#include "kalvix/options/global_options.h"
-#include "kalvix/spc/ui/spc_limits_grid.h"
-#include "platform/ui/message_box.h"
-
-#include <QLabel>
-#include <QLineEdit>
-
-namespace spc_wizard_test {
 
 // A new search starts in the remembered run folder only while folders are
 // remembered; on a ZAV installation always in the run folder's trend folder.
 TEST(SpcWizard, ANewSearchStartsInTheRememberedOrTheRunFolder)
 {
-    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-folder-" + std::to_string(getpid()) + ".ini");
-    CGlobalOptions options;
-    options.SetIniFile(ini.string().c_str());
+    SScratchOptions settings("kalvix-spc-folder");
+    CGlobalOptions& options = settings.options;
     options.SetVekfileDir("/data/runs");
     options.SetLastVekfileDir("/data/last");
     options.SetRememberLastDirectory(0);
@@ -178,7 +209,6 @@ TEST(SpcWizard, ANewSearchStartsInTheRememberedOrTheRunFolder)
     ASSERT_FALSE(trend.IsEmpty());
     EXPECT_EQ(CSPCWizFileSelectionDlg::DefaultSearchFolder(&options, true), CString("/data/runs/") + trend);
     EXPECT_TRUE(CSPCWizFileSelectionDlg::DefaultSearchFolder(nullptr, false).IsEmpty());
-    fs::remove(ini);
 }
 
 // A row of the limits column as shown.
@@ -190,9 +220,8 @@ QString LimitCell(const CSPCWizSelectLimits& page, int row)
 TEST(SpcWizard, RememberedLimitsComeBackForTheirResult)
 {
     kalvix::ui::test::App();
-    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-limits-" + std::to_string(getpid()) + ".ini");
-    CGlobalOptions options;
-    options.SetIniFile(ini.string().c_str());
+    SScratchOptions settings("kalvix-spc-limits");
+    CGlobalOptions& options = settings.options;
     options.SetRememberSPCLimits(1);
     CSimpleTrendAnalysis trend;
     CSPCWizard wizard(nullptr, &trend, 2, &options);
@@ -232,18 +261,7 @@ TEST(SpcWizard, RememberedLimitsComeBackForTheirResult)
     pair.LoadString(775);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], std::string(pair.GetString()));
-    fs::remove(ini);
 }
-
-} // namespace spc_wizard_test
-
-#include "kalvix/foundation/ui/colored_button.h"
-#include "platform/ui/modal_loop.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-
-namespace spc_wizard_test {
 
 // The wizard as the user goes through it: a search over the folder, the
 // result, the proposed limits and Finish; the trend it filled then lives on
@@ -251,9 +269,8 @@ namespace spc_wizard_test {
 TEST(SpcWizard, FinishingLeavesATrendThatOutlivesTheWizard)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-finish-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-finish");
+    const fs::path& dir = scratch.Dir();
     for (int day = 1; day <= 3; ++day) {
         auto run = MakeSampleRun(2, 20, [day](int probe, int) { return 200.0 + day + probe; }, true);
         run->SetStartDateTime(COleDateTime(2026, 3, day, 10, 0, 0));
@@ -292,20 +309,7 @@ TEST(SpcWizard, FinishingLeavesATrendThatOutlivesTheWizard)
     trend.reset();
     EXPECT_EQ(copy.GetRunCount(), 3);
     EXPECT_TRUE(copy.Compute(0));
-    fs::remove_all(dir);
 }
-
-} // namespace spc_wizard_test
-
-#include "kalvix/spc/spc_file_search.h"
-#include "kalvix/spc/spc_selections.h"
-#include "kalvix/spc/ui/tests/english_texts.h"
-#include "platform/ui/message_box.h"
-
-#include <QLineEdit>
-#include <QRadioButton>
-
-namespace spc_wizard_test {
 
 // The wizard's captions and messages are checked by the language pack's
 // texts, whichever case runs first or alone.
@@ -365,10 +369,9 @@ TEST(SpcWizard, TheModeSetsTheTrendKindForecastingAndTitles)
 TEST(SpcWizard, AWaveSolderResultTakesWaveSolderRunsOnly)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-wave-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    auto oven = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-wave");
+    const fs::path& dir = scratch.Dir();
+    auto oven = LevelRun();
     const std::string ovenRun = (dir / "oven.vek").string();
     ASSERT_TRUE(WriteSampleRun(oven.get(), ovenRun.c_str()));
     std::ofstream(dir / "broken.vek") << "not a run";
@@ -388,7 +391,6 @@ TEST(SpcWizard, AWaveSolderResultTakesWaveSolderRunsOnly)
     EXPECT_TRUE(told.texts.empty());
     EXPECT_FALSE(wizard.CheckRunTypes(33452));
     EXPECT_TRUE(told.Told(2717));
-    fs::remove_all(dir);
 }
 
 // Runs as the run page lists them, made for the page.
@@ -414,8 +416,8 @@ std::string WriteRunOfType(const fs::path& dir, const char* name, int runType)
 TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
 {
     kalvix::ui::test::App();
-    const fs::path references = fs::temp_directory_path() / ("kalvix-spc-reference-" + std::to_string(getpid()));
-    fs::create_directories(references);
+    const kalvix::testing::TestCaseFolder referenceScratch("kalvix-spc-reference");
+    const fs::path& references = referenceScratch.Dir();
     const std::string reference = WriteRunOfType(references, "baseline.vek", 4);
     ASSERT_FALSE(reference.empty());
     for (const auto& [pageMode, message] : {std::pair<int, UINT>{0, 2536}, {3, 2729}, {6, 2729}}) {
@@ -445,8 +447,8 @@ TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
     }
     fs::remove_all(references);
 
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-criteria-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-criteria");
+    const fs::path& dir = scratch.Dir();
     CSimpleTrendAnalysis trend;
     CSPCWizard wizard(nullptr, &trend, 0, nullptr);
     CSPCWizFileSelectionDlg page(&wizard, 0);
@@ -493,7 +495,6 @@ TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
     const CSPCFileSearch& criteria = wizard.GetSearch();
     EXPECT_EQ(criteria.m_nPeriodCount, 365);
     EXPECT_EQ(COleDateTime(criteria.m_toDate).GetHour(), 23) << "the to day counts whole";
-    fs::remove_all(dir);
 }
 
 TEST(SpcWizard, RemovingRunsIsUndoneOnce)
@@ -585,12 +586,6 @@ TEST(SpcWizard, TheFamilyChoiceLeadsToTheOrdinaryOrTheSurveyRuns)
     EXPECT_EQ(reached, (std::vector<int>{0, 6}));
 }
 
-} // namespace spc_wizard_test
-
-#include "kalvix/foundation/units/units_formatter.h"
-
-namespace spc_wizard_test {
-
 // Temperature limits show in the user's unit and come back in Celsius.
 TEST(SpcWizard, TemperatureLimitsShowInTheUsersUnit)
 {
@@ -609,17 +604,6 @@ TEST(SpcWizard, TemperatureLimitsShowInTheUsersUnit)
     EXPECT_EQ(CSPCWizSelectLimits::ToDisplay(0, 100, &units), 100);
     EXPECT_EQ(CSPCWizSelectLimits::ToDisplay(0, 100, nullptr), 100);
 }
-
-} // namespace spc_wizard_test
-
-#include "kalvix/model/parameters/qi_analysis_parameters.h"
-#include "kalvix/model/parameters/slope_analysis_parameters.h"
-#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
-#include "kalvix/model/recipes/recipe.h"
-
-#include <QComboBox>
-
-namespace spc_wizard_test {
 
 double ShownNumber(const CWizardDlgBase& page, int id)
 {
@@ -700,10 +684,9 @@ TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
 TEST(SpcWizard, TheResultPageTakesTheLevelOfTheSampleRunsRecipe)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-recipe-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-recipe");
+    const fs::path& dir = scratch.Dir();
+    auto sample = LevelRun();
     ASSERT_NE(sample->GetRecipe(), nullptr);
     auto* recipeLevels = new CTimeAtMeasurementAnalysisParameters();
     recipeLevels->AddLevel(217, 1, -1);
@@ -733,7 +716,6 @@ TEST(SpcWizard, TheResultPageTakesTheLevelOfTheSampleRunsRecipe)
         ASSERT_EQ(levels->GetLevelCount(), 1) << "the recipe's first level only";
         EXPECT_NEAR(levels->GetLevel(0), c.level, 0.05) << c.selection << " zav " << c.zav;
     }
-    fs::remove_all(dir);
 }
 
 // The time a slope is measured over lies between 50 ms and seven days.
@@ -803,24 +785,14 @@ TEST(SpcWizard, TheQuartzBandFollowsTheDistancesTyped)
     EXPECT_FALSE(told.texts.empty());
 }
 
-} // namespace spc_wizard_test
-
-#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
-#include "kalvix/model/recipes/recipe.h"
-
-#include <QTreeWidget>
-
-namespace spc_wizard_test {
-
 // Runs picked one by one: the folder search's controls step aside, the
 // temporary run (in any case), a run already listed and a file that does not
 // read are left out, the runs come newest choice first and go with one undo.
 TEST(SpcWizard, RunsPickedOneByOneAreAddedAndUndoneTogether)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-pick-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-pick");
+    const fs::path& dir = scratch.Dir();
     const std::string a = WriteRunOfType(dir, "a.vek", 0), b = WriteRunOfType(dir, "b.vek", 0);
     const std::string temporary = WriteRunOfType(dir, "TempFile.vek", 0);
     const std::string broken = (dir / "broken.vek").string();
@@ -853,7 +825,6 @@ TEST(SpcWizard, RunsPickedOneByOneAreAddedAndUndoneTogether)
     EXPECT_TRUE(page.GetDlgItem(IDC_SPC_SEARCH)->isEnabled());
     EXPECT_FALSE(page.GetDlgItem(IDC_SPC_ADD_RUNS)->isEnabled());
     EXPECT_EQ(wizard.GetSearch().m_bManualSelection, 0);
-    fs::remove_all(dir);
 }
 
 // A reference run must be a baseline survey run; the trend keeps its path
@@ -861,9 +832,8 @@ TEST(SpcWizard, RunsPickedOneByOneAreAddedAndUndoneTogether)
 TEST(SpcWizard, TheReferenceRunIsABaselineSurvey)
 {
     kalvix::ui::test::App();
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-refkind-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-refkind");
+    const fs::path& dir = scratch.Dir();
     struct SReferenceCase
     {
         const char* name;
@@ -895,7 +865,6 @@ TEST(SpcWizard, TheReferenceRunIsABaselineSurvey)
     EXPECT_EQ(trend.GetAutoUpdate(), 1);
     ASSERT_EQ(trend.GetSearchStringCount(), 2);
     EXPECT_EQ(trend.GetSearchString(0), page.GetReferencePath());
-    fs::remove_all(dir);
 }
 
 // The ZAV SPC follows the maximum temperature and the time above the levels
@@ -951,48 +920,35 @@ TEST(SpcWizard, ColumnClicksSortTheRuns)
         int column;
         const char* order;   // the last digits of the names
     };
+    const struct
     {
-        CSimpleTrendAnalysis trend;
-        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        CSPCWizFileSelectionDlg page(&wizard, 0);
-        listRuns(wizard);
+        int mode;
+        const char* columns;
+        std::vector<SClickCase> clicks;
+    } pages[] = {
         // Names compare case first ("Run" before "run").
-        const SClickCase clicks[] = {{0, "231"}, {0, "132"}, {2, "321"}, {1, "123"}, {2, "123"}, {0, "231"}};
-        for (const SClickCase& c : clicks) {
-            page.SortList(c.column);
-            EXPECT_EQ(order(wizard), c.order) << "list column " << c.column;
-        }
-    }
-    {
+        {0, "list column", {{0, "231"}, {0, "132"}, {2, "321"}, {1, "123"}, {2, "123"}, {0, "231"}}},
+        {6, "grid column", {{1, "123"}, {1, "321"}, {2, "321"}, {2, "123"}, {3, "321"}, {1, "123"}}},
+    };
+    for (const auto& shown : pages) {
         CSimpleTrendAnalysis trend;
-        CSPCWizard wizard(nullptr, &trend, 6, nullptr);
-        CSPCWizFileSelectionDlg page(&wizard, 6);
+        CSPCWizard wizard(nullptr, &trend, shown.mode, nullptr);
+        CSPCWizFileSelectionDlg page(&wizard, shown.mode);
         listRuns(wizard);
-        const SClickCase clicks[] = {{1, "123"}, {1, "321"}, {2, "321"}, {2, "123"}, {3, "321"}, {1, "123"}};
-        for (const SClickCase& c : clicks) {
+        for (const SClickCase& c : shown.clicks) {
             page.SortList(c.column);
-            EXPECT_EQ(order(wizard), c.order) << "grid column " << c.column;
+            EXPECT_EQ(order(wizard), c.order) << shown.columns << " " << c.column;
         }
     }
 }
-
-} // namespace spc_wizard_test
-
-#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
-#include "kalvix/model/parameters/f0_analysis_parameters.h"
-
-#include <QCheckBox>
-
-namespace spc_wizard_test {
 
 // With "ShowPuForFo" the F0 result is named PU, in the list of results and
 // over its limits.
 TEST(SpcWizard, F0IsNamedPuWhileTheOptionsAskForIt)
 {
     kalvix::ui::test::App();
-    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-pu-" + std::to_string(getpid()) + ".ini");
-    CGlobalOptions options;
-    options.SetIniFile(ini.string().c_str());
+    SScratchOptions settings("kalvix-spc-pu");
+    CGlobalOptions& options = settings.options;
     CUnitsFormatter units;
     for (int pu = 0; pu <= 1; ++pu) {
         options.SetShowPuForFo(pu);
@@ -1010,7 +966,6 @@ TEST(SpcWizard, F0IsNamedPuWhileTheOptionsAskForIt)
         limits.OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(dynamic_cast<QLabel*>(limits.GetDlgItem(IDC_SPC_LIMITS_SELECTION))->text(), expected) << pu;
     }
-    fs::remove(ini);
 }
 
 // The F0 result starts from the lethality of the display's unit and takes a
@@ -1096,14 +1051,6 @@ TEST(SpcWizard, TheAreaUnderTheCurveTakesItsThresholdAndTimeWindow)
     }
 }
 
-} // namespace spc_wizard_test
-
-#include "kalvix/model/process/process_file.h"
-#include "kalvix/model/process/temperature_limits.h"
-#include "kalvix/model/recipes/furnace_recipe.h"
-
-namespace spc_wizard_test {
-
 // A new ZAV SPC proposes the temperature and time bands of its reference
 // run's furnace recipe and names the level the times are over; changing the
 // limits of one shows its two items' limits.
@@ -1173,18 +1120,13 @@ TEST(SpcWizard, TheZavLimitsComeFromTheReferenceRunOrTheTrend)
     EXPECT_DOUBLE_EQ(trend.GetParameters(1)->GetLimit(0, 0), 6000) << "inner lower";
 }
 
-} // namespace spc_wizard_test
-
-namespace spc_wizard_test {
-
 // Proposed limits come as one set; remembered ones and a trend's own come
 // with the number of sets they had.
 TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
 {
     kalvix::ui::test::App();
-    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-sets-" + std::to_string(getpid()) + ".ini");
-    CGlobalOptions options;
-    options.SetIniFile(ini.string().c_str());
+    SScratchOptions settings("kalvix-spc-sets");
+    CGlobalOptions& options = settings.options;
     CUnitsFormatter units;
     auto checked = [](const CWizardDlgBase& page) {
         return std::pair<bool, bool>{page.IsDlgButtonChecked(IDC_SPC_ONE_SET) != 0,
@@ -1247,14 +1189,7 @@ TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
         EXPECT_DOUBLE_EQ(wizard.m_limits[0], 600000);
         EXPECT_DOUBLE_EQ(wizard.m_limits[4], 120000);
     }
-    fs::remove(ini);
 }
-
-} // namespace spc_wizard_test
-
-#include "kalvix/model/parameters/solar_analysis_parameters.h"
-
-namespace spc_wizard_test {
 
 // A solar installation offers the solar results first. Their band slopes
 // run from the first temperature on: upwards for the rising slope, down
@@ -1296,12 +1231,6 @@ TEST(SpcWizard, TheSolarBandSlopesRunFromTheirFirstTemperature)
     }
 }
 
-} // namespace spc_wizard_test
-
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
-
-namespace spc_wizard_test {
-
 // Browsing runs: the run selected in the survey grid goes to the document
 // to be shown or opened; without a selection nothing goes.
 TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
@@ -1324,33 +1253,6 @@ TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
     grid->SetCurrentCell(2, 1);
     page.OpenSelectedRun();
     EXPECT_EQ(opened, (std::vector<std::string>{"/runs/r1.vek"}));
-}
-
-} // namespace spc_wizard_test
-
-#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
-#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
-#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
-#include "kalvix/model/parameters/slope_analysis_parameters.h"
-#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
-#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
-#include "kalvix/model/process/oven.h"
-#include "kalvix/model/process/zone_calculation.h"
-#include "kalvix/options/global_debug_options.h"
-#include "kalvix/model/recipes/recipe.h"
-
-#include <QCheckBox>
-#include <QTreeWidget>
-
-namespace spc_wizard_test {
-
-// An empty folder of the test's own, under the temporary folder.
-fs::path FreshSpcTestFolder(const char* name)
-{
-    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-" + std::string(name) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 // Every result hands the wizard parameters of its own analysis, worked out
@@ -1381,8 +1283,9 @@ TEST(SpcWizard, EveryResultHandsOnParametersOfItsAnalysis)
 TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
 {
     kalvix::ui::test::App();
-    const fs::path dir = FreshSpcTestFolder("zones");
-    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-zones");
+    const fs::path& dir = scratch.Dir();
+    auto sample = LevelRun();
     const std::string path = (dir / "r.vek").string();
     ASSERT_TRUE(WriteSampleRun(sample.get(), path.c_str()));
     struct SZoneCase
@@ -1437,7 +1340,7 @@ TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
     EXPECT_EQ(std::string(CSPCWizSelectAnalysis::FormatZoneRange(0, 1, groups).GetString()), "pre");
     EXPECT_EQ(std::string(CSPCWizSelectAnalysis::FormatZoneRange(0, 3, groups).GetString()), "full");
 
-    auto zoned = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    auto zoned = LevelRun();
     auto* maximum = new CMaximumMinimumAnalysisParameters();
     zoned->GetRecipe()->AddAnalysisParameters(maximum);
     CZoneCalculation recipeZones;
@@ -1456,7 +1359,6 @@ TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
     page.OnActivatePage(TRUE, TRUE);
     EXPECT_TRUE(page.IsDlgButtonChecked(IDC_SPC_ZONE_RANGE));
     EXPECT_EQ(std::string(page.GetDlgItemText(IDC_SPC_ZONE_TEXT).GetString()), "2-4");
-    fs::remove_all(dir);
 }
 
 // Without a sample run's oven there is nothing to pick zones of.
@@ -1551,8 +1453,9 @@ TEST(SpcWizard, TheWaveSolderNoteShowsWhenTheyAreNotOffered)
 TEST(SpcWizard, TheRiseAndFallSlopesTakeTheRecipesSlopeTimes)
 {
     kalvix::ui::test::App();
-    const fs::path dir = FreshSpcTestFolder("risefall");
-    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-risefall");
+    const fs::path& dir = scratch.Dir();
+    auto sample = LevelRun();
     auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(sample->GetRecipe()->FindAnalysisParameters(5, 0));
     if (slope == nullptr) {
         slope = new CSlopeAnalysisParameters();
@@ -1577,7 +1480,6 @@ TEST(SpcWizard, TheRiseAndFallSlopesTakeTheRecipesSlopeTimes)
         ASSERT_NE(riseFall, nullptr);
         EXPECT_EQ(riseFall->GetTimeSetting().GetMilliseconds(), milliseconds) << id;
     }
-    fs::remove_all(dir);
 }
 
 // The runs' start dates show in the run list only for a developer who asks
@@ -1585,7 +1487,8 @@ TEST(SpcWizard, TheRiseAndFallSlopesTakeTheRecipesSlopeTimes)
 TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
 {
     kalvix::ui::test::App();
-    const fs::path dir = FreshSpcTestFolder("dates");
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-dates");
+    const fs::path& dir = scratch.Dir();
     CUnitsFormatter units;
     for (const bool on : {false, true}) {
         const fs::path ini = dir / (on ? "on.ini" : "off.ini");
@@ -1618,7 +1521,6 @@ TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
                 EXPECT_EQ(list->columnWidth(2), 80);
         }
     }
-    fs::remove_all(dir);
 }
 
 // Changing the runs of a survey-family trend lists each run as its header
@@ -1626,7 +1528,8 @@ TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
 TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
 {
     kalvix::ui::test::App();
-    const fs::path dir = FreshSpcTestFolder("headers");
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-headers");
+    const fs::path& dir = scratch.Dir();
     CSimpleTrendAnalysis trend;
     for (int day : {3, 5}) {
         auto run = MakeSampleRun(2, 20, [day](int probe, int) { return 200.0 + probe + day; }, true);
@@ -1649,7 +1552,6 @@ TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
         EXPECT_EQ(runs[i].m_date.GetHour(), 9);
     }
     EXPECT_EQ(runs[2].m_nRunType, 12) << "a run that does not load stays of unknown kind";
-    fs::remove_all(dir);
 }
 
 // The levels, ranges and cure schedules of a result are edited on the
@@ -1803,7 +1705,8 @@ TEST(SpcWizard, TheFixturePictureShowsForTheWaveSolderFixtureResults)
 TEST(SpcWizard, TheZavReferenceRunIsShortenedToItsFieldAndWholeInItsTip)
 {
     kalvix::ui::test::App();
-    const fs::path dir = FreshSpcTestFolder("a-folder-name-long-enough-to-be-shortened") / "and-one-more-folder";
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-a-folder-name-long-enough-to-be-shortened");
+    const fs::path dir = scratch.Dir() / "and-one-more-folder";
     fs::create_directories(dir);
     const std::string path = WriteRunOfType(dir, "survey4.vek", 4);
     ASSERT_FALSE(path.empty());
@@ -1837,7 +1740,6 @@ TEST(SpcWizard, TheZavReferenceRunIsShortenedToItsFieldAndWholeInItsTip)
     CString editTip;
     edit.GetToolTipText(editField, editTip);
     EXPECT_EQ(editTip, CString(path.c_str()));
-    fs::remove_all(dir.parent_path());
 }
 
 // The user's customisation decides the results offered: a hidden analysis

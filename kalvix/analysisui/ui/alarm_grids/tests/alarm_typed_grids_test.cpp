@@ -3,19 +3,23 @@
 // and the units do to the rows.
 #include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/hwi_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/nominal_cure_temp_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/peak_difference_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/qi_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/ramp_rate_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/slope_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
 #include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 
 namespace alarm_typed_grids_test {
@@ -117,6 +121,55 @@ TEST_F(TypedAlarmGridTest, DefaultAnalysesShowTheirFixedRows)
         }
         grid->StoreGrid();
         EXPECT_EQ(Types(*parameters), c.types) << c.kind;
+    }
+}
+
+// The grids that choose types from a drop-down, fixed and custom: a grid
+// that may not be edited is filled with every cell off, a placeholder row
+// included; made editable and enabled, its alarms' value cells take input
+// again and the header row does not.
+TEST_F(TypedAlarmGridTest, AGridThatMayNotBeEditedIsFilledDisabled)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<std::unique_ptr<CAnalysisParameters>()> parameters;
+        std::function<std::unique_ptr<CTypedAlarmGrid>()> grid;
+    };
+    const Case cases[] = {
+        {"maximum/minimum", [] { return std::make_unique<CMaximumMinimumAnalysisParameters>(); },
+         [] { return std::make_unique<CMaxMinAlarmGrid>(); }},
+        {"peak difference", [] { return std::make_unique<CPeakDifferenceAnalysisParameters>(); },
+         [] { return std::make_unique<CPeakDifferenceAlarmGrid>(); }},
+        {"slope", [] { return std::make_unique<CSlopeAnalysisParameters>(); },
+         [] { return std::make_unique<CSlopeAlarmGrid>(); }},
+    };
+    for (const Case& c : cases) {
+        for (const int custom : {0, 1}) {
+            SCOPED_TRACE(std::string(c.kind) + (custom ? " custom" : " fixed"));
+            auto parameters = c.parameters();
+            if (parameters->GetAlarmParametersCount() == 0)
+                parameters->AddAlarmParameters(new CAlarmParametersDouble(1));
+            auto grid = c.grid();
+            grid->m_bCustomAlarms = custom;
+            grid->m_bEditable = 0;
+            Fill(*grid, parameters.get());
+            ASSERT_FALSE(grid->IsPlaceholderShown());
+            EXPECT_FALSE(grid->IsCellEnabled(1, grid->m_nValueCol));
+            EXPECT_FALSE(grid->IsCellEnabled(1, grid->m_nCheckCol));
+            grid->m_bEditable = 1;
+            grid->EnableGrid(TRUE);
+            EXPECT_TRUE(grid->IsCellEnabled(1, grid->m_nValueCol));
+            EXPECT_FALSE(grid->IsCellEnabled(0, grid->m_nValueCol));
+
+            parameters->DeleteAlarmParameters();
+            auto empty = c.grid();
+            empty->m_bCustomAlarms = custom;
+            empty->m_bEditable = 0;
+            Fill(*empty, parameters.get());
+            ASSERT_TRUE(empty->IsPlaceholderShown());
+            EXPECT_FALSE(empty->IsCellEnabled(1, 1));
+        }
     }
 }
 

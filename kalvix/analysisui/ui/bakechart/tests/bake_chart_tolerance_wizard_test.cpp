@@ -8,7 +8,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -66,22 +66,15 @@ struct SBakeChartRun
     }
 };
 
-class BakeChartToleranceWizardTest : public ::testing::Test
+class BakeChartToleranceWizardTest : public WindowServicesTest
 {
 protected:
+    BakeChartToleranceWizardTest() : WindowServicesTest(kFamilyOven) {}
     void SetUp() override
     {
-        kalvix::ui::test::App();
-        app.options = &options;
-        app.unitsFormatter = &formatter;
+        WindowServicesTest::SetUp();
         formatter.SetTimeUnit(1);
-        CUnitsExchange::SetFormatter(&formatter);
     }
-    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
-
-    CGlobalOptions options{kFamilyOven};
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
     CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1182, "bad name"},
                               {1324, ".tol"}, {1326, "replace?"}, {2704, "Average"}, {33886, "#%1"}}};
     std::vector<std::string> messages;

@@ -42,18 +42,6 @@ protected:
     }
     ~SetUpFilesTest() override { doc.SetFrame(nullptr); }
 
-    // The file dialog answers the path once (or is cancelled with an empty
-    // one); asked again, the user cancels.
-    kalvix::ui::CScopedFileChooserHandler Choose(const std::string& path)
-    {
-        return kalvix::ui::CScopedFileChooserHandler(
-            [path, asked = 0](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) mutable {
-                if (path.empty() || asked++ > 0)
-                    return false;
-                paths = {CString(path.c_str())};
-                return true;
-            });
-    }
     static std::string Bytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -106,7 +94,7 @@ TEST_F(SetUpFilesTest, AnOvenComesWithARecipeAndTheOvensPages)
         ovenPath = request.processFile->GetOven()->GetFilePath();
         recipe = request.processFile->GetRecipe() != nullptr;
     };
-    auto chooser = Choose(path);
+    auto chooser = ChooseFileOnce(path);
     doc.OnCmdMsg(ID_EDIT_OVEN, nullptr);
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].fileKind, 2);
@@ -146,16 +134,16 @@ TEST_F(SetUpFilesTest, ProcessFilesAndProductsGetThePagesOfTheirKind)
             processName = request.processFile->GetProcessName();
     };
     {
-        auto chooser = Choose(processPath);
+        auto chooser = ChooseFileOnce(processPath);
         doc.OnCmdMsg(ID_OPEN_PROCESS_FILE, nullptr);
     }
     {
-        auto chooser = Choose(productPath);
+        auto chooser = ChooseFileOnce(productPath);
         doc.OnCmdMsg(ID_EDIT_PRODUCT, nullptr);
     }
     {
         // A cancelled file dialog opens no sheet.
-        auto chooser = Choose("");
+        auto chooser = ChooseFileOnce("");
         doc.OnCmdMsg(ID_EDIT_OVEN, nullptr);
     }
     ASSERT_EQ(sheets.size(), 2u);
@@ -211,7 +199,7 @@ TEST_F(SetUpFilesTest, ARecipeWithoutAnalysesGetsItsKindsAndAMatchingOven)
         told.emplace_back(r.text);
         return IDOK;
     });
-    auto chooser = Choose(path);
+    auto chooser = ChooseFileOnce(path);
     doc.OnCmdMsg(ID_EDIT_RECIPE, nullptr);
     for (const std::string& text : told)
         ADD_FAILURE() << text;
@@ -273,7 +261,7 @@ TEST_F(SetUpFilesTest, AFileThatDoesNotLoadOpensNoSheet)
     std::ofstream(path) << "not an oven";
     int told = 0;
     kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest&) { return ++told, IDOK; });
-    auto chooser = Choose(path);
+    auto chooser = ChooseFileOnce(path);
     doc.OnCmdMsg(ID_EDIT_OVEN, nullptr);
     EXPECT_TRUE(sheets.empty());
     EXPECT_GE(told, 1);   // the loader says why
