@@ -4,7 +4,11 @@
 #include "kalvix/prediction/ui/animation_board_view.h"
 #include "kalvix/prediction/ui/animation_wnd.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
+
+#include <QPushButton>
 
 #include "kalvix/model/probes/probe_result.h"
 
@@ -70,6 +74,23 @@ TEST_F(AnimationWndTest, EnlargeStopsTheSmallAnimationAndHandsOverTheBoardView)
     wnd.StartAnimation();
     EXPECT_TRUE(wnd.IsAnimating());
     EXPECT_EQ(wnd.GetPlayback().GetStepSamples(), 2);
+    // The window's button opens the large view modally, over the stopped
+    // small animation.
+    auto* button = qobject_cast<QPushButton*>(kalvix::ui::FindControl(&wnd, CAnimationWnd::kEnlargeCommand));
+    ASSERT_NE(button, nullptr);
+    int shown = 0;
+    {
+        kalvix::ui::CScopedModalLoopHandler modal([&](QDialog& dialog) {
+            ++shown;
+            EXPECT_NE(qobject_cast<CLargeAnimationWnd*>(&dialog), nullptr);
+            EXPECT_EQ(dialog.parentWidget(), &wnd);
+            EXPECT_FALSE(wnd.IsAnimating());
+            return IDCANCEL;
+        });
+        button->click();
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(wnd.IsAnimating());
     std::unique_ptr<CLargeAnimationWnd> large = wnd.CreateLargeWindow();
     ASSERT_TRUE(large);
     EXPECT_EQ(large->parentWidget(), &wnd);
