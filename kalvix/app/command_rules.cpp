@@ -172,8 +172,10 @@ SCommandRule SpecialRule(UINT id, const SCommandState& s, bool* found)
     case ID_TEST_PROFILE_WIZARD:
         return If(Reflow(s) && !s.realTime && s.items && !s.ovenStartOpen && s.prediction && !PredictorBlocked(s));
     case ID_EXPORT_BAKE_CHART_DEFINITION: return If(!a && !s.ovenStartOpen && !s.realTime && s.run);
+    // Only a reflow installation predicts (elsewhere the command would do
+    // nothing).
     case ID_PREDICT_FROM_RUN:
-    case ID_PREDICT_FROM_RUN_LIMITS: return If(!s.realTime && !s.ovenStartOpen);
+    case ID_PREDICT_FROM_RUN_LIMITS: return If(Reflow(s) && !s.realTime && !s.ovenStartOpen);
     case ID_NEW_REPORT_TEMPLATE:
     case ID_EDIT_REPORT_TEMPLATE: return If(!s.realTime && !s.reportWizardOpen && !s.busy);
     case ID_FURNACE_SURVEY_REPORT:
