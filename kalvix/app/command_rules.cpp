@@ -115,7 +115,9 @@ SCommandRule SpecialRule(UINT id, const SCommandState& s, bool* found)
     switch (id) {
     case ID_PROFILE_ADJUSTED_TEMPERATURE: return If(!a && !s.liveRunShown);
     case ID_READ_LOGGER_CERTIFICATES: return If(!a && !s.realTime && s.run && !s.busy);
-    case ID_PREDICTION_WIZARD: return DefaultIf(!s.ovenStartOpen && !s.liveRunShown);
+    // The prediction runs in a reflow installation only (elsewhere the
+    // command would do nothing).
+    case ID_PREDICTION_WIZARD: return DefaultIf(Reflow(s) && !s.ovenStartOpen && !s.liveRunShown);
     case ID_ADJUST_OVEN_START:
     case ID_ADJUST_OVEN_START_TOOL: {
         if (id == ID_ADJUST_OVEN_START && s.realTime)
@@ -172,8 +174,9 @@ SCommandRule SpecialRule(UINT id, const SCommandState& s, bool* found)
     case ID_TEST_PROFILE_WIZARD:
         return If(Reflow(s) && !s.realTime && s.items && !s.ovenStartOpen && s.prediction && !PredictorBlocked(s));
     case ID_EXPORT_BAKE_CHART_DEFINITION: return If(!a && !s.ovenStartOpen && !s.realTime && s.run);
+    // Only a reflow installation predicts, as above.
     case ID_PREDICT_FROM_RUN:
-    case ID_PREDICT_FROM_RUN_LIMITS: return If(!s.realTime && !s.ovenStartOpen);
+    case ID_PREDICT_FROM_RUN_LIMITS: return If(Reflow(s) && !s.realTime && !s.ovenStartOpen);
     case ID_NEW_REPORT_TEMPLATE:
     case ID_EDIT_REPORT_TEMPLATE: return If(!s.realTime && !s.reportWizardOpen && !s.busy);
     case ID_FURNACE_SURVEY_REPORT:

@@ -305,8 +305,15 @@ TEST(CommandRules, PredictionCommandsByProductKindAndPredictorState)
          [](SCommandState& s) { s.productFamily = kProductReflow; }, E::Enabled},
         {"target profile, reflow, live run", ID_REFLOW_TARGET_PROFILE_WIZARD,
          [](SCommandState& s) { s.productFamily = kProductReflow; LiveRunShown(s); }, E::Disabled},
-        {"prediction wizard", ID_PREDICTION_WIZARD, nullptr, E::Default},
-        {"prediction from run, oven start", ID_PREDICT_FROM_RUN, OvenStart, E::Disabled},
+        {"prediction wizard, reflow", ID_PREDICTION_WIZARD, [](SCommandState& s) { s.productFamily = kProductReflow; },
+         E::Default},
+        {"prediction wizard, oven installation", ID_PREDICTION_WIZARD, nullptr, E::Disabled},
+        {"prediction from run, oven start", ID_PREDICT_FROM_RUN,
+         [](SCommandState& s) { s.productFamily = kProductReflow; OvenStart(s); }, E::Disabled},
+        {"prediction from run, reflow", ID_PREDICT_FROM_RUN, [](SCommandState& s) { s.productFamily = kProductReflow; },
+         E::Enabled},
+        {"prediction from run, oven installation", ID_PREDICT_FROM_RUN, nullptr, E::Disabled},
+        {"prediction from run within limits, oven installation", ID_PREDICT_FROM_RUN_LIMITS, nullptr, E::Disabled},
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/language_pack.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/termination_signal.h"
 #include "platform/win/program_folder.h"
 
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -68,6 +69,9 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication::setApplicationName(QStringLiteral("Kalvix"));
+    // SIGTERM leaves whatever loop runs and ends through the normal shutdown
+    // below.
+    kalvix::ui::InstallTerminationHandler();
     RegisterStoredClasses();
     ConnectStringTable();
 
@@ -95,7 +99,12 @@ int main(int argc, char** argv)
                     app.GetMainFrame()->close();
                 QApplication::quit();
             });
-        code = application.exec();
+        // An end asked for while the program started (a start-up screen's
+        // loop was left) is not undone by the main loop.
+        if (!kalvix::ui::IsTerminationRequested())
+            code = application.exec();
+        else
+            code = 0;
     }
     // Test runs ask which runs were open at the end.
     if (const char* report = std::getenv("KALVIX_REPORT_OPEN_RUNS"); report != nullptr && *report && app.GetDocument()) {
@@ -109,5 +118,6 @@ int main(int argc, char** argv)
         }
     }
     app.ExitInstance();
+    kalvix::ui::RemoveTerminationHandler();
     return started ? code : 0;
 }

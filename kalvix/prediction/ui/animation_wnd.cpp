@@ -3,8 +3,12 @@
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/prediction/ui/animation_board_view.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/qt_convert.h"
 
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,6 +34,11 @@ BOOL CAnimationWnd::Create(QWidget* parent)
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_boardView->GetWidget());
+        // Below the board, the button that opens the large view.
+        auto* enlarge = new QPushButton(kalvix::ui::ToQString(std::string_view(LoadStringText(kEnlargeText))), this);
+        kalvix::ui::SetControlId(enlarge, kEnlargeCommand);
+        connect(enlarge, &QPushButton::clicked, this, [this] { OnCmdMsg(kEnlargeCommand, nullptr); });
+        layout->addWidget(enlarge, 0, Qt::AlignHCenter);
     }
     return TRUE;
 }

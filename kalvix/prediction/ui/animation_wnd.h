@@ -27,6 +27,7 @@ class CAnimationWnd : public QWidget, public CCmdTarget
 public:
     static constexpr int kWindowId = 887;
     static constexpr int kEnlargeCommand = 2868;
+    static constexpr unsigned kEnlargeText = 42560;
     static constexpr int kTimerId = 1234;
     // The width the graph view gives the window beside its chart.
     static constexpr int kDefaultWidth = 280;

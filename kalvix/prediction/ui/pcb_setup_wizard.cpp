@@ -94,6 +94,7 @@ CPcbSetupWizardDlg::CPcbSetupWizardDlg(ICommsLink* comms, CProduct* product, con
 {
     SetTitlePrefix(LoadWizardString(IDS_PCB_WIZARD_PREFIX));
     m_bShowSubHeader = 1;
+    SetMaximumClientHeight(kPcbWizardMaximumClientHeight);
 }
 
 CPcbSetupWizardDlg::~CPcbSetupWizardDlg()

@@ -49,6 +49,9 @@ class CWizardDlgBase;
 inline constexpr UINT IDD_PCB_SETUP_WIZARD = 309;
 inline constexpr UINT IDS_PCB_WIZARD_PREFIX = 810;
 inline constexpr UINT IDB_PCB_WIZARD_PICTURE = 1583;
+// The frame's client height at most, so that every page with its buttons
+// fits a 768-pixel screen with its title bar and panel.
+inline constexpr int kPcbWizardMaximumClientHeight = 660;
 
 // The node pitch (whole millimetres, a multiple of 4) a developer pitch
 // option gives: 1 to 4 give 4, 5 to 8 give 8; below 1 mm counts as 4 mm.

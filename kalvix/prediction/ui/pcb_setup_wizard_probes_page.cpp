@@ -135,9 +135,12 @@ void CPcbSetupWizardSelectProbesDlg::BuildProbeButtons(const CVekfile* profile)
         }
     }
     m_pBank->SetLatchLimit(1);
+    // The bank takes the placeholder's place in the page's layout, below
+    // the instructions however many lines they take.
     m_pPlaceholder->hide();
-    m_pBank->setGeometry(m_pPlaceholder->x(), m_pPlaceholder->y(), count * (side + 4),
-                         std::max(m_pPlaceholder->height(), side + 4));
+    m_pBank->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->insertWidget(column->indexOf(m_pPlaceholder) + 1, m_pBank, 0, Qt::AlignLeft);
     m_pBank->ArrangeButtons();
     m_pBank->show();
 }

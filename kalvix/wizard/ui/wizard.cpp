@@ -971,26 +971,22 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
     const int buttonHeight = m_bButtonBar ? m_nBarHeight - 16 : m_buttons[HelpButton]->height();
     const int width = contentRight + l;
     const int height = rowTop + (m_bButtonBar ? m_nBarHeight : buttonHeight + 14);
-    const QPoint centre = geometry().center();
+    // The frame (title bar and borders) counts: a window is moved by it.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins border(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                          outer.bottom() - inner.bottom());
     resize(width, height);
     if (isWindow()) {
-        QRect frame(0, 0, width, height);
-        frame.moveCenter(centre);
-        // A page that makes the window taller never pushes the buttons off
-        // the bottom of the screen.
-        const QScreen* screen = QGuiApplication::screenAt(centre);
-        if (screen == nullptr)
-            screen = QGuiApplication::primaryScreen();
-        if (screen != nullptr) {
-            const QRect desk = screen->availableGeometry();
-            // The window system's frame counts too (move places the frame).
-            const int frameHeight = std::max(0, frameGeometry().height() - geometry().height());
-            if (frame.top() + height + frameHeight - 1 > desk.bottom())
-                frame.moveTop(desk.bottom() + 1 - height - frameHeight);
-            if (frame.top() < desk.top())
-                frame.moveTop(desk.top());
-        }
-        move(frame.left(), std::max(0, frame.top()));
+        QRect frame(0, 0, width + border.left() + border.right(), height + border.top() + border.bottom());
+        frame.moveCenter(outer.center());
+        // Whole on its screen, buttons included, when it fits.
+        QRect area(0, 0, frame.width(), frame.height());
+        if (const QScreen* own = screen())
+            area = own->availableGeometry();
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+        frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+        move(frame.topLeft());
     }
 
     // Placement.

@@ -303,10 +303,16 @@ std::unique_ptr<CRecipe> CKalvixDoc::LoadRecipeForPrediction(const CString& path
     std::unique_ptr<CRecipe> recipe(CreateDefaultRecipe());
     if (!recipe || path.IsEmpty())
         return nullptr;
+    // Any recipe file serves: a plain recipe fills the common settings of
+    // the installation's recipe, whose own settings keep their defaults.
+    if (!LoadRecipe(recipe.get(), path, 1, 0))
+        return nullptr;
     // A reflow recipe is completed with its standard analyses.
-    auto* reflow = dynamic_cast<CReflowRecipe*>(recipe.get());
-    const int loaded = reflow != nullptr ? LoadReflowRecipe(reflow, path, 1, 0) : LoadRecipe(recipe.get(), path, 1, 0);
-    return loaded ? std::move(recipe) : nullptr;
+    constexpr int kReflowStandardAnalysisCount = 5;
+    if (dynamic_cast<CReflowRecipe*>(recipe.get()) != nullptr &&
+        recipe->GetAnalysisParametersCount() != kReflowStandardAnalysisCount)
+        recipe->CreateDefaultAnalyses();
+    return recipe;
 }
 
 // The run a prediction made becomes the entry's run: analyses, name, tab.

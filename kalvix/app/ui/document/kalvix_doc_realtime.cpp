@@ -41,6 +41,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/termination_signal.h"
 #include "platform/afx/datetime.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/message_box.h"
@@ -192,7 +193,9 @@ public:
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, kSliceMs);
         m_lastPump.start();
-        return !QCoreApplication::closingDown();
+        // The program asked to end (SIGTERM) ends the session as well: its
+        // loop is left and the program's shutdown follows.
+        return !QCoreApplication::closingDown() && !kalvix::ui::IsTerminationRequested();
     }
 
 private:

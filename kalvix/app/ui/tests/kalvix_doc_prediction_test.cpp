@@ -16,7 +16,9 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/board/pcb.h"
@@ -117,11 +119,8 @@ TEST_F(PredictionCommandsTest, RecipePredictionFromFilesShowsThePredictedRun)
     ASSERT_TRUE(board);
     const std::string boardPath = folder.Path("board.pcb");
     ASSERT_TRUE(SaveProduct(board.get(), boardPath.c_str()));
-    // A reflow installation keeps reflow recipes.
-    std::unique_ptr<CRecipe> sample(sample_oven::CreateSampleRecipe());
-    std::unique_ptr<CRecipe> recipe(CReflowPredictor().CloneRecipe(sample.get()));
-    const std::string recipePath = folder.Path("sample.rcx");
-    ASSERT_TRUE(SaveRecipe(recipe.get(), recipePath.c_str()));
+    // The shipped sample recipe, as it stands.
+    const std::string recipePath = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx";
     CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
         request.mode = 1;
         request.ovenPath = oven.c_str();
@@ -150,6 +149,58 @@ TEST_F(PredictionCommandsTest, RecipePredictionFromFilesShowsThePredictedRun)
     EXPECT_EQ(doc.GetVekfile()->GetProbeCount(), 3);
     ASSERT_EQ(frame.tabs.size(), 2u);
     EXPECT_EQ(frame.tabs[1].prefix, CString("Prediction"));
+}
+
+// A reflow installation predicts from a recipe file of any recipe kind: a
+// plain recipe gives a reflow recipe with the reflow defaults, a stored reflow
+// recipe keeps its own settings; both get the standard reflow analyses. A file
+// of another kind is refused with message 24320.
+TEST_F(PredictionCommandsTest, PredictionRecipeFromAnyRecipeFile)
+{
+    std::unique_ptr<CRecipe> sample(sample_oven::CreateSampleRecipe());
+    ASSERT_EQ(dynamic_cast<CReflowRecipe*>(sample.get()), nullptr);
+    const std::string plainPath = folder.Path("plain.rcx");
+    ASSERT_TRUE(SaveRecipe(sample.get(), plainPath.c_str()));
+    std::unique_ptr<CRecipe> converted(CReflowPredictor().CloneRecipe(sample.get()));
+    auto* stored = dynamic_cast<CReflowRecipe*>(converted.get());
+    ASSERT_NE(stored, nullptr);
+    stored->SetReflowTemperature(CDegreesC(205.0, kUnitCelsius));
+    const std::string reflowPath = folder.Path("reflow.rcx");
+    ASSERT_TRUE(SaveRecipe(stored, reflowPath.c_str()));
+    const std::string ovenPath = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    CStringTable::Instance().Set(24320, "not a recipe: %1");
+    std::vector<std::string> messages;
+    SetDocumentMessageHandler([&](const CString& text, unsigned) { messages.emplace_back(text.str()); });
+    struct Unhook
+    {
+        ~Unhook() { SetDocumentMessageHandler(nullptr); }
+    } unhook;
+    const struct
+    {
+        std::string path;
+        double reflowCelsius;
+    } cases[] = {{plainPath, CReflowRecipe().GetReflowTemperature().GetCelsius()},
+                 {std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx",
+                  CReflowRecipe().GetReflowTemperature().GetCelsius()},
+                 {reflowPath, 205.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::unique_ptr<CRecipe> loaded = doc.LoadRecipeForPrediction(c.path.c_str());
+        ASSERT_TRUE(loaded) << (messages.empty() ? std::string() : messages.back());
+        auto* reflow = dynamic_cast<CReflowRecipe*>(loaded.get());
+        ASSERT_NE(reflow, nullptr);
+        EXPECT_DOUBLE_EQ(reflow->GetReflowTemperature().GetCelsius(), c.reflowCelsius);
+        EXPECT_EQ(reflow->HasDefaultAnalyses(), 1);
+        ASSERT_EQ(reflow->GetOvenSettings().GetZoneCount(), sample->GetOvenSettings().GetZoneCount());
+        CDegreesC first, second, expected, unused;
+        ASSERT_TRUE(reflow->GetOvenSettings().GetZoneTemperatures(1, first, second));
+        ASSERT_TRUE(sample->GetOvenSettings().GetZoneTemperatures(1, expected, unused));
+        EXPECT_DOUBLE_EQ(first.GetCelsius(), expected.GetCelsius());
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(doc.LoadRecipeForPrediction(ovenPath.c_str()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("not a recipe: ", 0), 0u) << messages[0];
 }
 
 // A characterised oven opens the runs it was characterised from, each

@@ -11,9 +11,11 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,6 +64,16 @@ BOOL CLargeAnimationWnd::OnInitDialog()
         views->addWidget(m_boardView->GetWidget(), 1);
     views->addWidget(m_chart, 1);
     InitRange();
+    // A large view: most of its owner's window, whole on the screen.
+    QSize size = layout->totalSizeHint().expandedTo(QSize(640, 420));
+    if (QWidget* owner = parentWidget()) {
+        const QSize room = owner->window()->size() * 3 / 4;
+        size = size.expandedTo(room);
+        if (const QScreen* screen = owner->screen())
+            size = size.boundedTo(screen->availableGeometry().size());
+    }
+    resize(size);
+    kalvix::ui::CentreOverOwner(*this);
     Restart();
     return TRUE;
 }
@@ -86,11 +98,21 @@ CEnhancedButton* CLargeAnimationWnd::AddButton(int id)
     AddControl(button, id);
     button->SetBitmapMode(1);
     auto normal = std::make_unique<CBitmap>();
-    if (LoadMappedBitmap(normal.get(), table->bitmap))
+    const bool pictured = LoadMappedBitmap(normal.get(), table->bitmap) != 0;
+    if (pictured)
         button->SetBitmap(normal.release());
     auto second = std::make_unique<CBitmap>();
     if (LoadMappedBitmap(second.get(), table->secondBitmap))
         button->SetPressedBitmap(second.release());
+    if (!pictured) {
+        // Without its picture the button shows what it does in words.
+        const CString caption(LoadStringText(table->tooltip).c_str());
+        const QString text = kalvix::ui::ToQString(caption);
+        button->SetBitmapMode(0);
+        button->SetCaption(caption);
+        button->setMinimumSize(button->fontMetrics().horizontalAdvance(text) + 16,
+                               button->fontMetrics().height() + 10);
+    }
     // The button carries its command, which a click runs.
     button->SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(id)));
     button->SetTooltipText(CString(LoadStringText(table->tooltip).c_str()));

@@ -1,10 +1,16 @@
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/ui/animation_board_view.h"
 #include "kalvix/prediction/ui/animation_wnd.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
+
+#include <QPushButton>
 
 #include "kalvix/model/probes/probe_result.h"
 
@@ -70,13 +76,45 @@ TEST_F(AnimationWndTest, EnlargeStopsTheSmallAnimationAndHandsOverTheBoardView)
     wnd.StartAnimation();
     EXPECT_TRUE(wnd.IsAnimating());
     EXPECT_EQ(wnd.GetPlayback().GetStepSamples(), 2);
+    // The window's button opens the large view modally, over the stopped
+    // small animation.
+    auto* button = qobject_cast<QPushButton*>(kalvix::ui::FindControl(&wnd, CAnimationWnd::kEnlargeCommand));
+    ASSERT_NE(button, nullptr);
+    int shown = 0;
+    {
+        kalvix::ui::CScopedModalLoopHandler modal([&](QDialog& dialog) {
+            ++shown;
+            EXPECT_NE(qobject_cast<CLargeAnimationWnd*>(&dialog), nullptr);
+            EXPECT_EQ(dialog.parentWidget(), &wnd);
+            EXPECT_FALSE(wnd.IsAnimating());
+            return IDCANCEL;
+        });
+        button->click();
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(wnd.IsAnimating());
     std::unique_ptr<CLargeAnimationWnd> large = wnd.CreateLargeWindow();
     ASSERT_TRUE(large);
     EXPECT_EQ(large->parentWidget(), &wnd);
+    CStringTable::Instance().Set(1123, "Play");
     large->EnsureInitialised();
     auto* board = large->findChild<CGNodedPcbWindow*>(QStringLiteral("LargePCBWindowOpenIdf"));
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetTimeIndex(), 0);
+    // A large view, with its playback buttons to be seen: a button whose
+    // picture is missing says what it does.
+    EXPECT_GE(large->width(), 640);
+    EXPECT_GE(large->height(), 420);
+    for (int id : {2863, 2864, 2865, 2866, 2867, 2966, 2967}) {
+        const QWidget* control = large->GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_GT(control->minimumWidth(), 10) << id;
+        EXPECT_GT(control->minimumHeight(), 10) << id;
+    }
+    auto* play = qobject_cast<CEnhancedButton*>(large->GetDlgItem(CLargeAnimationWnd::kPlay));
+    ASSERT_NE(play, nullptr);
+    if (play->GetBitmap() == nullptr)
+        EXPECT_EQ(play->GetCaption(), CString("Play"));
 }
 
 // The small window shows the board map and steps it with the playback;

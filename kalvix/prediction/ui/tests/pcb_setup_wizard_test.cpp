@@ -53,6 +53,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +208,11 @@ TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
     RunPosted();
     CPcbSetupWizardDefinePcbDlg* define = wizard.GetDefinePage();
     ASSERT_EQ(wizard.GetShownPage(), define);
+    // The definition page with the frame's buttons fits the frame's
+    // largest client height.
+    EXPECT_LE(wizard.height(), kPcbWizardMaximumClientHeight);
+    EXPECT_LE(wizard.GetButton(CWizard::NextButton)->geometry().bottom(), wizard.height());
+    EXPECT_LE(define->geometry().bottom(), wizard.GetButton(CWizard::NextButton)->y());
     const QStringList& names = define->GetDefinitionNames();
     ASSERT_EQ(static_cast<int>(define->GetGrid()->GetRowCount()), names.size());
     QStringList sorted = names;
@@ -531,12 +537,29 @@ TEST_F(PcbSetupWizardTest, OvenAndRecipePagesTakeOnlyWhatFitsAndTheCheckCanBring
 
 TEST_F(PcbSetupWizardTest, TheProbePageShowsTwoToTwentyButtonsAndKeepsProbeOneOn)
 {
-    CScopedStringTable texts({{433, "P"}});
+    CScopedStringTable texts({{433, "P"},
+                              {2779, "Choose the probes the board carries: click a probe's button to leave it out. "
+                                     "Probe 1 is always measured. Tick the box below to place the probes on a "
+                                     "picture of the board instead of spreading them over its size."}});
     CGlobalOptions options{kFamilyReflow};
     CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
     wizard.InitProduct();
     wizard.SetUsingIdf(0);
     CPcbSetupWizardSelectProbesDlg page(&wizard);
+    // The buttons stand below the instructions, however many lines these
+    // wrap to, and above the box.
+    page.resize(600, 300);
+    page.layout()->activate();
+    page.BuildProbeButtons(nullptr);
+    for (int width : {600, 300}) {
+        page.resize(width, 300);
+        page.layout()->activate();
+        const QWidget* hint = page.GetDlgItem(5123);
+        ASSERT_NE(hint, nullptr);
+        const QRect bank = page.GetButtonBank()->geometry();
+        EXPECT_GT(bank.top(), hint->geometry().bottom()) << width;
+        EXPECT_LT(bank.bottom(), page.GetPlaceProbesBox()->geometry().top()) << width;
+    }
     const struct
     {
         int probes, buttons;

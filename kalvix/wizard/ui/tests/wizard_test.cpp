@@ -808,6 +808,19 @@ TEST_F(WizardLayout, LaidOutPagesTakeTheLargestPagesSizeAndTheFrameFitsThem)
     w.OnNext();
     EXPECT_EQ(w.Page(3)->size(), QSize(kWizardPageWidth, 200));
     EXPECT_EQ(w.width(), 7 + std::max(kWizardPageWidth, kButtonRowWidth) + 7);
+
+    // A frame that stood partly off its screen (moved there, or grown about
+    // its centre) comes back whole, buttons included, with the next page.
+    const QRect area = w.screen()->availableGeometry();
+    for (const QPoint corner : {QPoint(area.left() + 10, area.bottom() - 40), QPoint(area.right() - 40, area.top() - 30)}) {
+        w.move(corner);
+        w.OnBack();
+        const QRect placed = w.frameGeometry();
+        EXPECT_TRUE(area.contains(placed)) << corner.x() << "," << corner.y();
+        EXPECT_LE(w.GetButton(CWizard::NextButton)->mapToGlobal(QPoint(0, w.GetButton(CWizard::NextButton)->height())).y(),
+                  area.bottom() + 1);
+        w.OnNext();
+    }
 }
 
 } // namespace wizard_test

@@ -124,7 +124,10 @@ TEST_F(LargeAnimationWndTest, BitmapButtonsRunTheCommandTheyCarry)
         SCOPED_TRACE(b.id);
         auto* button = wnd.GetDlgItemAs<CEnhancedButton>(b.id);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->GetBitmapMode(), 1);
+        // In bitmap mode with its picture; without one it says what it does.
+        EXPECT_EQ(button->GetBitmapMode(), button->GetBitmap() != nullptr ? 1 : 0);
+        if (button->GetBitmap() == nullptr)
+            EXPECT_EQ(button->GetCaption(), CLargeAnimationWnd::GetToolTipText(b.id));
         EXPECT_EQ(reinterpret_cast<intptr_t>(button->GetUserData()), b.id);
         EXPECT_EQ(CLargeAnimationWnd::GetToolTipText(b.id), CString(LoadStringText(b.tooltip).c_str()));
         EXPECT_EQ(button->GetTooltipText(), CLargeAnimationWnd::GetToolTipText(b.id));
