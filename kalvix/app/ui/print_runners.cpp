@@ -336,6 +336,12 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         prompts.loadSurveyDetails = [ask, options] { return ask(2419, 2420, 1, options->GetVekfileDir()); };
         prompts.saveSurveyDetails = [ask, options] { return ask(2419, 2420, 0, options->GetVekfileDir()); };
         prompts.loadProduct = [ask, options] { return ask(372, 370, 1, options->GetProductDir()); };
+        prompts.saveProduct = [ask, options](const CString& name) {
+            CString start = options->GetProductDir();
+            if (!name.IsEmpty())
+                start = start.IsEmpty() ? name : start + "/" + name;
+            return ask(372, 370, 0, start);
+        };
         prompts.choosePicture = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
         prompts.loadAllTemplateValues = options->GetLoadAllFurnaceSurveyTemplateValues() != 0;
         IAppServices* app = GetAppServices();
