@@ -23,6 +23,7 @@
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/gridkit/gx_check_box.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,6 +39,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -73,6 +76,26 @@ constexpr SSurveySection kSurveySections[] = {
     {2026, "Survey measurements", 0x80000u},
     {2023, "Probe memos", 0u},
 };
+
+// The sections column as wide as its widest label beside its check box,
+// measured in the font the cells are drawn with; the grid's place grows to
+// show the column whole.
+void FitSectionsColumn(CGXGrid& grid, QWidget& place)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDC measure(&scratch);
+    int widest = 0;
+    for (ROWCOL row = 1; row <= grid.GetRowCount(); ++row) {
+        const CGXStyle style = grid.LookupStyleRowCol(row, 1);
+        CGXDrawingAndFormatting::SelectStyleFont(&measure, style);
+        widest = std::max(widest, CGXDrawingAndFormatting::GetTextWidth(&measure, style.GetChoiceList()));
+    }
+    // The cell's margins, the box and the gap the label keeps from it.
+    const int needed = widest + 4 + CGXCheckBox::kBoxSize + CGXCheckBox::kBoxSize / 2 + 6;
+    if (needed > grid.GetColWidth(1))
+        grid.SetColWidth(1, 1, needed);
+    place.setMinimumWidth(std::max(place.minimumWidth(), grid.GetColWidth(0) + grid.GetColWidth(1) + 4));
+}
 
 CString SurveySheetText(UINT id, const char* fallback)
 {
@@ -149,6 +172,7 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
                                         static_cast<const char*>(SurveySheetText(kSurveySections[i].label,
                                                                                  kSurveySections[i].fallback)),
                                         FALSE);
+    FitSectionsColumn(*m_sections, *place);
     auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
     slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
     slider->setPageStep(1);

@@ -32,6 +32,7 @@
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
+#include "platform/gridkit/gx_control.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -527,6 +528,25 @@ TEST_F(SurveySheet, TheRotateButtonTurnsTheProductsPictureAQuarterAtATime)
         rotate->click();
         EXPECT_EQ(product->GetPictureType(), expected);
     }
+}
+
+TEST_F(SurveySheet, TheSectionsColumnShowsEveryLabelWhole)
+{
+    CFurnaceSurveyPrintOptionsMainDlg main(&settings, run.get(), &formatter, &prompts);
+    main.EnsureBuilt();
+    CGXGrid* grid = main.GetSectionsGrid();
+    ASSERT_NE(grid, nullptr);
+    // Measured in the font the check box draws its label with.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDC dc(&scratch);
+    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row) {
+        const CGXStyle style = grid->LookupStyleRowCol(row, 1);
+        SCOPED_TRACE(std::string(style.GetChoiceList()));
+        CGXDrawingAndFormatting::SelectStyleFont(&dc, style);
+        // The label starts one and a half boxes into the cell.
+        EXPECT_GE(grid->GetColWidth(1), CGXDrawingAndFormatting::GetTextWidth(&dc, style.GetChoiceList()) + 20);
+    }
+    EXPECT_GE(grid->parentWidget()->minimumWidth(), grid->GetColWidth(0) + grid->GetColWidth(1));
 }
 
 TEST_F(SurveySheet, TheProbeMapPageMovesProbesOnlyWhenEditableAndAlignedByTheFirstChoice)
