@@ -321,9 +321,11 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
 {
     IAppServices* services = GetAppServices();
     CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-    // The trend reports' own layout page is not offered yet.
-    if (options == nullptr || request.run == nullptr)
+    if (options == nullptr)
         return IDCANCEL;
+    // No run: the trend reports' own layout page.
+    if (request.run == nullptr)
+        return RunTrendPrintOptionsSheet(options->GetPrintOptions(), mainWindow, false);
     // A furnace survey run of the furnace family sets up its survey report.
     if (options->GetProductFamily() == CPrintOptions::kFamilyFurnace && request.run->GetFurnaceSurveyDetails() != nullptr) {
         auto ask = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder) {
