@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -504,6 +505,7 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
         if (m_grid != nullptr) {
             m_grid->SetProduct(product);
             m_grid->Rebuild();
+            FitGridWidth();
         }
         ShowPictureButtons();
         ShowEditable();
@@ -513,6 +515,15 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
     product->SetProbeAlignmentParameter(second);
     if (m_views != nullptr)
         m_views->Save();
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::FitGridWidth()
+{
+    // Every column shown beside the map, with room for the scroll bar.
+    int width = 2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    for (ROWCOL col = 0; col <= m_grid->GetColCount(); ++col)
+        width += m_grid->IsColHidden(col) ? 0 : m_grid->GetColWidth(col);
+    m_grid->setMinimumWidth(width);
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::ShowEditable()

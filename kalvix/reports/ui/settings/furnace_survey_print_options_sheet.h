@@ -177,6 +177,7 @@ private:
     // The controls as the editable switch says, then the alignment checks'
     // hold on the map.
     void ShowEditable();
+    void FitGridWidth();
     // The second alignment choice is open only with the first; the probes
     // move only while aligned by the first choice.
     void OnAlignmentClicked();
