@@ -15,6 +15,9 @@
 
 namespace {
 
+// The duration picture of minutes and seconds.
+constexpr int kSurveyIntervalMinutesSeconds = 1;
+
 CString SurveyDetailsText(std::uint32_t id)
 {
     return CString(LoadStringText(id).c_str());
@@ -401,7 +404,8 @@ CString CFurnaceSurveyDetails::BuildRunText(int itemId) const
             CMilliseconds interval;
             run->GetSmallestProbeInterval(interval);
             if (interval.GetMilliseconds() > 0 && interval.GetMilliseconds() < std::int64_t(2147483647))
-                text = FromStd(m_formatter->FormatDurationEx(2, interval.GetMilliseconds(), 1));
+                // Minutes and seconds, as the unit beside it says.
+                text = FromStd(m_formatter->FormatDurationEx(kSurveyIntervalMinutesSeconds, interval.GetMilliseconds(), 1));
             break;
         }
         default:

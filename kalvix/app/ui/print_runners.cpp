@@ -321,9 +321,11 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
 {
     IAppServices* services = GetAppServices();
     CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-    // The trend reports' own layout page is not offered yet.
-    if (options == nullptr || request.run == nullptr)
+    if (options == nullptr)
         return IDCANCEL;
+    // No run: the trend reports' own layout page.
+    if (request.run == nullptr)
+        return RunTrendPrintOptionsSheet(options->GetPrintOptions(), mainWindow, false);
     // A furnace survey run of the furnace family sets up its survey report.
     if (options->GetProductFamily() == CPrintOptions::kFamilyFurnace && request.run->GetFurnaceSurveyDetails() != nullptr) {
         auto ask = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder) {
@@ -336,6 +338,12 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         prompts.loadSurveyDetails = [ask, options] { return ask(2419, 2420, 1, options->GetVekfileDir()); };
         prompts.saveSurveyDetails = [ask, options] { return ask(2419, 2420, 0, options->GetVekfileDir()); };
         prompts.loadProduct = [ask, options] { return ask(372, 370, 1, options->GetProductDir()); };
+        prompts.saveProduct = [ask, options](const CString& name) {
+            CString start = options->GetProductDir();
+            if (!name.IsEmpty())
+                start = start.IsEmpty() ? name : start + "/" + name;
+            return ask(372, 370, 0, start);
+        };
         prompts.choosePicture = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
         prompts.loadAllTemplateValues = options->GetLoadAllFurnaceSurveyTemplateValues() != 0;
         IAppServices* app = GetAppServices();

@@ -23,7 +23,7 @@ namespace {
 CScopedStringTable RunLabels()
 {
     return CScopedStringTable({{2391, "Correction ids"}, {2877, "Spool correction"}, {2505, "None"},
-                               {2078, "No text"}, {2412, "Retired kind"}});
+                               {2078, "No text"}, {2412, "Retired kind"}, {33153, "mm:ss"}});
 }
 
 int IndexOf(const CFurnaceSurveyDetails& d, int itemId)
@@ -366,6 +366,38 @@ TEST(FurnaceSurveyDetailsRun, SensorTypesOfTheSurveyedProbes)
     EXPECT_EQ(std::string(d.BuildRunText(5)), "Type K, Type N, Type K");
     run->SetSourceType(2);
     EXPECT_EQ(std::string(d.BuildRunText(5)), "");
+}
+
+
+TEST(FurnaceSurveyDetailsRun, TheSampleIntervalIsTheRunsSmallestInMinutesAndSeconds)
+{
+    auto strings = RunLabels();
+    CUnitsFormatter formatter;
+    // The second probe's interval; the first samples every 10 s.
+    const struct
+    {
+        long long secondMs;
+        const char* shown;
+    } cases[] = {{1000, "0:01.0 (mm:ss)"}, {10000, "0:10.0 (mm:ss)"}, {90500, "0:10.0 (mm:ss)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondMs);
+        std::unique_ptr<CVekfile> run = MakeSampleRun(2, 5, [](int, int) { return 100.0; }, true);
+        run->GetProbeResult(0)->SetData(nullptr, 0, CMilliseconds(10000), 0);
+        run->GetProbeResult(1)->SetData(nullptr, 0, CMilliseconds(c.secondMs), 0);
+        run->SetFurnaceSurveyRun(true, false);
+        CFurnaceSurveyDetails d;
+        d.AttachRun(run.get(), FALSE);
+        d.SetFormatter(&formatter);
+        EXPECT_EQ(ItemShown(d, 14).value, c.shown);
+    }
+    // Longer than a minute, still in minutes and seconds.
+    std::unique_ptr<CVekfile> slow = MakeSampleRun(1, 5, [](int, int) { return 100.0; }, true);
+    slow->GetProbeResult(0)->SetData(nullptr, 0, CMilliseconds(90500), 0);
+    slow->SetFurnaceSurveyRun(true, false);
+    CFurnaceSurveyDetails d;
+    d.AttachRun(slow.get(), FALSE);
+    d.SetFormatter(&formatter);
+    EXPECT_EQ(ItemShown(d, 14).value, "1:30.5 (mm:ss)");
 }
 
 } // namespace furnace_survey_details_run_test

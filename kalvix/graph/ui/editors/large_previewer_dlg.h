@@ -97,6 +97,8 @@ public:
     CProcessFile* GetProcessFile() const { return m_process; }
     virtual void SetProduct(CProduct* product) { m_product = product; }
     CProduct* GetProduct() const;
+    // The run whose furnace survey names the probes to highlight.
+    void SetRunFile(CVekfile* run) { m_runFile = run; }
     void SetToleranceCurve(CToleranceCurve* curve) { m_curve = curve; }
     void ShowOvenPreview();
     void ShowOvenEditor(CGOvenEditor* source, CProbeResult* probe);

@@ -1,7 +1,11 @@
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 
 #include "grid/grid.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
@@ -14,7 +18,12 @@
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/setup/ui/probe_pictures_dlg.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/gridkit/gx_check_box.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -22,13 +31,16 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -40,6 +52,16 @@ constexpr UINT kSurveySheetLoadProduct = 42506;
 constexpr UINT kSurveySheetAlignment = 42510;
 constexpr UINT kSurveySheetRotate = 42512;
 constexpr UINT kSurveySheetSecondAlignment = 42511;
+constexpr UINT kSurveySheetSaveProduct = 42507;
+constexpr UINT kSurveySheetSaveProductAs = 42508;
+constexpr UINT kSurveySheetHint = 42586;
+constexpr UINT kSurveySheetReadOnly = 42587;
+constexpr UINT kSurveySheetReadOnlyDetail = 42588;
+constexpr UINT kSurveySheetEnlarge = 42589;
+constexpr UINT kSurveySheetPictures = 42590;
+constexpr UINT kSurveySheetPicturesLabel = 42591;
+constexpr UINT kSurveySheetRotateTip = 1112;
+constexpr UINT kSurveySheetRemoveTip = 2077;
 
 struct SSurveySection
 {
@@ -55,6 +77,26 @@ constexpr SSurveySection kSurveySections[] = {
     {2026, "Survey measurements", 0x80000u},
     {2023, "Probe memos", 0u},
 };
+
+// The sections column as wide as its widest label beside its check box,
+// measured in the font the cells are drawn with; the grid's place grows to
+// show the column whole.
+void FitSectionsColumn(CGXGrid& grid, QWidget& place)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDC measure(&scratch);
+    int widest = 0;
+    for (ROWCOL row = 1; row <= grid.GetRowCount(); ++row) {
+        const CGXStyle style = grid.LookupStyleRowCol(row, 1);
+        CGXDrawingAndFormatting::SelectStyleFont(&measure, style);
+        widest = std::max(widest, CGXDrawingAndFormatting::GetTextWidth(&measure, style.GetChoiceList()));
+    }
+    // The cell's margins, the box and the gap the label keeps from it.
+    const int needed = widest + 4 + CGXCheckBox::kBoxSize + CGXCheckBox::kBoxSize / 2 + 6;
+    if (needed > grid.GetColWidth(1))
+        grid.SetColWidth(1, 1, needed);
+    place.setMinimumWidth(std::max(place.minimumWidth(), grid.GetColWidth(0) + grid.GetColWidth(1) + 4));
+}
 
 CString SurveySheetText(UINT id, const char* fallback)
 {
@@ -131,6 +173,7 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
                                         static_cast<const char*>(SurveySheetText(kSurveySections[i].label,
                                                                                  kSurveySections[i].fallback)),
                                         FALSE);
+    FitSectionsColumn(*m_sections, *place);
     auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
     slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
     slider->setPageStep(1);
@@ -310,10 +353,14 @@ void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnOK()
 // Notes page
 
 CFurnaceSurveyPrintOptionsProbeMapDlg::CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run,
-                                                                             const SFurnaceSurveySheetPrompts* prompts)
-    : CPropertyPage(0), m_run(run), m_prompts(prompts)
+                                                                             const SFurnaceSurveySheetPrompts* prompts,
+                                                                             const CUnitsFormatter* formatter)
+    : CPropertyPage(0), m_run(run), m_prompts(prompts), m_formatter(formatter)
 {
     SetCaption("Probe Map");
+    if (m_formatter == nullptr)
+        if (IAppServices* services = GetAppServices())
+            m_formatter = services->GetUnitsFormatter();
 }
 
 CFurnaceSurveyPrintOptionsProbeMapDlg::~CFurnaceSurveyPrintOptionsProbeMapDlg() = default;
@@ -327,39 +374,99 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
 {
     auto* layout = new QVBoxLayout(this);
     m_views = new CSurveyProbeMapViews(m_run, this);
-    m_views->viewSwitched = [this] { ShowPictureButtons(); };
     if (m_prompts != nullptr)
         m_views->choosePicture = m_prompts->choosePicture;
-    layout->addWidget(AddControl(m_views->GetMapPlace(), CSurveyProbeMapViews::kMapPlace), 1);
+    auto text = [](UINT id, const char* fallback) { return kalvix::ui::ToQString(SurveySheetText(id, fallback)); };
+    layout->addWidget(AddControl(new QLabel(text(kSurveySheetHint, "Drag a probe to where it sat in the load, or type "
+                                                                   "its position in the grid.")),
+                                 kHint));
+    auto* note = new QLabel(text(kSurveySheetReadOnly, "The probe map of this run cannot be changed here."));
+    auto* detail = new QLabel(text(kSurveySheetReadOnlyDetail, "It shows where the probes sat in the load."));
+    note->setWordWrap(true);
+    detail->setWordWrap(true);
+    layout->addWidget(AddControl(note, kReadOnlyNote));
+    layout->addWidget(AddControl(detail, kReadOnlyDetail));
+
+    // The grid beside the map: a typed position moves the probe, a dragged
+    // probe shows its new position.
+    auto* area = new QHBoxLayout;
+    m_grid = new CProbeMapGrid(this);
+    m_grid->InitializeGrid();
+    m_grid->SetUnitsFormatter(m_formatter);
+    m_grid->SetCallback([this](int code, CProbeMapGrid*, int entry, int) {
+        if (code != CProbeMapGrid::kEntryChanged || entry < 0 || m_views == nullptr)
+            return;
+        if (m_views->Is3DShown())
+            m_views->SetupMaps();
+        m_views->RedrawMaps();
+    });
+    area->addWidget(AddControl(m_grid, kGrid));
+    area->addWidget(AddControl(m_views->GetMapPlace(), CSurveyProbeMapViews::kMapPlace), 1);
+    layout->addLayout(area, 1);
     AddControl(m_views->GetEditor(), kMapEditor);
+    m_views->probeMoved = [this](int entry) { m_grid->UpdateRows(entry); };
+    m_views->viewSwitched = [this] {
+        ShowPictureButtons();
+        m_grid->UpdateRows(-1);
+    };
+
     auto* view = new QHBoxLayout;
     view->addWidget(AddControl(m_views->Get3DCheck(), CSurveyProbeMapViews::k3DCheck));
     view->addStretch(1);
     view->addWidget(AddControl(m_views->GetStyleLabel(), CSurveyProbeMapViews::kStyleLabel));
     view->addWidget(AddControl(m_views->GetStyleCombo(), CSurveyProbeMapViews::kStyleCombo));
     layout->addLayout(view);
-    auto* alignment = new QCheckBox(kalvix::ui::ToQString(SurveySheetText(kSurveySheetAlignment, "&Align the probes")));
-    auto* second =
-        new QCheckBox(kalvix::ui::ToQString(SurveySheetText(kSurveySheetSecondAlignment, "Align by the &second choice")));
+    auto* alignment = new QCheckBox(text(kSurveySheetAlignment, "&Align the probes"));
+    auto* second = new QCheckBox(text(kSurveySheetSecondAlignment, "Align by the &second choice"));
     layout->addWidget(AddControl(alignment, kAlignmentCheck));
     layout->addWidget(AddControl(second, kSecondAlignmentCheck));
+    connect(alignment, &QCheckBox::clicked, this, [this] { OnAlignmentClicked(); });
+    connect(second, &QCheckBox::clicked, this, [this] { OnSecondAlignmentClicked(); });
     // The second choice aligns too.
     connect(second, &QCheckBox::toggled, this, [alignment](bool on) {
         if (on)
             alignment->setChecked(true);
     });
+
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Drag a probe to where it sat in the load.")), 1);
     row->addWidget(AddControl(m_views->GetLoadPictureButton(), CSurveyProbeMapViews::kLoadPictureButton));
-    auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetRotate, "&Rotate Picture")));
+    auto* rotate = new QPushButton(text(kSurveySheetRotate, "&Rotate Picture"));
     row->addWidget(AddControl(rotate, kRotateButton));
     row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
-    connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
-    auto* load = new QPushButton(kalvix::ui::ToQString(SurveySheetText(kSurveySheetLoadProduct, "&Load Product...")));
-    row->addWidget(AddControl(load, kLoadProductButton));
+    auto* enlarge = new QPushButton(text(kSurveySheetEnlarge, "&Enlarge..."));
+    row->addWidget(AddControl(enlarge, kEnlargeButton));
+    row->addStretch(1);
+    auto* picturesLabel = new QLabel(text(kSurveySheetPicturesLabel, "Pictures of the probes:"));
+    auto* pictures = new QPushButton(text(kSurveySheetPictures, "Probe &Pictures..."));
+    picturesLabel->setBuddy(pictures);
+    row->addWidget(AddControl(picturesLabel, kPicturesLabel));
+    row->addWidget(AddControl(pictures, kPicturesButton));
     layout->addLayout(row);
-    load->setEnabled(m_prompts != nullptr && m_prompts->loadProduct);
+
+    auto* files = new QHBoxLayout;
+    files->addStretch(1);
+    auto* load = new QPushButton(text(kSurveySheetLoadProduct, "&Load Product..."));
+    auto* save = new QPushButton(text(kSurveySheetSaveProduct, "&Save Product"));
+    auto* saveAs = new QPushButton(text(kSurveySheetSaveProductAs, "Save Product &As..."));
+    files->addWidget(AddControl(load, kLoadProductButton));
+    files->addWidget(AddControl(save, kSaveProductButton));
+    files->addWidget(AddControl(saveAs, kSaveProductAsButton));
+    layout->addLayout(files);
+    save->setEnabled(false);
+    connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
+    connect(enlarge, &QPushButton::clicked, this, [this] { OnEnlarge(); });
+    connect(pictures, &QPushButton::clicked, this, [this] { OnProbePictures(); });
     connect(load, &QPushButton::clicked, this, [this] { OnLoadProduct(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveProduct(); });
+    connect(saveAs, &QPushButton::clicked, this, [this] { OnSaveProductAs(); });
+
+    // The picture buttons say what they do; the turn with the degree sign.
+    CString rotateTip;
+    const CString degree(m_formatter != nullptr ? m_formatter->GetDegreeSymbolText().c_str() : "");
+    rotateTip.Format(SurveySheetText(kSurveySheetRotateTip, "Turn the picture a quarter turn (90%s)"), degree);
+    rotate->setToolTip(kalvix::ui::ToQString(rotateTip));
+    if (QWidget* remove = m_views->GetRemovePictureButton())
+        remove->setToolTip(text(kSurveySheetRemoveTip, "Remove the picture"));
     return CPropertyPage::OnInitDialog();
 }
 
@@ -386,6 +493,8 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
     CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
     if (product == nullptr)
         return;
+    if (pDX->m_bSaveAndValidate && m_grid != nullptr)
+        m_grid->TransferCurrentCell();
     int aligned = product->GetProbeAlignmentParameter() != 0 ? 1 : product->GetProbeAlignmentMode() != 0 ? 1 : 0;
     int second = product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
     DDX_Check(pDX, kAlignmentCheck, aligned);
@@ -393,13 +502,105 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate) {
         if (m_views != nullptr)
             m_views->Load();
+        if (m_grid != nullptr) {
+            m_grid->SetProduct(product);
+            m_grid->Rebuild();
+            FitGridWidth();
+        }
         ShowPictureButtons();
+        ShowEditable();
         return;
     }
     product->SetProbeAlignmentMode(second != 0 ? 1 : aligned);
     product->SetProbeAlignmentParameter(second);
     if (m_views != nullptr)
         m_views->Save();
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::FitGridWidth()
+{
+    // Every column shown beside the map, with room for the scroll bar.
+    int width = 2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    for (ROWCOL col = 0; col <= m_grid->GetColCount(); ++col)
+        width += m_grid->IsColHidden(col) ? 0 : m_grid->GetColWidth(col);
+    m_grid->setMinimumWidth(width);
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::ShowEditable()
+{
+    const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    for (int id : {kReadOnlyNote, kReadOnlyDetail})
+        if (QWidget* note = GetDlgItem(id))
+            note->setVisible(!m_editable);
+    for (int id : {kAlignmentCheck, CSurveyProbeMapViews::k3DCheck, CSurveyProbeMapViews::kStyleCombo,
+                   CSurveyProbeMapViews::kLoadPictureButton, kRotateButton, CSurveyProbeMapViews::kRemovePictureButton})
+        if (QWidget* control = GetDlgItem(id))
+            control->setEnabled(m_editable);
+    if (QWidget* load = GetDlgItem(kLoadProductButton))
+        load->setEnabled(m_editable && m_prompts != nullptr && m_prompts->loadProduct);
+    if (QWidget* save = GetDlgItem(kSaveProductButton))
+        save->setEnabled(product != nullptr && !product->GetFilePath().IsEmpty());
+    if (QWidget* saveAs = GetDlgItem(kSaveProductAsButton))
+        saveAs->setEnabled(product != nullptr && m_prompts != nullptr && m_prompts->saveProduct);
+    if (m_grid != nullptr) {
+        m_grid->EnableEditing(m_editable ? TRUE : FALSE, m_editable ? TRUE : FALSE);
+        m_grid->SetEnabledLook(m_editable ? TRUE : FALSE, TRUE);
+    }
+    if (!m_editable) {
+        if (QWidget* second = GetDlgItem(kSecondAlignmentCheck))
+            second->setEnabled(false);
+        SetEditing(false);
+        return;
+    }
+    OnAlignmentClicked();
+    OnSecondAlignmentClicked();
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnAlignmentClicked()
+{
+    auto* first = GetDlgItemAs<QCheckBox>(kAlignmentCheck);
+    auto* second = GetDlgItemAs<QCheckBox>(kSecondAlignmentCheck);
+    if (first == nullptr || second == nullptr)
+        return;
+    if (first->isChecked()) {
+        second->setEnabled(m_editable);
+        SetEditing(m_editable);
+        return;
+    }
+    second->setChecked(false);
+    second->setEnabled(false);
+    SetEditing(false);
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnSecondAlignmentClicked()
+{
+    auto* first = GetDlgItemAs<QCheckBox>(kAlignmentCheck);
+    auto* second = GetDlgItemAs<QCheckBox>(kSecondAlignmentCheck);
+    if (first == nullptr || second == nullptr)
+        return;
+    if (second->isChecked()) {
+        // Aligned by the second choice, the probes keep to it.
+        first->setChecked(true);
+        SetEditing(false);
+        return;
+    }
+    SetEditing(first->isChecked() && m_editable);
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::SetEditing(bool on)
+{
+    if (m_views == nullptr)
+        return;
+    const bool editing = on && m_editable;
+    if (CProbeMapEditor* editor = m_views->GetEditor())
+        editor->setEnabled(editing);
+    if (QWidget* view = static_cast<QWidget*>(m_views->Get3DView()))
+        view->setEnabled(editing);
+}
+
+INT_PTR CFurnaceSurveyPrintOptionsProbeMapDlg::RunDialog(CDialog& dialog)
+{
+    return runDialog ? runDialog(dialog) : dialog.DoModal();
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::OnLoadProduct()
@@ -413,15 +614,96 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::OnLoadProduct()
     CProduct loaded;
     if (!LoadProduct(&loaded, path, 1, 0))
         return;
-    // The editor holds the old entries: it lets go before they change.
+    // The editor and the grid hold the old entries: they let go before
+    // they change.
     GetEditor()->SetProduct(nullptr, 0, nullptr);
+    m_grid->SetProduct(nullptr);
     while (product->GetProbeMapEntryCount() > 0)
         product->RemoveProbeMapEntry(0);
     for (int i = 0; i < loaded.GetProbeMapEntryCount(); ++i)
         product->AddProbeMapEntry(*loaded.GetProbeMapEntry(i));
     product->SetFilePath(path);
     m_run->CopyProbeLabels(true);
+    m_grid->SetProduct(product);
+    m_grid->Rebuild();
     m_views->SetupMaps();
+    m_views->RedrawMaps();
+    ShowEditable();
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnSaveProduct()
+{
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || product->GetFilePath().IsEmpty() || !UpdateData(TRUE))
+        return;
+    SaveProduct(product, product->GetFilePath());
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnSaveProductAs()
+{
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || m_prompts == nullptr || !m_prompts->saveProduct || !UpdateData(TRUE))
+        return;
+    // The name of the file it came from, else the product's own name.
+    CString proposed = RemoveFileExtension(GetFileNameFromPath(product->GetFilePath()));
+    if (proposed.IsEmpty())
+        proposed = product->GetProductName();
+    const CString path = m_prompts->saveProduct(proposed);
+    if (path.IsEmpty() || !SaveProduct(product, path))
+        return;
+    product->SetFilePath(path);
+    ShowEditable();
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnEnlarge()
+{
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || m_views == nullptr)
+        return;
+    const bool shown3D = m_views->Is3DShown();
+    bool editable = false;
+    {
+        CLargePreviewerDlg previewer(this);
+        previewer.SetProduct(product);
+        previewer.SetRunFile(m_run);
+        previewer.SetInitialRect(0, 0, kEnlargedWidth, kEnlargedHeight, 1);
+        if (shown3D) {
+            CG3DProbeWindow* view = m_views->Get3DView();
+            editable = m_editable && static_cast<QWidget*>(view)->isEnabled();
+            m_views->StoreView();
+            previewer.Show3DProbeWindow(editable ? 1 : 0, view);
+        } else {
+            const CProbeMapEditor* editor = m_views->GetEditor();
+            editable = editor == nullptr || (editor->isEnabled() && m_editable);
+            previewer.ShowProbeMapEditor(editable ? 1 : 0, 0);
+        }
+        RunDialog(previewer);
+    }
+    if (!editable)
+        return;
+    // The previewer may have moved probes or turned the view.
+    m_views->SetupMaps();
+    m_views->RedrawMaps();
+    m_grid->UpdateRows(-1);
+}
+
+void CFurnaceSurveyPrintOptionsProbeMapDlg::OnProbePictures()
+{
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || m_views == nullptr)
+        return;
+    const bool shown3D = m_views->Is3DShown();
+    if (shown3D)
+        m_views->StoreView();
+    std::unique_ptr<CProduct> edited(product->Clone());
+    CProbePicturesDlg dialog(edited.get(), this);
+    FindExtremeSurveyEntries(*product, m_run, dialog.m_nFirstMarkedProbe, dialog.m_nSecondMarkedProbe);
+    dialog.m_pRun = m_run;
+    dialog.m_b3DView = shown3D ? 1 : 0;
+    if (RunDialog(dialog) == IDOK)
+        product->CopyFrom(*edited);
+    if (shown3D)
+        m_views->SetupMaps();
     m_views->RedrawMaps();
 }
 

@@ -14,7 +14,9 @@
 
 class CGXGrid;
 class CFurnaceSurveyOptionsGrid;
+class CDialog;
 class CProbeMapEditor;
+class CProbeMapGrid;
 class CSurveyProbeMapViews;
 class CPrintOptions;
 class CUnitsFormatter;
@@ -32,6 +34,8 @@ struct SFurnaceSurveySheetPrompts
     std::function<CString()> saveSurveyDetails;
     // A product file whose probe map the run takes.
     std::function<CString()> loadProduct;
+    // The file the product is saved as, the name proposed given.
+    std::function<CString(const CString& proposedName)> saveProduct;
     // A picture file for the probe map.
     std::function<CString()> choosePicture;
     // "LoadAllFurnaceSurveyTemplateValues": a details file brings its values.
@@ -114,26 +118,53 @@ private:
 };
 
 // Where the probes sat in the load: the run's product's probe map, the
-// probes dragged on its picture; a product file's probe map (labels and
-// positions) can replace it.
+// probes dragged on its picture or placed in the grid; a product file's
+// probe map (labels and positions) can replace it, and the product can be
+// written back to its file or to another.
 class CFurnaceSurveyPrintOptionsProbeMapDlg : public CPropertyPage
 {
     Q_OBJECT
 public:
     static constexpr int kMapEditor = 1000;
+    static constexpr int kGrid = 101;
     static constexpr int kLoadProductButton = 4794;
+    static constexpr int kSaveProductButton = 5065;
+    static constexpr int kSaveProductAsButton = 2003;
     static constexpr int kAlignmentCheck = 1793;
     static constexpr int kSecondAlignmentCheck = 1823;
     static constexpr int kRotateButton = 1791;
+    static constexpr int kEnlargeButton = 2672;
+    static constexpr int kPicturesButton = 1999;
+    static constexpr int kPicturesLabel = 2131;
+    static constexpr int kHint = 2668;
+    static constexpr int kReadOnlyNote = 2697;
+    static constexpr int kReadOnlyDetail = 2714;
+    static constexpr int kEnlargedWidth = 780;
+    static constexpr int kEnlargedHeight = 580;
 
-    CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run, const SFurnaceSurveySheetPrompts* prompts);
+    CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run, const SFurnaceSurveySheetPrompts* prompts,
+                                          const CUnitsFormatter* formatter = nullptr);
     ~CFurnaceSurveyPrintOptionsProbeMapDlg() override;
 
     CProbeMapEditor* GetEditor() const;
+    CProbeMapGrid* GetGrid() const { return m_grid; }
     CSurveyProbeMapViews* GetViews() const { return m_views; }
+    // Off: the map, the grid and the product buttons only show the map
+    // (the two read-only notes say so). Applied when the page is shown.
+    void SetEditable(bool editable) { m_editable = editable; }
+    bool IsEditable() const { return m_editable; }
     void OnLoadProduct();
+    void OnSaveProduct();
+    void OnSaveProductAs();
     // A quarter turn of the product's picture (shown with a picture only).
     void OnRotate();
+    // The shown map in the large previewer; the probe pictures dialog on a
+    // copy of the product, taken back on OK.
+    void OnEnlarge();
+    void OnProbePictures();
+    // Runs the previewer and the pictures dialog (tests script them; empty:
+    // their own modal loop).
+    std::function<INT_PTR(CDialog&)> runDialog;
 
 protected:
     BOOL OnInitDialog() override;
@@ -143,10 +174,23 @@ private:
     // The picture's buttons: shown with the flat map of a product that has
     // a picture.
     void ShowPictureButtons();
+    // The controls as the editable switch says, then the alignment checks'
+    // hold on the map.
+    void ShowEditable();
+    void FitGridWidth();
+    // The second alignment choice is open only with the first; the probes
+    // move only while aligned by the first choice.
+    void OnAlignmentClicked();
+    void OnSecondAlignmentClicked();
+    void SetEditing(bool on);
+    INT_PTR RunDialog(CDialog& dialog);
 
     CVekfile* m_run;
     const SFurnaceSurveySheetPrompts* m_prompts;
+    const CUnitsFormatter* m_formatter;
     CSurveyProbeMapViews* m_views = nullptr;
+    CProbeMapGrid* m_grid = nullptr;
+    bool m_editable = true;
 };
 
 // The notes printed with the survey: the run's survey notes, which become

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,24 @@ CPrintOptionsLayoutDlg::CPrintOptionsLayoutDlg(CPrintOptions* options, UINT temp
     : CPropertyPage(templateId), m_options(options), m_formatter(formatter), m_template(templateId),
       m_noViewData(noViewData), m_noTitle(noTitle)
 {
+    BuildControls();
+}
+
+CPrintOptionsLayoutDlg::CPrintOptionsLayoutDlg(CPrintOptions* options, UINT templateId, bool noTitle,
+                                               CUnitsFormatter* formatter, bool trend)
+    : CPropertyPage(templateId), m_options(options), m_formatter(formatter), m_template(templateId),
+      m_noViewData(true), m_noTitle(noTitle), m_trend(trend)
+{
+    BuildControls();
+}
+
+CPrintOptionsLayoutSPCDlg::CPrintOptionsLayoutSPCDlg(CPrintOptions* options, bool brazing, CUnitsFormatter* formatter)
+    : CPrintOptionsLayoutDlg(options, brazing ? kBrazingTrendTemplate : kTrendTemplate, brazing, formatter, true)
+{
+}
+
+void CPrintOptionsLayoutDlg::BuildControls()
+{
     SetCaption("Layout");
     auto* form = new QFormLayout(this);
     if (!m_noTitle)
@@ -75,7 +94,16 @@ CPrintOptionsLayoutDlg::CPrintOptionsLayoutDlg(CPrintOptions* options, UINT temp
         form->addRow(QStringLiteral("View data: every n-th reading"), AddControl(new QLineEdit, kViewDataEdit));
         form->addRow(AddControl(new QCheckBox(QStringLiteral("Print probe memos")), kProbeMemosCheck));
     }
-    if (!m_noViewData && !m_noTitle)
+    if (m_trend)
+    {
+        if (!m_noTitle)
+            form->addRow(QStringLiteral("Footer"), AddControl(new QLineEdit, kFooterEdit));
+        form->addRow(AddControl(new QCheckBox(QStringLiteral("Print the statistics of each parameter")),
+                                CPrintOptionsLayoutSPCDlg::kStatisticsCheck));
+        form->addRow(AddControl(new QCheckBox(QStringLiteral("Print the list of the trend's run files")),
+                                CPrintOptionsLayoutSPCDlg::kFileListCheck));
+    }
+    if (!m_trend && !m_noViewData && !m_noTitle)
     {
         form->addRow(AddControl(new QCheckBox(QStringLiteral("Hide blank lines")), kHideBlankLinesCheck));
         form->addRow(QStringLiteral("Footer"), AddControl(new QLineEdit, kFooterEdit));
@@ -128,7 +156,7 @@ BOOL CPrintOptionsLayoutDlg::OnInitDialog()
         slider->setPageStep(CPrintOptions::GetFontScalerPageStep());
     }
     CPropertyPage::OnInitDialog();
-    m_locked = m_options && m_options->HasReportTemplatePassword() && !m_options->ReportTemplateUnlocked;
+    m_locked = !m_trend && m_options && m_options->HasReportTemplatePassword() && !m_options->ReportTemplateUnlocked;
     for (int id : {kTitleEdit, kFooterEdit, kFirstPageEdit, kProbeMemosCheck, kMarginTopEdit, kMarginLeftEdit,
                    kMarginRightEdit, kMarginBottomEdit, kHideBlankLinesCheck, kViewDataEdit, kMarginTopSpin,
                    kMarginLeftSpin, kMarginRightSpin, kMarginBottomSpin})
@@ -156,15 +184,18 @@ void CPrintOptionsLayoutDlg::DoDataExchange(CDataExchange* pDX)
     if (!m_options)
         return;
     CPrintOptions& o = *m_options;
-    const bool hideBlank = !m_noViewData && !m_noTitle;
-    const bool firstPage = m_template == kRunReportTemplate;
+    const bool hideBlank = !m_trend && !m_noViewData && !m_noTitle;
+    const bool firstPage = !m_trend && m_template == kRunReportTemplate;
 
     if (!pDX->m_bSaveAndValidate)
     {
-        CString title(o.ReportTitle.c_str());
-        CString footer(o.UserFooter.c_str());
+        CString title((m_trend ? o.SPCReportTitle : o.ReportTitle).c_str());
+        CString footer((m_trend ? o.SPCUserFooter : o.UserFooter).c_str());
         if (!m_noTitle)
             DDX_Text(pDX, kTitleEdit, title);
+        if (m_trend && !m_noTitle)
+            DDX_Text(pDX, kFooterEdit, footer);
+        ExchangeTrendItems(pDX);
         if (!m_noViewData)
         {
             DDX_Text(pDX, kViewDataEdit, o.ViewDataEveryN);
@@ -215,9 +246,22 @@ void CPrintOptionsLayoutDlg::DoDataExchange(CDataExchange* pDX)
     }
     if (firstPage)
         DDX_Text(pDX, kFirstPageEdit, first);
+    if (m_trend && !m_noTitle)
+        DDX_Text(pDX, kFooterEdit, footer);
     int position = 100;
     DDX_Slider(pDX, kFontScaleSlider, position);
 
+    if (m_trend) {
+        ExchangeTrendItems(pDX);
+        if (!m_noTitle) {
+            o.SPCReportTitle = std::string(title);
+            o.SPCUserFooter = std::string(footer);
+        }
+        for (int i = 0; i < 4; ++i)
+            *LayoutMarginOf(o, kLayoutMargins[i].edit) = margins[i];
+        o.ReportFontScaler = position / 100.0;
+        return;
+    }
     if (!m_noTitle)
         o.ReportTitle = std::string(title);
     if (!m_noViewData)
@@ -233,6 +277,20 @@ void CPrintOptionsLayoutDlg::DoDataExchange(CDataExchange* pDX)
     if (!m_noViewData)
         o.PrintProbeMemos = memos;
     o.ReportFontScaler = position / 100.0;
+}
+
+void CPrintOptionsLayoutDlg::ExchangeTrendItems(CDataExchange* pDX)
+{
+    if (!m_trend)
+        return;
+    unsigned& items = m_options->SPCItemsToInclude;
+    for (const auto& [check, bit] : {std::pair{CPrintOptionsLayoutSPCDlg::kStatisticsCheck, CPrintOptionsLayoutSPCDlg::kStatisticsItem},
+                                     std::pair{CPrintOptionsLayoutSPCDlg::kFileListCheck, CPrintOptionsLayoutSPCDlg::kFileListItem}}) {
+        int on = (items & bit) != 0 ? 1 : 0;
+        DDX_Check(pDX, check, on);
+        if (pDX->m_bSaveAndValidate)
+            items = on != 0 ? (items | bit) : (items & ~bit);
+    }
 }
 
 void CPrintOptionsLayoutDlg::OnMarginSpin(int spinId, bool up)

@@ -51,9 +51,15 @@ public:
     bool IsLocked() const { return m_locked; }
 
 protected:
+    // trend: the trend reports' page (their own title and footer, the two
+    // trend items; no view data, first page or template lock).
+    CPrintOptionsLayoutDlg(CPrintOptions* options, UINT templateId, bool noTitle, CUnitsFormatter* formatter,
+                           bool trend);
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    void BuildControls();
+    void ExchangeTrendItems(CDataExchange* pDX);
     void UpdateScaleCaption(int position);
     CUnitsFormatter& Formatter() const;
 
@@ -62,6 +68,25 @@ private:
     UINT m_template;
     bool m_noViewData;
     bool m_noTitle;
+    bool m_trend = false;
     int m_displayUnit = 1;
     bool m_locked = false;
+};
+
+// The trend (SPC) reports' layout page: their title and footer (left out in
+// the brazing survey variant), the statistics and file list items, and the
+// margins and font scale the run reports share.
+class CPrintOptionsLayoutSPCDlg : public CPrintOptionsLayoutDlg
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kTrendTemplate = 3109;
+    static constexpr UINT kBrazingTrendTemplate = 468;
+    static constexpr int kStatisticsCheck = 1822;
+    static constexpr int kFileListCheck = 1792;
+    static constexpr unsigned kStatisticsItem = 0x2000u;
+    static constexpr unsigned kFileListItem = 0x1000u;
+
+    explicit CPrintOptionsLayoutSPCDlg(CPrintOptions* options, bool brazing = false,
+                                       CUnitsFormatter* formatter = nullptr);
 };

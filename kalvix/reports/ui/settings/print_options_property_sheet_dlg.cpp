@@ -50,3 +50,17 @@ int RunPrintOptionsSheet(CPrintOptions& settings, CVekfile* run, const SPrintOpt
     printNow = result == IDOK && sheet.GetPrintOnClose() != 0;
     return result;
 }
+
+int RunTrendPrintOptionsSheet(CPrintOptions& settings, QWidget* parent, bool brazing,
+                              const std::function<int(CPrintOptionsPropertySheetDlg&)>& runModal)
+{
+    constexpr UINT kPrintSettingsCaption = 1005;
+    CPrintOptions copy(settings);
+    CPrintOptionsPropertySheetDlg sheet(kPrintSettingsCaption, parent, 0, &copy, nullptr);
+    CPrintOptionsLayoutSPCDlg layout(&copy, brazing);
+    sheet.AddPage(&layout);
+    const int result = runModal ? runModal(sheet) : static_cast<int>(sheet.DoModal());
+    if (result == IDOK)
+        settings = copy;
+    return result;
+}

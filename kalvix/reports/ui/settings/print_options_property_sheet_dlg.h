@@ -6,6 +6,8 @@
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/reports/ui/settings/print_options_sections_dlg.h"
 
+#include <functional>
+
 class CGlobalOptions;
 class CPrintOptions;
 class CVekfile;
@@ -45,3 +47,9 @@ SPrintOptionsSheetChoice ChoosePrintOptionsLayout(bool brazingSurvey, bool surve
 int RunPrintOptionsSheet(CPrintOptions& settings, CVekfile* run, const SPrintOptionsSheetChoice& choice,
                          QWidget* parent, bool& printNow, CGlobalOptions* options = nullptr,
                          const CPrintOptionsSectionsDlg::SPrompts& prompts = {});
+
+// The trend reports' sheet (no run, a trend analysis open): their layout
+// page alone, on a copy of the settings that OK assigns back. The answer
+// comes from runModal (tests script it; empty: the sheet's own loop).
+int RunTrendPrintOptionsSheet(CPrintOptions& settings, QWidget* parent, bool brazing,
+                              const std::function<int(CPrintOptionsPropertySheetDlg&)>& runModal = {});

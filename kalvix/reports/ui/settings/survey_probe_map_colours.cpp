@@ -44,3 +44,12 @@ void ColourExtremeSurveyProbes(CG3DProbeWindow& window, const CProduct& product,
 {
     ForEachExtremeEntry(product, run, [&window](int entry, COLORREF colour) { window.SetProbeColour(entry, colour); });
 }
+
+void FindExtremeSurveyEntries(const CProduct& product, const CVekfile* run, int& hottest, int& coldest)
+{
+    hottest = -1;
+    coldest = -1;
+    ForEachExtremeEntry(product, run, [&](int entry, COLORREF colour) {
+        (colour == kSurveyHottestProbe ? hottest : coldest) = entry;
+    });
+}

@@ -10,3 +10,7 @@ class CVekfile;
 
 void ColourExtremeSurveyProbes(CProbeMapEditor& editor, const CProduct& product, const CVekfile* run);
 void ColourExtremeSurveyProbes(CG3DProbeWindow& window, const CProduct& product, const CVekfile* run);
+
+// The probe-map entries of the hottest and the coldest probe (-1: none, or
+// both when one probe was both).
+void FindExtremeSurveyEntries(const CProduct& product, const CVekfile* run, int& hottest, int& coldest);

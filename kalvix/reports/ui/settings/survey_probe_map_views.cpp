@@ -56,6 +56,10 @@ CSurveyProbeMapViews::CSurveyProbeMapViews(CVekfile* run, QWidget* page) : QObje
     m_editor = new CProbeMapEditor(m_place, 0);
     m_editor->Create(CRect(0, 0, 360, 230), m_place, kMapEditorId);
     stack->addWidget(m_editor, 0, 0);
+    m_editor->SetMoveCallback([this](int event, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (event == 2 && data.index >= 0 && probeMoved)
+            probeMoved(data.index);
+    });
 
     IAppServices* services = GetAppServices();
     const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
@@ -83,6 +87,8 @@ CSurveyProbeMapViews::CSurveyProbeMapViews(CVekfile* run, QWidget* page) : QObje
         entry->SetX(CMillimeters(x, kLengthMillimeters));
         entry->SetY(CMillimeters(y, kLengthMillimeters));
         entry->SetZ(CMillimeters(z, kLengthMillimeters));
+        if (probeMoved)
+            probeMoved(probe);
         return true;
     });
     stack->addWidget(m_3DView, 0, 0);

@@ -53,6 +53,8 @@ public:
     // Told when the shown view or the picture changed (the page's picture
     // buttons follow).
     std::function<void()> viewSwitched;
+    // Told when the user moved a probe on either view (its entry).
+    std::function<void(int entry)> probeMoved;
     // The picture file the user chooses for the flat map (empty: none).
     std::function<CString()> choosePicture;
 

@@ -29,6 +29,10 @@
 #include "kalvix/reports/ui/settings/tests/survey_picture_fixture.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/runfile/picture_list_dlg.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/setup/ui/probe_pictures_dlg.h"
+#include "platform/gridkit/gx_control.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -337,6 +341,7 @@ TEST_F(SurveySheet, TheProbeMapPageShowsTheLoadIn3DAndKeepsItsViewAndStyleWithTh
     }
     product->SetImage(survey_picture_fixture::ColouredPicture(qRgb(0, 120, 0)));
     product->SetShelfShape(7);   // none of the styles offered
+    product->SetProbeAlignmentMode(1);  // the probes may be moved
     auto page = std::make_unique<CFurnaceSurveyPrintOptionsProbeMapDlg>(run.get(), &prompts);
     page->resize(640, 520);
     page->EnsureBuilt();
@@ -522,6 +527,187 @@ TEST_F(SurveySheet, TheRotateButtonTurnsTheProductsPictureAQuarterAtATime)
     for (int expected : {1, 2, 3, 0}) {
         rotate->click();
         EXPECT_EQ(product->GetPictureType(), expected);
+    }
+}
+
+TEST_F(SurveySheet, TheSectionsColumnShowsEveryLabelWhole)
+{
+    CFurnaceSurveyPrintOptionsMainDlg main(&settings, run.get(), &formatter, &prompts);
+    main.EnsureBuilt();
+    CGXGrid* grid = main.GetSectionsGrid();
+    ASSERT_NE(grid, nullptr);
+    // Measured in the font the check box draws its label with.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDC dc(&scratch);
+    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row) {
+        const CGXStyle style = grid->LookupStyleRowCol(row, 1);
+        SCOPED_TRACE(std::string(style.GetChoiceList()));
+        CGXDrawingAndFormatting::SelectStyleFont(&dc, style);
+        // The label starts one and a half boxes into the cell.
+        EXPECT_GE(grid->GetColWidth(1), CGXDrawingAndFormatting::GetTextWidth(&dc, style.GetChoiceList()) + 20);
+    }
+    EXPECT_GE(grid->parentWidget()->minimumWidth(), grid->GetColWidth(0) + grid->GetColWidth(1));
+}
+
+TEST_F(SurveySheet, TheProbeMapPageMovesProbesOnlyWhenEditableAndAlignedByTheFirstChoice)
+{
+    using Page = CFurnaceSurveyPrintOptionsProbeMapDlg;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    const struct
+    {
+        bool editable;
+        int mode, parameter;
+        bool mapEnabled, secondEnabled, notesShown;
+    } cases[] = {
+        {true, 1, 0, true, true, false},
+        {true, 0, 0, false, false, false},  // not aligned: the probes stay
+        {true, 1, 1, false, true, false},   // aligned by the second choice
+        {false, 1, 0, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.editable) + std::to_string(c.mode) + std::to_string(c.parameter));
+        product->SetProbeAlignmentMode(c.mode);
+        product->SetProbeAlignmentParameter(c.parameter);
+        Page page(run.get(), &prompts, &formatter);
+        page.SetEditable(c.editable);
+        page.EnsureBuilt();
+        page.UpdateData(FALSE);
+        EXPECT_EQ(page.GetEditor()->isEnabled(), c.mapEnabled);
+        EXPECT_EQ(page.GetDlgItem(Page::kSecondAlignmentCheck)->isEnabled(), c.secondEnabled);
+        EXPECT_EQ(page.GetDlgItem(Page::kAlignmentCheck)->isEnabled(), c.editable);
+        EXPECT_EQ(page.GetDlgItem(Page::kLoadProductButton)->isEnabled(), c.editable);
+        EXPECT_EQ(page.GetDlgItem(Page::kReadOnlyNote)->isVisibleTo(&page), c.notesShown);
+        EXPECT_EQ(page.GetDlgItem(Page::kReadOnlyDetail)->isVisibleTo(&page), c.notesShown);
+    }
+
+    // Unchecking the first choice takes the second away and holds the
+    // probes; checking the second checks the first and holds them too.
+    product->SetProbeAlignmentMode(1);
+    product->SetProbeAlignmentParameter(0);
+    Page page(run.get(), &prompts, &formatter);
+    page.EnsureBuilt();
+    auto* first = page.GetDlgItemAs<QCheckBox>(Page::kAlignmentCheck);
+    auto* second = page.GetDlgItemAs<QCheckBox>(Page::kSecondAlignmentCheck);
+    second->click();
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_FALSE(page.GetEditor()->isEnabled());
+    second->click();
+    EXPECT_TRUE(page.GetEditor()->isEnabled());
+    second->click();
+    first->click();
+    EXPECT_FALSE(second->isChecked() || second->isEnabled() || page.GetEditor()->isEnabled());
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 0);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 0);
+
+    // The picture buttons say what they do, the turn in degrees.
+    const QString turn = page.GetDlgItem(Page::kRotateButton)->toolTip();
+    EXPECT_TRUE(turn.contains(QStringLiteral("90")) && !turn.contains(QStringLiteral("%s"))) << turn.toStdString();
+    EXPECT_FALSE(page.GetDlgItem(CSurveyProbeMapViews::kRemovePictureButton)->toolTip().isEmpty());
+}
+
+TEST_F(SurveySheet, TheProbeMapPagesGridShowsTheProductAndItsFileIsSavedAgainOrAsAnother)
+{
+    using Page = CFurnaceSurveyPrintOptionsProbeMapDlg;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    product->SetProductName("Basket");
+    std::string saveAs;
+    std::vector<std::string> proposed;
+    prompts.saveProduct = [&](const CString& name) {
+        proposed.emplace_back(name);
+        return CString(saveAs.c_str());
+    };
+    Page page(run.get(), &prompts, &formatter);
+    page.EnsureBuilt();
+    page.UpdateData(FALSE);
+    CProbeMapGrid* grid = page.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(page.GetDlgItem(Page::kGrid), grid);
+    EXPECT_EQ(std::string(grid->GetValueRowCol(1, CProbeMapGrid::LabelColumn)), "TC1");
+    auto* save = page.GetDlgItemAs<QPushButton>(Page::kSaveProductButton);
+    auto* saveAsButton = page.GetDlgItemAs<QPushButton>(Page::kSaveProductAsButton);
+    EXPECT_FALSE(save->isEnabled()) << "the run's product has no file";
+    EXPECT_TRUE(saveAsButton->isEnabled());
+
+    // Cancelled: nothing written, the product keeps no file.
+    saveAsButton->click();
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed.back(), "Basket") << "without a file the product's name is proposed";
+    EXPECT_TRUE(product->GetFilePath().IsEmpty());
+
+    saveAs = folder + "/front.prd";
+    saveAsButton->click();
+    EXPECT_EQ(std::string(product->GetFilePath()), saveAs);
+    EXPECT_TRUE(save->isEnabled());
+    CProduct written;
+    ASSERT_TRUE(LoadProduct(&written, saveAs.c_str(), 1, 0));
+    ASSERT_EQ(written.GetProbeMapEntryCount(), 3);
+    EXPECT_EQ(std::string(written.GetProbeMapEntry(2)->GetLabel()), "TC3");
+
+    // A product file's map replaces the grid's rows; Save writes it back
+    // where it came from, Save as proposes that file's name.
+    page.GetDlgItemAs<QPushButton>(Page::kLoadProductButton)->click();
+    EXPECT_EQ(std::string(grid->GetValueRowCol(2, CProbeMapGrid::LabelColumn)), "Rear 2");
+    EXPECT_NE(std::string(grid->GetValueRowCol(2, CProbeMapGrid::XColumn)).find("20"), std::string::npos);
+    product->GetProbeMapEntry(0)->SetLabel("Moved");
+    save->click();
+    ASSERT_TRUE(LoadProduct(&written, productFile.c_str(), 1, 0));
+    EXPECT_EQ(std::string(written.GetProbeMapEntry(0)->GetLabel()), "Moved");
+    saveAs.clear();
+    saveAsButton->click();
+    EXPECT_EQ(proposed.back(), "rear");
+}
+
+TEST_F(SurveySheet, TheProbeMapPageEnlargesTheShownMapAndEditsProbePicturesOnACopy)
+{
+    using Page = CFurnaceSurveyPrintOptionsProbeMapDlg;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    product->SetProbeAlignmentMode(1);
+    Page page(run.get(), &prompts, &formatter);
+    page.EnsureBuilt();
+    page.UpdateData(FALSE);
+
+    // The previewer shows the map the page shows, editable as the page's is.
+    std::vector<std::pair<int, int>> shown;
+    page.runDialog = [&](CDialog& dialog) -> INT_PTR {
+        auto* previewer = dynamic_cast<CLargePreviewerDlg*>(&dialog);
+        if (previewer == nullptr)
+            return IDCANCEL;
+        EXPECT_EQ(previewer->GetProduct(), product);
+        shown.emplace_back(previewer->GetContent(), previewer->IsInteractive());
+        return IDOK;
+    };
+    page.GetDlgItemAs<QPushButton>(Page::kEnlargeButton)->click();
+    page.GetDlgItemAs<QCheckBox>(Page::kAlignmentCheck)->click();  // the probes held
+    page.GetDlgItemAs<QPushButton>(Page::kEnlargeButton)->click();
+    page.GetDlgItemAs<QCheckBox>(CSurveyProbeMapViews::k3DCheck)->click();
+    page.GetDlgItemAs<QPushButton>(Page::kEnlargeButton)->click();
+    const std::vector<std::pair<int, int>> expected = {{CLargePreviewerDlg::kProbeMap, 1},
+                                                       {CLargePreviewerDlg::kProbeMap, 0},
+                                                       {CLargePreviewerDlg::k3DProbeWindow, 0}};
+    EXPECT_EQ(shown, expected);
+
+    // The pictures dialog works on a copy: OK takes it, Cancel leaves the
+    // product as it was.
+    for (const INT_PTR answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        page.runDialog = [&](CDialog& dialog) -> INT_PTR {
+            auto* pictures = dynamic_cast<CProbePicturesDlg*>(&dialog);
+            EXPECT_NE(pictures, nullptr);
+            if (pictures == nullptr)
+                return IDCANCEL;
+            EXPECT_EQ(pictures->m_b3DView, 1);
+            EXPECT_EQ(pictures->m_pRun, run.get());
+            // Changed behind the dialog: OK brings the copy's label back.
+            product->GetProbeMapEntry(0)->SetLabel("Original");
+            return answer;
+        };
+        product->GetProbeMapEntry(0)->SetLabel("TC1");
+        page.GetDlgItemAs<QPushButton>(Page::kPicturesButton)->click();
+        EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), answer == IDOK ? "TC1" : "Original");
     }
 }
 

@@ -174,4 +174,73 @@ TEST_F(PrintOptionsLayoutPage, ALockedTemplateDisablesTheFieldsButNotTheScale)
     EXPECT_TRUE(unlocked.GetDlgItem(CPrintOptionsLayoutDlg::kTitleEdit)->isEnabled());
 }
 
+TEST_F(PrintOptionsLayoutPage, TheTrendPageEditsTheTrendTitleFooterAndItemsAndTheSharedMargins)
+{
+    using Trend = CPrintOptionsLayoutSPCDlg;
+    CPrintOptions options;
+    options.ReportTitle = "Run title";
+    options.UserFooter = "Run footer";
+    options.SPCReportTitle = "Trend title";
+    options.SPCItemsToInclude = Trend::kStatisticsItem | Trend::kFileListItem | 0x4u;
+    // A template lock holds the run report's fields, not the trend's.
+    options.SetReportTemplatePassword("secret", "secret");
+    options.ReportTemplateUnlocked = 0;
+    Trend page(&options, false, &formatter);
+    page.EnsureBuilt();
+    page.UpdateData(FALSE);
+    EXPECT_FALSE(page.IsLocked());
+    EXPECT_EQ(EditText(page, CPrintOptionsLayoutDlg::kTitleEdit), "Trend title");
+    for (int id : {CPrintOptionsLayoutDlg::kViewDataEdit, CPrintOptionsLayoutDlg::kFirstPageEdit,
+                   CPrintOptionsLayoutDlg::kHideBlankLinesCheck})
+        EXPECT_EQ(page.GetDlgItem(id), nullptr) << id;
+    auto* statistics = page.GetDlgItemAs<QCheckBox>(Trend::kStatisticsCheck);
+    auto* files = page.GetDlgItemAs<QCheckBox>(Trend::kFileListCheck);
+    ASSERT_TRUE(statistics && files);
+    EXPECT_TRUE(statistics->isChecked() && files->isChecked());
+
+    statistics->setChecked(false);
+    Type(page, CPrintOptionsLayoutDlg::kTitleEdit, "Line 3 trend");
+    Type(page, CPrintOptionsLayoutDlg::kFooterEdit, "QA");
+    Type(page, CPrintOptionsLayoutDlg::kMarginTopEdit, "2.5");
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(options.SPCReportTitle, "Line 3 trend");
+    EXPECT_EQ(options.SPCUserFooter, "QA");
+    EXPECT_EQ(options.SPCItemsToInclude, Trend::kFileListItem | 0x4u) << "other bits kept";
+    EXPECT_EQ(options.ReportTitle, "Run title");
+    EXPECT_EQ(options.UserFooter, "Run footer");
+    EXPECT_NEAR(options.MarginTop.GetMillimeters(), 25.0, 1e-9);
+
+    // A margin out of range keeps the settings as they were.
+    files->setChecked(false);
+    Type(page, CPrintOptionsLayoutDlg::kMarginTopEdit, "12");
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    EXPECT_EQ(options.SPCItemsToInclude, Trend::kFileListItem | 0x4u);
+
+    // The brazing variant has no title or footer.
+    Trend brazing(&options, true, &formatter);
+    brazing.EnsureBuilt();
+    EXPECT_EQ(brazing.GetDlgItem(CPrintOptionsLayoutDlg::kTitleEdit), nullptr);
+    EXPECT_EQ(brazing.GetDlgItem(CPrintOptionsLayoutDlg::kFooterEdit), nullptr);
+    EXPECT_NE(brazing.GetDlgItem(Trend::kFileListCheck), nullptr);
+
+    // The sheet: OK takes the copy, Cancel leaves the settings.
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        CPrintOptions settings;
+        settings.SPCReportTitle = "Before";
+        EXPECT_EQ(RunTrendPrintOptionsSheet(settings, nullptr, false,
+                                            [answer](CPrintOptionsPropertySheetDlg& sheet) {
+                                                auto* shown = static_cast<CPrintOptionsLayoutDlg*>(sheet.GetPage(0));
+                                                shown->EnsureBuilt();
+                                                shown->UpdateData(FALSE);
+                                                shown->GetDlgItemAs<QLineEdit>(CPrintOptionsLayoutDlg::kTitleEdit)
+                                                    ->setText(QStringLiteral("After"));
+                                                EXPECT_TRUE(shown->UpdateData(TRUE));
+                                                return answer;
+                                            }),
+                  answer);
+        EXPECT_EQ(settings.SPCReportTitle, answer == IDOK ? "After" : "Before");
+    }
+}
+
 } // namespace print_options_layout_dlg_test
