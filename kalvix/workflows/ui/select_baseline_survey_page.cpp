@@ -28,6 +28,7 @@ namespace {
 constexpr UINT kSurveyPageTitle = 801;
 constexpr UINT kSurveyRefused = 752;
 constexpr UINT kSurveyNone = 2078;
+constexpr UINT kSurveyCannotJudge = 42684;
 constexpr int kSurveyOperatorKind = 12;
 constexpr int kSurveyReflowKind = 9;
 
@@ -177,8 +178,14 @@ void COperatorWizardSelectBaseLineSurvey::ShowPath()
 
 bool COperatorWizardSelectBaseLineSurvey::ChooseFile(const CString& path)
 {
-    if (!select_baseline_survey_page::OpenSurveyRun(path)) {
-        OperatorModeMessage(select_baseline_survey_page::kSurveyRefused, MB_ICONEXCLAMATION);
+    using namespace select_baseline_survey_page;
+    const std::unique_ptr<CVekfile> survey = OpenSurveyRun(path);
+    if (!survey) {
+        OperatorModeMessage(kSurveyRefused, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!SurveyCanJudgeRuns(*survey, WizardKind())) {
+        OperatorModeMessage(kSurveyCannotJudge, MB_ICONEXCLAMATION);
         return false;
     }
     m_strPath = path;
@@ -215,6 +222,11 @@ int COperatorWizardSelectBaseLineSurvey::IsPageComplete(BOOL /*isCurrent*/)
         return 0;
     if (!IsBaselineSurveyRunType(opened->GetRunType())) {
         OperatorModeMessage(kSurveyRefused, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // A survey that holds nothing to judge by would pass every run.
+    if (!SurveyCanJudgeRuns(*opened, WizardKind())) {
+        OperatorModeMessage(kSurveyCannotJudge, MB_ICONEXCLAMATION);
         return 0;
     }
     if (m_pOwner != nullptr) {
