@@ -136,10 +136,14 @@ void CReflowMarquonBaseLineSurveySetOvenStart::LayOutControls()
     const int top = std::max(0, height() - kSurveyControlsHeight + 4);
     if (GetChart() != nullptr)
         GetChart()->setGeometry(0, 0, width(), std::max(0, top - 6));
-    m_pKind->setGeometry(4, top, 110, 22);
-    m_pValue->setGeometry(120, top, 80, 22);
-    m_pUnit->setGeometry(204, top, 40, 22);
-    m_pDetect->setGeometry(250, top, std::max(60, width() - 254), 22);
+    // Each control at least as wide as its text in the program's font.
+    const int kind = std::max(110, m_pKind->sizeHint().width());
+    const int unit = std::max(40, m_pUnit->sizeHint().width());
+    m_pKind->setGeometry(4, top, kind, 22);
+    m_pValue->setGeometry(kind + 10, top, 80, 22);
+    m_pUnit->setGeometry(kind + 94, top, unit, 22);
+    const int detect = kind + unit + 100;
+    m_pDetect->setGeometry(detect, top, std::max(m_pDetect->sizeHint().width(), width() - detect - 4), 22);
 }
 
 void CReflowMarquonBaseLineSurveySetOvenStart::OnActivatePage(BOOL activate, BOOL forward)
