@@ -374,12 +374,21 @@ TEST_F(ReflowSurveyOvenPages, TheDetectButtonAndTheBandLabelsShowTheirWholeTexts
             << left << " runs into " << right;
     };
 
+    // As wide as the wizard gives it, and narrower: the button takes a row
+    // of its own above the chart's lower edge rather than being cut.
     CReflowMarquonBaseLineSurveySetOvenStart start(&wizard, &wizard.m_nFullZoom);
-    ShowPage(start);
-    fits(start, IDC_SURVEY_START_DETECT);
-    fits(start, IDC_SURVEY_START_KIND);
-    apart(start, IDC_SURVEY_START_KIND, IDC_SURVEY_START_VALUE);
-    apart(start, IDC_SURVEY_START_UNIT, IDC_SURVEY_START_DETECT);
+    for (int width : {400, 320}) {
+        SCOPED_TRACE(width);
+        start.resize(width, 300);
+        start.EnsureInitialised();
+        start.OnActivatePage(TRUE, TRUE);
+        fits(start, IDC_SURVEY_START_DETECT);
+        fits(start, IDC_SURVEY_START_KIND);
+        apart(start, IDC_SURVEY_START_KIND, IDC_SURVEY_START_VALUE);
+        const QRect button = start.GetDlgItem(IDC_SURVEY_START_DETECT)->geometry();
+        EXPECT_FALSE(button.intersects(start.GetDlgItem(IDC_SURVEY_START_UNIT)->geometry()));
+        EXPECT_FALSE(button.intersects(start.GetChart()->geometry()));
+    }
 
     CReflowMarquonBaseLineSurveyEditTolerance tolerance(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
     ShowPage(tolerance);
