@@ -104,9 +104,7 @@ BOOL COperatorWizardSelectBaseLineSurvey::OnInitDialog()
     for (const SSurveyColumn& column : columns)
         titles << kalvix::ui::ToQString(OperatorModeText(column.title, column.fallback));
     m_pList->setHeaderLabels(titles);
-    const int width = std::max(1, m_pList->viewport()->width());
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        m_pList->setColumnWidth(c, static_cast<int>(columns[static_cast<size_t>(c)].share * width));
+    SizeColumns();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_items = ScanBaselineSurveys(m_pOptions->GetVekfileDir(), WizardKind(), OperatorModeText(kSurveyNone, "none"));
     QApplication::restoreOverrideCursor();
@@ -204,10 +202,22 @@ void COperatorWizardSelectBaseLineSurvey::OnBrowse()
         ChooseFile(path);
 }
 
+void COperatorWizardSelectBaseLineSurvey::SizeColumns()
+{
+    const std::vector<select_baseline_survey_page::SSurveyColumn> columns =
+        select_baseline_survey_page::SurveyColumns(WizardKind());
+    const int width = std::max(1, m_pList->viewport()->width());
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        m_pList->setColumnWidth(c, static_cast<int>(columns[static_cast<size_t>(c)].share * width));
+}
+
 void COperatorWizardSelectBaseLineSurvey::OnActivatePage(BOOL activate, BOOL forward)
 {
-    if (activate && forward)
+    if (activate && forward) {
+        // The list has its size only once the page is laid out.
+        SizeColumns();
         m_pList->setFocus();
+    }
 }
 
 int COperatorWizardSelectBaseLineSurvey::IsPageComplete(BOOL /*isCurrent*/)

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -134,6 +135,28 @@ TEST_F(SelectBaselineSurveyTest, LeavingThePageHandsACopyOfTheSurveyToTheWizard)
     ASSERT_NE(wizard.GetReferenceRun(), nullptr);
     EXPECT_EQ(wizard.GetReferenceRun()->GetRunType(), 4);
     EXPECT_EQ(wizard.GetReferenceRun()->GetProbeCount(), 2);
+}
+
+// The columns share the list's width once the page is laid out in its
+// wizard, not the few pixels the list had when it was made.
+TEST_F(SelectBaselineSurveyTest, TheColumnsShareTheWidthOfTheShownList)
+{
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+    wizard.m_nWizardKind = 9;
+    COperatorWizardSelectBaseLineSurvey page(&wizard, &options);
+    page.EnsureInitialised();
+    page.resize(420, 300);
+    page.show();
+    QApplication::processEvents();
+    page.OnActivatePage(TRUE, TRUE);
+    const int width = page.GetList()->viewport()->width();
+    ASSERT_GT(width, 300);
+    EXPECT_EQ(page.GetList()->columnWidth(0), static_cast<int>(0.45 * width));
+    EXPECT_EQ(page.GetList()->columnWidth(1), static_cast<int>(0.25 * width));
+    EXPECT_GE(page.GetList()->columnWidth(2), static_cast<int>(0.25 * width)) << "the last one takes what is left";
 }
 
 // A survey made from a plain run file holds nothing to judge a run by: every
