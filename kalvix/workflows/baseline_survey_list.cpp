@@ -4,6 +4,7 @@
 #include "kalvix/model/documents/silent_record_reading.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/workflows/operator_mode_rules.h"
@@ -50,6 +51,18 @@ const CString& SurveyColumnText(const SBaselineSurveyItem& item, int wizardKind,
 bool IsBaselineSurveyRunType(int runType)
 {
     return runType == 4 || runType == 6;
+}
+
+bool SurveyCanJudgeRuns(const CVekfile& survey, int wizardKind)
+{
+    const CProcessFile* setup = survey.GetProcessFile();
+    const CRecipe* recipe = setup != nullptr ? setup->GetRecipe() : nullptr;
+    if (recipe == nullptr)
+        return false;
+    if (wizardKind == 9)
+        return recipe->GetToleranceCurve(0) != nullptr;
+    const auto* limits = dynamic_cast<const CFurnaceRecipe*>(recipe);
+    return limits != nullptr && (limits->GetTemperatureLimits() != nullptr || limits->GetTimeLimits() != nullptr);
 }
 
 std::vector<SBaselineSurveyItem> ScanBaselineSurveys(const CString& folder, int wizardKind, const CString& noneText)

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class CVekfile;
+
 struct SBaselineSurveyItem
 {
     CString oven;
@@ -18,6 +20,11 @@ struct SBaselineSurveyItem
 };
 
 bool IsBaselineSurveyRunType(int runType);
+// Whether a run can be judged against the survey at all: for the reflow
+// operator wizard (kind 9) its recipe needs a tolerance curve, for the
+// baseline-survey operator wizard (kind 12) temperature or time limits. A
+// survey made from a plain run file, without oven or recipe, has neither.
+bool SurveyCanJudgeRuns(const CVekfile& survey, int wizardKind);
 // wizardKind 12 (baseline-survey operator wizard) lists surveys with an
 // oven, by the oven's maker; 9 (reflow operator wizard) those with an oven
 // and a recipe, by their file titles (their names, else noneText).

@@ -1,5 +1,9 @@
 #include "kalvix/workflows/reflow_operator_rules.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -112,6 +116,34 @@ int PrepareReflowRunSetUp(CProcessFile* file, const CString& curveName)
     const COven* oven = file->GetOven();
     const bool ovenNamed = oven != nullptr && (!oven->GetFilePath().IsEmpty() || !oven->GetManufacturer().IsEmpty());
     return ovenNamed && recipe != nullptr && !recipe->GetName().IsEmpty() ? 0 : 1;
+}
+
+bool ReflowSurveyJudgedRun(const CVekfile& run)
+{
+    for (int i = 0; i < run.GetResultsSetCount(); ++i) {
+        const CResultsSet* set = run.GetResultsSet(i);
+        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a) {
+            const CAnalysis* analysis = set->GetAnalysis(a);
+            const auto* results = analysis != nullptr && analysis->GetType() == CReflowMarquonAnalysis::kType
+                                      ? dynamic_cast<const CReflowMarquonAnalysisResults*>(analysis->GetResults())
+                                      : nullptr;
+            if (results == nullptr)
+                continue;
+            for (int row = 0; row < results->GetRowCount(); ++row)
+                for (int column = 0; column < results->GetColumnCount(); ++column)
+                    if (const CReflowMarquonResult* entry = results->GetEntry(row, column);
+                        entry != nullptr && entry->IsValid())
+                        return true;
+        }
+    }
+    return false;
+}
+
+SReflowTrafficLights ReflowNotJudgedLights()
+{
+    SReflowTrafficLights lights;
+    lights.amber = lights.notJudgedText = true;
+    return lights;
 }
 
 SReflowTrafficLights ReflowTrafficLights(int verdict, bool threeLights)

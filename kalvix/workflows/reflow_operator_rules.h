@@ -43,6 +43,12 @@ bool AlignRunOnBaseline(CVekfile& run, CVekfile& baseline, bool keepProbeOffsets
 // curve is given the curve name on the way.
 int PrepareReflowRunSetUp(CProcessFile* file, const CString& curveName);
 
+// Whether the run's reflow survey analysis judged any probe: a valid entry
+// in its results. A survey without a tolerance curve (no oven or recipe of
+// its own) leaves every result unset, and a run that nothing judged must
+// not read as a pass.
+bool ReflowSurveyJudgedRun(const CVekfile& run);
+
 // The lamps and texts a verdict (0 fail, 1 warning, 2 pass) lights. Three
 // lamps when the survey's curve has two bands: red, amber or green with its
 // text; two lamps otherwise: red or green, and a warning lights nothing.
@@ -54,8 +60,12 @@ struct SReflowTrafficLights
     bool failText = false;
     bool warningText = false;
     bool passText = false;
+    bool notJudgedText = false;
 };
 SReflowTrafficLights ReflowTrafficLights(int verdict, bool threeLights);
+// A run nothing could judge: the amber lamp with the cannot-judge text
+// alone, whatever the number of lamps.
+SReflowTrafficLights ReflowNotJudgedLights();
 // A forward visit prepares the run again when it has lost its file name,
 // the first time, or every time the correction factors are asked for first.
 bool ShouldPrepareReflowRun(bool hasRun, bool runNamed, bool prepared, bool correctionPrompt);

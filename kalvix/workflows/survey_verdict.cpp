@@ -8,6 +8,9 @@ int JudgeSurveyRun(const std::vector<double>& peaks, const CTemperatureLimits* t
                    const std::vector<long long>& timesAbove, const CTimeLimits* timeLimits)
 {
     int verdict = CTemperatureLimits::gradePass;
+    const bool judged = (temperatureLimits != nullptr && !peaks.empty()) || (timeLimits != nullptr && !timesAbove.empty());
+    if (!judged)
+        return kSurveyRunNotJudged;
     if (temperatureLimits != nullptr)
         for (double peak : peaks) {
             verdict = std::min(verdict, temperatureLimits->Classify(peak));

@@ -9,6 +9,10 @@
 class CTemperatureLimits;
 class CTimeLimits;
 
+// What a run is when neither list held a value its limits could grade
+// (no limits, or no shown probe with a valid peak or time): not a pass.
+inline constexpr int kSurveyRunNotJudged = -2;
+
 // Probes without a valid peak or time are left out of that list.
 int JudgeSurveyRun(const std::vector<double>& peaks, const CTemperatureLimits* temperatureLimits,
                    const std::vector<long long>& timesAbove, const CTimeLimits* timeLimits);

@@ -17,6 +17,7 @@ constexpr UINT kReflowRunCompleteText = 823;
 constexpr UINT kReflowPassText = 41394;
 constexpr UINT kReflowFailText = 41395;
 constexpr UINT kReflowWarningText = 41396;
+constexpr UINT kReflowNotJudgedText = 42683;
 
 CString ReflowLightsText(UINT id, const char* fallback)
 {
@@ -58,6 +59,10 @@ CReflowMarquonOperatorModeWizardTrafficLights::CReflowMarquonOperatorModeWizardT
                   ReflowLightsText(kReflowWarningText, "The run is between the inner and the outer band."));
     AddReflowText(this, layout, IDC_REFLOW_PASS_TEXT,
                   ReflowLightsText(kReflowPassText, "The run is within the survey's limits."));
+    AddReflowText(this, layout, IDC_REFLOW_NOT_JUDGED_TEXT,
+                  ReflowLightsText(kReflowNotJudgedText,
+                                   "The run could not be judged: its baseline survey holds no bands to judge it "
+                                   "against. Check the survey's oven and recipe."));
     layout->addStretch();
     ShowLights(-1, true);
 }
@@ -93,7 +98,12 @@ void CReflowMarquonOperatorModeWizardTrafficLights::OnActivatePage(BOOL activate
     const CVekfile* run = m_pSource->GetDownloadedRun();
     const int verdict = run != nullptr ? run->GetRunStatus() : 2;
     const CToleranceCurve* curve = run != nullptr ? FirstToleranceCurveOf(run->GetProcessFile()) : nullptr;
-    ShowLights(verdict, curve != nullptr && curve->GetBandCount() != 1);
+    // A run without alarms that the survey analysis judged nowhere has not
+    // passed: it cannot be judged.
+    if (run != nullptr && verdict != 0 && !ReflowSurveyJudgedRun(*run))
+        ShowLamps(ReflowNotJudgedLights(), true);
+    else
+        ShowLights(verdict, curve != nullptr && curve->GetBandCount() != 1);
     if (m_pSource->IsStartedFromDocument()) {
         if (auto* pass = GetDlgItemAs<QLabel>(IDC_REFLOW_PASS_TEXT))
             pass->setText(kalvix::ui::ToQString(ReflowLightsText(kReflowRunCompleteText, "The run is complete.")));
@@ -103,7 +113,11 @@ void CReflowMarquonOperatorModeWizardTrafficLights::OnActivatePage(BOOL activate
 
 void CReflowMarquonOperatorModeWizardTrafficLights::ShowLights(int verdict, bool threeLights)
 {
-    const SReflowTrafficLights lights = ReflowTrafficLights(verdict, threeLights);
+    ShowLamps(ReflowTrafficLights(verdict, threeLights), threeLights);
+}
+
+void CReflowMarquonOperatorModeWizardTrafficLights::ShowLamps(const SReflowTrafficLights& lights, bool threeLights)
+{
     auto show = [this](int id, bool on) {
         if (QWidget* control = GetDlgItem(id))
             control->setVisible(on);
@@ -116,6 +130,7 @@ void CReflowMarquonOperatorModeWizardTrafficLights::ShowLights(int verdict, bool
     show(IDC_REFLOW_FAIL_TEXT, lights.failText);
     show(IDC_REFLOW_WARNING_TEXT, lights.warningText);
     show(IDC_REFLOW_PASS_TEXT, lights.passText);
+    show(IDC_REFLOW_NOT_JUDGED_TEXT, lights.notJudgedText);
     // With two lamps the pass text takes the warning text's place.
     QWidget* pass = GetDlgItem(IDC_REFLOW_PASS_TEXT);
     const QWidget* warning = GetDlgItem(IDC_REFLOW_WARNING_TEXT);

@@ -6,6 +6,7 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 class CVekfile;
+struct SReflowTrafficLights;
 
 inline constexpr UINT IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS = 3290;
 inline constexpr int IDC_REFLOW_TWO_GREEN = 4965;
@@ -16,6 +17,8 @@ inline constexpr int IDC_REFLOW_THREE_AMBER = 4927;
 inline constexpr int IDC_REFLOW_FAIL_TEXT = 4921;
 inline constexpr int IDC_REFLOW_PASS_TEXT = 4923;
 inline constexpr int IDC_REFLOW_WARNING_TEXT = 4922;
+// Said when nothing of the run could be judged against its survey.
+inline constexpr int IDC_REFLOW_NOT_JUDGED_TEXT = 4930;
 
 // What the page needs of its wizard.
 class IReflowOperatorRunSource
@@ -49,6 +52,7 @@ public:
 
 private:
     void ShowLights(int verdict, bool threeLights);
+    void ShowLamps(const SReflowTrafficLights& lights, bool threeLights);
 
     IReflowOperatorRunSource* m_pSource;
     int m_bPrepared = 0;

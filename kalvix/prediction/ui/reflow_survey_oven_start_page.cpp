@@ -134,12 +134,23 @@ void CReflowMarquonBaseLineSurveySetOvenStart::LayOutControls()
 {
     using namespace reflow_survey_oven_start_page;
     const int top = std::max(0, height() - kSurveyControlsHeight + 4);
+    // Each control at least as wide as its text in the program's font; on a
+    // page too narrow for one row the button goes on a row of its own above.
+    const int kind = std::max(110, m_pKind->sizeHint().width());
+    const int unit = std::max(40, m_pUnit->sizeHint().width());
+    const int button = m_pDetect->sizeHint().width();
+    const int detect = kind + unit + 100;
+    const bool oneRow = detect + button + 4 <= width();
+    const int buttonTop = oneRow ? top : std::max(0, top - 26);
     if (GetChart() != nullptr)
-        GetChart()->setGeometry(0, 0, width(), std::max(0, top - 6));
-    m_pKind->setGeometry(4, top, 110, 22);
-    m_pValue->setGeometry(120, top, 80, 22);
-    m_pUnit->setGeometry(204, top, 40, 22);
-    m_pDetect->setGeometry(250, top, std::max(60, width() - 254), 22);
+        GetChart()->setGeometry(0, 0, width(), std::max(0, buttonTop - 6));
+    m_pKind->setGeometry(4, top, kind, 22);
+    m_pValue->setGeometry(kind + 10, top, 80, 22);
+    m_pUnit->setGeometry(kind + 94, top, unit, 22);
+    if (oneRow)
+        m_pDetect->setGeometry(detect, top, width() - detect - 4, 22);
+    else
+        m_pDetect->setGeometry(std::max(4, width() - button - 4), buttonTop, button, 22);
 }
 
 void CReflowMarquonBaseLineSurveySetOvenStart::OnActivatePage(BOOL activate, BOOL forward)

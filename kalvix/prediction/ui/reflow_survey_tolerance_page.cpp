@@ -249,23 +249,37 @@ void CReflowMarquonBaseLineSurveyEditTolerance::LayOutControls()
     if (GetChart() != nullptr)
         GetChart()->setGeometry(0, 0, width(), std::max(0, top - 4));
     const int second = top + kSurveyToleranceRowHeight;
+    // The band labels grow to their text in the program's font; what stands
+    // right of a label moves with it.
+    auto labelWidth = [this](int id) {
+        const QWidget* label = GetDlgItem(id);
+        return std::max(60, label != nullptr ? label->sizeHint().width() : 0);
+    };
+    const int inner = labelWidth(IDC_SURVEY_INNER_LABEL) - 60;
+    const int outer = inner + labelWidth(IDC_SURVEY_OUTER_LABEL) - 60;
     const struct {
         int id;
         QRect where;
-    } places[] = {{kSurveyTrimStartLabel, {4, top, 90, 22}},       {IDC_SURVEY_TRIM_START, {96, top, 60, 22}},
-                  {kSurveyTrimEndLabel, {162, top, 60, 22}},       {IDC_SURVEY_TRIM_END, {224, top, 60, 22}},
-                  {IDC_SURVEY_INNER_LABEL, {4, second, 60, 22}},   {IDC_SURVEY_INNER_STEP, {66, second, 14, 22}},
-                  {IDC_SURVEY_INNER_VALUE, {82, second, 60, 22}},  {IDC_SURVEY_EDIT_INNER, {82, second, 50, 22}},
-                  {IDC_SURVEY_EDIT_INNER_STEP, {134, second, 14, 22}},
-                  {IDC_SURVEY_OUTER_LABEL, {160, second, 60, 22}}, {IDC_SURVEY_OUTER_STEP, {222, second, 14, 22}},
-                  {IDC_SURVEY_OUTER_VALUE, {238, second, 60, 22}}, {IDC_SURVEY_EDIT_OUTER, {238, second, 50, 22}},
-                  {IDC_SURVEY_EDIT_OUTER_STEP, {290, second, 14, 22}},
+    } places[] = {{kSurveyTrimStartLabel, {4, top, 90, 22}},
+                  {IDC_SURVEY_TRIM_START, {96, top, 60, 22}},
+                  {kSurveyTrimEndLabel, {162, top, 60, 22}},
+                  {IDC_SURVEY_TRIM_END, {224, top, 60, 22}},
+                  {IDC_SURVEY_INNER_LABEL, {4, second, 60 + inner, 22}},
+                  {IDC_SURVEY_INNER_STEP, {66 + inner, second, 14, 22}},
+                  {IDC_SURVEY_INNER_VALUE, {82 + inner, second, 60, 22}},
+                  {IDC_SURVEY_EDIT_INNER, {82 + inner, second, 50, 22}},
+                  {IDC_SURVEY_EDIT_INNER_STEP, {134 + inner, second, 14, 22}},
+                  {IDC_SURVEY_OUTER_LABEL, {160 + inner, second, 60 + outer - inner, 22}},
+                  {IDC_SURVEY_OUTER_STEP, {222 + outer, second, 14, 22}},
+                  {IDC_SURVEY_OUTER_VALUE, {238 + outer, second, 60, 22}},
+                  {IDC_SURVEY_EDIT_OUTER, {238 + outer, second, 50, 22}},
+                  {IDC_SURVEY_EDIT_OUTER_STEP, {290 + outer, second, 14, 22}},
                   {IDC_SURVEY_SHOW_ANALYSIS, {290, top, std::max(20, width() - 294), 22}},
-                  {IDC_SURVEY_CURVE_ZONES, {310, second, 70, 22}},
-                  {IDC_SURVEY_ANALYSIS_ZONES, {384, second, 70, 22}},
+                  {IDC_SURVEY_CURVE_ZONES, {310 + outer, second, 70, 22}},
+                  {IDC_SURVEY_ANALYSIS_ZONES, {384 + outer, second, 70, 22}},
                   {IDC_SURVEY_TRIM_PICTURE, {286, top, 22, 22}},
-                  {IDC_SURVEY_BAND_PICTURE, {4 + 60 + 14 + 60 + 2, second, 16, 22}},
-                  {IDC_SURVEY_ZONES_PICTURE, {458, second, 22, 22}}};
+                  {IDC_SURVEY_BAND_PICTURE, {140 + inner, second, 16, 22}},
+                  {IDC_SURVEY_ZONES_PICTURE, {458 + outer, second, 22, 22}}};
     for (const auto& place : places)
         if (QWidget* control = GetDlgItem(place.id))
             control->setGeometry(place.where);

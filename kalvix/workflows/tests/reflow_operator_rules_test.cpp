@@ -2,6 +2,9 @@
 // survey's mean probes and where the run is laid against its baseline.
 #include "kalvix/workflows/reflow_operator_rules.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
@@ -89,6 +92,32 @@ TEST(ReflowOperatorRun, TheVerdictLightsOneLampAndAWarningOnlyWithThreeLamps)
         EXPECT_EQ(lights.warningText, c.amber);
         EXPECT_EQ(lights.passText, c.green);
     }
+}
+
+// A survey without a curve leaves every survey result unset ("n/a"): such a
+// run was judged nowhere, and it lights the amber lamp with its reason
+// rather than green.
+TEST(ReflowOperatorRun, ARunIsJudgedOnlyWhenItsSurveyResultsHoldAValidEntry)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 20, [](int, int sample) { return 20.0 + sample; }, true);
+    EXPECT_FALSE(ReflowSurveyJudgedRun(*run)) << "no survey results at all";
+    CResultsSet set;
+    CReflowMarquonAnalysis analysis(run.get());
+    set.AddAnalysis(&analysis);
+    run->AddResultsSet(set);
+    CResultsSet* stored = run->GetResultsSet(0);
+    ASSERT_NE(stored, nullptr);
+    stored->SetVekfile(run.get());
+    auto* results = dynamic_cast<CReflowMarquonAnalysisResults*>(stored->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResetTable(2, 1);
+    EXPECT_FALSE(ReflowSurveyJudgedRun(*run)) << "every probe n/a";
+    results->GetEntry(1, 0)->SetValid(1);
+    EXPECT_TRUE(ReflowSurveyJudgedRun(*run));
+
+    const SReflowTrafficLights lights = ReflowNotJudgedLights();
+    EXPECT_TRUE(lights.amber && lights.notJudgedText);
+    EXPECT_FALSE(lights.red || lights.green || lights.passText || lights.failText || lights.warningText);
 }
 
 TEST(ReflowOperatorRun, ARunIsPreparedOnceUnlessItLostItsNameOrCorrectionsComeFirst)

@@ -31,13 +31,18 @@ TEST(SurveyVerdict, TheLowestGradeOfPeaksAndTimesWins)
         {"one probe at amber-high", {240.0, 220.0}, {50000}, 1},
         {"peaks green, a time amber", {220.0}, {85000}, 1},
         {"peaks green, a time red", {220.0}, {20000}, 0},
-        {"no probes", {}, {}, 2},
+        // Nothing graded is not a pass.
+        {"no probes", {}, {}, kSurveyRunNotJudged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(JudgeSurveyRun(c.peaks, &temperatures, c.times, &times), c.verdict);
     }
-    EXPECT_EQ(JudgeSurveyRun({500.0}, nullptr, {0}, nullptr), 2) << "without limits nothing is graded";
+    EXPECT_EQ(JudgeSurveyRun({500.0}, nullptr, {0}, nullptr), kSurveyRunNotJudged) << "without limits nothing is graded";
+    EXPECT_EQ(JudgeSurveyRun({220.0}, &temperatures, {}, &times), 2) << "the peaks alone judge the run";
+    EXPECT_EQ(JudgeSurveyRun({}, &temperatures, {85000}, &times), 1) << "the times alone judge the run";
+    EXPECT_EQ(JudgeSurveyRun({}, &temperatures, {50000}, nullptr), kSurveyRunNotJudged)
+        << "times without time limits judge nothing";
 }
 
 } // namespace

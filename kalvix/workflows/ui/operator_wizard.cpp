@@ -48,6 +48,7 @@ constexpr UINT kSurveySaveCaption = 821;
 constexpr UINT kSurveyUntitledRun = 149;
 constexpr UINT kSurveyRunExtension = 761;
 constexpr UINT kSurveyVerdictAlarmText = 840;
+constexpr UINT kSurveyNotJudgedAlarmText = 42685;
 constexpr int kSurveyOperatorRunType = 5;
 constexpr int kSurveyDefaultPicture = 3118;
 
@@ -280,9 +281,17 @@ int COperatorWizard::EvaluateTrafficLight()
         run->RemoveAlarms(false, true);
         CAlarm alarm;
         alarm.SetSource(CAlarm::sourceRunCheck);
-        alarm.SetWarning(verdict == CTemperatureLimits::gradeWarning ? 1 : 0);
-        alarm.SetTextCode(kSurveyVerdictAlarmText);
-        alarm.SetText(OperatorModeText(kSurveyVerdictAlarmText, "The run is outside the limits of its survey."));
+        // A run nothing judged keeps a warning, so that it never reads as
+        // passed.
+        alarm.SetWarning(verdict == CTemperatureLimits::gradeFail ? 0 : 1);
+        if (verdict == kSurveyRunNotJudged) {
+            alarm.SetTextCode(kSurveyNotJudgedAlarmText);
+            alarm.SetText(OperatorModeText(kSurveyNotJudgedAlarmText,
+                                           "The run could not be judged: its survey gave no limits to judge it by."));
+        } else {
+            alarm.SetTextCode(kSurveyVerdictAlarmText);
+            alarm.SetText(OperatorModeText(kSurveyVerdictAlarmText, "The run is outside the limits of its survey."));
+        }
         alarm.SetMeasuredValue(1.0);
         run->AddAlarm(alarm);
     }

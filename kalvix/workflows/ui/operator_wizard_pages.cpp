@@ -14,6 +14,7 @@
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/operator_mode_rules.h"
+#include "kalvix/workflows/survey_verdict.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_wizard.h"
 #include "platform/afx/system_path.h"
@@ -39,6 +40,7 @@ using kalvix::ui::ToQString;
 
 namespace operator_wizard_pages {
 namespace {
+constexpr UINT kSurveyNotJudgedText = 42685;
 
 constexpr UINT kSurveyVerdictTitle = 805;
 constexpr UINT kSurveyResultsTitle = 41220;
@@ -161,12 +163,18 @@ void COperatorWizardTrafficLights::OnActivatePage(BOOL activate, BOOL forward)
         m_nVerdict = m_pOwner->EvaluateTrafficLight();
         m_bJudged = 1;
     }
-    if (m_nVerdict < 0)
+    const bool notJudged = m_nVerdict == kSurveyRunNotJudged;
+    if (m_nVerdict < 0 && !notJudged)
         return;
     ShowSurveyControl(this, IDC_SURVEY_RED_LAMP, m_nVerdict == 0);
     ShowSurveyControl(this, IDC_SURVEY_RED_TEXT, m_nVerdict == 0);
-    ShowSurveyControl(this, IDC_SURVEY_AMBER_LAMP, m_nVerdict == 1);
-    ShowSurveyControl(this, IDC_SURVEY_AMBER_TEXT, m_nVerdict == 1);
+    // Nothing judged: amber, saying why.
+    ShowSurveyControl(this, IDC_SURVEY_AMBER_LAMP, m_nVerdict == 1 || notJudged);
+    ShowSurveyControl(this, IDC_SURVEY_AMBER_TEXT, m_nVerdict == 1 || notJudged);
+    if (notJudged)
+        if (auto* text = qobject_cast<QLabel*>(GetDlgItem(IDC_SURVEY_AMBER_TEXT)))
+            text->setText(ToQString(OperatorModeText(
+                kSurveyNotJudgedText, "The run could not be judged: its survey gave no limits to judge it by.")));
     ShowSurveyControl(this, IDC_SURVEY_GREEN_LAMP, m_nVerdict == 2);
     ShowSurveyControl(this, IDC_SURVEY_GREEN_TEXT, m_nVerdict == 2);
     if (m_pOwner->IsFromMainWindow())

@@ -28,6 +28,7 @@ namespace {
 constexpr UINT kSurveyPageTitle = 801;
 constexpr UINT kSurveyRefused = 752;
 constexpr UINT kSurveyNone = 2078;
+constexpr UINT kSurveyCannotJudge = 42684;
 constexpr int kSurveyOperatorKind = 12;
 constexpr int kSurveyReflowKind = 9;
 
@@ -103,9 +104,7 @@ BOOL COperatorWizardSelectBaseLineSurvey::OnInitDialog()
     for (const SSurveyColumn& column : columns)
         titles << kalvix::ui::ToQString(OperatorModeText(column.title, column.fallback));
     m_pList->setHeaderLabels(titles);
-    const int width = std::max(1, m_pList->viewport()->width());
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        m_pList->setColumnWidth(c, static_cast<int>(columns[static_cast<size_t>(c)].share * width));
+    SizeColumns();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_items = ScanBaselineSurveys(m_pOptions->GetVekfileDir(), WizardKind(), OperatorModeText(kSurveyNone, "none"));
     QApplication::restoreOverrideCursor();
@@ -177,8 +176,14 @@ void COperatorWizardSelectBaseLineSurvey::ShowPath()
 
 bool COperatorWizardSelectBaseLineSurvey::ChooseFile(const CString& path)
 {
-    if (!select_baseline_survey_page::OpenSurveyRun(path)) {
-        OperatorModeMessage(select_baseline_survey_page::kSurveyRefused, MB_ICONEXCLAMATION);
+    using namespace select_baseline_survey_page;
+    const std::unique_ptr<CVekfile> survey = OpenSurveyRun(path);
+    if (!survey) {
+        OperatorModeMessage(kSurveyRefused, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!SurveyCanJudgeRuns(*survey, WizardKind())) {
+        OperatorModeMessage(kSurveyCannotJudge, MB_ICONEXCLAMATION);
         return false;
     }
     m_strPath = path;
@@ -197,10 +202,22 @@ void COperatorWizardSelectBaseLineSurvey::OnBrowse()
         ChooseFile(path);
 }
 
+void COperatorWizardSelectBaseLineSurvey::SizeColumns()
+{
+    const std::vector<select_baseline_survey_page::SSurveyColumn> columns =
+        select_baseline_survey_page::SurveyColumns(WizardKind());
+    const int width = std::max(1, m_pList->viewport()->width());
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        m_pList->setColumnWidth(c, static_cast<int>(columns[static_cast<size_t>(c)].share * width));
+}
+
 void COperatorWizardSelectBaseLineSurvey::OnActivatePage(BOOL activate, BOOL forward)
 {
-    if (activate && forward)
+    if (activate && forward) {
+        // The list has its size only once the page is laid out.
+        SizeColumns();
         m_pList->setFocus();
+    }
 }
 
 int COperatorWizardSelectBaseLineSurvey::IsPageComplete(BOOL /*isCurrent*/)
@@ -215,6 +232,11 @@ int COperatorWizardSelectBaseLineSurvey::IsPageComplete(BOOL /*isCurrent*/)
         return 0;
     if (!IsBaselineSurveyRunType(opened->GetRunType())) {
         OperatorModeMessage(kSurveyRefused, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // A survey that holds nothing to judge by would pass every run.
+    if (!SurveyCanJudgeRuns(*opened, WizardKind())) {
+        OperatorModeMessage(kSurveyCannotJudge, MB_ICONEXCLAMATION);
         return 0;
     }
     if (m_pOwner != nullptr) {

@@ -47,6 +47,8 @@ public:
     const std::vector<SBaselineSurveyItem>& GetItems() const { return m_items; }
 
 private:
+    // The columns share the list's width as the wizard kind gives.
+    void SizeColumns();
     int WizardKind() const;
     void FillList();
     void UpdateSelection();

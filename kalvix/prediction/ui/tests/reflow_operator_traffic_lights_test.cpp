@@ -3,6 +3,9 @@
 // the main window.
 #include "kalvix/prediction/ui/reflow_operator_traffic_lights.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/process_file.h"
@@ -39,7 +42,8 @@ std::vector<int> ShownControls(const CWizardDlgBase& page)
 {
     std::vector<int> shown;
     for (int id : {IDC_REFLOW_TWO_RED, IDC_REFLOW_TWO_GREEN, IDC_REFLOW_THREE_RED, IDC_REFLOW_THREE_AMBER,
-                   IDC_REFLOW_THREE_GREEN, IDC_REFLOW_FAIL_TEXT, IDC_REFLOW_WARNING_TEXT, IDC_REFLOW_PASS_TEXT})
+                   IDC_REFLOW_THREE_GREEN, IDC_REFLOW_FAIL_TEXT, IDC_REFLOW_WARNING_TEXT, IDC_REFLOW_PASS_TEXT,
+                   IDC_REFLOW_NOT_JUDGED_TEXT})
         if (!page.GetDlgItem(id)->isHidden())
             shown.push_back(id);
     return shown;
@@ -82,6 +86,46 @@ TEST(ReflowOperatorTrafficLights, AFailedRunAgainstTwoBandsLightsRedAndIsPrepare
     page.m_bCorrectionPrompt = 1;
     page.OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(source.preparations, 2);
+}
+
+// A run without alarms whose survey results are all unset (its survey had
+// no curve: a plain run file made into a survey) has not passed. Once a
+// probe is judged, the run's own verdict lights again.
+TEST(ReflowOperatorTrafficLights, ARunTheSurveyJudgedNowhereLightsAmberWithItsReason)
+{
+    kalvix::ui::test::App();
+    CFakeAppServices services;
+    for (int bands : {0, 1, 2}) {
+        SCOPED_TRACE(bands);
+        CFakeReflowRunSource source;
+        source.run = MakeSampleRun(2, 30, [](int, int sample) { return 20.0 + sample; }, true);
+        source.run->SetFilename("/runs/line 1.vek");
+        if (bands > 0) {
+            auto* curve = new CToleranceCurve;
+            curve->SetBandCount(bands);
+            source.run->GetProcessFile()->GetRecipe()->AddToleranceCurve(curve);
+        }
+        ASSERT_EQ(source.run->GetRunStatus(), 2);
+        CReflowMarquonOperatorModeWizardTrafficLights page(nullptr, &source);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(ShownControls(page), (std::vector<int>{IDC_REFLOW_THREE_AMBER, IDC_REFLOW_NOT_JUDGED_TEXT}));
+    }
+
+    CFakeReflowRunSource source;
+    source.run = MakeSampleRun(2, 30, [](int, int sample) { return 20.0 + sample; }, true);
+    CResultsSet set;
+    CReflowMarquonAnalysis analysis(source.run.get());
+    set.AddAnalysis(&analysis);
+    source.run->AddResultsSet(set);
+    source.run->GetResultsSet(0)->SetVekfile(source.run.get());
+    auto* results =
+        dynamic_cast<CReflowMarquonAnalysisResults*>(source.run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResetTable(1, 1);
+    results->GetEntry(0, 0)->SetValid(1);
+    CReflowMarquonOperatorModeWizardTrafficLights page(nullptr, &source);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(ShownControls(page), (std::vector<int>{IDC_REFLOW_TWO_GREEN, IDC_REFLOW_PASS_TEXT})) << "judged";
 }
 
 TEST(ReflowOperatorTrafficLights, StartedFromTheMainWindowThePageFinishesWithTheRunComplete)

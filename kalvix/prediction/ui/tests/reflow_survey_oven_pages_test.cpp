@@ -398,6 +398,51 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
     EXPECT_EQ(recipe->GetOvenStart().GetStartType(), 1);
 }
 
+// The oven-start button and the band labels show their whole texts in the
+// program's font, and what stands beside them moves out of their way.
+TEST_F(ReflowSurveyOvenPages, TheDetectButtonAndTheBandLabelsShowTheirWholeTexts)
+{
+    CScopedStringTable longTexts{{{41901, "Detect Oven Start"}, {41904, "Inner band"}, {41905, "Outer band"}}};
+    std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+    CReflowMarquonBaseLineSurveyWizard wizard(nullptr, &manager, run.get(), &options);
+    wizard.m_bUseBaselineFile = 1;
+    auto fits = [](const CWizardDlgBase& page, int id) {
+        const QWidget* control = page.GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_GE(control->width(), control->sizeHint().width()) << id;
+        EXPECT_LE(control->geometry().right(), page.width()) << id;
+    };
+    auto apart = [](const CWizardDlgBase& page, int left, int right) {
+        EXPECT_LT(page.GetDlgItem(left)->geometry().right(), page.GetDlgItem(right)->geometry().left())
+            << left << " runs into " << right;
+    };
+
+    // As wide as the wizard gives it, and narrower: the button takes a row
+    // of its own above the chart's lower edge rather than being cut.
+    CReflowMarquonBaseLineSurveySetOvenStart start(&wizard, &wizard.m_nFullZoom);
+    for (int width : {400, 320}) {
+        SCOPED_TRACE(width);
+        start.resize(width, 300);
+        start.EnsureInitialised();
+        start.OnActivatePage(TRUE, TRUE);
+        fits(start, IDC_SURVEY_START_DETECT);
+        fits(start, IDC_SURVEY_START_KIND);
+        apart(start, IDC_SURVEY_START_KIND, IDC_SURVEY_START_VALUE);
+        const QRect button = start.GetDlgItem(IDC_SURVEY_START_DETECT)->geometry();
+        EXPECT_FALSE(button.intersects(start.GetDlgItem(IDC_SURVEY_START_UNIT)->geometry()));
+        EXPECT_FALSE(button.intersects(start.GetChart()->geometry()));
+    }
+
+    CReflowMarquonBaseLineSurveyEditTolerance tolerance(&wizard, &wizard.m_nFullZoom, wizard.GetBandSettings());
+    ShowPage(tolerance);
+    tolerance.resize(600, 300);
+    for (int id : {IDC_SURVEY_INNER_LABEL, IDC_SURVEY_OUTER_LABEL})
+        fits(tolerance, id);
+    apart(tolerance, IDC_SURVEY_INNER_LABEL, IDC_SURVEY_INNER_STEP);
+    apart(tolerance, IDC_SURVEY_OUTER_LABEL, IDC_SURVEY_OUTER_STEP);
+    apart(tolerance, IDC_SURVEY_INNER_STEP, IDC_SURVEY_OUTER_LABEL);
+}
+
 // Probes that peak one after another are laid over each other when the
 // page is shown, unless the installation keeps them as they were recorded.
 TEST_F(ReflowSurveyOvenPages, TheProbesAreAlignedByTheirShapeWhenTheInstallationAsks)

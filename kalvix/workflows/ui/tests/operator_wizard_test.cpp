@@ -21,6 +21,7 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/operator_mode_rules.h"
+#include "kalvix/workflows/survey_verdict.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/operator_wizard_pages.h"
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -271,6 +273,35 @@ TEST_F(OperatorWizardTest, TheTrafficLightsPageJudgesOnceAndLightsOneLamp)
         EXPECT_TRUE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
     for (int id : {IDC_SURVEY_RED_LAMP, IDC_SURVEY_RED_TEXT, IDC_SURVEY_GREEN_LAMP, IDC_SURVEY_GREEN_TEXT})
         EXPECT_FALSE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
+}
+
+// A survey whose recipe gives no limits (a plain recipe, not the oven
+// installation's) judges nothing: the run is not passed but marked with a
+// warning, and the page lights amber saying why.
+TEST_F(OperatorWizardTest, ARunNothingJudgedIsAmberWithItsReasonNotGreen)
+{
+    CStringTable::Instance().Set(42685, "Not judged");
+    CVekfile* survey = Survey(SSurveyLimits{});
+    survey->GetProcessFile()->SetRecipe(new CRecipe, 1);
+    auto wizard = MakeWizard();
+    wizard->SetReferenceRun(survey);
+    wizard->SetDownloadedRun(Run());
+    auto* page = dynamic_cast<COperatorWizardTrafficLights*>(wizard->GetPage(kSurveyPageVerdict - 1));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetVerdict(), kSurveyRunNotJudged);
+    const CVekfile* run = wizard->GetDownloadedRun();
+    ASSERT_EQ(run->GetAlarmCount(), 1);
+    EXPECT_EQ(run->GetAlarm(0)->GetTextCode(), 42685);
+    EXPECT_EQ(run->GetAlarm(0)->GetWarning(), 1);
+    EXPECT_NE(run->GetRunStatus(), 2) << "the saved run does not read as passed";
+    for (int id : {IDC_SURVEY_AMBER_LAMP, IDC_SURVEY_AMBER_TEXT})
+        EXPECT_TRUE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
+    for (int id : {IDC_SURVEY_RED_LAMP, IDC_SURVEY_RED_TEXT, IDC_SURVEY_GREEN_LAMP, IDC_SURVEY_GREEN_TEXT})
+        EXPECT_FALSE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
+    const auto* text = qobject_cast<QLabel*>(page->GetDlgItem(IDC_SURVEY_AMBER_TEXT));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().toStdString(), "Not judged");
 }
 
 // The run goes beside its survey under the survey's title and its start

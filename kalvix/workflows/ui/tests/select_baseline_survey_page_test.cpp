@@ -7,8 +7,11 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -39,13 +43,27 @@ protected:
         services.options = &options;
         options.SetVekfileDir(Folder());
         CStringTable::Instance().Set(752, "Choose a baseline survey");
+        // Runs read back with the recipes of an oven installation, which
+        // carry the survey's limits.
+        struct FurnaceRecipes : CRecipeCreator {
+            CRecipe* CreateRecipe() override { return new CFurnaceRecipe; }
+        };
+        SetRecipeCreator(new FurnaceRecipes);
     }
+    ~SelectBaselineSurveyTest() override { SetRecipeCreator(nullptr); }
     CString Folder() const { return CString(folder.path().toUtf8().constData()); }
-    CString Write(const char* name, int runType, const char* maker)
+    // What the survey's recipe gives to judge a run by: none (a survey made
+    // from a plain run file), the oven installation's limits, or a curve.
+    enum class Judges { nothing, limits, curve };
+    CString Write(const char* name, int runType, const char* maker, Judges judges = Judges::nothing)
     {
         std::unique_ptr<CVekfile> run = MakeSampleRun(2, 20, [](int, int sample) { return 20.0 + sample; }, true);
         run->SetRunType(runType);
         run->GetProcessFile()->GetOven()->SetManufacturer(maker);
+        if (judges == Judges::nothing)
+            run->GetProcessFile()->SetRecipe(nullptr, 1);
+        if (judges == Judges::curve)
+            run->GetProcessFile()->GetRecipe()->AddToleranceCurve(new CToleranceCurve);
         const CString path = Folder() + "/" + name;
         EXPECT_TRUE(WriteSampleRun(run.get(), path.GetString()));
         return path;
@@ -102,7 +120,7 @@ TEST_F(SelectBaselineSurveyTest, AnEmptyFolderLeavesNothingToChooseAndOrdinaryRu
 
 TEST_F(SelectBaselineSurveyTest, LeavingThePageHandsACopyOfTheSurveyToTheWizard)
 {
-    const CString survey = Write("Line 2.vek", 4, "Maker A");
+    const CString survey = Write("Line 2.vek", 4, "Maker A", Judges::limits);
     CFakeCommsHost host;
     CCommsManager manager(0, &host);
     CUsersManager users;
@@ -117,6 +135,81 @@ TEST_F(SelectBaselineSurveyTest, LeavingThePageHandsACopyOfTheSurveyToTheWizard)
     ASSERT_NE(wizard.GetReferenceRun(), nullptr);
     EXPECT_EQ(wizard.GetReferenceRun()->GetRunType(), 4);
     EXPECT_EQ(wizard.GetReferenceRun()->GetProbeCount(), 2);
+}
+
+// The columns share the list's width once the page is laid out in its
+// wizard, not the few pixels the list had when it was made.
+TEST_F(SelectBaselineSurveyTest, TheColumnsShareTheWidthOfTheShownList)
+{
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+    wizard.m_nWizardKind = 9;
+    COperatorWizardSelectBaseLineSurvey page(&wizard, &options);
+    page.EnsureInitialised();
+    page.resize(420, 300);
+    page.show();
+    QApplication::processEvents();
+    page.OnActivatePage(TRUE, TRUE);
+    const int width = page.GetList()->viewport()->width();
+    ASSERT_GT(width, 300);
+    EXPECT_EQ(page.GetList()->columnWidth(0), static_cast<int>(0.45 * width));
+    EXPECT_EQ(page.GetList()->columnWidth(1), static_cast<int>(0.25 * width));
+    EXPECT_GE(page.GetList()->columnWidth(2), static_cast<int>(0.25 * width)) << "the last one takes what is left";
+}
+
+// A survey made from a plain run file holds nothing to judge a run by: every
+// run would pass against it. Browsing to one, or leaving the page with one,
+// is refused with a message; each wizard needs its own kind of limits.
+TEST_F(SelectBaselineSurveyTest, ASurveyThatCannotJudgeARunIsRefused)
+{
+    CStringTable::Instance().Set(42684, "Nothing to judge by");
+    const struct {
+        const char* name;
+        int kind;
+        Judges judges;
+        bool accepted;
+    } cases[] = {
+        {"oven survey without limits", 12, Judges::nothing, false},
+        {"oven survey with limits", 12, Judges::limits, true},
+        {"reflow survey without a curve", 9, Judges::nothing, false},
+        {"reflow survey with limits but no curve", 9, Judges::limits, false},
+        {"reflow survey with a curve", 9, Judges::curve, true},
+    };
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString survey = Write(("survey " + std::to_string(++file) + ".vek").c_str(), c.kind == 9 ? 6 : 4,
+                                     "Maker A", c.judges);
+        COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+        wizard.m_nWizardKind = c.kind;
+        COperatorWizardSelectBaseLineSurvey page(&wizard, &options);
+        page.EnsureInitialised();
+        std::vector<std::string> shown;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& box) {
+            shown.push_back(box.text);
+            return IDOK;
+        });
+        EXPECT_EQ(page.ChooseFile(survey), c.accepted);
+        // Chosen from the list instead, leaving the page is judged the same
+        // way.
+        page.GetList()->clearSelection();
+        for (int i = 0; i < page.GetList()->topLevelItemCount() && page.GetChosenPath() != survey; ++i)
+            page.GetList()->setCurrentItem(page.GetList()->topLevelItem(i));
+        // The reflow list shows surveys with an oven and a recipe only.
+        const bool listed = page.GetChosenPath() == survey;
+        EXPECT_EQ(listed, c.kind == 12 || c.judges != Judges::nothing);
+        if (listed) {
+            EXPECT_EQ(page.IsPageComplete(TRUE), c.accepted ? 1 : 0);
+            EXPECT_EQ(wizard.GetReferenceRun() != nullptr, c.accepted);
+        }
+        const std::vector<std::string> refusals(c.accepted ? 0 : listed ? 2 : 1, "Nothing to judge by");
+        EXPECT_EQ(shown, refusals);
+    }
 }
 
 } // namespace
