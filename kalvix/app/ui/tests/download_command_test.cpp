@@ -872,6 +872,41 @@ TEST_F(DownloadCommand, DownloadPlusListsTheRunSlotsOnItsFirstRun)
     app.ExitInstance();
 }
 
+// A type-23 logger that counts a recorded run: with the run in its first
+// slot the run comes in; when no slot answers as holding one the user is
+// told nothing could be downloaded, rather than the command doing nothing.
+TEST_F(DownloadCommand, ARunSlotLoggerWithoutAListedRunSaysSo)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {24459, "~"}});
+    struct Case {
+        const char* name;
+        std::vector<std::string> slotOptions;
+        int runFiles;
+        int downloadDialogs;
+        size_t messagesShown;
+    };
+    const Case cases[] = {
+        {"its slot holds the run", {"--run-slot", "0=4001"}, 1, 1, 0},
+        {"no slot holds a run", {}, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        dialogs = 0;
+        messages.clear();
+        std::vector<std::string> options = {"--persona", "vek21-23", "--runs", "1"};
+        options.insert(options.end(), c.slotOptions.begin(), c.slotOptions.end());
+        DownloadApp app(folder.Folder());
+        Download(app, options, 1);
+        CKalvixDoc* doc = app.GetDocument();
+        EXPECT_EQ(doc->GetEntryCount(), c.runFiles) << c.name;
+        EXPECT_EQ(dialogs, c.downloadDialogs) << c.name;
+        EXPECT_EQ(messages.size(), c.messagesShown) << c.name << ": " << ShownMessages();
+        if (c.messagesShown != 0 && !messages.empty())
+            EXPECT_NE(std::string(messages.front()).find("1 recorded run"), std::string::npos) << ShownMessages();
+        EXPECT_FALSE(doc->IsBusy()) << c.name;
+        app.ExitInstance();
+    }
+}
+
 // With the option on, a reflow run's results go into a text file after its
 // download: under the name the user chose (its extension the export's own),
 // or under the proposed name in the run-file folder when the user cancels
