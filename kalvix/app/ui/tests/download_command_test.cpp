@@ -16,6 +16,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/ui/kalvix_interface.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -599,6 +600,19 @@ TEST_F(DownloadCommand, ACmRunGetsTheProbesOfItsHeaderWithEachChannelsReadings)
         return enabled;
     };
     EXPECT_EQ(enabledProbes(run), kChannels);
+    // The graph shows the three readings of each channel: its zooms are
+    // the recalculated run's, not those of the empty run its tab first
+    // showed.
+    CGraphView* view = app.GetMainFrame()->GetGraphView();
+    ASSERT_NE(view, nullptr);
+    const SGraphZooms* zooms = view->GetCurrentZoomEntry();
+    ASSERT_NE(zooms, nullptr);
+    EXPECT_EQ(zooms->full.GetStartTime().GetMilliseconds(), 1000);
+    EXPECT_EQ(zooms->full.GetEndTime().GetMilliseconds(), 3000);
+    EXPECT_NEAR(zooms->full.GetLowValue(), 25.0, 1e-9);
+    EXPECT_NEAR(zooms->full.GetHighValue(), 30.2, 1e-9);
+    EXPECT_EQ(zooms->current.kind, 0);
+    EXPECT_EQ(zooms->current.zoom.GetEndTime().GetMilliseconds(), 3000);
     // The logger delivered the simulator's stream, channel by channel.
     ASSERT_EQ(trace.channels.size(), static_cast<size_t>(kChannels));
     for (int i = 0; i < kChannels; ++i) {
