@@ -72,10 +72,19 @@ void CCommsAnimation::Animate(int on)
 {
     if (m_pTimer == nullptr)
         return;
-    if (on)
+    if (on) {
+        m_bDone = false;
         m_pTimer->start(kFrameMs);
-    else
+    } else {
         m_pTimer->stop();
+    }
+}
+
+void CCommsAnimation::ShowDone()
+{
+    Animate(0);
+    m_bDone = true;
+    update();
 }
 
 bool CCommsAnimation::IsAnimating() const { return m_pTimer != nullptr && m_pTimer->isActive(); }
@@ -86,6 +95,10 @@ void CCommsAnimation::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const QRect band = m_pBand->geometry();
+    if (m_bDone) {
+        painter.fillRect(band, QColor(30, 45, 255));
+        return;
+    }
     painter.fillRect(band, QColor(200, 200, 200));
     const int step = std::max(1, band.width() / kFrames);
     painter.fillRect(QRect(band.left() + m_nFrame * step, band.top(), step * 2, band.height()), QColor(30, 45, 255));

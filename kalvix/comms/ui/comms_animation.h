@@ -28,6 +28,11 @@ public:
     int Create(QWidget* parent, UINT id, int alternative);
     void Animate(int on);
     bool IsAnimating() const;
+    // The transfer is over: the band stops, drawn whole, so that a stopped
+    // band is never read as a progress bar stuck part-way. Animating again
+    // starts the moving band afresh.
+    void ShowDone();
+    bool IsShowingDone() const { return m_bDone; }
     // The logger picture of a logger type.
     static UINT LoggerBitmapOfType(int loggerType);
     UINT GetLoggerBitmap() const { return m_loggerBitmap; }
@@ -46,6 +51,7 @@ private:
     UINT m_loggerBitmap = 0;
     int m_nFrame = 0;
     int m_nResource = 12;
+    bool m_bDone = false;
 };
 
 // The animation's placeholder of a progress dialog (control id), a fixed

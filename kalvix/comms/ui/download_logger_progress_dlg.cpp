@@ -648,7 +648,8 @@ void CDownloadLoggerProgressDlg::RunDownload()
         m_bDownloadPending = 0;
         m_nNextRunIndex = NextRunIndex();
         m_bFinished = 1;
-        StopAnimation();
+        if (m_pAnimation != nullptr)
+            m_pAnimation->ShowDone();
         if (m_pCurrentLogger != nullptr && IsMultiLoggerSet())
             ++*m_pCurrentLogger;
         if (m_pCancel != nullptr) {

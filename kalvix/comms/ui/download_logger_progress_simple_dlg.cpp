@@ -188,6 +188,8 @@ void CDownloadLoggerProgressSimpleDlg::RunDump()
     if (m_pAnimation != nullptr)
         m_pAnimation->Animate(0);
     if (succeeded) {
+        if (m_pAnimation != nullptr)
+            m_pAnimation->ShowDone();
         m_bFinished = true;
         m_pCancel->setText(kalvix::ui::ToQString(DumpText(kDumpCloseString, "Close")));
         m_pResult->setText(kalvix::ui::ToQString(

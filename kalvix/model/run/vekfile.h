@@ -1336,7 +1336,7 @@ public:
     // crossed the level of its first trigger (level triggers 1 and 2 only):
     // any probe for loggers that trigger on any probe, none for type 15,
     // else the first probe.
-    void SetStartFromTrigger();
+    void FindTemperatureTriggerTime();
     // For a live run whose telemetry interleaves: when the data reach past
     // the present by more than the margin (the sample interval, half of it
     // above 10 s, at least 1 s), the start and download date/times move back

@@ -256,7 +256,7 @@ bool CVekfile::HasSingleTriggerType() const
     return types.size() == 1;
 }
 
-void CVekfile::SetStartFromTrigger()
+void CVekfile::FindTemperatureTriggerTime()
 {
     const CTriggerDefinitions* definitions =
         m_pResetParameters ? m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0) : nullptr;

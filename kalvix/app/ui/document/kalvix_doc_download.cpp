@@ -50,6 +50,7 @@ constexpr int kNotTriggeredError = 15;
 constexpr UINT kResultsExportNameString = 392;
 constexpr UINT kResultsExportFilterString = 2562;
 constexpr UINT kResultsExportExtensionString = 2563;
+constexpr UINT kNoRunInSlotsString = 42600;
 
 // The document's handlers in registration order: the event bit of each.
 constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
@@ -239,6 +240,7 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
         check->CheckFinishedRun(run);
     if (!run->IsFurnaceSurveyRun())
         CheckLoggerCalibrationDates(run, false);
+    run->FindTemperatureTriggerTime();
     AnalyseDownloadedRun(run, autoName, 1, keepName);
 }
 
@@ -530,8 +532,20 @@ void CKalvixDoc::DownloadLogger()
         const int type = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
         int count = 0;
         std::vector<unsigned> runs;
+        const int reported = logger->GetCapabilities()->GetAttributes()->GetRecordedRunCount();
         const bool multiRun = ListLoggerRuns(manager, logger, &count, &runs);
-        if (multiRun && (type == 10 || type == 24)) {
+        if (multiRun && count == 0) {
+            // The logger counts runs but none of its run slots answered as
+            // holding one: nothing can be downloaded, and the user is told
+            // rather than left with no sign of the command at all.
+            CString text;
+            text.Format(kalvix_doc_download::LoadText(
+                            kalvix_doc_download::kNoRunInSlotsString,
+                            "The logger reports %d recorded run(s), but none of its run slots holds a run. Nothing was "
+                            "downloaded. Check the logger's connection and download again."),
+                        reported);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        } else if (multiRun && (type == 10 || type == 24)) {
             DownloadRuns(count, 0xFFFFFFFFu, 0, runs);
         } else if (multiRun) {
             unsigned mask = 0xFFFFFFFFu;

@@ -519,8 +519,10 @@ bool CKalvixDoc::RunSurveyResultsStep(int sessionEntry)
         how.setPointMode = survey.setPointMode;
         how.locateSetPoints = true;
         FinishSurveyRun(run, how);
-        if (request.completed)
+        if (request.completed) {
             CheckLoggerCalibrationDates(run, true);
+            run->FindTemperatureTriggerTime();
+        }
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/ui/kalvix_interface.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -599,6 +600,19 @@ TEST_F(DownloadCommand, ACmRunGetsTheProbesOfItsHeaderWithEachChannelsReadings)
         return enabled;
     };
     EXPECT_EQ(enabledProbes(run), kChannels);
+    // The graph shows the three readings of each channel: its zooms are
+    // the recalculated run's, not those of the empty run its tab first
+    // showed.
+    CGraphView* view = app.GetMainFrame()->GetGraphView();
+    ASSERT_NE(view, nullptr);
+    const SGraphZooms* zooms = view->GetCurrentZoomEntry();
+    ASSERT_NE(zooms, nullptr);
+    EXPECT_EQ(zooms->full.GetStartTime().GetMilliseconds(), 1000);
+    EXPECT_EQ(zooms->full.GetEndTime().GetMilliseconds(), 3000);
+    EXPECT_NEAR(zooms->full.GetLowValue(), 25.0, 1e-9);
+    EXPECT_NEAR(zooms->full.GetHighValue(), 30.2, 1e-9);
+    EXPECT_EQ(zooms->current.kind, 0);
+    EXPECT_EQ(zooms->current.zoom.GetEndTime().GetMilliseconds(), 3000);
     // The logger delivered the simulator's stream, channel by channel.
     ASSERT_EQ(trace.channels.size(), static_cast<size_t>(kChannels));
     for (int i = 0; i < kChannels; ++i) {
@@ -870,6 +884,41 @@ TEST_F(DownloadCommand, DownloadPlusListsTheRunSlotsOnItsFirstRun)
     EXPECT_EQ(app.GetDocument()->GetEntryRun(0)->GetFilename(), CString("Untitled"));
     EXPECT_FALSE(app.GetDocument()->IsBusy());
     app.ExitInstance();
+}
+
+// A type-23 logger that counts a recorded run: with the run in its first
+// slot the run comes in; when no slot answers as holding one the user is
+// told nothing could be downloaded, rather than the command doing nothing.
+TEST_F(DownloadCommand, ARunSlotLoggerWithoutAListedRunSaysSo)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {24459, "~"}});
+    struct Case {
+        const char* name;
+        std::vector<std::string> slotOptions;
+        int runFiles;
+        int downloadDialogs;
+        size_t messagesShown;
+    };
+    const Case cases[] = {
+        {"its slot holds the run", {"--run-slot", "0=4001"}, 1, 1, 0},
+        {"no slot holds a run", {}, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        dialogs = 0;
+        messages.clear();
+        std::vector<std::string> options = {"--persona", "vek21-23", "--runs", "1"};
+        options.insert(options.end(), c.slotOptions.begin(), c.slotOptions.end());
+        DownloadApp app(folder.Folder());
+        Download(app, options, 1);
+        CKalvixDoc* doc = app.GetDocument();
+        EXPECT_EQ(doc->GetEntryCount(), c.runFiles) << c.name;
+        EXPECT_EQ(dialogs, c.downloadDialogs) << c.name;
+        EXPECT_EQ(messages.size(), c.messagesShown) << c.name << ": " << ShownMessages();
+        if (c.messagesShown != 0 && !messages.empty())
+            EXPECT_NE(std::string(messages.front()).find("1 recorded run"), std::string::npos) << ShownMessages();
+        EXPECT_FALSE(doc->IsBusy()) << c.name;
+        app.ExitInstance();
+    }
 }
 
 // With the option on, a reflow run's results go into a text file after its

@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace download_logger_progress_dlg_test {
@@ -110,6 +112,19 @@ TEST_F(DownloadDialog, ADownloadClosesWithIdokAndShows99UntilTheEnd)
     EXPECT_GT(records, 1);
     EXPECT_LE(highestDuring, 99);
     EXPECT_EQ(dialog.GetShownPercent(), 100);
+    // The strip's band between computer and logger ends drawn whole: a band
+    // stopped part-way read as a progress bar stuck near its start.
+    CCommsAnimation* animation = dialog.GetAnimation();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->IsAnimating());
+    const QImage strip = animation->grab().toImage();
+    const QRect band = animation->GetBand()->geometry();
+    const int row = band.center().y();
+    int filled = 0;
+    for (int x = band.left(); x <= band.right(); ++x)
+        if (strip.pixelColor(x, row) == QColor(30, 45, 255))
+            ++filled;
+    EXPECT_EQ(filled, band.width());
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].run, &run);
     EXPECT_EQ(copied[0].loggerType, 16);

@@ -156,7 +156,13 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             ClearBuiltFlags();
             m_profileZoomPending = TRUE;
             m_liveMode = FALSE;
-            AddZoomListFor(run);
+            // The recalculation renewed the run's zooms (a downloaded run's
+            // tab was first shown while it was still empty): the list takes
+            // them, and the run's current zoom, which the view keeps in step
+            // with what it shows. A live run keeps the window it follows.
+            if (!run->IsRealTime())
+                RemoveZoomList(run);
+            SelectZoomList(run, true);
             EnableReadOuts(TRUE, m_trendMousePosition != nullptr && m_trendMousePosition->IsEnabled());
         } else {
             m_viewReady = FALSE;

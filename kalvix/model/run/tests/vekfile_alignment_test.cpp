@@ -301,14 +301,14 @@ TEST(RunOvenStart, StartDateMovesBackToTheTriggerCrossing)
         run.m_pResetParameters = TriggerParameters({{c.triggerType}}, 55.0);
         run.m_bOwnsResetParameters = 1;
         run.SetStartDateTime(start);
-        run.SetStartFromTrigger();
+        run.FindTemperatureTriggerTime();
         EXPECT_NEAR((static_cast<double>(start) - static_cast<double>(run.GetStartDateTime())) * 86400.0,
                     c.secondsBack, 1e-3)
             << c.name;
     }
     CVekfile bare;   // no reset parameters
     bare.SetStartDateTime(start);
-    bare.SetStartFromTrigger();
+    bare.FindTemperatureTriggerTime();
     EXPECT_EQ(bare.GetStartDateTime(), start);
 }
 
