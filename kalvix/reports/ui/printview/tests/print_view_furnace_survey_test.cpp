@@ -1011,8 +1011,8 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
 TEST_F(SurveyMeasurementsFixture, TheOverallMaximumIsTheHighestReadingInTheSecondWindow)
 {
     ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
-    plateau->SetRangeStart(CMilliseconds(250000));
-    plateau->SetRangeEnd(CMilliseconds(300000));
+    plateau->SetSecondStartTime(CMilliseconds(250000));
+    plateau->SetSecondEndTime(CMilliseconds(300000));
     double highest = -1e300;
     for (int p = 0; p < run->GetProbeCount(); ++p)
         for (int t = 250000; t <= 300000; t += 1000) {
