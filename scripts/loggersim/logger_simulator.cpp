@@ -41,12 +41,25 @@ std::uint16_t CheckOf(const std::string& bytes, size_t first, size_t count)
 }
 
 
-// The persona's answers: a 99-character "LDET" of a type 16 logger, the
-// protocol version, no error and a status word.
+// A type 16 logger's 99-character "LDET": two thermocouple modules of four
+// channels each (module count at 50, types at 54, channel counts at 66), as
+// every such logger has; without them its probe profile is empty and no
+// wizard can identify it.
+std::string PersonaDetails()
+{
+    std::string details = "00016123456012201030100" + std::string(76, '0');
+    details[50] = '2';
+    details.replace(54, 12, "002002000000");
+    details.replace(66, 8, "04040000");
+    return details;
+}
+
+// The persona's answers: the logger's details, the protocol version, no
+// error and a status word.
 const std::map<std::string, std::string>& PersonaAnswers()
 {
     static const std::map<std::string, std::string> answers = {
-        {"LDET", "00016123456012201030100" + std::string(76, '0')},
+        {"LDET", PersonaDetails()},
         {"VPRO", "01.22"},
         {"ERRO", "000"},
         {"STAT", "0040"},

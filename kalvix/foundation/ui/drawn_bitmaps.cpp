@@ -63,6 +63,10 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     {24240, EDrawnSymbol::Receiver, 60, 74, false, EDrawnGround::KeyRed},
     // The arrow of a button's drop-down part.
     {24245, EDrawnSymbol::DropDownArrow, 9, 6, false, EDrawnGround::Face},
+    // The logger-ready page's logger, and the report beside a survey's
+    // closing step.
+    {3077, EDrawnSymbol::Logger, 40, 40, false, EDrawnGround::Face},
+    {3093, EDrawnSymbol::Report, 32, 32, false, EDrawnGround::Face},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -262,6 +266,43 @@ void DrawChart(QPainter& p, double s)
     p.drawPath(curve);
 }
 
+// A logger: a grey case with its status light lit and three probe leads.
+void DrawLogger(QPainter& p, double s)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(150, 160, 175));
+    p.drawRoundedRect(QRectF(s * 0.08, s * 0.30, s * 0.62, s * 0.45), s * 0.05, s * 0.05);
+    p.setBrush(QColor(40, 190, 60));
+    p.drawEllipse(QPointF(s * 0.20, s * 0.42), s * 0.05, s * 0.05);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kDrawnRed, 1.5));
+    for (int i = 0; i < 3; ++i) {
+        const double y = s * (0.40 + 0.12 * i);
+        QPainterPath lead;
+        lead.moveTo(s * 0.70, y);
+        lead.cubicTo(s * 0.80, y, s * 0.82, y - s * 0.18, s * 0.94, y - s * 0.22);
+        p.drawPath(lead);
+    }
+}
+
+// A report: a page with a chart on its upper half and lines below.
+void DrawReport(QPainter& p, double s)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.15, s * 0.05, s * 0.70, s * 0.90));
+    p.setPen(QPen(kDrawnRed, 1.5));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath curve;
+    curve.moveTo(s * 0.25, s * 0.48);
+    curve.cubicTo(s * 0.40, s * 0.46, s * 0.42, s * 0.18, s * 0.55, s * 0.18);
+    curve.lineTo(s * 0.75, s * 0.20);
+    p.drawPath(curve);
+    p.setPen(QPen(kDrawnInk, 1));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(s * 0.25, s * (0.62 + 0.11 * i)), QPointF(s * 0.75, s * (0.62 + 0.11 * i)));
+}
+
 void DrawCureWindows(QPainter& p, double s)
 {
     p.setPen(QPen(QColor(30, 90, 200), 1));
@@ -339,6 +380,8 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::CureWindows: DrawCureWindows(p, s); break;
     case EDrawnSymbol::ReceiverOffline: DrawReceiverOffline(p, s); break;
     case EDrawnSymbol::DropDownArrow: DrawDropDownArrow(p, s); break;
+    case EDrawnSymbol::Logger: DrawLogger(p, s); break;
+    case EDrawnSymbol::Report: DrawReport(p, s); break;
     // Drawn by DrawBitmapSymbol: their shapes need the whole entry.
     case EDrawnSymbol::Receiver:
     case EDrawnSymbol::ScrollLeft:

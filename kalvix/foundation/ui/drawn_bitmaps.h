@@ -33,6 +33,8 @@ enum class EDrawnSymbol {
     ScrollLeft,
     ScrollRight,
     DropDownArrow,
+    Logger,
+    Report,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

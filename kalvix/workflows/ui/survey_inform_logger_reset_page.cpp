@@ -15,6 +15,8 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/command.h"
 
+#include <algorithm>
+
 namespace survey_inform_logger_reset_page {
 namespace {
 constexpr int kSurveyResetWizardKind = 11;
@@ -120,11 +122,21 @@ void CSurveyWizardInformLoggerReset::FillLoggerTable()
     grid->EnableColSizing(FALSE);
     grid->EnableRowSizing(FALSE);
     grid->EnableCellSelection(FALSE);
+    // The logger column grows to its longest line in the grid's font (a
+    // serial and a thermocouple type do not fit the listed width in every
+    // font); it never shrinks below the listed width.
+    int loggerWidth = grid->GetColWidth(1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto row = static_cast<ROWCOL>(i + 1);
         grid->SetValueRange(CGXRange(row, 1), rows[i].logger);
         grid->SetValueRange(CGXRange(row, 3), SurveyProbeNumbers(rows[i].first, rows[i].last));
+        constexpr int kCellMargins = 8;
+        loggerWidth = std::max(loggerWidth, static_cast<int>(grid->GetTextExtentInStyle(
+                                                                 rows[i].logger, grid->LookupStyleRowCol(row, 1))
+                                                                 .cx) +
+                                                kCellMargins);
     }
+    grid->SetColWidth(1, 1, loggerWidth);
     grid->EnableAllCells(FALSE);
 }
 

@@ -31,6 +31,7 @@ constexpr UINT kSingleCaption = 2509;
 constexpr UINT kCancelSequenceQuestion = 2510;
 constexpr UINT kSingleText = 2537;
 constexpr UINT kSequenceText = 42543;
+constexpr UINT kLastSequenceText = 42662;
 constexpr UINT kLastSetPointNote = 42660;
 constexpr UINT kReportNote = 42661;
 constexpr UINT kHelpButton = 41563;
@@ -148,8 +149,9 @@ BOOL CTempUniformitySurveySelectSetPointsDlg::OnInitDialog()
             control->setVisible(on);
     };
     if (m_bSequence) {
-        SetDlgItemText(IDC_INSTRUCTION, OperatorModeText(kSequenceText, ""));
         const bool last = m_pParameters != nullptr && m_pParameters->GetSetPointCount() == m_nIndex + 1;
+        // The last set point has no Next: its line names the button that ends the ranges.
+        SetDlgItemText(IDC_INSTRUCTION, OperatorModeText(last ? kLastSequenceText : kSequenceText, ""));
         show(IDC_FINISH_RANGES, last);
         EnableDlgItem(IDC_NEXT_SET_POINT, last ? FALSE : TRUE);
         EnableDlgItem(IDC_PREVIOUS_SET_POINT, m_nIndex >= 1 ? TRUE : FALSE);

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pictures_test {
@@ -439,6 +440,13 @@ TEST(DrawnBitmaps, KnownIdsGetTheirSymbolWhenThePackShipsNone)
     EXPECT_EQ(icon.size(), QSize(16, 16));
     ASSERT_TRUE(kalvix::ui::LoadBitmapResource(24080, icon));
     EXPECT_EQ(icon.size(), QSize(16, 16));
+    // Page pictures: the logger-ready page's logger and the survey closing step's report.
+    for (const auto& [id, size] : {std::pair{3077u, 40}, std::pair{3093u, 32}}) {
+        QImage page;
+        ASSERT_TRUE(kalvix::ui::LoadBitmapResource(id, page)) << id;
+        EXPECT_EQ(page.size(), QSize(size, size)) << id;
+        EXPECT_NE(page.pixel(size / 2, size / 2), face) << id;
+    }
     // An id the table lacks has still no picture.
     QImage none;
     EXPECT_FALSE(kalvix::ui::LoadBitmapResource(24999, none));

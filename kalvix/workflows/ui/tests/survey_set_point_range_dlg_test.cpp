@@ -13,6 +13,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -67,7 +68,10 @@ TEST(SetPointRangeDialog, ASequenceShowsItsButtonsByThePlaceOfTheSetPoint)
         bool previous, finishShown, next, report;
     };
     const SButtons expected[] = {{false, false, true, false}, {true, false, true, false}, {true, true, false, true}};
-    const CScopedStringTable texts({{42660, "The last set point."}, {42661, "Finish and Report opens the report."}});
+    const CScopedStringTable texts({{42660, "The last set point."},
+                                    {42661, "Finish and Report opens the report."},
+                                    {42543, "Drag, then Next."},
+                                    {42662, "Drag, then Finish."}});
     int heights[3] = {};
     for (int index = 0; index < 3; ++index) {
         CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, index, &fixture.survey, 1);
@@ -82,8 +86,16 @@ TEST(SetPointRangeDialog, ASequenceShowsItsButtonsByThePlaceOfTheSetPoint)
         for (int id : {D::IDC_FINISH_AND_REPORT, D::IDC_PICTURE, D::IDC_LAST_FRAME, D::IDC_LAST_NOTE, D::IDC_REPORT_NOTE})
             EXPECT_EQ(!dialog.GetDlgItem(id)->isHidden(), expected[index].report) << index << " control " << id;
         EXPECT_FALSE(dialog.GetDlgItem(D::IDC_HELP)->isHidden());
-        if (expected[index].report)
+        // The line names the button that goes on: Finish where Next is off.
+        EXPECT_STREQ(dialog.GetDlgItemText(D::IDC_INSTRUCTION).GetString(),
+                     expected[index].next ? "Drag, then Next." : "Drag, then Finish.")
+            << index;
+        if (expected[index].report) {
             EXPECT_STREQ(dialog.GetDlgItemText(D::IDC_LAST_NOTE).GetString(), "The last set point.");
+            const auto* picture = dialog.GetDlgItemAs<QLabel>(D::IDC_PICTURE);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_TRUE(picture->pixmap() != nullptr && !picture->pixmap()->isNull()) << "the closing section's picture";
+        }
     }
     EXPECT_EQ(heights[0], heights[1]);
     EXPECT_LT(heights[1], heights[2]) << "without the closing section the dialog is shorter";

@@ -6,6 +6,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -279,6 +280,8 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     EXPECT_EQ(printOptions.GetMultipleLoggerPrintData()->GetLoggerCount(), 2);
     printOptions.EndPrintJob();
 
+    // A line longer than the column's listed width.
+    const CScopedStringTable texts({{1510, "%s: %s thermocouple probes of type %s, numbered on"}});
     reset->FillLoggerTable();
     CGXGrid* grid = reset->GetGrid();
     ASSERT_NE(grid, nullptr);
@@ -288,6 +291,12 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     EXPECT_TRUE(grid->IsColHidden(0));
     EXPECT_FALSE(grid->IsCellEnabled(1, 1));
     EXPECT_FALSE(grid->IsCellEnabled(2, 3));
+    // Each logger's line fits its column, which keeps at least its listed width.
+    EXPECT_GE(grid->GetColWidth(1), 190);
+    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row)
+        EXPECT_LT(grid->GetTextExtentInStyle(grid->GetCellText(row, 1), grid->LookupStyleRowCol(row, 1)).cx,
+                  grid->GetColWidth(1))
+            << grid->GetCellText(row, 1).GetString();
     EXPECT_TRUE(std::string(grid->GetCellText(1, 3).GetString()).find("1-") != std::string::npos);
     EXPECT_TRUE(std::string(grid->GetCellText(2, 3).GetString()).find("10") != std::string::npos);
 

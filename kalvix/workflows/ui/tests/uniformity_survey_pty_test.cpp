@@ -1,0 +1,71 @@
+// The uniformity survey's logger pages against the simulator program on a
+// pseudo-terminal: the logger found through the wizard's own comms set-up
+// is identified, as Communications Set-up's Test finds it.
+#include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+namespace uniformity_survey_pty_test {
+namespace {
+
+constexpr int kSurveyPtyPort = 73;
+
+class UniformitySurveyLoggerOnPty : public ::testing::TestWithParam<std::vector<std::string>>
+{
+protected:
+    UniformitySurveyLoggerOnPty() : simulator(GetParam())
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.unitsFormatter = &units;
+        services.commsManager = &manager;
+        host.settings.port = kSurveyPtyPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetSerialDevicePath(kSurveyPtyPort, simulator.SlavePath());
+    }
+    ~UniformitySurveyLoggerOnPty() override { SetSerialDevicePath(kSurveyPtyPort, ""); }
+
+    CGlobalOptions options;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    SimulatorProcess simulator;
+};
+
+TEST_P(UniformitySurveyLoggerOnPty, TheConnectedLoggerIsIdentified)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    ASSERT_EQ(wizard.DefineSequence(), 1);
+    auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kTusPageReadLogger - 1));
+    ASSERT_NE(identify, nullptr);
+    identify->OnEnterPage(TRUE);
+    for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(identify->m_nResult, 1);
+    EXPECT_EQ(identify->GetIdentifiedLoggerType(), 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Personas, UniformitySurveyLoggerOnPty,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--persona", "vek21-16"}));
+
+} // namespace
+} // namespace uniformity_survey_pty_test
