@@ -33,6 +33,8 @@ enum class EDrawnSymbol {
     ScrollLeft,
     ScrollRight,
     DropDownArrow,
+    Computer,
+    Logger,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.
