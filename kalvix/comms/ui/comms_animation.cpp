@@ -50,12 +50,17 @@ int CCommsAnimation::Create(QWidget* parent, UINT /*id*/, int alternative)
     const int middle = kCommsAnimationHeight / 2;
     m_pComputer = new CStaticBitmap(this);
     m_pComputer->SetBitmap(kCommsAnimationComputerBitmap);
-    m_pComputer->move(0, middle - kComputerRise);
+    // Each picture's window is its picture's size (the window stretches what
+    // it shows, and paints nothing around it).
+    m_pComputer->setGeometry(0, middle - kComputerRise, m_pComputer->GetBitmapWidth(),
+                             m_pComputer->GetBitmapHeight());
     m_loggerBitmap = LoggerBitmapOfType(options->GetLastLoggerType());
     m_pLogger = new CStaticBitmap(this);
     m_pLogger->SetBitmap(m_loggerBitmap);
     const int loggerWidth = m_pLogger->GetBitmapWidth();
-    m_pLogger->move(kCommsAnimationWidth - loggerWidth, (kCommsAnimationHeight - m_pLogger->sizeHint().height()) / 2);
+    const int loggerHeight = m_pLogger->GetBitmapHeight();
+    m_pLogger->setGeometry(kCommsAnimationWidth - loggerWidth, (kCommsAnimationHeight - loggerHeight) / 2, loggerWidth,
+                           loggerHeight);
     m_nResource = alternative ? kResetAnimation : kDownloadAnimation;
     m_pBand = new QWidget(this);
     m_pBand->setGeometry(kBandLeft, middle - 2, std::max(1, kBandSpan - loggerWidth), kBandHeight);

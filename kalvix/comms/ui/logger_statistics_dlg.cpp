@@ -108,6 +108,10 @@ BOOL CLoggerStatisticsDlg::OnInitDialog()
         if (GetResourceListInt(column, kColumnWidthsText, &width) && width > 0)
             m_grid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width);
     }
+    // A heading wider than its column ("Since the last service") wraps, and
+    // the heading row grows to its lines.
+    m_grid->SetStyleRange(CGXRange(0, 1, 0, 3), CGXStyle().SetWrapText(TRUE));
+    m_grid->GrowRowHeightToFitText(0);
     m_grid->ResizeToFit(kRows, 3);
     return TRUE;
 }

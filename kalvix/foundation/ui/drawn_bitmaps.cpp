@@ -67,6 +67,13 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     // closing step.
     {3077, EDrawnSymbol::Logger, 40, 40, false, EDrawnGround::Face},
     {3093, EDrawnSymbol::Report, 32, 32, false, EDrawnGround::Face},
+    // The communications strip: the computer on its left (clear of the band
+    // that starts at x 94, within the strip's 89 pixels from 37 above its
+    // middle) and the loggers on its right, one per family.
+    {4648, EDrawnSymbol::Computer, 88, 74, false, EDrawnGround::Face},
+    {4649, EDrawnSymbol::StripLogger, 62, 28, false, EDrawnGround::Face},
+    {4650, EDrawnSymbol::StripLogger, 56, 32, false, EDrawnGround::Face},
+    {4651, EDrawnSymbol::StripLogger, 66, 24, false, EDrawnGround::Face},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -332,6 +339,39 @@ void DrawReceiver(QPainter& p)
         p.fillRect(socket, 70, 7, 4, QColor(40, 40, 40));
 }
 
+// A monitor on its stand with a keyboard in front, in the picture's
+// width x height.
+void DrawComputer(QPainter& p, int w, int h)
+{
+    const int screenHeight = h * 2 / 3;
+    p.fillRect(4, 0, w - 8, screenHeight, QColor(70, 76, 88));
+    p.fillRect(8, 4, w - 16, screenHeight - 8, QColor(40, 90, 160));
+    p.fillRect(12, 8, (w - 24) / 2, 3, QColor(150, 190, 230));
+    p.fillRect(w / 2 - 6, screenHeight, 12, 6, QColor(70, 76, 88));
+    p.fillRect(w / 2 - 18, screenHeight + 6, 36, 3, QColor(70, 76, 88));
+    // The keyboard: a flat slab with rows of keys.
+    const int top = screenHeight + 12;
+    p.fillRect(0, top, w, h - top, QColor(70, 76, 88));
+    p.fillRect(1, top + 1, w - 2, h - top - 2, QColor(196, 204, 216));
+    for (int y = top + 3; y + 2 < h - 1; y += 4)
+        for (int x = 4; x + 4 < w - 2; x += 6)
+            p.fillRect(x, y, 4, 2, QColor(110, 116, 128));
+}
+
+// A data logger: a steel case with darker end caps, the probe sockets on its
+// left end (where the link comes in) and a green lamp.
+void DrawStripLogger(QPainter& p, int w, int h)
+{
+    p.fillRect(0, 0, w, h, QColor(70, 76, 88));
+    p.fillRect(1, 1, w - 2, h - 2, QColor(176, 184, 196));
+    p.fillRect(1, 1, w - 2, 3, QColor(220, 226, 234));
+    p.fillRect(0, 0, 6, h, QColor(50, 54, 62));
+    p.fillRect(w - 6, 0, 6, h, QColor(50, 54, 62));
+    for (int y = 4; y + 3 < h - 2; y += 6)
+        p.fillRect(1, y, 4, 3, QColor(220, 200, 60));
+    p.fillRect(w - 14, h / 2 - 2, 4, 4, QColor(40, 160, 60));
+}
+
 void DrawReceiverOffline(QPainter& p, double s)
 {
     // A red ring with a bar across: the receiver does not answer.
@@ -384,6 +424,8 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::Report: DrawReport(p, s); break;
     // Drawn by DrawBitmapSymbol: their shapes need the whole entry.
     case EDrawnSymbol::Receiver:
+    case EDrawnSymbol::Computer:
+    case EDrawnSymbol::StripLogger:
     case EDrawnSymbol::ScrollLeft:
     case EDrawnSymbol::ScrollRight:
     case EDrawnSymbol::None: break;
@@ -488,6 +530,10 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
         QPainter p(&picture);
         if (entry->symbol == EDrawnSymbol::Receiver) {
             DrawReceiver(p);
+        } else if (entry->symbol == EDrawnSymbol::Computer) {
+            DrawComputer(p, entry->width, entry->height);
+        } else if (entry->symbol == EDrawnSymbol::StripLogger) {
+            DrawStripLogger(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::ScrollLeft || entry->symbol == EDrawnSymbol::ScrollRight) {
             DrawScrollArrow(p, entry->width, entry->symbol == EDrawnSymbol::ScrollRight, entry->pressed);
         } else {

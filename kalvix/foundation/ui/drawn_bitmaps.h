@@ -35,6 +35,8 @@ enum class EDrawnSymbol {
     DropDownArrow,
     Logger,
     Report,
+    Computer,
+    StripLogger,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

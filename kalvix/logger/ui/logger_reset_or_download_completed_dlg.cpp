@@ -345,8 +345,15 @@ void CLoggerResetOrDownloadCompletedDlg::FillRunGrid()
         if (needed > m_pGrid->GetColWidth(3))
             m_pGrid->SetColWidth(3, 3, needed);
     }
+    // A heading wider than its column ("Interval (mm:ss)" in 90 pixels)
+    // wraps, and the heading row grows to its lines.
+    m_pGrid->SetStyleRange(CGXRange(0, 1, 0, 3), CGXStyle().SetWrapText(TRUE));
+    m_pGrid->GrowRowHeightToFitText(0);
     m_pGrid->EnableCellSelection(FALSE);
     m_pGrid->SetReadOnly(TRUE);
     m_pGrid->ResizeToFit(static_cast<DWORD>(std::min(m_nRunCount, 4)), 3);
+    // The dialog's layout keeps the fitted size (it would give the grid its
+    // default width, too narrow for the columns, and a sideways scroll bar).
+    m_pGrid->setFixedSize(m_pGrid->size());
     m_pGrid->show();
 }

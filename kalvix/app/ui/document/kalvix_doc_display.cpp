@@ -204,7 +204,11 @@ void CKalvixDoc::RegisterDisplayCommands()
     auto toggle = [this](int (CGlobalOptions::*get)() const, void (CGlobalOptions::*set)(const int&)) {
         if (m_options == nullptr)
             return;
-        (m_options->*set)((m_options->*get)() ? 0 : 1);
+        // Called through a plain reference: GCC's -fsanitize=undefined
+        // miscompiles a member-pointer call on this->m_options inside a
+        // lambda (it reads a stack slot set on one branch only).
+        CGlobalOptions& options = *m_options;
+        (options.*set)((options.*get)() ? 0 : 1);
         UpdateAllViews(kHintOptionsChanged);
     };
     // The two probe windows: the view opens or closes each on its request
@@ -214,9 +218,10 @@ void CKalvixDoc::RegisterDisplayCommands()
                                     void (CGlobalOptions::*store)(const int&)) {
         if (m_options == nullptr)
             return;
-        const int wanted = (m_options->*get)() ? 0 : 1;
-        (m_options->*set)(wanted);
-        (m_options->*store)(wanted);
+        CGlobalOptions& options = *m_options;
+        const int wanted = (options.*get)() ? 0 : 1;
+        (options.*set)(wanted);
+        (options.*store)(wanted);
         UpdateAllViews(kHintOptionsChanged);
     };
     OnCommand(ID_SHOW_PROBE_WINDOW, [toggleProbeWindow] {

@@ -180,7 +180,9 @@ TEST_F(DocumentEvents, ABluetoothDownloadWaitsForTheLogger)
     EXPECT_EQ(prompts, 0) << "the user gave up in the wait";
 
     answer = 1;
-    EXPECT_EQ(doc.ReachLoggerForDownload(&manager, false), manager.GetLogger());
+    // The call may make the manager a new logger: asked after it.
+    CLogger* reached = doc.ReachLoggerForDownload(&manager, false);
+    EXPECT_EQ(reached, manager.GetLogger());
     EXPECT_EQ(waitedFor.back(), CString("00:11:22:33:44:55"));
 
     // Reached but its capabilities unread: the not-ready prompt.

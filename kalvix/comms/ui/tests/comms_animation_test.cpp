@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/comms_animation.h"
+#include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
@@ -34,6 +35,40 @@ TEST(CommsAnimation, TheStripIsCentredAndShowsTheLastLoggerType)
     const UINT pictures[] = {4649, 4650, 4651, 4650};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(CCommsAnimation::LoggerBitmapOfType(types[i]), pictures[i]) << types[i];
+}
+
+// The computer and each logger family have a picture; the pictures' windows
+// are their size, the computer at the left 37 pixels above the middle and
+// clear of the band, the logger flush right and centred, the band between.
+TEST(CommsAnimation, TheComputerAndTheLoggerArePicturedInTheirPlaces)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    QWidget placeholder;
+    placeholder.resize(240, 89);
+    for (const int type : {16, 25, 23}) {
+        SCOPED_TRACE(type);
+        options.SetLastLoggerType(type);
+        auto* strip = new CCommsAnimation;
+        ASSERT_EQ(strip->Create(&placeholder, 10, 0), 1);
+        const auto pictures = strip->findChildren<CStaticBitmap*>();
+        ASSERT_EQ(pictures.size(), 2);
+        const CStaticBitmap* computer = pictures[0]->GetBitmapId() == kCommsAnimationComputerBitmap ? pictures[0] : pictures[1];
+        const CStaticBitmap* logger = computer == pictures[0] ? pictures[1] : pictures[0];
+        for (const CStaticBitmap* picture : {computer, logger}) {
+            EXPECT_GT(picture->GetBitmapWidth(), 0) << picture->GetBitmapId();
+            EXPECT_EQ(picture->size(), QSize(picture->GetBitmapWidth(), picture->GetBitmapHeight()));
+            EXPECT_TRUE(strip->rect().contains(picture->geometry())) << picture->GetBitmapId();
+        }
+        EXPECT_EQ(computer->pos(), QPoint(0, 89 / 2 - 37));
+        EXPECT_LE(computer->geometry().right(), strip->GetBand()->x());
+        EXPECT_EQ(logger->geometry().right(), 239);
+        EXPECT_EQ(logger->y(), (89 - logger->height()) / 2);
+        EXPECT_EQ(strip->GetBand()->geometry().right() + 1, logger->x());
+        delete strip;
+    }
 }
 
 } // namespace

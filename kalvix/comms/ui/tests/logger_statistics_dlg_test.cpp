@@ -82,6 +82,24 @@ TEST_F(LoggerStatisticsDlgTest, TwelveRowsOfThreeSetsTheThirdWithTemperatureAndO
     EXPECT_EQ(Cell(grid, 12, 3), std::string(units.FormatTime(CMilliseconds(120000))));
 }
 
+// A heading wider than its column wraps onto the lines the heading row
+// grows to; one that fits keeps the row's height.
+TEST_F(LoggerStatisticsDlgTest, AHeadingTooWideForItsColumnWrapsAndTheRowGrowsToIt)
+{
+    CLoggerStatisticsDlg narrow(&statistics, &units);
+    narrow.EnsureInitialised();
+    const int oneLine = narrow.GetGrid()->GetRowHeight(0);
+    CStringTable::Instance().Set(40615, "Since the last service");
+    CLoggerStatisticsDlg dialog(&statistics, &units);
+    dialog.EnsureInitialised();
+    CGXGrid& grid = *dialog.GetGrid();
+    const CGXStyle style = grid.LookupStyleRowCol(0, 2);
+    EXPECT_TRUE(style.GetWrapText());
+    EXPECT_GT(grid.GetTextExtentInStyle(style.GetValue(), style).cx, grid.GetColWidth(2)) << "the fixture's column is narrow";
+    EXPECT_GT(grid.GetRowHeight(0), oneLine);
+    EXPECT_FALSE(grid.GrowRowHeightToFitText(0)) << "the heading row already holds its lines";
+}
+
 TEST_F(LoggerStatisticsDlgTest, NoStatisticsLeaveTheGridEmpty)
 {
     CLoggerStatisticsDlg dialog(nullptr, &units);

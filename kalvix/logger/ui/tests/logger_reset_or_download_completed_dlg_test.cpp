@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
 
 #include <memory>
 #include <string>
@@ -285,6 +287,40 @@ TEST_F(CompletedDlgTest, TheRunGridIsLaidOutByItsNumbersAndFitsItsTriggerTexts)
     for (ROWCOL row = 1; row <= 3; ++row)
         widest = std::max(widest, CalcGridCellTextWidth(grid, row, 3, FALSE));
     EXPECT_EQ(grid->GetColWidth(3), widest + 20);
+}
+
+}  // namespace logger_completed_dlg_test
+
+namespace logger_completed_dlg_test {
+
+// With the stock widths the headings fit their columns (a heading too wide
+// for its column wraps and the heading row grows to its lines) and the grid
+// shows its runs without a horizontal scroll bar, with and without a
+// vertical one.
+TEST_F(CompletedDlgTest, TheRunGridHeadingsFitAndItNeedsNoSidewaysScrolling)
+{
+    CStringTable::Instance().Set(2790, "Interval between readings (%1)");
+    CStringTable::Instance().Set(2791, "Run");
+    CStringTable::Instance().Set(1453, "Start Trigger");
+    CStringTable::Instance().Set(1463, "40,90,220");
+    for (const int runs : {3, 6}) {
+        SCOPED_TRACE(runs);
+        NewLogger(16, runs);
+        CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1);
+        dialog.EnsureInitialised();
+        dialog.show();
+        QCoreApplication::processEvents();
+        CGXGrid* grid = dialog.GetRunGrid();
+        for (ROWCOL column = 1; column <= 3; ++column) {
+            const CGXStyle style = grid->LookupStyleRowCol(0, column);
+            const CString text = style.GetValue();
+            EXPECT_TRUE(style.GetWrapText() || grid->GetTextExtentInStyle(text, style).cx <= grid->GetColWidth(column) - 4)
+                << text;
+        }
+        EXPECT_FALSE(grid->GrowRowHeightToFitText(0)) << "the heading row already holds its lines";
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(grid->verticalScrollBar()->isVisible(), runs > 4);
+    }
 }
 
 }  // namespace logger_completed_dlg_test
