@@ -1032,6 +1032,69 @@ TEST(GraphViewZooms, AnEndedLiveRunsFullZoomIsItsWholeRecording)
     EXPECT_GE(high, 300000.0 * 0.99);
 }
 
+// A live session of two loggers: the traces grow with every reading; a
+// logger hidden and shown again from the logger toolbar rebuilds them, and
+// the readings that follow still join every trace whole and in order.
+TEST(GraphViewLive, TracesHoldEveryReadingAcrossALoggerHiddenAndShown)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}});
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 20);
+    run->AddOverlay(MakeSampleRun(2, 20, [](int p, int i) { return 30.0 + p + i; }, false).release());
+    CVekfile* second = run->GetOverlay(0);
+    for (CVekfile* each : {run, second})
+        each->SetLiveGroupMember(1);
+    run->SetRealTime(1, true);
+    CGraphView& view = s.Make();
+    CGraph* chart = view.GetProfileChart();
+    auto grow = [&](int readings) {
+        for (CVekfile* each : {run, second})
+            for (int p = 0; p < each->GetProbeCount(); ++p)
+                for (int k = 0; k < readings; ++k) {
+                    CProbeResult* probe = each->GetProbeResult(p);
+                    const double value = 40.0 + 10.0 * p + probe->GetSampleCount();
+                    probe->AppendValues(&value, &value, 1, 1);
+                }
+        view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+        chart->GetPicture();
+    };
+    auto showLogger = [&](bool shown) {
+        run->m_bShowBaseRun = shown ? 1 : 0;
+        view.OnUpdate(kHintAnalysesChanged, DWORD(kHintFlagKeepLoggerToolBar));
+        chart->GetPicture();
+    };
+    // The first readings show the run whole, as the document sends them.
+    view.OnUpdate(kHintDownloaded, DWORD(kHintFlagSessionReset));
+    chart->GetPicture();
+    grow(5);
+    showLogger(false);
+    EXPECT_EQ(view.FindElement(chart, "Probe 1"), nullptr) << "the hidden logger's traces went with the rebuild";
+    grow(3);
+    showLogger(true);
+    grow(4);
+    struct Trace {
+        const char* element;
+        CVekfile* run;
+        int probe;
+    };
+    for (const Trace& t : {Trace{"Probe 1", run, 0}, Trace{"Probe 2", run, 1}, Trace{"Probe 1_Overlay00", second, 0},
+                           Trace{"Probe 2_Overlay00", second, 1}}) {
+        SCOPED_TRACE(t.element);
+        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(chart, t.element));
+        ASSERT_NE(trace, nullptr);
+        CTSeries series;
+        ASSERT_TRUE(trace->GetSeries(series));
+        const CMeasurements* values = t.run->GetProbeResult(t.probe)->GetMeasurements();
+        ASSERT_EQ(series.GetCount(), values->GetCount());
+        for (long i = 0; i < series.GetCount(); ++i) {
+            EXPECT_FALSE(series.IsNull(i)) << i;
+            EXPECT_DOUBLE_EQ(series.GetYValue(i), values->GetValue(static_cast<int>(i))) << i;
+            if (i > 0)
+                EXPECT_GT(series.GetXValue(i), series.GetXValue(i - 1)) << i;
+        }
+    }
+}
+
 // Activated while the view data show, the view asks for its bottom axis to
 // be drawn again by the next zoom that moves no axis; a zoom that moves one
 // keeps the request, and without the view data nothing is asked.
