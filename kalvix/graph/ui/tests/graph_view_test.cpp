@@ -1334,6 +1334,48 @@ TEST(GraphViewLayout, EmptyViewsAndTheAssistant)
     EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
 }
 
+// A live session's run waits for its first readings behind its notice;
+// another run's tab chosen meanwhile is drawn, and the live run's tab shows
+// the notice again.
+TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
+{
+    CScopedStringTable texts({{1542, "Waiting for the start"}});
+    CViewSetUp s(kFamilyOven);
+    std::unique_ptr<CVekfile> live = std::make_unique<CVekfile>();
+    live->SetRealTime(1, false);
+    std::unique_ptr<CVekfile> recorded = MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + p + i; }, false);
+    recorded->UpdateFullZoom(0, 0, true, true);
+    recorded->SetUserZoom(recorded->GetFullZoom());
+    CVekfile* shown = live.get();
+    CGraphView& view = s.Make(800, 500, false);
+    SGraphViewContext context = s.Context();
+    context.run = [&shown] { return shown; };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.OnUpdate(kHintLiveDisplayMode5, DWORD(0));
+    ASSERT_EQ(view.GetDisplayMode(), 5);
+    struct Step {
+        CVekfile* run;
+        int mode;
+        bool chart;
+    };
+    for (const Step& step : {Step{recorded.get(), 0, true}, Step{live.get(), 5, false}, Step{recorded.get(), 0, true}}) {
+        SCOPED_TRACE(step.mode);
+        shown = step.run;
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(view.GetDisplayMode(), step.mode);
+        EXPECT_EQ(view.IsProfileChartVisible() != 0, step.chart);
+    }
+    // Once the session's readings came, the notice is not brought back.
+    shown = live.get();
+    view.OnUpdate(kHintDownloaded, DWORD(kHintFlagSessionReset));
+    shown = recorded.get();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    shown = live.get();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(view.GetDisplayMode(), 0);
+}
+
 TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)
 {
     CScopedStringTable texts({{150, "Temperature %s"}, {152, "Time %s"}});
