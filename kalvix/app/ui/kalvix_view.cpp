@@ -388,9 +388,11 @@ void CKalvixView::UpdateForRunOrTrend(int hint)
             repaint();
     }
     // The run shown (opened, or another tab chosen): the probe bar's buttons
-    // are its probes.
-    if (hint == kHintRedraw)
+    // are its probes, the logger bar's its loggers.
+    if (hint == kHintRedraw) {
         RefreshProbeToolBar();
+        RefreshLoggerToolBar();
+    }
 }
 
 void CKalvixView::UpdateOptionsAndLayout(const CHintFlag* flag)

@@ -115,13 +115,14 @@ int CountSetMembers(const CVekfile* run)
     return count;
 }
 
-// "Logger #%s": a live logger that nothing named yet goes by its number.
+// "Logger #%s": a logger of the set that nothing named goes by its number,
+// live or once its session's run is saved and opened again.
 constexpr std::uint32_t kUnnamedLoggerText = 134;
 
 CString LoggerCaption(const CVekfile* run)
 {
     CString name = run->GetLoggerName();
-    if (name.IsEmpty() && run->IsLiveGroupMember() && run->GetLoggerNumber() != 0) {
+    if (name.IsEmpty() && IsSetMember(run) && run->GetLoggerNumber() != 0) {
         const std::string format = LoadStringText(kUnnamedLoggerText);
         name.Format(format.empty() ? "Logger #%s" : format.c_str(), std::to_string(run->GetLoggerNumber()).c_str());
     }

@@ -621,6 +621,37 @@ TEST_F(ViewWindowsTest, ToolBarsFollowTheRun)
     FlushDeletes();
 }
 
+// The logger bar follows the run shown, as the document redraws it when a
+// run is opened or its tab chosen: a set's loggers, none for another run.
+TEST_F(ViewWindowsTest, TheLoggerBarFollowsTheRunShown)
+{
+    options.SetShowLoggerToolBar(1);
+    CLoggerToolBar* loggers = frame->GetLoggerToolBar();
+    ASSERT_NE(loggers, nullptr);
+    CVekfile* set = AddCurrentRun({});
+    set->m_bMultiLogger = 1;
+    set->SetLoggerName("A");
+    CVekfile* member = MakeRun(2, 20).release();
+    member->m_bMultiLogger = 1;
+    member->SetLoggerName("B");
+    set->AddOverlay(member);
+    CVekfile* single = AddCurrentRun({});
+    struct Step {
+        int entry;
+        const CVekfile* run;
+        int buttons;
+    };
+    for (const Step& step : {Step{0, set, 2}, Step{1, single, 0}, Step{0, set, 2}}) {
+        SCOPED_TRACE(step.entry);
+        ASSERT_TRUE(doc.SetCurrentEntry(step.entry));
+        doc.UpdateAllViews(kHintRedraw);
+        EXPECT_EQ(loggers->GetRun(), step.run);
+        EXPECT_EQ(loggers->GetItemCount(), step.buttons);
+        EXPECT_EQ(frame->GetLoggerToolbar()->isHidden(), step.buttons == 0);
+    }
+    FlushDeletes();
+}
+
 // The prediction pane is shown for the prediction entry, and for a run of
 // type 11 only in oven and food installations.
 TEST_F(ViewWindowsTest, PredictionPaneRules)

@@ -357,31 +357,47 @@ int CGPluginUtils::AppendSeries(CGraphPlugin* plugin, CProbeResult* probe, doubl
     const CMeasurements* m = probe->GetMeasurements();
     if (!m)
         return 0;
-    const long count = series.GetCount();
-    const double lastX = count > 0 ? series.GetXValue(count - 1) : 0.0;
-    // Samples already shown: points less the break points among them.
-    long shown = count - CountExistingBreaks(probe, origin, lastX, xConverter);
     const auto segments = FillSegments(*probe);
     const SFillContext c = MakeFillContext(probe, origin, xConverter, valueConverter, partner, auxiliary, segments);
+    // The samples the series holds already, walked as a whole fill walks
+    // them: a segment after a time gap (empty segments between included)
+    // starts with a break point before its first sample when that sample is
+    // drawn; every other sample is one point, drawn or a break.
+    long remaining = series.GetCount();
     bool pending = false;
     long long previousEnd = 0;
     bool havePrevious = false;
+    size_t resume = segments.size();
+    int from = 0;
     for (size_t i = 0; i < segments.size(); ++i) {
         const SFillSegment& s = segments[i];
-        if (s.count <= shown) {
-            shown -= s.count;
-            if (s.count > 0) {
-                previousEnd = s.End();
-                havePrevious = true;
-            }
+        if (i >= 1 && havePrevious && s.first != previousEnd)
+            pending = true;
+        if (s.count == 0)
+            continue;
+        double x, y;
+        const long breakPoint = pending && FillPoint(c, s.firstIndex, s.first, x, y) ? 1 : 0;
+        if (remaining >= s.count + breakPoint) {
+            remaining -= s.count + breakPoint;
+            pending = false;
+            previousEnd = s.End();
+            havePrevious = true;
             continue;
         }
-        long long t = s.first;
-        if (shown == 0 && i >= 1 && havePrevious && s.first != previousEnd)
+        if (remaining > 0 && breakPoint != 0) {
+            --remaining;
+            pending = false;
+        }
+        resume = i;
+        from = static_cast<int>(remaining);
+        break;
+    }
+    for (size_t i = resume; i < segments.size(); ++i) {
+        const SFillSegment& s = segments[i];
+        if (i != resume && i >= 1 && havePrevious && s.first != previousEnd)
             pending = true;
-        if (shown > 0)
-            t += shown * s.interval;
-        for (int j = static_cast<int>(shown); j < s.count; ++j, t += s.interval) {
+        long long t = s.first + static_cast<long long>(from) * s.interval;
+        for (int j = from; j < s.count; ++j, t += s.interval) {
             double x, y;
             const bool kept = FillPoint(c, s.firstIndex + j, t, x, y);
             if (!kept) {
@@ -395,36 +411,13 @@ int CGPluginUtils::AppendSeries(CGraphPlugin* plugin, CProbeResult* probe, doubl
             if (kept)
                 series.AddXY(x, y, {}, clTeeColor);
         }
-        shown = 0;
-        previousEnd = s.End();
-        havePrevious = true;
+        from = 0;
+        if (s.count > 0) {
+            previousEnd = s.End();
+            havePrevious = true;
+        }
     }
     return 1;
-}
-
-int CGPluginUtils::CountExistingBreaks(const CProbeResult* probe, double origin, double x, const ValueConverter* xConverter)
-{
-    if (!probe)
-        return 0;
-    const auto segments = FillSegments(*probe);
-    int breaks = 0;
-    for (size_t i = 0; i + 1 < segments.size(); ++i) {
-        const SFillSegment& a = segments[i];
-        const SFillSegment& b = segments[i + 1];
-        if (a.count == 0 || b.count == 0)
-            continue;
-        double startA = static_cast<double>(a.first) - origin;
-        double startB = static_cast<double>(b.first) - origin;
-        if (xConverter) {
-            ConvertValue(xConverter, SValueConversion{probe->GetProbeNumber(), &startA});
-            ConvertValue(xConverter, SValueConversion{probe->GetProbeNumber(), &startB});
-        }
-        if (x < startB || x <= startA)
-            break;
-        if (b.first > a.End())
-            ++breaks;
-    }
-    return breaks;
 }
 
 bool IsLoggerOfSet(const CVekfile& run)

@@ -107,8 +107,6 @@ public:
                                    CProbeResult* partner, CProbeResult* auxiliary);
     static int BuildSeriesName(const CProbeResult* probe, const char* nameFormat, std::string& name,
                                const std::string& prefix);
-    // Time gaps between consecutive segments lying wholly before x.
-    static int CountExistingBreaks(const CProbeResult* probe, double origin, double x, const ValueConverter* xConverter);
 
     // Draws the run's oven zones in pixels on the plug-in's chart: zone
     // names at the top, boundaries, set-point lines with labels and shading.

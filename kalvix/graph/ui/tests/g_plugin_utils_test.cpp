@@ -99,6 +99,46 @@ TEST_F(PluginUtilsTest, AppendingAddsOnlyTheNewSamplesAndBreaksAtAGap)
     EXPECT_EQ(series.GetCount(), 6);
 }
 
+// Readings appended live end as the same line a whole fill of the probe
+// draws: the same points, breaks and times, whatever the segments before.
+TEST_F(PluginUtilsTest, AppendedReadingsDrawTheLineAWholeFillDraws)
+{
+    struct Segment { std::vector<double> values; long long interval; long long start; };
+    struct Case {
+        const char* name;
+        std::vector<Segment> shown;      // filled whole first
+        std::vector<Segment> appended;   // then appended live
+    };
+    const Case cases[] = {
+        {"a gap before", {{{1, 2, 3}, 1000, 0}, {{4, 5}, 1000, 10000}}, {{{6, 7}, 1000, 20000}}},
+        {"an empty segment between", {{{1, 2, 3}, 1000, 0}, {{}, 1000, 5000}, {{4, 5}, 1000, 10000}}, {{{6}, 1000, 12000}}},
+        {"an empty segment last", {{{1, 2, 3}, 1000, 0}, {{}, 1000, 5000}}, {{{4, 5}, 1000, 8000}}},
+        {"two gaps appended", {{{1, 2}, 1000, 0}}, {{{3}, 1000, 5000}, {{4, 5}, 1000, 9000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProbeResult probe(1);
+        for (const Segment& s : c.shown)
+            AddSegment(probe, s.values, s.interval, s.start);
+        CGPluginUtils::FillSeries(&plugin, &probe, 0, series, nullptr, nullptr, RGB(0, 0, 0), 1, nullptr, nullptr, 0,
+                                  static_cast<COLORREF>(-1));
+        for (const Segment& s : c.appended) {
+            AddSegment(probe, s.values, s.interval, s.start);
+            CGPluginUtils::AppendSeries(&plugin, &probe, 0, series, nullptr, nullptr, nullptr, nullptr);
+        }
+        CGPluginUtils::AppendSeries(&plugin, &probe, 0, series, nullptr, nullptr, nullptr, nullptr);
+        std::vector<std::pair<double, bool>> live;
+        for (long i = 0; i < series.GetCount(); ++i)
+            live.emplace_back(series.GetXValue(i), series.IsNull(i) || series.GetPointColor(i) == clNone);
+        CGPluginUtils::FillSeries(&plugin, &probe, 0, series, nullptr, nullptr, RGB(0, 0, 0), 1, nullptr, nullptr, 0,
+                                  static_cast<COLORREF>(-1));
+        std::vector<std::pair<double, bool>> whole;
+        for (long i = 0; i < series.GetCount(); ++i)
+            whole.emplace_back(series.GetXValue(i), series.IsNull(i) || series.GetPointColor(i) == clNone);
+        EXPECT_EQ(live, whole);
+    }
+}
+
 TEST_F(PluginUtilsTest, AValueNotSetAfterConversionIsDroppedLiveAsInAFullFill)
 {
     UnsetConverter owner;

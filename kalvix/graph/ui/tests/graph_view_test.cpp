@@ -1032,6 +1032,69 @@ TEST(GraphViewZooms, AnEndedLiveRunsFullZoomIsItsWholeRecording)
     EXPECT_GE(high, 300000.0 * 0.99);
 }
 
+// A live session of two loggers: the traces grow with every reading; a
+// logger hidden and shown again from the logger toolbar rebuilds them, and
+// the readings that follow still join every trace whole and in order.
+TEST(GraphViewLive, TracesHoldEveryReadingAcrossALoggerHiddenAndShown)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}});
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 20);
+    run->AddOverlay(MakeSampleRun(2, 20, [](int p, int i) { return 30.0 + p + i; }, false).release());
+    CVekfile* second = run->GetOverlay(0);
+    for (CVekfile* each : {run, second})
+        each->SetLiveGroupMember(1);
+    run->SetRealTime(1, true);
+    CGraphView& view = s.Make();
+    CGraph* chart = view.GetProfileChart();
+    auto grow = [&](int readings) {
+        for (CVekfile* each : {run, second})
+            for (int p = 0; p < each->GetProbeCount(); ++p)
+                for (int k = 0; k < readings; ++k) {
+                    CProbeResult* probe = each->GetProbeResult(p);
+                    const double value = 40.0 + 10.0 * p + probe->GetSampleCount();
+                    probe->AppendValues(&value, &value, 1, 1);
+                }
+        view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+        chart->GetPicture();
+    };
+    auto showLogger = [&](bool shown) {
+        run->m_bShowBaseRun = shown ? 1 : 0;
+        view.OnUpdate(kHintAnalysesChanged, DWORD(kHintFlagKeepLoggerToolBar));
+        chart->GetPicture();
+    };
+    // The first readings show the run whole, as the document sends them.
+    view.OnUpdate(kHintDownloaded, DWORD(kHintFlagSessionReset));
+    chart->GetPicture();
+    grow(5);
+    showLogger(false);
+    EXPECT_EQ(view.FindElement(chart, "Probe 1"), nullptr) << "the hidden logger's traces went with the rebuild";
+    grow(3);
+    showLogger(true);
+    grow(4);
+    struct Trace {
+        const char* element;
+        CVekfile* run;
+        int probe;
+    };
+    for (const Trace& t : {Trace{"Probe 1", run, 0}, Trace{"Probe 2", run, 1}, Trace{"Probe 1_Overlay00", second, 0},
+                           Trace{"Probe 2_Overlay00", second, 1}}) {
+        SCOPED_TRACE(t.element);
+        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(chart, t.element));
+        ASSERT_NE(trace, nullptr);
+        CTSeries series;
+        ASSERT_TRUE(trace->GetSeries(series));
+        const CMeasurements* values = t.run->GetProbeResult(t.probe)->GetMeasurements();
+        ASSERT_EQ(series.GetCount(), values->GetCount());
+        for (long i = 0; i < series.GetCount(); ++i) {
+            EXPECT_FALSE(series.IsNull(i)) << i;
+            EXPECT_DOUBLE_EQ(series.GetYValue(i), values->GetValue(static_cast<int>(i))) << i;
+            if (i > 0)
+                EXPECT_GT(series.GetXValue(i), series.GetXValue(i - 1)) << i;
+        }
+    }
+}
+
 // Activated while the view data show, the view asks for its bottom axis to
 // be drawn again by the next zoom that moves no axis; a zoom that moves one
 // keeps the request, and without the view data nothing is asked.
@@ -1269,6 +1332,48 @@ TEST(GraphViewLayout, EmptyViewsAndTheAssistant)
     const QImage image = view.grab().toImage();
     EXPECT_EQ(image.pixel(400, 200), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+}
+
+// A live session's run waits for its first readings behind its notice;
+// another run's tab chosen meanwhile is drawn, and the live run's tab shows
+// the notice again.
+TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
+{
+    CScopedStringTable texts({{1542, "Waiting for the start"}});
+    CViewSetUp s(kFamilyOven);
+    std::unique_ptr<CVekfile> live = std::make_unique<CVekfile>();
+    live->SetRealTime(1, false);
+    std::unique_ptr<CVekfile> recorded = MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + p + i; }, false);
+    recorded->UpdateFullZoom(0, 0, true, true);
+    recorded->SetUserZoom(recorded->GetFullZoom());
+    CVekfile* shown = live.get();
+    CGraphView& view = s.Make(800, 500, false);
+    SGraphViewContext context = s.Context();
+    context.run = [&shown] { return shown; };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.OnUpdate(kHintLiveDisplayMode5, DWORD(0));
+    ASSERT_EQ(view.GetDisplayMode(), 5);
+    struct Step {
+        CVekfile* run;
+        int mode;
+        bool chart;
+    };
+    for (const Step& step : {Step{recorded.get(), 0, true}, Step{live.get(), 5, false}, Step{recorded.get(), 0, true}}) {
+        SCOPED_TRACE(step.mode);
+        shown = step.run;
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(view.GetDisplayMode(), step.mode);
+        EXPECT_EQ(view.IsProfileChartVisible() != 0, step.chart);
+    }
+    // Once the session's readings came, the notice is not brought back.
+    shown = live.get();
+    view.OnUpdate(kHintDownloaded, DWORD(kHintFlagSessionReset));
+    shown = recorded.get();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    shown = live.get();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(view.GetDisplayMode(), 0);
 }
 
 TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)

@@ -742,6 +742,9 @@ private:
     BOOL m_updateLocked = FALSE;
     BOOL m_liveMode = FALSE;
     BOOL m_liveDataShown = FALSE;
+    // The notice (display mode 3, 4 or 5) the live session's run shows while
+    // no readings came; 0 without one.
+    int m_liveNoticeMode = 0;
     BOOL m_liveFollow = FALSE;
     BOOL m_forceAxisReset = FALSE;
     BOOL m_deviationGraphShown = FALSE;

@@ -96,6 +96,19 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
     }
     switch (hint) {
     case 1:
+        if (run != nullptr) {
+            // Another run's tab chosen during a live session: a recorded run
+            // is drawn; the live run still without readings shows its
+            // notice again.
+            const CProbeResult* first = run->GetProbeCount() > 0 ? run->GetProbeResult(0) : nullptr;
+            const bool waiting = run->IsRealTime() && (first == nullptr || first->GetSampleCount() == 0);
+            if (!waiting && m_displayMode >= 3 && m_displayMode <= 5) {
+                SetDisplayMode(0);
+                m_liveMode = FALSE;
+            } else if (waiting && m_liveNoticeMode != 0) {
+                SetDisplayMode(m_liveNoticeMode);
+            }
+        }
         if (hasData) {
             if (m_animationShown) {
                 m_animationShown = FALSE;
@@ -193,6 +206,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         }
         SetDisplayMode(trend != nullptr ? 7 : 0);
         ClearBuiltFlags();
+        m_liveNoticeMode = 0;
         m_liveMode = (flags & kHintFlagSessionReset) != 0;
         if (hasData) {
             m_profileZoomPending = FALSE;
@@ -390,6 +404,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_profileZoomPending = FALSE;
         m_currentZoom = nullptr;
         SetDisplayMode(hint == kHintLiveDisplayMode3 ? 3 : hint == kHintLiveDisplayMode4 ? 4 : 5);
+        m_liveNoticeMode = m_displayMode;
         m_liveDataShown = FALSE;
         m_liveMode = TRUE;
         EnableReadOuts(FALSE, FALSE);

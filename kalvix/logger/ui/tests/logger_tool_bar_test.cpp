@@ -221,8 +221,9 @@ TEST_F(LoggerToolBarTest, AStoppedLoggersStopCommandIsGreyedAndClicksCloseTheEdi
 
 // While a live session hears several loggers, they are the bar's loggers
 // before they become one recorded set: a logger nothing named goes by its
-// number, stopping is offered while it is live and not stopped, and
-// discarding while the set holds more than one logger.
+// number (still once the run is saved and opened again), stopping is
+// offered while it is live and not stopped, and discarding while the set
+// holds more than one logger.
 TEST_F(LoggerToolBarTest, ALiveSessionsLoggersHaveButtonsBeforeTheyBecomeARecordedSet)
 {
     CScopedStringTable texts{{{134, "Logger #%s"}}};
@@ -278,6 +279,22 @@ TEST_F(LoggerToolBarTest, ALiveSessionsLoggersHaveButtonsBeforeTheyBecomeARecord
     ASSERT_EQ(bar.GetItemCount(), 1);
     EXPECT_TRUE(greyed(0, ID_ENHBUTTON_STOP_DATA_COLLECTION));
     EXPECT_TRUE(greyed(0, ID_ENHBUTTON_DISCARD_DATA));
+
+    // Saved and opened again, the session's run is a recorded set: its
+    // loggers that nothing named still go by their numbers.
+    std::unique_ptr<CVekfile> reopened = Run();
+    reopened->SetLoggerNumber(22);
+    reopened->m_bMultiLogger = 1;
+    CVekfile* second = Run().release();
+    second->SetLoggerNumber(33);
+    second->m_bMultiLogger = 1;
+    reopened->AddOverlay(second);
+    bar.SetRun(reopened.get());
+    run = std::move(reopened);
+    bar.RebuildButtons();
+    ASSERT_EQ(bar.GetItemCount(), 2);
+    EXPECT_EQ(std::string(bar.GetItemButton(0)->GetCaption().GetString()), "Logger #22");
+    EXPECT_EQ(std::string(bar.GetItemButton(1)->GetCaption().GetString()), "Logger #33");
 }
 
 // Floating, the buttons start 3 pixels in, docked 9; a change of state
