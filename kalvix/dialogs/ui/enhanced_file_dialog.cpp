@@ -738,7 +738,7 @@ void CEnhancedFileDialog::ShowProductPreview(const CString& path, int board)
     const auto* pcb = dynamic_cast<const CNodedPcb*>(product);
     if (board && pcb != nullptr && pcb->IsNodeModelEnabled())
         kinds.push_back(EProductPreview::Board);
-    if (product->m_bLayered != 0 && product->Get3DObjectKind() != 3)
+    if (product->Has3DModel() && product->Get3DObjectKind() != 3)
         kinds.push_back(EProductPreview::Probes3D);
     kinds.push_back(EProductPreview::ProbeMap);
     for (EProductPreview kind : kinds) {

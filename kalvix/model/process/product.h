@@ -64,9 +64,6 @@ public:
     void SetProbeAlignmentMode(int mode) { m_bProbeAlignment = mode; }
     int GetProbeAlignmentParameter() const { return m_nProbeAlignmentParameter; }
     void SetProbeAlignmentParameter(int p) { m_nProbeAlignmentParameter = p; }
-    // Multi-layer product (its probes at several heights).
-    int IsLayered() const { return m_bLayered; }
-    void SetLayered(int layered) { m_bLayered = layered; }
     int IsReadOnlyAccepted() const { return m_bReadOnlyAccepted; }
     void SetReadOnlyAccepted(int accepted) { m_bReadOnlyAccepted = accepted; }
     int IsLocked() const { return m_bReadOnlyAccepted; }

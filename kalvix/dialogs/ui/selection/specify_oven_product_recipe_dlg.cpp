@@ -121,7 +121,7 @@ bool IsBoardProduct(const CProduct* product)
 // the flat one.
 bool Has3DLoadModel(const CProduct* product)
 {
-    return product != nullptr && product->IsLayered() && product->Get3DObjectKind() != 3;
+    return product != nullptr && product->Has3DModel() && product->Get3DObjectKind() != 3;
 }
 
 // A board that can be drawn: its board, its node grid and its board data.

@@ -283,7 +283,7 @@ protected:
     ProbeRackTest()
     {
         product.SetLength(CMillimeters(400.0, kLengthMillimeters));
-        product.SetLayered(1);
+        product.Set3DModel(1);
         product.Set3DObjectKind(1);
         product.SetLayerCount(4);
         product.GetProbeMapEntry(1)->SetZ(CMillimeters(2.0, kLengthMillimeters));
@@ -331,7 +331,7 @@ TEST_F(ProbeRackTest, ARackShowsItsShelvesWithTheProbesOnThem)
     EXPECT_GT(green, 500);
     EXPECT_GT(white, 1500);
     // A flat product keeps its box: no shelves.
-    product.SetLayered(0);
+    product.Set3DModel(0);
     Rebuild();
     EXPECT_FALSE(window.HasShelfScene());
     EXPECT_TRUE(window.GetShelfHeights().empty());

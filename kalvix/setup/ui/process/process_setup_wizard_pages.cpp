@@ -697,10 +697,10 @@ void CProcessSetupWizardSelectProductDlg::DoDataExchange(CDataExchange* pDX)
     if (family == kFamilyFood) {
         product->SetProductType(0);
         if (ovenType == 0)
-            product->SetLayered(0);
+            product->Set3DModel(0);
     } else if (family == kFamilyKiln) {
         if (ovenType != 4)
-            product->SetLayered(0);
+            product->Set3DModel(0);
         product->SetProductType(0);
     }
 }

@@ -368,7 +368,7 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
     if (board)
         DDX_Check(pDX, IDC_NODE_MODEL, nodeModel);
     const bool rack = m_nFamily == kFamilyFood || m_nFamily == kFamilyKiln;
-    int layered = product->IsLayered();
+    int layered = product->Has3DModel();
     int alternate = product->Get3DAlternateView();
     int layers = product->GetLayerCount();
     int levels = product->GetGridLayerCount();
@@ -397,8 +397,8 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
     if (board)
         board->SetNodeModelEnabled(nodeModel);
     if (rack) {
-        product->SetLayered(layered && Is3DViewChosen() ? 1 : 0);
-        if (product->IsLayered()) {
+        product->Set3DModel(layered && Is3DViewChosen() ? 1 : 0);
+        if (product->Has3DModel()) {
             product->SetLayerCount(layers);
             product->SetGridLayerCount(levels);
             product->m_nGridSize = second;
@@ -611,7 +611,7 @@ void CPPageProcessProductDlg::ShowViewGroups()
     if (!offered) {
         box->setChecked(false);
         if (product && (food || kiln))
-            product->SetLayered(0);
+            product->Set3DModel(0);
     }
     GetDlgItem(IDC_NODE_MODEL)->setVisible(IsNodeModelProduct());
     const bool chosen = Is3DViewChosen();
@@ -671,7 +671,7 @@ void CPPageProcessProductDlg::OnViewChoice()
     if (CNodedPcb* board = BoardProduct())
         board->SetNodeModelEnabled(GetDlgItemAs<QCheckBox>(IDC_NODE_MODEL)->isChecked() ? 1 : 0);
     if (m_nFamily == kFamilyFood || m_nFamily == kFamilyKiln)
-        product->SetLayered(Is3DViewChosen() ? 1 : 0);
+        product->Set3DModel(Is3DViewChosen() ? 1 : 0);
     MarkProductChanged();
     RefreshPictureView();
     EnablePictureButtons();

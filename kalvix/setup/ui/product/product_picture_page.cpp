@@ -351,7 +351,7 @@ void CProductSetupWizardPictureDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
         m_rackCheck->setVisible(offered);
         if (!offered) {
             m_rackCheck->setChecked(false);
-            m_pProduct->m_bLayered = 0;
+            m_pProduct->Set3DModel(0);
         }
     }
     CreateView();

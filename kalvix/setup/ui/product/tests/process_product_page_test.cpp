@@ -281,7 +281,7 @@ TEST_F(ProductPageTest, RacksOfferTheir3DViewOnlyForTheirForm)
         UseFamily(c.family);
         CProduct* product = file.GetProduct();
         product->Set3DObjectKind(c.form);
-        product->SetLayered(0);
+        product->Set3DModel(0);
         auto page = Page(0);
         QCheckBox* box = Box(*page, Page_::IDC_3D_VIEW);
         EXPECT_EQ(!box->isHidden(), c.offered);
@@ -292,7 +292,7 @@ TEST_F(ProductPageTest, RacksOfferTheir3DViewOnlyForTheirForm)
             ASSERT_NE(page->Get3DWindow(), nullptr);
             EXPECT_EQ(page->Get3DWindow()->GetModel(), product);
             EXPECT_TRUE(page->GetEditor()->isHidden());
-            EXPECT_EQ(product->IsLayered(), 1);
+            EXPECT_EQ(product->Has3DModel(), 1);
             Type(*page, c.countId, c.refused);
             EXPECT_FALSE(page->UpdateData(TRUE));
             Type(*page, c.countId, std::to_string(c.stored));
@@ -304,7 +304,7 @@ TEST_F(ProductPageTest, RacksOfferTheir3DViewOnlyForTheirForm)
             EXPECT_FALSE(page->GetEditor()->isHidden());
         }
         ASSERT_TRUE(page->UpdateData(TRUE));
-        EXPECT_EQ(product->IsLayered(), 0);
+        EXPECT_EQ(product->Has3DModel(), 0);
         sheet.RemovePage(page.get());
     }
 }
