@@ -529,7 +529,10 @@ void CAnalysisCatalogue::ApplySlopeTimeRule(CRecipe* recipe, double reflowTemper
     slope->SetSlopePeriod(CMilliseconds(first));
     slope->SetCalculationSwitch(SlopeCalculationMode());
     slope->SetNegativeSlopePeriod(CMilliseconds(second));
-    slope->SetReferenceTemperature(reflowTemperature);
+    // The slope from the reflow temperature to the peak starts where the
+    // trace first reaches this level; the slope level (the second level)
+    // stays the user's.
+    slope->SetThresholdTemperature(reflowTemperature);
 }
 
 int CAnalysisCatalogue::SlopeCalculationMode() const
@@ -548,7 +551,7 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     long long first = 0, second = 0;
     ApplySlopeTimeRule(recipe, reflow, first, second);
     const auto* recipeSlope = dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
-    const double slopeLevel = recipeSlope != nullptr ? recipeSlope->GetThresholdTemperature() : reflow;
+    const double slopeLevel = recipeSlope != nullptr ? recipeSlope->GetReferenceTemperature() : reflow;
     // Only the current prediction of a recipe search lends its targets.
     const bool predicted = m_prediction != nullptr && m_predictionCurrent && m_prediction->GetKind() == 0;
 
@@ -638,8 +641,8 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
         slope->SetSlopePeriod(CMilliseconds(first));
         slope->SetNegativeSlopePeriod(CMilliseconds(second));
         slope->SetCalculationSwitch(SlopeCalculationMode());
-        slope->SetReferenceTemperature(reflow);
-        slope->SetThresholdTemperature(slopeLevel);
+        slope->SetThresholdTemperature(reflow);
+        slope->SetReferenceTemperature(slopeLevel);
         AddDisabledAlarm<CAlarmParametersDouble>(slope, 1, m_prediction->GetHighestRegionTemperature());
         AddDisabledAlarm<CAlarmParametersDouble>(slope, 2, m_prediction->GetLowestRegionTemperature());
         profileSlope.SetParameters(slope);
@@ -721,12 +724,12 @@ int CAnalysisCatalogue::BuildPredictionLimitsResultsSet(CVekfile* run, CResultsS
     if (m_prediction == nullptr || set == nullptr || recipe == nullptr)
         return 0;
     // The slope windows are written back with the reflow temperature (the
-    // slope set's own reference where the recipe is not a reflow recipe).
+    // slope set's own first level where the recipe is not a reflow recipe).
     double reference = 0.0;
     if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe))
         reference = reflow->GetReflowTemperature().GetCelsius();
     else if (const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0)))
-        reference = slope->GetReferenceTemperature();
+        reference = slope->GetThresholdTemperature();
     long long first = 0, second = 0;
     ApplySlopeTimeRule(recipe, reference, first, second);
     const CRecipePredictionProcessLimits* limits = m_prediction->GetProcessLimits();

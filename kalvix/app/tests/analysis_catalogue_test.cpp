@@ -1,4 +1,7 @@
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
@@ -18,6 +21,7 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/reports/print_options.h"
@@ -424,6 +428,7 @@ TEST(ReflowResultsSet, SlopeWindowsFromTheRecipe)
             slope->SetType(5);
             slope->SetSlopePeriod(CMilliseconds(c.first));
             slope->SetNegativeSlopePeriod(CMilliseconds(c.second));
+            slope->SetReferenceTemperature(150.0);
             recipe.AddAnalysisParameters(slope);
         }
         long long first = 0, second = 0;
@@ -435,8 +440,75 @@ TEST(ReflowResultsSet, SlopeWindowsFromTheRecipe)
             EXPECT_EQ(written->GetSlopePeriod().GetMilliseconds(), c.windowFirst);
             EXPECT_EQ(written->GetNegativeSlopePeriod().GetMilliseconds(), c.windowSecond);
             EXPECT_EQ(written->GetCalculationSwitch(), 1);
-            EXPECT_DOUBLE_EQ(written->GetReferenceTemperature(), 217.0);
+            // The slope to the peak is taken from the reflow temperature;
+            // the slope level the steepest rise starts from stays the user's.
+            EXPECT_DOUBLE_EQ(written->GetThresholdTemperature(), 217.0);
+            EXPECT_DOUBLE_EQ(written->GetReferenceTemperature(), 150.0);
         }
+    }
+}
+
+// The profile slope of the reflow set on a small run (one reading a second,
+// two-second windows): the slope to the peak from the reflow temperature
+// starts where a probe first reaches it, and a probe that never does has
+// none; the steepest rise above the slope level stays with the user's level.
+TEST(ReflowResultsSet, TheProfileSlopeStartsAtTheReflowTemperature)
+{
+    results_run::TestRun run;
+    CReflowRecipe* recipe = run.recipe;
+    recipe->RemoveAllProfileZones();
+    recipe->RemoveAllAnalysisParameters();
+    recipe->SetReflowTemperature(CDegreesC(25.0, kUnitCelsius));
+    auto* slope = new CSlopeAnalysisParameters;
+    slope->SetType(5);
+    slope->DeleteAlarmParameters();
+    slope->SetSlopePeriod(CMilliseconds(2000));
+    slope->SetNegativeSlopePeriod(CMilliseconds(2000));
+    slope->SetReferenceTemperature(15.0);
+    recipe->AddAnalysisParameters(slope);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        double fromLevel;     // kUnsetValue: the level is never reached
+        bool riseAfterLevel;
+    };
+    const Case cases[] = {
+        // From 30 at 3 s to the peak 50 at 5 s; all the way up the slope to
+        // the peak is flatter.
+        {"reaches the reflow temperature", {0, 0, 0, 30, 40, 50, 40, 30}, 0.01, true},
+        {"stays below it", {0, 0, 10, 20, 20, 10, 0, 0}, kUnsetValue, true},
+        {"stays below both levels", {0, 0, 5, 10, 10, 5, 0, 0}, kUnsetValue, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        run.Add(results_run::Trace(static_cast<int>(i + 1), cases[i].values));
+
+    CAnalysisCatalogue reflow;
+    reflow.Build(kProductReflow, SCatalogueOptions());
+    CResultsSet set = ReflowSetOf(reflow);
+    ASSERT_EQ(reflow.BuildReflowResultsSet(run.get(), &set), 1);
+    CAnalysis* profile = nullptr;
+    for (int i = 0; i < set.GetAnalysisCount(); ++i)
+        if (std::string(set.GetAnalysis(i)->GetName()) == "REFLOW_SLOPE_ANALYSIS")
+            profile = set.GetAnalysis(i);
+    ASSERT_NE(profile, nullptr);
+    profile->SetVekfile(run.get());
+    ASSERT_EQ(profile->Calculate(), 1);
+    const auto* results = dynamic_cast<const CSlopeAnalysisResults*>(profile->GetResults());
+    ASSERT_NE(results, nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const CSlopeResult* entry = results->GetSlopeResult(static_cast<int>(i), 0);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->IsValid());
+        if (c.fromLevel == kUnsetValue)
+            EXPECT_EQ(entry->GetSlopeFromLevelToPeak(), kUnsetValue);
+        else
+            EXPECT_NEAR(entry->GetSlopeFromLevelToPeak(), c.fromLevel, 1e-12);
+        EXPECT_NE(entry->GetSlopeFromLevelToPeak(), entry->GetSlopeToPeak());
+        EXPECT_EQ(entry->GetSteepestRiseAfterLevel() != kUnsetValue, c.riseAfterLevel);
     }
 }
 
@@ -502,7 +574,7 @@ TEST(ReflowResultsSet, PredictionTargetsOnlyForTheCurrentRecipeSearch)
         ownSlope->SetType(5);
         ownSlope->SetSlopePeriod(CMilliseconds(0));
         ownSlope->SetNegativeSlopePeriod(CMilliseconds(0));
-        ownSlope->SetThresholdTemperature(150.0);
+        ownSlope->SetReferenceTemperature(150.0);
         recipe->AddAnalysisParameters(ownSlope);
         prediction.SetKind(c.kind);
         reflow.SetPrediction(c.given ? &prediction : nullptr, c.current);
@@ -538,8 +610,8 @@ TEST(ReflowResultsSet, PredictionTargetsOnlyForTheCurrentRecipeSearch)
         ASSERT_NE(slopeParameters, nullptr);
         EXPECT_EQ(slopeParameters->GetSlopePeriod().GetMilliseconds(), 10000);
         EXPECT_EQ(slopeParameters->GetCalculationSwitch(), 1);
-        EXPECT_DOUBLE_EQ(slopeParameters->GetReferenceTemperature(), 217.0);
-        EXPECT_DOUBLE_EQ(slopeParameters->GetThresholdTemperature(), 150.0);
+        EXPECT_DOUBLE_EQ(slopeParameters->GetThresholdTemperature(), 217.0);
+        EXPECT_DOUBLE_EQ(slopeParameters->GetReferenceTemperature(), 150.0);
         std::vector<std::pair<int, double>> slopeAlarms;
         for (int i = 0; i < slopeParameters->GetAlarmParametersCount(); ++i) {
             const auto* alarm = dynamic_cast<const CAlarmParametersDouble*>(slopeParameters->GetAlarmParameters(i));

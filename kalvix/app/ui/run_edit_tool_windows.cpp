@@ -116,6 +116,10 @@ protected:
         // Placed once shown, when its frame is known.
         window->show();
         PlaceToolWindow(window, mainWindow);
+        // The keys go to the window at once: Escape closes it as Cancel
+        // does, Enter answers OK.
+        window->raise();
+        window->activateWindow();
     }
     QPointer<TWindow> m_window;
 };

@@ -77,10 +77,12 @@ CString FormatReflowItemHeading(int item, unsigned textId, const CUnitsFormatter
     switch (item) {
     case 1: return fill({time});
     case 2: {
+        // The steepest rise is taken from where the trace reaches the
+        // slope parameters' second level; the heading names that level.
         double level = 0.0;
         if (const auto* slopeParameters =
                 dynamic_cast<const CSlopeAnalysisParameters*>(recipe.FindAnalysisParameters(5, 0)))
-            level = slopeParameters->GetThresholdTemperature();
+            level = slopeParameters->GetReferenceTemperature();
         return fill({CString(units.FormatDegreesC(level).c_str()) + temperature, rate});
     }
     case 3: return fill({t(recipe.GetLimitTemperature2()), t(recipe.GetLimitTemperature3()), temperature, time});

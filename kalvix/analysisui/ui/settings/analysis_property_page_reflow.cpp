@@ -236,7 +236,7 @@ BOOL CAnalysisPropertyPageReflowResultsSet::OnInitDialog()
         m_limit5 = m_pRecipe->GetLimitTemperature5();
         if (const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(
                 m_pRecipe->FindAnalysisParameters(kReflowSlopeType, 0))) {
-            m_slopeThreshold = CDegreesC(slope->GetThresholdTemperature(), kUnitCelsius);
+            m_slopeThreshold = CDegreesC(slope->GetReferenceTemperature(), kUnitCelsius);
             m_bHasSlopeThreshold = true;
         }
         if (const auto* values = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(
@@ -323,7 +323,7 @@ void CAnalysisPropertyPageReflowResultsSet::OnOK()
     for (CAnalysisParameters* parameters : {OwnParameters<CAnalysisParameters>(m_pResultsSet, kReflowSlopeType),
                                             m_pRecipe->FindAnalysisParameters(kReflowSlopeType, 0)})
         if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(parameters))
-            slope->SetThresholdTemperature(m_slopeThreshold.GetCelsius());
+            slope->SetReferenceTemperature(m_slopeThreshold.GetCelsius());
 }
 
 // --- the simplified page

@@ -39,9 +39,11 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <cmath>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +154,27 @@ TEST_F(OvenStartToolWindow, CancelLeavesTheRunAndADownloadGoesOnAfterOk)
     Window()->OnOK();
     EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 5000);
     EXPECT_EQ(continued, 1);
+}
+
+// The window opens with the keyboard: Escape, sent where the keys go,
+// closes it as Cancel does.
+TEST_F(OvenStartToolWindow, EscapeClosesTheWindowAsCancel)
+{
+    doc.OnCmdMsg(ID_ADJUST_OVEN_START, nullptr);
+    ASSERT_NE(Window(), nullptr);
+    doc.OnEditCursorMoved(0, 30000);
+    for (int i = 0; i < 50 && QApplication::activeWindow() != Window(); ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), Window());
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->window(), Window());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &escape);
+    EXPECT_FALSE(doc.IsEditToolOpen(kToolOvenStart));
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 0);
+    Flush();
+    EXPECT_EQ(Window(), nullptr);
 }
 
 TEST_F(OvenStartToolWindow, AKilnWithNoZoneInsideGetsTheDwellLayoutAndOkKeepsTheDraggedDwellWithTheRun)

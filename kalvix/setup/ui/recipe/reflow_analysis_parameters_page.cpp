@@ -161,7 +161,7 @@ void ExchangeReflowLimits(QWidget* page, CDataExchange* pDX, CReflowRecipe* reci
     }
     double speed = recipe->GetLineSpeed().GetSpeed(0);
     double difference = recipe->GetLimitTemperature5().GetCelsius();
-    double level = slope ? slope->GetThresholdTemperature() : 0.0;
+    double level = slope ? slope->GetReferenceTemperature() : 0.0;
     if (ids.lineSpeed != 0) {
         CUnitsExchange::DDX_LineSpeed(pDX, ids.lineSpeed, speed);
         if (saving)
@@ -198,6 +198,6 @@ void ExchangeReflowLimits(QWidget* page, CDataExchange* pDX, CReflowRecipe* reci
     }
     recipe->SetLimitTemperature5(CDegreesC(difference, kUnitCelsius));
     if (slope != nullptr)
-        slope->SetThresholdTemperature(level);
+        slope->SetReferenceTemperature(level);
     recipe->m_bLimitTemperature1Used = radio(ids.choice0)->isChecked() ? 0 : 1;
 }

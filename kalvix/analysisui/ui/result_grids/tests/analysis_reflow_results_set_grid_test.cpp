@@ -110,6 +110,12 @@ TEST_F(ReflowResultsSetGridTest, ZonesShowTheirOwnSlopesAndTheProfileItsFigures)
     EXPECT_EQ(Utf8(0, sections[0].first), "Zone 1");
     EXPECT_EQ(Utf8(0, sections[3].first), "Zone 3");
     EXPECT_EQ(Utf8(0, sections[2].first + 8), "Peak\n(°C)");
+    // The steepest rise above the slope level names the level it is taken
+    // from (the second level, 183 by default), not the first level.
+    const std::string unit = units.GetTemperatureUnitText();
+    const std::string rate = unit + "/" + units.GetSlopeUnitText();
+    EXPECT_EQ(Text(Grid(), 0, sections[2].first + 2),
+              CString(("Slope above\n" + units.FormatDegreesC(183.0) + unit + " (" + rate + ")").c_str()));
     // The maximum of the profile section is the max/min analysis's.
     const CResultsSet* set = run->GetResultsSet(0);
     const auto* maxMin = dynamic_cast<const CMaximumMinimumAnalysisResults*>(set->FindAnalysis(2, 0)->GetResults());

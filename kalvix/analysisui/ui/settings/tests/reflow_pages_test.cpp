@@ -113,10 +113,10 @@ TEST_F(ReflowPagesTest, FullPageStoresTheTemperaturesAndPushesThemIntoTheSet)
         EXPECT_DOUBLE_EQ(riseFall->GetRange(1)->GetLow(), 217.0);
         EXPECT_DOUBLE_EQ(riseFall->GetRange(1)->GetHigh(), 5000.0);
         EXPECT_EQ(Own<CMaximumMinimumAnalysisParameters>(2)->m_nSpreadMode, 1);
-        EXPECT_DOUBLE_EQ(Own<CSlopeAnalysisParameters>(5)->GetThresholdTemperature(), 40.0);
+        EXPECT_DOUBLE_EQ(Own<CSlopeAnalysisParameters>(5)->GetReferenceTemperature(), 40.0);
         EXPECT_DOUBLE_EQ(
             dynamic_cast<CSlopeAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(5, 0))
-                ->GetThresholdTemperature(),
+                ->GetReferenceTemperature(),
             40.0);
         EXPECT_EQ(Options()->GetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset), 0);
         EXPECT_EQ(page->GetResultsSet()->FindAnalysis(3, 0)->GetFlags() & 0x10u, 0u);

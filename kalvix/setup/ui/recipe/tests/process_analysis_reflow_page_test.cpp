@@ -85,14 +85,14 @@ TEST_F(ReflowLimitsPageTest, TheSlopeReferenceNeedsTheSlopesAnalysis)
         EXPECT_EQ(recipe.FindAnalysisParameters(CSlopeAnalysisParameters::kTypeCode, 0), nullptr);
     }
     auto* slopes = new CSlopeAnalysisParameters;
-    slopes->SetThresholdTemperature(183);
+    slopes->SetReferenceTemperature(183);
     recipe.AddAnalysisParameters(slopes);
     auto page = Show();
     EXPECT_TRUE(page->GetDlgItem(Page::IDC_REFERENCE)->isEnabled());
     EXPECT_DOUBLE_EQ(Shown(*page, Page::IDC_REFERENCE), 183);
     Type(*page, Page::IDC_REFERENCE, 190);
     ASSERT_TRUE(page->UpdateData(TRUE));
-    EXPECT_DOUBLE_EQ(slopes->GetThresholdTemperature(), 190);
+    EXPECT_DOUBLE_EQ(slopes->GetReferenceTemperature(), 190);
 }
 
 TEST_F(ReflowLimitsPageTest, TheChoiceIsShownAndStored)

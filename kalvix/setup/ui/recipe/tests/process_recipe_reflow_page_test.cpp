@@ -84,7 +84,7 @@ TEST_F(ReflowPageTest, TheUpperLimitMustBeAboveTheLowerAndTheDifferenceNotNegati
             EXPECT_DOUBLE_EQ(recipe->GetLimitTemperature3().GetCelsius(), 151);
             const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
             ASSERT_NE(slope, nullptr);
-            EXPECT_DOUBLE_EQ(slope->GetThresholdTemperature(), 100);
+            EXPECT_DOUBLE_EQ(slope->GetReferenceTemperature(), 100);
         }
     }
 }

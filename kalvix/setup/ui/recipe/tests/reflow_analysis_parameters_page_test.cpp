@@ -119,7 +119,7 @@ TEST_F(ReflowStageTest, TheTimedRiseMustEndAboveItsStart)
             EXPECT_DOUBLE_EQ(m_recipe.GetLimitTemperature3().GetCelsius(), 151.0);
             EXPECT_EQ(m_recipe.m_bLimitTemperature1Used, 1);
             const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(m_recipe.FindAnalysisParameters(5, 0));
-            EXPECT_DOUBLE_EQ(slope->GetThresholdTemperature(), 190.0);
+            EXPECT_DOUBLE_EQ(slope->GetReferenceTemperature(), 190.0);
         } else {
             EXPECT_DOUBLE_EQ(m_recipe.GetLimitTemperature2().GetCelsius(), before.GetLimitTemperature2().GetCelsius());
         }
