@@ -365,7 +365,10 @@ void CKalvixView::UpdateForRunOrTrend(int hint)
     CKalvixViewWaitCursor wait;
     m_pAnalysisView->SetViewDataParameters(m_document->GetViewDataParameters());
     m_pAnalysisView->SetGraphViewWindow(GetGraphView());
-    const bool live = IsLiveDisplayMode(true);
+    // The graph is told after this view: another run's tab chosen while the
+    // live run shows its notice is drawn by the graph, so its pages are shown.
+    const CGraphView* graph = GetGraphView();
+    const bool live = graph != nullptr && graph->ShowsLiveNoticeFor(run);
     m_pAnalysisView->SetTrendAnalysis(nullptr, 0);
     m_pAnalysisView->SaveViewState();
     if (!ShouldShowPredictionPane()) {

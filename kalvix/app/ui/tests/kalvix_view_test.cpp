@@ -301,8 +301,16 @@ TEST_F(KalvixViewTest, ARunShowsItsProbesAndResultsSetsAfterHintOne)
     EXPECT_EQ(analysis->GetViewDataPageIndex(), analysis->GetPageCount());
     EXPECT_EQ(Tabs(), analysis->GetPageCount() + 1 + (analysis->HasAlarmsPage() ? 1 : 0));
     EXPECT_EQ(analysis->GetViewDataParameters(), doc.GetViewDataParameters());
-    // In a live display mode the run is not shown.
+    // While the graph shows a live session's notice, a recorded run's tab
+    // chosen shows its pages (the graph, told after this view, draws it); the
+    // live run still waiting for its readings is not shown.
     frame->GetGraphView()->SetDisplayMode(4);
+    view->OnUpdate(1, nullptr);
+    EXPECT_EQ(analysis->GetVekfile(), run);
+    EXPECT_GT(Tabs(), 0);
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        run->GetProbeResult(p)->ClearData();
+    run->SetRealTime(1, false);
     view->OnUpdate(1, nullptr);
     EXPECT_EQ(analysis->GetVekfile(), nullptr);
     EXPECT_EQ(Tabs(), 0);

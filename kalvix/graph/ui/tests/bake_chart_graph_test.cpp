@@ -20,6 +20,7 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/memo.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
@@ -425,6 +426,48 @@ TEST_F(BakeChartGraphTest, LegendTitlesAreCutToAFifthOfTheChartsWidth)
     EXPECT_EQ(longTitle.rfind("#12 W", 0), 0u);
     EXPECT_LT(longTitle.size(), 204u);
     EXPECT_LE(graph.GetChart()->GetCanvas().TextWidth(longTitle) - 1, limit);
+}
+
+// The key names each logger of a set by its number in the set, downloaded or
+// still live, the way the graph's legend does; a run outside the set keeps
+// its run number, counted after the set's loggers.
+TEST(BakeChartLineOwners, LoggersOfASetGoByTheirNumberLiveOrDownloaded)
+{
+    struct Way {
+        const char* kind;
+        void (*mark)(CVekfile&);
+    };
+    const Way ways[] = {
+        {"downloaded set", [](CVekfile& r) { r.m_bMultiLogger = 1; }},
+        {"live session", [](CVekfile& r) { r.SetLiveGroupMember(1); }},
+        {"live session stopped", [](CVekfile& r) { r.SetLiveGroupMember(1); r.m_bMultiLogger = 1; }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.kind);
+        CVekfile base;
+        way.mark(base);
+        for (int k = 0; k < 3; ++k)
+            base.AddOverlay(new CVekfile());
+        way.mark(*base.GetOverlay(0));
+        way.mark(*base.GetOverlay(1));
+        struct Case {
+            int runIndex;
+            const char* prefix;
+            int number;
+        };
+        for (const Case& c : {Case{-1, "[1] ", 1}, Case{0, "[2] ", 2}, Case{1, "[3] ", 3}, Case{2, "(Run 1) ", -1}}) {
+            SCOPED_TRACE(c.runIndex);
+            const SBakeChartLineOwner owner = NameBakeChartLineOwner(base, c.runIndex, "Run");
+            EXPECT_EQ(owner.prefix, c.prefix);
+            EXPECT_EQ(owner.loggerNumber, c.number);
+        }
+    }
+    // A run alone, and its overlays.
+    CVekfile alone;
+    alone.AddOverlay(new CVekfile());
+    EXPECT_EQ(NameBakeChartLineOwner(alone, -1, "Run").prefix, "");
+    EXPECT_EQ(NameBakeChartLineOwner(alone, -1, "Run").loggerNumber, -1);
+    EXPECT_EQ(NameBakeChartLineOwner(alone, 0, "Run").prefix, "(Run 1) ");
 }
 
 TEST_F(BakeChartGraphTest, EachChartKeepsItsOwnMouseState)

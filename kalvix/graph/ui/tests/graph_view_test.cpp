@@ -1362,7 +1362,10 @@ TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
     for (const Step& step : {Step{recorded.get(), 0, true}, Step{live.get(), 5, false}, Step{recorded.get(), 0, true}}) {
         SCOPED_TRACE(step.mode);
         shown = step.run;
+        // What the views told before the graph (the analysis pane) learn of it.
+        EXPECT_EQ(view.ShowsLiveNoticeFor(step.run), step.mode == 5);
         view.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(view.ShowsLiveNoticeFor(step.run), step.mode == 5);
         EXPECT_EQ(view.GetDisplayMode(), step.mode);
         EXPECT_EQ(view.IsProfileChartVisible() != 0, step.chart);
     }
@@ -1374,6 +1377,7 @@ TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
     shown = live.get();
     view.OnUpdate(kHintRedraw, DWORD(0));
     EXPECT_EQ(view.GetDisplayMode(), 0);
+    EXPECT_FALSE(view.ShowsLiveNoticeFor(live.get()));
 }
 
 TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)

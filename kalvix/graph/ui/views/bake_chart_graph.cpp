@@ -17,6 +17,7 @@
 #include "kalvix/graph/ui/plugins/g_isocure_lines.h"
 #include "kalvix/graph/ui/plugins/g_memos.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/curves/cure_window.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace bake_chart_graph_local {
 
@@ -88,6 +90,32 @@ std::vector<std::pair<int, const CVekfile*>> ShownRuns(const CVekfile* run)
             runs.emplace_back(i, overlay);
     return runs;
 }
+
+} // namespace bake_chart_graph_local
+
+SBakeChartLineOwner NameBakeChartLineOwner(const CVekfile& base, int runIndex, const std::string& runCounter)
+{
+    SBakeChartLineOwner owner;
+    const CVekfile* run = runIndex < 0 ? &base : base.GetOverlay(runIndex);
+    if (run == nullptr)
+        return owner;
+    if (IsLoggerOfSet(*run)) {
+        owner.loggerNumber = runIndex + 2;
+        owner.prefix = "[" + std::to_string(owner.loggerNumber) + "] ";
+    } else if (runIndex >= 0) {
+        // Other runs are counted after the set's shown loggers.
+        int multiLoggerRuns = base.IsBaseRunShown() && IsLoggerOfSet(base) ? 1 : 0;
+        for (int i = 0; i < base.GetOverlayCount(); ++i)
+            if (const CVekfile* overlay = base.GetOverlay(i);
+                overlay != nullptr && base.IsOverlayVisible(i) && IsLoggerOfSet(*overlay))
+                ++multiLoggerRuns;
+        const int overlayNumber = multiLoggerRuns >= 1 ? runIndex + 2 - multiLoggerRuns : runIndex + 1;
+        owner.prefix = "(" + runCounter + " " + std::to_string(overlayNumber) + ") ";
+    }
+    return owner;
+}
+
+namespace bake_chart_graph_local {
 
 // The run's temperature probe results, in probe order.
 std::vector<const CProbeResult*> TemperatureProbes(const CVekfile* run)
@@ -789,7 +817,6 @@ void CBakeChartGraph::BuildLines()
     const std::string runCounter = LoadStringText(kTextRunCounter);
     const std::string averageText = LoadStringText(kTextAverage);
     const int shownRuns = m_pRun->GetRunCount(true);
-    const int multiLoggerRuns = m_pRun->CountMultiLoggerRuns(true);
     int lineNumber = 0;
     int outline = -1;
     const CBakeChartAnalysisDisplayOptions* options = nullptr;
@@ -844,21 +871,20 @@ void CBakeChartGraph::BuildLines()
             mode = 1;
         const bool withAverages = (analysis->GetFlags() & 3u) == 3u;
         const bool perProbeSuppressed = withAverages && options->GetDisplayMeanOnly();
-        const bool multiMember = run->IsMultiLoggerRun();
+        const SBakeChartLineOwner owner = NameBakeChartLineOwner(*m_pRun, runIndex, runCounter);
+        const bool multiMember = owner.loggerNumber >= 0;
         const std::vector<const CProbeResult*> probes = TemperatureProbes(run);
         const int slotCount = static_cast<int>(probes.size()) + (withAverages && mode == 1 ? 1 : 0);
-        std::string prefix;
+        const std::string& prefix = owner.prefix;
         char text[256];
-        if (multiMember) {
-            std::snprintf(text, sizeof text, "[%d] ", runIndex + 2);
-            prefix = text;
-        } else if (runIndex >= 0) {
-            const int overlayNumber = multiLoggerRuns >= 1 ? runIndex + 2 - multiLoggerRuns : runIndex + 1;
-            std::snprintf(text, sizeof text, "%s%s %d%s ", "(", runCounter.c_str(), overlayNumber, ")");
-            prefix = text;
-        }
-        auto withoutRunPrefix = [&](const std::string& title) {
-            return multiMember ? title.substr(std::min(title.size(), prefix.size())) : title;
+        // A logger's number stands in the key's box, so its row is titled
+        // without it.
+        auto makeOwnLine = [&](const std::string& title, COLORREF colour, int pointerStyle, int pointerSize,
+                               bool filled, const CBakeChartResult& result) {
+            const std::string legend = multiMember ? title.substr(std::min(title.size(), prefix.size())) : title;
+            auto line = makeLine(title, legend, colour, pointerStyle, pointerSize, filled, *results, result, false);
+            line->m_legendNumber = owner.loggerNumber;
+            return line;
         };
         int takingPart = 0;
         for (int p = 0; p < slotCount; ++p) {
@@ -874,8 +900,7 @@ void CBakeChartGraph::BuildLines()
             if (averageSlot) {
                 if (takingPart < 2)
                     continue;
-                const std::string title = prefix + averageText;
-                m_curves.push_back(makeLine(title, withoutRunPrefix(title), 0, 0, 4, false, *results, *result, false));
+                m_curves.push_back(makeOwnLine(prefix + averageText, 0, 0, 4, false, *result));
                 continue;
             }
             if (!perProbeSuppressed) {
@@ -883,8 +908,7 @@ void CBakeChartGraph::BuildLines()
                 const std::string label = probe->GetProbeType() == 7 ? LoadStringText(kTextProbeType7)
                                                                       : std::string(text) + probe->GetLabel().GetString();
                 const int style = ProbeColours != nullptr ? ProbeColours->m_displayProperties.GetSymbol(n - 1) : 0;
-                const std::string title = prefix + label;
-                m_curves.push_back(makeLine(title, withoutRunPrefix(title), colour, style, 3, true, *results, *result, false));
+                m_curves.push_back(makeOwnLine(prefix + label, colour, style, 3, true, *result));
                 if (mode == 0)
                     m_attachOrder.push_back(n);
             }

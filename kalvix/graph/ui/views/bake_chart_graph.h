@@ -67,6 +67,18 @@ struct SBakeChartRange
     void IncludeTime(double time);
 };
 
+// Whose lines a shown run of the bake chart draws, as the key names them
+// (the way the graph's legend names its traces): a logger of a set, downloaded
+// or still live, by its number in the set (the base run 1, an overlay its
+// index + 2), in the key's box and as "[n] " before the lines' titles; another
+// overlay by its run number, "(Run n) ". runIndex is -1 for the base run.
+struct SBakeChartLineOwner
+{
+    std::string prefix;
+    int loggerNumber = -1;
+};
+SBakeChartLineOwner NameBakeChartLineOwner(const CVekfile& base, int runIndex, const std::string& runCounter);
+
 // The grid steps of the bake chart for a displayed span: temperature in
 // display units, time in ms.
 double BakeChartTemperatureStep(double span);

@@ -145,7 +145,8 @@ void CBakeChartGraph::ShowLineTooltip(double time, double value)
     for (const auto& line : m_curves) {
         int vertex = -1, segment = -1;
         if (line->IsVisible() && line->HitTest(x, y, vertex, segment) && segment >= 0) {
-            text = line->m_legendText;
+            // A logger's line is named with its logger, as the key's box does.
+            text = line->m_legendNumber >= 0 ? line->GetTitle() : line->m_legendText;
             break;
         }
     }

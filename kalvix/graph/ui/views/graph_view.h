@@ -293,6 +293,10 @@ public:
     // trend chart. Returns the mode set.
     int SetDisplayMode(int mode);
     int GetDisplayMode() const { return m_displayMode; }
+    // Whether the run, drawn now, shows the live session's notice instead of
+    // its traces: a live run still waiting for its readings while the session
+    // shows the notice. Another run is drawn, also while the notice is up.
+    bool ShowsLiveNoticeFor(const CVekfile* run) const;
     int GetPreviousDisplayMode() const { return m_previousDisplayMode; }
     static BOOL IsEmptyDisplayMode(int mode) { return mode >= 3 && mode <= 5; }
 

@@ -63,6 +63,22 @@ void CGraphView::RefreshRunDependent(const CVekfile* /*run*/)
     Repaint();
 }
 
+namespace {
+
+bool RunWaitsForReadings(const CVekfile& run)
+{
+    const CProbeResult* first = run.GetProbeCount() > 0 ? run.GetProbeResult(0) : nullptr;
+    return run.IsRealTime() && (first == nullptr || first->GetSampleCount() == 0);
+}
+
+} // namespace
+
+bool CGraphView::ShowsLiveNoticeFor(const CVekfile* run) const
+{
+    const bool noticeUp = m_liveNoticeMode != 0 || (m_displayMode >= 3 && m_displayMode <= 5);
+    return run != nullptr && noticeUp && RunWaitsForReadings(*run);
+}
+
 void CGraphView::OnUpdate(int hint, DWORD flags)
 {
     CVekfile* run = GetRun();
@@ -100,8 +116,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             // Another run's tab chosen during a live session: a recorded run
             // is drawn; the live run still without readings shows its
             // notice again.
-            const CProbeResult* first = run->GetProbeCount() > 0 ? run->GetProbeResult(0) : nullptr;
-            const bool waiting = run->IsRealTime() && (first == nullptr || first->GetSampleCount() == 0);
+            const bool waiting = RunWaitsForReadings(*run);
             if (!waiting && m_displayMode >= 3 && m_displayMode <= 5) {
                 SetDisplayMode(0);
                 m_liveMode = FALSE;
