@@ -109,8 +109,9 @@ TEST_F(PropertyRowsTest, TheIntervalFollowsThePictureShownBesideIt)
     auto run = Downloaded("V21-1-A", 0);
     const SPropertyRow* row = Find(BuildRunPropertyRows(*run, m_units, m_context), "Interval");
     ASSERT_TRUE(row);
-    EXPECT_NE(row->values[0].str().find(" (hh:mm:ss) "), std::string::npos) << row->values[0].str();
-    EXPECT_EQ(std::count(row->values[0].str().begin(), row->values[0].str().end(), ':'), 4) << row->values[0].str();
+    const std::string value = row->values[0].str();
+    EXPECT_NE(value.find(" (hh:mm:ss) "), std::string::npos) << value;
+    EXPECT_EQ(std::count(value.begin(), value.end(), ':'), 4) << value;
 }
 
 TEST_F(PropertyRowsTest, MultiLoggerSetSharesStopRowsAndNumbersItsOverlays)
