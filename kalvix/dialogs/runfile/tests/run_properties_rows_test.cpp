@@ -107,7 +107,8 @@ TEST_F(PropertyRowsTest, TheIntervalFollowsThePictureShownBesideIt)
     }
     m_units.SetTimeUnit(0);
     auto run = Downloaded("V21-1-A", 0);
-    const SPropertyRow* row = Find(BuildRunPropertyRows(*run, m_units, m_context), "Interval");
+    const std::vector<SPropertyRow> rows = BuildRunPropertyRows(*run, m_units, m_context);
+    const SPropertyRow* row = Find(rows, "Interval");
     ASSERT_TRUE(row);
     const std::string value = row->values[0].str();
     EXPECT_NE(value.find(" (hh:mm:ss) "), std::string::npos) << value;
