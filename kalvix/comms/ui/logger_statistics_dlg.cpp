@@ -65,7 +65,6 @@ CLoggerStatisticsDlg::CLoggerStatisticsDlg(const CLoggerStatistics* statistics, 
     layout->addLayout(row);
     connect(copy, &QPushButton::clicked, this, [this] { OnCopy(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    resize(480, 420);
 }
 
 BOOL CLoggerStatisticsDlg::OnInitDialog()
@@ -113,6 +112,10 @@ BOOL CLoggerStatisticsDlg::OnInitDialog()
     m_grid->SetStyleRange(CGXRange(0, 1, 0, 3), CGXStyle().SetWrapText(TRUE));
     m_grid->GrowRowHeightToFitText(0);
     m_grid->ResizeToFit(kRows, 3);
+    // The dialog is sized around the fitted table: no column cut off behind
+    // a scroll bar, no empty grid below the last row.
+    m_grid->setFixedSize(m_grid->size());
+    adjustSize();
     return TRUE;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QPointer>
 
 #include <algorithm>
 #include <vector>
@@ -104,4 +106,66 @@ int CalcGridCellTextWidth(CGXGrid* grid, DWORD row, DWORD column, BOOL bold)
 int TimeFormatToGridTimeType(int format)
 {
     return format >= 1 && format <= 5 ? format : 0;
+}
+
+namespace grid_text_measure {
+
+// Sets the column's width whenever the grid's visible area changes size.
+class CColumnFiller : public QObject
+{
+public:
+    CColumnFiller(CGXGrid* grid, DWORD column, int least)
+        : QObject(grid->viewport()), m_grid(grid), m_column(column), m_least(least)
+    {
+        grid->viewport()->installEventFilter(this);
+        Fill();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && m_grid && watched == m_grid->viewport())
+            Fill();
+        return false;
+    }
+
+private:
+    void Fill()
+    {
+        if (!m_grid)
+            return;
+        // The row header column (hidden or not) takes its share first.
+        int others = 0;
+        for (DWORD c = 0; c <= m_grid->GetColCount(); ++c)
+            if (c != m_column && !m_grid->IsColHidden(c))
+                others += m_grid->CGXGridCore::GetColWidth(c);
+        const int width = std::max(m_least, m_grid->viewport()->width() - others);
+        if (m_grid->CGXGridCore::GetColWidth(m_column) != width)
+            m_grid->SetColWidth(m_column, m_column, width);
+    }
+
+    QPointer<CGXGrid> m_grid;
+    DWORD m_column;
+    int m_least;
+};
+
+}  // namespace grid_text_measure
+
+void GrowGridColumnsToHeadings(CGXGrid* grid, DWORD first, DWORD last)
+{
+    if (!grid)
+        return;
+    // The cell's text area leaves 2 pixels each side, a 3-D frame one more.
+    constexpr int kPadding = 10;
+    for (DWORD column = first; column <= last && column <= grid->GetColCount(); ++column) {
+        const int text = CalcGridCellTextWidth(grid, 0, column, FALSE);
+        if (text > 0 && grid->CGXGridCore::GetColWidth(column) < text + kPadding)
+            grid->SetColWidth(column, column, text + kPadding);
+    }
+}
+
+void KeepGridColumnFillingWidth(CGXGrid* grid, DWORD column, int least)
+{
+    if (grid)
+        new grid_text_measure::CColumnFiller(grid, column, least);
 }

@@ -11,6 +11,13 @@ class CGXGrid;
 int CalcGridColumnTextWidth(CGXGrid* grid, DWORD column);
 // One cell's text in the grid's font, bold when asked; 0 for an empty text.
 int CalcGridCellTextWidth(CGXGrid* grid, DWORD row, DWORD column, BOOL bold);
+// Widens columns first..last whose heading (row 0) would be cut in the
+// grid's font: widths from the language pack were measured for another
+// font. Never narrows a column.
+void GrowGridColumnsToHeadings(CGXGrid* grid, DWORD first, DWORD last);
+// Keeps the column as wide as the grid's visible area, never narrower than
+// least: a one-column list then fills its grid however the page lays it out.
+void KeepGridColumnFillingWidth(CGXGrid* grid, DWORD column, int least);
 // The program's time display format as the time type of the grid's time
 // cells: 1 to 5 stay, everything else is 0.
 int TimeFormatToGridTimeType(int format);

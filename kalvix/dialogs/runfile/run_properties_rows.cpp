@@ -160,6 +160,17 @@ CString FormatRemainingBattery(double usedPercent)
     return CString(text);
 }
 
+// Minutes and seconds in the minutes style, else hours, minutes and seconds
+// with the hour kept when it is 0: "0:01" is never read against an hours
+// picture.
+CString FormatPropertyInterval(const CUnitsFormatter& units, long long milliseconds)
+{
+    const bool minutes = units.GetTimeFormat(false, 0) == 1;
+    const std::string value = minutes ? units.FormatDurationEx(1, milliseconds, 0)
+                                      : units.FormatDurationEx(0, milliseconds, 0, true);
+    return CString(value + " (" + (minutes ? units.GetSpeedTimeUnitText(2, true) : units.GetSpeedTimeUnitText(0)) + ")");
+}
+
 std::vector<const CVekfile*> PropertyRuns(const CVekfile& run)
 {
     std::vector<const CVekfile*> runs{&run};
@@ -198,8 +209,7 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
             return CString();
         if (mixed)
             return Text(1487) + " ";
-        const int style = units.GetTimeFormat(false, 0);
-        return CString(units.FormatDurationEx(style, smallest, 0) + " (" + units.GetSpeedTimeUnitText(style) + ") ");
+        return FormatPropertyInterval(units, smallest) + " ";
     });
     auto start = [&units](const CVekfile& r) { return DateTimeText(units, r.GetStartDateTime()); };
     const int source = run.GetSourceType();

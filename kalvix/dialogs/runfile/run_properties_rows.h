@@ -44,6 +44,9 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
 
 // "%0.1f%%" of 100 - used; just below 100 it rounds down (99.96 -> 99.9 %).
 CString FormatRemainingBattery(double usedPercent);
+// A sample interval in the user's time style followed by the picture its
+// fields follow in brackets: "0:01 (mm:ss)", "0:00:01 (hh:mm:ss)".
+CString FormatPropertyInterval(const CUnitsFormatter& units, long long milliseconds);
 // A date is shown when it is valid and later than 1 January 1977.
 bool IsShownPropertyDate(const COleDateTime& date);
 // An internal temperature is shown from -150 °C up.

@@ -163,6 +163,8 @@ void CGlobalOptionsGeneralDlg::BuildGrid(CGlobalOptions& options)
     grid->EnableCellSelection(FALSE);
     const auto shown = static_cast<DWORD>(std::min<size_t>(m_rows.size(), kShownRows));
     grid->ResizeToFit(shown, 1);
+    // The page's layout stretches the grid: the list stretches with it.
+    KeepGridColumnFillingWidth(grid, 1, grid->CGXGridCore::GetColWidth(1));
     grid->show();
 }
 

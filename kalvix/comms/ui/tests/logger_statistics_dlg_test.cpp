@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <string>
@@ -98,6 +99,33 @@ TEST_F(LoggerStatisticsDlgTest, AHeadingTooWideForItsColumnWrapsAndTheRowGrowsTo
     EXPECT_GT(grid.GetTextExtentInStyle(style.GetValue(), style).cx, grid.GetColWidth(2)) << "the fixture's column is narrow";
     EXPECT_GT(grid.GetRowHeight(0), oneLine);
     EXPECT_FALSE(grid.GrowRowHeightToFitText(0)) << "the heading row already holds its lines";
+}
+
+// Shown, the table keeps every column and row in sight whatever widths the
+// language pack gives: the dialog grows around it, and no empty grid is left
+// to the right or below.
+TEST_F(LoggerStatisticsDlgTest, TheShownTableHoldsAllItsColumnsAndRowsWithoutEmptyGrid)
+{
+    for (const char* widths : {"90,60,60,60", "150,110,110,110", "200,160,160,160"}) {
+        CStringTable::Instance().Set(40622, widths);
+        CLoggerStatisticsDlg dialog(&statistics, &units);
+        dialog.EnsureInitialised();
+        dialog.show();
+        QCoreApplication::processEvents();
+        CGXGrid& grid = *dialog.GetGrid();
+        int width = 0, height = 0;
+        for (ROWCOL col = 0; col <= 3; ++col)
+            width += grid.GetColWidth(col);
+        for (ROWCOL row = 0; row <= 12; ++row)
+            height += grid.GetRowHeight(row);
+        const CRect shown = grid.GetGridRect();
+        EXPECT_GE(shown.Width(), width) << widths;
+        EXPECT_GE(shown.Height(), height) << widths;
+        EXPECT_LE(shown.Width(), width + 4) << widths;
+        EXPECT_LE(shown.Height(), height + 4) << widths;
+        EXPECT_LE(grid.geometry().right(), dialog.width()) << widths;
+        dialog.hide();
+    }
 }
 
 TEST_F(LoggerStatisticsDlgTest, NoStatisticsLeaveTheGridEmpty)

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace run_properties_rows_test {
@@ -22,7 +24,8 @@ protected:
     PropertyRowsTest()
         : m_strings({{406, "File"}, {409, "Probes"}, {410, "Interval"}, {411, "Downloaded"}, {412, "Start"},
                      {413, "Internal temperature"}, {414, "Logger"}, {889, "Battery"}, {1264, "Overlay %d"},
-                     {1487, "Mixed"}, {2075, "Battery flat"}, {2074, "Over temperature"}})
+                     {1487, "Mixed"}, {2075, "Battery flat"}, {2074, "Over temperature"},
+                     {33129, "hh:mm:ss"}, {33153, "mm:ss"}, {33128, "mm:ss.ss"}})
     {
     }
     std::unique_ptr<CVekfile> Downloaded(const char* logger, int stopReason)
@@ -90,6 +93,26 @@ TEST_F(PropertyRowsTest, MixedIntervals)
               std::string::npos);
     run->GetProbeResult(1, false, true)->AddSampleInterval(CSampleInterval(CMilliseconds(500), 5u, CMilliseconds(5000)));
     EXPECT_EQ(Find(BuildRunPropertyRows(*run, m_units, m_context), "Interval")->values[0].str(), "Mixed ");
+}
+
+// The interval's value has the fields of the picture shown beside it, in
+// every time style the user can choose; the row carries it.
+TEST_F(PropertyRowsTest, TheIntervalFollowsThePictureShownBesideIt)
+{
+    for (auto [style, interval, shown] : {std::tuple{0, 1000, "00:00:01 (hh:mm:ss)"}, std::tuple{1, 1000, "0:01 (mm:ss)"},
+                                          std::tuple{1, 3723000, "62:03 (mm:ss)"}, std::tuple{0, 3723000, "01:02:03 (hh:mm:ss)"},
+                                          std::tuple{2, 1000, "00:00:01 (hh:mm:ss)"}, std::tuple{5, 1000, "00:00:01 (hh:mm:ss)"}}) {
+        m_units.SetTimeUnit(style);
+        EXPECT_EQ(FormatPropertyInterval(m_units, interval).str(), shown) << style << " " << interval;
+    }
+    m_units.SetTimeUnit(0);
+    auto run = Downloaded("V21-1-A", 0);
+    const std::vector<SPropertyRow> rows = BuildRunPropertyRows(*run, m_units, m_context);
+    const SPropertyRow* row = Find(rows, "Interval");
+    ASSERT_TRUE(row);
+    const std::string value = row->values[0].str();
+    EXPECT_NE(value.find(" (hh:mm:ss) "), std::string::npos) << value;
+    EXPECT_EQ(std::count(value.begin(), value.end(), ':'), 4) << value;
 }
 
 TEST_F(PropertyRowsTest, MultiLoggerSetSharesStopRowsAndNumbersItsOverlays)

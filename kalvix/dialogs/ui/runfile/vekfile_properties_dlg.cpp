@@ -38,6 +38,9 @@
 
 namespace vekfile_properties_dlg {
 
+constexpr UINT kNoProcessFileText = 42621;
+constexpr UINT kUnsavedProcessFileText = 42622;
+
 QPushButton* AddButton(CDialog* dialog, QBoxLayout* layout, int id, UINT textId, const char* fallback)
 {
     const std::string text = LoadStringText(textId);
@@ -168,8 +171,9 @@ void CVekfilePropertiesDlg::FillGrid()
     for (std::size_t c = 0; c < widths.size(); ++c)
         m_grid->SetColWidth(static_cast<ROWCOL>(c + 1), static_cast<ROWCOL>(c + 1), widths[c]);
     m_grid->ResizeToFit(static_cast<DWORD>(rows.size()), static_cast<DWORD>(std::min(runs + 1, 7)));
-    // The dialog grows around the fitted grid.
-    m_grid->setMinimumSize(m_grid->size());
+    // The dialog grows around the fitted grid, which keeps its size: no
+    // empty grid below the last row.
+    m_grid->setFixedSize(m_grid->size());
     adjustSize();
 }
 
@@ -180,8 +184,12 @@ CString CVekfilePropertiesDlg::GetProcessFileNameText() const
 
 void CVekfilePropertiesDlg::ShowProcessFileName()
 {
-    const CString name = m_processFile ? RemoveFileExtension(GetFileNameFromPath(m_processFile->GetProcessName()))
-                                       : CString();
+    // A run without a process file, or with one never saved to a file, says
+    // so rather than leaving the line blank.
+    CString name = m_processFile ? RemoveFileExtension(GetFileNameFromPath(m_processFile->GetProcessName()))
+                                 : CString(LoadStringText(kNoProcessFileText));
+    if (name.IsEmpty())
+        name = CString(LoadStringText(kUnsavedProcessFileText));
     m_processName->setText(kalvix::ui::ToQString(name));
 }
 

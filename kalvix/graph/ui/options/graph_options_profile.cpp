@@ -3,6 +3,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
 #include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/controls/ui/probe_symbol_pictures.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -312,6 +313,7 @@ void CGraphOptionsProfile::FillProbeGrid()
     grid->SetCellValue(0, kGopStyleColumn, GopText(IDS_GOP_STYLE_HEADING).GetString());
     grid->SetCellValue(0, kGopThicknessColumn, GopText(IDS_GOP_THICKNESS_HEADING).GetString());
     grid->SetCellValue(0, kGopSymbolColumn, GopText(IDS_GOP_SYMBOL_HEADING).GetString());
+    GrowGridColumnsToHeadings(grid, 0, 4);
 
     const CString styles = GopText(IDS_GOP_STYLE_CHOICES);
     const CString prefix = GopText(IDS_GOP_PROBE_PREFIX);

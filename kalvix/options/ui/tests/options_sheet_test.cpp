@@ -58,6 +58,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <map>
 #include <fstream>
@@ -395,6 +397,25 @@ TEST_F(OptionsSheetTest, GeneralGridShowsTwentyRowsOfItsSettings)
             },
             false);
     }
+}
+
+// The setting list fills its grid, however wide the page lays the grid out,
+// and stays wide enough for its longest setting.
+TEST_F(OptionsSheetTest, GeneralSettingListFillsTheWidthOfItsGrid)
+{
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            CGlobalOptionsGeneralDlg& page = sheet.GetGeneralPage();
+            CGXGrid& grid = *page.GetGrid();
+            const int texts = grid.CGXGridCore::GetColWidth(1);
+            for (int wider : {0, 300}) {
+                sheet.resize(sheet.width() + wider, sheet.height());
+                QCoreApplication::processEvents();
+                EXPECT_NEAR(grid.CGXGridCore::GetColWidth(1), grid.viewport()->width(), 1) << wider;
+                EXPECT_GE(grid.CGXGridCore::GetColWidth(1), texts) << wider;
+            }
+        },
+        false);
 }
 
 TEST_F(OptionsSheetTest, GeneralInvertedRowsAndTheFeatureRow)

@@ -106,6 +106,38 @@ TEST_F(RunPropertiesDialogs, AChangedProcessFileReachesTheRunOnlyOnOk)
     EXPECT_FALSE(again.IsProcessFileChanged());
 }
 
+// The process file line names the file, or says there is none or that it
+// was never saved; the grid shows its rows with no empty grid below them.
+TEST_F(RunPropertiesDialogs, TheProcessFileLineIsNeverBlankAndTheGridHoldsJustItsRows)
+{
+    CScopedStringTable texts({{42621, "None"}, {42622, "Not saved to a file"}, {406, "File"}, {409, "Probes"}});
+    struct Case
+    {
+        const char* name;
+        bool withFile;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"/set-ups/line 1.pro", true, "line 1"}, Case{"", true, "Not saved to a file"},
+                          Case{"", false, "None"}}) {
+        auto run = MakeSampleRun(3, 30, [](int, int) { return 50.0; }, true);
+        if (c.withFile)
+            run->GetProcessFile()->SetProcessName(c.name);
+        else
+            run->SetProcessFile(nullptr);
+        CVekfilePropertiesDlg dialog(run.get());
+        Open(dialog);
+        EXPECT_EQ(dialog.GetProcessFileNameText().str(), c.shown);
+        CGXGrid* grid = static_cast<CGXGrid*>(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_GRID));
+        ASSERT_TRUE(grid);
+        int rows = 0;
+        for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row)
+            rows += grid->GetRowHeight(row);
+        EXPECT_GE(grid->GetGridRect().Height(), rows) << c.shown;
+        EXPECT_LE(grid->GetGridRect().Height(), rows + 4) << c.shown;
+        dialog.OnCancel();
+    }
+}
+
 TEST_F(RunPropertiesDialogs, ALockedProcessFileAndTheRunTypesThatHideTheSection)
 {
     m_run->GetProcessFile()->SetPassword("secret");

@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "kalvix/controls/ui/grid_text_measure.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -254,6 +256,23 @@ TEST_F(GraphOptionsSheetTest, UnknownLineStylesShowTheRowAboveAndAnEmptyThicknes
     for (int probe = 0; probe < 4; ++probe)
         EXPECT_EQ(properties.GetLineStyle(probe), expected[probe]) << probe;
     EXPECT_EQ(properties.GetLineThickness(4), 1);
+}
+
+// The language pack's column widths were measured for another font: no
+// heading of the probe grid comes out cut in the grid's own, while a column
+// wide enough keeps its width.
+TEST_F(GraphOptionsSheetTest, NoHeadingOfTheProbeGridIsCut)
+{
+    CScopedStringTable texts({{399, "Channel"}, {891, "Colour"}, {587, "Line style"}, {588, "Line thickness (pixels)"},
+                              {397, "60,60,200,60"}, {33988, "Symbol"}});
+    RunSheet([](CPropertySheet& sheet, CGraphOptionsProfile& page) {
+        sheet.show();
+        CGXGrid* grid = page.GetProbeGrid();
+        for (DWORD column = 0; column <= 3; ++column)
+            EXPECT_GE(grid->CGXGridCore::GetColWidth(column), CalcGridCellTextWidth(grid, 0, column, FALSE) + 4)
+                << column;
+        EXPECT_EQ(grid->CGXGridCore::GetColWidth(2), 200);
+    }, false);
 }
 
 // The overlay outline colours edited on the working copy are kept only
