@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -380,6 +381,13 @@ void CSpecifyOvenProductRecipeDlg::FillFileLists()
                                static_cast<CFileListBox*>(m_productList), m_analysisList}) {
         list->setCurrentRow(0);
         list->blockSignals(false);
+        // As wide as the longest name (within reason): the previews beside
+        // the lists must not squeeze the names to their first letters.
+        int widest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(row)->text()));
+        const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 8;
+        list->setMinimumWidth(std::clamp(widest + frame, 120, 320));
     }
     OnSelChangeOvenList();
     OnSelChangeProductList();

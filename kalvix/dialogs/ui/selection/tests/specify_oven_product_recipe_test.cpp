@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -384,6 +386,26 @@ TEST_F(SpecifySetUpTest, AnAcceptedSetUpGoesToTheTargetAndToTheRunOnlyWhenAsked)
             EXPECT_NE(target.GetOven(), page->GetProcessFile()->GetOven());
             EXPECT_EQ(target.GetOven()->GetZoneCount(), 2);
         }
+    }
+}
+
+// The lists keep their names whole beside the previews, once a choice has
+// brought the oven's picture in.
+TEST_F(SpecifySetUpTest, TheListsShowTheirLongestNamesWhole)
+{
+    WriteOven("Sample Reflow Oven of Line Seven.ovn", 0);
+    WriteRecipe("Sample Reflow Recipe for Line Seven.rcx", 0, 0);
+    auto page = MakePage();
+    page->FillFileLists();
+    page->show();
+    QListWidget* oven = page->GetOvenList();
+    oven->setCurrentRow(1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(page->GetOvenPreview(), nullptr);
+    for (QListWidget* list : {oven, static_cast<QListWidget*>(page->GetRecipeList())}) {
+        ASSERT_EQ(list->count(), 2);
+        const QString name = list->item(1)->text();
+        EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(name)) << name.toStdString();
     }
 }
 
