@@ -297,7 +297,11 @@ BOOL CSpecifyOvenProductRecipeDlg::OnInitDialog()
     SetDlgItemTextFromResource(this, IDC_OVEN_LABEL, kOvenLabelText);
 
     m_noOven = MakePlaceholder(m_ovenFrame->parentWidget(), IDC_NO_OVEN, Mapped(kNoOvenText), kDefaultUsedText);
-    m_noOven->setGeometry(m_ovenFrame->geometry());
+    // The placeholder takes the preview's cell, as the recipe's and the
+    // product's do; the preview fills its frame whatever size it is given.
+    static_cast<QGridLayout*>(layout())->addWidget(m_noOven, 1, 2);
+    auto* ovenFrameLayout = new QGridLayout(m_ovenFrame);
+    ovenFrameLayout->setContentsMargins(0, 0, 0, 0);
     RecreateOvenPreview();
     m_browse[kBrowseOven]->setVisible(!options->GetFixOvenDir());
 
@@ -444,11 +448,8 @@ void CSpecifyOvenProductRecipeDlg::OnSelChangeOvenList()
     // The preview follows the chosen file; a file that did not load shows
     // the placeholder, and the commit then takes the default oven.
     m_ovenFrame->setVisible(shown);
-    if (m_noOven != nullptr) {
-        m_noOven->setGeometry(m_ovenFrame->geometry());
+    if (m_noOven != nullptr)
         m_noOven->setVisible(!shown);
-        m_noOven->raise();
-    }
     SetListToolTip(m_ovenList);
     OnSelChangeRecipeList();
 }
@@ -729,6 +730,8 @@ void CSpecifyOvenProductRecipeDlg::RecreateOvenPreview()
     m_ovenPreview->SetTitle(std::string());
     m_ovenPreview->Create(m_ovenFrame, CRect(0, 0, m_ovenFrame->width(), m_ovenFrame->height()));
     m_ovenPreview->setProperty("controlId", IDC_OVEN_PREVIEW);
+    if (QLayout* frameLayout = m_ovenFrame->layout())
+        frameLayout->addWidget(m_ovenPreview.get());
     m_ovenPreview->show();
     m_ovenPreview->SetOnClick([this](CGraphPreview*) { OnOvenPreviewClick(1); });
 }
