@@ -381,6 +381,10 @@ public:
     // line speed, owned by the predictor.
     virtual CVekfile* PredictRecipe(int index);
     virtual CVekfile* PredictBoardMap(int index);
+    // The board map of the recipe the predicted run was made with, made
+    // the first time it is asked for; the predicted run is kept as it is.
+    // Null without a predicted run.
+    CVekfile* GetOrPredictBoardMap();
     // Every result recipe drops its analysis parameters and takes copies of
     // the source recipe's (the analysis settings the user chose on a
     // predicted run); the source itself, when it is one of them, stays.
@@ -434,6 +438,8 @@ public:
     BOOL GetHeatedZoneRange(int* first, int* last) const;
 
 protected:
+    // The board map of result recipe index alone (no new predicted run).
+    virtual CVekfile* MakeBoardMap(int index);
     // The steps of the zone-correction search: the working recipe set to the
     // ideal profile's zone-end temperatures within the zone limits; the
     // nodes searched (the average-mass probe's, marked, then the

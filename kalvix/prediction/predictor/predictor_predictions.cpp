@@ -65,6 +65,21 @@ CVekfile* CPredictor::PredictBoardMap(int index)
         m_predictedRun && m_predictedRun->GetProcessFile() ? m_predictedRun->GetProcessFile()->GetRecipe() : nullptr;
     if (!predicted || !IsSameRecipeSettings(predicted, recipe))
         PredictRecipe(index);
+    return MakeBoardMap(index);
+}
+
+CVekfile* CPredictor::GetOrPredictBoardMap()
+{
+    if (!m_boardMapRun && m_predictedRun && GetRecipe(m_selectedRecipe))
+        MakeBoardMap(m_selectedRecipe);
+    return m_boardMapRun;
+}
+
+CVekfile* CPredictor::MakeBoardMap(int index)
+{
+    CRecipe* recipe = GetRecipe(index);
+    if (!recipe)
+        return nullptr;
     delete m_boardMapRun;
     m_boardMapRun = SimulateProfile(recipe, 2, 0, 0, nullptr, FALSE, nullptr, nullptr, TRUE);
     if (m_boardMapRun) {

@@ -103,7 +103,15 @@ CVekfile* CReflowPredictor::PredictBoardMap(int index)
 {
     if (auto* board = dynamic_cast<CNodedPcb*>(m_product); board && board->GetNodeHolder())
         board->GetNodeHolder()->SetDisplayBlockSize(1);
-    CVekfile* run = CPredictor::PredictBoardMap(index);
+    return CPredictor::PredictBoardMap(index);
+}
+
+// A reflow board is mapped node by node.
+CVekfile* CReflowPredictor::MakeBoardMap(int index)
+{
+    if (auto* board = dynamic_cast<CNodedPcb*>(m_product); board && board->GetNodeHolder())
+        board->GetNodeHolder()->SetDisplayBlockSize(1);
+    CVekfile* run = CPredictor::MakeBoardMap(index);
     AttachReflowRecipe(run);
     return run;
 }

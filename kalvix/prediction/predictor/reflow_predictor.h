@@ -55,6 +55,9 @@ public:
     double GetTimeAboveLiquidusTolerance() const { return m_timeAboveLiquidusTolerance; }
     void SetTimeAboveLiquidusTolerance(double value) { m_timeAboveLiquidusTolerance = value; }
 
+protected:
+    CVekfile* MakeBoardMap(int index) override;
+
 private:
     CVekfile* m_measuredRun = nullptr;
     CReflowRecipe* m_recipeTemplate = nullptr;

@@ -26,8 +26,13 @@ CAnimationBoardView::CAnimationBoardView(QWidget* parent, CPredictor* predictor,
     m_window->SetViewSetting(0);
     m_window->SetNodeValueHandler(
         [this](int request, int x, int y, double* value) { return GetPcbNodeValue(request, x, y, value); });
-    if (m_predictor)
+    // The board map (one trace per display block) is what colours the
+    // board; a prediction that has only its probes' run gets its map for
+    // the recipe it predicted, before the board's blocks are laid out.
+    if (m_predictor) {
+        m_predictor->GetOrPredictBoardMap();
         m_window->SetProduct(dynamic_cast<const CNodedPcb*>(m_predictor->GetProduct()));
+    }
 }
 
 // The window belongs to its parent, which deletes it.

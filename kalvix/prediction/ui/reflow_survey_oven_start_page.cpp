@@ -293,7 +293,7 @@ void CReflowMarquonBaseLineSurveySetOvenStart::OnStartKindChanged()
         return;
     switch (GetStartKind()) {
     case kStartByTemperature:
-        m_pUnit->setText(QString::fromStdString(formatter.GetTemperatureUnitText()));
+        m_pUnit->setText(kalvix::ui::ToQString(std::string_view(formatter.GetTemperatureUnitText())));
         break;
     case kStartByDistance:
         m_pUnit->setText(QString::fromStdString(formatter.GetLengthUnitText()));

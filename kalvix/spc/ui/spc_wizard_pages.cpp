@@ -27,6 +27,7 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/data_exchange.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
@@ -1164,7 +1165,7 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     if (IAppServices* services = GetAppServices())
         m_pUnits = services->GetUnitsFormatter();
     const CUnitsFormatter& units = UnitsOrDefault(m_pUnits);
-    const QString temperatureUnit = QString::fromStdString(units.GetTemperatureUnitText());
+    const QString temperatureUnit = kalvix::ui::ToQString(std::string_view(units.GetTemperatureUnitText()));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("The result every run gives to the trend:"), this));
     m_selection = new QComboBox(this);

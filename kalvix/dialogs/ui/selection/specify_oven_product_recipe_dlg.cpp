@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -296,7 +297,11 @@ BOOL CSpecifyOvenProductRecipeDlg::OnInitDialog()
     SetDlgItemTextFromResource(this, IDC_OVEN_LABEL, kOvenLabelText);
 
     m_noOven = MakePlaceholder(m_ovenFrame->parentWidget(), IDC_NO_OVEN, Mapped(kNoOvenText), kDefaultUsedText);
-    m_noOven->setGeometry(m_ovenFrame->geometry());
+    // The placeholder takes the preview's cell, as the recipe's and the
+    // product's do; the preview fills its frame whatever size it is given.
+    static_cast<QGridLayout*>(layout())->addWidget(m_noOven, 1, 2);
+    auto* ovenFrameLayout = new QGridLayout(m_ovenFrame);
+    ovenFrameLayout->setContentsMargins(0, 0, 0, 0);
     RecreateOvenPreview();
     m_browse[kBrowseOven]->setVisible(!options->GetFixOvenDir());
 
@@ -380,6 +385,13 @@ void CSpecifyOvenProductRecipeDlg::FillFileLists()
                                static_cast<CFileListBox*>(m_productList), m_analysisList}) {
         list->setCurrentRow(0);
         list->blockSignals(false);
+        // As wide as the longest name (within reason): the previews beside
+        // the lists must not squeeze the names to their first letters.
+        int widest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(row)->text()));
+        const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 8;
+        list->setMinimumWidth(std::clamp(widest + frame, 120, 320));
     }
     OnSelChangeOvenList();
     OnSelChangeProductList();
@@ -436,11 +448,8 @@ void CSpecifyOvenProductRecipeDlg::OnSelChangeOvenList()
     // The preview follows the chosen file; a file that did not load shows
     // the placeholder, and the commit then takes the default oven.
     m_ovenFrame->setVisible(shown);
-    if (m_noOven != nullptr) {
-        m_noOven->setGeometry(m_ovenFrame->geometry());
+    if (m_noOven != nullptr)
         m_noOven->setVisible(!shown);
-        m_noOven->raise();
-    }
     SetListToolTip(m_ovenList);
     OnSelChangeRecipeList();
 }
@@ -721,6 +730,8 @@ void CSpecifyOvenProductRecipeDlg::RecreateOvenPreview()
     m_ovenPreview->SetTitle(std::string());
     m_ovenPreview->Create(m_ovenFrame, CRect(0, 0, m_ovenFrame->width(), m_ovenFrame->height()));
     m_ovenPreview->setProperty("controlId", IDC_OVEN_PREVIEW);
+    if (QLayout* frameLayout = m_ovenFrame->layout())
+        frameLayout->addWidget(m_ovenPreview.get());
     m_ovenPreview->show();
     m_ovenPreview->SetOnClick([this](CGraphPreview*) { OnOvenPreviewClick(1); });
 }

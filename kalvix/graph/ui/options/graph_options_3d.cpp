@@ -11,6 +11,7 @@
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/tools/palette_scale.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
@@ -112,7 +113,7 @@ BOOL CGraphOptions3D::OnInitDialog()
     CPropertyPage::OnInitDialog();
     if (m_pOptions == nullptr || m_pFormatter == nullptr)
         return FALSE;
-    const QString unit = QString::fromStdString(m_pFormatter->GetTemperatureUnitText());
+    const QString unit = kalvix::ui::ToQString(std::string_view(m_pFormatter->GetTemperatureUnitText()));
     GetDlgItemAs<QLabel>(IDC_GO3_TOP_UNIT)->setText(unit);
     GetDlgItemAs<QLabel>(IDC_GO3_BOTTOM_UNIT)->setText(unit);
     if (const CProductLimits* limits = m_pFormatter->GetProductLimits()) {

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/calculated_palette.h"
 #include "kalvix/graph/ui/tools/palette_scale.h"
+#include "platform/ui/qt_convert.h"
 #include "kalvix/options/global_options.h"
 
 #include <QGuiApplication>
@@ -299,7 +300,7 @@ void CScannerDataLegendWnd::SetRange(double low, double high)
 
 QString CScannerDataLegendWnd::Title() const
 {
-    const QString unit = m_formatter != nullptr ? QString::fromStdString(m_formatter->GetTemperatureUnitText()) : QString();
+    const QString unit = m_formatter != nullptr ? kalvix::ui::ToQString(std::string_view(m_formatter->GetTemperatureUnitText())) : QString();
     return unit + QLatin1Char(' ') + QString::fromStdString(LoadStringText(IDS_SCANNER_LEGEND_TITLE));
 }
 

@@ -2,7 +2,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/tests/oven_fixture.h"
 #include "kalvix/prediction/ui/animation_board_view.h"
 #include "kalvix/prediction/ui/animation_wnd.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
@@ -18,7 +20,9 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 namespace animation_wnd_test {
 
@@ -180,6 +184,64 @@ TEST_F(AnimationWndTest, APredictedRunTooShortDoesNotPlay)
         EXPECT_EQ(wnd.GetPlayback().GetSampleIndex(), 0) << samples;
         EXPECT_EQ(wnd.GetPlayback().GetSliderPosition(), 0) << samples;
     }
+}
+
+// A prediction made as the program makes it holds only its probes' run: the
+// large view's board is coloured from the board map, made for the predicted
+// recipe when the view opens, and its colours follow the steps.
+TEST_F(AnimationWndTest, TheLargeViewColoursTheBoardByThePredictedTemperatures)
+{
+    int code = 0;
+    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleCharacterizedOven(&code));
+    ASSERT_TRUE(oven) << code;
+    ASSERT_TRUE(oven->BuildMetaZones());
+    CNodedPcb* board =
+        oven_fixture::ImportSampleBoard(KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 3);
+    ASSERT_TRUE(board);
+    CPredictor predictor;
+    predictor.SetOven(oven.get());
+    predictor.SetOwnsOven(0);
+    predictor.SetProduct(board);
+    predictor.SetLineSpeed(sample_oven::kLineSpeed);
+    predictor.AddRecipe(sample_oven::CreateSampleRecipe(), FALSE);
+    CVekfile* run = predictor.PredictRecipe(0);
+    ASSERT_TRUE(run);
+    ASSERT_EQ(predictor.GetBoardMapRun(), nullptr);
+
+    QWidget parent;
+    CAnimationWnd wnd(&predictor, run);
+    ASSERT_TRUE(wnd.Create(&parent));
+    std::unique_ptr<CLargeAnimationWnd> large = wnd.CreateLargeWindow();
+    large->EnsureInitialised();
+    EXPECT_EQ(predictor.GetPredictedRun(), run) << "the run the windows play is kept";
+    ASSERT_NE(predictor.GetBoardMapRun(), nullptr);
+    auto* window = large->findChild<CGNodedPcbWindow*>(QStringLiteral("LargePCBWindowOpenIdf"));
+    ASSERT_NE(window, nullptr);
+    int columns = 0, rows = 0;
+    window->GetCellGrid(columns, rows);
+    ASSERT_GT(columns * rows, 1);
+    auto colours = [&] {
+        std::vector<COLORREF> all;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                COLORREF colour = 0;
+                if (window->GetCellColour(c, r, colour))
+                    all.push_back(colour);
+            }
+        return all;
+    };
+    large->OnRewind();
+    const std::vector<COLORREF> atStart = colours();
+    ASSERT_EQ(atStart.size(), static_cast<size_t>(columns * rows));
+    // Half way through the oven the board is being heated: the blocks differ
+    // from each other and from the cold board at the start.
+    const int steps = large->GetLastIndex() / std::max(1, large->GetStep()) / 2;
+    for (int i = 0; i < steps; ++i)
+        large->OnStepForward();
+    ASSERT_GT(window->GetTimeIndex(), 0);
+    const std::vector<COLORREF> halfWay = colours();
+    EXPECT_NE(halfWay, atStart);
+    EXPECT_GT(std::set<COLORREF>(halfWay.begin(), halfWay.end()).size(), 1u) << "one flat colour";
 }
 
 } // namespace animation_wnd_test

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -384,6 +386,41 @@ TEST_F(SpecifySetUpTest, AnAcceptedSetUpGoesToTheTargetAndToTheRunOnlyWhenAsked)
             EXPECT_NE(target.GetOven(), page->GetProcessFile()->GetOven());
             EXPECT_EQ(target.GetOven()->GetZoneCount(), 2);
         }
+    }
+}
+
+// The lists keep their names whole beside the previews, once a choice has
+// brought the oven's picture in; the oven's placeholder and picture keep to
+// their own cell.
+TEST_F(SpecifySetUpTest, TheListsShowTheirLongestNamesWhole)
+{
+    WriteOven("Sample Reflow Oven of Line Seven.ovn", 0);
+    WriteRecipe("Sample Reflow Recipe for Line Seven.rcx", 0, 0);
+    auto page = MakePage();
+    page->FillFileLists();
+    page->show();
+    QCoreApplication::processEvents();
+    QListWidget* oven = page->GetOvenList();
+    // Before a choice the placeholder stands beside the list, not over it.
+    const QWidget* noOven = nullptr;
+    for (const QWidget* child : page->findChildren<QWidget*>())
+        if (child->property("controlId").toInt() == CSpecifyOvenProductRecipeDlg::IDC_NO_OVEN)
+            noOven = child;
+    ASSERT_NE(noOven, nullptr);
+    EXPECT_TRUE(noOven->isVisible());
+    EXPECT_FALSE(noOven->geometry().intersects(oven->geometry()));
+    oven->setCurrentRow(1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(page->GetOvenPreview(), nullptr);
+    EXPECT_FALSE(noOven->isVisible());
+    // The oven's picture fills its frame.
+    const QWidget* frame = page->GetDlgItem(CSpecifyOvenProductRecipeDlg::IDC_OVEN_FRAME);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(page->GetOvenPreview()->size(), frame->contentsRect().size());
+    for (QListWidget* list : {oven, static_cast<QListWidget*>(page->GetRecipeList())}) {
+        ASSERT_EQ(list->count(), 2);
+        const QString name = list->item(1)->text();
+        EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(name)) << name.toStdString();
     }
 }
 

@@ -536,10 +536,17 @@ TEST_F(GraphOptionsSheetTest, The3DPageKeepsThePaletteRangeValid)
 {
     formatter.GetProductLimits()->SetMinimumTemperature(-50);
     formatter.GetProductLimits()->SetMaximumTemperature(1200);
+    CStringTable::Instance().Set(33115, "\xB0");
+    CStringTable::Instance().Set(33171, "C");
+    formatter.SetShowDegreeSymbol(true);
     const auto type = [](CGraphOptions3D& page, int id, const char* text) {
         page.GetDlgItemAs<QLineEdit>(id)->setText(QString::fromUtf8(text));
     };
     ASSERT_TRUE(RunOptionsPage<CGraphOptions3D>(options.get(), 1, [&](CGraphOptions3D& page) {
+        // The unit beside each value, its degree sign whole (the program's
+        // texts are Windows-1252).
+        for (int id : {IDC_GO3_TOP_UNIT, IDC_GO3_BOTTOM_UNIT})
+            EXPECT_EQ(page.GetDlgItemAs<QLabel>(id)->text(), QString::fromUtf8("\u00B0C")) << id;
         type(page, IDC_GO3_BOTTOM, "-80");
         EXPECT_EQ(page.GetDlgItemAs<QLineEdit>(IDC_GO3_BOTTOM)->text().toStdString(), formatter.FormatTemperature(-50));
         type(page, IDC_GO3_TOP, "12a5");   // letters go at once
