@@ -40,6 +40,20 @@ protected:
         SetSerialDevicePath(kSurveyPtyPort, simulator.SlavePath());
     }
     ~UniformitySurveyLoggerOnPty() override { SetSerialDevicePath(kSurveyPtyPort, ""); }
+    // The wizard's read-logger page entered and waited for: the identified
+    // page, or null when it is not found.
+    static CResetLoggerProgressDlg* Identify(CTempUniformitySurveyWizardDlg& wizard)
+    {
+        if (wizard.CreatePages() != 1 || wizard.DefineSequence() != 1)
+            return nullptr;
+        auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kTusPageReadLogger - 1));
+        if (identify == nullptr)
+            return nullptr;
+        identify->OnEnterPage(TRUE);
+        for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return identify;
+    }
 
     CGlobalOptions options;
     CUnitsFormatter units;
@@ -53,13 +67,8 @@ TEST_P(UniformitySurveyLoggerOnPty, TheConnectedLoggerIsIdentified)
 {
     ASSERT_FALSE(simulator.SlavePath().empty());
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ASSERT_EQ(wizard.CreatePages(), 1);
-    ASSERT_EQ(wizard.DefineSequence(), 1);
-    auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kTusPageReadLogger - 1));
+    CResetLoggerProgressDlg* identify = Identify(wizard);
     ASSERT_NE(identify, nullptr);
-    identify->OnEnterPage(TRUE);
-    for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(identify->m_nResult, 1);
     EXPECT_EQ(identify->GetIdentifiedLoggerType(), 16);
 }
@@ -88,13 +97,8 @@ TEST_P(UniformitySurveyLoggerOnPty, OnlyALiveSurveyOverTheConnectionKeepsTheLogg
     for (const SCase& c : cases) {
         {
             CTempUniformitySurveyWizardDlg wizard(nullptr);
-            ASSERT_EQ(wizard.CreatePages(), 1) << c.name;
-            ASSERT_EQ(wizard.DefineSequence(), 1) << c.name;
-            auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kTusPageReadLogger - 1));
-            ASSERT_NE(identify, nullptr);
-            identify->OnEnterPage(TRUE);
-            for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            CResetLoggerProgressDlg* identify = Identify(wizard);
+            ASSERT_NE(identify, nullptr) << c.name;
             ASSERT_EQ(identify->m_nResult, 1) << c.name;
             ASSERT_TRUE(manager.IsLoggerConnected()) << c.name;
             wizard.SetTelemetryMode(c.telemetryMode);
