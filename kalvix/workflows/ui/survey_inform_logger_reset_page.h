@@ -23,7 +23,9 @@ public:
     UINT GetPictureId() override { return 3402; }
     // 1 on to the download information, 0 to connect the next logger.
     int GetNextChoice() override;
-    int ShowsGridGroup() override { return 1; }
+    // The logger table and its print only once the loggers of a survey of
+    // several carry every probe; a one-logger survey has none.
+    int ShowsGridGroup() override { return AreAllProbesAllocated() ? 1 : 0; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
 
     // One row per probe group of each logger: column 1 the logger, column 3

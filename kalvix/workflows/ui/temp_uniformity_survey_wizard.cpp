@@ -89,9 +89,19 @@ CTempUniformitySurveyWizardDlg::CTempUniformitySurveyWizardDlg(QWidget* parent, 
 
 CTempUniformitySurveyWizardDlg::~CTempUniformitySurveyWizardDlg()
 {
-    if (m_pCommsManager != nullptr && m_pCommsManager->GetLogger() != nullptr)
+    // A logger just programmed to send its readings over this connection
+    // stays connected: the survey's session follows it there, and it lets
+    // the logger go once done. Letting it go here would leave the session
+    // a logger that no longer answers.
+    if (m_pCommsManager != nullptr && m_pCommsManager->GetLogger() != nullptr && !FollowsLoggerOnItsConnection())
         m_pCommsManager->DisconnectLogger();
     delete m_pRadioModule;
+}
+
+bool CTempUniformitySurveyWizardDlg::FollowsLoggerOnItsConnection() const
+{
+    return !m_bDownloadMode && GetEndCode() == static_cast<int>(IDOK) && m_nSurveySource == 0 &&
+           m_nTelemetryMode == 1 && m_bResetLogger != 0 && m_bMultipleLoggers == 0;
 }
 
 void CTempUniformitySurveyWizardDlg::ApplyOptionDefaults()

@@ -152,6 +152,9 @@ public:
     // the offsets page for existing data and listen mode, the logger table
     // of a live survey once its loggers carry every probe.
     bool EndsOnNext(int pageNumber) const;
+    // Finished on a live survey whose logger, programmed here, sends over
+    // its own connection: the logger is handed on connected.
+    bool FollowsLoggerOnItsConnection() const;
 
     // The run the survey analyses: the current run for source 1, the loaded
     // one for sources 2 and 3, else none.

@@ -407,6 +407,10 @@ int CKalvixDoc::StartSurvey(int resume)
             logger->SetRealTimeReceiverMode(1);
         if (logger != nullptr)
             session = StartRealTimeAfterReset(nullptr, CString(), monitoring);
+        // The wizard hands a logger it programmed on connected; the session
+        // over, it is let go.
+        if (logger != nullptr && !monitoring)
+            m_pCommsManager->DisconnectLogger();
     }
     if (CFurnaceRunCheck* check = dynamic_cast<CFurnaceRunCheck*>(GetRunCheck(0)))
         check->SetCheckingEnabled(1);

@@ -25,6 +25,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -968,6 +969,50 @@ TEST_F(UniformitySurveyOnPty, ALiveSurveyIsStoppedResumedAndFinished)
     EXPECT_GE(resumed->GetProbeResult(0)->GetSampleCount(), 2);
     doc.DeleteSurveyState();
     EXPECT_FALSE(doc.HasUnfinishedSurvey());
+}
+
+// One logger programmed by the wizard to send its readings over its own
+// connection: the wizard reaches the logger on the port, programs it and
+// hands it on connected; the survey's session follows that logger there,
+// its run fills, and the logger is let go once the session is over.
+TEST_F(UniformitySurveyOnPty, ALoggerProgrammedToSendOverItsConnectionIsFollowedAfterTheWizard)
+{
+    const CScopedStringTable texts({{1702, "keep for a resume?"}, {149, "Untitled"}});
+    ASSERT_NE(UseFurnaceRunCheck(), nullptr);
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--telemetry", "T"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+        return std::string(box.text) == "keep for a resume?" ? IDNO : IDOK;
+    });
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        // As the wizard's pages talk to the logger: its own logger object on
+        // the chosen port, reached, then the wizard closes.
+        manager.CreateLogger();
+        manager.ConfigurePort();
+        manager.ChooseTransport(0, 0);
+        CLogger* logger = manager.GetLogger();
+        if (logger == nullptr || !logger->IsLoggerPresent())
+            return static_cast<int>(IDCANCEL);
+        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {25.0, 800.0});
+        setup.m_loggerSerials = {"1234"};
+        setup.m_loggerProbeCounts = {4};
+        *request.setup = setup;
+        request.resetLogger = true;
+        return static_cast<int>(IDOK);
+    });
+
+    EXPECT_EQ(WhileLoggerWatched(manager, [&] { return doc.StartSurvey(0); }), 1);
+    EXPECT_GE(packets, stopAfter) << "readings over the logger's connection";
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->IsFurnaceSurveyRun());
+    ASSERT_GT(run->GetProbeCount(), 0);
+    EXPECT_GE(run->GetProbeResult(0)->GetSampleCount(), 2);
+    EXPECT_FALSE(manager.IsLoggerConnected());
+    doc.DeleteSurveyState();
 }
 
 // Two loggers heard through the one receiver: the wizard's survey of both,

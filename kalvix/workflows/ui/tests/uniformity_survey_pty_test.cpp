@@ -40,6 +40,20 @@ protected:
         SetSerialDevicePath(kSurveyPtyPort, simulator.SlavePath());
     }
     ~UniformitySurveyLoggerOnPty() override { SetSerialDevicePath(kSurveyPtyPort, ""); }
+    // The wizard's read-logger page entered and waited for: the identified
+    // page, or null when it is not found.
+    static CResetLoggerProgressDlg* Identify(CTempUniformitySurveyWizardDlg& wizard)
+    {
+        if (wizard.CreatePages() != 1 || wizard.DefineSequence() != 1)
+            return nullptr;
+        auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kTusPageReadLogger - 1));
+        if (identify == nullptr)
+            return nullptr;
+        identify->OnEnterPage(TRUE);
+        for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return identify;
+    }
 
     CGlobalOptions options;
     CUnitsFormatter units;
@@ -53,15 +67,47 @@ TEST_P(UniformitySurveyLoggerOnPty, TheConnectedLoggerIsIdentified)
 {
     ASSERT_FALSE(simulator.SlavePath().empty());
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ASSERT_EQ(wizard.CreatePages(), 1);
-    ASSERT_EQ(wizard.DefineSequence(), 1);
-    auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kTusPageReadLogger - 1));
+    CResetLoggerProgressDlg* identify = Identify(wizard);
     ASSERT_NE(identify, nullptr);
-    identify->OnEnterPage(TRUE);
-    for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(identify->m_nResult, 1);
     EXPECT_EQ(identify->GetIdentifiedLoggerType(), 16);
+}
+
+// Closing, the wizard lets the logger go, but for a live survey over the
+// logger's own connection: the survey's session follows the logger just
+// programmed there, which a fresh connection would no longer reach.
+TEST_P(UniformitySurveyLoggerOnPty, OnlyALiveSurveyOverTheConnectionKeepsTheLoggerConnected)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    struct SCase
+    {
+        const char* name;
+        int endCode;
+        int telemetryMode;
+        int multipleLoggers;
+        bool connected;
+    };
+    const SCase cases[] = {
+        {"live over the connection", IDOK, 1, 0, true},
+        {"cancelled", IDCANCEL, 1, 0, false},
+        {"recorded in the logger", IDOK, 0, 0, false},
+        {"radio", IDOK, 2, 0, false},
+        {"several loggers", IDOK, 1, 1, false},
+    };
+    for (const SCase& c : cases) {
+        {
+            CTempUniformitySurveyWizardDlg wizard(nullptr);
+            CResetLoggerProgressDlg* identify = Identify(wizard);
+            ASSERT_NE(identify, nullptr) << c.name;
+            ASSERT_EQ(identify->m_nResult, 1) << c.name;
+            ASSERT_TRUE(manager.IsLoggerConnected()) << c.name;
+            wizard.SetTelemetryMode(c.telemetryMode);
+            wizard.m_bMultipleLoggers = c.multipleLoggers;
+            wizard.EndDialog(c.endCode);
+        }
+        EXPECT_EQ(manager.IsLoggerConnected() != 0, c.connected) << c.name;
+        manager.DisconnectLogger();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Personas, UniformitySurveyLoggerOnPty,

@@ -248,6 +248,10 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     wizard.m_loggerTypes = {27};
     EXPECT_EQ(reset->GetNextChoice(), 0) << "four probes are still to be carried";
     EXPECT_FALSE(wizard.EndsOnNext(kTusPageLoggerReset));
+    EXPECT_EQ(reset->ShowsGridGroup(), 0) << "no logger table before the loggers carry every probe";
+    wizard.m_bMultipleLoggers = 0;
+    EXPECT_EQ(reset->ShowsGridGroup(), 0) << "a one-logger survey has no logger table";
+    wizard.m_bMultipleLoggers = 1;
 
     wizard.m_loggerSerials.push_back("B2002");
     wizard.m_loggerProbeCounts.push_back(4);
@@ -257,6 +261,7 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     wizard.SetLoggerOffsets(nullptr, 0);
     wizard.SetLoggerOffsets(offsets, 1);
     EXPECT_EQ(reset->GetNextChoice(), 1);
+    EXPECT_EQ(reset->ShowsGridGroup(), 1);
     EXPECT_TRUE(wizard.EndsOnNext(kTusPageLoggerReset)) << "a live survey needs no download";
     wizard.SetTelemetryMode(0);
     EXPECT_FALSE(wizard.EndsOnNext(kTusPageLoggerReset)) << "without telemetry the loggers are downloaded";
