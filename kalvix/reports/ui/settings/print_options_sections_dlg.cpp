@@ -382,6 +382,8 @@ void CPrintOptionsSectionsDlg::FillResultsSets()
     grid.SetColWidth(1, std::max(columnWidth, CalcGridColumnTextWidth(&grid, 1) + 30));
     grid.HideCols(0, 0);
     grid.HideRows(0, 0);
+    grid.setMinimumSize(0, 0);
+    grid.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     grid.EnableColSizing(FALSE);
     grid.EnableRowSizing(FALSE);
     grid.EnableCellSelection(FALSE);
@@ -528,6 +530,9 @@ void CPrintOptionsSectionsDlg::FitItemsGrid()
         columnWidth = std::min(columnWidth, room);
     m_itemsWidth = columnWidth;
     grid.SetColWidth(1, columnWidth);
+    // Free the size the last list fixed, or the grid could not follow.
+    grid.setMinimumSize(0, 0);
+    grid.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     grid.ResizeToFit(static_cast<DWORD>(std::min<ROWCOL>(grid.GetRowCount(), kSectionsItemsShownRows)), 1);
     grid.setFixedSize(grid.size());
     GrowSheetToFit();
