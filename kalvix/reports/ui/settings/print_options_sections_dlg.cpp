@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -553,9 +555,27 @@ void CPrintOptionsSectionsDlg::GrowSheetToFit()
     auto* place = findChild<QWidget*>(QStringLiteral("printSectionsGrids"));
     if (!sheet || !place || !place->layout() || !isVisible())
         return;
-    const QSize need = place->layout()->minimumSize();
+    QSize need = place->layout()->minimumSize();
+    int dy = std::max(0, need.height() - place->height());
+    // The sheet stays on the screen: the items list gives up rows (it
+    // scrolls) rather than push the buttons off it.
+    if (const QScreen* screen = sheet->screen(); screen && dy > 0 && m_itemsGrid)
+    {
+        const int room = std::max(0, screen->availableGeometry().bottom() - sheet->frameGeometry().bottom());
+        if (dy > room)
+        {
+            CGXGrid& grid = *m_itemsGrid;
+            const int least = grid.GetRowHeight(0) + 3 * grid.GetRowHeight(1);
+            // A list that showed every row gets its scroll bar beside the column.
+            const int bar = grid.GetRowCount() <= static_cast<ROWCOL>(kSectionsItemsShownRows)
+                                ? grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                : 0;
+            grid.setFixedSize(grid.width() + bar, std::max(least, grid.height() - (dy - room)));
+            need = place->layout()->minimumSize();
+            dy = std::max(0, need.height() - place->height());
+        }
+    }
     const int dx = std::max(0, need.width() - place->width());
-    const int dy = std::max(0, need.height() - place->height());
     if (dx > 0 || dy > 0)
         sheet->ResizeSheet(dx, dy);
 }
