@@ -160,13 +160,9 @@ SReportWizardInstallation MakeReportWizardInstallation(CGlobalOptions* options, 
     installation.family = options->GetProductFamily();
     installation.showPuForFo = options->GetShowPuForFo() != 0;
     installation.thermocoupleTotalInOffsets = options->GetStoreThermocoupleTotalInOffsets() != 0;
-    installation.reportsDir = options->GetReportsDir();
-    // A reports folder never made (on a fresh installation) would only
-    // refuse the save: the home folder is proposed instead.
-    const QString reports = QString::fromLocal8Bit(
-        kalvix::afx::ToSystemPath(static_cast<const char*>(installation.reportsDir)).c_str());
-    if (installation.reportsDir.IsEmpty() || !QDir(reports).exists())
-        installation.reportsDir = CString(QDir::homePath().toLocal8Bit().constData());
+    // A reports folder never made would only refuse the save; the templates
+    // are then saved, and looked for, in the home folder.
+    installation.reportsDir = ReportsFolderInUse(options);
     installation.productDir = options->GetProductDir();
     if (features != nullptr) {
         installation.featureEntry = [features](int labelId) {
@@ -203,7 +199,7 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
     if (request.kind == SReportWindowRequest::TemplateFile) {
         CString path = request.templatePath;
         if (path.IsEmpty())
-            path = PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, options->GetReportsDir());
+            path = PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, ReportsFolderInUse(options));
         if (path.IsEmpty())
             return IDCANCEL;
         loaded = std::make_unique<CPrintOptions>();
@@ -332,8 +328,8 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
             return PromptPrintSettingsFile(options, mainWindow, filter, extension, open, folder);
         };
         SFurnaceSurveySheetPrompts prompts;
-        prompts.loadPrintOptions = [ask, options] { return ask(1783, 1782, 1, options->GetReportsDir()); };
-        prompts.savePrintOptions = [ask, options] { return ask(1783, 1782, 0, options->GetReportsDir()); };
+        prompts.loadPrintOptions = [ask, options] { return ask(1783, 1782, 1, ReportsFolderInUse(options)); };
+        prompts.savePrintOptions = [ask, options] { return ask(1783, 1782, 0, ReportsFolderInUse(options)); };
         prompts.chooseLogo = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
         prompts.loadSurveyDetails = [ask, options] { return ask(2419, 2420, 1, options->GetVekfileDir()); };
         prompts.saveSurveyDetails = [ask, options] { return ask(2419, 2420, 0, options->GetVekfileDir()); };
@@ -354,7 +350,7 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     }
     CPrintOptionsSectionsDlg::SPrompts prompts;
     prompts.chooseTemplate = [options, mainWindow] {
-        return PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, options->GetReportsDir());
+        return PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, ReportsFolderInUse(options));
     };
     prompts.newPassword = [mainWindow](bool hasPassword, CString& password) {
         CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 9, mainWindow);

@@ -294,6 +294,15 @@ CString UserFilesFallbackFolder(const CGlobalOptions* options)
     return CString(folder.toUtf8().constData());
 }
 
+CString ReportsFolderInUse(const CGlobalOptions* options)
+{
+    const CString reports = options != nullptr ? options->GetReportsDir() : CString();
+    if (!reports.IsEmpty() &&
+        QDir(QString::fromUtf8(kalvix::afx::ToSystemPath(static_cast<const char*>(reports)).c_str())).exists())
+        return reports;
+    return CString(QDir::homePath().toUtf8().constData());
+}
+
 namespace {
 
 // The bake-chart file dialogs: the chart itself or a tolerance curve of one.

@@ -98,6 +98,10 @@ CString GetOvenFolder(CGlobalOptions* options = nullptr);
 // folder, else the documents folder, else the home folder. Curves and bake
 // charts are saved there and their open dialogs start there.
 CString UserFilesFallbackFolder(const CGlobalOptions* options);
+// Where report templates and survey print options are saved and looked for:
+// the reports folder, or the home folder while that folder does not exist
+// (a fresh installation never made it).
+CString ReportsFolderInUse(const CGlobalOptions* options);
 
 // A tolerance curve to open from the tolerance folder (folder kind 5; no
 // class check for kiln installations), and one to lay over a graph

@@ -104,6 +104,18 @@ BOOL CWizardSaveDlg::OnInitDialog()
         m_pList->Fill(m_strListFolder, LoadStringText(m_nExtensionId).c_str(), m_bListSubFolders, true);
         m_pList->setCurrentRow(-1);
     } else {
+        // A first label longer than its line wraps onto the list label's
+        // free line; the folder and Browse move down under it.
+        auto* label = GetDlgItemAs<QLabel>(IDC_SAVE_LABEL1);
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->width()) {
+            const int extra = GetDlgItem(IDC_SAVE_LIST)->geometry().top() - 2 - m_pBrowse->geometry().bottom() - 1;
+            if (extra > 0) {
+                label->setWordWrap(true);
+                label->resize(label->width(), label->height() + extra);
+                m_pFolder->move(m_pFolder->x(), m_pFolder->y() + extra);
+                m_pBrowse->move(m_pBrowse->x(), m_pBrowse->y() + extra);
+            }
+        }
         // The name takes the list's place, as wide as the description; the
         // description's caption follows 8 pixels below it and the
         // description grows up to 4 pixels under its caption.

@@ -12,11 +12,15 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace file_prompts_test {
@@ -94,6 +98,31 @@ TEST_F(FilePrompts, CurveAndBakeChartDialogsWithoutAFolderStartWhereTheirFilesAr
         c.prompt(&path);
         EXPECT_EQ(started, CString("/data/runs"));
     }
+}
+
+// Templates were saved in the home folder while the reports folder did not
+// exist, and then looked for in that missing folder (the dialog fell back to
+// the program folder): saving and opening share one folder.
+TEST_F(FilePrompts, ReportTemplatesAreLookedForWhereTheyAreSaved)
+{
+    const std::filesystem::path made = std::filesystem::temp_directory_path() / ("reports_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(made);
+    const CString home(QDir::homePath().toUtf8().constData());
+    const struct {
+        std::string reports;
+        CString expected;
+    } cases[] = {
+        {made.string(), CString(made.string().c_str())},
+        {(made / "never made").string(), home},
+        {"", home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reports);
+        options.SetReportsDir(CString(c.reports.c_str()));
+        EXPECT_EQ(ReportsFolderInUse(&options), c.expected);
+    }
+    EXPECT_EQ(ReportsFolderInUse(nullptr), home);
+    std::filesystem::remove_all(made);
 }
 
 TEST_F(FilePrompts, WithoutOptionsNothingIsAsked)

@@ -3,7 +3,10 @@
 #include "grid/grid.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -15,8 +18,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -24,6 +31,11 @@ namespace {
 constexpr UINT kSectionsNoItems = 33543;
 constexpr UINT kSectionsNoResultsSets = 1060;
 constexpr UINT kSectionsPasswordText = 1819;
+constexpr UINT kSectionsItemsHeading = 42592;
+constexpr UINT kSectionsSetsWidths = 2601;  // the width list of the results-set grid
+constexpr int kSectionsItemsShownRows = 12;
+constexpr int kSectionsSetsShownRows = 7;
+constexpr int kSectionsSetsDefaultWidth = 170;
 
 struct SSectionsItem
 {
@@ -127,6 +139,7 @@ BOOL CPrintOptionsSectionsDlg::OnInitDialog()
         const UINT id = grid == &m_itemsGrid ? kItemsGrid : kResultsSetsGrid;
         (*grid)->Create(0, CRect(0, 0, 150, 160), place, id);
         place->layout()->addWidget(grid->get());
+        place->layout()->setAlignment(grid->get(), Qt::AlignLeft | Qt::AlignTop);
         AddControl(grid->get(), static_cast<int>(id));
         (*grid)->Initialize();
         (*grid)->SetColCount(1);
@@ -237,6 +250,7 @@ void CPrintOptionsSectionsDlg::RefreshItems(bool rebuild)
             }
             StoreItems(false);
         }
+        FitItemsGrid();
     }
     else
         for (const SItemRow& row : rows)
@@ -362,6 +376,22 @@ void CPrintOptionsSectionsDlg::FillResultsSets()
         grid.SetCellValue(1, 1, static_cast<const char*>(SectionsText(kSectionsNoResultsSets, "No results sets")));
         grid.EnableCells(DWORD{1}, DWORD{1}, DWORD{1}, DWORD{1}, FALSE);
     }
+    // The box column is as wide as the language pack says, and never
+    // narrower than its widest caption.
+    int columnWidth = 0;
+    if (!GetResourceListInt(1, kSectionsSetsWidths, &columnWidth) || columnWidth <= 0)
+        columnWidth = kSectionsSetsDefaultWidth;
+    grid.SetColWidth(1, std::max(columnWidth, CalcGridColumnTextWidth(&grid, 1) + 30));
+    grid.HideCols(0, 0);
+    grid.HideRows(0, 0);
+    grid.setMinimumSize(0, 0);
+    grid.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    grid.EnableColSizing(FALSE);
+    grid.EnableRowSizing(FALSE);
+    grid.EnableCellSelection(FALSE);
+    grid.ResizeToFit(static_cast<DWORD>(std::min<ROWCOL>(grid.GetRowCount(), kSectionsSetsShownRows)), 1);
+    grid.setFixedSize(grid.size());
+    GrowSheetToFit();
 }
 
 void CPrintOptionsSectionsDlg::StoreResultsSets()
@@ -484,4 +514,68 @@ void CPrintOptionsSectionsDlg::OnPrint()
         return;
     if (m_print)
         m_print();
+}
+
+void CPrintOptionsSectionsDlg::FitItemsGrid()
+{
+    CGXGrid& grid = *m_itemsGrid;
+    grid.HideCols(0, 0);
+    grid.SetValueRange(CGXRange(0, 1), static_cast<const char*>(SectionsText(kSectionsItemsHeading, "Report items")));
+    grid.SetStyleRange(CGXRange(0, 0, 0, 1), CGXStyle().SetReadOnly(TRUE));
+    grid.EnableColSizing(FALSE);
+    grid.EnableRowSizing(FALSE);
+    grid.EnableCellSelection(FALSE);
+    // The widest caption with room for its box; never narrower than an
+    // earlier type's list, so the page does not jump while types change.
+    int columnWidth = std::max(CalcGridColumnTextWidth(&grid, 1) + 30, m_itemsWidth);
+    if (const int room = width() - grid.x() - 15; isVisible() && room > 0)
+        columnWidth = std::min(columnWidth, room);
+    m_itemsWidth = columnWidth;
+    grid.SetColWidth(1, columnWidth);
+    // Free the size the last list fixed, or the grid could not follow.
+    grid.setMinimumSize(0, 0);
+    grid.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    grid.ResizeToFit(static_cast<DWORD>(std::min<ROWCOL>(grid.GetRowCount(), kSectionsItemsShownRows)), 1);
+    grid.setFixedSize(grid.size());
+    GrowSheetToFit();
+}
+
+void CPrintOptionsSectionsDlg::showEvent(QShowEvent* event)
+{
+    CPropertyPage::showEvent(event);
+    // The sheet takes its size while it is being shown: grow it after that.
+    QTimer::singleShot(0, this, [this] { GrowSheetToFit(); });
+}
+
+void CPrintOptionsSectionsDlg::GrowSheetToFit()
+{
+    // The sheet keeps the size it was given; when the lists no longer fit
+    // their place, the page asks it for the missing room (never less).
+    auto* sheet = qobject_cast<CResizingPropertySheet*>(window());
+    auto* place = findChild<QWidget*>(QStringLiteral("printSectionsGrids"));
+    if (!sheet || !place || !place->layout() || !isVisible())
+        return;
+    QSize need = place->layout()->minimumSize();
+    int dy = std::max(0, need.height() - place->height());
+    // The sheet stays on the screen: the items list gives up rows (it
+    // scrolls) rather than push the buttons off it.
+    if (const QScreen* screen = sheet->screen(); screen && dy > 0 && m_itemsGrid)
+    {
+        const int room = std::max(0, screen->availableGeometry().bottom() - sheet->frameGeometry().bottom());
+        if (dy > room)
+        {
+            CGXGrid& grid = *m_itemsGrid;
+            const int least = grid.GetRowHeight(0) + 3 * grid.GetRowHeight(1);
+            // A list that showed every row gets its scroll bar beside the column.
+            const int bar = grid.GetRowCount() <= static_cast<ROWCOL>(kSectionsItemsShownRows)
+                                ? grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                : 0;
+            grid.setFixedSize(grid.width() + bar, std::max(least, grid.height() - (dy - room)));
+            need = place->layout()->minimumSize();
+            dy = std::max(0, need.height() - place->height());
+        }
+    }
+    const int dx = std::max(0, need.width() - place->width());
+    if (dx > 0 || dy > 0)
+        sheet->ResizeSheet(dx, dy);
 }

@@ -81,6 +81,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct SItemRow
@@ -93,6 +94,8 @@ private:
     void RefreshItems(bool rebuild);
     void StoreItems(bool saving);
     void FillResultsSets();
+    void FitItemsGrid();
+    void GrowSheetToFit();
     void StoreResultsSets();
     void RefreshLock();
     bool ListsResultsSet(int index, int& analysisType) const;
@@ -110,4 +113,5 @@ private:
     bool m_bakeChart = false;
     bool m_f0 = false;
     int m_family = 0;
+    int m_itemsWidth = 0;  // widest items column of this page so far
 };

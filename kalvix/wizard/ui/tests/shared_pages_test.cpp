@@ -346,6 +346,28 @@ TEST_F(SavePage, NewNameAndTheFileBeingEditedSaveWithoutAsking)
 
 // Outside list mode Browse stands for the list, and the name and the
 // description move up into the list's place.
+// The template wizard's first label was cut after "its name, th".
+TEST_F(CWizardFixture, ALongFirstLabelWrapsAboveTheFolderWithoutTheList)
+{
+    for (const bool longLabel : {false, true}) {
+        SCOPED_TRACE(longLabel);
+        CWizardSaveDlg page(nullptr);
+        page.m_strLabel1 = longLabel ? "Where the template is saved and its name, then a description of what it prints."
+                                     : "Save as:";
+        page.EnsureInitialised();
+        auto* label = page.GetDlgItemAs<QLabel>(IDC_SAVE_LABEL1);
+        const QRect folder = page.GetDlgItem(IDC_SAVE_FOLDER)->geometry();
+        const QRect browse = page.GetDlgItem(IDC_SAVE_BROWSE)->geometry();
+        if (longLabel) {
+            EXPECT_TRUE(label->wordWrap());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every wrapped line shows";
+        } else
+            EXPECT_EQ(folder.top(), 24) << "a short label leaves the page as it is";
+        EXPECT_GT(folder.top(), label->geometry().bottom());
+        EXPECT_LT(browse.bottom(), page.GetDlgItem(IDC_SAVE_NAME)->geometry().top());
+    }
+}
+
 TEST_F(CWizardFixture, SavePageWithoutTheListMovesNameAndDescriptionUp)
 {
     CWizardSaveDlg listed(nullptr);

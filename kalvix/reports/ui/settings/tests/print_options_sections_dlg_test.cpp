@@ -5,6 +5,7 @@
 #include "kalvix/reports/ui/settings/print_options_sections_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/string_table.h"
@@ -183,6 +184,53 @@ TEST_F(SectionsPage, PasswordLocksAndUnlocksAndALoadedTemplateStartsLocked)
     EXPECT_TRUE(settings.CheckReportTemplatePassword("oven-4"));
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+// The lists were cut to a few letters ("Produc", "Lethali") in a narrow
+// default column beside an empty heading column; a page opened on a report
+// without items kept the one-row size of its "None" list for every type.
+TEST_F(SectionsPage, TheListsShowTheirWholeCaptionsWhateverTypeThePageOpensOn)
+{
+    for (const int openedType : {0, 1})
+    {
+        SCOPED_TRACE(openedType);
+        CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+        CVekfile run;
+        CMaximumMinimumAnalysis maxMin;
+        CResultsSet limits;
+        limits.SetName("Maximum and minimum limits");
+        limits.AddAnalysis(&maxMin);
+        run.AddResultsSet(limits);
+        std::vector<const CResultsSet*> all{run.GetResultsSet(0)};
+        CPrintOptions opened;
+        opened.ReportType = openedType;
+        opened.JobReportType = openedType;
+        RebuildResultsSetOptions(&all, &opened.ResultsSetOptions, false);
+        CPrintOptionsSectionsDlg page(&opened, &run, &options);
+        page.EnsureBuilt();
+        if (openedType != 0)
+        {
+            Radio(page, CPrintOptionsSectionsDlg::kStandardRadio)->setChecked(true);
+            page.OnReportType();
+        }
+        CGXGrid* items = page.GetItemsGrid();
+        ASSERT_GT(items->GetRowCount(), 5u);
+        EXPECT_TRUE(items->IsColHidden(0));
+        const int column = items->GetColWidth(1);
+        for (DWORD row = 0; row <= items->GetRowCount(); ++row)
+            EXPECT_GE(column, CalcGridCellTextWidth(items, row, 1, FALSE) + 30) << "row " << row;
+        EXPECT_GE(items->width(), column) << "the grid shows its whole column";
+        EXPECT_GT(items->height(), 6 * items->GetRowHeight(1)) << "and more than a row or two";
+        Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio)->setChecked(true);
+        page.OnReportType();
+        EXPECT_EQ(items->GetColWidth(1), column) << "a shorter list keeps the width";
+
+        CGXGrid* sets = page.GetResultsSetsGrid();
+        ASSERT_EQ(sets->GetRowCount(), 1u);
+        EXPECT_TRUE(sets->IsRowHidden(0));
+        EXPECT_GE(sets->GetColWidth(1), CalcGridCellTextWidth(sets, 1, 1, FALSE) + 30);
+        EXPECT_GE(sets->width(), sets->GetColWidth(1));
+    }
 }
 
 } // namespace print_options_sections_dlg_test
