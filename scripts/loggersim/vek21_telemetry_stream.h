@@ -5,7 +5,8 @@
 // (25 payload bytes each, the pieces of several frames interleaved), and a
 // radio receiver's answers to "RXQY", "RXCF", "RXSS", "RAST" and "RAIL".
 // Built from the frame layouts with the simulator's own check value and
-// escaping. The stream ends when the program sends 0x18 0x18 0x18.
+// escaping. A logger's own stream ends when the program sends 0x18 0x18
+// 0x18; a radio stream goes on.
 //
 // A telemetry frame's data: sequence number (3 bytes), interval code (2),
 // event (1), four modules (type and channel count), internal temperature
@@ -78,10 +79,19 @@ public:
     std::vector<std::string> RadioFrames(const std::string& frame, unsigned char counter) const;
 
     // Streaming: the writes of the next tick (one frame, or the radio
-    // frames of the next interleave group); nothing once stopped.
+    // frames of the next interleave group); nothing once a logger's own
+    // stream is stopped.
     std::vector<std::string> NextTick();
     void Start() { m_running = true; }
-    void Stop() { m_running = false; m_stopped = true; }
+    // The program's stop bytes end a logger's own stream; radio frames come
+    // from a transmitter that never hears them, and the receiver goes on
+    // relaying what it hears for the program's next session.
+    void Stop()
+    {
+        m_stopped = true;
+        if (m_settings.kind != 'Y')
+            m_running = false;
+    }
     bool Running() const { return m_running; }
     bool Stopped() const { return m_stopped; }
     long NextSequence() const { return m_next; }

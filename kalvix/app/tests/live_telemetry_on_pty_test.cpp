@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +153,30 @@ TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
         std::unique_ptr<CVekfile> restored(runs[0]);
         const std::vector<SProbeTrace> recovered = TracesOf(*restored);
         EXPECT_EQ(recovered, live);
+    }
+}
+
+// Stop Monitoring, then Start Monitoring again on the same receiver: the
+// second session hears the stream again, from later sequences on.
+TEST_F(LiveTelemetryOnPty, ASecondSessionOnTheSameReceiverHearsTheStreamAgain)
+{
+    Start({"--telemetry", "Y", "--interleave", "2"}, true);
+    if (HasFatalFailure())
+        return;
+    long lastOfFirst = -1;
+    for (int session = 1; session <= 2; ++session) {
+        SCOPED_TRACE(session);
+        CLiveTelemetryHarness harness(manager, units, options, 4, std::numeric_limits<long>::max());
+        harness.onData = [&](CLoggerDataPacket*) {
+            if (harness.received.size() == 3)
+                manager.GetLogger()->StopTelemetry();
+        };
+        for (int attempt = 0; attempt < 3 && harness.received.empty(); ++attempt)
+            manager.GetLogger()->Download(0, CString(), 1);
+        ASSERT_GE(harness.received.size(), 3u);
+        if (session == 2)
+            EXPECT_GT(harness.sequences.front(), lastOfFirst);
+        lastOfFirst = harness.sequences.back();
     }
 }
 

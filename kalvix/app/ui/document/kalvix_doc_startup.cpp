@@ -241,6 +241,10 @@ void CKalvixDoc::FinishWizardProfile(int result, int kind, BOOL runAdded)
     if (AddDefaultAnalyses(run)) {
         if (CRunCheck* check = GetRunCheckFor(run))
             check->CheckFinishedRun(run);
+        if (!run->IsFurnaceSurveyRun())
+            CheckLoggerCalibrationDates(run, false);
+        // A level trigger moves the run's start by the time of its crossing.
+        run->FindTemperatureTriggerTime();
         ApplyOpenOptions(run, 0);
         const bool zoom = UseAnalysisZoom(run);
         RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = zoom, .calculateResults = true});

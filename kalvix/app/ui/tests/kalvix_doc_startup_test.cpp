@@ -7,6 +7,10 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/logger/logger_information.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
@@ -224,6 +228,74 @@ TEST_F(StartupScreenDocTest, ProfileChainNamesNumberedRuns)
     EXPECT_EQ(doc.GetVekfile(0, 2)->GetFilename(), CString("Run 3"));
     EXPECT_EQ(doc.m_nNextDownloadNumber, 4);
     EXPECT_EQ(doc.m_nSurveySelection, 0);
+}
+
+// A run the load-profile wizard brings: a logger due for calibration is
+// recorded in its audit trail (not on a furnace-survey run), and a rising
+// level trigger moves the start back by the time the first probe crossed it.
+TEST_F(StartupScreenDocTest, AProfileRunIsCheckedForCalibrationAndItsTriggerTime)
+{
+    CCustomizeableFeatures features{kProductFurnace};
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductFurnace);
+    doc.BuildAnalysisCatalogue();
+    CLoggerInformation record;
+    record.SetLoggerName("4321");
+    record.SetExpiryDate(static_cast<double>(COleDateTime(2020, 1, 1, 0, 0, 0)));
+    options.GetLoggerInformation().Add(record);
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
+    const struct
+    {
+        const char* name;
+        bool surveyRun;
+        int triggerType;
+        int secondsBack;
+        int calibrationEvents;
+    } cases[] = {
+        // The first probe reads 20 + 2 per second: 60 is reached after 20 s.
+        {"rising trigger", false, CTriggerQuantity::typeRising, 20, 1},
+        {"furnace-survey run", true, CTriggerQuantity::typeRising, 20, 0},
+        {"no level trigger", false, 3, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile* added = nullptr;
+        CScopedCommandRunner<SLoadProfileWizardRequest> wizard([&](SLoadProfileWizardRequest& request) {
+            request.setting1 = -1;
+            std::unique_ptr<CVekfile> run = MakeRun(2, 50);
+            run->SetLoggerName("4321");
+            run->SetStartDateTime(start);
+            if (c.surveyRun)
+                run->SetFurnaceSurveyRun(true, false);
+            auto* parameters = new CResetParameters;
+            CTriggerDefinitions definition;
+            CTriggerQuantity quantity;
+            quantity.SetTriggerType(c.triggerType);
+            quantity.SetTriggerLevel(60.0);
+            definition.AddTriggerQuantity(quantity);
+            parameters->GetTriggerProfile()->AddTriggerDefinitions(definition);
+            run->SetResetParameters(parameters);
+            run->SetOwnsResetParameters(1);
+            added = run.get();
+            doc.SetUpProcessFileDefaults(added);
+            doc.AppendEntry("", run.release());
+            frame.AddRunTab("x", "", TRUE, FALSE, -1);
+            doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+            request.downloaded = 1;
+            return IDOK;
+        });
+        CScopedCommandRunner<SDownloadWizardPageRequest> page([](SDownloadWizardPageRequest&) { return IDCANCEL; });
+        doc.ResetSurveySelection();
+        ASSERT_NE(added, nullptr);
+        EXPECT_NEAR((static_cast<double>(start) - static_cast<double>(added->GetStartDateTime())) * 86400.0,
+                    c.secondsBack, 1e-3);
+        int events = 0;
+        if (const CAuditTrail* trail = added->GetAuditTrail())
+            for (int i = 0; i < trail->GetCount(); ++i)
+                events += trail->GetEntry(i)->GetEventCode() == 7 ? 1 : 0;
+        EXPECT_EQ(events, c.calibrationEvents);
+    }
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 } // namespace kalvix_doc_startup_test

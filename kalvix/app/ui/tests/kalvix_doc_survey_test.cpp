@@ -26,6 +26,7 @@
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -359,12 +360,15 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
         int asked;
         int entries;
         bool surveyRun;
+        bool completed;
     } cases[] = {
-        {"finished", 2, IDOK, false, 1, 1, true},
-        {"cancelled", 2, IDCANCEL, false, 1, 1, false},
-        {"cancelled, the run discarded", 2, IDCANCEL, true, 1, 0, false},
-        {"after the wizard's reset", 1, IDCANCEL, true, 0, 1, true},
+        {"finished", 2, IDOK, false, 1, 1, true, false},
+        {"finished, the survey completed", 2, IDOK, false, 1, 1, true, true},
+        {"cancelled", 2, IDCANCEL, false, 1, 1, false, true},
+        {"cancelled, the run discarded", 2, IDCANCEL, true, 1, 0, false, false},
+        {"after the wizard's reset", 1, IDCANCEL, true, 0, 1, true, false},
     };
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.CloseAllEntries();
@@ -387,6 +391,24 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
             EXPECT_TRUE(request.multipleLoggers);
             EXPECT_EQ(request.deviceIds.size(), 2u);
             request.discardRun = c.discard;
+            request.completed = c.completed;
+            // The logger waited for its first probe to pass 101.5 degrees;
+            // its readings a second apart.
+            if (CVekfile* run = doc.GetVekfile()) {
+                const double readings[] = {100.0, 101.0, 102.0};
+                run->GetProbeResult(0)->SetData(readings, 3, CMilliseconds(1000), 0);
+                run->SetStartDateTime(start);
+                run->SetLoggerType(13);
+                auto* parameters = new CResetParameters;
+                CTriggerDefinitions definition;
+                CTriggerQuantity quantity;
+                quantity.SetTriggerType(CTriggerQuantity::typeRising);
+                quantity.SetTriggerLevel(101.5);
+                definition.AddTriggerQuantity(quantity);
+                parameters->GetTriggerProfile()->AddTriggerDefinitions(definition);
+                run->SetResetParameters(parameters);
+                run->SetOwnsResetParameters(1);
+            }
             return c.answer;
         });
         ScriptLiveSession(3);
@@ -402,6 +424,10 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
         EXPECT_EQ(run->IsFurnaceSurveyRun(), c.surveyRun);
         ASSERT_NE(RunSurveyParameters(run), nullptr);
         EXPECT_EQ(RunSurveyParameters(run)->GetSetPointCount(), c.surveyRun ? 2 : 0);
+        // A completed survey moves the run's start back to the trigger's
+        // crossing, between the second and the third reading.
+        if (c.asked != 0)
+            EXPECT_EQ(run->GetStartDateTime() < start, c.completed && c.answer == IDOK);
     }
 }
 
