@@ -44,7 +44,7 @@ constexpr UINT kSurveyOperatorFinishQuestion = 1820;
 constexpr UINT kSurveyCoolNote = 1429;
 constexpr UINT kSurveyNoReadings = 1433;
 constexpr int kSurveyOperatorWizardKind = 9;
-constexpr int kSurveyPicturePlace = 4889;
+constexpr int kSurveyPicturePlace = IDC_REFLOW_SURVEY_NOTE_PICTURE;
 constexpr int kSurveyCoolNoteText = 3521;
 constexpr int kSurveyNoReadingsControl = 1377;
 // The texts of the run's steps, in the order of kReflowSurveyStepTexts.
@@ -336,6 +336,10 @@ void CReflowMarquonBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate
         row(IDC_REFLOW_OPERATOR_PROBES_BULLET, IDC_REFLOW_OPERATOR_PROBES_TEXT, true);
     for (std::size_t i = 0; i < std::size(kReflowSurveyStepBullets); ++i)
         row(kReflowSurveyStepBullets[i], kReflowSurveyStepTexts[i], i != 0 || !bluetooth);
+    // The picture follows the steps: at its fixed place wrapped steps ran
+    // under it and it hid the last one.
+    if (QWidget* picture = GetDlgItem(kSurveyPicturePlace))
+        picture->move(picture->x(), top);
 }
 
 // ---------------------------------------------------------------------------

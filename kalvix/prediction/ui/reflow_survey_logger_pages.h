@@ -25,6 +25,8 @@ inline constexpr UINT IDD_REFLOW_SURVEY_INFORM_RESET = 3265;
 inline constexpr UINT IDD_REFLOW_OPERATOR_INFORM_RESET = 3289;
 inline constexpr int IDC_REFLOW_SURVEY_PROBE_COUNT = 5164;
 inline constexpr int IDC_REFLOW_SURVEY_RECORDING_TEXT = 4888;
+// The note's picture, below the steps.
+inline constexpr int IDC_REFLOW_SURVEY_NOTE_PICTURE = 4889;
 // The steps of the run on the note page, top to bottom: bullet and text.
 // The first (unplugging the lead) is left out over Bluetooth.
 inline constexpr int kReflowSurveyStepBullets[] = {2212, 2213, 2214, 2215, 2217};

@@ -186,6 +186,9 @@ TEST_F(ReflowSurveyLoggerPages, UnderTheOperatorWizardTheNoteNamesTheProbesAndFi
     ASSERT_NE(probesLine, nullptr);
     EXPECT_GE(probesLine->height(), probesLine->heightForWidth(probesLine->width()));
     EXPECT_GT(page->GetDlgItem(kReflowSurveyStepTexts[0])->y(), probesLine->geometry().bottom());
+    const QWidget* lastStep = page->GetDlgItem(kReflowSurveyStepTexts[std::size(kReflowSurveyStepTexts) - 1]);
+    EXPECT_GT(page->GetDlgItem(IDC_REFLOW_SURVEY_NOTE_PICTURE)->y(), lastStep->geometry().bottom())
+        << "the picture is below the last step, not over it";
     EXPECT_EQ(page->HideFinish(), 0);
     answer = IDCANCEL;
     EXPECT_EQ(page->CanFinish(), 0);
