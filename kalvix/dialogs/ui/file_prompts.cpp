@@ -180,6 +180,18 @@ struct SFilePromptPreviews
     }
 };
 
+// The folder the options set for a kind of file (where its wizards save).
+CString GetSetFolderForKind(CGlobalOptions* options, int kind)
+{
+    switch (kind) {
+    case kFolderRecipes: return options->GetRecipeDir();
+    case kFolderOvens: return options->GetOvenDir();
+    case kFolderProducts: return options->GetProductDir();
+    case kFolderProcessFiles: return options->GetProcessDir();
+    default: return CString();
+    }
+}
+
 }  // namespace
 
 int PromptFileName(const SFilePromptRequest& request)
@@ -193,6 +205,8 @@ int PromptFileName(const SFilePromptRequest& request)
         *request.secondFileType = 0;
 
     CString folder = *request.path;
+    if (folder.IsEmpty())
+        folder = GetSetFolderForKind(options, request.folderKind);
     if (folder.IsEmpty()) {
         if (IAppServices* app = GetAppServices())
             folder = app->GetProgramFolder();

@@ -1,5 +1,6 @@
 // Where the program's open and save dialogs start: the folder given, else
-// the program folder, else (when the options say so) the folder remembered
+// the folder the options set for a set-up file's kind, else the program
+// folder, else (when the options say so) the folder remembered
 // for the kind of document; the settings are the application's unless the
 // caller brings its own.
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -97,6 +98,40 @@ TEST_F(FilePrompts, CurveAndBakeChartDialogsWithoutAFolderStartWhereTheirFilesAr
         CString path;
         c.prompt(&path);
         EXPECT_EQ(started, CString("/data/runs"));
+    }
+}
+
+// Set-up > Open Product (Oven, Recipe, Process File) started in the program
+// folder while the set-up wizards save into the folders the options set.
+TEST_F(FilePrompts, SetUpFilesWithoutAFolderStartInTheirKindsSetFolder)
+{
+    app.options = &options;
+    app.programFolder = "/opt/kalvix/";
+    options.SetRecipeDir("/data/recipes");
+    options.SetOvenDir("/data/ovens/");
+    options.SetProductDir("/data/products");
+    const struct {
+        EFileFolderKind kind;
+        CString expected;
+    } cases[] = {
+        {kFolderRecipes, "/data/recipes"},
+        {kFolderOvens, "/data/ovens"},
+        {kFolderProducts, "/data/products"},
+        {kFolderProcessFiles, "/opt/kalvix"},  // no process folder set
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        CString started = "(not asked)";
+        CScopedFileChooserHandler chooser([&](const SFileChooserRequest& request, std::vector<CString>&, int&) {
+            started = request.initialFolder;
+            return false;
+        });
+        CString path;
+        SFilePromptRequest request;
+        request.path = &path;
+        request.folderKind = c.kind;
+        PromptFileName(request);
+        EXPECT_EQ(started, c.expected);
     }
 }
 
