@@ -13,6 +13,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -80,6 +81,14 @@ COperatorWizardSelectBaseLineSurvey::COperatorWizardSelectBaseLineSurvey(CCommsW
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateSelection(); });
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+    m_pList->viewport()->installEventFilter(this);
+}
+
+bool COperatorWizardSelectBaseLineSurvey::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pList->viewport() && event->type() == QEvent::Resize && m_pList->columnCount() > 1)
+        SizeColumns();
+    return CWizardDlgBase::eventFilter(watched, event);
 }
 
 int COperatorWizardSelectBaseLineSurvey::WizardKind() const

@@ -46,6 +46,11 @@ public:
     QTreeWidget* GetList() const { return m_pList; }
     const std::vector<SBaselineSurveyItem>& GetItems() const { return m_items; }
 
+protected:
+    // The list's columns follow its width: sized whenever its viewport is
+    // resized (first shown, laid out in the wizard, the wizard resized).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The columns share the list's width as the wizard kind gives.
     void SizeColumns();

@@ -304,6 +304,15 @@ TEST_F(ReflowLineWalk, ARunIsJudgedAgainstTheBandsOfARecordedSurveyAfterALiveSen
         ASSERT_NE(run, nullptr);
         EXPECT_EQ(run->GetRunType(), 7);
         EXPECT_EQ(run->GetRunStatus(), c.verdict);
+        // What the main window's chart header lights: the worst of the
+        // run's results sets, on the three lamps of a two-band survey.
+        int shown = run->GetResultsStatus(true);
+        for (int i = 0; i < run->GetResultsSetCount(); ++i)
+            shown = std::min(shown, run->GetResultsSetStatus(i, true));
+        EXPECT_EQ(shown, c.verdict);
+        const CRecipe* recipe = run->GetRecipe();
+        ASSERT_TRUE(recipe != nullptr && recipe->GetToleranceCurveCount() > 0);
+        EXPECT_EQ(recipe->GetToleranceCurve(0)->GetBandCount(), 2);
         EXPECT_EQ(run->GetOverlayCount(), 1) << "the survey rides along";
     }
 }

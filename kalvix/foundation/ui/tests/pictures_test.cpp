@@ -440,8 +440,9 @@ TEST(DrawnBitmaps, KnownIdsGetTheirSymbolWhenThePackShipsNone)
     EXPECT_EQ(icon.size(), QSize(16, 16));
     ASSERT_TRUE(kalvix::ui::LoadBitmapResource(24080, icon));
     EXPECT_EQ(icon.size(), QSize(16, 16));
-    // Page pictures: the logger-ready page's logger and the survey closing step's report.
-    for (const auto& [id, size] : {std::pair{3077u, 40}, std::pair{3093u, 32}}) {
+    // Page pictures: the logger-ready page's logger, the survey closing
+    // step's report and the note beside a hint (not a black square).
+    for (const auto& [id, size] : {std::pair{3077u, 40}, std::pair{3093u, 32}, std::pair{2458u, 32}}) {
         QImage page;
         ASSERT_TRUE(kalvix::ui::LoadBitmapResource(id, page)) << id;
         EXPECT_EQ(page.size(), QSize(size, size)) << id;

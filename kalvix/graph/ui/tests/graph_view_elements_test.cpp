@@ -202,27 +202,37 @@ TEST(GraphViewElements, TickIntervalsFromTheOptions)
 
 // A compared run's chart carries its result over the legend: the caption,
 // the picture of lamps (three for a comparison, whose results know
-// warnings; two for a comparison with its reference), the legend moved
-// down under it; other runs only the legend's caption.
+// warnings, and for a survey run judged against inner and outer bands;
+// two for a comparison with its reference), the legend moved down under
+// it; other runs only the legend's caption. A warning always lights the
+// amber of three lamps: on two the lit right-hand lamp is the green one.
 TEST(GraphViewElements, ResultHeaderOverTheLegend)
 {
     CScopedStringTable texts({{1212, "Result"}, {1213, "Key"}});
     struct Case {
         int runType;
+        int curveBands;   // -1: no tolerance curve
         bool header;
         UINT failed, warning, passed;
     };
     const Case cases[] = {
-        {1, false, 863, 861, 861},
-        {5, true, 4636, 4637, 3138},
-        {7, true, 863, 861, 861},
+        {1, -1, false, 863, 4637, 861},
+        {5, -1, true, 4636, 4637, 3138},
+        {7, -1, true, 863, 4637, 861},
+        {7, 1, true, 863, 4637, 861},
+        {7, 2, true, 4636, 4637, 3138},
     };
     long plainTop = -1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.runType);
+        SCOPED_TRACE(testing::Message() << c.runType << " bands " << c.curveBands);
         CViewSetUp s(kFamilyOven);
         CVekfile* run = s.SetRun(3, 200);
         run->SetRunType(c.runType);
+        if (c.curveBands >= 0) {
+            auto* curve = new CToleranceCurve;
+            curve->SetBandCount(c.curveBands);
+            run->GetRecipe()->AddToleranceCurve(curve);
+        }
         CGraphView& view = s.Make(1000, 600);
         view.OnUpdate(kHintRedraw, DWORD(0));
         CGraph* chart = view.GetProfileChart();

@@ -210,15 +210,18 @@ int CGraphView::GetHeaderKind() const
 UINT CGraphView::GetHeaderBitmapId(int kind) const
 {
     // Results that know warnings: a compared run, a comparison with its
-    // reference against a tolerance band of kind 2.
-    bool threeLamps = false;
+    // reference against a tolerance band of kind 2 or against a survey of
+    // inner and outer bands (amber between them). A warning is never shown
+    // on the two lamps, whose lit right-hand one is green.
+    bool threeLamps = kind == 1;
     if (m_displayMode != 7) {
         if (const CVekfile* run = GetRun()) {
             const CRecipe* recipe = run->GetRecipe();
             const CToleranceCurve* first = recipe != nullptr && recipe->GetToleranceCurveCount() > 0
                                                ? recipe->GetToleranceCurve(0)
                                                : nullptr;
-            threeLamps = run->GetRunType() == 5 || (run->GetRunType() == 7 && first != nullptr && first->GetCurveKind() == 2);
+            const bool banded = first != nullptr && (first->GetCurveKind() == 2 || first->GetBandCount() >= 2);
+            threeLamps = threeLamps || run->GetRunType() == 5 || (run->GetRunType() == 7 && banded);
         }
     }
     if (threeLamps)

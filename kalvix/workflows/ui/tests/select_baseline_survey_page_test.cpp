@@ -138,7 +138,9 @@ TEST_F(SelectBaselineSurveyTest, LeavingThePageHandsACopyOfTheSurveyToTheWizard)
 }
 
 // The columns share the list's width once the page is laid out in its
-// wizard, not the few pixels the list had when it was made.
+// wizard, not the few pixels the list had when it was made: when it is first
+// shown (the page activated before it had its size) and whenever the wizard
+// is resized.
 TEST_F(SelectBaselineSurveyTest, TheColumnsShareTheWidthOfTheShownList)
 {
     CFakeCommsHost host;
@@ -146,17 +148,31 @@ TEST_F(SelectBaselineSurveyTest, TheColumnsShareTheWidthOfTheShownList)
     CUsersManager users;
     COperatorModeWizard wizard(nullptr, &manager, &options, &users);
     wizard.m_nWizardKind = 9;
+    // The page shown in a window of its own, as in its wizard's frame.
+    QWidget frame;
     COperatorWizardSelectBaseLineSurvey page(&wizard, &options);
     page.EnsureInitialised();
-    page.resize(420, 300);
-    page.show();
-    QApplication::processEvents();
     page.OnActivatePage(TRUE, TRUE);
-    const int width = page.GetList()->viewport()->width();
-    ASSERT_GT(width, 300);
-    EXPECT_EQ(page.GetList()->columnWidth(0), static_cast<int>(0.45 * width));
-    EXPECT_EQ(page.GetList()->columnWidth(1), static_cast<int>(0.25 * width));
-    EXPECT_GE(page.GetList()->columnWidth(2), static_cast<int>(0.25 * width)) << "the last one takes what is left";
+    page.setParent(&frame);
+    frame.show();
+    QTreeWidget* list = page.GetList();
+    auto shared = [list] {
+        const int width = list->viewport()->width();
+        return list->columnWidth(0) == static_cast<int>(0.45 * width)
+               && list->columnWidth(1) == static_cast<int>(0.25 * width);
+    };
+    for (const int pageWidth : {420, 640, 380}) {
+        SCOPED_TRACE(pageWidth);
+        page.resize(pageWidth, 300);
+        page.show();
+        for (int i = 0; i < 200 && !(list->viewport()->width() > pageWidth / 2 && shared()); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const int width = list->viewport()->width();
+        ASSERT_GT(width, pageWidth / 2);
+        EXPECT_EQ(list->columnWidth(0), static_cast<int>(0.45 * width));
+        EXPECT_EQ(list->columnWidth(1), static_cast<int>(0.25 * width));
+        EXPECT_GE(list->columnWidth(2), static_cast<int>(0.25 * width)) << "the last one takes what is left";
+    }
 }
 
 // A survey made from a plain run file holds nothing to judge a run by: every
