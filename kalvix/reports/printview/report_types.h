@@ -31,7 +31,7 @@ enum EReportType {
 inline constexpr bool IsPrintOptionsPayloadReport(int type)
 {
     return type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_SPC_FILE_LIST ||
-           type == REPORT_CORRECTION_DETAILS || type == REPORT_LMO;
+           type == REPORT_CORRECTION_DETAILS || type == REPORT_LMO || type == REPORT_CALIBRATION_CERTIFICATE;
 }
 
 inline constexpr unsigned ITEM_RUN_DETAILS = 0x1;

@@ -77,7 +77,10 @@ void CKalvixDoc::RegisterReportCommands()
     OnCommand(ID_PRINT_CALIBRATION_CERTIFICATE, [this] {
         SCalibrationCertificateRequest request{GetVekfile()};
         if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK && request.createPdf) {
+            // The run's own certificates need the run; the certificates read
+            // from a logger print without one.
             SPrintRequest print{SPrintRequest::Pdf, request.pdfPath};
+            FillPrintSubject(print);
             CCommandRunners::Run(print);
         }
     });

@@ -1,6 +1,7 @@
 // From the main window's print commands to the report engine, the way a
 // user goes: Print to PDF asks for the file and writes it; Print Preview
 // shows the run's pages in the main window's place.
+#include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
@@ -10,6 +11,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/ui/printview/kalvix_preview_view.h"
@@ -120,6 +122,37 @@ TEST_F(PrintCommandsTest, CancelledPrintDialogPrintsNothing)
     EXPECT_EQ(options.GetPrintOptions().JobReportType, options.GetPrintOptions().ReportType);
 }
 
+
+// File > Calibration Certificate with the PDF box: the certificates the
+// dialog chose (read from a logger, or the open run's own) are written to the
+// file it named.
+TEST_F(PrintCommandsTest, CalibrationCertificatesGoToTheChosenPdf)
+{
+    auto certificate = [] {
+        auto* made = new CCalCertInfo;
+        made->m_nSerialNumber = 4321;
+        return made;
+    };
+    for (const bool fromLogger : {true, false})
+    {
+        const std::string written = folder.Path(fromLogger ? "logger.pdf" : "run.pdf");
+        CCommandRunners::Register<SCalibrationCertificateRequest>([&](SCalibrationCertificateRequest& request) {
+            options.GetPrintOptions().ClearCalibrationCertificates();
+            if (fromLogger)
+                options.GetPrintOptions().AddCalibrationCertificate(certificate());
+            else
+                request.run->AddCalCertInfo(certificate());
+            options.GetPrintOptions().JobReportType = 17;
+            request.createPdf = true;
+            request.pdfPath = written.c_str();
+            return IDOK;
+        });
+        messages.clear();
+        doc.OnCmdMsg(ID_PRINT_CALIBRATION_CERTIFICATE, nullptr);
+        EXPECT_TRUE(std::filesystem::exists(written))
+            << (fromLogger ? "logger" : "run") << (messages.empty() ? "" : ": " + messages.front());
+    }
+}
 
 // Edit > Extract Zoomed Part asks for the new run's name in the run-file
 // folder and opens the part it wrote.

@@ -1,5 +1,6 @@
 #include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
@@ -7,6 +8,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "platform/afx/datetime.h"
+#include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
 
 #include <QCheckBox>
@@ -46,7 +48,7 @@ CString CertWithSlash(const CString& folder)
 {
     CString path = folder;
     if (!path.IsEmpty() && path.Right(1) != "\\" && path.Right(1) != "/")
-        path += "\\";
+        path += "/";
     return path;
 }
 
@@ -120,7 +122,13 @@ BOOL CPrintCalibrationCertDlg::OnInitDialog()
     runRadio->setEnabled(runHasCertificates);
     loggerRadio->setChecked(!runHasCertificates);
 
-    GetDlgItemAs<QLineEdit>(kFolderEdit)->setText(QString::fromLocal8Bit(CertWithSlash(m_options->GetReportsDir())));
+    // The reports folder the settings name may never have been made (the
+    // program folder's own, on a fresh installation): OK would refuse it, so
+    // the home folder is proposed instead. The folder is shown as this system
+    // writes paths.
+    const CString folder(
+        kalvix::afx::ToSystemPath(static_cast<const char*>(ReportsFolderInUse(m_options))).c_str());
+    GetDlgItemAs<QLineEdit>(kFolderEdit)->setText(QString::fromLocal8Bit(CertWithSlash(folder)));
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M", std::localtime(&now));

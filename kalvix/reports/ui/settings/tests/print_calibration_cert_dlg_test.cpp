@@ -13,6 +13,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -190,6 +191,37 @@ TEST_F(CertificateDialog, PdfTargetAndCancel)
         dialog.OnCancel();
         EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
         EXPECT_EQ(settings.JobReportType, 6);
+    }
+}
+
+// The proposed PDF folder: the reports folder when it exists, else the home
+// folder (a fresh installation's reports folder was never made, and OK would
+// refuse it), ending in this system's separator; OK takes what it proposes.
+TEST_F(CertificateDialog, TheProposedPdfFolderIsOneThatExists)
+{
+    struct Case
+    {
+        const char* name;
+        std::string reports;
+        std::string shown;
+    };
+    const std::string home = QDir::homePath().toStdString();
+    for (const Case& c : {Case{"the reports folder", folder, folder + "/"},
+                          Case{"a reports folder never made", folder + "/Reports", home + "/"}})
+    {
+        options.SetReportsDir(c.reports.c_str());
+        CVekfile run;
+        run.AddCalCertInfo(Certificate(1));
+        CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, &run, {});
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kFolderEdit)->text().toStdString(), c.shown)
+            << c.name;
+        dialog.GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
+        dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("kalvix-cert-test-none");
+        messages.clear();
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK) << c.name << (messages.empty() ? "" : ": " + messages.back());
+        EXPECT_EQ(settings.JobPDFFilePath, c.shown + "kalvix-cert-test-none.pdf") << c.name;
     }
 }
 
