@@ -29,7 +29,16 @@ work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    # The program ends its loops on SIGTERM and saves its settings beside it:
+    # wait for that, so nothing writes into the program folder after the check.
+    if [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; then
+        for _ in $(seq 1 100); do
+            kill -0 "$program_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
