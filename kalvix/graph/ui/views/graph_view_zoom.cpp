@@ -51,10 +51,23 @@ bool SetAxis(CGAxes* axes, int axis, double low, double high, bool setLimits, bo
     return changed;
 }
 
+// A probe's readings and the time of its last one; null when it has none.
+const CMeasurements* ReadingsAndLastTime(const CProbeResult* probe, long long& last)
+{
+    const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
+    if (values == nullptr || values->GetCount() == 0)
+        return nullptr;
+    CMilliseconds interval;
+    probe->GetSampleInterval(0, interval);
+    last = interval.GetMilliseconds() * (values->GetCount() - 1);
+    return values;
+}
+
 } // namespace graph_view_zoom
 
 using graph_view_zoom::Differs;
 using graph_view_zoom::IsValidZoom;
+using graph_view_zoom::ReadingsAndLastTime;
 
 SGraphZooms* CGraphView::SelectZoomList(const void* owner, bool create)
 {
@@ -496,13 +509,9 @@ void CGraphView::UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags)
     if (m_liveDataShown && m_liveFollow && entry != nullptr) {
         long long last = 0;
         for (int p = 0; p < run->GetProbeCount(); ++p) {
-            const CProbeResult* probe = run->GetProbeResult(p);
-            const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
-            if (values == nullptr || values->GetCount() == 0)
-                continue;
-            CMilliseconds interval;
-            probe->GetSampleInterval(0, interval);
-            last = std::max(last, interval.GetMilliseconds() * (values->GetCount() - 1));
+            long long end = 0;
+            if (ReadingsAndLastTime(run->GetProbeResult(p), end) != nullptr)
+                last = std::max(last, end);
         }
         passed = last >= entry->current.zoom.GetEndTime().GetMilliseconds();
     }
@@ -547,13 +556,10 @@ BOOL CGraphView::ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const
     bool any = false;
     bool anyValue = false;
     for (int p = 0; p < run->GetProbeCount(); ++p) {
-        const CProbeResult* probe = run->GetProbeResult(p);
-        const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
-        if (values == nullptr || values->GetCount() == 0)
+        long long end = 0;
+        const CMeasurements* values = ReadingsAndLastTime(run->GetProbeResult(p), end);
+        if (values == nullptr)
             continue;
-        CMilliseconds interval;
-        probe->GetSampleInterval(0, interval);
-        const long long end = interval.GetMilliseconds() * (values->GetCount() - 1);
         last = any ? std::max(last, end) : end;
         any = true;
         for (int i = 0; i < values->GetCount(); ++i) {
