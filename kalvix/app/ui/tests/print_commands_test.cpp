@@ -10,6 +10,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -120,6 +121,23 @@ TEST_F(PrintCommandsTest, CancelledPrintDialogPrintsNothing)
     EXPECT_EQ(dialogsShown, 1) << "the print dialog";
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(options.GetPrintOptions().JobReportType, options.GetPrintOptions().ReportType);
+}
+
+// Edit Report Template asks for the file under its kind ("Open Print
+// Options"), listing the template files.
+TEST_F(PrintCommandsTest, EditReportTemplateAsksForATemplateFileByItsKind)
+{
+    CScopedStringTable strings({{2590, "Open %1"},
+                                {1792, "Print Options"},
+                                {1782, "*.ksp"},
+                                {1783, "Report templates and survey print options (*.ksp)|*.ksp||"}});
+    std::vector<std::string> titles;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&titles](QDialog& shown) {
+        titles.push_back(shown.windowTitle().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    });
+    doc.OnCmdMsg(ID_EDIT_REPORT_TEMPLATE, nullptr);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Open Print Options"}));
 }
 
 
