@@ -138,6 +138,8 @@ public:
     int IsProbeMoving() const { return m_probeMoving; }
     void SetProbeMovedCallback(ProbeMovedHandler handler) { m_probeMoved = std::move(handler); }
     void SetProbeClickedCallback(ProbeClickedHandler handler) { m_probeClicked = std::move(handler); }
+    const ProbeMovedHandler& GetProbeMovedCallback() const { return m_probeMoved; }
+    const ProbeClickedHandler& GetProbeClickedCallback() const { return m_probeClicked; }
     int GetSelectedProbe() const { return m_selectedProbe; }
     // Told when the left button is let go over the window. While one is
     // set, a press picks no probe.

@@ -16,6 +16,8 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/dialogs/ui/large_preview_3d_content.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/board_setup_hooks.h"
@@ -651,6 +653,64 @@ TEST_F(ProbeMapPageTest, AProbeDraggedOnTheRackKeepsItsPlaceAfterSavingAndReopen
     ASSERT_TRUE(rack->GetProbeScreenPoint(0, again));
     EXPECT_NEAR(again.x(), dropped.x(), 1e-3);
     EXPECT_NEAR(again.y(), dropped.y(), 1e-3);
+}
+
+// A probe dragged in the enlarged picture of a kiln load moves as it does on
+// the page: the page's grid shows the new place at once, and the page's own
+// picture after the enlarged one closes.
+TEST_F(ProbeMapPageTest, AProbeDraggedInTheEnlargedKilnLoadIsMovedOnThePage)
+{
+    UseFamily(kFamilyKiln);
+    RegisterLargePreview3DContent();
+    auto product = Product(2);
+    product->SetLength(CMillimeters(400.0, kLengthMillimeters));
+    product->Set3DObjectKind(4);
+    product->m_bLayered = 1;
+    product->GetProbeMapEntry(1)->SetX(CMillimeters(200.0, kLengthMillimeters));
+    product->GetProbeMapEntry(1)->SetY(CMillimeters(200.0, kLengthMillimeters));
+    auto page = Page(product.get());
+    ASSERT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::k3DView);
+    CG3DProbeWindow* rack = page->Get3DWindow();
+    ASSERT_NE(rack, nullptr);
+    rack->resize(400, 300);
+    QPointF before;
+    ASSERT_TRUE(rack->GetProbeScreenPoint(1, before));
+    CString gridX;
+    {
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            auto& enlarged = dynamic_cast<CLargePreviewerDlg&>(shown);
+            auto* content = dynamic_cast<CLargePreview3DContent*>(enlarged.GetPreviewContent());
+            EXPECT_NE(content, nullptr);
+            CG3DProbeWindow* window = content ? content->GetWindow() : nullptr;
+            if (window == nullptr)
+                return IDCANCEL;
+            window->resize(400, 300);
+            QPointF from;
+            EXPECT_TRUE(window->GetProbeScreenPoint(1, from));
+            QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &press);
+            EXPECT_EQ(window->GetSelectedProbe(), 1);
+            QMouseEvent move(QEvent::MouseMove, from + QPointF(-30, 10), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(window, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, from + QPointF(-30, 10), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(window, &release);
+            gridX = page->GetGrid()->GetCellCStringValue(2, CProbeMapGrid::XColumn);
+            return IDOK;
+        });
+        page->OnEnlarge();
+    }
+    CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::k3DProbeWindow, {});
+    const CProbeMapEntry* moved = product->GetProbeMapEntry(1);
+    EXPECT_FALSE(moved->GetX().GetMillimeters() == 200.0 && moved->GetY().GetMillimeters() == 200.0);
+    EXPECT_EQ(gridX, CString(formatter.FormatLength(moved->GetX()).c_str()));
+    EXPECT_EQ(product->GetProbeMapEntry(0)->GetX().GetMillimeters(), 0.0);
+    rack = page->Get3DWindow();
+    rack->resize(400, 300);
+    QPointF after;
+    ASSERT_TRUE(rack->GetProbeScreenPoint(1, after));
+    EXPECT_GT(std::hypot(after.x() - before.x(), after.y() - before.y()), 5.0);
 }
 
 TEST_F(ProbeMapPageTest, ProbePicturesPassingThePageAreKeptAndNewOnesJoin)
