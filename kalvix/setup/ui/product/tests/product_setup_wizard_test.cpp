@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/controls/ui/bitmap_list_control.h"
 #include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -14,6 +15,7 @@
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/industry_resources.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/large_preview_3d_content.h"
@@ -46,6 +48,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -329,6 +332,40 @@ TEST_F(ProductWizardTest, TheRackIsOfferedOnlyForItsCarriers)
         EXPECT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(product.m_bLayered, 0);
     }
+}
+
+// The picture page is titled in every installation, by the language pack's
+// text of its industry (a kiln's rack layout among them).
+TEST_F(ProductWizardTest, ThePicturePageHasItsIndustrysTitle)
+{
+    std::ifstream file(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
+    std::stringstream pack;
+    pack << file.rdbuf();
+    const CStringTable::Texts kept = CStringTable::Instance().Snapshot();
+    ASSERT_TRUE(CStringTable::Instance().LoadTsv(pack.str()));
+    struct Case {
+        int family;
+        int industry;
+        int carrier;
+    };
+    for (const Case& c : {Case{kFamilyOven, 0, 3}, Case{kFamilyReflow, 1, 3}, Case{kFamilyKiln, 2, 4},
+                          Case{kFamilyKiln, 2, 3}, Case{kFamilyFurnace, 3, 3}, Case{kFamilyFood, 4, 1},
+                          Case{kFamilySolar, 5, 3}}) {
+        SCOPED_TRACE(std::to_string(c.industry) + " carrier " + std::to_string(c.carrier));
+        UseFamily(c.family);
+        CreateIndustryCustomizer(c.industry);
+        RegisterIndustryResources();
+        CProduct product;
+        product.Set3DObjectKind(c.carrier);
+        product.m_bLayered = 1;
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_FALSE(page.GetPageTitle().IsEmpty());
+        EXPECT_EQ(page.GetHeaderText(), page.GetPageTitle());
+        DeleteIndustryCustomizer();
+    }
+    CStringTable::Instance().Replace(kept);
 }
 
 TEST_F(ProductWizardTest, CarriedOvenProductsHideTheirSizes)
