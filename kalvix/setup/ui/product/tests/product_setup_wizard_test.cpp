@@ -327,10 +327,15 @@ TEST_F(ProductWizardTest, TheRackIsOfferedOnlyForItsCarriers)
         EXPECT_EQ(page.GetRackWindow()->GetModel(), &product);
         EXPECT_EQ(page.GetRackWindow()->GetMode(), c.family == kFamilyKiln ? 1 : 0);
         EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_BROWSE)->isHidden());
+        EXPECT_TRUE(page.GetRackWindow()->HasShelfScene());
         rack->click();
         EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
         EXPECT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(product.m_bLayered, 0);
+        // Ticked again, the load is drawn as its rack before the page is left.
+        rack->click();
+        EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kRackLayout);
+        EXPECT_TRUE(page.GetRackWindow()->HasShelfScene());
     }
 }
 
