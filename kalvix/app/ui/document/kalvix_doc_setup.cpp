@@ -9,6 +9,8 @@
 #include "kalvix/analysis/recipe_parameter_updates.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -550,6 +552,17 @@ void CKalvixDoc::OnApplyProcessFile()
         run->SetOvenStartApplied(0);
 }
 
+namespace {
+
+// The process sheet's mark for the run's kind: 1 a baseline survey or a run
+// measured against one, 2 a reflow-survey run, 3 a line-speed copy.
+int ProcessSheetRunKind(int runType)
+{
+    return (runType == 4 || runType == 5) ? 1 : (runType == 6 || runType == 7) ? 2 : runType == 11 ? 3 : 0;
+}
+
+} // namespace
+
 void CKalvixDoc::OnEditProcessFile()
 {
     CloseEditTools(TRUE, -1);
@@ -557,9 +570,7 @@ void CKalvixDoc::OnEditProcessFile()
     if (run == nullptr || run->GetProcessFile() == nullptr || m_features == nullptr || !m_setUpHooks.editProcessFile)
         return;
     auto copy = std::make_unique<CProcessFile>(*run->GetProcessFile());
-    const int type = run->GetRunType();
-    const int runKind = (type == 4 || type == 5) ? 1 : (type == 6 || type == 7) ? 2 : type == 11 ? 3 : 0;
-    if (m_setUpHooks.editProcessFile(*copy, runKind)) {
+    if (m_setUpHooks.editProcessFile(*copy, ProcessSheetRunKind(run->GetRunType()), false)) {
         ApplyProcessFileToRun(run, copy.get());
         if (run->GetProcessFile() == copy.get())
             copy.release();
@@ -572,9 +583,67 @@ void CKalvixDoc::OnEditProcessFile()
         RunCarryBakeChartFileName(mine, edited);
 }
 
-std::vector<SProcessSheetPage> CKalvixDoc::GetProcessSheetPages(const CVekfile* run) const
+void CKalvixDoc::OnRunProperties()
 {
-    return ProcessSheetPagesFor(run, run != nullptr ? run->GetProcessFile() : nullptr);
+    CVekfile* run = GetVekfile();
+    int predictionEntry = -1;
+    SRunPropertiesRequest request{run};
+    request.predictionShown = FindPredictor(&predictionEntry) != nullptr && predictionEntry == m_nCurrent;
+    if (run != nullptr && m_setUpHooks.editProcessFile) {
+        const int runKind = ProcessSheetRunKind(run->GetRunType());
+        request.editProcessDetails = [this, run, runKind](CProcessFile& scratch, bool readOnly) {
+            if (m_setUpHooks.editProcessFile(scratch, runKind, readOnly))
+                return true;
+            // Declined: the bake-chart definition's file name chosen there
+            // still reaches the run's own recipe.
+            CRecipe* mine = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetRecipe() : nullptr;
+            if (mine != nullptr && scratch.GetRecipe() != nullptr)
+                RunCarryBakeChartFileName(mine, scratch.GetRecipe());
+            return false;
+        };
+    }
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || run == nullptr)
+        return;
+    bool recalculate = request.builtInProbesChanged;
+    if (std::unique_ptr<CProcessFile> file = std::move(request.processFile)) {
+        if (request.predictionShown) {
+            ApplyProcessFileToPrediction(run, *file);
+            recalculate = true;
+        } else if (run->GetProcessFile() == nullptr) {
+            run->SetProcessFile(file.release(), true);
+            recalculate = true;
+        } else {
+            ApplyProcessFileToRun(run, file.get());
+            if (run->GetProcessFile() == file.get())
+                file.release();
+        }
+    }
+    if (recalculate)
+        OnVekfilePropertiesChanged(run, TRUE);
+}
+
+void CKalvixDoc::ApplyProcessFileToPrediction(CVekfile* run, const CProcessFile& file)
+{
+    CProcessFile* mine = run != nullptr ? run->GetProcessFile() : nullptr;
+    if (mine == nullptr || mine == &file)
+        return;
+    mine->SetProcessName(file.GetProcessName());
+    mine->SetUnlocked(file.IsUnlocked());
+    CRecipe* target = mine->GetRecipe();
+    const CRecipe* source = file.GetRecipe();
+    if (target == nullptr || source == nullptr)
+        return;
+    target->RemoveAllAnalysisParameters();
+    for (int i = 0; i < source->GetAnalysisParametersCount(); ++i)
+        if (const CAnalysisParameters* parameters = source->GetAnalysisParameters(i))
+            target->AddAnalysisParameters(parameters->Clone());
+}
+
+std::vector<SProcessSheetPage> CKalvixDoc::GetProcessSheetPages(const CVekfile* run, const CProcessFile* file) const
+{
+    if (file == nullptr && run != nullptr)
+        file = run->GetProcessFile();
+    return ProcessSheetPagesFor(run, file);
 }
 
 std::vector<SProcessSheetPage> CKalvixDoc::GetProcessFileSheetPages(const CProcessFile* file) const
