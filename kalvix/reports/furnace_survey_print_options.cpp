@@ -172,7 +172,7 @@ void CFurnaceSurveyPrintOptions::Capture(const CPrintOptions& options, CVekfile&
 }
 
 void CFurnaceSurveyPrintOptions::Apply(CPrintOptions& options, CVekfile& run, CFurnaceSurveyDetails* details,
-                                       CUnitsFormatter* formatter) const
+                                       CUnitsFormatter* formatter, const ApplyProbeMapFunction& applyProbeMap) const
 {
     CFurnaceSurveyVekfileDetails* runDetails = run.GetFurnaceSurveyDetails();
     if (runDetails)
@@ -181,13 +181,12 @@ void CFurnaceSurveyPrintOptions::Apply(CPrintOptions& options, CVekfile& run, CF
         runDetails->m_strLogoPath = m_logoPath;
     }
     if (m_product)
-        if (CProduct* product = run.GetProduct())
-        {
-            while (product->GetProbeMapEntryCount() > 0)
-                product->RemoveProbeMapEntry(product->GetProbeMapEntryCount() - 1);
-            for (int i = 0; i < m_product->GetProbeMapEntryCount(); ++i)
-                product->AddProbeMapEntry(*m_product->GetProbeMapEntry(i));
-        }
+    {
+        if (applyProbeMap)
+            applyProbeMap(*m_product);
+        else if (CProduct* product = run.GetProduct())
+            product->CopyProbeMapFrom(*m_product);
+    }
     if (details && m_surveyDetails)
     {
         details->CopyFrom(*m_surveyDetails);
@@ -239,7 +238,8 @@ int CFurnaceSurveyPrintOptions::CaptureToFile(const CString& path, const CPrintO
 }
 
 int CFurnaceSurveyPrintOptions::ApplyFromFile(const CString& path, CPrintOptions& options, CVekfile& run,
-                                              CFurnaceSurveyDetails* details, CUnitsFormatter* formatter, int messages)
+                                              CFurnaceSurveyDetails* details, CUnitsFormatter* formatter, int messages,
+                                              const ApplyProbeMapFunction& applyProbeMap)
 {
     CFurnaceSurveyPrintOptions record;
     record.PresetFrom(options);
@@ -247,6 +247,6 @@ int CFurnaceSurveyPrintOptions::ApplyFromFile(const CString& path, CPrintOptions
         return 0;
     if (CFurnaceSurveyVekfileDetails* runDetails = run.GetFurnaceSurveyDetails())
         runDetails->m_strPrintOptionsPath = path;
-    record.Apply(options, run, details, formatter);
+    record.Apply(options, run, details, formatter, applyProbeMap);
     return 1;
 }

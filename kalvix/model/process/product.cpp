@@ -143,6 +143,23 @@ void CProduct::CopyFrom(const CProduct& source)
     m_nOption14 = source.m_nOption14;
 }
 
+void CProduct::CopyProbeMapFrom(const CProduct& source)
+{
+    if (this == &source)
+        return;
+    m_probeMap = source.m_probeMap;
+    m_probeMapBackup.clear();
+    SetImage(CModelStorage::CopyPicture(source.m_pPicture));
+    m_strNote = source.m_strNote;
+    m_nPictureType = source.m_nPictureType;
+    CopyPictureList(m_probeBitmaps, source.m_probeBitmaps);
+    CopyPictureList(m_standardProbeBitmaps, source.m_standardProbeBitmaps);
+    m_bLayered = source.m_bLayered;
+    m_nOption14 = source.m_nOption14;
+    m_vectorA = source.m_vectorA;
+    m_vectorB = source.m_vectorB;
+}
+
 bool CProduct::IsEqual(const CProduct& other) const
 {
     if (this == &other)
