@@ -149,6 +149,9 @@ void CProduct::CopyProbeMapFrom(const CProduct& source)
         return;
     m_probeMap = source.m_probeMap;
     m_probeMapBackup.clear();
+    // The positions mean nothing without the extent they were placed in.
+    m_length = source.m_length;
+    m_width = source.m_width;
     SetImage(CModelStorage::CopyPicture(source.m_pPicture));
     m_strNote = source.m_strNote;
     m_nPictureType = source.m_nPictureType;

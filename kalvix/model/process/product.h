@@ -27,9 +27,10 @@ public:
     virtual CProduct* Clone() const;
     virtual void CopyFrom(const CProduct& source);
     // Only what shows where the probes sat, from another product: the
-    // probe-map entries, a copy of the picture with its file and turn, the
-    // probe pictures, the 3-D switch and view style, and the 3-D eye and
-    // direction. Dimensions, names, alignment and the file path stay.
+    // probe-map entries with the length and width their positions lie in,
+    // a copy of the picture with its file and turn, the probe pictures, the
+    // 3-D switch and view style, and the 3-D eye and direction. Names,
+    // alignment, thickness and the file path stay.
     void CopyProbeMapFrom(const CProduct& source);
     virtual void SetProbeCount(int n, int renumberAll);
     virtual void ResetProbeMap();

@@ -610,6 +610,9 @@ TEST_F(RunSetUpTest, AProbeMapTakenFromAnotherProductFollowsTheRunsProbes)
     {
         CProduct source;
         source.SetProbeCount(2, 1);
+        source.SetLength(CMillimeters(600.0, kLengthMillimeters));
+        source.SetWidth(CMillimeters(400.0, kLengthMillimeters));
+        source.SetThickness(CMillimeters(5.0, kLengthMillimeters));
         source.SetImage(DibFromImage(QImage(8, 4, QImage::Format_RGB32)));
         source.SetPictureSourcePath("load.bmp");
         source.SetPictureType(2);
@@ -627,6 +630,10 @@ TEST_F(RunSetUpTest, AProbeMapTakenFromAnotherProductFollowsTheRunsProbes)
     EXPECT_EQ(taken->GetPictureType(), 2);
     EXPECT_EQ(taken->Has3DModel(), 1);
     EXPECT_EQ(taken->GetShelfShape(), 2);
+    // The positions keep the extent they were placed in.
+    EXPECT_DOUBLE_EQ(taken->GetLength().GetMillimeters(), 600.0);
+    EXPECT_DOUBLE_EQ(taken->GetWidth().GetMillimeters(), 400.0);
+    EXPECT_NE(taken->GetThickness().GetMillimeters(), 5.0);
     CProduct::Vector3 eye{}, direction{};
     taken->Get3DView(eye, direction);
     EXPECT_EQ(eye, (CProduct::Vector3{1.0, 2.0, 3.0}));
