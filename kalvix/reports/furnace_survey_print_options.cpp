@@ -90,15 +90,20 @@ void CFurnaceSurveyPrintOptions::Serialize(CArchive& ar)
     if (schema < 1 || schema > kSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     ar >> m_reportTitle >> m_logoPath >> m_reservedText;
+    // A file without a product or details (an older schema, or none was
+    // stored) has none to apply: the default ones would wipe the run's
+    // probe map and user items.
+    std::unique_ptr<CProduct> product;
+    std::unique_ptr<CFurnaceSurveyDetails> details;
     if (schema >= 2)
     {
         int flag = 0;
         ar >> flag;
         if (flag && storage)
         {
-            auto product = std::make_unique<CProduct>();
-            if (CModelStorage::SerializeChild(storage, kSurveyPrintOptionsProductChild, product.get()))
-                m_product = std::move(product);
+            product = std::make_unique<CProduct>();
+            if (!CModelStorage::SerializeChild(storage, kSurveyPrintOptionsProductChild, product.get()))
+                product.reset();
         }
     }
     if (schema >= 3)
@@ -107,11 +112,13 @@ void CFurnaceSurveyPrintOptions::Serialize(CArchive& ar)
         ar >> flag;
         if (flag && storage)
         {
-            auto details = std::make_unique<CFurnaceSurveyDetails>();
-            if (CModelStorage::SerializeChild(storage, kSurveyPrintOptionsDetailsChild, details.get()))
-                m_surveyDetails = std::move(details);
+            details = std::make_unique<CFurnaceSurveyDetails>();
+            if (!CModelStorage::SerializeChild(storage, kSurveyPrintOptionsDetailsChild, details.get()))
+                details.reset();
         }
     }
+    m_product = std::move(product);
+    m_surveyDetails = std::move(details);
     if (schema >= 4)
     {
         int items = 0;
