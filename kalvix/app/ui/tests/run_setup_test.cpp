@@ -53,6 +53,7 @@
 #include "kalvix/model/run/logger_splitter.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/furnace_survey_run_backup.h"
 #include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
@@ -638,6 +639,33 @@ TEST_F(RunSetUpTest, AProbeMapTakenFromAnotherProductFollowsTheRunsProbes)
     taken->Get3DView(eye, direction);
     EXPECT_EQ(eye, (CProduct::Vector3{1.0, 2.0, 3.0}));
 
+    // What a cancelled set-up puts back is the run's own product and
+    // labels, after the document fitted another map to it.
+    {
+        std::unique_ptr<CVekfile> cancelled = MakeRun(3, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, cancelled.get(), false, "", false, false, false));
+        cancelled->SetFurnaceSurveyRun(true, false);
+        const auto labels = [&cancelled] {
+            std::vector<std::string> shown;
+            for (int i = 0; i < cancelled->GetProbeCount(); ++i)
+                shown.emplace_back(cancelled->GetProbeResult(i)->GetLabel());
+            return shown;
+        };
+        const CProduct own(*cancelled->GetProduct());
+        const std::vector<std::string> ownLabels = labels();
+        const CFurnaceSurveyRunBackup backup(*cancelled);
+        CProduct source;
+        source.SetProbeCount(5, 1);
+        source.GetProbeMapEntry(0)->SetLabel("Other");
+        source.SetImage(DibFromImage(QImage(8, 4, QImage::Format_RGB32)));
+        CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(cancelled.get(), source);
+        cancelled->CopyProbeLabels(true);
+        ASSERT_EQ(labels().front(), "Other");
+        backup.Restore(*cancelled);
+        EXPECT_TRUE(cancelled->GetProduct()->IsEqual(own));
+        EXPECT_EQ(labels(), ownLabels);
+    }
+
     // A run without a product is left as it is.
     std::unique_ptr<CVekfile> bare = MakeRun(2, 10);
     ASSERT_EQ(bare->GetProduct(), nullptr);
@@ -645,7 +673,7 @@ TEST_F(RunSetUpTest, AProbeMapTakenFromAnotherProductFollowsTheRunsProbes)
     source.SetProbeCount(3, 1);
     CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(bare.get(), source);
     EXPECT_EQ(bare->GetProcessFile(), nullptr);
-    EXPECT_EQ(matched, 4);
+    EXPECT_EQ(matched, 5) << "not for the run without a product";
 }
 
 TEST_F(RunSetUpTest, ApplyingAndSavingProcessFilesOfTheCurrentRun)
