@@ -714,6 +714,9 @@ void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)
 CFurnaceSurveyPrintOptionsPropertySheet::CFurnaceSurveyPrintOptionsPropertySheet(QWidget* parent)
     : CResizingPropertySheet(kSurveySheetCaption, parent, 0)
 {
+    // The pages write into the run as they go: OK or Cancel decides.
+    if (QPushButton* apply = GetApplyButton())
+        apply->hide();
 }
 
 void CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(CVekfile* run, const CProduct& source)

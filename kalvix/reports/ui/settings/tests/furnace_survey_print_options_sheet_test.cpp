@@ -115,6 +115,8 @@ protected:
     {
         return EditFurnaceSurveyPrintOptions(
             &settings, run.get(), &formatter, prompts, nullptr, [this, answer](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
+                // The pages write into the run as they go: no Apply.
+                EXPECT_TRUE(sheet.GetApplyButton() == nullptr || !sheet.GetApplyButton()->isVisibleTo(&sheet));
                 auto* main = static_cast<CFurnaceSurveyPrintOptionsMainDlg*>(sheet.GetPage(0));
                 main->EnsureBuilt();
                 EXPECT_TRUE(main->IsInitialised());
