@@ -722,6 +722,10 @@ public:
     void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
     void ApplyRecipeToRun(CVekfile* run, const CProcessFile* file);
     void SyncProductProbeMap(CProduct* product, CVekfile* run);
+    // A product that took another's probe map follows the run's probes
+    // (entries renumbered by probe number, its alignment settings kept);
+    // the run's probe alignment and the views are refreshed.
+    void MatchProbeMapToRun(CProduct* product, CVekfile* run);
     void SetProductProbePositionUse(CProduct* product, CVekfile* run);
     void AddDefaultOvenZones(COven* oven);
     bool IsMultiLoggerMode() const { return m_bMultiLogger; }

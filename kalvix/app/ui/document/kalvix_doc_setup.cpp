@@ -994,34 +994,58 @@ void CKalvixDoc::AddDefaultOvenZones(COven* oven)
     }
 }
 
+namespace kalvix_doc_setup_local {
+
+// One probe-map entry per probe of the run, in the run's order: each takes
+// the entry of its probe number (an entry without a number counts as the
+// probe of its place), else keeps the entry at its place renumbered.
+void FitProbeMapEntriesToRun(CProduct& product, const CVekfile& run)
+{
+    const int n = run.GetProbeCount();
+    if (n <= 0)
+        return;
+    const std::unique_ptr<CProduct> copy(product.Clone());
+    product.SetProbeCount(n, 0);
+    const int start = run.IsOverlay() ? std::max(0, run.GetProbeIndexOffset(false)) : 0;
+    for (int i = 0; i < n; ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i);
+        if (probe == nullptr)
+            continue;
+        for (int e = start; e < copy->GetProbeMapEntryCount(); ++e) {
+            CProbeMapEntry* entry = copy->GetProbeMapEntry(e);
+            if (entry->GetProbeNumber() == 0)
+                entry->SetProbeNumber(e + 1);
+            if (entry->GetProbeNumber() == probe->GetProbeNumber()) {
+                product.SetProbeMapEntry(i, *entry);
+                break;
+            }
+        }
+        CProbeMapEntry* mapped = product.GetProbeMapEntry(i);
+        mapped->SetProbeNumber(probe->GetProbeNumber());
+        mapped->SetProbeType(probe->GetProbeType());
+    }
+}
+
+} // namespace kalvix_doc_setup_local
+
 void CKalvixDoc::SyncProductProbeMap(CProduct* product, CVekfile* run)
 {
     if (product == nullptr || run == nullptr)
         return;
-    const int n = run->GetProbeCount();
-    if (n > 0) {
-        const std::unique_ptr<CProduct> copy(product->Clone());
-        product->SetProbeCount(n, 0);
-        for (int i = 0; i < n; ++i) {
-            const CProbeResult* probe = run->GetProbeResult(i);
-            if (probe == nullptr)
-                continue;
-            const int start = run->IsOverlay() ? run->GetProbeIndexOffset(false) : 0;
-            for (int e = std::max(0, start); e < copy->GetProbeMapEntryCount(); ++e) {
-                CProbeMapEntry* entry = copy->GetProbeMapEntry(e);
-                if (entry->GetProbeNumber() == 0)
-                    entry->SetProbeNumber(e + 1);
-                if (entry->GetProbeNumber() == probe->GetProbeNumber()) {
-                    product->SetProbeMapEntry(i, *entry);
-                    break;
-                }
-            }
-            CProbeMapEntry* mapped = product->GetProbeMapEntry(i);
-            mapped->SetProbeNumber(probe->GetProbeNumber());
-            mapped->SetProbeType(probe->GetProbeType());
-        }
-    }
+    kalvix_doc_setup_local::FitProbeMapEntriesToRun(*product, *run);
     SetProductProbePositionUse(product, run);
+}
+
+void CKalvixDoc::MatchProbeMapToRun(CProduct* product, CVekfile* run)
+{
+    if (product == nullptr || run == nullptr)
+        return;
+    // The product keeps the alignment the user chose; only its entries
+    // follow the run.
+    kalvix_doc_setup_local::FitProbeMapEntriesToRun(*product, *run);
+    if (run->GetProduct() == product)
+        run->ApplyProbePositions();
+    UpdateAllViews(kHintRedraw);
 }
 
 void CKalvixDoc::SetProductProbePositionUse(CProduct* product, CVekfile* run)
