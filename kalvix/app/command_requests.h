@@ -18,6 +18,7 @@ class CTelemetryStatus;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CPredictor;
+class CProcessFile;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
 class CVekfile;
@@ -128,11 +129,18 @@ struct SRunNotesRequest
     bool simplified = false;
 };
 // The run's properties; read back whether its built-in sensors were shown
-// or hidden (the run then needs recalculating and redrawing).
+// or hidden (the run then needs recalculating and redrawing) and the
+// process file the user changed, for the document to install.
 struct SRunPropertiesRequest
 {
     CVekfile* run = nullptr;
+    // A predicted profile is the current entry.
+    bool predictionShown = false;
+    // The process details on a scratch copy of the dialog's process file
+    // (read only when the set-up is fixed): true when the user accepted.
+    std::function<bool(CProcessFile& scratch, bool readOnly)> editProcessDetails{};
     bool builtInProbesChanged = false;
+    std::unique_ptr<CProcessFile> processFile{};
 };
 // The merge wizard; on IDOK the path of the merged run it saved (empty when
 // it saved none).

@@ -561,7 +561,9 @@ EAutoSaveRecovery RecoverAutoSaveFile(const std::string& path, const CUnitsForma
         if (run && import.FindKeyValue(kCsvKeyMultipleLoggerNumber, orderText))
             order = std::atoi(orderText.GetString());
         kalvix::afx::RemovePath(temporary.c_str());
-        if (!run)
+        // A run without a probe holds none of the readings: the file is
+        // kept rather than deleted as recovered.
+        if (!run || run->GetProbeCount() == 0)
             continue;
         run->SetLoggerNumber(static_cast<WORD>(TagNumber(tag)));
         run->m_bTelemetry = 1;

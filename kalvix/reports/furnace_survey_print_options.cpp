@@ -90,15 +90,20 @@ void CFurnaceSurveyPrintOptions::Serialize(CArchive& ar)
     if (schema < 1 || schema > kSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     ar >> m_reportTitle >> m_logoPath >> m_reservedText;
+    // A file without a product or details (an older schema, or none was
+    // stored) has none to apply: the default ones would wipe the run's
+    // probe map and user items.
+    std::unique_ptr<CProduct> product;
+    std::unique_ptr<CFurnaceSurveyDetails> details;
     if (schema >= 2)
     {
         int flag = 0;
         ar >> flag;
         if (flag && storage)
         {
-            auto product = std::make_unique<CProduct>();
-            if (CModelStorage::SerializeChild(storage, kSurveyPrintOptionsProductChild, product.get()))
-                m_product = std::move(product);
+            product = std::make_unique<CProduct>();
+            if (!CModelStorage::SerializeChild(storage, kSurveyPrintOptionsProductChild, product.get()))
+                product.reset();
         }
     }
     if (schema >= 3)
@@ -107,11 +112,13 @@ void CFurnaceSurveyPrintOptions::Serialize(CArchive& ar)
         ar >> flag;
         if (flag && storage)
         {
-            auto details = std::make_unique<CFurnaceSurveyDetails>();
-            if (CModelStorage::SerializeChild(storage, kSurveyPrintOptionsDetailsChild, details.get()))
-                m_surveyDetails = std::move(details);
+            details = std::make_unique<CFurnaceSurveyDetails>();
+            if (!CModelStorage::SerializeChild(storage, kSurveyPrintOptionsDetailsChild, details.get()))
+                details.reset();
         }
     }
+    m_product = std::move(product);
+    m_surveyDetails = std::move(details);
     if (schema >= 4)
     {
         int items = 0;
@@ -172,7 +179,7 @@ void CFurnaceSurveyPrintOptions::Capture(const CPrintOptions& options, CVekfile&
 }
 
 void CFurnaceSurveyPrintOptions::Apply(CPrintOptions& options, CVekfile& run, CFurnaceSurveyDetails* details,
-                                       CUnitsFormatter* formatter) const
+                                       CUnitsFormatter* formatter, const ApplyProbeMapFunction& applyProbeMap) const
 {
     CFurnaceSurveyVekfileDetails* runDetails = run.GetFurnaceSurveyDetails();
     if (runDetails)
@@ -181,13 +188,12 @@ void CFurnaceSurveyPrintOptions::Apply(CPrintOptions& options, CVekfile& run, CF
         runDetails->m_strLogoPath = m_logoPath;
     }
     if (m_product)
-        if (CProduct* product = run.GetProduct())
-        {
-            while (product->GetProbeMapEntryCount() > 0)
-                product->RemoveProbeMapEntry(product->GetProbeMapEntryCount() - 1);
-            for (int i = 0; i < m_product->GetProbeMapEntryCount(); ++i)
-                product->AddProbeMapEntry(*m_product->GetProbeMapEntry(i));
-        }
+    {
+        if (applyProbeMap)
+            applyProbeMap(*m_product);
+        else if (CProduct* product = run.GetProduct())
+            product->CopyProbeMapFrom(*m_product);
+    }
     if (details && m_surveyDetails)
     {
         details->CopyFrom(*m_surveyDetails);
@@ -239,7 +245,8 @@ int CFurnaceSurveyPrintOptions::CaptureToFile(const CString& path, const CPrintO
 }
 
 int CFurnaceSurveyPrintOptions::ApplyFromFile(const CString& path, CPrintOptions& options, CVekfile& run,
-                                              CFurnaceSurveyDetails* details, CUnitsFormatter* formatter, int messages)
+                                              CFurnaceSurveyDetails* details, CUnitsFormatter* formatter, int messages,
+                                              const ApplyProbeMapFunction& applyProbeMap)
 {
     CFurnaceSurveyPrintOptions record;
     record.PresetFrom(options);
@@ -247,6 +254,6 @@ int CFurnaceSurveyPrintOptions::ApplyFromFile(const CString& path, CPrintOptions
         return 0;
     if (CFurnaceSurveyVekfileDetails* runDetails = run.GetFurnaceSurveyDetails())
         runDetails->m_strPrintOptionsPath = path;
-    record.Apply(options, run, details, formatter);
+    record.Apply(options, run, details, formatter, applyProbeMap);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,11 +45,16 @@ public:
     // The page settings the print options hold; a file of an older schema
     // keeps these where it has no fields of its own.
     void PresetFrom(const CPrintOptions& options);
+    // Takes the record's product's probe map into the run (the window that
+    // applies the file, which has the document fit it to the run's probes);
+    // empty: the run's product copies the probe map as it stands.
+    using ApplyProbeMapFunction = std::function<void(const CProduct& source)>;
+
     // Puts the record on the run and the print options: title and logo, the
     // probe map of the product, the template and user items, the page
     // settings and carried item bits, and the notes pictures.
-    void Apply(CPrintOptions& options, CVekfile& run, CFurnaceSurveyDetails* details,
-               CUnitsFormatter* formatter) const;
+    void Apply(CPrintOptions& options, CVekfile& run, CFurnaceSurveyDetails* details, CUnitsFormatter* formatter,
+               const ApplyProbeMapFunction& applyProbeMap = {}) const;
 
     // Files under the root "FurnaceSurveyPrintOptions". Save writes the
     // extension of string 1782 in place of the path's; both return 0 on a
@@ -64,7 +70,8 @@ public:
     static int CaptureToFile(const CString& path, const CPrintOptions& options, CVekfile& run,
                              CFurnaceSurveyDetails* details, CUnitsFormatter* formatter, const CString& logoPath);
     static int ApplyFromFile(const CString& path, CPrintOptions& options, CVekfile& run,
-                             CFurnaceSurveyDetails* details, CUnitsFormatter* formatter, int messages);
+                             CFurnaceSurveyDetails* details, CUnitsFormatter* formatter, int messages,
+                             const ApplyProbeMapFunction& applyProbeMap = {});
 
     CString GetReportTitle() const { return m_reportTitle; }
     CString GetLogoPath() const { return m_logoPath; }

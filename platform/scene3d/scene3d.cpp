@@ -175,6 +175,19 @@ int CScene3D::IsGroupVisible(HSCENENODE group) const
     return group != nullptr && group->visible ? 1 : 0;
 }
 
+void CScene3D::SetGroupSeenThrough(HSCENENODE group, int on)
+{
+    if (group != nullptr && group->seenThrough != (on != 0)) {
+        group->seenThrough = on != 0;
+        ++m_data->geometryRevision;
+    }
+}
+
+int CScene3D::IsGroupSeenThrough(HSCENENODE group) const
+{
+    return group != nullptr && group->seenThrough ? 1 : 0;
+}
+
 HSCENENODE CScene3D::GroupGetFirstNode(HSCENENODE group) const
 {
     return group != nullptr && !group->children.empty() ? group->children.front().get() : nullptr;

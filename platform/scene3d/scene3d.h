@@ -95,6 +95,12 @@ public:
     HSCENENODE GetParent(HSCENENODE node) const;
     void SetGroupVisible(HSCENENODE group, int visible);
     int IsGroupVisible(HSCENENODE group) const;
+    // A group seen through the faces in front of it (markers that must not
+    // be lost behind the scene): where something stands before it, it is
+    // drawn faded over it, and its texts too; among themselves its parts
+    // hide each other as usual. Picking is not changed.
+    void SetGroupSeenThrough(HSCENENODE group, int on);
+    int IsGroupSeenThrough(HSCENENODE group) const;
     HSCENENODE GroupGetFirstNode(HSCENENODE group) const;
     HSCENENODE GetNextSibling(HSCENENODE node) const;
     // The first node of that name under the group (the whole scene for

@@ -17,6 +17,8 @@ struct SScene3DNode
     std::string name;
     int tag = 0;
     bool visible = true;
+    // A group whose primitives show through the faces in front of them.
+    bool seenThrough = false;
     SScene3DNode* parent = nullptr;
     std::vector<std::unique_ptr<SScene3DNode>> children;
     double v[6] = {0, 0, 0, 0, 0, 0};
@@ -55,7 +57,8 @@ public:
         bool live = true;
     };
 
-    // World-space primitives. A colour is read from its node when drawn.
+    // World-space primitives. A colour is read from its node when drawn;
+    // "over" marks a primitive of a group seen through what stands before it.
     struct STriangle
     {
         float p[3][3];
@@ -63,23 +66,27 @@ public:
         const SScene3DNode* colour;
         const SScene3DNode* primitive;
         bool drawn;
+        bool over;
     };
     struct SSegment
     {
         float a[3], b[3];
         const SScene3DNode* colour;
+        bool over;
     };
     struct SDot
     {
         float p[3];
         float size;
         const SScene3DNode* colour;
+        bool over;
     };
     struct SLabel
     {
         float origin[3], xEnd[3], yEnd[3];
         const SScene3DNode* colour;
         const SScene3DNode* primitive;
+        bool over;
     };
     struct SWorld
     {

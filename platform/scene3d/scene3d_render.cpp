@@ -91,6 +91,7 @@ public:
     {
         SScene3DMatrix matrix;
         const SScene3DNode* colour;
+        bool over = false;
     };
 
     void Walk(const SScene3DNode& group, SState state, int depth)
@@ -101,11 +102,11 @@ public:
             switch (child.kind) {
             case kScene3DGroup:
                 if (child.visible)
-                    Walk(child, state, depth + 1);
+                    Walk(child, Inside(state, child), depth + 1);
                 break;
             case kScene3DInstance:
                 if (child.instanceOf != nullptr && child.instanceOf->visible && depth < 32)
-                    Walk(*child.instanceOf, state, depth + 1);
+                    Walk(*child.instanceOf, Inside(state, *child.instanceOf), depth + 1);
                 break;
             case kScene3DPush: saved.push_back(state); break;
             case kScene3DPop:
@@ -132,6 +133,7 @@ public:
                 state.matrix.Apply(child.v[0], child.v[1], child.v[2], s.a);
                 state.matrix.Apply(child.v[3], child.v[4], child.v[5], s.b);
                 s.colour = state.colour;
+                s.over = state.over;
                 m_world.segments.push_back(s);
                 break;
             }
@@ -140,6 +142,7 @@ public:
                 state.matrix.Apply(child.v[0], child.v[1], child.v[2], d.p);
                 d.size = static_cast<float>(child.v[3]);
                 d.colour = state.colour;
+                d.over = state.over;
                 m_world.dots.push_back(d);
                 break;
             }
@@ -154,6 +157,13 @@ private:
     {
         double x, y, z, diffuse;
     };
+
+    // The state inside a group: a group seen through is so with all it holds.
+    static SState Inside(SState state, const SScene3DNode& group)
+    {
+        state.over = state.over || group.seenThrough;
+        return state;
+    }
 
     void Triangle(const double a[3], const double b[3], const double c[3], const SState& state,
                   const SScene3DNode& primitive, bool drawn = true)
@@ -182,6 +192,7 @@ private:
         t.colour = state.colour;
         t.primitive = &primitive;
         t.drawn = drawn;
+        t.over = state.over;
         m_world.triangles.push_back(t);
     }
 
@@ -263,6 +274,7 @@ private:
                 state.matrix.Apply(a[0], a[1], a[2], seg.a);
                 state.matrix.Apply(b[0], b[1], b[2], seg.b);
                 seg.colour = state.colour;
+                seg.over = state.over;
                 m_world.segments.push_back(seg);
             }
             break;
@@ -274,6 +286,7 @@ private:
                 state.matrix.Apply(a[0], a[1], a[2], d.p);
                 d.size = 1.0f;
                 d.colour = state.colour;
+                d.over = state.over;
                 m_world.dots.push_back(d);
             }
             break;
@@ -290,6 +303,7 @@ private:
         state.matrix.Apply(0, h, 0, label.yEnd);
         label.colour = state.colour;
         label.primitive = &text;
+        label.over = state.over;
         m_world.labels.push_back(label);
         // Picking finds the text's rectangle.
         const double o[3] = {0, 0, 0}, x[3] = {w, 0, 0}, xy[3] = {w, h, 0}, y[3] = {0, h, 0};
@@ -408,44 +422,48 @@ const CScene3DData::SWorld& CScene3DData::World() const
     return m_world;
 }
 
-void CScene3D::Render(QImage& image) const
-{
-    if (image.isNull())
-        return;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width(), height = image.height();
-    const float* bg = m_data->background;
-    image.fill(qRgb(static_cast<int>(bg[0] * 255 + 0.5f), static_cast<int>(bg[1] * 255 + 0.5f),
-                    static_cast<int>(bg[2] * 255 + 0.5f)));
-    const CScene3DData::SWorld& world = m_data->World();
-    const CScene3DProjection projection(*m_data, width, height);
-    std::vector<float> depth(static_cast<size_t>(width) * height, 0.0f);
-    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
-    const int stride = image.bytesPerLine() / 4;
+namespace {
 
-    for (const CScene3DData::STriangle& t : world.triangles) {
-        if (!t.drawn)
-            continue;
+// What share of its own colour a part seen through a face keeps.
+constexpr int kScene3DSeenThroughShare = 128;
+
+QRgb Scene3DBlend(QRgb under, QRgb over)
+{
+    const auto mix = [](int a, int b) { return (a * (256 - kScene3DSeenThroughShare) + b * kScene3DSeenThroughShare) >> 8; };
+    return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)), mix(qBlue(under), qBlue(over)));
+}
+
+// A colour and a depth buffer (reciprocal depths: larger is nearer, 0
+// empty) of one picture size.
+struct SScene3DTarget
+{
+    QRgb* pixels;
+    int stride;
+    float* depth;
+    int width;
+    int height;
+
+    void Fill(const CScene3DProjection& projection, const CScene3DData::STriangle& t)
+    {
         double sx[3], sy[3], iz[3];
         if (!projection.Project(t.p[0], sx[0], sy[0], iz[0]) || !projection.Project(t.p[1], sx[1], sy[1], iz[1]) ||
             !projection.Project(t.p[2], sx[2], sy[2], iz[2]))
-            continue;
+            return;
         const double area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
         if (std::fabs(area) < 1e-12)
-            continue;
+            return;
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({sx[0], sx[1], sx[2]}))));
         const int x1 = std::min(width - 1, static_cast<int>(std::ceil(std::max({sx[0], sx[1], sx[2]}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({sy[0], sy[1], sy[2]}))));
         const int y1 = std::min(height - 1, static_cast<int>(std::ceil(std::max({sy[0], sy[1], sy[2]}))));
         if (x0 > x1 || y0 > y1)
-            continue;
+            return;
         const QRgb colour = Scene3DPixel(t.colour, t.shade);
         const double inv = 1.0 / area;
         for (int y = y0; y <= y1; ++y) {
             const double py = y + 0.5;
             QRgb* row = pixels + static_cast<size_t>(y) * stride;
-            float* depthRow = depth.data() + static_cast<size_t>(y) * width;
+            float* depthRow = depth + static_cast<size_t>(y) * width;
             for (int x = x0; x <= x1; ++x) {
                 const double px = x + 0.5;
                 const double w0 = ((sx[1] - px) * (sy[2] - py) - (sx[2] - px) * (sy[1] - py)) * inv;
@@ -463,7 +481,8 @@ void CScene3D::Render(QImage& image) const
     }
 
     // Lines and points a little in front of the faces they lie on.
-    auto plot = [&](int x, int y, float z, QRgb colour) {
+    void Plot(int x, int y, float z, QRgb colour)
+    {
         if (x < 0 || y < 0 || x >= width || y >= height)
             return;
         float& d = depth[static_cast<size_t>(y) * width + x];
@@ -471,28 +490,101 @@ void CScene3D::Render(QImage& image) const
             d = std::max(d, z);
             pixels[static_cast<size_t>(y) * stride + x] = colour;
         }
-    };
-    for (const CScene3DData::SSegment& s : world.segments) {
+    }
+
+    void Draw(const CScene3DProjection& projection, const CScene3DData::SSegment& s)
+    {
         double ax, ay, az, bx, by, bz;
         if (!projection.Project(s.a, ax, ay, az) || !projection.Project(s.b, bx, by, bz))
-            continue;
+            return;
         const QRgb colour = Scene3DPixel(s.colour, 1.0f);
         const int steps = std::min(4 * (width + height), static_cast<int>(std::max(std::fabs(bx - ax), std::fabs(by - ay))) + 1);
         for (int i = 0; i <= steps; ++i) {
             const double f = static_cast<double>(i) / steps;
-            plot(static_cast<int>(ax + (bx - ax) * f), static_cast<int>(ay + (by - ay) * f),
+            Plot(static_cast<int>(ax + (bx - ax) * f), static_cast<int>(ay + (by - ay) * f),
                  static_cast<float>(az + (bz - az) * f), colour);
         }
     }
-    for (const CScene3DData::SDot& d : world.dots) {
+
+    void Draw(const CScene3DProjection& projection, const CScene3DData::SDot& d)
+    {
         double x, y, z;
         if (!projection.Project(d.p, x, y, z))
-            continue;
+            return;
         const QRgb colour = Scene3DPixel(d.colour, 1.0f);
         const int half = std::max(0, static_cast<int>(d.size) / 2);
         for (int dy = -half; dy <= half; ++dy)
             for (int dx = -half; dx <= half; ++dx)
-                plot(static_cast<int>(x) + dx, static_cast<int>(y) + dy, static_cast<float>(z), colour);
+                Plot(static_cast<int>(x) + dx, static_cast<int>(y) + dy, static_cast<float>(z), colour);
+    }
+
+    float DepthAt(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height ? depth[static_cast<size_t>(y) * width + x] : 0.0f;
+    }
+};
+
+} // namespace
+
+void CScene3D::Render(QImage& image) const
+{
+    if (image.isNull())
+        return;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    const float* bg = m_data->background;
+    image.fill(qRgb(static_cast<int>(bg[0] * 255 + 0.5f), static_cast<int>(bg[1] * 255 + 0.5f),
+                    static_cast<int>(bg[2] * 255 + 0.5f)));
+    const CScene3DData::SWorld& world = m_data->World();
+    const CScene3DProjection projection(*m_data, width, height);
+    std::vector<float> depth(static_cast<size_t>(width) * height, 0.0f);
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    SScene3DTarget scene{pixels, image.bytesPerLine() / 4, depth.data(), width, height};
+
+    // The parts seen through are drawn on their own and laid over the rest.
+    bool over = false;
+    for (const CScene3DData::STriangle& t : world.triangles) {
+        over = over || t.over;
+        if (t.drawn && !t.over)
+            scene.Fill(projection, t);
+    }
+    for (const CScene3DData::SSegment& s : world.segments) {
+        over = over || s.over;
+        if (!s.over)
+            scene.Draw(projection, s);
+    }
+    for (const CScene3DData::SDot& d : world.dots) {
+        over = over || d.over;
+        if (!d.over)
+            scene.Draw(projection, d);
+    }
+    std::vector<QRgb> overPixels;
+    std::vector<float> overDepth;
+    SScene3DTarget seenThrough{nullptr, width, nullptr, width, height};
+    if (over) {
+        overPixels.assign(static_cast<size_t>(width) * height, 0);
+        overDepth.assign(static_cast<size_t>(width) * height, 0.0f);
+        seenThrough.pixels = overPixels.data();
+        seenThrough.depth = overDepth.data();
+        for (const CScene3DData::STriangle& t : world.triangles)
+            if (t.drawn && t.over)
+                seenThrough.Fill(projection, t);
+        for (const CScene3DData::SSegment& s : world.segments)
+            if (s.over)
+                seenThrough.Draw(projection, s);
+        for (const CScene3DData::SDot& d : world.dots)
+            if (d.over)
+                seenThrough.Draw(projection, d);
+        // In front: its own colour; behind a face: faded over it.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t i = static_cast<size_t>(y) * width + x;
+                if (overDepth[i] <= 0.0f)
+                    continue;
+                QRgb& pixel = pixels[static_cast<size_t>(y) * scene.stride + x];
+                pixel = overDepth[i] * 1.002f >= depth[i] ? overPixels[i] : Scene3DBlend(pixel, overPixels[i]);
+            }
     }
 
     if (world.labels.empty())
@@ -506,11 +598,16 @@ void CScene3D::Render(QImage& image) const
         const double pixelsHigh = std::hypot(yx - ox, yy - oy);
         if (pixelsHigh < 4.0 || std::hypot(xx - ox, xy - oy) < 4.0)
             continue;
-        // Hidden behind a face: the middle of the text is tested.
+        // Hidden behind a face: the middle of the text is tested. A text
+        // seen through is hidden only by the parts seen through with it,
+        // and fades behind the others.
         const int cx = static_cast<int>((xx + yx) / 2), cy = static_cast<int>((xy + yy) / 2);
-        if (cx >= 0 && cy >= 0 && cx < width && cy < height &&
-            depth[static_cast<size_t>(cy) * width + cx] > static_cast<float>((xz + yz) / 2) * 1.01f)
+        const float z = static_cast<float>((xz + yz) / 2) * 1.01f;
+        const bool behindScene = scene.DepthAt(cx, cy) > z;
+        const bool behindOver = over && seenThrough.DepthAt(cx, cy) > z;
+        if (label.over ? behindOver : behindScene || behindOver)
             continue;
+        painter.setOpacity(label.over && behindScene ? kScene3DSeenThroughShare / 256.0 : 1.0);
         const QString text = QString::fromLatin1(label.primitive->text.c_str());
         QFont font;
         font.setPixelSize(64);

@@ -291,6 +291,49 @@ TEST_F(AutoSaveFileTest, WithoutSeparateTabsFurtherLoggersJoinTheFirstRun)
     EXPECT_EQ(run->GetOverlay(0)->GetLoggerNumber(), 5);
 }
 
+// A logger on the cable has no logger number, so its recording names no
+// sample-interval segments, and its lines step by 0: it comes back at the
+// interval the file gives, every reading at its time.
+TEST_F(AutoSaveFileTest, ACableLoggersRecordingComesBackAtItsInterval)
+{
+    auto file = MakeFile();
+    std::unique_ptr<CVekfile> live = MakeSampleRun(4, 6, [](int p, int s) { return 21.5 + p + 0.5 * s; }, false);
+    CLoggerAttributes attributes;
+    attributes.SetLoggerType(16);
+    attributes.SetIdentityString("123456", 0);
+    file->AddLoggerInfo(attributes, COleDateTime(2026, 12, 20, 19, 13, 41), 0);
+    file->AddSampleInterval(2000, 0);
+    file->AddRealTimeSampleInterval(live.get(), 0);
+    for (int s = 0; s < 6; ++s) {
+        std::vector<double> readings;
+        for (int p = 0; p < 4; ++p)
+            readings.push_back(live->GetProbeResult(p)->GetValue(static_cast<unsigned>(s)));
+        const CLoggerDataPacket packet = Packet(readings, 0);
+        file->AddData(&packet, 0, live.get());
+    }
+    ASSERT_TRUE(file->Flush());
+    const std::string text = AppTestFolder::Read(file->GetPath().str());
+    ASSERT_EQ(text.find("#RTSampleInterval"), std::string::npos);
+
+    std::vector<CVekfile*> runs;
+    ASSERT_EQ(RecoverAutoSaveFile(0, options, units, runs), EAutoSaveRecovery::kRecovered);
+    ASSERT_EQ(runs.size(), 1u);
+    std::unique_ptr<CVekfile> restored(runs[0]);
+    ASSERT_EQ(restored->GetProbeCount(), 4);
+    for (int p = 0; p < 4; ++p) {
+        const CProbeResult* probe = restored->GetProbeResult(p);
+        ASSERT_EQ(probe->GetSampleCount(), 6) << p;
+        for (int s = 0; s < 6; ++s) {
+            CMilliseconds time;
+            probe->GetSampleTime(s, time);
+            EXPECT_EQ(time.GetMilliseconds(), s * 2000LL) << p << "/" << s;
+            EXPECT_DOUBLE_EQ(probe->GetValue(static_cast<unsigned>(s)),
+                             live->GetProbeResult(p)->GetValue(static_cast<unsigned>(s)))
+                << p << "/" << s;
+        }
+    }
+}
+
 TEST_F(AutoSaveFileTest, FilesThatGiveNoRunSayWhetherTheyCouldBeRead)
 {
     std::vector<CVekfile*> runs;
@@ -299,6 +342,14 @@ TEST_F(AutoSaveFileTest, FilesThatGiveNoRunSayWhetherTheyCouldBeRead)
     EXPECT_EQ(RecoverAutoSaveFile(folder.Path("AutoSave.txt"), units, runs), EAutoSaveRecovery::kEmpty);
     // Readings without an interval cannot make a run: the file is kept.
     AppTestFolder::Put(folder.Path("AutoSave.txt"), "#offset column = 1\r\n<<2>> 1, 20.0,\r\n");
+    EXPECT_EQ(RecoverAutoSaveFile(folder.Path("AutoSave.txt"), units, runs), EAutoSaveRecovery::kUnreadable);
+    EXPECT_TRUE(runs.empty());
+    // A damaged segment (no time between samples) places no reading: a run
+    // without a probe would hold none of them.
+    AppTestFolder::Put(folder.Path("AutoSave.txt"),
+                       "#offset column = 1\r\n<<2>>#interval = 1000\r\n<<2>>#RTSampleInterval#1 = 0\r\n"
+                       "<<2>>#RTSampleIntervalStartTime#1 = 0\r\n<<2>>#RTSampleIntervalDatapointIndex#1 = 0\r\n"
+                       "<<2>> 1, 20.0,\r\n<<2>> 1, 21.0,\r\n");
     EXPECT_EQ(RecoverAutoSaveFile(folder.Path("AutoSave.txt"), units, runs), EAutoSaveRecovery::kUnreadable);
     EXPECT_TRUE(runs.empty());
 }

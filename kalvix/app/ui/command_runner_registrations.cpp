@@ -370,7 +370,14 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SRunPropertiesRequest>(
         [mainWindow](SRunPropertiesRequest& request) {
-            return RunVekfileProperties(request.run, mainWindow, &request.builtInProbesChanged);
+            CVekfilePropertiesDlg dialog(request.run, mainWindow);
+            dialog.SetPredictionShown(request.predictionShown);
+            dialog.SetProcessDetailsEditor(request.editProcessDetails);
+            const int result = static_cast<int>(dialog.DoModal());
+            request.builtInProbesChanged = dialog.AreBuiltInProbesChanged();
+            if (result == IDOK)
+                request.processFile = dialog.TakeChangedProcessFile();
+            return result;
         });
     // Prediction tools.
     CCommandRunners::Register<SBoardSetupWizardRequest>([mainWindow](SBoardSetupWizardRequest& request) {

@@ -76,6 +76,12 @@ void CKalvixAppServices::RefreshMeasurementCorrections(CVekfile* run)
     run->ApplyMeasurementCorrections(units->GetTemperatureUnit() == 0 ? 1 : 0);
 }
 
+void CKalvixAppServices::MatchProbeMapToRun(CProduct* product, CVekfile* run)
+{
+    if (CKalvixDoc* document = m_app.GetDocument())
+        document->MatchProbeMapToRun(product, run);
+}
+
 CString CKalvixAppServices::GetCurrentVekfilePath() const
 {
     CKalvixDoc* document = m_app.GetDocument();

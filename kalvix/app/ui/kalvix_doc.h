@@ -190,9 +190,10 @@ struct SSetUpHooks
     std::function<int(SProcessChoice&)> specifyOvenProductRecipe;
     // The reset parameters of the connected logger, null without one.
     std::function<const CResetParameters*()> connectedLogger;
-    // The process sheet on a copy of the current run's process file:
-    // true when the user applied it.
-    std::function<bool(CProcessFile& copy, int runKind)> editProcessFile;
+    // The process sheet (or the simplified details) on a copy of the
+    // current run's process file, read only when asked: true when the user
+    // applied it.
+    std::function<bool(CProcessFile& copy, int runKind, bool readOnly)> editProcessFile;
     // A file name to open (open true) or to save to; empty on cancel.
     std::function<CString(bool open, const CString& proposed)> promptProcessFileName;
 };
@@ -693,11 +694,15 @@ public:
     void GetOvenStartDetectionParameters(double& outer, double& inner, int& count, int& divisor) const;
     void OnApplyProcessFile();
     void OnEditProcessFile();
+    // The run's properties; a process file changed there is installed in
+    // the run, or its name, lock and analyses in a predicted profile's.
+    void OnRunProperties();
+    void ApplyProcessFileToPrediction(CVekfile* run, const CProcessFile& file);
     void OnSaveProcessFileAs();
     // The pages the process sheet of command ID_EDIT_PROCESS_FILE shows for the run and
-    // its process file (the bake-chart page takes the catalogue's bake-chart
-    // display options).
-    std::vector<SProcessSheetPage> GetProcessSheetPages(const CVekfile* run) const;
+    // a process file (the run's own when none is given; the bake-chart page
+    // takes the catalogue's bake-chart display options).
+    std::vector<SProcessSheetPage> GetProcessSheetPages(const CVekfile* run, const CProcessFile* file = nullptr) const;
     // The pages for a process file edited alone (no run).
     std::vector<SProcessSheetPage> GetProcessFileSheetPages(const CProcessFile* file) const;
     // The process sheet over a set-up file opened alone
@@ -717,6 +722,10 @@ public:
     void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
     void ApplyRecipeToRun(CVekfile* run, const CProcessFile* file);
     void SyncProductProbeMap(CProduct* product, CVekfile* run);
+    // A product that took another's probe map follows the run's probes
+    // (entries renumbered by probe number, its alignment settings kept);
+    // the run's probe alignment and the views are refreshed.
+    void MatchProbeMapToRun(CProduct* product, CVekfile* run);
     void SetProductProbePositionUse(CProduct* product, CVekfile* run);
     void AddDefaultOvenZones(COven* oven);
     bool IsMultiLoggerMode() const { return m_bMultiLogger; }

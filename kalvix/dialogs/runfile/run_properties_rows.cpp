@@ -166,8 +166,11 @@ CString FormatRemainingBattery(double usedPercent)
 CString FormatPropertyInterval(const CUnitsFormatter& units, long long milliseconds)
 {
     const bool minutes = units.GetTimeFormat(false, 0) == 1;
-    const std::string value = minutes ? units.FormatDurationEx(1, milliseconds, 0)
-                                      : units.FormatDurationEx(0, milliseconds, 0, true);
+    // A logger sampling faster than once a second shows its fraction rather
+    // than an interval of nothing.
+    const int digits = milliseconds % 1000 == 0 ? 0 : milliseconds % 100 == 0 ? 1 : 2;
+    const std::string value = minutes ? units.FormatDurationEx(1, milliseconds, digits)
+                                      : units.FormatDurationEx(0, milliseconds, digits, true);
     return CString(value + " (" + (minutes ? units.GetSpeedTimeUnitText(2, true) : units.GetSpeedTimeUnitText(0)) + ")");
 }
 

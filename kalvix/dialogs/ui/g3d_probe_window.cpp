@@ -554,6 +554,9 @@ void CG3DProbeWindow::BuildMarkers()
     scene.SetInsertionPoint(m_contentGroup);
     m_probesGroup = scene.BeginGroup();
     scene.SetNodeName(m_probesGroup, "Probes");
+    // The markers and their numbers are never lost behind a solid shelf:
+    // where one stands in front of them they show through it, faded.
+    scene.SetGroupSeenThrough(m_probesGroup, 1);
     const bool trolley = m_shelves != nullptr && m_shelves->GetBox().layout == 1;
     const double size = m_shelves != nullptr ? m_shelves->GetBox().width / 8.0
                                              : std::max(m_sceneSize[0], m_sceneSize[1]) / 10.0;

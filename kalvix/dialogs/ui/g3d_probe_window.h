@@ -5,6 +5,7 @@
 // "ShelfSolid"), the probe markers ("Probes", one "Probe: n" group each),
 // the arrow of the direction of travel ("3DArrow") and hidden axes
 // ("3DAxes"); any other product is its box with the markers inside it. The
+// markers show through whatever stands in front of them, faded. The
 // scene is drawn by the software renderer, so the window draws the same
 // on screen, off screen and on paper; clicks pick markers by a ray through
 // the same camera. An interactive window turns with the mouse; its view
@@ -138,6 +139,8 @@ public:
     int IsProbeMoving() const { return m_probeMoving; }
     void SetProbeMovedCallback(ProbeMovedHandler handler) { m_probeMoved = std::move(handler); }
     void SetProbeClickedCallback(ProbeClickedHandler handler) { m_probeClicked = std::move(handler); }
+    const ProbeMovedHandler& GetProbeMovedCallback() const { return m_probeMoved; }
+    const ProbeClickedHandler& GetProbeClickedCallback() const { return m_probeClicked; }
     int GetSelectedProbe() const { return m_selectedProbe; }
     // Told when the left button is let go over the window. While one is
     // set, a press picks no probe.

@@ -34,6 +34,11 @@ CLargePreview3DContent::CLargePreview3DContent(CLargePreviewerDlg& dlg) : m_dlg(
     if (source) {
         m_window->SetClickCallback(source->GetClickCallback());
         m_window->SetProbeCallback(source->GetProbeCallback());
+        // An interactive picture moves probes as its source does: the
+        // source's owner decides on each move and sees it at once.
+        m_window->SetProbeClickedCallback(source->GetProbeClickedCallback());
+        m_window->SetProbeMovedCallback(source->GetProbeMovedCallback());
+        m_window->SetProbeMoving(dlg.IsInteractive() ? source->IsProbeMoving() : 0);
     }
     if (dlg.m_runFile && mode >= 0 && mode <= 2)
         m_window->SetRunFile(dlg.m_runFile, 1);

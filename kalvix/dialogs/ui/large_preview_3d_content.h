@@ -1,7 +1,9 @@
 // The 3-D probe picture shown enlarged in the large previewer: the product
 // in use as a food load, a kiln load or a furnace, its highlighted probes
 // coloured. An interactive picture keeps its view with the product when it
-// closes; its alternate view is kept with the product as it changes.
+// closes; its alternate view is kept with the product as it changes. The
+// enlarged picture of a window moves probes as that window does, through
+// its owner's handlers.
 #pragma once
 
 #include "kalvix/dialogs/ui/g3d_probe_window.h"

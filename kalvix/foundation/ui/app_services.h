@@ -16,6 +16,7 @@ class CGlobalDebugOptions;
 class CGlobalOptions;
 class COvenPassFailParameters;
 class CProcessFile;
+class CProduct;
 class CVekfile;
 class CUnitsFormatter;
 
@@ -57,6 +58,10 @@ public:
     virtual void SetUpProcessFileDefaults(CVekfile* /*run*/) {}
     // The run's measurement corrections applied again to its readings.
     virtual void RefreshMeasurementCorrections(CVekfile* /*run*/) {}
+    // A product that took another's probe map made to follow the run's
+    // probes (its entries renumbered by the probes' numbers), then the run's
+    // probe alignment and the views refreshed. Nothing without a document.
+    virtual void MatchProbeMapToRun(CProduct* /*product*/, CVekfile* /*run*/) {}
     // The oven pass/fail parameters in the calibration memory of the
     // manager's logger, read into or written from the object: 1 when done.
     virtual int ReadLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* /*parameters*/)

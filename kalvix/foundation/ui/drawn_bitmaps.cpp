@@ -75,6 +75,9 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     {4649, EDrawnSymbol::StripLogger, 62, 28, false, EDrawnGround::Face},
     {4650, EDrawnSymbol::StripLogger, 56, 32, false, EDrawnGround::Face},
     {4651, EDrawnSymbol::StripLogger, 66, 24, false, EDrawnGround::Face},
+    // The probe map pages' picture buttons: turn the picture, remove it.
+    {554, EDrawnSymbol::PictureTurn, 26, 26, false, EDrawnGround::Face},
+    {1580, EDrawnSymbol::PictureRemove, 26, 26, false, EDrawnGround::Face},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -382,6 +385,49 @@ void DrawReceiverOffline(QPainter& p, double s)
     p.drawLine(QPointF(s * 0.25, s * 0.25), QPointF(s * 0.75, s * 0.75));
 }
 
+// A small landscape picture: a framed sky over a green hill, with a sun.
+void DrawFramedPicture(QPainter& p, const QRectF& frame)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(170, 210, 245));
+    p.drawRect(frame);
+    QPainterPath hill;
+    hill.moveTo(frame.left(), frame.bottom());
+    hill.quadTo(frame.left() + frame.width() * 0.45, frame.top() + frame.height() * 0.25, frame.right(),
+                frame.top() + frame.height() * 0.70);
+    hill.lineTo(frame.bottomRight());
+    hill.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 150, 60));
+    p.drawPath(hill);
+    p.setBrush(QColor(250, 200, 40));
+    p.drawEllipse(QPointF(frame.right() - frame.width() * 0.25, frame.top() + frame.height() * 0.28),
+                  frame.width() * 0.10, frame.width() * 0.10);
+    p.setBrush(Qt::NoBrush);
+}
+
+void DrawPictureTurn(QPainter& p, double s)
+{
+    // The picture, and a three-quarter arrow turning clockwise round it.
+    DrawFramedPicture(p, QRectF(s * 0.30, s * 0.34, s * 0.40, s * 0.32));
+    p.setPen(QPen(QColor(30, 90, 200), 1.8));
+    const QRectF circle(s * 0.10, s * 0.10, s * 0.80, s * 0.80);
+    // Qt's angles run anticlockwise from three o'clock, in sixteenths.
+    p.drawArc(circle, 160 * 16, -250 * 16);
+    const double end = (160.0 - 250.0) * kDrawnPi / 180.0;
+    const QPointF tip(s * 0.5 + s * 0.40 * std::cos(end), s * 0.5 - s * 0.40 * std::sin(end));
+    DrawArrowHead(p, tip, 180.0, s * 0.20);
+}
+
+void DrawPictureRemove(QPainter& p, double s)
+{
+    // The picture, crossed out in red.
+    DrawFramedPicture(p, QRectF(s * 0.12, s * 0.20, s * 0.70, s * 0.56));
+    p.setPen(QPen(kDrawnRed, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.52, s * 0.52), QPointF(s * 0.90, s * 0.90));
+    p.drawLine(QPointF(s * 0.90, s * 0.52), QPointF(s * 0.52, s * 0.90));
+}
+
 // A scroll arrow on cyan (the face), raised by a magenta highlight on the top
 // and left and a green shadow on the bottom and right; pressed swaps the two
 // and moves the arrow in by a pixel.
@@ -423,6 +469,8 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::DropDownArrow: DrawDropDownArrow(p, s); break;
     case EDrawnSymbol::Logger: DrawLogger(p, s); break;
     case EDrawnSymbol::Report: DrawReport(p, s); break;
+    case EDrawnSymbol::PictureTurn: DrawPictureTurn(p, s); break;
+    case EDrawnSymbol::PictureRemove: DrawPictureRemove(p, s); break;
     // Drawn by DrawBitmapSymbol: their shapes need the whole entry.
     case EDrawnSymbol::Receiver:
     case EDrawnSymbol::Computer:

@@ -37,6 +37,10 @@ enum class EDrawnSymbol {
     Report,
     Computer,
     StripLogger,
+    // The probe map's picture buttons: a quarter turn, and the picture taken
+    // away.
+    PictureTurn,
+    PictureRemove,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

@@ -108,23 +108,17 @@ void CProduct::CopyFrom(const CProduct& source)
 {
     if (this == &source)
         return;
+    CopyProbeMapFrom(source);
     m_nProductType = source.m_nProductType;
     m_strName = source.m_strName;
     m_strFamily = source.m_strFamily;
     m_strComments = source.m_strComments;
-    SetImage(CModelStorage::CopyPicture(source.m_pPicture));
-    m_nPictureType = source.m_nPictureType;
-    m_length = source.m_length;
-    m_width = source.m_width;
     m_thickness = source.m_thickness;
-    m_probeMap = source.m_probeMap;
-    m_probeMapBackup.clear();
     m_bProbeAlignment = source.m_bProbeAlignment;
     m_nProbeAlignmentParameter = source.m_nProbeAlignmentParameter;
     m_bReadOnlyAccepted = source.m_bReadOnlyAccepted;
     m_strFilePath = source.m_strFilePath;
     m_nSpare = source.m_nSpare;
-    m_bLayered = source.m_bLayered;
     m_nLayerCount = source.m_nLayerCount;
     m_nLayoutKind = source.m_nLayoutKind;
     m_nGridLayerCount = source.m_nGridLayerCount;
@@ -132,15 +126,29 @@ void CProduct::CopyFrom(const CProduct& source)
     m_strPassword = source.m_strPassword;
     m_bUnlocked = source.m_bUnlocked;
     m_bPredicted = source.m_bPredicted;
-    m_vectorA = source.m_vectorA;
-    m_vectorB = source.m_vectorB;
     m_bLayoutOption = source.m_bLayoutOption;
-    m_strNote = source.m_strNote;
     m_bProbeMapOption = source.m_bProbeMapOption;
+    m_nOption13 = source.m_nOption13;
+}
+
+void CProduct::CopyProbeMapFrom(const CProduct& source)
+{
+    if (this == &source)
+        return;
+    m_probeMap = source.m_probeMap;
+    m_probeMapBackup.clear();
+    // The positions mean nothing without the extent they were placed in.
+    m_length = source.m_length;
+    m_width = source.m_width;
+    SetImage(CModelStorage::CopyPicture(source.m_pPicture));
+    m_strNote = source.m_strNote;
+    m_nPictureType = source.m_nPictureType;
     CopyPictureList(m_probeBitmaps, source.m_probeBitmaps);
     CopyPictureList(m_standardProbeBitmaps, source.m_standardProbeBitmaps);
-    m_nOption13 = source.m_nOption13;
+    m_bLayered = source.m_bLayered;
     m_nOption14 = source.m_nOption14;
+    m_vectorA = source.m_vectorA;
+    m_vectorB = source.m_vectorB;
 }
 
 bool CProduct::IsEqual(const CProduct& other) const

@@ -26,6 +26,12 @@ public:
     virtual bool IsEqual(const CProduct& other) const;
     virtual CProduct* Clone() const;
     virtual void CopyFrom(const CProduct& source);
+    // Only what shows where the probes sat, from another product: the
+    // probe-map entries with the length and width their positions lie in,
+    // a copy of the picture with its file and turn, the probe pictures, the
+    // 3-D switch and view style, and the 3-D eye and direction. Names,
+    // alignment, thickness and the file path stay.
+    void CopyProbeMapFrom(const CProduct& source);
     virtual void SetProbeCount(int n, int renumberAll);
     virtual void ResetProbeMap();
     virtual int AddProbeMapEntry(const CProbeMapEntry& entry);

@@ -300,6 +300,14 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
         // be read without losing columns.
         if (anyMask && probeColumns > 64)
             return fail(kMsgMaskColumns);
+        // A recording that lists no segments (a logger on the cable has no
+        // logger number to name them by) was sampled at the header's
+        // interval from its first line: without a segment its probes would
+        // hold readings at no time and be dropped as empty.
+        if (segments.empty() && header.interval.GetMilliseconds() > 0) {
+            segments.emplace_back(header.interval, 0u, CMilliseconds(0));
+            masks.push_back(~std::uint64_t(0));
+        }
         if (!segments.empty()) {
             for (int p = 0; p < probeColumns; ++p) {
                 CProbeResult* probe = run->GetProbeResult(p);

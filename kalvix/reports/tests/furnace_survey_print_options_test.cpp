@@ -14,6 +14,7 @@
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/testing/hex_file.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,47 @@ TEST(FurnaceSurveyPrintOptions, BadFilesChangeNothing)
                                                         &formatter, 0),
               0);
     EXPECT_EQ(std::string(run.GetFurnaceSurveyDetails()->GetReportTitle()), "Mine");
+}
+
+// A file of schema 1 holds the texts only: applied, it gives the run its
+// title and logo and keeps the run's own probe map, picture and user items
+// and the page settings.
+TEST(FurnaceSurveyPrintOptions, AnOldFileWithoutProductOrDetailsKeepsTheRunsOwn)
+{
+    CPrintOptions options;
+    options.FirstPageNumber = 7;
+    CFurnaceSurveyPrintOptions record;
+    record.PresetFrom(options);
+    ASSERT_EQ(archive_bytes::ReadWholeRecord(
+                  archive_bytes::ReadHexFile(std::string(KALVIX_SOURCE_DIR) +
+                                             "/kalvix/reports/tests/data/furnace_survey_print_options_schema1.hex"),
+                  record),
+              archive_bytes::RecordRead::Whole);
+    EXPECT_EQ(std::string(record.GetReportTitle()), "Old title");
+    EXPECT_EQ(std::string(record.GetLogoPath()), "logo.bmp");
+    EXPECT_EQ(record.GetProduct(), nullptr);
+    EXPECT_EQ(record.GetSurveyDetails(), nullptr);
+
+    CUnitsFormatter formatter;
+    CVekfile run;
+    MakeSurveyRun(run, {1, 2});
+    run.GetProduct()->GetProbeMapEntry(1)->SetLabel("Rear");
+    run.GetProduct()->SetImage(CreateDib24(4, 3));
+    CFurnaceSurveyDetails* details = options.GetFurnaceSurveyDetails();
+    ASSERT_NE(details, nullptr);
+    details->AttachRun(&run, TRUE);
+    details->AddUserItem("Batch", "B-7");
+    const int items = details->GetItemCount();
+    int probeMaps = 0;
+    record.Apply(options, run, details, &formatter, [&probeMaps](const CProduct&) { ++probeMaps; });
+    EXPECT_EQ(std::string(run.GetFurnaceSurveyDetails()->GetReportTitle()), "Old title");
+    EXPECT_EQ(probeMaps, 0);
+    ASSERT_EQ(run.GetProduct()->GetProbeMapEntryCount(), 2);
+    EXPECT_EQ(std::string(run.GetProduct()->GetProbeMapEntry(1)->GetLabel()), "Rear");
+    EXPECT_NE(run.GetProduct()->GetImage(), nullptr);
+    EXPECT_EQ(details->GetItemCount(), items);
+    EXPECT_EQ(options.FirstPageNumber, 7);
+    details->Detach();
 }
 
 } // namespace furnace_survey_print_options_test

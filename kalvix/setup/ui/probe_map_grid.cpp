@@ -208,14 +208,26 @@ void CProbeMapGrid::EnableEditing(BOOL positions, BOOL editable)
     SetEnabledLook(positions && editable, FALSE);
 }
 
+BOOL CProbeMapGrid::CommitCurrentCell()
+{
+    CGXControl* control = GetCurrentCellControl();
+    if (control == nullptr || (!control->IsActive() && !control->GetModify()))
+        return TRUE;
+    return CommitActiveCell(control);
+}
+
 void CProbeMapGrid::SetEnabledLook(BOOL enabled, BOOL labelColumn)
 {
     const DWORD rows = GetRowCount();
     if (rows == 0)
         return;
+    // The colours change no entry: the grid tells nothing of them, and then
+    // reports the user's edits again as it did before.
+    const BOOL notifying = IsNotificationEnabled(GXNB_DATACHANGE);
     EnableAllNotifications(FALSE);
     const DWORD first = !labelColumn ? XColumn : (m_nProbeButtonMode != 0 ? LabelColumn : ProbeColumn);
     SetCellsTextColor(1, first, rows, YColumn, enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
+    EnableAllNotifications(notifying);
 }
 
 void CProbeMapGrid::Notify(int entry, int flag)
@@ -229,6 +241,12 @@ BOOL CProbeMapGrid::OnDataChange(DWORD row, DWORD col, GX_DATACHANGE* record)
     if (row == 0 || col == ProbeColumn || !m_product || !m_formatter ||
         row > static_cast<DWORD>(m_product->GetProbeMapEntryCount()) + 1)
         return CGXGrid::OnDataChange(row, col, record);
+    // A cell the user leaves reports its change before its text is stored:
+    // the typed text goes into the cell first, where the entry reads it.
+    if (IsCurrentCell(row, col))
+        if (CGXControl* control = GetCurrentCellControl();
+            control != nullptr && (control->IsActive() || control->GetModify()))
+            control->Store();
     CProbeMapEntry* entry = m_product->GetProbeMapEntry(static_cast<int>(row) - 1);
     if (entry) {
         const int unit = m_formatter->GetLengthUnit();

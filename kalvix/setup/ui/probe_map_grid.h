@@ -46,6 +46,9 @@ public:
     // entry -1: every row; else the positions of that entry's row.
     void UpdateRows(int entry);
     void EnableEditing(BOOL positions, BOOL editable);
+    // The cell being typed in goes into the product as if the user had left
+    // it; FALSE (the cell says why) when it refuses the text.
+    BOOL CommitCurrentCell();
     // Text from column 3 (or, with labelColumn, from the label or the probe
     // column) on is black when enabled, grey when not.
     virtual void SetEnabledLook(BOOL enabled, BOOL labelColumn);

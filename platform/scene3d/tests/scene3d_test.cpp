@@ -70,6 +70,46 @@ TEST(Scene3D, HiddenGroupsNeitherDrawNorPick)
     EXPECT_NE(CentrePixel(scene), qRgb(0, 255, 0));
 }
 
+// A group seen through shows faded behind the faces in front of it, in its
+// own colour in front of them; its parts (in groups of their own too) hide
+// each other as usual, and picking still finds the nearer face.
+TEST(Scene3D, AGroupSeenThroughShowsFadedBehindFacesAndWholeBeforeThem)
+{
+    CScene3D scene("test", 4);
+    LookDown(scene);
+    scene.SetBackground(0, 0, 0);
+    scene.Colour(1, 1, 1);
+    HSCENENODE slab = scene.Box(-20, -20, 10, 20, 20, 11);
+    HSCENENODE markers = scene.BeginGroup();
+    scene.BeginGroup();
+    scene.Colour(1, 0, 0);
+    scene.Box(-5, -5, 4, 5, 5, 5);
+    scene.EndGroup();
+    scene.Colour(0, 0, 1);
+    scene.Box(-8, -8, 0, 8, 8, 1);
+    // Off the centre, above the slab.
+    scene.Colour(0, 1, 0);
+    scene.Box(15, 15, 20, 25, 25, 21);
+    scene.EndGroup();
+    Scene3DTestApp();
+    QImage image(101, 101, QImage::Format_RGB32);
+    scene.Render(image);
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
+    scene.SetGroupSeenThrough(markers, 1);
+    EXPECT_EQ(scene.IsGroupSeenThrough(markers), 1);
+    scene.Render(image);
+    // Half white, half the nearer marker's red; the blue one stays hidden.
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 127, 127));
+    double above[3] = {20, 20, 21}, x = 0, y = 0;
+    ASSERT_TRUE(scene.ProjectPoint(above, 101, 101, x, y));
+    EXPECT_EQ(image.pixel(static_cast<int>(x), static_cast<int>(y)), qRgb(0, 255, 0));
+    const SScene3DPick pick = scene.Pick(50, 50, 101, 101);
+    ASSERT_TRUE(pick.hit);
+    EXPECT_EQ(pick.node, slab);
+    scene.SetGroupSeenThrough(markers, 0);
+    EXPECT_EQ(CentrePixel(scene), qRgb(255, 255, 255));
+}
+
 TEST(Scene3D, ColoursAndTransformsHoldUntilTheGroupEnds)
 {
     CScene3D scene("test", 4);

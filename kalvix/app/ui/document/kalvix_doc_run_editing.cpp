@@ -105,13 +105,7 @@ void CKalvixDoc::RegisterRunEditingCommands()
     OnCommand(ID_ZONE_LENGTHS, [this] { OpenEditingWindow(kToolZoneLengths); });
     OnCommand(ID_ADJUST_PROBE_ALIGNMENT, [this] { OpenEditingWindow(kToolProbeAlignment); });
     OnCommand(ID_ADJUST_OVERLAY_ALIGNMENT, [this] { OpenEditingWindow(kToolOverlayAlignment); });
-    OnCommand(ID_RUN_PROPERTIES, [this] {
-        SRunPropertiesRequest request{GetVekfile()};
-        CCommandRunners::Run(request);
-        if (request.builtInProbesChanged && request.run != nullptr) {
-            OnVekfilePropertiesChanged(request.run, TRUE);
-        }
-    });
+    OnCommand(ID_RUN_PROPERTIES, [this] { OnRunProperties(); });
     OnCommand(ID_RUN_NOTES, [this] {
         int predictionEntry = -1;
         CPredictor* predictor = FindPredictor(&predictionEntry);

@@ -9,6 +9,8 @@
 #include "kalvix/analysis/recipe_parameter_updates.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -550,6 +552,17 @@ void CKalvixDoc::OnApplyProcessFile()
         run->SetOvenStartApplied(0);
 }
 
+namespace {
+
+// The process sheet's mark for the run's kind: 1 a baseline survey or a run
+// measured against one, 2 a reflow-survey run, 3 a line-speed copy.
+int ProcessSheetRunKind(int runType)
+{
+    return (runType == 4 || runType == 5) ? 1 : (runType == 6 || runType == 7) ? 2 : runType == 11 ? 3 : 0;
+}
+
+} // namespace
+
 void CKalvixDoc::OnEditProcessFile()
 {
     CloseEditTools(TRUE, -1);
@@ -557,9 +570,7 @@ void CKalvixDoc::OnEditProcessFile()
     if (run == nullptr || run->GetProcessFile() == nullptr || m_features == nullptr || !m_setUpHooks.editProcessFile)
         return;
     auto copy = std::make_unique<CProcessFile>(*run->GetProcessFile());
-    const int type = run->GetRunType();
-    const int runKind = (type == 4 || type == 5) ? 1 : (type == 6 || type == 7) ? 2 : type == 11 ? 3 : 0;
-    if (m_setUpHooks.editProcessFile(*copy, runKind)) {
+    if (m_setUpHooks.editProcessFile(*copy, ProcessSheetRunKind(run->GetRunType()), false)) {
         ApplyProcessFileToRun(run, copy.get());
         if (run->GetProcessFile() == copy.get())
             copy.release();
@@ -572,9 +583,67 @@ void CKalvixDoc::OnEditProcessFile()
         RunCarryBakeChartFileName(mine, edited);
 }
 
-std::vector<SProcessSheetPage> CKalvixDoc::GetProcessSheetPages(const CVekfile* run) const
+void CKalvixDoc::OnRunProperties()
 {
-    return ProcessSheetPagesFor(run, run != nullptr ? run->GetProcessFile() : nullptr);
+    CVekfile* run = GetVekfile();
+    int predictionEntry = -1;
+    SRunPropertiesRequest request{run};
+    request.predictionShown = FindPredictor(&predictionEntry) != nullptr && predictionEntry == m_nCurrent;
+    if (run != nullptr && m_setUpHooks.editProcessFile) {
+        const int runKind = ProcessSheetRunKind(run->GetRunType());
+        request.editProcessDetails = [this, run, runKind](CProcessFile& scratch, bool readOnly) {
+            if (m_setUpHooks.editProcessFile(scratch, runKind, readOnly))
+                return true;
+            // Declined: the bake-chart definition's file name chosen there
+            // still reaches the run's own recipe.
+            CRecipe* mine = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetRecipe() : nullptr;
+            if (mine != nullptr && scratch.GetRecipe() != nullptr)
+                RunCarryBakeChartFileName(mine, scratch.GetRecipe());
+            return false;
+        };
+    }
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || run == nullptr)
+        return;
+    bool recalculate = request.builtInProbesChanged;
+    if (std::unique_ptr<CProcessFile> file = std::move(request.processFile)) {
+        if (request.predictionShown) {
+            ApplyProcessFileToPrediction(run, *file);
+            recalculate = true;
+        } else if (run->GetProcessFile() == nullptr) {
+            run->SetProcessFile(file.release(), true);
+            recalculate = true;
+        } else {
+            ApplyProcessFileToRun(run, file.get());
+            if (run->GetProcessFile() == file.get())
+                file.release();
+        }
+    }
+    if (recalculate)
+        OnVekfilePropertiesChanged(run, TRUE);
+}
+
+void CKalvixDoc::ApplyProcessFileToPrediction(CVekfile* run, const CProcessFile& file)
+{
+    CProcessFile* mine = run != nullptr ? run->GetProcessFile() : nullptr;
+    if (mine == nullptr || mine == &file)
+        return;
+    mine->SetProcessName(file.GetProcessName());
+    mine->SetUnlocked(file.IsUnlocked());
+    CRecipe* target = mine->GetRecipe();
+    const CRecipe* source = file.GetRecipe();
+    if (target == nullptr || source == nullptr)
+        return;
+    target->RemoveAllAnalysisParameters();
+    for (int i = 0; i < source->GetAnalysisParametersCount(); ++i)
+        if (const CAnalysisParameters* parameters = source->GetAnalysisParameters(i))
+            target->AddAnalysisParameters(parameters->Clone());
+}
+
+std::vector<SProcessSheetPage> CKalvixDoc::GetProcessSheetPages(const CVekfile* run, const CProcessFile* file) const
+{
+    if (file == nullptr && run != nullptr)
+        file = run->GetProcessFile();
+    return ProcessSheetPagesFor(run, file);
 }
 
 std::vector<SProcessSheetPage> CKalvixDoc::GetProcessFileSheetPages(const CProcessFile* file) const
@@ -925,34 +994,58 @@ void CKalvixDoc::AddDefaultOvenZones(COven* oven)
     }
 }
 
+namespace kalvix_doc_setup_local {
+
+// One probe-map entry per probe of the run, in the run's order: each takes
+// the entry of its probe number (an entry without a number counts as the
+// probe of its place), else keeps the entry at its place renumbered.
+void FitProbeMapEntriesToRun(CProduct& product, const CVekfile& run)
+{
+    const int n = run.GetProbeCount();
+    if (n <= 0)
+        return;
+    const std::unique_ptr<CProduct> copy(product.Clone());
+    product.SetProbeCount(n, 0);
+    const int start = run.IsOverlay() ? std::max(0, run.GetProbeIndexOffset(false)) : 0;
+    for (int i = 0; i < n; ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i);
+        if (probe == nullptr)
+            continue;
+        for (int e = start; e < copy->GetProbeMapEntryCount(); ++e) {
+            CProbeMapEntry* entry = copy->GetProbeMapEntry(e);
+            if (entry->GetProbeNumber() == 0)
+                entry->SetProbeNumber(e + 1);
+            if (entry->GetProbeNumber() == probe->GetProbeNumber()) {
+                product.SetProbeMapEntry(i, *entry);
+                break;
+            }
+        }
+        CProbeMapEntry* mapped = product.GetProbeMapEntry(i);
+        mapped->SetProbeNumber(probe->GetProbeNumber());
+        mapped->SetProbeType(probe->GetProbeType());
+    }
+}
+
+} // namespace kalvix_doc_setup_local
+
 void CKalvixDoc::SyncProductProbeMap(CProduct* product, CVekfile* run)
 {
     if (product == nullptr || run == nullptr)
         return;
-    const int n = run->GetProbeCount();
-    if (n > 0) {
-        const std::unique_ptr<CProduct> copy(product->Clone());
-        product->SetProbeCount(n, 0);
-        for (int i = 0; i < n; ++i) {
-            const CProbeResult* probe = run->GetProbeResult(i);
-            if (probe == nullptr)
-                continue;
-            const int start = run->IsOverlay() ? run->GetProbeIndexOffset(false) : 0;
-            for (int e = std::max(0, start); e < copy->GetProbeMapEntryCount(); ++e) {
-                CProbeMapEntry* entry = copy->GetProbeMapEntry(e);
-                if (entry->GetProbeNumber() == 0)
-                    entry->SetProbeNumber(e + 1);
-                if (entry->GetProbeNumber() == probe->GetProbeNumber()) {
-                    product->SetProbeMapEntry(i, *entry);
-                    break;
-                }
-            }
-            CProbeMapEntry* mapped = product->GetProbeMapEntry(i);
-            mapped->SetProbeNumber(probe->GetProbeNumber());
-            mapped->SetProbeType(probe->GetProbeType());
-        }
-    }
+    kalvix_doc_setup_local::FitProbeMapEntriesToRun(*product, *run);
     SetProductProbePositionUse(product, run);
+}
+
+void CKalvixDoc::MatchProbeMapToRun(CProduct* product, CVekfile* run)
+{
+    if (product == nullptr || run == nullptr)
+        return;
+    // The product keeps the alignment the user chose; only its entries
+    // follow the run.
+    kalvix_doc_setup_local::FitProbeMapEntriesToRun(*product, *run);
+    if (run->GetProduct() == product)
+        run->ApplyProbePositions();
+    UpdateAllViews(kHintRedraw);
 }
 
 void CKalvixDoc::SetProductProbePositionUse(CProduct* product, CVekfile* run)

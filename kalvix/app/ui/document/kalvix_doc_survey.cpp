@@ -28,6 +28,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/termination_signal.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "platform/afx/datetime.h"
 
@@ -177,6 +178,10 @@ bool CKalvixDoc::ResumeSurvey()
 
 void CKalvixDoc::DeleteSurveyState()
 {
+    // A survey the program's end (SIGTERM) broke off keeps its set-up: the
+    // next start offers to resume it.
+    if (kalvix::ui::IsTerminationRequested())
+        return;
     if (m_survey)
         m_survey->data.DeleteFile();
 }
@@ -440,6 +445,7 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
     // with the set points still to do; the run keeps the ones it reached.
     int result = 1;
     if (check != nullptr && check->GetSetPointCheckCount() > 0 && !check->AllSetPointsReached() &&
+        !kalvix::ui::IsTerminationRequested() &&
         ShowMessageBox(kSurveyKeepForResumeString, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         result = 0;
         check->RemoveSetPoints(SurveyParametersOf(run), 0);

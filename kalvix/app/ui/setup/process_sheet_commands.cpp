@@ -63,7 +63,7 @@ int SimplifiedDetailsLayoutOf(const CKalvixDoc& document)
 void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent)
 {
     using process_sheet_commands::DocumentHooksOf;
-    document.GetSetUpHooks().editProcessFile = [&document, parent](CProcessFile& copy, int runKind) {
+    document.GetSetUpHooks().editProcessFile = [&document, parent](CProcessFile& copy, int runKind, bool readOnly) {
         // Simplified process editing edits the whole process on one page.
         if (document.IsSimplifiedProcessEditing()) {
             CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, document.GetVekfile(), &copy,
@@ -75,7 +75,8 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         run.processFile = &copy;
         run.editMode = CPSheetProcess::kModeRun;
         run.runKind = runKind;
-        for (const SProcessSheetPage& page : document.GetProcessSheetPages(document.GetVekfile()))
+        run.readOnly = readOnly;
+        for (const SProcessSheetPage& page : document.GetProcessSheetPages(document.GetVekfile(), &copy))
             run.pages.emplace_back(page.page, page.resource);
         run.document = DocumentHooksOf(document);
         run.bakeChartPage = process_sheet_commands::MakeBakeChartPage;

@@ -11,7 +11,9 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/options/global_options.h"
@@ -167,6 +169,66 @@ TEST_F(RunEditingTest, RunPropertiesRecalculateOnlyWhenBuiltInSensorsWereSwitche
     EXPECT_FALSE(view.hints.empty());
     EXPECT_TRUE(doc.IsEntryModified(0));
     (void)run;
+}
+
+// The properties dialog's process file: its details go to the process sheet
+// hook; a file changed there and accepted is installed in the run by the
+// document (recalculated, redrawn, marked); a cancelled dialog changes
+// nothing; declined details still carry the bake-chart definition's file
+// name into the run's own recipe.
+TEST_F(RunEditingTest, RunPropertiesInstallTheProcessFileChangedThere)
+{
+    CVekfile* run = AddRun();
+    ASSERT_TRUE(run->GetProcessFile() && run->GetProcessFile()->GetRecipe());
+    run->GetProcessFile()->SetProcessName("/set-ups/line 1.pro");
+    run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(new CBakeChartAnalysisParameters);
+    std::vector<bool> readOnly;
+    bool acceptSheet = false;
+    doc.GetSetUpHooks().editProcessFile = [&](CProcessFile& copy, int, bool ro) {
+        readOnly.push_back(ro);
+        copy.SetProcessName("/set-ups/edited.pro");
+        if (auto* chart = dynamic_cast<CBakeChartAnalysisParameters*>(copy.GetRecipe()->FindAnalysisParameters(11, 0)))
+            chart->SetFilePath("/charts/cure.bkc");
+        return acceptSheet;
+    };
+    int answer = IDCANCEL;
+    // As the dialog does: the details on a scratch copy, the changed copy
+    // handed back.
+    CScopedCommandRunner<SRunPropertiesRequest> dialog([&](SRunPropertiesRequest& request) {
+        EXPECT_FALSE(request.predictionShown);
+        EXPECT_TRUE(request.editProcessDetails);
+        auto scratch = std::make_unique<CProcessFile>(*request.run->GetProcessFile());
+        if (request.editProcessDetails && request.editProcessDetails(*scratch, false))
+            request.processFile = std::move(scratch);
+        return answer;
+    });
+    const auto bakeChartPath = [run] {
+        return dynamic_cast<CBakeChartAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(11, 0))
+            ->GetFilePath();
+    };
+    const int recalculations = doc.GetRecalculationCount();
+    // Accepted in the sheet, the dialog cancelled.
+    acceptSheet = true;
+    Run(ID_RUN_PROPERTIES);
+    EXPECT_EQ(run->GetProcessFile()->GetProcessName().str(), "/set-ups/line 1.pro");
+    EXPECT_EQ(doc.GetRecalculationCount(), recalculations);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    // Declined in the sheet: only the bake-chart file name comes over.
+    acceptSheet = false;
+    answer = IDOK;
+    Run(ID_RUN_PROPERTIES);
+    EXPECT_EQ(run->GetProcessFile()->GetProcessName().str(), "/set-ups/line 1.pro");
+    EXPECT_EQ(bakeChartPath().str(), "/charts/cure.bkc");
+    EXPECT_EQ(doc.GetRecalculationCount(), recalculations);
+    // Accepted and OK: the run takes the edited file.
+    acceptSheet = true;
+    view.Clear();
+    Run(ID_RUN_PROPERTIES);
+    EXPECT_EQ(run->GetProcessFile()->GetProcessName().str(), "/set-ups/edited.pro");
+    EXPECT_GT(doc.GetRecalculationCount(), recalculations);
+    EXPECT_FALSE(view.hints.empty());
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_EQ(readOnly, std::vector<bool>(3, false));
 }
 
 // The notes command tells the dialog whether a predicted profile is the

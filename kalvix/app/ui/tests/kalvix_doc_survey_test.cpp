@@ -36,6 +36,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/uniformity_survey_data.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/termination_signal.h"
 
 #include <gtest/gtest.h>
 
@@ -516,9 +517,15 @@ TEST_F(DocumentSurvey, ASurveyShortOfItsSetPointsMayBeKeptForAResume)
         int answer;
         bool kept;
         std::vector<double> runSetPoints;
+        // The program ends (SIGTERM) during the survey: nothing asks, and the
+        // whole set-up stays for the next start.
+        bool programEnds = false;
+        int questionsAsked = 1;
+        std::vector<double> storedSetPoints = {800.0};
     } cases[] = {
         {"kept", IDYES, true, {100.0}},
         {"finished", IDNO, false, {100.0, 800.0}},
+        {"the program ends", IDNO, true, {100.0, 800.0}, true, 0, {100.0, 800.0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -540,9 +547,13 @@ TEST_F(DocumentSurvey, ASurveyShortOfItsSetPointsMayBeKeptForAResume)
             SendLivePacket(100.0);
             ASSERT_EQ(check->GetSetPointCheckCount(), 2);
             check->GetSetPointCheck(0)->m_nState = CFurnaceSurveySetPointCheck::stateStabilised;
+            if (c.programEnds)
+                kalvix::ui::RequestTermination();
         });
         doc.OnCmdMsg(ID_START_SURVEY, nullptr);
-        EXPECT_EQ(questions, 1);
+        if (c.programEnds)
+            kalvix::ui::ClearTerminationRequest();
+        EXPECT_EQ(questions, c.questionsAsked);
         EXPECT_FALSE(doc.IsUniformitySurveyRunning());
         ASSERT_EQ(doc.GetEntryCount(), 1);
         const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(doc.GetVekfile());
@@ -550,7 +561,7 @@ TEST_F(DocumentSurvey, ASurveyShortOfItsSetPointsMayBeKeptForAResume)
         EXPECT_EQ(SetPointTemperatures(*parameters), c.runSetPoints);
         EXPECT_EQ(std::filesystem::exists(SurveyFile()), c.kept);
         if (c.kept)
-            EXPECT_EQ(SetPointTemperatures(StoredSetUp().m_surveyParameters), (std::vector<double>{800.0}));
+            EXPECT_EQ(SetPointTemperatures(StoredSetUp().m_surveyParameters), c.storedSetPoints);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
@@ -52,6 +53,8 @@
 #include "kalvix/model/run/logger_splitter.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/furnace_survey_run_backup.h"
+#include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
 
@@ -59,6 +62,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 
 #include <cmath>
 #include <functional>
@@ -535,6 +539,141 @@ TEST_F(RunSetUpTest, TheProbeMapFollowsTheRunsProbes)
     EXPECT_EQ(numbers, expected);
     // The entry of the same probe number keeps its settings.
     EXPECT_EQ(std::string(product.GetProbeMapEntry(2)->GetLabel()), "third");
+}
+
+// A survey report's set-up takes another product's probe map (a product
+// file, a print-options file) into the run's product; the document fits it
+// to the run's probes by number, keeping the alignment the user chose.
+TEST_F(RunSetUpTest, AProbeMapTakenFromAnotherProductFollowsTheRunsProbes)
+{
+    doc.SetProductFamily(kProductFurnace);
+    CFakeAppServices services;
+    int matched = 0;
+    services.matchProbeMapToRun = [&](CProduct* product, CVekfile* run) {
+        ++matched;
+        doc.MatchProbeMapToRun(product, run);
+    };
+    struct Entry
+    {
+        int number;
+        const char* label;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Entry> source;
+        std::vector<std::string> labels;  // of the run's probes 1, 2, 3, 5
+    };
+    const Case cases[] = {
+        {"more entries than probes",
+         {{1, "S1"}, {2, "S2"}, {3, "S3"}, {4, "S4"}, {5, "S5"}, {6, "S6"}},
+         {"S1", "S2", "S3", "S5"}},
+        {"fewer entries, in another order", {{2, "S2"}, {1, "S1"}}, {"S1", "S2", "", ""}},
+        {"entries without numbers count by place",
+         {{0, "U1"}, {0, "U2"}, {0, "U3"}, {0, "U4"}, {0, "U5"}},
+         {"U1", "U2", "U3", "U5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CVekfile> run = MakeRun(4, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        run->GetProbeResult(3)->SetProbeNumber(5);
+        CProduct* product = run->GetProduct();
+        ASSERT_NE(product, nullptr);
+        product->SetProbeAlignmentMode(1);
+        product->SetProductName("Basket");
+        CProduct source;
+        for (const Entry& e : c.source) {
+            CProbeMapEntry entry;
+            entry.SetProbeNumber(e.number);
+            entry.SetLabel(e.label);
+            source.AddProbeMapEntry(entry);
+        }
+        source.SetProductName("Other");
+        view.Clear();
+        CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(run.get(), source);
+        std::vector<int> numbers;
+        EXPECT_EQ(ProbeMapNumbers(product, numbers), 4);
+        EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 5}));
+        std::vector<std::string> labels;
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+            labels.emplace_back(product->GetProbeMapEntry(i)->GetLabel());
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(product->GetProbeAlignmentMode(), 1) << "the user's alignment stays";
+        EXPECT_EQ(std::string(product->GetProductName()), "Basket") << "only the probe map is taken";
+        EXPECT_GT(view.Count(kHintRedraw), 0) << "the views are redrawn";
+    }
+    EXPECT_EQ(matched, 3);
+
+    // The picture is the run's own copy: the source may change or go.
+    std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    {
+        CProduct source;
+        source.SetProbeCount(2, 1);
+        source.SetLength(CMillimeters(600.0, kLengthMillimeters));
+        source.SetWidth(CMillimeters(400.0, kLengthMillimeters));
+        source.SetThickness(CMillimeters(5.0, kLengthMillimeters));
+        source.SetImage(DibFromImage(QImage(8, 4, QImage::Format_RGB32)));
+        source.SetPictureSourcePath("load.bmp");
+        source.SetPictureType(2);
+        source.Set3DModel(1);
+        source.SetShelfShape(2);
+        source.Set3DView({1.0, 2.0, 3.0}, {0.0, 0.0, -1.0});
+        CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(run.get(), source);
+        ASSERT_NE(run->GetProduct()->GetImage(), nullptr);
+        EXPECT_NE(run->GetProduct()->GetImage(), source.GetImage());
+        source.SetImage(DibFromImage(QImage(2, 2, QImage::Format_RGB32)));
+    }
+    const CProduct* taken = run->GetProduct();
+    EXPECT_EQ(DibWidth(taken->GetImage()), 8);
+    EXPECT_EQ(std::string(taken->GetPictureSourcePath()), "load.bmp");
+    EXPECT_EQ(taken->GetPictureType(), 2);
+    EXPECT_EQ(taken->Has3DModel(), 1);
+    EXPECT_EQ(taken->GetShelfShape(), 2);
+    // The positions keep the extent they were placed in.
+    EXPECT_DOUBLE_EQ(taken->GetLength().GetMillimeters(), 600.0);
+    EXPECT_DOUBLE_EQ(taken->GetWidth().GetMillimeters(), 400.0);
+    EXPECT_NE(taken->GetThickness().GetMillimeters(), 5.0);
+    CProduct::Vector3 eye{}, direction{};
+    taken->Get3DView(eye, direction);
+    EXPECT_EQ(eye, (CProduct::Vector3{1.0, 2.0, 3.0}));
+
+    // What a cancelled set-up puts back is the run's own product and
+    // labels, after the document fitted another map to it.
+    {
+        std::unique_ptr<CVekfile> cancelled = MakeRun(3, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, cancelled.get(), false, "", false, false, false));
+        cancelled->SetFurnaceSurveyRun(true, false);
+        const auto labels = [&cancelled] {
+            std::vector<std::string> shown;
+            for (int i = 0; i < cancelled->GetProbeCount(); ++i)
+                shown.emplace_back(cancelled->GetProbeResult(i)->GetLabel());
+            return shown;
+        };
+        const CProduct own(*cancelled->GetProduct());
+        const std::vector<std::string> ownLabels = labels();
+        const CFurnaceSurveyRunBackup backup(*cancelled);
+        CProduct source;
+        source.SetProbeCount(5, 1);
+        source.GetProbeMapEntry(0)->SetLabel("Other");
+        source.SetImage(DibFromImage(QImage(8, 4, QImage::Format_RGB32)));
+        CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(cancelled.get(), source);
+        cancelled->CopyProbeLabels(true);
+        ASSERT_EQ(labels().front(), "Other");
+        backup.Restore(*cancelled);
+        EXPECT_TRUE(cancelled->GetProduct()->IsEqual(own));
+        EXPECT_EQ(labels(), ownLabels);
+    }
+
+    // A run without a product is left as it is.
+    std::unique_ptr<CVekfile> bare = MakeRun(2, 10);
+    ASSERT_EQ(bare->GetProduct(), nullptr);
+    CProduct source;
+    source.SetProbeCount(3, 1);
+    CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(bare.get(), source);
+    EXPECT_EQ(bare->GetProcessFile(), nullptr);
+    EXPECT_EQ(matched, 5) << "not for the run without a product";
 }
 
 TEST_F(RunSetUpTest, ApplyingAndSavingProcessFilesOfTheCurrentRun)

@@ -101,7 +101,9 @@ TEST_F(PropertyRowsTest, TheIntervalFollowsThePictureShownBesideIt)
 {
     for (auto [style, interval, shown] : {std::tuple{0, 1000, "00:00:01 (hh:mm:ss)"}, std::tuple{1, 1000, "0:01 (mm:ss)"},
                                           std::tuple{1, 3723000, "62:03 (mm:ss)"}, std::tuple{0, 3723000, "01:02:03 (hh:mm:ss)"},
-                                          std::tuple{2, 1000, "00:00:01 (hh:mm:ss)"}, std::tuple{5, 1000, "00:00:01 (hh:mm:ss)"}}) {
+                                          std::tuple{2, 1000, "00:00:01 (hh:mm:ss)"}, std::tuple{5, 1000, "00:00:01 (hh:mm:ss)"},
+                                          std::tuple{1, 100, "0:00.1 (mm:ss)"}, std::tuple{0, 250, "00:00:00.25 (hh:mm:ss)"},
+                                          std::tuple{1, 1500, "0:01.5 (mm:ss)"}}) {
         m_units.SetTimeUnit(style);
         EXPECT_EQ(FormatPropertyInterval(m_units, interval).str(), shown) << style << " " << interval;
     }

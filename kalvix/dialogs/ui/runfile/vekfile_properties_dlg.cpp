@@ -21,7 +21,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -40,6 +39,7 @@ namespace vekfile_properties_dlg {
 
 constexpr UINT kNoProcessFileText = 42621;
 constexpr UINT kUnsavedProcessFileText = 42622;
+constexpr UINT kProcessDetailsText = 42820;
 
 QPushButton* AddButton(CDialog* dialog, QBoxLayout* layout, int id, UINT textId, const char* fallback)
 {
@@ -77,10 +77,12 @@ CVekfilePropertiesDlg::CVekfilePropertiesDlg(CVekfile* run, QWidget* parent) : C
     auto* processRow = new QHBoxLayout;
     processRow->addStretch();
     m_change = AddButton(this, processRow, IDC_CHANGE_PROCESS, 1899, "Change...");
+    m_details = AddButton(this, processRow, IDC_PROCESS_DETAILS, kProcessDetailsText, "Details...");
     layout->addLayout(processRow);
     auto* buttons = CreateDialogButtons(this, IDD);
     layout->addWidget(buttons);
     connect(m_change, &QPushButton::clicked, this, [this] { OnChangeProcessFile(); });
+    connect(m_details, &QPushButton::clicked, this, [this] { OnProcessDetails(); });
     connect(m_auditTrail, &QPushButton::clicked, this, [this] { OnAuditTrail(); });
     connect(m_advanced, &QPushButton::clicked, this, [this] { OnAdvanced(); });
     connect(m_alarms, &QPushButton::clicked, this, [this] { OnAlarmsAlerts(); });
@@ -107,14 +109,20 @@ BOOL CVekfilePropertiesDlg::OnInitDialog()
     m_advanced->setVisible((runType < 4 || runType > 7) && (m_hasProbe7 || m_hasProbe17));
     if (m_run->GetProcessFile())
         m_processFile = std::make_unique<CProcessFile>(*m_run->GetProcessFile());
+    // A predicted profile and a line-speed copy keep the set-up they were
+    // made with; a password-protected file stays until it is unlocked.
     const bool locked = m_processFile && m_processFile->IsPasswordProtected() && !m_processFile->IsUnlocked();
-    m_change->setEnabled(!locked && m_run->GetRunType() != 11);
+    m_change->setEnabled(!locked && !IsSetUpFixed());
+    m_details->setEnabled(m_processFile && m_editProcessDetails);
     // Baseline surveys and the runs measured against them keep their set-up.
-    const bool processShown = m_run->GetRunType() != 4 && m_run->GetRunType() != 5;
-    for (int id : {int(IDC_PROCESS_HEADING), int(IDC_PROCESS_NAME), int(IDC_CHANGE_PROCESS)})
+    const bool processShown = services->IsFeatureShown(368) && runType != 4 && runType != 5;
+    for (int id : {int(IDC_PROCESS_HEADING), int(IDC_PROCESS_NAME), int(IDC_CHANGE_PROCESS), int(IDC_PROCESS_DETAILS)})
         GetDlgItem(id)->setVisible(processShown);
-    if (m_run->IsSeparateLoggerTabs())
+    // A run shown on a tab per logger has a set-up per logger.
+    if (m_run->IsSeparateLoggerTabs()) {
         m_change->hide();
+        m_details->hide();
+    }
     m_grid->Initialize();
     ApplyOptionsGridFont(m_grid, 510, FALSE);
     FillGrid();
@@ -216,6 +224,36 @@ void CVekfilePropertiesDlg::OnChangeProcessFile()
         ChangeProcessFile(path);
 }
 
+bool CVekfilePropertiesDlg::IsSetUpFixed() const
+{
+    return m_predictionShown || (m_run && m_run->GetRunType() == 11);
+}
+
+void CVekfilePropertiesDlg::OnProcessDetails()
+{
+    if (!m_processFile || !m_editProcessDetails)
+        return;
+    // The details are edited on a copy: the working copy changes only when
+    // the user accepts them.
+    CProcessFile scratch(*m_processFile);
+    if (!m_editProcessDetails(scratch, IsSetUpFixed()))
+        return;
+    *m_processFile = scratch;
+    ShowProcessFileName();
+    // The file may have been unlocked by its password there.
+    if (m_processFile->IsPasswordProtected())
+        m_change->setEnabled(m_processFile->IsUnlocked() && !IsSetUpFixed());
+    m_processFileChanged = true;
+}
+
+std::unique_ptr<CProcessFile> CVekfilePropertiesDlg::TakeChangedProcessFile()
+{
+    if (!m_accepted || !m_processFileChanged)
+        return nullptr;
+    m_processFileChanged = false;
+    return std::move(m_processFile);
+}
+
 void CVekfilePropertiesDlg::OnAuditTrail()
 {
     CAuditTrailDlg dialog(m_run, this);
@@ -243,11 +281,10 @@ void CVekfilePropertiesDlg::OnAdvanced()
 
 void CVekfilePropertiesDlg::OnOK()
 {
-    if (m_processFileChanged && m_processFile) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_run->SetProcessFile(m_processFile.release(), true);
-        QApplication::restoreOverrideCursor();
-    }
+    // A changed process file waits for the caller (TakeChangedProcessFile),
+    // which installs it through the document so that the run is
+    // recalculated, redrawn and marked changed.
+    m_accepted = true;
     // Only a sensor whose choice differs from the run's is switched, so
     // toggling it there and back costs no recalculation.
     const bool change7 = m_hasProbe7 && m_editedShown7 != m_shown7;
@@ -346,13 +383,4 @@ void CVekfilePropertiesDlg::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     CDialog::mouseDoubleClickEvent(event);
-}
-
-int RunVekfileProperties(CVekfile* run, QWidget* parent, bool* builtInProbesChanged)
-{
-    CVekfilePropertiesDlg dialog(run, parent);
-    const int result = static_cast<int>(dialog.DoModal());
-    if (builtInProbesChanged)
-        *builtInProbesChanged = dialog.AreBuiltInProbesChanged();
-    return result;
 }

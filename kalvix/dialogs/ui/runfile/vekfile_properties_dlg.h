@@ -1,7 +1,7 @@
 #pragma once
 // What is known about the current run: a read-only grid of its properties
 // (one column per logger run of a set), the name of its process file with a
-// button to replace it, the audit trail and an Advanced dialog that shows
+// button to replace it and one to edit its details, the audit trail and an Advanced dialog that shows
 // or hides the logger's built-in sensors as probes. Hidden service gestures
 // (double-clicks in the lower-left corner with modifier keys) show the
 // logger's stop-reason summary, statistics, configuration block or debug
@@ -34,6 +34,17 @@ public:
     CGXGrid* GetGrid() const { return m_grid; }
     CProcessFile* GetWorkingProcessFile() const { return m_processFile.get(); }
     bool IsProcessFileChanged() const { return m_processFileChanged; }
+    // After OK: the changed process file for the caller to install in the
+    // run (null when it was not changed).
+    std::unique_ptr<CProcessFile> TakeChangedProcessFile();
+    // A predicted profile is shown: its set-up may be looked at, not replaced.
+    void SetPredictionShown(bool shown) { m_predictionShown = shown; }
+    // The details button edits a scratch copy of the working process file
+    // (read only when the run's set-up is fixed); true when the user
+    // accepted it. Without an editor the button is disabled.
+    using ProcessDetailsEditor = std::function<bool(CProcessFile& scratch, bool readOnly)>;
+    void SetProcessDetailsEditor(ProcessDetailsEditor editor) { m_editProcessDetails = std::move(editor); }
+    void OnProcessDetails();
     // Loads the process file at the path into the working copy (what the
     // change button does with the file chosen); false when it does not load.
     bool ChangeProcessFile(const CString& path);
@@ -67,6 +78,9 @@ protected:
 
 private:
     void FillGrid();
+    // The run's set-up may not be replaced (a predicted profile, a
+    // line-speed copy): the details are shown read only.
+    bool IsSetUpFixed() const;
     void ShowProcessFileName();
     void OnChangeProcessFile();
     void OnAuditTrail();
@@ -75,9 +89,13 @@ private:
     CVekfile* m_run;
     std::unique_ptr<CProcessFile> m_processFile;
     bool m_processFileChanged = false;
+    bool m_predictionShown = false;
+    bool m_accepted = false;
+    ProcessDetailsEditor m_editProcessDetails;
     CGXGrid* m_grid = nullptr;
     QLabel* m_processName = nullptr;
     QPushButton* m_change = nullptr;
+    QPushButton* m_details = nullptr;
     QPushButton* m_auditTrail = nullptr;
     QPushButton* m_alarms = nullptr;
     QPushButton* m_advanced = nullptr;
@@ -94,7 +112,3 @@ private:
     bool m_altTapped = false;
     bool m_downTapped = false;
 };
-
-// The properties of the run (IDOK or IDCANCEL); builtInProbesChanged tells
-// whether the run must be recalculated.
-int RunVekfileProperties(CVekfile* run, QWidget* parent, bool* builtInProbesChanged = nullptr);

@@ -544,6 +544,71 @@ TEST_F(ProbeRackTest, TheSceneKeepsItsPartsInNamedGroupsShownAndHiddenWithoutABu
     EXPECT_LT(CountPixels(outlined, 0x99FF99), 500);
 }
 
+// The pixels around a probe's marker that change with its colour, and those
+// of them drawn in that very colour.
+struct SMarkerPixels
+{
+    int shown = 0;
+    int full = 0;
+};
+SMarkerPixels MarkerPixels(CG3DProbeWindow& window, int probe, bool numbers = false)
+{
+    QPointF at;
+    EXPECT_TRUE(window.GetProbeScreenPoint(probe, at));
+    const QRgb colour = qRgb(255, 255, 0);
+    window.SetProbeColour(probe, RGB(255, 255, 0));
+    window.SetGroupVisible(1);
+    const QImage first = window.RenderToImage(400, 300);
+    if (numbers)
+        window.SetGroupVisible(0);
+    else
+        window.SetProbeColour(probe, RGB(0, 0, 255));
+    const QImage second = window.RenderToImage(400, 300);
+    window.SetProbeColour(probe, CG3DProbeWindow::kProbeColour);
+    window.SetGroupVisible(1);
+    SMarkerPixels pixels;
+    for (int y = std::max(0, static_cast<int>(at.y()) - 25); y < std::min(300, static_cast<int>(at.y()) + 25); ++y)
+        for (int x = std::max(0, static_cast<int>(at.x()) - 25); x < std::min(400, static_cast<int>(at.x()) + 25);
+             ++x) {
+            const QRgb pixel = first.pixel(x, y) & 0xFFFFFF;
+            pixels.shown += pixel != (second.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+            pixels.full += pixel == (colour & 0xFFFFFF) ? 1 : 0;
+        }
+    return pixels;
+}
+
+// A kiln's probes and their numbers are seen through its solid shelves,
+// faded where a shelf stands in front of them; a probe in the open keeps
+// its own colour.
+TEST_F(ProbeRackTest, AKilnsProbesAndTheirNumbersShowThroughItsSolidShelves)
+{
+    product.Set3DObjectKind(4);
+    // Probe 0 on the bottom shelf, at the back; probe 1 on the top shelf.
+    product.GetProbeMapEntry(0)->SetX(CMillimeters(50.0, kLengthMillimeters));
+    product.GetProbeMapEntry(0)->SetY(CMillimeters(50.0, kLengthMillimeters));
+    product.GetProbeMapEntry(1)->SetZ(CMillimeters(4.0, kLengthMillimeters));
+    Rebuild();
+    ASSERT_EQ(window.GetAlternateView(), 0);
+    const CScene3D& scene = window.GetScene3D();
+    QPointF back;
+    ASSERT_TRUE(window.GetProbeScreenPoint(0, back));
+    const SScene3DPick cover = scene.Pick(static_cast<int>(back.x()), static_cast<int>(back.y()), 400, 300);
+    ASSERT_TRUE(cover.hit);
+    EXPECT_EQ(scene.GetParent(cover.node), scene.FindNodeByName("ShelfSolid", nullptr));
+
+    const SMarkerPixels hidden = MarkerPixels(window, 0);
+    EXPECT_GT(hidden.shown, 40);
+    EXPECT_EQ(hidden.full, 0);
+    const SMarkerPixels open = MarkerPixels(window, 1);
+    EXPECT_GT(open.shown, 40);
+    EXPECT_GT(open.full, 20);
+    EXPECT_GT(MarkerPixels(window, 0, true).shown, 3);
+    EXPECT_GT(MarkerPixels(window, 1, true).shown, 3);
+    // With outlines nothing stands in front of the bottom probe.
+    window.SetAlternateView(1);
+    EXPECT_GT(MarkerPixels(window, 0).full, 20);
+}
+
 TEST_F(ProbeRackTest, APickedMarkerTakesTheSelectionColourUntilItIsLetGo)
 {
     const CScene3D& scene = window.GetScene3D();

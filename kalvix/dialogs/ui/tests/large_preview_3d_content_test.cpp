@@ -4,9 +4,13 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMouseEvent>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace large_preview_3d_content_test {
@@ -121,6 +125,73 @@ TEST_F(LargePreview3DContentTest, ASourceWindowGivesItsModeAndHandlers)
     ASSERT_TRUE(window->GetClickCallback());
     window->GetClickCallback()(1, -1);
     EXPECT_EQ(clicks, 1);
+}
+
+// The enlarged picture of a kiln load moves a probe the way the window it
+// enlarges does: the source's owner is asked and may refuse; a picture that
+// only shows moves nothing.
+TEST_F(LargePreview3DContentTest, AnInteractivePictureMovesProbesThroughTheSourcesHandlers)
+{
+    UseFamily(kFamilyKiln);
+    product.SetLength(CMillimeters(400.0, kLengthMillimeters));
+    product.Set3DModel(1);
+    product.Set3DObjectKind(4);
+    for (const auto& [probe, at] : {std::pair{2, 100.0}, std::pair{3, 300.0}}) {
+        product.GetProbeMapEntry(probe)->SetX(CMillimeters(at, kLengthMillimeters));
+        product.GetProbeMapEntry(probe)->SetY(CMillimeters(at, kLengthMillimeters));
+    }
+    CG3DProbeWindow source;
+    source.SetModel(&product, 1, 1);
+    source.SetProbeMoving(1);
+    std::vector<int> moved;
+    bool accept = true;
+    source.SetProbeMovedCallback([&](int probe, double, double, double) {
+        moved.push_back(probe);
+        return accept;
+    });
+    int selected = 0;
+    source.SetProbeClickedCallback([&selected](int, bool on) {
+        selected += on ? 1 : 0;
+        return true;
+    });
+    const auto drag = [](CG3DProbeWindow& window, int probe) {
+        window.resize(400, 300);
+        QPointF from;
+        EXPECT_TRUE(window.GetProbeScreenPoint(probe, from));
+        QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+        QMouseEvent move(QEvent::MouseMove, from + QPointF(12, -6), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &move);
+        QPointF to;
+        EXPECT_TRUE(window.GetProbeScreenPoint(probe, to));
+        return std::hypot(to.x() - from.x(), to.y() - from.y());
+    };
+    for (const int interactive : {1, 0}) {
+        SCOPED_TRACE(interactive);
+        moved.clear();
+        selected = 0;
+        CLargePreviewerDlg dlg;
+        CG3DProbeWindow* window = Open3D(dlg, interactive, &source);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->IsProbeMoving(), interactive);
+        accept = true;
+        const double distance = drag(*window, 2);
+        if (!interactive) {
+            EXPECT_TRUE(moved.empty());
+            EXPECT_EQ(selected, 0);
+            EXPECT_LT(distance, 1e-6);
+            continue;
+        }
+        EXPECT_EQ(selected, 1);
+        ASSERT_FALSE(moved.empty());
+        EXPECT_EQ(moved.front(), 2);
+        EXPECT_GT(distance, 5.0);
+        // Refused by the owner, the marker stays where it was.
+        accept = false;
+        moved.clear();
+        EXPECT_LT(drag(*window, 3), 1e-6);
+        EXPECT_FALSE(moved.empty());
+    }
 }
 
 TEST_F(LargePreview3DContentTest, AnotherPictureKindKeepsTheViewAndRebuildsTheScene)

@@ -39,6 +39,11 @@ public:
     {
         return analysisParametersFile ? analysisParametersFile(open, parameters, fileName) : 0;
     }
+    void MatchProbeMapToRun(CProduct* product, CVekfile* run) override
+    {
+        if (matchProbeMapToRun)
+            matchProbeMapToRun(product, run);
+    }
 
     CGlobalOptions* options = nullptr;
     CGlobalDebugOptions* debugOptions = nullptr;
@@ -52,6 +57,9 @@ public:
     std::vector<int> hiddenFeatures;   // features the user's customisation hides
     // The file service of analysis-parameter sets (empty: nothing done).
     std::function<int(int open, CAnalysisParameters* parameters, CString* fileName)> analysisParametersFile;
+    // The document's fitting of a product's probe map to a run (empty:
+    // nothing done).
+    std::function<void(CProduct* product, CVekfile* run)> matchProbeMapToRun;
     BOOL helpFound = TRUE;
     std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
 

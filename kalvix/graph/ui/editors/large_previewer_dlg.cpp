@@ -175,8 +175,9 @@ BOOL CLargePreviewerDlg::OnInitDialog()
     m_adjusting = true;
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     m_adjusting = false;
-    m_lastGeometry = geometry();
     RecalcLayout();
+    kalvix::ui::CentreOverOwner(*this);
+    m_lastGeometry = geometry();
     return TRUE;
 }
 

@@ -50,7 +50,6 @@ constexpr UINT kSurveySheetCaption = 2415;
 constexpr UINT kSurveySheetScaleFormat = 144;
 constexpr UINT kSurveySheetLoadProduct = 42506;
 constexpr UINT kSurveySheetAlignment = 42510;
-constexpr UINT kSurveySheetRotate = 42512;
 constexpr UINT kSurveySheetSecondAlignment = 42511;
 constexpr UINT kSurveySheetSaveProduct = 42507;
 constexpr UINT kSurveySheetSaveProductAs = 42508;
@@ -60,8 +59,6 @@ constexpr UINT kSurveySheetReadOnlyDetail = 42588;
 constexpr UINT kSurveySheetEnlarge = 42589;
 constexpr UINT kSurveySheetPictures = 42590;
 constexpr UINT kSurveySheetPicturesLabel = 42591;
-constexpr UINT kSurveySheetRotateTip = 1112;
-constexpr UINT kSurveySheetRemoveTip = 2077;
 
 struct SSurveySection
 {
@@ -255,8 +252,10 @@ void CFurnaceSurveyPrintOptionsMainDlg::OnLoadPrintOptions()
     const CString path = m_prompts->loadPrintOptions();
     if (path.IsEmpty())
         return;
-    CFurnaceSurveyPrintOptions::ApplyFromFile(path, *m_options, *m_run, m_options->GetFurnaceSurveyDetails(),
-                                              m_formatter, 1);
+    CVekfile* run = m_run;
+    CFurnaceSurveyPrintOptions::ApplyFromFile(
+        path, *m_options, *m_run, m_options->GetFurnaceSurveyDetails(), m_formatter, 1,
+        [run](const CProduct& source) { CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(run, source); });
     UpdateData(FALSE);
 }
 
@@ -390,7 +389,7 @@ CProbeMapEditor* CFurnaceSurveyPrintOptionsProbeMapDlg::GetEditor() const
 BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
 {
     auto* layout = new QVBoxLayout(this);
-    m_views = new CSurveyProbeMapViews(m_run, this);
+    m_views = new CSurveyProbeMapViews(m_run, this, m_formatter);
     if (m_prompts != nullptr)
         m_views->choosePicture = m_prompts->choosePicture;
     auto text = [](UINT id, const char* fallback) { return kalvix::ui::ToQString(SurveySheetText(id, fallback)); };
@@ -422,10 +421,7 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
     layout->addLayout(area, 1);
     AddControl(m_views->GetEditor(), kMapEditor);
     m_views->probeMoved = [this](int entry) { m_grid->UpdateRows(entry); };
-    m_views->viewSwitched = [this] {
-        ShowPictureButtons();
-        m_grid->UpdateRows(-1);
-    };
+    m_views->viewSwitched = [this] { m_grid->UpdateRows(-1); };
 
     auto* view = new QHBoxLayout;
     view->addWidget(AddControl(m_views->Get3DCheck(), CSurveyProbeMapViews::k3DCheck));
@@ -447,8 +443,7 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
 
     auto* row = new QHBoxLayout;
     row->addWidget(AddControl(m_views->GetLoadPictureButton(), CSurveyProbeMapViews::kLoadPictureButton));
-    auto* rotate = new QPushButton(text(kSurveySheetRotate, "&Rotate Picture"));
-    row->addWidget(AddControl(rotate, kRotateButton));
+    row->addWidget(AddControl(m_views->GetRotatePictureButton(), kRotateButton));
     row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
     auto* enlarge = new QPushButton(text(kSurveySheetEnlarge, "&Enlarge..."));
     row->addWidget(AddControl(enlarge, kEnlargeButton));
@@ -470,38 +465,20 @@ BOOL CFurnaceSurveyPrintOptionsProbeMapDlg::OnInitDialog()
     files->addWidget(AddControl(saveAs, kSaveProductAsButton));
     layout->addLayout(files);
     save->setEnabled(false);
-    connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
     connect(enlarge, &QPushButton::clicked, this, [this] { OnEnlarge(); });
     connect(pictures, &QPushButton::clicked, this, [this] { OnProbePictures(); });
     connect(load, &QPushButton::clicked, this, [this] { OnLoadProduct(); });
     connect(save, &QPushButton::clicked, this, [this] { OnSaveProduct(); });
     connect(saveAs, &QPushButton::clicked, this, [this] { OnSaveProductAs(); });
 
-    // The picture buttons say what they do; the turn with the degree sign.
-    CString rotateTip;
-    const CString degree(m_formatter != nullptr ? m_formatter->GetDegreeSymbolText().c_str() : "");
-    rotateTip.Format(SurveySheetText(kSurveySheetRotateTip, "Turn the picture a quarter turn (90%s)"), degree);
-    rotate->setToolTip(kalvix::ui::ToQString(rotateTip));
-    if (QWidget* remove = m_views->GetRemovePictureButton())
-        remove->setToolTip(text(kSurveySheetRemoveTip, "Remove the picture"));
+    m_views->ShowPictureButtonBitmaps(this);
     return CPropertyPage::OnInitDialog();
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::OnRotate()
 {
-    CProbeMapEditor* editor = GetEditor();
-    if (editor == nullptr || m_views->Is3DShown() || m_run == nullptr || m_run->GetProduct() == nullptr ||
-        m_run->GetProduct()->GetImage() == nullptr)
-        return;
-    editor->RotatePicture();
-}
-
-void CFurnaceSurveyPrintOptionsProbeMapDlg::ShowPictureButtons()
-{
-    const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
-    if (QWidget* rotate = GetDlgItem(kRotateButton))
-        rotate->setVisible(product != nullptr && product->GetImage() != nullptr && m_views != nullptr &&
-                           !m_views->Is3DShown());
+    if (m_views != nullptr)
+        m_views->OnRotatePicture();
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
@@ -510,8 +487,10 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
     CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
     if (product == nullptr)
         return;
-    if (pDX->m_bSaveAndValidate && m_grid != nullptr)
-        m_grid->TransferCurrentCell();
+    // A cell being typed in reaches the product before the sheet closes;
+    // one the grid refuses (it says why) keeps the page.
+    if (pDX->m_bSaveAndValidate && m_grid != nullptr && !m_grid->CommitCurrentCell())
+        pDX->Fail();
     int aligned = product->GetProbeAlignmentParameter() != 0 ? 1 : product->GetProbeAlignmentMode() != 0 ? 1 : 0;
     int second = product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
     DDX_Check(pDX, kAlignmentCheck, aligned);
@@ -524,7 +503,6 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
             m_grid->Rebuild();
             FitGridWidth();
         }
-        ShowPictureButtons();
         ShowEditable();
         return;
     }
@@ -635,17 +613,12 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::OnLoadProduct()
     // they change.
     GetEditor()->SetProduct(nullptr, 0, nullptr);
     m_grid->SetProduct(nullptr);
-    while (product->GetProbeMapEntryCount() > 0)
-        product->RemoveProbeMapEntry(0);
-    for (int i = 0; i < loaded.GetProbeMapEntryCount(); ++i)
-        product->AddProbeMapEntry(*loaded.GetProbeMapEntry(i));
     product->SetFilePath(path);
+    CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(m_run, loaded);
+    // The labels of the file name the run's probes too.
     m_run->CopyProbeLabels(true);
-    m_grid->SetProduct(product);
-    m_grid->Rebuild();
-    m_views->SetupMaps();
-    m_views->RedrawMaps();
-    ShowEditable();
+    // The page shows the product afresh, as when it is entered.
+    UpdateData(FALSE);
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::OnSaveProduct()
@@ -758,6 +731,19 @@ void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)
 CFurnaceSurveyPrintOptionsPropertySheet::CFurnaceSurveyPrintOptionsPropertySheet(QWidget* parent)
     : CResizingPropertySheet(kSurveySheetCaption, parent, 0)
 {
+    // The pages write into the run as they go: OK or Cancel decides.
+    if (QPushButton* apply = GetApplyButton())
+        apply->hide();
+}
+
+void CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(CVekfile* run, const CProduct& source)
+{
+    CProduct* product = run != nullptr ? run->GetProduct() : nullptr;
+    if (product == nullptr)
+        return;
+    product->CopyProbeMapFrom(source);
+    if (IAppServices* services = GetAppServices())
+        services->MatchProbeMapToRun(product, run);
 }
 
 int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnitsFormatter* formatter,

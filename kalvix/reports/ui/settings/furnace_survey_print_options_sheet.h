@@ -19,6 +19,7 @@ class CProbeMapEditor;
 class CProbeMapGrid;
 class CSurveyProbeMapViews;
 class CPrintOptions;
+class CProduct;
 class CUnitsFormatter;
 class CVekfile;
 
@@ -180,9 +181,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    // The picture's buttons: shown with the flat map of a product that has
-    // a picture.
-    void ShowPictureButtons();
     // The controls as the editable switch says, then the alignment checks'
     // hold on the map.
     void ShowEditable();
@@ -235,6 +233,12 @@ public:
     CPrintOptions* GetPrintOptions() const { return m_options; }
     void SetRun(CVekfile* run) { m_run = run; }
     CVekfile* GetRun() const { return m_run; }
+
+    // The run's product takes another product's probe map (its entries,
+    // picture, probe pictures and 3-D look) and the document fits it to the
+    // run's probes. Nothing for a run without a product. The pages, built
+    // on the sheet's run, call it with that run.
+    static void ApplyProbeMap(CVekfile* run, const CProduct& source);
 
 private:
     CPrintOptions* m_options = nullptr;

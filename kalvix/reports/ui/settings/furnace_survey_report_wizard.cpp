@@ -4,6 +4,7 @@
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/furnace_survey_run_backup.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
 #include "kalvix/reports/ui/settings/report_template_wizard.h"
 
@@ -86,6 +87,14 @@ void CFurnaceSurveyReportWizard::OnEnded(int result)
     if (settings != nullptr)
         if (CFurnaceSurveyDetails* details = settings->GetFurnaceSurveyDetails())
             details->Detach();
+}
+
+void CFurnaceSurveyReportWizard::ApplyProbeMap(const CProduct& source)
+{
+    if (m_pRun == nullptr || m_pRun->GetProduct() == nullptr)
+        return;
+    CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(m_pRun, source);
+    m_pRun->CopyProbeLabels(true);
 }
 
 void CFurnaceSurveyReportWizard::Preview()

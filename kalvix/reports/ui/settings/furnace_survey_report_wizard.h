@@ -11,6 +11,7 @@
 #include <memory>
 
 class CFurnaceSurveyRunBackup;
+class CProduct;
 class CUnitsFormatter;
 class CVekfile;
 
@@ -42,6 +43,10 @@ public:
     void Preview() override;
 
     CVekfile* GetRun() const { return m_pRun; }
+    // The run's product takes another product's probe map as the print
+    // options sheet's does (fitted to the run's probes by the document),
+    // and its labels name the run's probes.
+    void ApplyProbeMap(const CProduct& source);
     const SFurnaceSurveyReportFiles& GetFiles() const { return m_files; }
 
 protected:

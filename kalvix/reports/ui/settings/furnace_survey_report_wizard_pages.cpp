@@ -14,6 +14,7 @@
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -22,14 +23,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,8 +44,6 @@ constexpr UINT kSurveyPagesProductExtension = 370;
 constexpr UINT kSurveyPagesLoadProduct = 42506;
 constexpr UINT kSurveyPagesSaveProduct = 42507;
 constexpr UINT kSurveyPagesSaveProductAs = 42508;
-constexpr UINT kSurveyPagesBadPosition = 42509;
-constexpr UINT kSurveyPagesRotate = 42512;
 
 CString SurveyPageString(UINT id, const char* fallback)
 {
@@ -138,11 +135,11 @@ void CFurnaceSurveyReportWizardInstructionsDlg::OnLoadPrintOptions()
         actions.promptFile(kSurveyPagesOptionsFilter, kSurveyPagesOptionsExtension, 1, Installation().reportsDir);
     if (path.IsEmpty())
         return;
+    CFurnaceSurveyReportWizard* wizard = m_pSurveyWizard;
     if (!CFurnaceSurveyPrintOptions::ApplyFromFile(path, *m_pSettings, *m_pRun, m_pSettings->GetFurnaceSurveyDetails(),
-                                                   m_pSurveyWizard->GetFiles().formatter, 1))
+                                                   wizard->GetFiles().formatter, 1,
+                                                   [wizard](const CProduct& source) { wizard->ApplyProbeMap(source); }))
         return;
-    // The loaded probe map names the run's probes too.
-    m_pRun->CopyProbeLabels(true);
     m_strPath = path;
     ShowPath();
 }
@@ -324,15 +321,18 @@ CFurnaceSurveyReportWizardProbeLabelsDlg::CFurnaceSurveyReportWizardProbeLabelsD
 {
     m_strTitle = "Probe labels";
     SetHeaderText(m_strTitle, FALSE);
+}
+
+BOOL CFurnaceSurveyReportWizardProbeLabelsDlg::OnInitDialog()
+{
     const CUnitsFormatter* units = m_pSurveyWizard->GetFiles().formatter;
-    const QString unit = units != nullptr ? QString::fromStdString(" (" + units->GetLengthUnitText() + ")") : QString();
-    m_pTable = new QTableWidget(0, 4);
-    m_pTable->setHorizontalHeaderLabels(
-        {QStringLiteral("Probe"), QStringLiteral("Label"), QStringLiteral("X") + unit, QStringLiteral("Y") + unit});
-    m_pTable->horizontalHeader()->setSectionResizeMode(kLabelColumn, QHeaderView::Stretch);
-    m_pTable->verticalHeader()->hide();
+    if (units == nullptr)
+        return FALSE;
     auto* row = new QHBoxLayout;
-    row->addWidget(AddControl(m_pTable, kLabelsTable), 1);
+    auto* place = new QWidget;
+    place->setMinimumSize(360, 220);
+    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(AddControl(place, kGridPlace), 1);
     auto* buttons = new QVBoxLayout;
     auto* load = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesLoadProduct, "&Load Product...")));
     auto* save = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesSaveProduct, "&Save Product")));
@@ -342,77 +342,42 @@ CFurnaceSurveyReportWizardProbeLabelsDlg::CFurnaceSurveyReportWizardProbeLabelsD
     buttons->addWidget(AddControl(save, kSaveProductButton));
     buttons->addWidget(AddControl(saveAs, kSaveProductAsButton));
     buttons->addStretch(1);
+    row->addSpacing(15);
     row->addLayout(buttons);
     m_pBody->addLayout(row, 1);
     save->setEnabled(false);
     connect(load, &QPushButton::clicked, this, [this] { OnLoadProduct(); });
     connect(save, &QPushButton::clicked, this, [this] { OnSaveProduct(); });
     connect(saveAs, &QPushButton::clicked, this, [this] { OnSaveProductAs(); });
+
+    m_grid = new CProbeMapGrid(place);
+    m_grid->InitializeGrid();
+    m_grid->SetUnitsFormatter(units);
+    m_grid->m_nRowsBeforeScrolling = kRowsBeforeScrolling;
+    place->layout()->addWidget(m_grid);
+    AddControl(m_grid, kGrid);
+    return CFurnaceSurveyReportPage::OnInitDialog();
 }
 
 void CFurnaceSurveyReportWizardProbeLabelsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CFurnaceSurveyReportPage::DoDataExchange(pDX);
     CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
-    const CUnitsFormatter* units = m_pSurveyWizard->GetFiles().formatter;
-    if (product == nullptr)
+    if (product == nullptr || m_grid == nullptr)
         return;
     if (!pDX->m_bSaveAndValidate) {
-        m_pTable->setRowCount(product->GetProbeMapEntryCount());
-        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
-            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
-            auto* number = new QTableWidgetItem(QString::number(entry->GetProbeNumber()));
-            number->setFlags(Qt::ItemIsEnabled);
-            m_pTable->setItem(i, kProbeColumn, number);
-            m_pTable->setItem(i, kLabelColumn, new QTableWidgetItem(kalvix::ui::ToQString(entry->GetLabel())));
-            for (int column : {kXColumn, kYColumn}) {
-                const CMillimeters& at = column == kXColumn ? entry->GetX() : entry->GetY();
-                const std::string text = units != nullptr ? units->FormatLength(at) : std::string();
-                auto* item = new QTableWidgetItem(QString::fromStdString(text));
-                if (units == nullptr)
-                    item->setFlags(Qt::ItemIsEnabled);
-                m_pTable->setItem(i, column, item);
-            }
-        }
+        m_grid->SetProduct(product);
+        m_grid->Rebuild();
+        m_grid->EnableEditing(TRUE, TRUE);
+        m_grid->SetEnabledLook(TRUE, TRUE);
         GetDlgItemAs<QPushButton>(kSaveProductButton)->setEnabled(!product->GetFilePath().IsEmpty());
         return;
     }
-    // Every position is read before anything changes: a position that is
-    // no length keeps the page and the product as they were.
-    const int rows = std::min(product->GetProbeMapEntryCount(), m_pTable->rowCount());
-    std::vector<std::pair<CMillimeters, CMillimeters>> positions;
-    for (int i = 0; i < rows; ++i) {
-        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
-        std::pair<CMillimeters, CMillimeters> at{entry->GetX(), entry->GetY()};
-        for (int column : {kXColumn, kYColumn}) {
-            QTableWidgetItem* item = m_pTable->item(i, column);
-            if (units == nullptr || item == nullptr)
-                continue;
-            CMillimeters value;
-            if (!units->ParseLength(item->text().trimmed().toStdString(), false, 0, true, &value)) {
-                m_pTable->setCurrentCell(i, column);
-                AfxMessageBox(kSurveyPagesBadPosition, MB_OK | MB_ICONEXCLAMATION);
-                pDX->Fail();
-            }
-            (column == kXColumn ? at.first : at.second) = value;
-        }
-        positions.push_back(at);
-    }
-    bool changed = false;
-    for (int i = 0; i < rows; ++i) {
-        CString label;
-        if (QTableWidgetItem* item = m_pTable->item(i, kLabelColumn))
-            label = kalvix::ui::ToCString(item->text());
-        CProbeMapEntry* entry = product->GetProbeMapEntry(i);
-        if (entry->GetLabel() != label) {
-            entry->SetLabel(label);
-            changed = true;
-        }
-        entry->SetX(positions[static_cast<std::size_t>(i)].first);
-        entry->SetY(positions[static_cast<std::size_t>(i)].second);
-    }
-    if (changed)
-        m_pRun->CopyProbeLabels(true);
+    // A cell being typed in goes into the product first; one the grid
+    // refuses (it says why) keeps the page.
+    if (!m_grid->CommitCurrentCell())
+        pDX->Fail();
+    m_pRun->CopyProbeLabels(true);
 }
 
 void CFurnaceSurveyReportWizardProbeLabelsDlg::OnLoadProduct()
@@ -429,12 +394,8 @@ void CFurnaceSurveyReportWizardProbeLabelsDlg::OnLoadProduct()
     if (!LoadProduct(&loaded, path, 1, 0))
         return;
     // The file's probe map, labels and positions, replaces the run's.
-    while (product->GetProbeMapEntryCount() > 0)
-        product->RemoveProbeMapEntry(0);
-    for (int i = 0; i < loaded.GetProbeMapEntryCount(); ++i)
-        product->AddProbeMapEntry(*loaded.GetProbeMapEntry(i));
     product->SetFilePath(path);
-    m_pRun->CopyProbeLabels(true);
+    m_pSurveyWizard->ApplyProbeMap(loaded);
     UpdateData(FALSE);
 }
 
@@ -478,8 +439,7 @@ CProbeMapEditor* CFurnaceSurveyReportWizardProbeMapDlg::GetEditor() const
 
 BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
 {
-    m_views = new CSurveyProbeMapViews(m_pRun, this);
-    m_views->viewSwitched = [this] { ShowPictureButtons(); };
+    m_views = new CSurveyProbeMapViews(m_pRun, this, m_pSurveyWizard->GetFiles().formatter);
     m_views->choosePicture = [this] {
         const SReportWizardActions& actions = m_pReportWizard->GetActions();
         return actions.promptFile ? actions.promptFile(kSurveyPagesLogoFilter, 0, 1, Installation().productDir)
@@ -496,29 +456,17 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
     auto* row = new QHBoxLayout;
     row->addWidget(SurveyPageText("Drag a probe to where it sat in the load."), 1);
     row->addWidget(AddControl(m_views->GetLoadPictureButton(), CSurveyProbeMapViews::kLoadPictureButton));
-    auto* rotate = new QPushButton(kalvix::ui::ToQString(SurveyPageString(kSurveyPagesRotate, "&Rotate Picture")));
-    row->addWidget(AddControl(rotate, kRotateButton));
+    row->addWidget(AddControl(m_views->GetRotatePictureButton(), kRotateButton));
     row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
     m_pBody->addLayout(row);
-    connect(rotate, &QPushButton::clicked, this, [this] { OnRotate(); });
+    m_views->ShowPictureButtonBitmaps(this);
     return CFurnaceSurveyReportPage::OnInitDialog();
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::OnRotate()
 {
-    CProbeMapEditor* editor = GetEditor();
-    if (editor == nullptr || m_views->Is3DShown() || m_pRun == nullptr || m_pRun->GetProduct() == nullptr ||
-        m_pRun->GetProduct()->GetImage() == nullptr)
-        return;
-    editor->RotatePicture();
-}
-
-void CFurnaceSurveyReportWizardProbeMapDlg::ShowPictureButtons()
-{
-    const CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
-    if (QWidget* rotate = GetDlgItem(kRotateButton))
-        rotate->setVisible(product != nullptr && product->GetImage() != nullptr && m_views != nullptr &&
-                           !m_views->Is3DShown());
+    if (m_views != nullptr)
+        m_views->OnRotatePicture();
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::OnActivatePage(BOOL activate, BOOL forward)
@@ -540,7 +488,6 @@ void CFurnaceSurveyReportWizardProbeMapDlg::DoDataExchange(CDataExchange* pDX)
         m_views->Save();
     else
         m_views->Load();
-    ShowPictureButtons();
 }
 
 // --- notes ---

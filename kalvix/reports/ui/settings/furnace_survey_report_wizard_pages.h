@@ -12,10 +12,10 @@
 class CFurnaceSurveyOptionsGrid;
 class CFurnaceSurveyReportWizard;
 class CProbeMapEditor;
+class CProbeMapGrid;
 class CSurveyProbeMapViews;
 class CVekfile;
 class QPlainTextEdit;
-class QTableWidget;
 
 // What the survey pages share: the run, the wizard's files and the preview.
 class CFurnaceSurveyReportPage : public CReportTemplateWizardPage
@@ -107,25 +107,27 @@ private:
     std::unique_ptr<CFurnaceSurveyOptionsGrid> m_grid;
 };
 
+// The probes' labels and positions in the product's probe map, as the
+// probe grid the set-up windows use: a label or position typed goes into
+// the product at once, the labels reach the run's probes when the page is
+// left forward.
 class CFurnaceSurveyReportWizardProbeLabelsDlg : public CFurnaceSurveyReportPage
 {
     Q_OBJECT
 public:
     static constexpr UINT kPageId = 5244;
-    static constexpr int kLabelsTable = 101;
+    static constexpr int kGrid = 101;
+    static constexpr int kGridPlace = 4721;
+    // Rows shown before the grid scrolls.
+    static constexpr int kRowsBeforeScrolling = 50;
 
     static constexpr int kLoadProductButton = 4794;
     static constexpr int kSaveProductButton = 5065;
     static constexpr int kSaveProductAsButton = 2003;
-    // The table's columns.
-    static constexpr int kProbeColumn = 0;
-    static constexpr int kLabelColumn = 1;
-    static constexpr int kXColumn = 2;
-    static constexpr int kYColumn = 3;
 
     CFurnaceSurveyReportWizardProbeLabelsDlg(CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings);
     int GetNextChoice() override { return 0; }
-    QTableWidget* GetTable() const { return m_pTable; }
+    CProbeMapGrid* GetGrid() const { return m_grid; }
     // The product commands: a product file's probe map (labels and
     // positions) taken into the run's product, the run's product written
     // to its file or to a chosen one.
@@ -134,10 +136,11 @@ public:
     void OnSaveProductAs();
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    QTableWidget* m_pTable = nullptr;
+    CProbeMapGrid* m_grid = nullptr;
 };
 
 class CFurnaceSurveyReportWizardProbeMapDlg : public CFurnaceSurveyReportPage
@@ -163,8 +166,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void ShowPictureButtons();
-
     CSurveyProbeMapViews* m_views = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -27,6 +28,9 @@ constexpr UINT kSurvey3DCheckText = 42580;
 constexpr UINT kSurveyStyleLabelText = 42581;
 constexpr UINT kSurveyLoadPictureText = 42582;
 constexpr UINT kSurveyRemovePictureText = 42583;
+constexpr UINT kSurveyRotatePictureText = 42512;
+constexpr UINT kSurveyRotatePictureTip = 1112;
+constexpr UINT kSurveyRemovePictureTip = 2077;
 // The view styles: the shelves rectangular, round, hexagonal.
 constexpr UINT kSurveyStyleTexts[] = {1884, 1885, 1886};
 constexpr int kMapEditorId = 1000;
@@ -46,7 +50,8 @@ public:
 
 } // namespace
 
-CSurveyProbeMapViews::CSurveyProbeMapViews(CVekfile* run, QWidget* page) : QObject(page), m_run(run)
+CSurveyProbeMapViews::CSurveyProbeMapViews(CVekfile* run, QWidget* page, const CUnitsFormatter* formatter)
+    : QObject(page), m_run(run)
 {
     m_place = new QWidget(page);
     m_place->setMinimumSize(360, 230);
@@ -112,6 +117,34 @@ CSurveyProbeMapViews::CSurveyProbeMapViews(CVekfile* run, QWidget* page) : QObje
     auto* remove = new QPushButton(SurveyViewText(kSurveyRemovePictureText, "Remove Pictu&re"), page);
     connect(remove, &QPushButton::clicked, this, [this] { OnRemovePicture(); });
     m_removePicture = remove;
+    auto* rotate = new QPushButton(SurveyViewText(kSurveyRotatePictureText, "&Rotate Picture"), page);
+    connect(rotate, &QPushButton::clicked, this, [this] { OnRotatePicture(); });
+    m_rotatePicture = rotate;
+    // The buttons say what they do; the turn with the degree sign.
+    CString rotateTip;
+    const CString degree(formatter != nullptr ? formatter->GetDegreeSymbolText().c_str() : "");
+    rotateTip.Format(kalvix::ui::ToCString(SurveyViewText(kSurveyRotatePictureTip,
+                                                          "Turn the picture a quarter turn (90%s)")),
+                     degree.GetString());
+    rotate->setToolTip(kalvix::ui::ToQString(rotateTip));
+    remove->setToolTip(SurveyViewText(kSurveyRemovePictureTip, "Remove the picture"));
+}
+
+void CSurveyProbeMapViews::ShowPictureButtonBitmaps(QWidget* page)
+{
+    // Each bitmap takes the place of its button's text, which stays the
+    // name a screen reader says (and the text where a bitmap is missing).
+    const std::pair<QWidget*, unsigned> buttons[] = {{m_rotatePicture, kRotatePictureBitmap},
+                                                     {m_removePicture, kRemovePictureBitmap}};
+    for (const auto& [widget, bitmap] : buttons) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        const int id = widget == m_rotatePicture ? kRotatePictureButton : kRemovePictureButton;
+        const std::unique_ptr<CBitmap> shown = SetDlgItemButtonBitmap(page, id, bitmap, TRUE);
+        if (button == nullptr || shown == nullptr || !shown->IsCreated() || button->text().isEmpty())
+            continue;
+        button->setAccessibleName(button->text().remove(QLatin1Char('&')));
+        button->setText(QString());
+    }
 }
 
 CSurveyProbeMapViews::~CSurveyProbeMapViews()
@@ -208,8 +241,10 @@ void CSurveyProbeMapViews::ShowMapControls()
 void CSurveyProbeMapViews::ShowPictureButtons()
 {
     const CProduct* product = GetProduct();
+    const bool picture = !Is3DShown() && product != nullptr && product->GetImage() != nullptr;
     m_loadPicture->setVisible(!Is3DShown());
-    m_removePicture->setVisible(!Is3DShown() && product != nullptr && product->GetImage() != nullptr);
+    m_removePicture->setVisible(picture);
+    m_rotatePicture->setVisible(picture);
     if (viewSwitched)
         viewSwitched();
 }
@@ -241,6 +276,14 @@ void CSurveyProbeMapViews::OnRemovePicture()
     SetupMaps();
     RedrawMaps();
     ShowPictureButtons();
+}
+
+void CSurveyProbeMapViews::OnRotatePicture()
+{
+    const CProduct* product = GetProduct();
+    if (product == nullptr || Is3DShown() || product->GetImage() == nullptr)
+        return;
+    m_editor->RotatePicture();
 }
 
 void CSurveyProbeMapViews::RedrawMaps()

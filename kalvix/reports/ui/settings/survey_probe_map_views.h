@@ -16,6 +16,7 @@ class CProbeMapEditor;
 class CProduct;
 class CProductProbeMap;
 class CRunProbeMap;
+class CUnitsFormatter;
 class CVekfile;
 class QCheckBox;
 class QComboBox;
@@ -32,12 +33,17 @@ public:
     static constexpr int kMapPlace = 1973;
     static constexpr int kLoadPictureButton = 1772;
     static constexpr int kRemovePictureButton = 1972;
+    static constexpr int kRotatePictureButton = 1791;
+    // The pictures of the turn and remove buttons.
+    static constexpr unsigned kRotatePictureBitmap = 554;
+    static constexpr unsigned kRemovePictureBitmap = 1580;
     // The largest picture kept as it is (a larger one is offered smaller).
     static constexpr int kPictureLimit = 400;
 
     // The widgets are made here; the page lays them out and registers
-    // them with its ids.
-    CSurveyProbeMapViews(CVekfile* run, QWidget* page);
+    // them with its ids. The formatter gives the turn button's tip its
+    // degree sign.
+    CSurveyProbeMapViews(CVekfile* run, QWidget* page, const CUnitsFormatter* formatter = nullptr);
     ~CSurveyProbeMapViews() override;
 
     QWidget* GetMapPlace() const { return m_place; }
@@ -48,6 +54,7 @@ public:
     CG3DProbeWindow* Get3DView() const { return m_3DView; }
     QWidget* GetLoadPictureButton() const { return m_loadPicture; }
     QWidget* GetRemovePictureButton() const { return m_removePicture; }
+    QWidget* GetRotatePictureButton() const { return m_rotatePicture; }
     CProduct* GetProduct() const;
 
     // Told when the shown view or the picture changed (the page's picture
@@ -79,7 +86,13 @@ public:
     // or the picture taken away. Nothing while the 3-D view is shown.
     void OnLoadPicture();
     void OnRemovePicture();
-    // The load and remove buttons as the shown view and the picture say.
+    // A quarter turn of the flat map's picture.
+    void OnRotatePicture();
+    // The turn and remove buttons show their bitmaps (once the page has
+    // registered them).
+    void ShowPictureButtonBitmaps(QWidget* page);
+    // The load, turn and remove buttons as the shown view and the picture
+    // say.
     void ShowPictureButtons();
 
 private:
@@ -92,6 +105,7 @@ private:
     QComboBox* m_styleCombo = nullptr;
     QWidget* m_loadPicture = nullptr;
     QWidget* m_removePicture = nullptr;
+    QWidget* m_rotatePicture = nullptr;
     CProbeMapEditor* m_editor = nullptr;
     CG3DProbeWindow* m_3DView = nullptr;
     std::unique_ptr<CProductProbeMap> m_map;

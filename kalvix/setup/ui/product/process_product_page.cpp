@@ -833,8 +833,23 @@ void CPPageProcessProductDlg::OnPreview()
     CLargePreviewerDlg dialog(this);
     dialog.SetProcessFile(m_pSheet->GetProcessFile());
     dialog.SetProduct(product);
-    const int interactive = m_bEditable && !m_bFixedLayout ? 1 : 0;
-    dialog.ShowProbeMapEditor(interactive, 0);
+    // The view shown, enlarged: editable while the page and that view are.
+    int interactive = m_bEditable && !m_bFixedLayout ? 1 : 0;
+    switch (GetView()) {
+    case kBoardView: dialog.ShowPcbWindow(interactive, m_boardWindow); break;
+    case k3DView: {
+        // The load is turned as the page shows it; its probes move as on
+        // the page, which refuses them while the layout is fixed.
+        interactive = m_bEditable ? 1 : 0;
+        CProduct::Vector3 eye{}, direction{};
+        m_3DWindow->GetView(eye, direction);
+        product->Set3DView(eye, direction);
+        dialog.Show3DProbeWindow(interactive, m_3DWindow);
+        break;
+    }
+    case kPictureView: dialog.ShowProbeMapEditor(interactive, 0); break;
+    }
+    dialog.SetInitialRect(0, 0, kEnlargedWidth, kEnlargedHeight, 1);
     if (dialog.DoModal() == IDOK && interactive)
         MarkProductChanged();
     m_probes->Rebuild();

@@ -71,6 +71,9 @@ public:
     static constexpr double kMinimumLengthMm = 10;
     static constexpr double kMaximumLengthMm = 10000;
     enum EProductView { kPictureView, kBoardView, k3DView };
+    // The size the enlarged view opens at.
+    static constexpr int kEnlargedWidth = 780;
+    static constexpr int kEnlargedHeight = 580;
     static constexpr int kMinimumLayers = 2;
     static constexpr int kMaximumLayers = 20;
     static constexpr int kMinimumStackCount = 2;

@@ -521,6 +521,10 @@ void CProductSetupWizardPictureDlg::OnRotate()
 
 void CProductSetupWizardPictureDlg::OnLayoutCheck()
 {
+    // A load ticked as 3-D is drawn as its rack at once, not only after
+    // the page is left.
+    if (m_pProduct != nullptr && product_picture_page::IsRackFamily(product_picture_page::PictureFamily()))
+        m_pProduct->m_bLayered = m_rackCheck->isChecked() ? 1 : 0;
     CreateView();
     RefreshView();
     LayOut();

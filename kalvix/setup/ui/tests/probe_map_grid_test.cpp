@@ -6,6 +6,8 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
+#include "platform/gridkit/gx_control.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include "kalvix/prediction/board/entity.h"
@@ -215,6 +217,36 @@ TEST_F(ProbeMapGridTest, NothingWithoutAFormatterAndEditingFollowsTheFlags)
     grid.EnableEditing(TRUE, FALSE);
     EXPECT_FALSE(grid.IsCellEnabled(2, CProbeMapGrid::LabelColumn));
     EXPECT_FALSE(grid.IsCellEnabled(2, CProbeMapGrid::YColumn));
+}
+
+// What the user types reaches the entries also after the editing switches
+// and the enabled look were set (they recolour cells without telling);
+// an edit still open is taken by CommitCurrentCell, a value the cell refuses
+// is not.
+TEST_F(ProbeMapGridTest, TypedLabelsAndPositionsReachTheEntriesAfterTheEditingSwitches)
+{
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    AddEntries(2);
+    Show();
+    grid.EnableEditing(TRUE, TRUE);
+    grid.SetEnabledLook(TRUE, TRUE);
+    const auto type = [this](ROWCOL row, ROWCOL col, const std::string& text) {
+        ASSERT_TRUE(grid.SetCurrentCell(row, col));
+        for (const char c : text)
+            grid.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(c));
+    };
+    type(1, CProbeMapGrid::LabelColumn, "Corner");
+    ASSERT_TRUE(grid.SetCurrentCell(2, CProbeMapGrid::LabelColumn));
+    EXPECT_EQ(std::string(product.GetProbeMapEntry(0)->GetLabel()), "Corner");
+    type(2, CProbeMapGrid::XColumn, "60");
+    EXPECT_TRUE(grid.CommitCurrentCell());
+    EXPECT_DOUBLE_EQ(product.GetProbeMapEntry(1)->GetX().GetMillimeters(), 60.0);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(grid.CommitCurrentCell()) << "nothing open";
+    // Beyond the product's length.
+    type(1, CProbeMapGrid::XColumn, "999");
+    EXPECT_FALSE(grid.CommitCurrentCell());
+    EXPECT_DOUBLE_EQ(product.GetProbeMapEntry(0)->GetX().GetMillimeters(), 25.4);
 }
 
 } // namespace probe_map_grid_test

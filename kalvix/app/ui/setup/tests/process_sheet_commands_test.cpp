@@ -118,6 +118,56 @@ TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
     doc.SetFrame(nullptr);
 }
 
+// The run properties' Details run the same sheet on the dialog's scratch
+// copy, read only when the dialog asks (a line-speed copy's set-up).
+TEST(ProcessSheetCommandsTest, RunPropertiesDetailsRunTheSheetOnTheScratchCopy)
+{
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CCustomizeableFeatures features{kProductOven};
+    features.BuildDefaults();
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    app.options = &options;
+    app.unitsFormatter = &formatter;
+    FakeFrame frame;
+    CKalvixDoc doc;
+    doc.SetFrame(&frame);
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
+    RegisterProcessSheet(doc, {});
+    CVekfile* run = AddCurrentRun(doc, frame, folder);
+
+    std::vector<int> readOnly;
+    std::vector<const CProcessFile*> edited;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
+        if (sheet == nullptr)
+            return IDCANCEL;
+        readOnly.push_back(sheet->IsReadOnly());
+        edited.push_back(sheet->GetProcessFile());
+        return IDCANCEL;
+    });
+    std::vector<const CProcessFile*> scratches;
+    CScopedCommandRunner<SRunPropertiesRequest> properties([&](SRunPropertiesRequest& request) {
+        EXPECT_TRUE(request.editProcessDetails);
+        CProcessFile scratch(*request.run->GetProcessFile());
+        scratches.push_back(&scratch);
+        if (request.editProcessDetails)
+            EXPECT_FALSE(request.editProcessDetails(scratch, request.run->GetRunType() == 11));
+        return IDCANCEL;
+    });
+    doc.OnCmdMsg(ID_RUN_PROPERTIES, nullptr);
+    run->SetRunType(11);
+    doc.OnCmdMsg(ID_RUN_PROPERTIES, nullptr);
+    EXPECT_EQ(readOnly, (std::vector<int>{0, 1}));
+    EXPECT_EQ(edited, scratches);
+    doc.SetFrame(nullptr);
+}
+
 // Set-up > Open Bake Chart Definition shows the file in the sheet's bake
 // chart page alone (it did nothing: the request had no runner).
 TEST(ProcessSheetCommandsTest, ABakeChartDefinitionOpensInTheBakeChartPageAlone)

@@ -1,5 +1,6 @@
 // The run's properties dialog and its audit trail: the process file that
-// changes only on OK, the locked process file, the sections a run type
+// changes only on OK, its details edited on a scratch copy, the locked
+// process file, the sections a run type
 // hides, the service gestures' corner, and the audit trail's rows.
 #include "kalvix/comms/ui/view_bytes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
@@ -78,7 +79,9 @@ protected:
     std::unique_ptr<CVekfile> m_run;
 };
 
-TEST_F(RunPropertiesDialogs, AChangedProcessFileReachesTheRunOnlyOnOk)
+// The dialog never touches the run's process file: a changed one is handed
+// back on OK for the document to install, nothing on Cancel.
+TEST_F(RunPropertiesDialogs, AChangedProcessFileIsHandedBackOnlyOnOk)
 {
     const std::string path = SavedProcessFile("line 2.pro");
     CProcessFile* before = m_run->GetProcessFile();
@@ -89,6 +92,7 @@ TEST_F(RunPropertiesDialogs, AChangedProcessFileReachesTheRunOnlyOnOk)
         ASSERT_TRUE(dialog.ChangeProcessFile(CString(path)));
         EXPECT_EQ(dialog.GetProcessFileNameText().str(), "line 2");
         dialog.OnCancel();
+        EXPECT_FALSE(dialog.TakeChangedProcessFile());
     }
     EXPECT_EQ(m_run->GetProcessFile(), before);
     EXPECT_EQ(m_run->GetProcessFile()->GetProcessName().str(), "/set-ups/line 1.pro");
@@ -97,8 +101,12 @@ TEST_F(RunPropertiesDialogs, AChangedProcessFileReachesTheRunOnlyOnOk)
     Open(dialog);
     ASSERT_TRUE(dialog.ChangeProcessFile(CString(path)));
     dialog.OnOK();
-    ASSERT_TRUE(m_run->GetProcessFile());
-    EXPECT_EQ(m_run->GetProcessFile()->GetProcessName().str(), path);
+    EXPECT_EQ(m_run->GetProcessFile(), before);
+    std::unique_ptr<CProcessFile> changed = dialog.TakeChangedProcessFile();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->GetProcessName().str(), path);
+    ASSERT_TRUE(changed->GetOven());
+    EXPECT_EQ(changed->GetOven()->GetZoneCount(), std::unique_ptr<COven>(MakeSampleOven(60000, 6))->GetZoneCount());
     // A file that does not load leaves the working copy as it was.
     CVekfilePropertiesDlg again(m_run.get());
     Open(again);
@@ -138,23 +146,127 @@ TEST_F(RunPropertiesDialogs, TheProcessFileLineIsNeverBlankAndTheGridHoldsJustIt
     }
 }
 
-TEST_F(RunPropertiesDialogs, ALockedProcessFileAndTheRunTypesThatHideTheSection)
+// The details button edits a scratch copy: accepted, it becomes the working
+// copy (handed back only on OK); declined, nothing changes. The set-up of a
+// line-speed copy or a predicted profile is shown read only.
+TEST_F(RunPropertiesDialogs, ProcessDetailsChangeTheWorkingCopyOnlyWhenAccepted)
+{
+    struct Case
+    {
+        const char* name;
+        int runType;
+        bool prediction;
+        bool accept;
+        bool ok;
+        bool readOnly;
+    };
+    for (const Case& c : {Case{"accepted", 0, false, true, true, false}, Case{"declined", 0, false, false, true, false},
+                          Case{"accepted, dialog cancelled", 0, false, true, false, false},
+                          Case{"line-speed copy", 11, false, true, true, true},
+                          Case{"prediction", 0, true, true, true, true}}) {
+        m_run->SetRunType(c.runType);
+        CVekfilePropertiesDlg dialog(m_run.get());
+        dialog.SetPredictionShown(c.prediction);
+        const CProcessFile* edited = nullptr;
+        int readOnly = -1;
+        dialog.SetProcessDetailsEditor([&](CProcessFile& scratch, bool ro) {
+            edited = &scratch;
+            readOnly = ro ? 1 : 0;
+            EXPECT_EQ(scratch.GetProcessName().str(), "/set-ups/line 1.pro") << c.name;
+            scratch.SetProcessName("/set-ups/edited.pro");
+            scratch.SetOven(MakeSampleOven(60000, 6), 1);
+            return c.accept;
+        });
+        Open(dialog);
+        auto* details = dialog.GetDlgItemAs<QPushButton>(CVekfilePropertiesDlg::IDC_PROCESS_DETAILS);
+        ASSERT_TRUE(details);
+        EXPECT_TRUE(details->isVisible() && details->isEnabled()) << c.name;
+        details->click();
+        EXPECT_TRUE(edited != nullptr && edited != dialog.GetWorkingProcessFile() && edited != m_run->GetProcessFile())
+            << c.name;
+        EXPECT_EQ(readOnly, c.readOnly ? 1 : 0) << c.name;
+        EXPECT_EQ(dialog.GetProcessFileNameText().str(), c.accept ? "edited" : "line 1") << c.name;
+        EXPECT_EQ(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_CHANGE_PROCESS)->isEnabled(), !c.readOnly) << c.name;
+        if (c.ok)
+            dialog.OnOK();
+        else
+            dialog.OnCancel();
+        std::unique_ptr<CProcessFile> changed = dialog.TakeChangedProcessFile();
+        EXPECT_EQ(changed != nullptr, c.accept && c.ok) << c.name;
+        if (changed) {
+            EXPECT_EQ(changed->GetProcessName().str(), "/set-ups/edited.pro") << c.name;
+            EXPECT_TRUE(changed->GetOven()) << c.name;
+        }
+        // The run itself waits for its document.
+        EXPECT_EQ(m_run->GetProcessFile()->GetProcessName().str(), "/set-ups/line 1.pro") << c.name;
+    }
+    // No editor, or no process file to edit: the button does nothing.
+    m_run->SetRunType(0);
+    for (bool withFile : {true, false}) {
+        auto run = MakeSampleRun(3, 30, [](int, int) { return 50.0; }, true);
+        if (!withFile)
+            run->SetProcessFile(nullptr);
+        CVekfilePropertiesDlg dialog(run.get());
+        int opened = 0;
+        if (!withFile)
+            dialog.SetProcessDetailsEditor([&opened](CProcessFile&, bool) { return ++opened > 0; });
+        Open(dialog);
+        EXPECT_FALSE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_PROCESS_DETAILS)->isEnabled()) << withFile;
+        dialog.OnProcessDetails();
+        EXPECT_EQ(opened, 0);
+        EXPECT_FALSE(dialog.IsProcessFileChanged());
+    }
+}
+
+// A password-protected file that is not unlocked keeps the change button
+// disabled; unlocked in the details and accepted, it is enabled (declined,
+// it stays disabled). Baseline survey runs hide the process file section,
+// a run on a tab per logger its two buttons.
+TEST_F(RunPropertiesDialogs, ALockedProcessFileAndTheRunsThatHideTheSection)
 {
     m_run->GetProcessFile()->SetPassword("secret");
     m_run->GetProcessFile()->SetUnlocked(0);
-    {
+    for (bool accept : {false, true}) {
         CVekfilePropertiesDlg dialog(m_run.get());
+        dialog.SetProcessDetailsEditor([accept](CProcessFile& scratch, bool) {
+            scratch.SetUnlocked(1);
+            return accept;
+        });
         Open(dialog);
-        EXPECT_FALSE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_CHANGE_PROCESS)->isEnabled());
-        EXPECT_TRUE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_CHANGE_PROCESS)->isVisible());
+        QWidget* change = dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_CHANGE_PROCESS);
+        EXPECT_FALSE(change->isEnabled());
+        EXPECT_TRUE(change->isVisible());
+        // The details of a locked file may be looked at (and unlocked there).
+        EXPECT_TRUE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_PROCESS_DETAILS)->isEnabled());
+        dialog.OnProcessDetails();
+        EXPECT_EQ(change->isEnabled(), accept);
+        EXPECT_EQ(dialog.GetWorkingProcessFile()->IsUnlocked() != 0, accept);
     }
+    EXPECT_EQ(m_run->GetProcessFile()->IsUnlocked(), 0);
+    const int ids[] = {CVekfilePropertiesDlg::IDC_PROCESS_NAME, CVekfilePropertiesDlg::IDC_CHANGE_PROCESS,
+                       CVekfilePropertiesDlg::IDC_PROCESS_DETAILS};
     for (int type : {4, 5}) {
         m_run->SetRunType(type);
         CVekfilePropertiesDlg dialog(m_run.get());
         Open(dialog);
-        EXPECT_FALSE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_PROCESS_NAME)->isVisible()) << type;
-        EXPECT_FALSE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_CHANGE_PROCESS)->isVisible()) << type;
+        for (int id : ids)
+            EXPECT_FALSE(dialog.GetDlgItem(id)->isVisible()) << type << " " << id;
     }
+    m_run->SetRunType(0);
+    m_run->SetSeparateLoggerTabs(1, false);
+    CVekfilePropertiesDlg dialog(m_run.get());
+    dialog.SetProcessDetailsEditor([](CProcessFile&, bool) { return true; });
+    Open(dialog);
+    EXPECT_TRUE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_PROCESS_NAME)->isVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_CHANGE_PROCESS)->isVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_PROCESS_DETAILS)->isVisible());
+    // The user's customisation may hide the whole section.
+    m_run->SetSeparateLoggerTabs(0, false);
+    m_app.hiddenFeatures = {368};
+    CVekfilePropertiesDlg hidden(m_run.get());
+    Open(hidden);
+    for (int id : ids)
+        EXPECT_FALSE(hidden.GetDlgItem(id)->isVisible()) << id;
 }
 
 TEST_F(RunPropertiesDialogs, ServiceGesturesOnlyInTheCorner)

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +56,23 @@ TEST_F(LargePreviewerDlgTest, AnOvenOpensAtItsAspectAndTheCloseCallbackRunsOnce)
     dlg.OnOK();
     dlg.OnCancel();
     EXPECT_EQ(closed, 1);
+}
+
+// The enlarged view opens over the middle of the window it enlarges from,
+// at the size it was given.
+TEST_F(LargePreviewerDlgTest, ItOpensCentredOverItsOwnersWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(screen.left() + 60, screen.top() + 40, 600, 500);
+    QWidget page(&window);
+    page.setGeometry(0, 0, 300, 200);
+    CLargePreviewerDlg dlg(&page);
+    dlg.ShowTolerancePreview();
+    dlg.SetInitialRect(0, 0, 400, 300, 1);
+    dlg.EnsureInitialised();
+    EXPECT_EQ(dlg.size(), QSize(400, 300));
+    EXPECT_EQ(QRect(dlg.pos(), dlg.size()).center(), window.geometry().center());
 }
 
 TEST_F(LargePreviewerDlgTest, DraggingTheTopEdgeKeepsTheBottomAndOtherContentSizesFreely)

@@ -13,7 +13,9 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
@@ -116,6 +118,8 @@ protected:
     {
         return EditFurnaceSurveyPrintOptions(
             &settings, run.get(), &formatter, prompts, nullptr, [this, answer](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
+                // The pages write into the run as they go: no Apply.
+                EXPECT_TRUE(sheet.GetApplyButton() == nullptr || !sheet.GetApplyButton()->isVisibleTo(&sheet));
                 auto* main = static_cast<CFurnaceSurveyPrintOptionsMainDlg*>(sheet.GetPage(0));
                 main->EnsureBuilt();
                 EXPECT_TRUE(main->IsInitialised());
@@ -681,11 +685,42 @@ TEST_F(SurveySheet, TheProbeMapPageMovesProbesOnlyWhenEditableAndAlignedByTheFir
     ASSERT_TRUE(page.UpdateData(TRUE));
     EXPECT_EQ(product->GetProbeAlignmentMode(), 0);
     EXPECT_EQ(product->GetProbeAlignmentParameter(), 0);
+}
 
-    // The picture buttons say what they do, the turn in degrees.
-    const QString turn = page.GetDlgItem(Page::kRotateButton)->toolTip();
-    EXPECT_TRUE(turn.contains(QStringLiteral("90")) && !turn.contains(QStringLiteral("%s"))) << turn.toStdString();
-    EXPECT_FALSE(page.GetDlgItem(CSurveyProbeMapViews::kRemovePictureButton)->toolTip().isEmpty());
+// The turn and remove buttons show their pictures (drawn where the language
+// pack ships none) in place of their texts, which stay their names, and
+// say what they do in their tips, the turn in degrees.
+TEST_F(SurveySheet, ThePictureButtonsShowTheirBitmapsAndTips)
+{
+    using Page = CFurnaceSurveyPrintOptionsProbeMapDlg;
+    kalvix::ui::CScopedBitmapSource nothingShipped([](UINT, QImage&) { return false; });
+    Page page(run.get(), &prompts, &formatter);
+    page.EnsureBuilt();
+    auto* turn = page.GetDlgItemAs<QPushButton>(Page::kRotateButton);
+    auto* remove = page.GetDlgItemAs<QPushButton>(CSurveyProbeMapViews::kRemovePictureButton);
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(remove, nullptr);
+    QImage pictures[2];
+    int i = 0;
+    for (QPushButton* button : {turn, remove}) {
+        SCOPED_TRACE(button->accessibleName().toStdString());
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->iconSize(), QSize(26, 26));
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+        EXPECT_FALSE(button->accessibleName().contains(QLatin1Char('&')));
+        EXPECT_FALSE(button->toolTip().isEmpty());
+        pictures[i++] = button->icon().pixmap(26, 26).toImage();
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "each button its own picture";
+    const QString tip = turn->toolTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("90")) && !tip.contains(QStringLiteral("%s"))) << tip.toStdString();
+    EXPECT_NE(tip, remove->toolTip());
+    QImage drawn;
+    for (UINT id : {CSurveyProbeMapViews::kRotatePictureBitmap, CSurveyProbeMapViews::kRemovePictureBitmap}) {
+        ASSERT_TRUE(kalvix::ui::LoadBitmapResource(id, drawn)) << id;
+        EXPECT_EQ(drawn.size(), QSize(26, 26));
+    }
 }
 
 TEST_F(SurveySheet, TheProbeMapPagesGridShowsTheProductAndItsFileIsSavedAgainOrAsAnother)
@@ -727,13 +762,21 @@ TEST_F(SurveySheet, TheProbeMapPagesGridShowsTheProductAndItsFileIsSavedAgainOrA
     ASSERT_EQ(written.GetProbeMapEntryCount(), 3);
     EXPECT_EQ(std::string(written.GetProbeMapEntry(2)->GetLabel()), "TC3");
 
-    // A product file's map replaces the grid's rows; Save writes it back
-    // where it came from, Save as proposes that file's name.
+    // A product file's map replaces the grid's rows, fitted to the run by
+    // the document; Save writes it back where it came from (with the label
+    // still being typed), Save as proposes that file's name.
+    CFakeAppServices services;
+    std::vector<std::pair<CProduct*, CVekfile*>> matched;
+    services.matchProbeMapToRun = [&](CProduct* to, CVekfile* of) { matched.emplace_back(to, of); };
     page.GetDlgItemAs<QPushButton>(Page::kLoadProductButton)->click();
+    EXPECT_EQ(matched, (std::vector<std::pair<CProduct*, CVekfile*>>{{product, run.get()}}));
     EXPECT_EQ(std::string(grid->GetValueRowCol(2, CProbeMapGrid::LabelColumn)), "Rear 2");
     EXPECT_NE(std::string(grid->GetValueRowCol(2, CProbeMapGrid::XColumn)).find("20"), std::string::npos);
-    product->GetProbeMapEntry(0)->SetLabel("Moved");
+    ASSERT_TRUE(grid->SetCurrentCell(1, CProbeMapGrid::LabelColumn));
+    for (const char c : std::string("Moved"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(c));
     save->click();
+    EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "Moved");
     ASSERT_TRUE(LoadProduct(&written, productFile.c_str(), 1, 0));
     EXPECT_EQ(std::string(written.GetProbeMapEntry(0)->GetLabel()), "Moved");
     saveAs.clear();

@@ -25,6 +25,9 @@
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
 #include "kalvix/reports/ui/settings/tests/survey_picture_fixture.h"
 #include "kalvix/dialogs/ui/runfile/picture_list_dlg.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
+#include "platform/gridkit/gx_control.h"
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -34,7 +37,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,14 @@
 namespace furnace_survey_report_wizard_test {
 
 namespace {
+
+// Types into a cell of the grid as a user would; the cell stays open.
+void Type(CGXGrid& grid, ROWCOL row, ROWCOL col, const std::string& text)
+{
+    ASSERT_TRUE(grid.SetCurrentCell(row, col));
+    for (const char c : text)
+        grid.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(c));
+}
 
 class SurveyReportWizard : public ::testing::Test
 {
@@ -123,6 +133,7 @@ protected:
     std::vector<int> printedTypes;
     CString chosenFile;
     bool loadAll = false;
+    CFakeAppServices services;
     kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
 };
 
@@ -287,63 +298,80 @@ TEST_F(SurveyReportWizard, ADetailsFileBringsItsLabelsAndWithTheOptionItsValues)
     EXPECT_EQ(wizard->GetPrintOptions()->GetFurnaceSurveyDetails()->GetItemCount(), items) << "a file not read changes nothing";
 }
 
-TEST_F(SurveyReportWizard, ProbeLabelsEditedReachTheRunsProbes)
+// The probe labels page is the set-up windows' probe grid: a label or a
+// position typed (in the user's length unit) goes into the run's product;
+// Next names the run's probes by the labels, Back does not; a position the
+// grid refuses keeps the page; Cancel puts labels and positions back.
+TEST_F(SurveyReportWizard, TheProbeLabelsGridEditsLabelsAndPositions)
 {
+    using Page = CFurnaceSurveyReportWizardProbeLabelsDlg;
     CProduct* product = run->GetProduct();
     ASSERT_NE(product, nullptr);
+    formatter.SetLengthUnit(kLengthCentimeters);
     Open();
     for (int step = 0; step < 3; ++step)
         wizard->OnNext();
     ASSERT_EQ(CurrentPage(), 4);
     const CString runLabel = run->GetProbeResult(0)->GetLabel();
-    QTableWidget* table = PageAt<CFurnaceSurveyReportWizardProbeLabelsDlg>(4)->GetTable();
-    ASSERT_EQ(table->rowCount(), product->GetProbeMapEntryCount());
-    table->item(0, 1)->setText("Front left");
-    wizard->OnNext();
+    CProbeMapGrid* grid = PageAt<Page>(4)->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(PageAt<Page>(4)->GetDlgItem(Page::kGrid), grid);
+    ASSERT_EQ(grid->GetRowCount(), static_cast<ROWCOL>(product->GetProbeMapEntryCount()));
+    EXPECT_EQ(std::string(grid->GetValueRowCol(2, CProbeMapGrid::LabelColumn)), "TC2");
+    EXPECT_TRUE(grid->IsCellEnabled(1, CProbeMapGrid::LabelColumn));
+    EXPECT_TRUE(grid->IsCellEnabled(1, CProbeMapGrid::XColumn));
+
+    // Typed and left, a label reaches the product at once; Back takes it
+    // to no probe.
+    Type(*grid, 1, CProbeMapGrid::LabelColumn, "Front left");
+    ASSERT_TRUE(grid->SetCurrentCell(2, CProbeMapGrid::LabelColumn));
     EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "Front left");
+    wizard->OnBack();
+    EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), std::string(runLabel));
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 4);
+
+    // A position the grid refuses keeps the page and the product; one in
+    // centimetres is kept in millimetres. Next takes the cell being typed in.
+    const double x = product->GetProbeMapEntry(1)->GetX().GetMillimeters();
+    Type(*grid, 2, CProbeMapGrid::XColumn, "999");
+    wizard->OnNext();
+    EXPECT_EQ(CurrentPage(), 4);
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(1)->GetX().GetMillimeters(), x);
+    grid->TransferCurrentCell(FALSE);
+    Type(*grid, 2, CProbeMapGrid::XColumn, "4.5");
+    Type(*grid, 3, CProbeMapGrid::LabelColumn, "Rear right");
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 5) << "the probe map follows";
+    EXPECT_NEAR(product->GetProbeMapEntry(1)->GetX().GetMillimeters(), 45.0, 1e-6);
+    EXPECT_EQ(std::string(product->GetProbeMapEntry(2)->GetLabel()), "Rear right");
     EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), "Front left");
-    EXPECT_EQ(CurrentPage(), 5) << "the probe map follows";
+    EXPECT_EQ(std::string(run->GetProbeResult(2)->GetLabel()), "Rear right");
+
     wizard->OnCommand(IDCANCEL);
     EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "TC1");
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(1)->GetX().GetMillimeters(), x);
     EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), std::string(runLabel));
 }
 
-TEST_F(SurveyReportWizard, TheLabelsPageEditsPositionsAndReadsAndWritesProductFiles)
+TEST_F(SurveyReportWizard, TheLabelsPageReadsAndWritesProductFiles)
 {
     using Page = CFurnaceSurveyReportWizardProbeLabelsDlg;
     CProduct* product = run->GetProduct();
     ASSERT_NE(product, nullptr);
+    std::vector<std::pair<CProduct*, CVekfile*>> matched;
+    services.matchProbeMapToRun = [&](CProduct* to, CVekfile* of) { matched.emplace_back(to, of); };
     Open();
     for (int step = 0; step < 3; ++step)
         wizard->OnNext();
     ASSERT_EQ(CurrentPage(), 4);
     Page* page = PageAt<Page>(4);
-    QTableWidget* table = page->GetTable();
+    CProbeMapGrid* grid = page->GetGrid();
     auto* save = page->GetDlgItemAs<QPushButton>(Page::kSaveProductButton);
     EXPECT_FALSE(save->isEnabled()) << "a product never read from or written to a file";
 
-    // A position that is no length keeps the page and changes nothing.
-    int boxesShown = 0;
-    kalvix::ui::CScopedMessageBoxHandler counting{[&](const kalvix::ui::SMessageBoxRequest&) {
-        ++boxesShown;
-        return IDOK;
-    }};
-    table->item(0, Page::kLabelColumn)->setText("Front left");
-    table->item(1, Page::kXColumn)->setText("wide");
-    wizard->OnNext();
-    EXPECT_EQ(CurrentPage(), 4);
-    EXPECT_EQ(boxesShown, 1);
-    EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), "TC1");
-    const std::string x = formatter.FormatLength(CMillimeters(121.0, kLengthMillimeters));
-    table->item(1, Page::kXColumn)->setText(QString::fromStdString(x));
-    table->item(1, Page::kYColumn)->setText(QString::fromStdString(formatter.FormatLength(CMillimeters(40.0, kLengthMillimeters))));
-    wizard->OnNext();
-    EXPECT_EQ(CurrentPage(), 5);
-    EXPECT_NEAR(product->GetProbeMapEntry(1)->GetX().GetValue(kLengthMillimeters), 121.0, 0.05);
-    EXPECT_NEAR(product->GetProbeMapEntry(1)->GetY().GetValue(kLengthMillimeters), 40.0, 0.05);
-    wizard->OnBack();
-
     // Save As writes the run's product and gives it the file.
+    Type(*grid, 1, CProbeMapGrid::LabelColumn, "Front left");
     chosenFile = CString((folder + "/furnace.prd").c_str());
     page->OnSaveProductAs();
     EXPECT_TRUE(std::filesystem::exists(folder + "/furnace.prd"));
@@ -352,9 +380,10 @@ TEST_F(SurveyReportWizard, TheLabelsPageEditsPositionsAndReadsAndWritesProductFi
     CProduct written;
     ASSERT_EQ(LoadProduct(&written, chosenFile, 0, 0), 1);
     ASSERT_EQ(written.GetProbeMapEntryCount(), 3);
-    EXPECT_EQ(std::string(written.GetProbeMapEntry(0)->GetLabel()), "Front left");
+    EXPECT_EQ(std::string(written.GetProbeMapEntry(0)->GetLabel()), "Front left") << "the cell typed in is saved";
 
-    // Loading another product takes its probe map, labels and positions.
+    // Loading another product takes its probe map, labels and positions,
+    // fitted to the run by the document, and names the run's probes.
     CProduct other;
     for (int n = 1; n <= 3; ++n) {
         CProbeMapEntry entry;
@@ -367,11 +396,11 @@ TEST_F(SurveyReportWizard, TheLabelsPageEditsPositionsAndReadsAndWritesProductFi
     ASSERT_EQ(SaveProduct(&other, otherPath.c_str()), 1);
     chosenFile = otherPath.c_str();
     page->OnLoadProduct();
-    EXPECT_EQ(table->item(0, Page::kLabelColumn)->text().toStdString(), "Rear 1");
-    EXPECT_EQ(table->item(2, Page::kXColumn)->text().toStdString(),
-              formatter.FormatLength(CMillimeters(30.0, kLengthMillimeters)));
+    EXPECT_EQ(std::string(grid->GetValueRowCol(1, CProbeMapGrid::LabelColumn)), "Rear 1");
+    EXPECT_NEAR(product->GetProbeMapEntry(2)->GetX().GetMillimeters(), 30.0, 1e-9);
     EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), "Rear 1");
     EXPECT_EQ(std::string(product->GetFilePath()), otherPath);
+    EXPECT_EQ(matched, (std::vector<std::pair<CProduct*, CVekfile*>>{{product, run.get()}}));
 
     // Cancel gives the run its own probe map back.
     wizard->OnCommand(IDCANCEL);
@@ -391,6 +420,13 @@ TEST_F(SurveyReportWizard, TheProbeMapPageTurnsAPictureAndCancelTurnsItBack)
     ASSERT_EQ(CurrentPage(), 5);
     auto* rotate = PageAt<Page>(5)->GetDlgItemAs<QPushButton>(Page::kRotateButton);
     EXPECT_TRUE(rotate->isVisibleTo(PageAt<Page>(5)));
+    // Both picture buttons show their pictures with their tips here too.
+    for (QWidget* widget : {static_cast<QWidget*>(rotate), PageAt<Page>(5)->GetViews()->GetRemovePictureButton()}) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_FALSE(button->toolTip().isEmpty());
+    }
     rotate->click();
     rotate->click();
     EXPECT_EQ(product->GetPictureType(), 2);
@@ -472,7 +508,7 @@ TEST(SurveyReportTitle, IsStoredWithTheRun)
     std::filesystem::remove(path);
 }
 
-TEST_F(SurveyReportWizard, CancelRemovesPicturesAddedOnTheNotesPageOrFromAnOptionsFile)
+TEST_F(SurveyReportWizard, CancelTakesBackAnOptionsFilesProbeMapAndPicturesAddedOnTheNotesPage)
 {
     using survey_picture_fixture::ColouredBitmap;
     using survey_picture_fixture::ColouredPicture;
@@ -483,6 +519,16 @@ TEST_F(SurveyReportWizard, CancelRemovesPicturesAddedOnTheNotesPageOrFromAnOptio
     auto other = MakeSampleRun(3, 30, [](int, int) { return 500.0; }, true);
     other->SetFurnaceSurveyRun(true, false);
     other->AddReportImage(ColouredPicture(kWizardGrey));
+    // Its product names the probes otherwise and shows the load in a picture.
+    if (other->GetProcessFile() != nullptr && other->GetProduct() == nullptr)
+        other->GetProcessFile()->SetProduct(new CProduct);
+    ASSERT_NE(other->GetProduct(), nullptr);
+    other->GetProduct()->SetProbeCount(3, 1);
+    for (int i = 0; i < 3; ++i)
+        other->GetProduct()->GetProbeMapEntry(i)->SetLabel(CString("File ") + CString(std::to_string(i + 1).c_str()));
+    other->GetProduct()->SetImage(ColouredPicture(kWizardBlue));
+    std::vector<std::pair<CProduct*, CVekfile*>> matched;
+    services.matchProbeMapToRun = [&](CProduct* to, CVekfile* of) { matched.emplace_back(to, of); };
     const std::string optionsPath = folder + "/grey" + std::string(CFurnaceSurveyPrintOptions::FileExtension());
     CPrintOptions otherSettings;
     CFurnaceSurveyDetails otherDetails;
@@ -494,6 +540,10 @@ TEST_F(SurveyReportWizard, CancelRemovesPicturesAddedOnTheNotesPageOrFromAnOptio
     Open();
     PageAt<CFurnaceSurveyReportWizardInstructionsDlg>(1)->OnLoadPrintOptions();
     ASSERT_EQ(PictureColours(*run), std::vector<QRgb>{kWizardGrey}) << "the file's picture reached the run";
+    // The file's probe map goes through the document to the run's probes.
+    EXPECT_EQ(matched, (std::vector<std::pair<CProduct*, CVekfile*>>{{run->GetProduct(), run.get()}}));
+    EXPECT_NE(run->GetProduct()->GetImage(), nullptr);
+    EXPECT_EQ(std::string(run->GetProbeResult(0)->GetLabel()), "File 1");
     for (int page = 1; page < 6; ++page)
         wizard->OnNext();
     ASSERT_EQ(CurrentPage(), 6);

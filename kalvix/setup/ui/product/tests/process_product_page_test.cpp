@@ -5,6 +5,8 @@
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/dialogs/ui/large_preview_3d_content.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -21,16 +23,19 @@
 #include "kalvix/setup/ui/product/process_product_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -307,6 +312,56 @@ TEST_F(ProductPageTest, RacksOfferTheir3DViewOnlyForTheirForm)
         EXPECT_EQ(product->Has3DModel(), 0);
         sheet.RemovePage(page.get());
     }
+}
+
+// Enlarge shows the view the page shows, at its size: a kiln load in 3-D,
+// whose probe dragged there is moved in the product and on the page; a
+// picture as the probe map.
+TEST_F(ProductPageTest, TheEnlargedViewIsThePagesViewAndMovesItsProbes)
+{
+    UseFamily(kFamilyKiln);
+    RegisterLargePreview3DContent();
+    CProduct* product = file.GetProduct();
+    product->Set3DObjectKind(4);
+    product->Set3DModel(1);
+    product->SetProbeCount(2, 1);
+    product->GetProbeMapEntry(1)->SetX(CMillimeters(250, kLengthMillimeters));
+    product->GetProbeMapEntry(1)->SetY(CMillimeters(250, kLengthMillimeters));
+    auto page = Page(0);
+    ASSERT_EQ(page->GetView(), CPPageProcessProductDlg::k3DView);
+    sheet.SetModified(0);
+    CLargePreviewerDlg::EContent shown = CLargePreviewerDlg::kNone;
+    QSize size;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto& enlarged = dynamic_cast<CLargePreviewerDlg&>(dialog);
+        shown = enlarged.GetContent();
+        size = enlarged.size();
+        auto* content = dynamic_cast<CLargePreview3DContent*>(enlarged.GetPreviewContent());
+        if (content == nullptr)
+            return IDOK;
+        CG3DProbeWindow* window = content->GetWindow();
+        window->resize(400, 300);
+        QPointF from;
+        EXPECT_TRUE(window->GetProbeScreenPoint(1, from));
+        QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &press);
+        QMouseEvent move(QEvent::MouseMove, from + QPointF(25, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        return IDOK;
+    });
+    page->OnPreview();
+    EXPECT_EQ(shown, CLargePreviewerDlg::k3DProbeWindow);
+    EXPECT_EQ(size, QSize(CPPageProcessProductDlg::kEnlargedWidth, CPPageProcessProductDlg::kEnlargedHeight));
+    const CProbeMapEntry* moved = product->GetProbeMapEntry(1);
+    EXPECT_FALSE(moved->GetX().GetMillimeters() == 250 && moved->GetY().GetMillimeters() == 250);
+    EXPECT_TRUE(sheet.IsModified());
+    // A flat product enlarges its picture.
+    Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->click();
+    ASSERT_EQ(page->GetView(), CPPageProcessProductDlg::kPictureView);
+    page->OnPreview();
+    EXPECT_EQ(shown, CLargePreviewerDlg::kProbeMap);
+    CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::k3DProbeWindow, {});
+    sheet.RemovePage(page.get());
 }
 
 TEST_F(ProductPageTest, ABoardProductShowsItsBoardModelWhenChosen)

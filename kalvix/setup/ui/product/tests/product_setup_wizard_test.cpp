@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/controls/ui/bitmap_list_control.h"
 #include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -14,8 +15,11 @@
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/industry_resources.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/dialogs/ui/large_preview_3d_content.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/board_setup_hooks.h"
@@ -44,6 +48,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -322,11 +327,50 @@ TEST_F(ProductWizardTest, TheRackIsOfferedOnlyForItsCarriers)
         EXPECT_EQ(page.GetRackWindow()->GetModel(), &product);
         EXPECT_EQ(page.GetRackWindow()->GetMode(), c.family == kFamilyKiln ? 1 : 0);
         EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_BROWSE)->isHidden());
+        EXPECT_TRUE(page.GetRackWindow()->HasShelfScene());
         rack->click();
         EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
         EXPECT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(product.m_bLayered, 0);
+        // Ticked again, the load is drawn as its rack before the page is left.
+        rack->click();
+        EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kRackLayout);
+        EXPECT_TRUE(page.GetRackWindow()->HasShelfScene());
     }
+}
+
+// The picture page is titled in every installation, by the language pack's
+// text of its industry (a kiln's rack layout among them).
+TEST_F(ProductWizardTest, ThePicturePageHasItsIndustrysTitle)
+{
+    std::ifstream file(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
+    std::stringstream pack;
+    pack << file.rdbuf();
+    const CStringTable::Texts kept = CStringTable::Instance().Snapshot();
+    ASSERT_TRUE(CStringTable::Instance().LoadTsv(pack.str()));
+    struct Case {
+        int family;
+        int industry;
+        int carrier;
+    };
+    for (const Case& c : {Case{kFamilyOven, 0, 3}, Case{kFamilyReflow, 1, 3}, Case{kFamilyKiln, 2, 4},
+                          Case{kFamilyKiln, 2, 3}, Case{kFamilyFurnace, 3, 3}, Case{kFamilyFood, 4, 1},
+                          Case{kFamilySolar, 5, 3}}) {
+        SCOPED_TRACE(std::to_string(c.industry) + " carrier " + std::to_string(c.carrier));
+        UseFamily(c.family);
+        CreateIndustryCustomizer(c.industry);
+        RegisterIndustryResources();
+        CProduct product;
+        product.Set3DObjectKind(c.carrier);
+        product.m_bLayered = 1;
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_FALSE(page.GetPageTitle().IsEmpty());
+        EXPECT_EQ(page.GetHeaderText(), page.GetPageTitle());
+        DeleteIndustryCustomizer();
+    }
+    CStringTable::Instance().Replace(kept);
 }
 
 TEST_F(ProductWizardTest, CarriedOvenProductsHideTheirSizes)
@@ -651,6 +695,64 @@ TEST_F(ProbeMapPageTest, AProbeDraggedOnTheRackKeepsItsPlaceAfterSavingAndReopen
     ASSERT_TRUE(rack->GetProbeScreenPoint(0, again));
     EXPECT_NEAR(again.x(), dropped.x(), 1e-3);
     EXPECT_NEAR(again.y(), dropped.y(), 1e-3);
+}
+
+// A probe dragged in the enlarged picture of a kiln load moves as it does on
+// the page: the page's grid shows the new place at once, and the page's own
+// picture after the enlarged one closes.
+TEST_F(ProbeMapPageTest, AProbeDraggedInTheEnlargedKilnLoadIsMovedOnThePage)
+{
+    UseFamily(kFamilyKiln);
+    RegisterLargePreview3DContent();
+    auto product = Product(2);
+    product->SetLength(CMillimeters(400.0, kLengthMillimeters));
+    product->Set3DObjectKind(4);
+    product->m_bLayered = 1;
+    product->GetProbeMapEntry(1)->SetX(CMillimeters(200.0, kLengthMillimeters));
+    product->GetProbeMapEntry(1)->SetY(CMillimeters(200.0, kLengthMillimeters));
+    auto page = Page(product.get());
+    ASSERT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::k3DView);
+    CG3DProbeWindow* rack = page->Get3DWindow();
+    ASSERT_NE(rack, nullptr);
+    rack->resize(400, 300);
+    QPointF before;
+    ASSERT_TRUE(rack->GetProbeScreenPoint(1, before));
+    CString gridX;
+    {
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            auto& enlarged = dynamic_cast<CLargePreviewerDlg&>(shown);
+            auto* content = dynamic_cast<CLargePreview3DContent*>(enlarged.GetPreviewContent());
+            EXPECT_NE(content, nullptr);
+            CG3DProbeWindow* window = content ? content->GetWindow() : nullptr;
+            if (window == nullptr)
+                return IDCANCEL;
+            window->resize(400, 300);
+            QPointF from;
+            EXPECT_TRUE(window->GetProbeScreenPoint(1, from));
+            QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &press);
+            EXPECT_EQ(window->GetSelectedProbe(), 1);
+            QMouseEvent move(QEvent::MouseMove, from + QPointF(-30, 10), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(window, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, from + QPointF(-30, 10), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(window, &release);
+            gridX = page->GetGrid()->GetCellCStringValue(2, CProbeMapGrid::XColumn);
+            return IDOK;
+        });
+        page->OnEnlarge();
+    }
+    CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::k3DProbeWindow, {});
+    const CProbeMapEntry* moved = product->GetProbeMapEntry(1);
+    EXPECT_FALSE(moved->GetX().GetMillimeters() == 200.0 && moved->GetY().GetMillimeters() == 200.0);
+    EXPECT_EQ(gridX, CString(formatter.FormatLength(moved->GetX()).c_str()));
+    EXPECT_EQ(product->GetProbeMapEntry(0)->GetX().GetMillimeters(), 0.0);
+    rack = page->Get3DWindow();
+    rack->resize(400, 300);
+    QPointF after;
+    ASSERT_TRUE(rack->GetProbeScreenPoint(1, after));
+    EXPECT_GT(std::hypot(after.x() - before.x(), after.y() - before.y()), 5.0);
 }
 
 TEST_F(ProbeMapPageTest, ProbePicturesPassingThePageAreKeptAndNewOnesJoin)
