@@ -125,6 +125,16 @@ CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT f
     prompt.path = &path;
     prompt.open = open;
     prompt.overwritePrompt = open ? 0 : 1;
+    // The kind in the title ("Open ...", "Save ..."): templates and survey
+    // print options share theirs; survey-details files have their own.
+    constexpr UINT kPrintSettingsFilter = 1783;
+    constexpr UINT kPrintSettingsKind = 1792;
+    constexpr UINT kSurveyDetailsFilter = 2419;
+    constexpr UINT kSurveyDetailsKind = 2588;
+    if (filter == kPrintSettingsFilter)
+        prompt.kindNameId = kPrintSettingsKind;
+    else if (filter == kSurveyDetailsFilter)
+        prompt.kindNameId = kSurveyDetailsKind;
     prompt.parent = parent;
     prompt.options = options;
     return PromptFileName(prompt) ? path : CString();

@@ -827,6 +827,34 @@ void CWizard::ShowPage(CWizardDlgBase* page)
     page->show();
     page->setUpdatesEnabled(true);
     page->update();
+    SettleFocus();
+}
+
+CColoredButton* CWizard::GetDefaultButton() const
+{
+    for (Button b : {NextButton, FinishButton})
+        if (m_nShow[b] == 5 && m_bEnable[b])
+            return m_buttons[b];
+    return nullptr;
+}
+
+void CWizard::SettleFocus()
+{
+    // Next (else Finish) is the button Enter presses; it takes the focus
+    // unless a control of the page holds it: never Help, nor a button the
+    // page hid or disabled, nor the page that went.
+    CColoredButton* preferred = GetDefaultButton();
+    for (CColoredButton* button : m_buttons)
+        button->setDefault(button == preferred);
+    if (!preferred)
+        return;
+    QWidget* focus = focusWidget();
+    const bool lost = focus == nullptr || !isAncestorOf(focus) || !focus->isVisible() || !focus->isEnabled();
+    bool frameButton = false;
+    for (CColoredButton* button : m_buttons)
+        frameButton = frameButton || focus == button;
+    if (lost || (frameButton && focus != m_buttons[BackButton]))
+        preferred->setFocus();
 }
 
 void CWizard::SetBannerText(const CString& text, int mode, const CString& second, COLORREF secondColour)
@@ -917,7 +945,10 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
         if (!page->m_bNoPicture)
             m_pPicture->SetBitmap(id);
     }
-    const BOOL picture = !page->HasNoPicture();
+    // A picture that cannot be loaded takes no room: its empty control would
+    // show as a stray dot in the corner, with its separator beside it.
+    const BOOL picture =
+        !page->HasNoPicture() && m_pPicture->GetBitmapWidth() > 0 && m_pPicture->GetBitmapHeight() > 0;
     const int pictureWidth = picture ? m_pPicture->GetBitmapWidth() : 0;
     const int pictureHeight = picture ? m_pPicture->GetBitmapHeight() : 0;
 

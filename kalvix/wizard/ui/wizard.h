@@ -184,6 +184,9 @@ public:
     // (doing nothing) while it is shown but disabled on a page that leads
     // on; Finish is the default elsewhere, where it is shown and enabled.
     void PressDefaultButton();
+    // The button Enter presses: Next when shown and enabled, else Finish
+    // when it is; null when neither.
+    CColoredButton* GetDefaultButton() const;
     // Return or Enter without modifiers, outside a multi-line editor: the
     // default button is pressed and TRUE returned. Pages hand their keys
     // here too.
@@ -300,6 +303,9 @@ private:
     void SetButtonEnabled(Button button, BOOL on);
     void SetButtonShown(Button button, BOOL on);
     void ApplyButton(Button button);
+    // After a page is shown: marks the default button and gives it the
+    // focus unless a control of the page holds it.
+    void SettleFocus();
     void EndWith(int result);
 
     CStaticBitmap* m_pPicture = nullptr;

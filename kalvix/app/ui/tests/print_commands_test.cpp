@@ -10,12 +10,17 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/ui/printview/kalvix_preview_view.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
+#include "kalvix/reports/ui/settings/report_wizard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
@@ -122,6 +127,60 @@ TEST_F(PrintCommandsTest, CancelledPrintDialogPrintsNothing)
     EXPECT_EQ(options.GetPrintOptions().JobReportType, options.GetPrintOptions().ReportType);
 }
 
+// Edit Report Template asks for the file under its kind ("Open Print
+// Options"), listing the template files.
+TEST_F(PrintCommandsTest, EditReportTemplateAsksForATemplateFileByItsKind)
+{
+    CScopedStringTable strings({{2590, "Open %1"},
+                                {1792, "Print Options"},
+                                {1782, "*.ksp"},
+                                {1783, "Report templates and survey print options (*.ksp)|*.ksp||"}});
+    std::vector<std::string> titles;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&titles](QDialog& shown) {
+        titles.push_back(shown.windowTitle().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    });
+    doc.OnCmdMsg(ID_EDIT_REPORT_TEMPLATE, nullptr);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Open Print Options"}));
+}
+
+// Edit Report Template on a template under a password: a wrong password
+// keeps the prompt, the right one opens the template's wizard on an unlocked
+// copy of it.
+TEST_F(PrintCommandsTest, ALockedTemplateOpensItsWizardOnceThePasswordIsRight)
+{
+    const std::string path = folder.Path("locked.ksp");
+    CPrintOptions locked;
+    locked.ReportTitle = "Line 2";
+    locked.SetReportTemplatePassword("pw1", "pw1");
+    ASSERT_NE(SaveStoredObject(&locked, path.c_str(), ".ksp", "PrintOptions"), 0);
+    std::vector<int> answers;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&answers](QDialog& shown) {
+        auto* prompt = qobject_cast<CProcessFilePasswordDlg*>(&shown);
+        if (prompt == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        for (const char* typed : {"pw2", "pw1"}) {
+            prompt->findChild<QLineEdit*>()->setText(typed);
+            prompt->OnOK();
+            answers.push_back(prompt->GetEndCode());
+        }
+        return prompt->GetEndCode();
+    });
+    SReportWindowRequest request{SReportWindowRequest::TemplateFile};
+    request.templatePath = path.c_str();
+    EXPECT_EQ(CCommandRunners::Run(request).value_or(0), IDOK);
+    EXPECT_EQ(answers, (std::vector<int>{0, IDOK})) << "the wrong password keeps the prompt";
+    ASSERT_NE(request.wizard, nullptr);
+    const CReportWizard* wizard = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CReportWizard*>(top); found != nullptr && found->isVisible())
+            wizard = found;
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NE(wizard->GetPrintOptions(), nullptr);
+    EXPECT_EQ(wizard->GetPrintOptions()->ReportTitle, "Line 2");
+    EXPECT_EQ(wizard->GetPrintOptions()->ReportTemplateUnlocked, 1);
+    EXPECT_EQ(wizard->GetPrintOptions()->ReportTemplateFilePath, path);
+}
 
 // File > Calibration Certificate with the PDF box: the certificates the
 // dialog chose (read from a logger, or the open run's own) are written to the

@@ -320,32 +320,49 @@ CFurnaceSurveyPrintOptionsSurveyDetailsDlg::~CFurnaceSurveyPrintOptionsSurveyDet
 
 BOOL CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
-    if (!m_options || !m_run)
-        return TRUE;
-    auto* place = findChild<QWidget*>(QStringLiteral("surveyDetailsPlace"));
-    m_grid = std::make_unique<CFurnaceSurveyOptionsGrid>();
-    m_grid->Create(0, CRect(0, 0, 420, 300), place, 1001);
-    place->layout()->addWidget(m_grid.get());
-    m_grid->SetupGrid();
-    m_grid->SetDetails(m_options->GetFurnaceSurveyDetails());
+    if (m_options && m_run)
+    {
+        auto* place = findChild<QWidget*>(QStringLiteral("surveyDetailsPlace"));
+        m_grid = std::make_unique<CFurnaceSurveyOptionsGrid>();
+        m_grid->Create(0, CRect(0, 0, 420, 300), place, 1001);
+        place->layout()->addWidget(m_grid.get());
+        m_grid->SetupGrid();
+    }
+    return CPropertyPage::OnInitDialog();
+}
+
+BOOL CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnSetActive()
+{
+    const BOOL shown = CPropertyPage::OnSetActive();
+    UpdateData(FALSE);
+    return shown;
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::RefreshGrid()
+{
+    CFurnaceSurveyDetails* details = m_options ? m_options->GetFurnaceSurveyDetails() : nullptr;
+    if (!m_grid || !m_run || !details)
+        return;
+    m_grid->SetDetails(details);
     m_grid->SetRun(m_run);
     m_grid->Fill();
-    return TRUE;
 }
 
-BOOL CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnKillActive()
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::DoDataExchange(CDataExchange* pDX)
 {
-    if (m_grid && m_options && m_options->GetFurnaceSurveyDetails())
-        for (int row = 1; row <= m_options->GetFurnaceSurveyDetails()->GetItemCount(); ++row)
-            m_grid->StoreRow(row);
-    return CPropertyPage::OnKillActive();
-}
-
-void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnOK()
-{
-    OnKillActive();
-    CPropertyPage::OnOK();
+    CPropertyPage::DoDataExchange(pDX);
+    CFurnaceSurveyDetails* details = m_options ? m_options->GetFurnaceSurveyDetails() : nullptr;
+    if (!m_grid || !m_run || !m_run->GetFurnaceSurveyDetails() || !details)
+        return;
+    if (pDX->m_bSaveAndValidate)
+    {
+        // Only a grid filled by a load stores: its rows are the record's.
+        if (m_grid->GetDetails() == details)
+            StoreSurveyDetailsRows(*m_grid);
+        return;
+    }
+    details->AttachRun(m_run, TRUE);
+    RefreshGrid();
 }
 
 // ---------------------------------------------------------------------------

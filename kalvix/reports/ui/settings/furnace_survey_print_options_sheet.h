@@ -101,15 +101,24 @@ public:
     ~CFurnaceSurveyPrintOptionsSurveyDetailsDlg() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnKillActive() override;
-    void OnOK() override;
+    // Every activation shows the record as it stands now: another page (a
+    // print-options file loaded on the main page) may have changed it.
+    BOOL OnSetActive() override;
     CFurnaceSurveyOptionsGrid* GetGrid() const { return m_grid.get(); }
+    // Fills the grid with the record and the run; nothing without either.
+    void RefreshGrid();
     // The buttons beside the grid: a user item added or deleted, the list
     // read from or written to a survey-details file.
     void OnAdd();
     void OnDelete();
     void OnLoad();
     void OnSave();
+
+protected:
+    // Loading attaches the run to the record and refills the grid; saving
+    // (leaving the page) stores the rows as typed. Both need a run with
+    // furnace survey details.
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     CPrintOptions* m_options;

@@ -7,6 +7,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
@@ -15,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -37,6 +40,9 @@ constexpr UINT kCertFileInUse = 1691;
 constexpr UINT kCertNameMissing = 1651;
 constexpr UINT kCertFolderMissing = 24313;
 constexpr UINT kCertScaleFormat = 144;
+constexpr UINT kCertBrowseTitle = 1697;
+// The folder line: wide enough for a usual path, shortened to two lines.
+constexpr int kCertFolderWidth = 320;
 
 CString CertText(UINT id, const char* fallback)
 {
@@ -82,7 +88,14 @@ CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOption
     auto* pdf = new QCheckBox(QStringLiteral("Write a PDF file"));
     layout->addWidget(AddControl(pdf, kPdfCheck));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Folder"), AddControl(new QLineEdit, kFolderEdit));
+    auto* folderRow = new QHBoxLayout;
+    auto* folderText = new QLabel;
+    folderText->setWordWrap(true);
+    folderText->setMinimumWidth(kCertFolderWidth);
+    folderRow->addWidget(AddControl(folderText, kFolderText), 1);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."));
+    folderRow->addWidget(AddControl(browse, kBrowseButton));
+    form->addRow(QStringLiteral("Folder"), folderRow);
     form->addRow(QStringLiteral("File name"), AddControl(new QLineEdit, kNameEdit));
     auto* slider = new QSlider(Qt::Horizontal);
     form->addRow(QStringLiteral("Font scale"), AddControl(slider, kFontScaleSlider));
@@ -95,6 +108,7 @@ CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOption
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     connect(pdf, &QCheckBox::toggled, this, [this](bool) { OnPdfCheck(); });
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowseFolder(); });
     connect(slider, &QSlider::valueChanged, this, [this](int position) {
         if (auto* label = GetDlgItemAs<QLabel>(kFontScaleLabel))
         {
@@ -126,9 +140,9 @@ BOOL CPrintCalibrationCertDlg::OnInitDialog()
     // program folder's own, on a fresh installation): OK would refuse it, so
     // the home folder is proposed instead. The folder is shown as this system
     // writes paths.
-    const CString folder(
-        kalvix::afx::ToSystemPath(static_cast<const char*>(ReportsFolderInUse(m_options))).c_str());
-    GetDlgItemAs<QLineEdit>(kFolderEdit)->setText(QString::fromLocal8Bit(CertWithSlash(folder)));
+    m_folder = CertWithSlash(
+        CString(kalvix::afx::ToSystemPath(static_cast<const char*>(ReportsFolderInUse(m_options))).c_str()));
+    ShowFolder();
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M", std::localtime(&now));
@@ -146,14 +160,36 @@ BOOL CPrintCalibrationCertDlg::OnInitDialog()
 void CPrintCalibrationCertDlg::OnPdfCheck()
 {
     const bool on = GetDlgItemAs<QCheckBox>(kPdfCheck)->isChecked();
-    for (int id : {kNameEdit, kFolderEdit, kFontScaleSlider})
+    for (int id : {kNameEdit, kBrowseButton, kFontScaleSlider})
         GetDlgItem(id)->setEnabled(on);
+}
+
+void CPrintCalibrationCertDlg::ShowFolder()
+{
+    auto* text = GetDlgItemAs<QLabel>(kFolderText);
+    if (text == nullptr)
+        return;
+    const QRect bounds(0, 0, std::max(text->width(), kCertFolderWidth), 2 * text->fontMetrics().height());
+    text->setText(QString::fromLocal8Bit(FitPathToWindow(m_folder, text, FALSE, nullptr, &bounds)));
+    text->setToolTip(QString::fromLocal8Bit(m_folder));
+}
+
+void CPrintCalibrationCertDlg::OnBrowseFolder()
+{
+    if (!m_options)
+        return;
+    const CString start = m_folder.IsEmpty() ? m_options->GetReportsDir() : m_folder;
+    const CString chosen = BrowseForFolder(this, start, CertText(kCertBrowseTitle, "Choose the folder for the PDF file"));
+    if (chosen.IsEmpty())
+        return;
+    m_folder = CertWithSlash(chosen);
+    ShowFolder();
 }
 
 bool CPrintCalibrationCertDlg::ExchangePdf()
 {
-    const CString folder(GetDlgItemAs<QLineEdit>(kFolderEdit)->text().trimmed().toLocal8Bit().constData());
-    if (!QFileInfo(CertSystemPath(folder)).isDir())
+    const CString folder = m_folder;
+    if (folder.IsEmpty() || !QFileInfo(CertSystemPath(folder)).isDir())
     {
         CString text = CertText(kCertFolderMissing, "The folder %1 does not exist.");
         text.Replace("%1", folder);
@@ -204,7 +240,7 @@ void CPrintCalibrationCertDlg::SetButtonsEnabled(bool on)
 
 void CPrintCalibrationCertDlg::Finish()
 {
-    m_options->SetReportsDir(CString(GetDlgItemAs<QLineEdit>(kFolderEdit)->text().trimmed().toLocal8Bit().constData()));
+    m_options->SetReportsDir(m_folder);
     EndDialog(IDOK);
 }
 

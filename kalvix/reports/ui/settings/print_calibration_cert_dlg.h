@@ -22,7 +22,8 @@ public:
     static constexpr int kWarningText = 5357;
     static constexpr int kLoggerRadio = 5356;
     static constexpr int kPdfCheck = 1792;
-    static constexpr int kFolderEdit = 5350;
+    static constexpr int kFolderText = 5350;
+    static constexpr int kBrowseButton = 5349;
     static constexpr int kNameEdit = 5354;
     static constexpr int kFontScaleSlider = 5639;
     static constexpr int kFontScaleLabel = 5638;
@@ -40,6 +41,11 @@ public:
     void OnOK() override;
     void OnCancel() override;
     void OnPdfCheck();
+    // Lets the user choose the PDF's folder (from the one shown, else the
+    // reports folder); a cancelled choice keeps the folder.
+    void OnBrowseFolder();
+    // The PDF's folder, ending in a separator.
+    const CString& GetFolder() const { return m_folder; }
 
     // 1 when the dialog ended with the PDF box checked: the caller writes
     // the PDF (to GetPdfPath) and opens it. Without it the caller prints.
@@ -50,6 +56,7 @@ public:
 private:
     bool ExchangePdf();
     bool PreparePdfPath();
+    void ShowFolder();
     void SetButtonsEnabled(bool on);
     void Finish();
 
@@ -60,4 +67,5 @@ private:
     int m_pdfResult = 0;
     int m_busy = 0;
     CString m_pdfPath;
+    CString m_folder;
 };

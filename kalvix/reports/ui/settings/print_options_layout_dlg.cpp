@@ -34,14 +34,19 @@ struct SLayoutMargin
 {
     int edit;
     int spin;
+    int unit;
     const char* label;
 };
 
 constexpr SLayoutMargin kLayoutMargins[] = {
-    {CPrintOptionsLayoutDlg::kMarginTopEdit, CPrintOptionsLayoutDlg::kMarginTopSpin, "Top margin"},
-    {CPrintOptionsLayoutDlg::kMarginLeftEdit, CPrintOptionsLayoutDlg::kMarginLeftSpin, "Left margin"},
-    {CPrintOptionsLayoutDlg::kMarginRightEdit, CPrintOptionsLayoutDlg::kMarginRightSpin, "Right margin"},
-    {CPrintOptionsLayoutDlg::kMarginBottomEdit, CPrintOptionsLayoutDlg::kMarginBottomSpin, "Bottom margin"},
+    {CPrintOptionsLayoutDlg::kMarginTopEdit, CPrintOptionsLayoutDlg::kMarginTopSpin,
+     CPrintOptionsLayoutDlg::kMarginTopUnit, "Top margin"},
+    {CPrintOptionsLayoutDlg::kMarginLeftEdit, CPrintOptionsLayoutDlg::kMarginLeftSpin,
+     CPrintOptionsLayoutDlg::kMarginLeftUnit, "Left margin"},
+    {CPrintOptionsLayoutDlg::kMarginRightEdit, CPrintOptionsLayoutDlg::kMarginRightSpin,
+     CPrintOptionsLayoutDlg::kMarginRightUnit, "Right margin"},
+    {CPrintOptionsLayoutDlg::kMarginBottomEdit, CPrintOptionsLayoutDlg::kMarginBottomSpin,
+     CPrintOptionsLayoutDlg::kMarginBottomUnit, "Bottom margin"},
 };
 
 CMillimeters* LayoutMarginOf(CPrintOptions& options, int edit)
@@ -126,6 +131,7 @@ void CPrintOptionsLayoutDlg::BuildControls()
         arrows->addWidget(down);
         arrows->addWidget(up);
         box->addWidget(AddControl(spin, m.spin));
+        box->addWidget(AddControl(new QLabel, m.unit));
         const int spinId = m.spin;
         connect(down, &QToolButton::clicked, this, [this, spinId] { OnMarginSpin(spinId, false); });
         connect(up, &QToolButton::clicked, this, [this, spinId] { OnMarginSpin(spinId, true); });
@@ -150,6 +156,10 @@ BOOL CPrintOptionsLayoutDlg::OnInitDialog()
     m_displayUnit = unit == kLengthMillimeters || unit == kLengthCentimeters || unit == kLengthMeters
                         ? kLengthCentimeters
                         : kLengthInches;
+    const QString unitText = QString::fromStdString(Formatter().GetLengthUnitText(true, m_displayUnit));
+    for (const SLayoutMargin& m : kLayoutMargins)
+        if (auto* caption = GetDlgItemAs<QLabel>(m.unit))
+            caption->setText(unitText);
     if (auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider))
     {
         slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());

@@ -33,6 +33,11 @@ public:
     static constexpr int kMarginLeftSpin = 2929;
     static constexpr int kMarginRightSpin = 2931;
     static constexpr int kMarginBottomSpin = 1730;
+    // The unit captions beside the margins.
+    static constexpr int kMarginTopUnit = 2936;
+    static constexpr int kMarginBottomUnit = 2937;
+    static constexpr int kMarginLeftUnit = 2938;
+    static constexpr int kMarginRightUnit = 2939;
     static constexpr int kFontScaleSlider = 5636;
     static constexpr int kFontScaleCaption = 5635;
 

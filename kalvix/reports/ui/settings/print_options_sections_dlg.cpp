@@ -52,7 +52,7 @@ constexpr SSectionsItem kSectionsStandardItems[] = {
     {0x100000, 2860, "F0 values"},       {0x40, 2499, "Audit trail"},
     {0x800, 1813, "Signature line"},     {0x4000, 2824, "Oven settings"},
     {0x20000, 2861, "Temperature differences"}, {0x200000, 2422, "Measurement corrections"},
-    {0x2000000, 2601, "Alarm limits"},
+    {0x2000000, 2924, "Graph legend"},
 };
 
 CString SectionsText(UINT id, const char* fallback)

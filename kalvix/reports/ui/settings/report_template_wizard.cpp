@@ -89,7 +89,7 @@ constexpr STemplateWizardFallback kTemplateWizardFallbacks[] = {
     {2847, "The PU parameters of the run."},
     {2848, "The F0 parameters of the run."},
     {2849, "Choose what the report prints beside its main table."},
-    {2924, "Alarm limits table"},
+    {2924, "Graph legend"},
     {577, "PU report"},
     {579, "PU parameters"},
 };

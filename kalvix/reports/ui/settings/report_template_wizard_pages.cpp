@@ -98,6 +98,11 @@ const SReportWizardInstallation& CReportTemplateWizardPage::Installation() const
     return m_pReportWizard->GetInstallation();
 }
 
+CString CReportTemplateWizardPage::GetPageTitle()
+{
+    return m_strTitle.IsEmpty() ? m_strHeading : m_strTitle;
+}
+
 int CReportTemplateWizardPage::OnHelp()
 {
     if (IAppServices* services = GetAppServices())

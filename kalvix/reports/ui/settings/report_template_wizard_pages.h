@@ -34,6 +34,9 @@ public:
     CReportTemplateWizardPage(UINT pageId, CReportWizard* wizard, CPrintOptions* settings);
 
     int HideFinish() override { return 1; }
+    // The page's heading where it has no title of its own: the caption
+    // reads "<wizard> : <heading>".
+    CString GetPageTitle() override;
     int OnHelp() override;
     int OnEnterPage(BOOL forward) override;
     // The preview link: the page's values first, then the wizard's preview.

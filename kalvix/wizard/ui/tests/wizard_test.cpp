@@ -2,6 +2,7 @@
 // ending, posted commands and the layout.
 #include "kalvix/controls/ui/text_displays.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "platform/ui/message_box.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -384,6 +386,47 @@ TEST_F(WizardEnding, EnterPressesTheDefaultButtonOnly)
     }
 }
 
+// Next, else Finish, is the default button and holds the focus as a page
+// comes up, also when the focus was in a control of the page that went;
+// Help never takes it (Enter on a focused button presses that button).
+TEST_F(WizardEnding, TheDefaultButtonTakesTheFocusAsAPageComesUp)
+{
+    CListWizard w({200, 200}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, 2);
+        wiz.SetNextPage(2, -1);
+    });
+    w.Start();
+    w.activateWindow();
+    QPushButton* help = w.GetButton(CWizard::HelpButton);
+    QPushButton* next = w.GetButton(CWizard::NextButton);
+    QPushButton* finish = w.GetButton(CWizard::FinishButton);
+    EXPECT_EQ(w.focusWidget(), next) << "the first page";
+    EXPECT_TRUE(next->isDefault());
+    EXPECT_FALSE(help->isDefault());
+
+    // Enter in a line edit of the first page: the page goes with the focus.
+    auto* edit = new QLineEdit(w.Page(1));
+    edit->show();
+    edit->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    RunPosted();
+    ASSERT_EQ(w.Shown(), 2);
+    EXPECT_EQ(w.focusWidget(), finish) << "the last page: Next is disabled";
+    EXPECT_TRUE(finish->isDefault());
+    EXPECT_FALSE(next->isDefault());
+
+    // Back with the focus on Help: the first page comes up with Next.
+    help->setFocus();
+    w.OnBack();
+    ASSERT_EQ(w.Shown(), 1);
+    EXPECT_EQ(w.focusWidget(), next);
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.focusWidget(), &again);
+    RunPosted();
+    EXPECT_EQ(w.Shown(), 2) << "Enter goes on, it does not ask for help";
+}
+
 class WizardLayout : public CWizardFixture
 {
 protected:
@@ -539,6 +582,39 @@ TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
 
 // A taller page grows the window about its centre, but never past the
 // bottom of the screen: the buttons stay where they can be pressed.
+// A default picture the language pack lacks takes no room: no empty picture
+// control in the top-left corner (it showed as a dot) and no separator; a
+// picture that loads stands left of the page at its own size.
+TEST_F(WizardLayout, APictureThatCannotBeLoadedTakesNoRoom)
+{
+    constexpr UINT kPicture = 3076;
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "picture present" : "picture missing");
+        kalvix::ui::CScopedBitmapSource source([present](UINT id, QImage& image) {
+            if (!present || id != kPicture)
+                return false;
+            image = QImage(40, 120, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            return true;
+        });
+        CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
+        w.SetDefaultPicture(static_cast<int>(kPicture));
+        w.Start();
+        QWidget* picture = w.GetDlgItem(IDC_WIZ_PICTURE);
+        QWidget* separator = w.GetDlgItem(IDC_WIZ_SEPARATOR);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(separator, nullptr);
+        EXPECT_EQ(!picture->isHidden(), present);
+        EXPECT_EQ(!separator->isHidden(), present);
+        if (present) {
+            EXPECT_EQ(picture->geometry(), QRect(7, 7, 42, 122));
+            EXPECT_GT(w.Page(1)->x(), separator->geometry().right());
+        } else {
+            EXPECT_EQ(w.Page(1)->pos().x(), 7) << "the page starts at the margin";
+        }
+    }
+}
+
 TEST_F(WizardLayout, ATallerPageKeepsTheWindowOnTheScreen)
 {
     CListWizard w({100, 420}, [](CListWizard& wiz) {

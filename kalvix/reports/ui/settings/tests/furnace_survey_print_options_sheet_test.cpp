@@ -26,6 +26,8 @@
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/furnace_survey_print_options.h"
+#include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/reports/ui/settings/tests/survey_picture_fixture.h"
@@ -36,6 +38,7 @@
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "platform/gridkit/gx_control.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
@@ -190,6 +193,84 @@ TEST_F(SurveySheet, ARunWithoutSurveyDetailsLeavesThePageEmpty)
     page.EnsureBuilt();
     EXPECT_FALSE(page.IsInitialised());
     EXPECT_EQ(page.GetSectionsGrid(), nullptr);
+}
+
+// The survey details page shows the record as it stands each time it is
+// shown: a print-options file loaded on the main page after the details were
+// first seen brings its furnace and its user lines into the grid, and OK
+// keeps them, whether it is pressed on the details page or on another (a
+// page left earlier writes no old rows back).
+TEST_F(SurveySheet, TheDetailsPageFollowsAPrintOptionsFileLoadedOnTheMainPage)
+{
+    CString optionsFile;
+    {
+        auto other = MakeSampleRun(3, 30, [](int, int) { return 500.0; }, true);
+        other->SetFurnaceSurveyRun(true, false);
+        *other->GetFurnaceSurveyDetails()->GetItemTextField(1) = "Kiln 9";
+        other->GetFurnaceSurveyDetails()->AddItem("Batch", "B-9");
+        other->GetFurnaceSurveyDetails()->AddItem("Customer", "Acme");
+        CPrintOptions options(settings);
+        CFurnaceSurveyDetails* record = options.GetFurnaceSurveyDetails();
+        ASSERT_NE(record, nullptr);
+        record->AttachRun(other.get(), TRUE);
+        record->SetFormatter(&formatter);
+        ASSERT_TRUE(CFurnaceSurveyPrintOptions::CaptureToFile((folder + "/kiln9").c_str(), options, *other, record,
+                                                              &formatter, ""));
+        optionsFile = other->GetFurnaceSurveyDetails()->GetPrintOptionsPath();
+    }
+    prompts.loadPrintOptions = [&optionsFile] { return optionsFile; };
+
+    // The grid's value of a fixed item, and its user labels.
+    auto valueOf = [](CFurnaceSurveyPrintOptionsSurveyDetailsDlg& page, int itemId) {
+        const CFurnaceSurveyDetails* record = page.GetGrid()->GetDetails();
+        for (int i = 0; record && i < record->GetItemCount(); ++i)
+            if (record->Items()[static_cast<size_t>(i)].itemId == itemId)
+                return std::string(page.GetGrid()->GetCellCStringValue(static_cast<ROWCOL>(i + 1), 1));
+        return std::string("(no row)");
+    };
+    auto userLabels = [](CFurnaceSurveyPrintOptionsSurveyDetailsDlg& page) {
+        std::vector<std::string> labels;
+        const CFurnaceSurveyDetails* record = page.GetGrid()->GetDetails();
+        for (int i = 0; record && i < record->GetItemCount(); ++i)
+            if (record->Items()[static_cast<size_t>(i)].itemId == 0)
+                labels.emplace_back(page.GetGrid()->GetCellCStringValue(static_cast<ROWCOL>(i + 1), 0));
+        return labels;
+    };
+
+    for (const bool okOnDetails : {true, false}) {
+        *run->GetFurnaceSurveyDetails()->GetItemTextField(1) = "Kiln 1";
+        run->GetFurnaceSurveyDetails()->SetItemCount(0);
+        run->GetFurnaceSurveyDetails()->AddItem("Batch", "B-7");
+        std::vector<std::string> before, after;
+        std::vector<std::string> labelsAfter;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto& sheet = static_cast<CFurnaceSurveyPrintOptionsPropertySheet&>(dialog);
+            auto& details = *static_cast<CFurnaceSurveyPrintOptionsSurveyDetailsDlg*>(sheet.GetPage(1));
+            sheet.SetActivePage(1);
+            before = {valueOf(details, 1)};
+            sheet.SetActivePage(0);
+            static_cast<CFurnaceSurveyPrintOptionsMainDlg*>(sheet.GetPage(0))->OnLoadPrintOptions();
+            if (okOnDetails) {
+                sheet.SetActivePage(1);
+                after = {valueOf(details, 1)};
+                labelsAfter = userLabels(details);
+            }
+            sheet.PressButton(PSBTN_OK);
+            return sheet.GetEndCode();
+        });
+        ASSERT_EQ(EditFurnaceSurveyPrintOptions(&settings, run.get(), &formatter, prompts, nullptr, {}), 1);
+        EXPECT_EQ(before, (std::vector<std::string>{"Kiln 1"}));
+        if (okOnDetails) {
+            EXPECT_EQ(after, (std::vector<std::string>{"Kiln 9"})) << "the grid shows the file's furnace";
+            EXPECT_EQ(labelsAfter, (std::vector<std::string>{"Batch", "Customer"}));
+        }
+        EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetItemText(1)), "Kiln 9") << okOnDetails;
+        ASSERT_EQ(run->GetFurnaceSurveyDetails()->GetItemCount(), 2) << okOnDetails;
+        CString label, value;
+        ASSERT_TRUE(run->GetFurnaceSurveyDetails()->GetItem(1, label, value));
+        EXPECT_EQ(std::string(label), "Customer") << okOnDetails;
+        EXPECT_EQ(settings.GetFurnaceSurveyDetails()->GetUserItemCount(), 2) << okOnDetails;
+    }
 }
 
 namespace {

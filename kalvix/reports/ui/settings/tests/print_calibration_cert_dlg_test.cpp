@@ -9,6 +9,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -57,7 +58,8 @@ protected:
     QRadioButton* Radio(CPrintCalibrationCertDlg& d, int id) { return d.GetDlgItemAs<QRadioButton>(id); }
 
     CScopedStringTable strings{{{1654, "The run holds no certificates."}, {1647, ".pdf"},
-                                {1696, "Certificates"}, {1690, "Replace %s?"}}};
+                                {1696, "Certificates"}, {1690, "Replace %s?"},
+                                {1697, "Choose the folder"}}};
     std::string folder;
     CGlobalOptions options;
     CPrintOptions settings;
@@ -183,9 +185,19 @@ TEST_F(CertificateDialog, PdfTargetAndCancel)
         dialog.OnOK();
         EXPECT_EQ(dialog.GetEndCode(), 0);
         dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("x");
-        dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kFolderEdit)->setText("/no/such/folder");
+        // A folder chosen that is gone by OK is reported, nothing written.
+        const std::string gone = folder + "/gone";
+        std::filesystem::create_directory(gone);
+        const FolderChooser previous =
+            SetFolderChooser([&gone](QWidget*, const CString&, const CString&) { return CString(gone.c_str()); });
+        dialog.OnBrowseFolder();
+        SetFolderChooser(previous);
+        std::filesystem::remove(gone);
+        messages.clear();
         dialog.OnOK();
         EXPECT_EQ(dialog.GetEndCode(), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages.back().find(gone), std::string::npos) << messages.back();
         // Cancel puts the job report type back.
         settings.JobReportType = 17;
         dialog.OnCancel();
@@ -214,8 +226,9 @@ TEST_F(CertificateDialog, TheProposedPdfFolderIsOneThatExists)
         run.AddCalCertInfo(Certificate(1));
         CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, &run, {});
         dialog.OnInitDialog();
-        EXPECT_EQ(dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kFolderEdit)->text().toStdString(), c.shown)
-            << c.name;
+        EXPECT_EQ(std::string(dialog.GetFolder()), c.shown) << c.name;
+        EXPECT_EQ(dialog.GetDlgItem(CPrintCalibrationCertDlg::kFolderText)->toolTip().toStdString(), c.shown)
+            << c.name << ": the whole path as the tooltip";
         dialog.GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
         dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("kalvix-cert-test-none");
         messages.clear();
@@ -223,6 +236,50 @@ TEST_F(CertificateDialog, TheProposedPdfFolderIsOneThatExists)
         EXPECT_EQ(dialog.GetEndCode(), IDOK) << c.name << (messages.empty() ? "" : ": " + messages.back());
         EXPECT_EQ(settings.JobPDFFilePath, c.shown + "kalvix-cert-test-none.pdf") << c.name;
     }
+}
+
+// Browse: the chooser starts from the folder shown; the folder chosen is
+// shown and taken by OK (into the PDF path and the reports folder); a
+// cancelled choice keeps the folder. The button follows the PDF box.
+TEST_F(CertificateDialog, BrowseChoosesThePdfFolder)
+{
+    const std::string chosenFolder = folder + "/certificates";
+    std::filesystem::create_directory(chosenFolder);
+    std::vector<std::string> starts;
+    std::vector<std::string> titles;
+    CString answerFolder = chosenFolder.c_str();
+    const FolderChooser previous = SetFolderChooser([&](QWidget*, const CString& initial, const CString& title) {
+        starts.emplace_back(initial);
+        titles.emplace_back(title);
+        return answerFolder;
+    });
+    CVekfile run;
+    run.AddCalCertInfo(Certificate(1));
+    CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, &run, {});
+    dialog.OnInitDialog();
+    QWidget* browse = dialog.GetDlgItem(CPrintCalibrationCertDlg::kBrowseButton);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_FALSE(browse->isEnabled()) << "no PDF: no folder to choose";
+    dialog.GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
+    EXPECT_TRUE(browse->isEnabled());
+
+    dialog.OnBrowseFolder();
+    EXPECT_EQ(starts, (std::vector<std::string>{folder + "/"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Choose the folder"}));
+    EXPECT_EQ(std::string(dialog.GetFolder()), chosenFolder + "/") << "a separator added";
+    EXPECT_EQ(dialog.GetDlgItem(CPrintCalibrationCertDlg::kFolderText)->toolTip().toStdString(), chosenFolder + "/");
+
+    answerFolder = CString();  // cancelled
+    dialog.OnBrowseFolder();
+    EXPECT_EQ(starts.back(), chosenFolder + "/") << "the next choice starts where the last ended";
+    EXPECT_EQ(std::string(dialog.GetFolder()), chosenFolder + "/") << "a cancelled choice keeps the folder";
+
+    dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("run certs");
+    dialog.OnOK();
+    SetFolderChooser(previous);
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(settings.JobPDFFilePath, chosenFolder + "/run certs.pdf");
+    EXPECT_EQ(std::string(options.GetReportsDir()), chosenFolder + "/") << "the next print starts there";
 }
 
 } // namespace print_calibration_cert_dlg_test

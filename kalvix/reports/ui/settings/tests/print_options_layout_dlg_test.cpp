@@ -14,6 +14,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -42,7 +43,17 @@ protected:
         page.GetDlgItemAs<QLineEdit>(id)->setText(QString::fromLatin1(text));
     }
 
-    CScopedStringTable strings{{{33114, "Please enter a length between %1 and %2 %3."}, {144, "%d%%"}}};
+    CScopedStringTable strings{{{33114, "Please enter a length between %1 and %2 %3."}, {144, "%d%%"},
+                                {33117, "mm"}, {33118, "cm"}, {33121, "in"}}};
+    // The unit captions of the four margins, top, bottom, left, right.
+    std::vector<std::string> UnitCaptions(CPrintOptionsLayoutDlg& page)
+    {
+        std::vector<std::string> captions;
+        for (int id : {CPrintOptionsLayoutDlg::kMarginTopUnit, CPrintOptionsLayoutDlg::kMarginBottomUnit,
+                       CPrintOptionsLayoutDlg::kMarginLeftUnit, CPrintOptionsLayoutDlg::kMarginRightUnit})
+            captions.push_back(page.GetDlgItemAs<QLabel>(id)->text().toStdString());
+        return captions;
+    }
     CUnitsFormatter formatter;
     std::vector<std::string> messages;
     kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
@@ -63,6 +74,7 @@ TEST_F(PrintOptionsLayoutPage, CentimetreMarginsStepByATenthBetweenZeroAndTen)
     CPrintOptionsLayoutDlg page(&options, CPrintOptionsLayoutDlg::kRunReportTemplate, false, false, &formatter);
     page.EnsureBuilt();
     EXPECT_EQ(page.GetMarginDisplayUnit(), kLengthCentimeters);
+    EXPECT_EQ(UnitCaptions(page), std::vector<std::string>(4, "cm")) << "millimetres show as centimetres";
     EXPECT_EQ(EditText(page, CPrintOptionsLayoutDlg::kMarginTopEdit), "1.0");
 
     struct Case
@@ -94,6 +106,7 @@ TEST_F(PrintOptionsLayoutPage, InchMarginsStopAt394AndFourInchesFailTheCheck)
     CPrintOptionsLayoutDlg page(&options, CPrintOptionsLayoutDlg::kRunReportTemplate, false, false, &formatter);
     page.EnsureBuilt();
     EXPECT_EQ(page.GetMarginDisplayUnit(), kLengthInches);
+    EXPECT_EQ(UnitCaptions(page), std::vector<std::string>(4, "in"));
     page.OnMarginSpin(CPrintOptionsLayoutDlg::kMarginTopSpin, true);
     EXPECT_EQ(EditText(page, CPrintOptionsLayoutDlg::kMarginTopEdit), "3.9");  // 3.94 shown with one decimal
     page.OnMarginSpin(CPrintOptionsLayoutDlg::kMarginTopSpin, true);

@@ -233,4 +233,19 @@ TEST_F(SectionsPage, TheListsShowTheirWholeCaptionsWhateverTypeThePageOpensOn)
     }
 }
 
+// The graph legend item is captioned by its own text, not by the width list
+// of the results-set grid.
+TEST_F(SectionsPage, TheGraphLegendItemHasItsCaption)
+{
+    CScopedStringTable strings({{2924, "Graph legend"}, {2601, "170"}});
+    CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+    CVekfile run;
+    CPrintOptionsSectionsDlg page(&settings, &run, &options);
+    page.EnsureBuilt();
+    const int row = RowOf(page, 0x2000000);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(std::string(page.GetItemsGrid()->LookupStyleRowCol(static_cast<DWORD>(row), 1).GetChoiceList()),
+              "Graph legend");
+}
+
 } // namespace print_options_sections_dlg_test

@@ -6,6 +6,7 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/registry/stored_classes.h"
@@ -194,6 +195,19 @@ TEST_F(TemplateWizard, PageOrderFollowsTheReportType)
     // The six items of the food family: five on the first page, one after.
     Open(cases[2].installation);
     EXPECT_EQ(PageAt<CReportTemplateWizardAdditionalInformation>(5)->GetItems(), (std::vector<unsigned>{0x2000000}));
+}
+
+// The caption names the wizard and the page (the program's name showed on
+// the pages without a title of their own).
+TEST_F(TemplateWizard, TheCaptionNamesTheWizard)
+{
+    CScopedStringTable strings({{1784, "Report template"}, {1787, "Save the template"}});
+    Open(Installation(CPrintOptions::kFamilyOven));
+    wizard->OnNext();
+    EXPECT_EQ(std::string(wizard->GetCaption()), "Report template : Choose the kind of report");
+    PageAt<CReportTemplateWizardSelectReportType>(2)->ChooseType(1);
+    Walk();
+    EXPECT_EQ(std::string(wizard->GetCaption()), "Report template : Save the template");
 }
 
 TEST_F(TemplateWizard, ItemPagesCarryTheOfferedItemsAndSetTheirBits)
