@@ -401,6 +401,41 @@ TEST_F(ProductPageTest, AProbeMovedOnThePageOrEnlargedIsAChangeCloseOffersToSave
     CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::k3DProbeWindow, {});
 }
 
+// Taking the page's data keeps every probe on its shelf: a rack's count
+// limits only the probes of its own kind of load (the food racks' shelf
+// count, the kiln's level count).
+TEST_F(ProductPageTest, ProbesKeepTheirShelvesWhenThePageIsLeft)
+{
+    struct SShelfCase
+    {
+        int family;
+        int form;
+        int foodShelves;
+        int kilnLevels;
+        std::vector<double> levels;
+    };
+    for (const SShelfCase& c : {SShelfCase{kFamilyKiln, 4, 2, 3, {0, 1, 2}}, SShelfCase{kFamilyKiln, 4, 2, 5, {0, 3, 4}},
+                                SShelfCase{kFamilyFood, 0, 4, 3, {0, 2, 3}}}) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family);
+        UseFamily(c.family);
+        CProduct* product = file.GetProduct();
+        product->Set3DObjectKind(c.form);
+        product->Set3DModel(1);
+        product->SetLayerCount(c.foodShelves);
+        product->SetGridLayerCount(c.kilnLevels);
+        product->SetProbeCount(static_cast<int>(c.levels.size()), 1);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            product->GetProbeMapEntry(static_cast<int>(i))->SetZ(CMillimeters(c.levels[i], kLengthMillimeters));
+        auto page = Page(1);
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            EXPECT_EQ(product->GetProbeMapEntry(static_cast<int>(i))->GetZ().GetMillimeters(), c.levels[i]) << i;
+        EXPECT_EQ(product->GetLayerCount(), c.foodShelves);
+        EXPECT_EQ(product->GetGridLayerCount(), c.kilnLevels);
+        sheet.RemovePage(page.get());
+    }
+}
+
 // Enlarge shows the view the page shows, at its size: a kiln load in 3-D,
 // whose probe dragged there is moved in the product and on the page; a
 // picture as the probe map.
