@@ -79,6 +79,33 @@ protected:
     static QCheckBox* Box(CPropertyPage& page, int id) { return qobject_cast<QCheckBox*>(page.GetDlgItem(id)); }
 };
 
+// Drags what the window shows at the point 25 by 10 pixels on.
+void DragFrom(QWidget& window, QPointF from)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    QMouseEvent move(QEvent::MouseMove, from + QPointF(25, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, from + QPointF(25, 10), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&window, &release);
+}
+
+// As the enlarged view opens: its 3-D window's second probe dragged.
+int DragSecondProbeInEnlarged3DView(QDialog& dialog)
+{
+    auto& enlarged = dynamic_cast<CLargePreviewerDlg&>(dialog);
+    auto* content = dynamic_cast<CLargePreview3DContent*>(enlarged.GetPreviewContent());
+    if (content == nullptr)
+        return IDOK;
+    CG3DProbeWindow* window = content->GetWindow();
+    window->resize(400, 300);
+    QPointF from;
+    EXPECT_TRUE(window->GetProbeScreenPoint(1, from));
+    DragFrom(*window, from);
+    return IDOK;
+}
+
 TEST_F(ProductPageTest, OnlyLengthsFrom10To10000MmGoToTheProductAtOnce)
 {
     auto page = Page(0);
@@ -324,16 +351,6 @@ TEST_F(ProductPageTest, AProbeMovedOnThePageOrEnlargedIsAChangeCloseOffersToSave
     UseFamily(kFamilyKiln);
     RegisterLargePreview3DContent();
     enum ERoad { kOnThePicture, kOnThe3DLoad, kInTheEnlarged3DView };
-    // Drags probe 1 from where the window shows it.
-    auto drag = [](QWidget& window, QPointF from) {
-        QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &press);
-        QMouseEvent move(QEvent::MouseMove, from + QPointF(25, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, from + QPointF(25, 10), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(&window, &release);
-    };
     for (ERoad road : {kOnThePicture, kOnThe3DLoad, kInTheEnlarged3DView}) {
         SCOPED_TRACE(testing::Message() << "road " << road);
         CProduct* product = file.GetProduct();
@@ -366,27 +383,16 @@ TEST_F(ProductPageTest, AProbeMovedOnThePageOrEnlargedIsAChangeCloseOffersToSave
                     if (editor->HitTest(CPoint(x, y)) == 1)
                         at = QPoint(x, y);
             ASSERT_GE(at.x(), 0) << "probe 2 is shown on the picture";
-            drag(*editor, at);
+            DragFrom(*editor, at);
         } else if (road == kOnThe3DLoad) {
             CG3DProbeWindow* window = page->Get3DWindow();
             ASSERT_NE(window, nullptr);
             window->resize(400, 300);
             QPointF from;
             ASSERT_TRUE(window->GetProbeScreenPoint(1, from));
-            drag(*window, from);
+            DragFrom(*window, from);
         } else {
-            kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
-                auto& enlarged = dynamic_cast<CLargePreviewerDlg&>(dialog);
-                auto* content = dynamic_cast<CLargePreview3DContent*>(enlarged.GetPreviewContent());
-                if (content == nullptr)
-                    return IDOK;
-                CG3DProbeWindow* window = content->GetWindow();
-                window->resize(400, 300);
-                QPointF from;
-                EXPECT_TRUE(window->GetProbeScreenPoint(1, from));
-                drag(*window, from);
-                return IDOK;
-            });
+            kalvix::ui::CScopedModalLoopHandler loop(DragSecondProbeInEnlarged3DView);
             page->OnPreview();
         }
         const CProbeMapEntry* moved = product->GetProbeMapEntry(1);
@@ -458,18 +464,7 @@ TEST_F(ProductPageTest, TheEnlargedViewIsThePagesViewAndMovesItsProbes)
         auto& enlarged = dynamic_cast<CLargePreviewerDlg&>(dialog);
         shown = enlarged.GetContent();
         size = enlarged.size();
-        auto* content = dynamic_cast<CLargePreview3DContent*>(enlarged.GetPreviewContent());
-        if (content == nullptr)
-            return IDOK;
-        CG3DProbeWindow* window = content->GetWindow();
-        window->resize(400, 300);
-        QPointF from;
-        EXPECT_TRUE(window->GetProbeScreenPoint(1, from));
-        QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &press);
-        QMouseEvent move(QEvent::MouseMove, from + QPointF(25, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &move);
-        return IDOK;
+        return DragSecondProbeInEnlarged3DView(dialog);
     });
     page->OnPreview();
     EXPECT_EQ(shown, CLargePreviewerDlg::k3DProbeWindow);
