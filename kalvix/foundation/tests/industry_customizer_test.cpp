@@ -142,6 +142,7 @@ TEST_F(IndustryTest, EveryIndustryShowsATextWhereTheOvenOneHasOne)
         {2, 345, "Adjust the kiln start"}, {3, 345, "Adjust the furnace start"}, {5, 345, "Adjust the furnace start"},
         {0, 345, "Adjust the oven start"}, {2, 24324, "%1 is not a kiln file."}, {5, 24324, "%1 is not an oven file."},
         {2, 2585, "Firing Curve"}, {3, 2585, "Tolerance Curve"},
+        {2, 2107, "Kiln"},   // the kiln's oven tab in the set-up sheets
     };
     for (const Wording& w : wordings) {
         Use(w.industry);
