@@ -1,6 +1,11 @@
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/string_table.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace industry_customizer_test {
 
@@ -65,6 +70,85 @@ TEST_F(IndustryTest, RegistrationRules)
     EXPECT_EQ(GetIndustryResourceId(10, 1), 10);
     CreateIndustryCustomizer(2);                // replaces the table with an empty one
     EXPECT_EQ(GetIndustryResourceId(10, 0), 10);
+}
+
+namespace {
+
+CStringTable::Texts EnglishTexts()
+{
+    std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    CStringTable::Texts texts;
+    std::string error;
+    EXPECT_TRUE(CStringTable::ParseTsv(content.str(), texts, &error)) << error;
+    return texts;
+}
+
+// The printf and message placeholders of a text and its accelerator marks, in
+// order: a variant that drops or swaps one formats its values wrongly.
+std::string Placeholders(const std::string& text)
+{
+    std::string marks;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const char next = text[i + 1];
+        if (text[i] == '%') {
+            marks += '%';
+            marks += next;
+            ++i;
+        } else if (text[i] == '&' && next != ' ') {
+            marks += '&';
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+// Every text an oven installation shows has its own wording in the other
+// installations: none of them may fall back to an empty text or lose a value.
+TEST_F(IndustryTest, EveryIndustryShowsATextWhereTheOvenOneHasOne)
+{
+    const CStringTable::Texts english = EnglishTexts();
+    ASSERT_FALSE(english.empty());
+    CScopedStringTable scope(english);
+
+    struct Case { int industry; const char* name; };
+    const Case cases[] = {{2, "kiln"}, {3, "furnace"}, {4, "food"}, {5, "solar"}};
+    for (const Case& c : cases) {
+        Use(c.industry);
+        int substituted = 0;
+        for (const auto& [id, text] : english) {
+            if (text.empty())
+                continue;
+            const int shown = GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText);
+            if (shown == static_cast<int>(id))
+                continue;
+            ++substituted;
+            const std::string variant = LoadStringText(static_cast<std::uint32_t>(shown));
+            EXPECT_FALSE(variant.empty()) << c.name << ": text " << id << " (\"" << text << "\") shows " << shown
+                                          << ", which has no text";
+            if (!variant.empty()) {
+                EXPECT_EQ(Placeholders(variant), Placeholders(text))
+                    << c.name << ": " << shown << " \"" << variant << "\" against " << id << " \"" << text << "\"";
+            }
+        }
+        EXPECT_GT(substituted, 0) << c.name;
+    }
+
+    // The wording follows the installation.
+    struct Wording { int industry; int id; const char* text; };
+    const Wording wordings[] = {
+        {2, 345, "Adjust the kiln start"}, {3, 345, "Adjust the furnace start"}, {5, 345, "Adjust the furnace start"},
+        {0, 345, "Adjust the oven start"}, {2, 24324, "%1 is not a kiln file."}, {5, 24324, "%1 is not an oven file."},
+        {2, 2585, "Firing Curve"}, {3, 2585, "Tolerance Curve"},
+        {2, 2107, "Kiln"},   // the kiln's oven tab in the set-up sheets
+    };
+    for (const Wording& w : wordings) {
+        Use(w.industry);
+        EXPECT_EQ(LoadStringText(static_cast<std::uint32_t>(GetIndustryResourceId(w.id, kIndustryResourceText))), w.text)
+            << "industry " << w.industry << " text " << w.id;
+    }
 }
 
 }  // namespace industry_customizer_test

@@ -75,6 +75,10 @@ int AskToSave(UINT id, bool byIndustry)
 CPSheetProcess::CPSheetProcess(UINT captionId, QWidget* parent, UINT firstPage)
     : CResizingPropertySheet(captionId, parent, firstPage)
 {
+    // Changes are kept by OK, the pages' Save buttons or the save question on
+    // closing; the sheet has no Apply.
+    if (QPushButton* apply = GetApplyButton())
+        apply->hide();
     if (const IAppServices* app = GetAppServices())
         if (const CGlobalOptions* options = app->GetGlobalOptions())
             m_bUseDialogFont = options->GetForceDialogFont();

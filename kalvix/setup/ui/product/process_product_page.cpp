@@ -398,10 +398,14 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
         board->SetNodeModelEnabled(nodeModel);
     if (rack) {
         product->Set3DModel(layered && Is3DViewChosen() ? 1 : 0);
+        // Each count limits the probes' shelves: only the load's own is set.
         if (product->Has3DModel()) {
-            product->SetLayerCount(layers);
-            product->SetGridLayerCount(levels);
-            product->m_nGridSize = second;
+            if (m_nFamily == kFamilyFood) {
+                product->SetLayerCount(layers);
+            } else {
+                product->SetGridLayerCount(levels);
+                product->m_nGridSize = second;
+            }
             product->Set3DAlternateView(alternate);
         }
     }

@@ -79,6 +79,33 @@ protected:
     static QCheckBox* Box(CPropertyPage& page, int id) { return qobject_cast<QCheckBox*>(page.GetDlgItem(id)); }
 };
 
+// Drags what the window shows at the point 25 by 10 pixels on.
+void DragFrom(QWidget& window, QPointF from)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    QMouseEvent move(QEvent::MouseMove, from + QPointF(25, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, from + QPointF(25, 10), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&window, &release);
+}
+
+// As the enlarged view opens: its 3-D window's second probe dragged.
+int DragSecondProbeInEnlarged3DView(QDialog& dialog)
+{
+    auto& enlarged = dynamic_cast<CLargePreviewerDlg&>(dialog);
+    auto* content = dynamic_cast<CLargePreview3DContent*>(enlarged.GetPreviewContent());
+    if (content == nullptr)
+        return IDOK;
+    CG3DProbeWindow* window = content->GetWindow();
+    window->resize(400, 300);
+    QPointF from;
+    EXPECT_TRUE(window->GetProbeScreenPoint(1, from));
+    DragFrom(*window, from);
+    return IDOK;
+}
+
 TEST_F(ProductPageTest, OnlyLengthsFrom10To10000MmGoToTheProductAtOnce)
 {
     auto page = Page(0);
@@ -314,6 +341,107 @@ TEST_F(ProductPageTest, RacksOfferTheir3DViewOnlyForTheirForm)
     }
 }
 
+// The product editor that Open Product opens: a probe dragged on the
+// page's picture, on its 3-D load or in the enlarged 3-D view is a change the
+// editor keeps like any other: Close asks whether to save it. The sheet has
+// no Apply button that could stay greyed.
+TEST_F(ProductPageTest, AProbeMovedOnThePageOrEnlargedIsAChangeCloseOffersToSave)
+{
+    using Page_ = CPPageProcessProductDlg;
+    UseFamily(kFamilyKiln);
+    RegisterLargePreview3DContent();
+    enum ERoad { kOnThePicture, kOnThe3DLoad, kInTheEnlarged3DView };
+    for (ERoad road : {kOnThePicture, kOnThe3DLoad, kInTheEnlarged3DView}) {
+        SCOPED_TRACE(testing::Message() << "road " << road);
+        CProduct* product = file.GetProduct();
+        product->Set3DObjectKind(4);
+        product->Set3DModel(road == kOnThePicture ? 0 : 1);
+        product->SetProbeCount(2, 1);
+        // As a rack is drawn (and then saved): 0.75 x (length + width).
+        product->SetThickness(CMillimeters(600, kLengthMillimeters));
+        for (int probe : {0, 1}) {
+            product->GetProbeMapEntry(probe)->SetX(CMillimeters(150 + 100 * probe, kLengthMillimeters));
+            product->GetProbeMapEntry(probe)->SetY(CMillimeters(150, kLengthMillimeters));
+        }
+        sheet.SetProductChanged(0);   // as a new editor starts
+        auto page = Page(1);
+        ASSERT_EQ(page->GetView(), road == kOnThePicture ? Page_::kPictureView : Page_::k3DView);
+        EXPECT_TRUE(sheet.GetApplyButton() == nullptr || sheet.GetApplyButton()->isHidden());
+        // Untouched, it closes without a question.
+        messages.clear();
+        EXPECT_TRUE(page->OnQueryCancel());
+        EXPECT_TRUE(messages.empty());
+
+        if (road == kOnThePicture) {
+            CProbeMapEditor* editor = page->GetEditor();
+            editor->resize(400, 300);
+            editor->RecalcLayout();
+            editor->grab();   // lays the probe labels out
+            QPoint at(-1, -1);
+            for (int y = 0; y < editor->height() && at.x() < 0; y += 2)
+                for (int x = 0; x < editor->width() && at.x() < 0; x += 2)
+                    if (editor->HitTest(CPoint(x, y)) == 1)
+                        at = QPoint(x, y);
+            ASSERT_GE(at.x(), 0) << "probe 2 is shown on the picture";
+            DragFrom(*editor, at);
+        } else if (road == kOnThe3DLoad) {
+            CG3DProbeWindow* window = page->Get3DWindow();
+            ASSERT_NE(window, nullptr);
+            window->resize(400, 300);
+            QPointF from;
+            ASSERT_TRUE(window->GetProbeScreenPoint(1, from));
+            DragFrom(*window, from);
+        } else {
+            kalvix::ui::CScopedModalLoopHandler loop(DragSecondProbeInEnlarged3DView);
+            page->OnPreview();
+        }
+        const CProbeMapEntry* moved = product->GetProbeMapEntry(1);
+        EXPECT_FALSE(moved->GetX().GetMillimeters() == 250 && moved->GetY().GetMillimeters() == 150);
+        EXPECT_EQ(product->GetProbeMapEntry(0)->GetX().GetMillimeters(), 150);
+        messages.clear();
+        answers = {IDNO};
+        EXPECT_TRUE(page->OnQueryCancel());
+        EXPECT_EQ(messages.size(), 1u) << "the save question";
+        sheet.RemovePage(page.get());
+    }
+    CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::k3DProbeWindow, {});
+}
+
+// Taking the page's data keeps every probe on its shelf: a rack's count
+// limits only the probes of its own kind of load (the food racks' shelf
+// count, the kiln's level count).
+TEST_F(ProductPageTest, ProbesKeepTheirShelvesWhenThePageIsLeft)
+{
+    struct SShelfCase
+    {
+        int family;
+        int form;
+        int foodShelves;
+        int kilnLevels;
+        std::vector<double> levels;
+    };
+    for (const SShelfCase& c : {SShelfCase{kFamilyKiln, 4, 2, 3, {0, 1, 2}}, SShelfCase{kFamilyKiln, 4, 2, 5, {0, 3, 4}},
+                                SShelfCase{kFamilyFood, 0, 4, 3, {0, 2, 3}}}) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family);
+        UseFamily(c.family);
+        CProduct* product = file.GetProduct();
+        product->Set3DObjectKind(c.form);
+        product->Set3DModel(1);
+        product->SetLayerCount(c.foodShelves);
+        product->SetGridLayerCount(c.kilnLevels);
+        product->SetProbeCount(static_cast<int>(c.levels.size()), 1);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            product->GetProbeMapEntry(static_cast<int>(i))->SetZ(CMillimeters(c.levels[i], kLengthMillimeters));
+        auto page = Page(1);
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            EXPECT_EQ(product->GetProbeMapEntry(static_cast<int>(i))->GetZ().GetMillimeters(), c.levels[i]) << i;
+        EXPECT_EQ(product->GetLayerCount(), c.foodShelves);
+        EXPECT_EQ(product->GetGridLayerCount(), c.kilnLevels);
+        sheet.RemovePage(page.get());
+    }
+}
+
 // Enlarge shows the view the page shows, at its size: a kiln load in 3-D,
 // whose probe dragged there is moved in the product and on the page; a
 // picture as the probe map.
@@ -336,18 +464,7 @@ TEST_F(ProductPageTest, TheEnlargedViewIsThePagesViewAndMovesItsProbes)
         auto& enlarged = dynamic_cast<CLargePreviewerDlg&>(dialog);
         shown = enlarged.GetContent();
         size = enlarged.size();
-        auto* content = dynamic_cast<CLargePreview3DContent*>(enlarged.GetPreviewContent());
-        if (content == nullptr)
-            return IDOK;
-        CG3DProbeWindow* window = content->GetWindow();
-        window->resize(400, 300);
-        QPointF from;
-        EXPECT_TRUE(window->GetProbeScreenPoint(1, from));
-        QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &press);
-        QMouseEvent move(QEvent::MouseMove, from + QPointF(25, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &move);
-        return IDOK;
+        return DragSecondProbeInEnlarged3DView(dialog);
     });
     page->OnPreview();
     EXPECT_EQ(shown, CLargePreviewerDlg::k3DProbeWindow);
