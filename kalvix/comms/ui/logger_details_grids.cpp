@@ -178,7 +178,7 @@ void FitReadingsGridColumns(CGXGrid* grid, const CUnitsFormatter* units)
     using namespace logger_details_grids;
     if (grid == nullptr || grid->GetRowCount() < 1)
         return;
-    constexpr int kMarkerRoom = 24;
+    constexpr int kMarkerRoom = 32;
     constexpr int kMargin = 8;
     const ROWCOL columns = grid->GetColCount();
     for (ROWCOL column = 0; column <= columns; ++column) {
