@@ -1047,11 +1047,7 @@ TEST(GraphViewZooms, ARecordedRunChosenDuringASessionIsTitledAsRecorded)
     live->SetZoomMode(0);
     CVekfile* recorded = s.SetRun(2, 100);
     CVekfile* shown = live.get();
-    CGraphView& view = s.Make(800, 500, false);
-    SGraphViewContext context = s.Context();
-    context.run = [&shown] { return shown; };
-    view.SetContext(context);
-    view.Create("Graph");
+    CGraphView& view = s.MakeShowing(shown);
     const auto drawnTitle = [&view] {
         view.grab();
         return std::string(view.GetProfileChart()->GetTitleText(0));
@@ -1402,11 +1398,7 @@ TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
     recorded->UpdateFullZoom(0, 0, true, true);
     recorded->SetUserZoom(recorded->GetFullZoom());
     CVekfile* shown = live.get();
-    CGraphView& view = s.Make(800, 500, false);
-    SGraphViewContext context = s.Context();
-    context.run = [&shown] { return shown; };
-    view.SetContext(context);
-    view.Create("Graph");
+    CGraphView& view = s.MakeShowing(shown);
     view.OnUpdate(kHintLiveDisplayMode5, DWORD(0));
     ASSERT_EQ(view.GetDisplayMode(), 5);
     struct Step {
