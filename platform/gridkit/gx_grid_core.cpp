@@ -268,8 +268,8 @@ BOOL CGXGridCore::SetRowCount(ROWCOL count, UINT flags)
     m_rowHidden.resize(count + 1, 0);
     if (m_bHasCurrentCell && m_nCurRow > count)
         ResetCurrentCell(FALSE);
-    if (m_nTopRow > std::max<ROWCOL>(count, 1))
-        m_nTopRow = std::max<ROWCOL>(count, 1);
+    if (m_nTopRow > std::max<ROWCOL>(count, m_nFrozenRows + 1))
+        m_nTopRow = std::max<ROWCOL>(count, m_nFrozenRows + 1);
     Redraw(flags);
     return TRUE;
 }
@@ -287,8 +287,8 @@ BOOL CGXGridCore::SetColCount(ROWCOL count, UINT flags)
     m_colHidden.resize(count + 1, 0);
     if (m_bHasCurrentCell && m_nCurCol > count)
         ResetCurrentCell(FALSE);
-    if (m_nLeftCol > std::max<ROWCOL>(count, 1))
-        m_nLeftCol = std::max<ROWCOL>(count, 1);
+    if (m_nLeftCol > std::max<ROWCOL>(count, m_nFrozenCols + 1))
+        m_nLeftCol = std::max<ROWCOL>(count, m_nFrozenCols + 1);
     Redraw(flags);
     return TRUE;
 }
@@ -411,8 +411,8 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags)
         if (m_nCurRow == 0 && m_nRows == 0)
             ResetCurrentCell(FALSE);
     }
-    if (m_nTopRow > std::max<ROWCOL>(m_nRows, 1))
-        m_nTopRow = std::max<ROWCOL>(m_nRows, 1);
+    if (m_nTopRow > std::max<ROWCOL>(m_nRows, m_nFrozenRows + 1))
+        m_nTopRow = std::max<ROWCOL>(m_nRows, m_nFrozenRows + 1);
     m_selection.DeleteAll();
     Redraw(flags);
     return TRUE;
@@ -429,8 +429,8 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags)
         else if (m_nCurCol >= from)
             m_nCurCol = std::min(from, m_nCols);
     }
-    if (m_nLeftCol > std::max<ROWCOL>(m_nCols, 1))
-        m_nLeftCol = std::max<ROWCOL>(m_nCols, 1);
+    if (m_nLeftCol > std::max<ROWCOL>(m_nCols, m_nFrozenCols + 1))
+        m_nLeftCol = std::max<ROWCOL>(m_nCols, m_nFrozenCols + 1);
     m_selection.DeleteAll();
     Redraw(flags);
     return TRUE;
@@ -525,6 +525,20 @@ void CGXGridCore::SetClientSize(int width, int height)
 {
     m_clientWidth = width;
     m_clientHeight = height;
+}
+
+BOOL CGXGridCore::SetFrozenRows(ROWCOL rows)
+{
+    m_nFrozenRows = rows;
+    m_nTopRow = std::max(m_nTopRow, rows + 1);
+    return TRUE;
+}
+
+BOOL CGXGridCore::SetFrozenCols(ROWCOL cols)
+{
+    m_nFrozenCols = cols;
+    m_nLeftCol = std::max(m_nLeftCol, cols + 1);
+    return TRUE;
 }
 
 BOOL CGXGridCore::SetTopRow(ROWCOL row, UINT flags)

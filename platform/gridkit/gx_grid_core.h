@@ -115,8 +115,9 @@ public:
     void SetDefaultColWidth(int width) { m_defaultColWidth = width; }
     int GetDefaultRowHeight() const { return m_defaultRowHeight; }
     int GetDefaultColWidth() const { return m_defaultColWidth; }
-    BOOL SetFrozenRows(ROWCOL rows) { m_nFrozenRows = rows; return TRUE; }
-    BOOL SetFrozenCols(ROWCOL cols) { m_nFrozenCols = cols; return TRUE; }
+    // The first row (column) that scrolls comes right after the frozen ones.
+    BOOL SetFrozenRows(ROWCOL rows);
+    BOOL SetFrozenCols(ROWCOL cols);
     ROWCOL GetFrozenRows() const { return m_nFrozenRows; }
     ROWCOL GetFrozenCols() const { return m_nFrozenCols; }
     // Covered cells: the block shows as its top-left cell.

@@ -879,10 +879,14 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
     int prediction = -1;
     if (FindPredictor(&prediction) != nullptr && prediction != index)
         UpdateAllViews(kHintPredictionLeft);
+    // The graph learns whether it now shows a run the live session records
+    // before it hears of the new entry.
+    const bool live = IsRealTimeModeActive() && IsLiveEntry(index);
+    m_frame->SetGraphShowsLiveRun(live);
     if (IsRealTimeModeActive()) {
         // A live session shows its command banks for the new entry.
         UpdateToolbarCommands();
-        if (IsLiveEntry(index)) {
+        if (live) {
             // A run the session records shows its live display.
             m_frame->SetGraphModeButtons(0);
             CHintFlag live{kHintFlagLiveRun};

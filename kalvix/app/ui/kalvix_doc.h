@@ -152,6 +152,9 @@ public:
     virtual void SetGraphMode(int /*mode*/) {}
     // The graph-mode buttons show the mode (1 the temperature graph).
     virtual void SetGraphModeButtons(int /*mode*/) {}
+    // The graph view is told whether the entry now current is a run the live
+    // session records.
+    virtual void SetGraphShowsLiveRun(bool /*live*/) {}
     // The graph view's last click on its chart; false without a chart.
     virtual bool GetChartClick(SChartClick& /*click*/) const { return false; }
     // The run file of the current trend analysis selected in the graph view

@@ -435,6 +435,12 @@ void CMainFrame::SetGraphModeButtons(int mode)
     temperature->setChecked(mode == 1);
 }
 
+void CMainFrame::SetGraphShowsLiveRun(bool live)
+{
+    if (m_graphView != nullptr)
+        m_graphView->SetShowsLiveRun(live ? TRUE : FALSE);
+}
+
 bool CMainFrame::FillMenuFromResource(UINT menuId, QMenu& menu, const std::function<CString(UINT)>& textOf)
 {
     if (!IsMenuResource(menuId))

@@ -4,12 +4,14 @@
 #include "grid/marker_cell.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_picker_combo.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -168,6 +170,31 @@ void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProf
             grid->SetCoveredCellsRowCol(empty, 2, empty, 3);
             grid->SetStyleRange(CGXRange(empty, 2), spare, gxApplyNew);
         }
+    }
+}
+
+void FitReadingsGridColumns(CGXGrid* grid, const CUnitsFormatter* units)
+{
+    using namespace logger_details_grids;
+    if (grid == nullptr || grid->GetRowCount() < 1)
+        return;
+    constexpr int kMarkerRoom = 32;
+    constexpr int kMargin = 8;
+    const ROWCOL columns = grid->GetColCount();
+    for (ROWCOL column = 0; column <= columns; ++column) {
+        int width = CalcGridColumnTextWidth(grid, column) + kMargin;
+        if (column % 2 == 0) {
+            width += kMarkerRoom;
+        } else {
+            // The widest reading, measured in the first value cell, which
+            // the readings fill later.
+            const CString kept = grid->GetValueRowCol(1, column);
+            grid->SetValueRange(CGXRange(1, column),
+                                CString((TemperatureText(units, 2000.0) + " " + TemperatureUnit(units)).c_str()));
+            width = std::max(width, CalcGridCellTextWidth(grid, 1, column, FALSE) + kMargin);
+            grid->SetValueRange(CGXRange(1, column), kept);
+        }
+        grid->SetColWidth(column, column, width);
     }
 }
 

@@ -57,6 +57,8 @@ constexpr UINT kSecondPictureBitmap = 3077;
 constexpr UINT kWaitPictureType10 = 3085;
 constexpr UINT kWaitPictureOthers = 3086;
 constexpr UINT kWaitNoteType10 = 40624;
+// The interval's picture: minutes and seconds.
+constexpr int kIntervalPicture = 1;
 // The run grid's column 3 is at least its text's width and this much.
 constexpr int kTriggerColumnMargin = 20;
 
@@ -234,6 +236,15 @@ CString CLoggerResetOrDownloadCompletedDlg::IntervalUnitText() const
     return m_pUnits != nullptr ? CString(m_pUnits->GetSpeedTimeUnitText(2, m_nTimeFormat == 1).c_str()) : CString();
 }
 
+// Minutes and seconds, with hundredths in the finer mode (hours and minutes
+// would show a 1 s interval as 00:00).
+CString CLoggerResetOrDownloadCompletedDlg::IntervalText(long long milliseconds) const
+{
+    if (m_pUnits == nullptr)
+        return CString();
+    return CString(m_pUnits->FormatDurationEx(kIntervalPicture, milliseconds, m_nTimeFormat == 2 ? 2 : 0).c_str());
+}
+
 BOOL CLoggerResetOrDownloadCompletedDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -293,12 +304,7 @@ BOOL CLoggerResetOrDownloadCompletedDlg::OnInitDialog()
     } else {
         const CProbeSampleIntervals* intervals = parameters->GetSampleProfile()->GetProbeSampleIntervals(0);
         const CSampleInterval* interval = intervals != nullptr ? intervals->GetInterval(0) : nullptr;
-        const CString shown = interval != nullptr
-                                  ? CString(m_pUnits
-                                                ->FormatDurationEx(m_nTimeFormat,
-                                                                   interval->GetInterval().GetMilliseconds(), 0)
-                                                .c_str())
-                                  : CString();
+        const CString shown = interval != nullptr ? IntervalText(interval->GetInterval().GetMilliseconds()) : CString();
         SetText(IDC_INTERVAL, CompletedFormat(kIntervalText, shown, IntervalUnitText()));
     }
     adjustSize();
@@ -332,11 +338,9 @@ void CLoggerResetOrDownloadCompletedDlg::FillRunGrid()
         number.Format("%d", run + 1);
         m_pGrid->SetStyleRange(CGXRange(row, 1), CGXStyle().SetValue(number).SetHorizontalAlignment(DT_CENTER));
         const CProbeSampleIntervals* intervals = samples->GetProbeSampleIntervals(run);
-        // In the logger's own time format, which the header's unit names
-        // (hours and minutes would show a 1 s interval as 00:00).
+        // In the logger's own time format, which the header's unit names.
         if (const CSampleInterval* first = intervals != nullptr ? intervals->GetInterval(0) : nullptr)
-            interval = m_pUnits->FormatDuration(first->GetInterval().GetMilliseconds(), 0, false, false, m_nTimeFormat)
-                           .c_str();
+            interval = IntervalText(first->GetInterval().GetMilliseconds());
         if (const CTriggerQuantity* condition = definitions != nullptr ? definitions->GetTriggerQuantity(run) : nullptr)
             trigger = DescribeTrigger(*condition, m_nLoggerType, m_bType19Trigger != 0, true, *m_pUnits);
         m_pGrid->SetValueRange(CGXRange(row, 2), interval);

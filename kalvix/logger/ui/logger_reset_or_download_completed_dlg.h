@@ -57,6 +57,8 @@ private:
     void BuildControls();
     void FillRunGrid();
     CString IntervalUnitText() const;
+    // A sample interval as its unit text names it.
+    CString IntervalText(long long milliseconds) const;
     void SetText(int id, const CString& text, bool show = true);
 
     CCommsManager* m_pManager;

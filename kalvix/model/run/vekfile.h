@@ -685,6 +685,12 @@ public:
     // main run and the overlays shown on it.
     int IsLiveGroupMember() const { return m_bLiveGroupMember; }
     void SetLiveGroupMember(int on) { m_bLiveGroupMember = on; }
+    // One logger of a set recorded together: a downloaded multi-logger run,
+    // or a logger of a live session that several loggers are feeding (the
+    // session's run and the overlays made for the other loggers, which join
+    // the set when the session ends). Charts, keys and grids name and mark
+    // its probes by the logger's number in the set.
+    bool IsLoggerOfSet() const { return m_bMultiLogger != 0 || m_bLiveGroupMember != 0; }
     // -1 for no member or the group's main run, else the overlay index at
     // which the run sits in its base run.
     int GetLiveGroupIndex() const;

@@ -117,7 +117,8 @@ void SetLineZones(COven& oven, double entry, const std::vector<double>& inner, c
 CCharacterizedOven* CreateSampleOvenDescription()
 {
     auto* oven = new CCharacterizedOven;
-    oven->SetManufacturer("Kalvix");
+    // Its name, as shown beside the runs made through it, is its file's.
+    oven->SetManufacturer("Sample Reflow Oven");
     oven->SetType("Sample reflow line, 10 heated and 2 cooling zones");
     SetLineZones(*oven, kEntryLength, std::vector<double>(kHeatedZones + kCoolingZones, kZoneLength),
                  {kHeatedZones + 1, kHeatedZones + 2}, 0, 350);

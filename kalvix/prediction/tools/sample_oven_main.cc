@@ -94,6 +94,8 @@ int main(int argc, char** argv)
     if (argc < 4)
         return 0;
     std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+    if (recipe)
+        recipe->SetName("Sample Reflow Recipe");
     if (!recipe || !SaveRecipe(recipe.get(), argv[2]))
         return 1;
     return SaveSampleToleranceCurve(*oven, argv[3]) ? 0 : 1;

@@ -392,6 +392,34 @@ TEST(GridCoreMouse, HitTestFindsSizingBoundariesInTheHeaders)
     EXPECT_EQ(grid.GetColWidth(2), 100);
 }
 
+// Frozen rows and columns are followed at once by the first that scroll:
+// no gap of one line after them, and a point there finds that line.
+TEST(GridCoreGeometry, TheLinesAfterTheFrozenOnesFollowThemWithoutAGap)
+{
+    CCountingCore grid;
+    grid.SetRowCount(5);
+    grid.SetColCount(4);
+    grid.SetFrozenRows(1);
+    grid.SetFrozenCols(2);
+    EXPECT_EQ(grid.GetTopRow(), 2u);
+    EXPECT_EQ(grid.GetLeftCol(), 3u);
+    const CRect frozen = grid.CalcRectFromRowCol(1, 2);
+    const CRect next = grid.CalcRectFromRowCol(2, 3);
+    EXPECT_EQ(next.top, frozen.bottom);
+    EXPECT_EQ(next.left, frozen.right);
+    ROWCOL row = 0, col = 0;
+    EXPECT_EQ(grid.HitTest(CPoint(next.left + 1, next.top + 1), &row, &col), GX_CELLHIT);
+    EXPECT_EQ(row, 2u);
+    EXPECT_EQ(col, 3u);
+    // Emptied and filled again, it keeps them so.
+    grid.SetRowCount(0);
+    grid.SetColCount(0);
+    grid.SetRowCount(5);
+    grid.SetColCount(4);
+    EXPECT_EQ(grid.CalcRectFromRowCol(2, 3).top, grid.CalcRectFromRowCol(1, 2).bottom);
+    EXPECT_EQ(grid.CalcRectFromRowCol(2, 3).left, grid.CalcRectFromRowCol(1, 2).right);
+}
+
 TEST(GridCoreKeys, TypingEditsTheCurrentCellAndEnterStoresIt)
 {
     CCountingCore grid;

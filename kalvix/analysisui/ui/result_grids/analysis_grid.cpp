@@ -214,13 +214,18 @@ void CAnalysisGrid::AddProbeButtons(SProbeButtonLayout layout)
     if (!unit.IsEmpty())
         unitText = (layout.unitOnSecondLine == 1 ? CString("\n(") : CString(" (")) + unit + ")";
 
+    // The loggers of a set, downloaded or still live, are marked by their
+    // number in the set.
     int multiLoggerRuns = 0;
-    const bool multiLogger = run->IsMultiLoggerRun();
+    const bool multiLogger = run->IsLoggerOfSet();
     if (multiLogger) {
         if (const CLoggerColors* colours = view->GetLoggerColours())
             for (int i = 0; i <= overlayCount; ++i)
                 grid->AddProbeButtonNumberBkColor(colours->GetLoggerColour(i));
-        multiLoggerRuns = run->CountMultiLoggerRuns(false);
+        multiLoggerRuns = 1;
+        for (int i = 0; i < run->GetOverlayCount(); ++i)
+            if (const CVekfile* overlay = run->GetOverlay(i); overlay != nullptr && overlay->IsLoggerOfSet())
+                ++multiLoggerRuns;
     }
     int lastShownOverlay = -1;
     for (int i = 0; i < overlayCount; ++i)
@@ -268,7 +273,7 @@ void CAnalysisGrid::AddProbeButtons(SProbeButtonLayout layout)
         const int runIndex = place.runIndex;
         const CVekfile* probeRun = runIndex >= 0 ? run->GetOverlay(runIndex) : run;
         layout.runIndex = runIndex;
-        const bool member = probeRun != nullptr && probeRun->IsMultiLoggerRun() && multiLogger;
+        const bool member = probeRun != nullptr && probeRun->IsLoggerOfSet() && multiLogger;
         if (runIndex >= 0 && probeRun != nullptr && !member) {
             const bool survey = probeRun->GetRunType() == 4;
             const bool suppressed = noOverlaySuffix || (lastOverlayPlain && runIndex == lastShownOverlay);

@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 
 #include "grid/cell_routines.h"
+#include "grid/probe_button.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/registered_message.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace analysis_grid_test {
 
@@ -90,6 +93,48 @@ TEST_F(AnalysisGridTest, ByProbeNumberTheButtonsAreGroupedWithSeparatorsBetweenT
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"#1 (°C)", "#1 (°C) (run 1)", "#1 (°C) (run 2)", "|", "#2 (°C)",
                                                    "#2 (°C) (run 1)", "|", "Ref. (°C)", "|", "#4 (°C)", "|", "#5 (°C)",
                                                    "|", "#6 (°C)"}));
+}
+
+// The loggers of a set carry their number in the set on their buttons, no
+// run suffix: a downloaded set, and a live session's loggers while it still
+// records, alike; a plain overlay keeps its suffix.
+TEST_F(AnalysisGridTest, TheLoggersOfASetAreMarkedByTheirNumberLiveOrDownloaded)
+{
+    struct Case {
+        const char* name;
+        void (*mark)(CVekfile&);
+        std::vector<std::string> expected;
+        std::vector<std::string> badges;
+    };
+    const Case cases[] = {
+        {"a downloaded set", [](CVekfile& r) { r.m_bMultiLogger = r.GetOverlay(0)->m_bMultiLogger = 1; },
+         {"#1 (°C)", "#1 (°C)", "#2 (°C)", "#2 (°C)"}, {"1", "2", "1", "2"}},
+        {"a live session's loggers",
+         [](CVekfile& r) {
+             r.SetLiveGroupMember(1);
+             r.GetOverlay(0)->SetLiveGroupMember(1);
+         },
+         {"#1 (°C)", "#1 (°C)", "#2 (°C)", "#2 (°C)"}, {"1", "2", "1", "2"}},
+        {"a plain overlay", [](CVekfile&) {}, {"#1 (°C)", "#1 (°C) (run 1)", "#2 (°C)", "#2 (°C) (run 1)"},
+         {"", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildMaxMin({.overlays = {2}, .probeOrder = 0});
+        ASSERT_NE(Grid(), nullptr);
+        c.mark(*run);
+        Grid()->FillGrid();
+        std::vector<std::string> buttons = Buttons();
+        buttons.erase(std::remove(buttons.begin(), buttons.end(), "|"), buttons.end());
+        buttons.resize(std::min<std::size_t>(buttons.size(), 4));
+        EXPECT_EQ(buttons, c.expected);
+        std::vector<std::string> badges;
+        for (int row = 1; row <= Grid()->GetRowCount() && badges.size() < 4; ++row)
+            if (Grid()->IsProbeButton(static_cast<DWORD>(row), 0))
+                badges.emplace_back(
+                    Grid()->LookupStyleRowCol(static_cast<ROWCOL>(row), 0).GetUserAttribute(GX_UA_PROBE_LOGGER).GetString());
+        EXPECT_EQ(badges, c.badges);
+    }
 }
 
 TEST_F(AnalysisGridTest, ALeftClickSwitchesTheProbeAndPostsTheChange)

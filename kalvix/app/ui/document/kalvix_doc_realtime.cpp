@@ -374,7 +374,7 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     }
     if (m_bRealTimeWithoutRun)
         BridgeAppendGap(run);
-    if (!run->AppendLivePacket(&packet->m_Readings, CelsiusShownLive()))
+    if (!AppendLoggerDataPacket(run, *packet, CelsiusShownLive()))
         return 0;
     // A survey checks its own set of runs; any other live run's check
     // watches the readings as they come.

@@ -119,6 +119,10 @@ public:
     }
     bool liveMode = false;
     std::vector<UINT> liveCommands;
+    // What the graph view was told of each entry made current: a run the
+    // live session records or not.
+    void SetGraphShowsLiveRun(bool live) override { graphToldLive.push_back(live); }
+    std::vector<bool> graphToldLive;
     int GetGraphMode() const override { return graphMode; }
     void SetGraphMode(int mode) override { graphMode = mode; }
     int graphMode = 1;

@@ -10,6 +10,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/oven.h"
@@ -105,6 +106,20 @@ TEST_F(PredictionCommandsTest, CancelledWizardAndOtherFamiliesStartNothing)
     doc.SetProductFamily(kProductReflow);
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 1);
     EXPECT_EQ(started, 1);
+}
+
+// The shipped sample oven and recipe go by the names of their files where a
+// run made through them names its oven and recipe (the reflow survey's
+// baseline grid, the set-up summaries), not by the program's name or none.
+TEST(SampleSetUpFiles, TheSampleOvenAndRecipeAreNamedAsTheirFiles)
+{
+    const std::string samples = std::string(KALVIX_PROGRAM_DIR) + "/Samples/";
+    COven oven;
+    ASSERT_NE(LoadOven(&oven, (samples + "Sample Reflow Oven.ovn").c_str(), 0, 0), 0);
+    EXPECT_EQ(oven.GetManufacturer(), CString("Sample Reflow Oven"));
+    CReflowRecipe recipe;
+    ASSERT_NE(LoadRecipe(&recipe, (samples + "Sample Reflow Recipe.rcx").c_str(), 0, 0), 0);
+    EXPECT_EQ(recipe.GetName(), CString("Sample Reflow Recipe"));
 }
 
 // The sample characterised oven, a board imported from the sample IDF files

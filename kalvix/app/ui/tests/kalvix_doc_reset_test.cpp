@@ -460,6 +460,41 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
     doc.CloseAllEntries();
 }
 
+// A recorded run's tab chosen during a live session: the graph is told it
+// no longer shows a live run before it hears of the entry (it titles and
+// zooms the run as a recorded one); the live run's tab chosen again is live.
+// Outside a session no entry is live.
+TEST_F(DocumentReset, TheGraphIsToldWhetherTheEntryChosenIsTheLiveRun)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
+        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+        return IDOK;
+    };
+    std::unique_ptr<CVekfile> made = MakeRun(2, 20);
+    doc.AddVekfile(made.get());
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    std::vector<bool> toldWhileLive;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        SendLivePacket({20.0, 21.0});
+        EXPECT_EQ(doc.GetEntryCount(), 2);
+        frame.graphToldLive.clear();
+        EXPECT_TRUE(doc.SetCurrentEntry(0));
+        EXPECT_TRUE(doc.SetCurrentEntry(1));
+        toldWhileLive = frame.graphToldLive;
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.ResetLogger();
+    EXPECT_EQ(toldWhileLive, (std::vector<bool>{false, true}));
+    frame.graphToldLive.clear();
+    EXPECT_TRUE(doc.SetCurrentEntry(0));
+    EXPECT_EQ(frame.graphToldLive, (std::vector<bool>{false}));
+    doc.CloseAllEntries();
+}
+
 // The statuses of a live session go to the run's check: an internal
 // temperature past the check's limit opens the alarm window, once; after
 // the session no status reaches the document.

@@ -68,16 +68,20 @@ bool AppendLoggerDataPacket(CVekfile* run, const CLoggerDataPacket& packet, int 
     // A downloaded block lists its samples beside its readings: each sample
     // names the channels it holds and where their readings are. Each sample
     // goes to the probes of its channels, not the whole list to the first.
+    // So do the places a live stream holds for the frames it missed.
     const CPacketData& readings = packet.m_Readings;
     const std::vector<_SParallelDataMask>& samples = packet.m_Header.m_ParallelData;
-    if (readings.GetPacketKind() != CPacketData::kindDataBlock || readings.GetFormat() != CPacketData::formatOneProbe ||
-        packet.m_Header.GetReadingLayout() != CPacketHeader::kLayoutParallel || samples.empty())
+    const int kind = readings.GetPacketKind();
+    const bool block = kind == CPacketData::kindDataBlock && readings.GetFormat() == CPacketData::formatOneProbe;
+    const bool missedFrames = kind == CPacketData::kindFiller && samples.size() > 1;
+    if (!(block || missedFrames) || packet.m_Header.GetReadingLayout() != CPacketHeader::kLayoutParallel ||
+        samples.empty())
         return run->AppendLivePacket(&readings, celsius);
     bool appended = false;
     for (const _SParallelDataMask& sample : samples) {
         CPacketData one;
         one.SetFormat(CPacketData::formatSeveralProbes);
-        one.SetPacketKind(CPacketData::kindDataBlock);
+        one.SetPacketKind(kind);
         unsigned long long mask = 0;
         for (int c = 0; c < 64; ++c) {
             double value = 0.0;

@@ -14,9 +14,10 @@ class CVekfile;
 struct SCommsManagerEvent;
 
 // The packet's readings appended to the run: a downloaded block of several
-// samples sample by sample, each reading to the probe of its channel (and an
-// extra channel's probe); other packets as they are. True when something
-// was appended.
+// samples, and the places a live stream holds for several missed frames,
+// sample by sample, each reading to the probe of its channel (and an extra
+// channel's probe); other packets as they are. True when something was
+// appended.
 bool AppendLoggerDataPacket(CVekfile* run, const CLoggerDataPacket& packet, int celsius);
 
 // 0x1 (count 5): the record's readings appended, corrected for the unit

@@ -429,6 +429,7 @@ void CResetScreenDlg::CreateMeterGrid()
     BuildReadingsGrid(m_pMeterGrid, std::max(m_nProbes, 1), m_bVek21Readings,
                       profile && profile->GetProbeCount() > 0 ? profile : nullptr, units,
                       options ? options->GetProbeColors() : nullptr);
+    FitReadingsGridColumns(m_pMeterGrid, units);
     m_pMeterGrid->setMinimumHeight(60);
 }
 

@@ -15,6 +15,7 @@
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/tests/fake_download_run_files.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"

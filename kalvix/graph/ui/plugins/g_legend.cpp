@@ -411,7 +411,7 @@ void CGLegend::DrawRunLegend(CGraph* chart)
         if (overlays)
             m_run->LocateProbe(probeIndex, runIndex, g, true);
         const CVekfile* owner = runIndex >= 0 ? m_run->GetOverlay(runIndex) : m_run;
-        drawRow(m_order[next++], owner != nullptr && IsLoggerOfSet(*owner), runIndex);
+        drawRow(m_order[next++], owner != nullptr && owner->IsLoggerOfSet(), runIndex);
     }
     while (next < m_order.size() && row.bottom + 2 <= m_rect.bottom)
         drawRow(m_order[next++], false, -1);

@@ -5,7 +5,6 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/dc.h"
@@ -418,11 +417,6 @@ int CGPluginUtils::AppendSeries(CGraphPlugin* plugin, CProbeResult* probe, doubl
         }
     }
     return 1;
-}
-
-bool IsLoggerOfSet(const CVekfile& run)
-{
-    return run.IsMultiLoggerRun() || run.IsLiveGroupMember() != 0;
 }
 
 int CGPluginUtils::BuildSeriesName(const CProbeResult* probe, const char* nameFormat, std::string& name,

@@ -128,13 +128,6 @@ private:
     const CUnitsFormatter* m_formatter = nullptr;
 };
 
-// A run that is one logger of a set recorded together: a downloaded
-// multi-logger run, or a logger of a live session that several loggers are
-// feeding (the session's run and the overlays made for the other loggers,
-// which join the set when the session ends). The chart names and marks its
-// probes by the logger's number in the set.
-bool IsLoggerOfSet(const CVekfile& run);
-
 CGraphPlugin* FindProbeResultPlugin(CGraph* graph, int n);
 CGraphPlugin* FindProbeResultPluginBySeries(CGraph* graph, long seriesIndex, const std::string& seriesName);
 CTPen GetSeriesLinePen(const CTSeries& series);

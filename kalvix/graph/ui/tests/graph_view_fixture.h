@@ -118,6 +118,18 @@ struct CViewSetUp
         return *view;
     }
 
+    // Makes the view (800 x 500) showing the run `shown` points at, which
+    // the test moves as the document changes its current entry.
+    CGraphView& MakeShowing(CVekfile*& shown)
+    {
+        CGraphView& made = Make(800, 500, false);
+        SGraphViewContext context = Context();
+        context.run = [&shown] { return shown; };
+        made.SetContext(context);
+        made.Create("Graph");
+        return made;
+    }
+
     // A run of probes that rise each at its own pace.
     CVekfile* SetRun(int probes, int samples, bool withOven = true)
     {

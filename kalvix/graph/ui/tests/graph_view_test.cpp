@@ -1032,6 +1032,57 @@ TEST(GraphViewZooms, AnEndedLiveRunsFullZoomIsItsWholeRecording)
     EXPECT_GE(high, 300000.0 * 0.99);
 }
 
+// A recorded run's tab chosen during a live session: the document tells the
+// view that it no longer shows a live run, so the run's full zoom is titled
+// "Full" and drawn with its margins, as outside a session; the live run's
+// tab chosen again is "Live" once more.
+TEST(GraphViewZooms, ARecordedRunChosenDuringASessionIsTitledAsRecorded)
+{
+    CScopedStringTable texts({{762, "Full"}, {1563, "Live"}});
+    CViewSetUp s(kFamilyOven);
+    std::unique_ptr<CVekfile> live = MakeSampleRun(2, 301, [](int p, int i) { return 20.0 + p + 0.1 * i; }, false);
+    live->SetRealTime(1, false);
+    live->UpdateFullZoom(0, 0, true, true);
+    live->SetUserZoom(live->GetFullZoom());
+    live->SetZoomMode(0);
+    CVekfile* recorded = s.SetRun(2, 100);
+    CVekfile* shown = live.get();
+    CGraphView& view = s.MakeShowing(shown);
+    const auto drawnTitle = [&view] {
+        view.grab();
+        return std::string(view.GetProfileChart()->GetTitleText(0));
+    };
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    {
+        const std::string shownTitle = drawnTitle();
+        EXPECT_NE(shownTitle.find("[ Live ]"), std::string::npos) << shownTitle;
+    }
+
+    view.SetShowsLiveRun(FALSE);
+    shown = recorded;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    const std::string title = drawnTitle();
+    EXPECT_NE(title.find("[ Full ]"), std::string::npos) << title;
+    EXPECT_EQ(title.find("Live"), std::string::npos) << title;
+    auto* axes = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+    ASSERT_NE(axes, nullptr);
+    double low = 0.0;
+    double high = 0.0;
+    ASSERT_TRUE(axes->GetAxisRange(atBottom, low, high));
+    const double end = static_cast<double>(recorded->GetFullZoom().GetEndTime().GetMilliseconds());
+    EXPECT_LT(low, 0.0) << "the full zoom's margin before the start";
+    EXPECT_GT(high, end) << "and after the end";
+
+    view.SetShowsLiveRun(TRUE);
+    shown = live.get();
+    view.OnUpdate(kHintRedraw, DWORD(kHintFlagLiveRun));
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    {
+        const std::string shownTitle = drawnTitle();
+        EXPECT_NE(shownTitle.find("[ Live ]"), std::string::npos) << shownTitle;
+    }
+}
+
 // A live session of two loggers: the traces grow with every reading; a
 // logger hidden and shown again from the logger toolbar rebuilds them, and
 // the readings that follow still join every trace whole and in order.
@@ -1347,11 +1398,7 @@ TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
     recorded->UpdateFullZoom(0, 0, true, true);
     recorded->SetUserZoom(recorded->GetFullZoom());
     CVekfile* shown = live.get();
-    CGraphView& view = s.Make(800, 500, false);
-    SGraphViewContext context = s.Context();
-    context.run = [&shown] { return shown; };
-    view.SetContext(context);
-    view.Create("Graph");
+    CGraphView& view = s.MakeShowing(shown);
     view.OnUpdate(kHintLiveDisplayMode5, DWORD(0));
     ASSERT_EQ(view.GetDisplayMode(), 5);
     struct Step {

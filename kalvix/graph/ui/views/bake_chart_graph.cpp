@@ -99,15 +99,15 @@ SBakeChartLineOwner NameBakeChartLineOwner(const CVekfile& base, int runIndex, c
     const CVekfile* run = runIndex < 0 ? &base : base.GetOverlay(runIndex);
     if (run == nullptr)
         return owner;
-    if (IsLoggerOfSet(*run)) {
+    if (run->IsLoggerOfSet()) {
         owner.loggerNumber = runIndex + 2;
         owner.prefix = "[" + std::to_string(owner.loggerNumber) + "] ";
     } else if (runIndex >= 0) {
         // Other runs are counted after the set's shown loggers.
-        int multiLoggerRuns = base.IsBaseRunShown() && IsLoggerOfSet(base) ? 1 : 0;
+        int multiLoggerRuns = base.IsBaseRunShown() && base.IsLoggerOfSet() ? 1 : 0;
         for (int i = 0; i < base.GetOverlayCount(); ++i)
             if (const CVekfile* overlay = base.GetOverlay(i);
-                overlay != nullptr && base.IsOverlayVisible(i) && IsLoggerOfSet(*overlay))
+                overlay != nullptr && base.IsOverlayVisible(i) && overlay->IsLoggerOfSet())
                 ++multiLoggerRuns;
         const int overlayNumber = multiLoggerRuns >= 1 ? runIndex + 2 - multiLoggerRuns : runIndex + 1;
         owner.prefix = "(" + runCounter + " " + std::to_string(overlayNumber) + ") ";

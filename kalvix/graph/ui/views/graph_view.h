@@ -305,6 +305,10 @@ public:
     BOOL IsProfileBuilt() const { return m_profileBuilt; }
     BOOL IsProfileZoomPending() const { return m_profileZoomPending; }
     BOOL IsLiveMode() const { return m_liveMode; }
+    // The document tells the view, as another entry becomes current, whether
+    // it is a run the live session records: the titles, margins and zooms of
+    // a recorded run chosen during a session are those of a recorded run.
+    void SetShowsLiveRun(BOOL live) { m_liveMode = live; }
     BOOL IsUpdateLocked() const { return m_updateLocked; }
     BOOL IsDeviationGraphShown() const { return m_deviationGraphShown; }
     double GetDeviationGraphHeight() const { return m_deviationGraphHeight; }

@@ -127,7 +127,7 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     std::string linkWord = LoadStringText(24084);
     if (linkWord.empty())
         linkWord = "(1d)";
-    const std::string loggerTag = IsLoggerOfSet(*run) ? "[1]" : "";
+    const std::string loggerTag = run->IsLoggerOfSet() ? "[1]" : "";
     const int secondary = graph_view_traces::PickSecondaryType(*run, options->RightAxisSensorType);
     m_rightAxis.SetCustomUnits(run->FindAxisCustomUnits(secondary));
     const bool waveSolder = run->GetRunType() == 2 && run->GetOven() != nullptr && run->GetOven()->GetOvenTypeCode() == 3
@@ -174,7 +174,7 @@ void CGraphView::AddProbeSeries(CVekfile* run)
             continue;
         std::string prefix;
         char text[256];
-        const bool multiLogger = IsLoggerOfSet(*overlay);
+        const bool multiLogger = overlay->IsLoggerOfSet();
         if ((compareWithLast && k == overlays - 1) || editableRun) {
             if (multiLogger)
                 prefix = Format("[%d]", k + 2);

@@ -137,6 +137,29 @@ TEST_F(CompletedDlgTest, AResetTellsTheStartAndTheInterval)
     EXPECT_FALSE(dialog.GetRunGrid()->isVisibleTo(&dialog));
 }
 
+// The interval reads as its unit says: minutes and seconds, with hundredths
+// for the loggers that count them (a second is not "00:00").
+TEST_F(CompletedDlgTest, TheIntervalIsWrittenAsItsUnitNamesIt)
+{
+    CStringTable::Instance().Set(33128, "mm:ss.ss");
+    CStringTable::Instance().Set(33153, "mm:ss");
+    const struct
+    {
+        int type;
+        const char* expected;
+    } cases[] = {
+        {21, "every 0:01 mm:ss"},
+        {16, "every 0:01.00 mm:ss.ss"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        NewLogger(c.type, 1);
+        CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1);
+        dialog.EnsureInitialised();
+        EXPECT_EQ(Text(dialog, CLoggerResetOrDownloadCompletedDlg::IDC_INTERVAL), c.expected);
+    }
+}
+
 TEST_F(CompletedDlgTest, TheCoolBarrierWarningNeverComesForTypeTwentyTwo)
 {
     for (int on : {0, 1}) {
@@ -186,12 +209,12 @@ TEST_F(CompletedDlgTest, EveryRunOfAMultiRunLoggerGetsARow)
     // type 15), as its header's unit says: 2 s is not 00:00.
     EXPECT_EQ(std::string(grid->GetValueRowCol(2, 2).GetString()), units.FormatDuration(2000, 0, false, false, 1));
     EXPECT_NE(std::string(grid->GetValueRowCol(2, 2).GetString()), units.FormatDuration(0, 0, false, false, 1));
-    // Type 16 counts in hours and minutes.
+    // Type 16 counts in minutes and seconds with hundredths.
     NewLogger(16, 3);
-    CLoggerResetOrDownloadCompletedDlg hours(nullptr, manager.get(), 1);
-    hours.EnsureInitialised();
-    EXPECT_EQ(std::string(hours.GetRunGrid()->GetValueRowCol(2, 2).GetString()),
-              units.FormatDuration(2000, 0, false, false, 2));
+    CLoggerResetOrDownloadCompletedDlg finer(nullptr, manager.get(), 1);
+    finer.EnsureInitialised();
+    EXPECT_EQ(std::string(finer.GetRunGrid()->GetValueRowCol(2, 2).GetString()),
+              units.FormatDuration(2000, 2, false, false, 1));
 
     // One run: the interval text, no grid.
     NewLogger(15, 1);

@@ -9,6 +9,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "grid/grid.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/multiple_events_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
@@ -1095,6 +1096,7 @@ namespace {
 // every record fills; the cable screens have none.
 TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
 {
+    CScopedStringTable texts{{{399, "Channel"}, {299, "Reading"}, {433, "P"}, {309, "(%s)"}}};
     Logger(8, 4);
     EXPECT_EQ(Screen()->GetMeterGrid(), nullptr);
 
@@ -1119,6 +1121,13 @@ TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
                                [expected](const std::string& cell) { return cell.find(expected) == 0; }),
                   cells.end())
             << expected;
+    // Every column holds its texts, the reading column a reading of four
+    // digits too; the rows follow one another without a gap under the
+    // header.
+    for (ROWCOL col = 0; col <= cols; ++col)
+        EXPECT_GE(grid->GetColWidth(col), CalcGridColumnTextWidth(grid, col)) << col;
+    for (ROWCOL row = 1; row < rows; ++row)
+        EXPECT_EQ(grid->CalcRectFromRowCol(row + 1, 0).top, grid->CalcRectFromRowCol(row, 0).bottom) << row;
 }
 
 } // namespace
