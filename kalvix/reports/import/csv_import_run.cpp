@@ -300,7 +300,14 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
         // be read without losing columns.
         if (anyMask && probeColumns > 64)
             return fail(kMsgMaskColumns);
-        if (!segments.empty()) {
+        // A recording that names no segment (a cable session's logger has no
+        // number for its segment lines) samples at the header's interval
+        // throughout: without a segment its probes would hold no samples.
+        if (segments.empty()) {
+            segments.emplace_back(header.interval, 0u, CMilliseconds(0));
+            masks.push_back(~std::uint64_t(0));
+        }
+        {
             for (int p = 0; p < probeColumns; ++p) {
                 CProbeResult* probe = run->GetProbeResult(p);
                 if (!probe)
