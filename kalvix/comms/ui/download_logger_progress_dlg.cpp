@@ -777,11 +777,29 @@ void CDownloadLoggerProgressDlg::ShowRetryPanel(int large, int allLines)
 void CDownloadLoggerProgressDlg::FitToRetryPanel(int clientWidth, int clientHeight)
 {
     // The layout of the progress controls must not hold the dialog larger
-    // than the panel needs.
+    // than the panel needs; the size it had is given back on Retry.
+    if (!m_bFittedToRetry)
+        m_sizeBeforeRetry = size();
+    m_bFittedToRetry = 1;
     if (QLayout* controls = layout())
         controls->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(0, 0);
     resize(clientWidth, clientHeight);
+}
+
+void CDownloadLoggerProgressDlg::RestoreAfterRetryPanel()
+{
+    if (!m_bFittedToRetry)
+        return;
+    m_bFittedToRetry = 0;
+    // The progress controls lay the dialog out again, so that the picture,
+    // the progress and the result each keep their own room (fitted to the
+    // panel, the result was drawn over by the picture).
+    if (QLayout* controls = layout()) {
+        controls->setSizeConstraint(QLayout::SetDefaultConstraint);
+        controls->activate();
+    }
+    resize(m_sizeBeforeRetry.expandedTo(minimumSizeHint()));
 }
 
 int CDownloadLoggerProgressDlg::OnProgressEvent(const SCommsManagerEvent& event)
@@ -859,6 +877,7 @@ void CDownloadLoggerProgressDlg::OnRetry()
     m_nDownloadState = 0;
     if (m_pCancel != nullptr)
         m_pCancel->show();
+    RestoreAfterRetryPanel();
     MoveToMainWindowCorner();
     Sleep(100);
     if (m_pOutputRun != nullptr)
