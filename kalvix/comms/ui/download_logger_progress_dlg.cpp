@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "platform/ui/data_exchange.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/static_displays.h"
@@ -67,6 +68,7 @@ constexpr UINT kRunOfRunsString = 167;
 constexpr UINT kLoggerNameString = 1501;
 constexpr UINT kLoggerPrefixString = 433;
 constexpr int kResetAndDownloadHost = 15;
+constexpr int kSurveyHost = 11;
 constexpr int kRunFlagNotTriggered = 3;
 constexpr int kNotTriggeredCode = 1000;
 
@@ -1032,6 +1034,19 @@ void CDownloadLoggerProgressDlg::UpdateFinishButton()
     wizard->ShowFinish(more ? FALSE : TRUE);
     wizard->EnableFinish(more ? FALSE : TRUE);
     wizard->ShowNext(more ? TRUE : FALSE);
+}
+
+void CDownloadLoggerProgressDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CLoggerOperationPage::DoDataExchange(pDX);
+    if (m_bStandAlone || pDX == nullptr || !pDX->m_bSaveAndValidate || m_nHostKind != kSurveyHost)
+        return;
+    // The survey's download page leads back to its prompt for the next
+    // logger; after the last one Next ends the wizard.
+    const bool more = IsMultiLoggerSet() && !AreAllLoggersDone();
+    if (!more)
+        StopCommsEvents();
+    m_bLastPage = more ? 0 : 1;
 }
 
 int CDownloadLoggerProgressDlg::GetNextChoice()

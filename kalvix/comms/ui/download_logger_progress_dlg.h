@@ -64,6 +64,10 @@ public:
     BOOL OnInitDialog() override;
     void OnCancel() override;
     void OnOK() override;
+    // As a survey wizard's page, leaving forward: Next finishes the wizard
+    // once every logger of the survey is read, else it goes on to the next
+    // logger's download.
+    void DoDataExchange(CDataExchange* pDX) override;
 
     // The download (the dialog's start message).
     void RunDownload();

@@ -303,6 +303,39 @@ TEST_F(DownloadDialog, AfterRetryThePictureStaysAboveTheWholeResult)
     }
 }
 
+// The survey wizard's download page leads back to its prompt for the next
+// logger: Next goes on while loggers of the survey are left to read and
+// finishes the wizard after the last one (or after the only one).
+TEST_F(DownloadDialog, TheSurveysDownloadPageFinishesAfterItsLastLogger)
+{
+    const struct {
+        const char* name;
+        int hostKind;
+        int multiLogger;
+        int current;
+        int lastPage;
+    } cases[] = {
+        {"one logger", 11, 0, 1, 1},
+        {"first of two read", 11, 1, 1, 0},
+        {"both read", 11, 1, 2, 1},
+        {"another host decides itself", 15, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int made = 0;
+        int multiLogger = c.multiLogger;
+        int current = c.current;
+        std::vector<CString> names{CString("1234"), CString("5678")};
+        CDownloadLoggerProgressDlg page(nullptr, nullptr, 1, 0, &made, 0, -1, nullptr);
+        page.m_pMultiLogger = &multiLogger;
+        page.m_pLoggerNames = &names;
+        page.m_pCurrentLogger = &current;
+        page.m_nHostKind = c.hostKind;
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(page.m_bLastPage, c.lastPage);
+    }
+}
+
 TEST_F(DownloadDialog, KeepingAPartialDownloadNotesThePercentInTheRun)
 {
     ASSERT_TRUE(session.Connect(nullptr));
