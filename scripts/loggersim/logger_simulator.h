@@ -115,6 +115,8 @@ public:
     Vek21Service& Service() { return m_service; }
     // The run personas "vek21-16" and "vek21-23" (see Vek21EventLogger).
     Vek21EventLogger& Events() { return m_events; }
+    // A run persona: its recorded runs are downloaded.
+    bool HasRecordedRuns() const { return m_eventsPersona; }
     // The telemetry a logger streams and a radio receiver's answers; three
     // bytes 0x18 received outside a frame stop the stream (logged "STOP").
     Vek21TelemetryStream& Telemetry() { return m_telemetry; }

@@ -34,7 +34,9 @@
 // local file PATH; --file puts the bytes of PATH into the logger's file
 // system under LOGGERPATH (such as /Run03/EventMarks.txt). --run-slot
 // SLOT=STATUS answers the run-slot query of SLOT with the status word STATUS
-// (hex; 4000 marks a slot holding a run); slots not given answer 0.
+// (hex; 4000 marks a slot holding a run); slots not given answer 0. Without
+// it a logger of a type that keeps its runs in slots (23, 24, 26) lists its
+// recorded runs in slots 0, 1, ..., each from its run's start.
 //
 // --condition puts CODE into the telemetry frames' condition byte (15: a
 // mains-powered logger variant) and, after a colon, names TYPE as their
@@ -236,6 +238,9 @@ struct AnswerTiming {
 
 using Clock = std::chrono::steady_clock;
 
+// A run slot's status word for a slot that holds a finished run.
+constexpr unsigned kSlotHoldingARun = 0x4001;
+
 struct ScheduledWrite {
     Clock::time_point due;
     std::string bytes;
@@ -289,6 +294,7 @@ int main(int argc, char** argv)
     loggersim::TelemetrySettings telemetry;
     bool streaming = false;
     AnswerTiming timing;
+    bool slotsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -393,6 +399,7 @@ int main(int argc, char** argv)
                 return Usage();
             logger.Service().RunSlots()[slot] =
                 loggersim::Vek21Service::RunSlotAnswer(slot, status, "240303140500", "000000000000");
+            slotsGiven = true;
         } else if (option == "--probes") {
             const int probes = std::atoi(value);
             if (probes < 1 || probes > 64)
@@ -509,6 +516,20 @@ int main(int argc, char** argv)
             faults[command].wrongIndexes = count;
         } else {
             return Usage();
+        }
+    }
+    // A logger that keeps its runs in slots lists each recorded run in a
+    // slot of its own unless the slots are given: a plain start has its runs
+    // to download.
+    const int type = logger.Events().GetLoggerType();
+    if (!slotsGiven && logger.HasRecordedRuns() && (type == 23 || type == 24 || type == 26)) {
+        const std::vector<loggersim::SimulatedEvent>& events = logger.Events().Events();
+        for (size_t slot = 0; slot < events.size(); ++slot) {
+            const std::uint8_t* t = events[slot].triggerTime;  // s, min, h, day, month, year - 2000
+            char start[32];
+            std::snprintf(start, sizeof start, "%02u%02u%02u%02u%02u%02u", t[5], t[4], t[3], t[2], t[1], t[0]);
+            logger.Service().RunSlots()[static_cast<int>(slot)] = loggersim::Vek21Service::RunSlotAnswer(
+                static_cast<int>(slot), kSlotHoldingARun, start, "000000000000");
         }
     }
     for (const auto& [command, fault] : faults)

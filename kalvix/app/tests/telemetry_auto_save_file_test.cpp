@@ -181,27 +181,41 @@ TEST_F(AutoSaveFileTest, EachLoggersHeadersComeOnceAndTheProbeHeaderAgainAfterAR
     EXPECT_EQ(count("<<4>> 1, 1.0, 2.0,\r\n"), 3);
 }
 
+// A radio transmitter's run carries its number and its sample-interval
+// lines; a cable session's logger has number 0 and no such lines, and its
+// readings must come back all the same, a second apart.
 TEST_F(AutoSaveFileTest, AFileGivesBackTheRunItsPacketsCarried)
 {
-    auto file = MakeFile();
-    std::unique_ptr<CVekfile> live = MakeSampleRun(3, 5, [](int p, int s) { return 20.5 + 10 * p + s; }, false);
-    RecordLogger(*file, 6, *live);
-    ASSERT_TRUE(file->Flush());
+    for (const int logger : {6, 0}) {
+        SCOPED_TRACE(logger);
+        for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+            std::remove(name.c_str());
+        auto file = MakeFile();
+        std::unique_ptr<CVekfile> live = MakeSampleRun(3, 5, [](int p, int s) { return 20.5 + 10 * p + s; }, false);
+        RecordLogger(*file, logger, *live);
+        ASSERT_TRUE(file->Flush());
 
-    std::vector<CVekfile*> runs;
-    ASSERT_EQ(RecoverAutoSaveFile(0, options, units, runs), EAutoSaveRecovery::kRecovered);
-    ASSERT_EQ(runs.size(), 1u);
-    std::unique_ptr<CVekfile> restored(runs[0]);
-    EXPECT_EQ(restored->GetLoggerNumber(), 6);
-    EXPECT_EQ(restored->GetLoggerName().str(), "Logger #A1");
-    EXPECT_EQ(restored->GetLoggerType(), 19);
-    ASSERT_EQ(restored->GetProbeCount(), 3);
-    for (int p = 0; p < 3; ++p) {
-        ASSERT_EQ(restored->GetProbeResult(p)->GetSampleCount(), 5) << p;
-        for (unsigned s = 0; s < 5; ++s)
-            EXPECT_DOUBLE_EQ(restored->GetProbeResult(p)->GetValue(s), live->GetProbeResult(p)->GetValue(s));
+        std::vector<CVekfile*> runs;
+        ASSERT_EQ(RecoverAutoSaveFile(0, options, units, runs), EAutoSaveRecovery::kRecovered);
+        ASSERT_EQ(runs.size(), 1u);
+        std::unique_ptr<CVekfile> restored(runs[0]);
+        EXPECT_EQ(restored->GetLoggerNumber(), logger);
+        EXPECT_EQ(restored->GetLoggerName().str(), "Logger #A1");
+        EXPECT_EQ(restored->GetLoggerType(), 19);
+        ASSERT_EQ(restored->GetProbeCount(), 3);
+        for (int p = 0; p < 3; ++p) {
+            const CProbeResult* probe = restored->GetProbeResult(p);
+            ASSERT_EQ(probe->GetSampleCount(), 5) << p;
+            for (int s = 0; s < 5; ++s) {
+                EXPECT_DOUBLE_EQ(probe->GetValue(static_cast<unsigned>(s)),
+                                 live->GetProbeResult(p)->GetValue(static_cast<unsigned>(s)));
+                CMilliseconds time;
+                ASSERT_TRUE(probe->GetSampleTime(s, time)) << p << "/" << s;
+                EXPECT_EQ(time.GetMilliseconds(), 1000LL * s) << p << "/" << s;
+            }
+        }
+        EXPECT_EQ(ListAutoSaveFiles(folder.Folder()).size(), 1u) << "the temporary file is removed";
     }
-    EXPECT_EQ(ListAutoSaveFiles(folder.Folder()).size(), 1u) << "the temporary file is removed";
 }
 
 TEST_F(AutoSaveFileTest, AMissedPacketComesBackAsASampleWithoutValueAndLaterOnesKeepTheirTimes)
@@ -409,3 +423,4 @@ TEST_F(AutoSaveFileTest, TheTestWritesEightPacketsOfSixReadingsAndTheRunsSetUpWh
 }
 
 }  // namespace auto_save_file_test
+

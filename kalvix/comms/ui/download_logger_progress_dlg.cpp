@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "platform/ui/data_exchange.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/static_displays.h"
@@ -67,6 +68,7 @@ constexpr UINT kRunOfRunsString = 167;
 constexpr UINT kLoggerNameString = 1501;
 constexpr UINT kLoggerPrefixString = 433;
 constexpr int kResetAndDownloadHost = 15;
+constexpr int kSurveyHost = 11;
 constexpr int kRunFlagNotTriggered = 3;
 constexpr int kNotTriggeredCode = 1000;
 
@@ -777,11 +779,29 @@ void CDownloadLoggerProgressDlg::ShowRetryPanel(int large, int allLines)
 void CDownloadLoggerProgressDlg::FitToRetryPanel(int clientWidth, int clientHeight)
 {
     // The layout of the progress controls must not hold the dialog larger
-    // than the panel needs.
+    // than the panel needs; the size it had is given back on Retry.
+    if (!m_bFittedToRetry)
+        m_sizeBeforeRetry = size();
+    m_bFittedToRetry = 1;
     if (QLayout* controls = layout())
         controls->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(0, 0);
     resize(clientWidth, clientHeight);
+}
+
+void CDownloadLoggerProgressDlg::RestoreAfterRetryPanel()
+{
+    if (!m_bFittedToRetry)
+        return;
+    m_bFittedToRetry = 0;
+    // The progress controls lay the dialog out again, so that the picture,
+    // the progress and the result each keep their own room (fitted to the
+    // panel, the result was drawn over by the picture).
+    if (QLayout* controls = layout()) {
+        controls->setSizeConstraint(QLayout::SetDefaultConstraint);
+        controls->activate();
+    }
+    resize(m_sizeBeforeRetry.expandedTo(minimumSizeHint()));
 }
 
 int CDownloadLoggerProgressDlg::OnProgressEvent(const SCommsManagerEvent& event)
@@ -859,6 +879,7 @@ void CDownloadLoggerProgressDlg::OnRetry()
     m_nDownloadState = 0;
     if (m_pCancel != nullptr)
         m_pCancel->show();
+    RestoreAfterRetryPanel();
     MoveToMainWindowCorner();
     Sleep(100);
     if (m_pOutputRun != nullptr)
@@ -1013,6 +1034,19 @@ void CDownloadLoggerProgressDlg::UpdateFinishButton()
     wizard->ShowFinish(more ? FALSE : TRUE);
     wizard->EnableFinish(more ? FALSE : TRUE);
     wizard->ShowNext(more ? TRUE : FALSE);
+}
+
+void CDownloadLoggerProgressDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CLoggerOperationPage::DoDataExchange(pDX);
+    if (m_bStandAlone || pDX == nullptr || !pDX->m_bSaveAndValidate || m_nHostKind != kSurveyHost)
+        return;
+    // The survey's download page leads back to its prompt for the next
+    // logger; after the last one Next ends the wizard.
+    const bool more = IsMultiLoggerSet() && !AreAllLoggersDone();
+    if (!more)
+        StopCommsEvents();
+    m_bLastPage = more ? 0 : 1;
 }
 
 int CDownloadLoggerProgressDlg::GetNextChoice()

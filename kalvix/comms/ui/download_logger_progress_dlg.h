@@ -64,6 +64,10 @@ public:
     BOOL OnInitDialog() override;
     void OnCancel() override;
     void OnOK() override;
+    // As a survey wizard's page, leaving forward: Next finishes the wizard
+    // once every logger of the survey is read, else it goes on to the next
+    // logger's download.
+    void DoDataExchange(CDataExchange* pDX) override;
 
     // The download (the dialog's start message).
     void RunDownload();
@@ -168,6 +172,9 @@ private:
     // round the panel; a page gives it its whole area.
     void ShowRetryPanel(int large, int allLines);
     void FitToRetryPanel(int clientWidth, int clientHeight);
+    // The dialog alone, after Retry: laid out by its controls again, at
+    // least the size it had before it was fitted to the retry panel.
+    void RestoreAfterRetryPanel();
     void ApplyDownloadOptions(CLogger* logger);
     void TakeWizardRunSelection();
     // The run argument of the download of the current position; a
@@ -217,6 +224,8 @@ private:
     std::uint64_t m_expectedExtraBytes = 0;
     CString m_strResultTemplate;
     QSize m_retryInitialSize;
+    QSize m_sizeBeforeRetry;
+    int m_bFittedToRetry = 0;
 
     QProgressBar* m_pProgress = nullptr;
     CHorzStatus* m_pStatusBar = nullptr;

@@ -901,7 +901,7 @@ TEST_F(DownloadCommand, ARunSlotLoggerWithoutAListedRunSaysSo)
     };
     const Case cases[] = {
         {"its slot holds the run", {"--run-slot", "0=4001"}, 1, 1, 0},
-        {"no slot holds a run", {}, 0, 0, 1},
+        {"no slot holds a run", {"--run-slot", "0=0"}, 0, 0, 1},
     };
     for (const Case& c : cases) {
         dialogs = 0;

@@ -172,6 +172,9 @@ constexpr int kResetPageSupportedTypes[] = {12, 14, 15, 8, 16, 17, 20, 18, 22, 1
 constexpr UINT kResetPageRetryPicture = 178;
 constexpr UINT kResetPageUnsupportedType = 1529;
 constexpr int kResetPageNoAnswer = 1;
+// Communications codes that report a state rather than a failure.
+constexpr int kResetPageNoticeCode = 7;
+constexpr int kResetPageRunNoticeCode = 1000;
 constexpr int kResetPageBluetooth = 1;
 constexpr int kResetPageUsb = 0;
 constexpr int kResetPageRadioModuleKind = 2;
@@ -399,8 +402,13 @@ int CResetLoggerProgressDlg::RunPage()
         return 0;
     if (m_nHandler < 0)
         m_nHandler = m_pComms->RegisterEventHandler(
-            [this](int, int code) {
-                m_nLastError = code;
+            [this](int, int event) {
+                // The event carries the composed error word; its low word is
+                // the code the texts go by. Codes 7 and 1000 are notices,
+                // not failures.
+                const int code = event & 0xFFFF;
+                if (code != kResetPageNoticeCode && code != kResetPageRunNoticeCode)
+                    m_nLastError = code;
                 return 1;
             },
             kCommsMaskCommsError);
@@ -455,15 +463,21 @@ int CResetLoggerProgressDlg::IdentifyLogger()
     }
     const int attempts = transport == kResetPageBluetooth ? 4 : 2;
     m_nAttempts = 0;
+    m_nLastError = -1;
     for (int attempt = 0;; ++attempt) {
         logger = m_pComms->GetLoggerObject();
         if (attempt >= attempts || m_bCancelRequested || !logger) {
             if (logger)
                 logger->Abort();
-            m_nLastError = kResetPageNoAnswer;
-            ShowFailure(CString(GetCommsErrorText(kResetPageNoAnswer).c_str()), 1);
+            // A logger that answered, but with what could not be taken, is
+            // told as the communications layer reported it on the last
+            // attempt; silence, or a cancel, as no answer.
+            if (m_nLastError < 0 || m_bCancelRequested || !logger)
+                m_nLastError = kResetPageNoAnswer;
+            ShowFailure(CString(GetCommsErrorText(m_nLastError).c_str()), 1);
             return 0;
         }
+        m_nLastError = -1;
         ++m_nAttempts;
         logger->ClearCancel();
         CVolatile state;
@@ -520,10 +534,13 @@ int CResetLoggerProgressDlg::RunReset()
 int CResetLoggerProgressDlg::RunIdentifyRoad(CLogger* logger)
 {
     if (!logger->ReadLoggerDetails(m_strDevice)) {
-        // The logger did not answer: the panel tells so, as the page's
-        // identification does, rather than a dialog that waits for Cancel.
-        m_nLastError = kResetPageNoAnswer;
-        ShowFailure(CString(GetCommsErrorText(kResetPageNoAnswer).c_str()), 1);
+        // The panel says why, rather than a dialog that waits for Cancel: a
+        // logger that answered with what could not be taken (its
+        // capabilities, a set-up without probes) as the communications
+        // layer reported it, and only silence as no answer.
+        if (m_nLastError < 0)
+            m_nLastError = kResetPageNoAnswer;
+        ShowFailure(CString(GetCommsErrorText(m_nLastError).c_str()), 1);
         return 0;
     }
     if (logger->GetTransportType() == kResetPageBluetooth)

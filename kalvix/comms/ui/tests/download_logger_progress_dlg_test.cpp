@@ -253,6 +253,89 @@ TEST_F(DownloadDialog, TheRetryPanelsTwoLayouts)
     }
 }
 
+// After Retry the dialog alone is laid out by its controls again: the
+// finished download shows its picture above its whole result, whichever
+// layout the retry panel had fitted the dialog to.
+TEST_F(DownloadDialog, AfterRetryThePictureStaysAboveTheWholeResult)
+{
+    for (const int code : {3, 14}) {
+        SCOPED_TRACE(code);
+        CCommsSession fresh;
+        ASSERT_TRUE(fresh.Connect(nullptr));
+        CDownloadLoggerProgressDlg dialog(nullptr, &fresh.manager);
+        bool raised = false;
+        fresh.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
+            if (!raised) {
+                raised = true;
+                e.logger->ReportCommsError(code);
+            }
+            return 1;
+        });
+        dialog.SetOutputVekfile(&run);
+        bool retried = false;
+        bool checked = false;
+        Run(dialog, [&] {
+            CRetryDlg* panel = dialog.GetRetryPanel();
+            if (!retried && panel != nullptr && panel->isVisibleTo(&dialog) && dialog.GetDownloadState() == 2) {
+                retried = true;
+                panel->GetRetryButton()->click();
+                return;
+            }
+            QWidget* result = dialog.GetDlgItem(IDC_DOWNLOAD_RESULT);
+            if (!retried || checked || dialog.GetDownloadState() != 2 || result == nullptr ||
+                !result->isVisibleTo(&dialog))
+                return;
+            checked = true;
+            QApplication::processEvents();
+            const QWidget* picture = dialog.GetDlgItem(IDC_DOWNLOAD_PLACEHOLDER);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_FALSE(picture->geometry().intersects(result->geometry()))
+                << "picture " << picture->geometry().y() << "+" << picture->geometry().height() << ", result at "
+                << result->geometry().y();
+            EXPECT_GE(result->height(), result->heightForWidth(result->width())) << "the result's lines whole";
+            EXPECT_LE(result->geometry().bottom(), dialog.height());
+            const QPushButton* close = dialog.GetCancelButton();
+            EXPECT_FALSE(close->geometry().intersects(result->geometry()));
+            dialog.CancelDownload();
+        });
+        EXPECT_TRUE(retried);
+        EXPECT_TRUE(checked);
+    }
+}
+
+// The survey wizard's download page leads back to its prompt for the next
+// logger: Next goes on while loggers of the survey are left to read and
+// finishes the wizard after the last one (or after the only one).
+TEST_F(DownloadDialog, TheSurveysDownloadPageFinishesAfterItsLastLogger)
+{
+    const struct {
+        const char* name;
+        int hostKind;
+        int multiLogger;
+        int current;
+        int lastPage;
+    } cases[] = {
+        {"one logger", 11, 0, 1, 1},
+        {"first of two read", 11, 1, 1, 0},
+        {"both read", 11, 1, 2, 1},
+        {"another host decides itself", 15, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int made = 0;
+        int multiLogger = c.multiLogger;
+        int current = c.current;
+        std::vector<CString> names{CString("1234"), CString("5678")};
+        CDownloadLoggerProgressDlg page(nullptr, nullptr, 1, 0, &made, 0, -1, nullptr);
+        page.m_pMultiLogger = &multiLogger;
+        page.m_pLoggerNames = &names;
+        page.m_pCurrentLogger = &current;
+        page.m_nHostKind = c.hostKind;
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(page.m_bLastPage, c.lastPage);
+    }
+}
+
 TEST_F(DownloadDialog, KeepingAPartialDownloadNotesThePercentInTheRun)
 {
     ASSERT_TRUE(session.Connect(nullptr));

@@ -291,6 +291,25 @@ TEST_F(ResetPageOnPty, TheIdentifyRoadRemembersTheLoggerOrRefusesItsType)
     }
 }
 
+// A logger that answers its identification but not the read of its state
+// (it stays busy) is refused as the communications layer reports it, not
+// as a logger that did not answer.
+TEST_F(ResetPageOnPty, AnIdentifiedLoggerWhoseStateCannotBeReadIsNotCalledSilent)
+{
+    const CScopedStringTable texts{{{212, "did not answer"}, {189, "state unreadable"}}};
+    StartSimulator({"--persona", "vek21-16", "--busy", "BATT=1"});
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {.identifyOnly = true});
+    page.resize(400, 300);
+    page.OnEnterPage(TRUE);
+    EXPECT_EQ(page.m_nResult, 0);
+    CRetryDlg* panel = page.GetRetryPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->GetLineText(0), CString("state unreadable"));
+}
+
 // A type-25 logger keeps one trigger condition and one interval set, or ten
 // identical ones when its first trigger option is off; open-circuit
 // detection is switched off for one programming only, unless another
