@@ -566,6 +566,9 @@ EAutoSaveRecovery RecoverAutoSaveFile(const std::string& path, const CUnitsForma
         if (!run || run->GetProbeCount() == 0)
             continue;
         run->SetLoggerNumber(static_cast<WORD>(TagNumber(tag)));
+        // The text file only carried the readings: the run comes back as the
+        // live recording it was, as a session leaves its runs when it ends.
+        run->SetSourceType(0);
         run->m_bTelemetry = 1;
         recovered.push_back({run.release(), order});
     }

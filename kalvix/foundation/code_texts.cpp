@@ -158,23 +158,28 @@ std::string GetLoggerConditionText(int condition)
     return Lookup(table, condition, 0);
 }
 
-std::string GetRunSourceText(int sourceKind, int runType, bool realTime)
+unsigned GetRunSourceTextId(int sourceKind, int runType, bool realTime)
 {
     switch (sourceKind) {
     case 1:
         switch (runType) {
-        case 3: return T(483);
-        case 8: return T(1548);
-        case 9: return T(1601);
-        case 11: return T(1898);
-        default: return T(1492);
+        case 3: return 483;
+        case 8: return 1548;
+        case 9: return 1601;
+        case 11: return 1898;
+        default: return 1492;
         }
-    case 2: return T(1495);
-    case 3: return T(1481);
-    case 4: return T(1483);
-    case 5: return T(1725);
-    default: return T(realTime ? 2526 : 1498);
+    case 2: return 1495;
+    case 3: return 1481;
+    case 4: return 1483;
+    case 5: return 1725;
+    default: return realTime ? 2526 : 1498;
     }
+}
+
+std::string GetRunSourceText(int sourceKind, int runType, bool realTime)
+{
+    return T(GetRunSourceTextId(sourceKind, runType, realTime));
 }
 
 std::string GetRunEndText(int endCode)

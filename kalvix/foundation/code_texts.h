@@ -32,8 +32,9 @@ std::string GetSolarAnalysisName(int recipeType);
 std::string GetTelemetryLocationText(int location);
 std::string GetLoggerConditionText(int condition);
 
-// Run texts, from the run's source kind, run type, real-time flag, real-time
-// end code and 16-bit status word.
+// Run texts, from the run's source kind, run type, real-time flag (the run
+// was recorded live), real-time end code and 16-bit status word.
+unsigned GetRunSourceTextId(int sourceKind, int runType, bool realTime);
 std::string GetRunSourceText(int sourceKind, int runType, bool realTime);
 std::string GetRunEndText(int endCode);
 std::string GetRunWarningText(std::uint16_t statusWord, int endCode);

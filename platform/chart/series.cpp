@@ -526,21 +526,32 @@ bool IsCut(const ChartSeriesState& s, size_t index)
     return std::binary_search(s.cuts.begin(), s.cuts.end(), index);
 }
 
+// Each unbroken run of points as one polyline: drawn segment by segment, a
+// run of steps shorter than a pixel or two (a fast trace at this scale) lost
+// pixels at every joint and showed as dots.
 void DrawLineSegments(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
                       const ChartAxisMap& v, size_t first, size_t last)
 {
-    std::vector<QLine> lines;
-    lines.reserve(last - first);
+    std::vector<QPoint> run;
+    run.reserve(last - first);
+    auto flush = [&] {
+        if (run.size() >= 2)
+            painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
     auto cut = std::lower_bound(s.cuts.begin(), s.cuts.end(), first + 1);
-    for (size_t i = first + 1; i < last; ++i) {
-        if (cut != s.cuts.end() && *cut == i) {
+    for (size_t i = first; i < last; ++i) {
+        if (i > first && cut != s.cuts.end() && *cut == i) {
             ++cut;
-            continue;
+            flush();
         }
-        lines.emplace_back(QPoint(SeriesPixel(h.ToPixel(s.x[i - 1])), SeriesPixel(v.ToPixel(s.y[i - 1]))),
-                           QPoint(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i]))));
+        const QPoint point(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i])));
+        // A point on the pixel of the one before adds nothing to the line
+        // (kept once, so that a run on one pixel is still drawn as before).
+        if (run.size() < 2 || run.back() != point)
+            run.push_back(point);
     }
-    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    flush();
 }
 
 // Per pixel column: the connection from the previous column's last point to

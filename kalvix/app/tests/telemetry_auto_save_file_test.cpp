@@ -4,6 +4,7 @@
 
 #include "kalvix/app/tests/app_test_folder.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
@@ -82,7 +83,7 @@ protected:
         }
     }
 
-    CScopedStringTable texts{{{134, "Logger #%s"}}};
+    CScopedStringTable texts{{{134, "Logger #%s"}, {1495, "Run from a text file"}, {2526, "Real-time run"}}};
     AppTestFolder folder;
     CGlobalOptions options;
     CUnitsFormatter units;
@@ -202,6 +203,9 @@ TEST_F(AutoSaveFileTest, AFileGivesBackTheRunItsPacketsCarried)
         EXPECT_EQ(restored->GetLoggerNumber(), logger);
         EXPECT_EQ(restored->GetLoggerName().str(), "Logger #A1");
         EXPECT_EQ(restored->GetLoggerType(), 19);
+        // Shown as the live recording it was, not as a text file's run.
+        EXPECT_EQ(GetRunSourceText(restored->GetSourceType(), restored->GetRunType(), restored->IsTelemetryRun() != 0),
+                  "Real-time run");
         ASSERT_EQ(restored->GetProbeCount(), 3);
         for (int p = 0; p < 3; ++p) {
             const CProbeResult* probe = restored->GetProbeResult(p);

@@ -42,21 +42,7 @@ CString DateTimeText(const CUnitsFormatter& units, const COleDateTime& t)
 
 unsigned SourceTextId(const CVekfile& run)
 {
-    switch (run.GetSourceType()) {
-    case 1:
-        switch (run.GetRunType()) {
-        case 3: return 483;
-        case 8: return 1548;
-        case 9: return 1601;
-        case 11: return 1898;
-        default: return 1492;
-        }
-    case 2: return 1495;
-    case 3: return 1481;
-    case 4: return 1483;
-    case 5: return 1725;
-    default: return run.IsTelemetryRun() ? 2526 : 1498;
-    }
+    return GetRunSourceTextId(run.GetSourceType(), run.GetRunType(), run.IsTelemetryRun() != 0);
 }
 
 unsigned StopTextId(int reason)

@@ -76,6 +76,9 @@ public:
     int IsRestrictedEdit() const { return m_bRestrictedEdit; }
     void SetRunMode(int on) { m_bRunMode = on; }
     int IsRunMode() const { return m_bRunMode; }
+    // The document's prediction mode (the predictor's kind; 0 without one).
+    void SetPredictionMode(int mode) { m_nPredictionMode = mode; }
+    int GetPredictionMode() const { return m_nPredictionMode; }
     void SetProductChanged(int on) { m_bProductChanged = on; }
     int IsProductChanged() const { return m_bProductChanged; }
     void SetCharacterizedOven(int on) { m_bCharacterizedOven = on; }
@@ -150,6 +153,7 @@ private:
     int m_nEditMode = kModeRun;
     int m_bRestrictedEdit = 0;
     int m_bRunMode = 0;
+    int m_nPredictionMode = 0;
     int m_bProductChanged = 0;
     int m_bModified = 0;
     int m_bCharacterizedOven = 0;

@@ -21,6 +21,7 @@ int RunProcessSheet(SProcessSheetRun& run)
     sheet.SetEditMode(run.editMode);
     sheet.SetRunMode(run.editMode == CPSheetProcess::kModeRun ? 1 : 0);
     sheet.SetRestrictedEdit(run.readOnly ? 1 : 0);
+    sheet.SetPredictionMode(run.predictionMode);
     sheet.m_bRunType4Or5 = run.runKind == 1 ? 1 : 0;
     sheet.m_bRunType6Or7 = run.runKind == 2 ? 1 : 0;
     sheet.m_bRunType11 = run.runKind == 3 ? 1 : 0;

@@ -35,6 +35,8 @@ struct SProcessSheetRun
     // Run mode: 1 a run of kinds 4 and 5, 2 of kinds 6 and 7, 3 of kind 11.
     int runKind = 0;
     bool readOnly = false;
+    // The document's prediction mode.
+    int predictionMode = 0;
     SProcessSheetDocument document;
     QWidget* parent = nullptr;
     // Makes the bake chart page, which the analysis windows provide (none:

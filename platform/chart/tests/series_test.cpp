@@ -88,6 +88,62 @@ TEST_F(SeriesTest, DecimatedDrawingLightsWhatEverySegmentLightsWithinOnePixel)
     }
 }
 
+// A fine trace (a fast logger's readings, one to two pixels apart) drawn as
+// the plug-ins set their pens (flat ends, width 1): every row and every
+// column its line passes lights a pixel; drawn segment by segment, the
+// joints lost pixels and the line showed as dots.
+TEST_F(SeriesTest, AFineTraceIsDrawnWithoutHoles)
+{
+    const struct
+    {
+        const char* name;
+        double xStep;   // pixels per reading
+        double yStep;   // upwards; negative: downwards
+    } cases[] = {{"steep", 1.5, 1.3},   {"diagonal", 1.2, 1.2}, {"shallow", 1.8, 0.4}, {"steeper", 0.9, 1.7},
+                 {"fast", 0.6, 1.1},    {"faster", 0.4, 0.7},   {"falling", 0.6, -1.1}, {"falling steeper", 0.9, -1.7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = std::make_shared<ChartSeriesState>();
+        state->colour = RGB(0, 0, 0);
+        state->linePen->endStyle = 1;
+        CTSeries series(state);
+        constexpr int kReadings = 150;
+        const double start = c.yStep > 0 ? 20 : 280;
+        for (int i = 0; i < kReadings; ++i)
+            series.AddXY(10 + i * c.xStep, start + i * c.yStep);
+        // One unit a pixel, y upwards from the bottom row.
+        const ChartAxisMap h = SeriesTestMap(0, 399, 0, 399, false);
+        const ChartAxisMap v = SeriesTestMap(0, 299, 0, 299, true);
+        // Drawn into a plot inside the picture, as a chart draws it.
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            DrawChartSeries(painter, *state, h, v, QRect(5, 5, 390, 290));
+        }
+        const int left = static_cast<int>(std::lround(h.ToPixel(10)));
+        const int right = static_cast<int>(std::lround(h.ToPixel(10 + (kReadings - 1) * c.xStep)));
+        const int first = static_cast<int>(std::lround(v.ToPixel(start)));
+        const int last = static_cast<int>(std::lround(v.ToPixel(start + (kReadings - 1) * c.yStep)));
+        const int top = std::min(first, last);
+        const int bottom = std::max(first, last);
+        ASSERT_LT(left, right);
+        ASSERT_LT(top, bottom);
+        auto litInRow = [&](int y) {
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+            return false;
+        };
+        // (Flat ends may leave the end points' own pixels out.)
+        const auto columns = LitColumns(image);
+        for (int x = left + 1; x < right; ++x)
+            EXPECT_GE(columns[static_cast<size_t>(x)].top, 0) << "column " << x;
+        for (int y = top + 1; y < bottom; ++y)
+            EXPECT_TRUE(litInRow(y)) << "row " << y;
+    }
+}
+
 TEST_F(SeriesTest, BreakAndNullPointsKeepTheirGaps)
 {
     // A flat line at y = 50 with no samples over 38..40 and 68..72: a break

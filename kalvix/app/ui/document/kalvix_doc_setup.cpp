@@ -570,7 +570,9 @@ void CKalvixDoc::OnEditProcessFile()
     if (run == nullptr || run->GetProcessFile() == nullptr || m_features == nullptr || !m_setUpHooks.editProcessFile)
         return;
     auto copy = std::make_unique<CProcessFile>(*run->GetProcessFile());
-    if (m_setUpHooks.editProcessFile(*copy, ProcessSheetRunKind(run->GetRunType()), false)) {
+    // A prediction's run and a line-speed copy keep their set-up.
+    const bool readOnly = IsCurrentPrediction() || run->GetRunType() == 11;
+    if (m_setUpHooks.editProcessFile(*copy, ProcessSheetRunKind(run->GetRunType()), readOnly)) {
         ApplyProcessFileToRun(run, copy.get());
         if (run->GetProcessFile() == copy.get())
             copy.release();

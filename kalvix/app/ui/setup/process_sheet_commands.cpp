@@ -76,6 +76,7 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         run.editMode = CPSheetProcess::kModeRun;
         run.runKind = runKind;
         run.readOnly = readOnly;
+        run.predictionMode = document.GetPredictionMode();
         for (const SProcessSheetPage& page : document.GetProcessSheetPages(document.GetVekfile(), &copy))
             run.pages.emplace_back(page.page, page.resource);
         run.document = DocumentHooksOf(document);

@@ -576,7 +576,7 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
         y = DrawLabelValueRow(dc, label, value, x, block.right, W, L, y, draw);
     };
     row(ReportText(kDetailsSource),
-        CString(GetRunSourceText(m_run->GetSourceType(), m_run->GetRunType(), m_run->IsRealTime()).c_str()));
+        CString(GetRunSourceText(m_run->GetSourceType(), m_run->GetRunType(), m_run->IsTelemetryRun() != 0).c_str()));
     const int sourceFiles = m_run->GetSourceFileCount();
     for (int i = 0; i < sourceFiles; ++i) {
         CString number;

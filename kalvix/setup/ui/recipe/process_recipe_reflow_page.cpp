@@ -81,6 +81,9 @@ BOOL CPPageProcessRecipeReflowDlg::OnSetActive()
     const int type = recipe->GetRecipeType();
     if (type == kReflowWaveSolderType || type == kReflowWaveSolderType2)
         m_bEditable = false;
+    // Nor may a read-only set-up's be changed under a prediction of mode 3.
+    if (m_pSheet->IsReadOnly() && m_pSheet->GetPredictionMode() == 3)
+        m_bEditable = false;
     UpdateData(FALSE);
     for (int id : {IDC_REFLOW, IDC_LIMIT2, IDC_LIMIT3, IDC_LIMIT4, IDC_LIMIT5, IDC_SLOPE_LEVEL, IDC_CHOICE0, IDC_CHOICE1})
         EnableDlgItem(this, id, m_bEditable ? TRUE : FALSE);

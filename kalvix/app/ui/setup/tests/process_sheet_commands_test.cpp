@@ -21,6 +21,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
@@ -29,6 +30,9 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <utility>
+#include <vector>
 
 namespace process_sheet_commands_test {
 
@@ -119,7 +123,9 @@ TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
 }
 
 // The run properties' Details run the same sheet on the dialog's scratch
-// copy, read only when the dialog asks (a line-speed copy's set-up).
+// copy, read only when the dialog asks (a line-speed copy's set-up); the
+// sheet has the document's prediction mode from Details and from Edit
+// Process File alike, which keeps a line-speed copy's set-up read only too.
 TEST(ProcessSheetCommandsTest, RunPropertiesDetailsRunTheSheetOnTheScratchCopy)
 {
     ScratchFolder folder;
@@ -141,13 +147,14 @@ TEST(ProcessSheetCommandsTest, RunPropertiesDetailsRunTheSheetOnTheScratchCopy)
     RegisterProcessSheet(doc, {});
     CVekfile* run = AddCurrentRun(doc, frame, folder);
 
-    std::vector<int> readOnly;
+    // Per sheet shown: read only, prediction mode.
+    std::vector<std::pair<int, int>> sheets;
     std::vector<const CProcessFile*> edited;
     kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
         auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
         if (sheet == nullptr)
             return IDCANCEL;
-        readOnly.push_back(sheet->IsReadOnly());
+        sheets.emplace_back(sheet->IsReadOnly(), sheet->GetPredictionMode());
         edited.push_back(sheet->GetProcessFile());
         return IDCANCEL;
     });
@@ -163,8 +170,21 @@ TEST(ProcessSheetCommandsTest, RunPropertiesDetailsRunTheSheetOnTheScratchCopy)
     doc.OnCmdMsg(ID_RUN_PROPERTIES, nullptr);
     run->SetRunType(11);
     doc.OnCmdMsg(ID_RUN_PROPERTIES, nullptr);
-    EXPECT_EQ(readOnly, (std::vector<int>{0, 1}));
     EXPECT_EQ(edited, scratches);
+    // A prediction open beside the run: its kind is the document's mode.
+    auto* predictor = new CPredictor;
+    predictor->SetKind(3);
+    predictor->AdoptPredictedRun(MakeRun(2, 40).release());
+    doc.AppendEntry("", predictor);
+    frame.AddRunTab("prediction", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    ASSERT_EQ(doc.GetPredictionMode(), 3);
+    doc.OnCmdMsg(ID_RUN_PROPERTIES, nullptr);
+    doc.OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr);
+    run->SetRunType(0);
+    doc.OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr);
+    EXPECT_EQ(sheets, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 3}, {1, 3}, {0, 3}}));
+    doc.CloseAllEntries();
     doc.SetFrame(nullptr);
 }
 

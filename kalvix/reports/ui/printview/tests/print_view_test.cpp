@@ -568,12 +568,16 @@ TEST_F(PrintFixture, RunDetailsNameSourcesOverlaysCorrectionsAndWarnings)
     run->SetMeasurementCorrection(CorrectionFile("/cal/Oven probes.cor"), false);
     run->SetLoggerMeasurementCorrection(new CMeasurementCorrection, false);
     run->SetStatusWord(0x1000);
+    // Recorded live, saved and opened again: no longer live, still a
+    // real-time run.
+    run->m_bTelemetry = 1;
+    ASSERT_FALSE(run->IsRealTime());
     const std::string path = PathIn("details.pdf");
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
     // (pdftotext writes "fi" and "ff" as ligatures: the texts looked for avoid them)
     const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
     for (const char* expected :
-         {"Source run 1", "morning part", "Source run 2", "second part", "Overlay 1", "Earlier Run.vek", "J. Smith",
+         {"Real-time run", "Source run 1", "morning part", "Source run 2", "second part", "Overlay 1", "Earlier Run.vek", "J. Smith",
           "Probe calibration", "Oven probes.cor", "Logger measurement", "(unnamed)",
           "Warning: the run may be incomplete."})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;

@@ -103,6 +103,26 @@ TEST_F(ReflowPageTest, WaveSolderRecipesAreShownReadOnlyAndKeepTheirValues)
     }
 }
 
+// A read-only set-up under a prediction of mode 3 is only shown; either
+// alone leaves the page editable.
+TEST_F(ReflowPageTest, AReadOnlySetUpUnderPredictionMode3IsOnlyShown)
+{
+    const struct
+    {
+        int readOnly;
+        int predictionMode;
+        bool editable;
+    } cases[] = {{0, 0, true}, {1, 0, true}, {0, 3, true}, {1, 2, true}, {1, 3, false}};
+    for (const auto& c : cases) {
+        sheet.SetRestrictedEdit(c.readOnly);
+        sheet.SetPredictionMode(c.predictionMode);
+        auto page = Page(0, true);
+        EXPECT_EQ(page->IsEditable() != FALSE, c.editable) << c.readOnly << " " << c.predictionMode;
+        EXPECT_EQ(page->GetDlgItem(CPPageProcessRecipeReflowDlg::IDC_REFLOW)->isEnabled(), c.editable);
+        EXPECT_EQ(page->GetDlgItem(CPPageProcessRecipeReflowDlg::IDC_NOT_EDITABLE)->isHidden(), c.editable);
+    }
+}
+
 TEST_F(ReflowPageTest, WithoutSlopeParametersTheLevelIsStoredNowhere)
 {
     auto page = Page(0, false);
