@@ -28,8 +28,10 @@ int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& 
     manager->CreateLogger();
     manager->ConfigurePort();
     CLogger* logger = manager->GetLogger();
-    if (logger == nullptr)
+    if (logger == nullptr) {
+        TellFetchFailure(kNoLoggerSetUpString);
         return 0;
+    }
     const bool bluetooth = manager->ChooseTransport(0, 0) == kFetchBluetoothTransport;
     CString address;
     if (interactive && bluetooth) {
