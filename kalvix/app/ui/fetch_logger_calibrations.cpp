@@ -9,6 +9,8 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
+#include <QApplication>
+
 namespace {
 
 constexpr int kFetchBluetoothTransport = 1;
@@ -28,8 +30,10 @@ int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& 
     manager->CreateLogger();
     manager->ConfigurePort();
     CLogger* logger = manager->GetLogger();
-    if (logger == nullptr)
+    if (logger == nullptr) {
+        TellFetchFailure(kNoLoggerSetUpString);
         return 0;
+    }
     const bool bluetooth = manager->ChooseTransport(0, 0) == kFetchBluetoothTransport;
     CString address;
     if (interactive && bluetooth) {
@@ -53,7 +57,10 @@ int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& 
         if (read < 0)
             return 0;
     } else {
+        // The wait cursor while the logger is read, gone before any message.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         read = logger->ReadAttributes(capabilities, CString());
+        QApplication::restoreOverrideCursor();
     }
     if (!read) {
         logger->Disconnect();
@@ -68,8 +75,10 @@ int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& 
     if (HasThermocoupleInterfaces(type))
         tisRead = logger->GetNumberOfTIs(&tis) != 0;
     if (SupportsCertificates(type) && (!HasThermocoupleInterfaces(type) || (tisRead && tis > 0))) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         const int fetched = ReadLoggerCalibrations(manager, HasThermocoupleInterfaces(type) ? tis : 0, list, type,
                                                    attributes->GetFirmwareMajor(), attributes->GetFirmwareMinor());
+        QApplication::restoreOverrideCursor();
         logger->Disconnect();
         if (fetched)
             return 1;

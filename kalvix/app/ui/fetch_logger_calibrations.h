@@ -18,6 +18,7 @@ class CLoggerCapabilities;
 inline constexpr UINT kNoTICertificatesString = 1655;
 inline constexpr UINT kNoLoggerAnswerString = 196;
 inline constexpr UINT kNoCertificatesString = 1694;
+inline constexpr UINT kNoLoggerSetUpString = 42846;
 
 struct SFetchCalibrationsHooks {
     // The Bluetooth device to connect to: IDOK with the address, IDCANCEL

@@ -10,6 +10,7 @@
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/fetch_logger_calibrations.h"
+#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
@@ -388,7 +389,8 @@ int RunCalibrationCertificateRequest(SCalibrationCertificateRequest& request, QW
     CPrintCalibrationCertDlg dialog(mainWindow, &options->GetPrintOptions(), options, request.run,
                                     [manager, options](std::vector<CCalCertInfo*>& certificates) {
                                         return FetchLoggerCalibrations(manager, certificates, 1, options) != 0;
-                                    });
+                                    },
+                                    [manager] { return manager->ChooseTransport(0, 0); });
     const int result = static_cast<int>(dialog.DoModal());
     if (result != IDOK)
         return result;

@@ -10,7 +10,10 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/comms/tests/support/comms_session.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 #include "platform/ui/message_box.h"
 #include "scripts/loggersim/vek21_service.h"
 
@@ -201,6 +204,65 @@ TEST_F(FetchCalibrations, ALoggerWithoutCertificatesIsTold)
     EXPECT_TRUE(list.empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(session.manager.GetLogger()->IsConnected(), 0);
+}
+
+// A logger whose type reports how many certificates it holds but reports
+// none, or a type that keeps none: told by the logger type, nothing read,
+// the logger let go.
+TEST_F(FetchCalibrations, ALoggerReportingNoCertificatesIsToldByItsType)
+{
+    struct Case
+    {
+        int type;
+        int interfaces;
+        const char* told;
+    };
+    CScopedStringTable strings({{kNoTICertificatesString, "no interface"}, {kNoCertificatesString, "none read"},
+                                {kNoLoggerAnswerString, "no answer"}});
+    withCertificate = false;
+    for (const Case& c : {Case{19, 0, "no interface"}, Case{23, 0, "none read"}, Case{21, 2, "none read"}}) {
+        CSessionTransport::s_setup = [&c](loggersim::LoggerSimulator& logger) {
+            logger.Events().SetLoggerType(c.type);
+            logger.Service().SetTICount(c.interfaces);
+        };
+        messages.clear();
+        EXPECT_EQ(Fetch(0), 0) << c.type;
+        EXPECT_TRUE(list.empty()) << c.type;
+        EXPECT_EQ(messages, std::vector<std::string>{c.told}) << c.type;
+        EXPECT_EQ(options.GetLastLoggerType(), c.type);
+        EXPECT_EQ(session.manager.GetLogger()->IsConnected(), 0) << c.type;
+    }
+}
+
+// The certificate print dialog reading a type-19 logger that reports no
+// certificates: it says so, stays open with nothing to print, and Cancel
+// puts the job's report type back.
+TEST_F(FetchCalibrations, TheCertificateDialogPrintsNothingFromALoggerReportingNone)
+{
+    CScopedStringTable strings({{kNoTICertificatesString, "no interface"}});
+    withCertificate = false;
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        logger.Events().SetLoggerType(19);
+        logger.Service().SetTICount(0);
+    };
+    CPrintOptions settings;
+    settings.ReportType = 3;
+    options.SetLastLoggerType(19);
+    CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, nullptr, [this](std::vector<CCalCertInfo*>& read) {
+        const int fetched = Fetch(0);
+        read.swap(list);
+        return fetched != 0;
+    });
+    dialog.OnInitDialog();
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), 0) << "the dialog stays open";
+    EXPECT_EQ(messages, std::vector<std::string>{"no interface"});
+    EXPECT_EQ(settings.GetCalibrationCertificateCount(), 0);
+    EXPECT_FALSE(dialog.IsBusy());
+    EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->isEnabled());
+    dialog.OnCancel();
+    EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+    EXPECT_EQ(settings.JobReportType, 3);
 }
 
 TEST_F(FetchCalibrations, OverBluetoothTheUserPicksAndWaitsUnlessNotInteractive)

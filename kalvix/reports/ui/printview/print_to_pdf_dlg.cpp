@@ -4,13 +4,16 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/pdf_file_name.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "platform/ui/message_box.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -27,6 +30,8 @@ constexpr UINT kPdfBadNameText = 1182;
 constexpr UINT kPdfMissingFolderText = 24313;
 constexpr UINT kPdfFontScalerLabel = 61915;
 constexpr UINT kPdfBaselineRunName = 2723;
+constexpr UINT kPdfBrowseTitle = 1697;
+constexpr UINT kPdfBrowseButton = 42848;
 
 QString PdfDialogText(UINT id)
 {
@@ -37,7 +42,7 @@ QString PdfDialogText(UINT id)
 
 CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, const CString& proposedName,
                                QWidget* parent)
-    : QDialog(parent), m_options(options)
+    : QDialog(parent), m_options(options), m_startFolder(folder)
 {
     setWindowTitle(PdfDialogText(kPdfDialogTitle));
     auto* layout = new QVBoxLayout(this);
@@ -52,7 +57,12 @@ CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, co
         m_pageSize->setCurrentIndex(options->PDFPageSize == 1 ? 1 : 0);
         m_action->setCurrentIndex(options->PDFAction >= 0 && options->PDFAction <= 2 ? options->PDFAction : 0);
     }
-    form->addRow(PdfDialogText(kPdfFolderLabel), m_folder);
+    m_browse = new QPushButton(PdfDialogText(kPdfBrowseButton), this);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder, 1);
+    folderRow->addWidget(m_browse);
+    form->addRow(PdfDialogText(kPdfFolderLabel), folderRow);
+    connect(m_browse, &QPushButton::clicked, this, [this] { OnBrowseFolder(); });
     form->addRow(PdfDialogText(kPdfNameLabel), m_name);
     form->addRow(PdfDialogText(kPdfPageSizeLabel), m_pageSize);
     form->addRow(PdfDialogText(kPdfActionLabel), m_action);
@@ -104,6 +114,23 @@ void CPrintToPdfDlg::OnOK()
         m_options->PDFFontScaler = m_fontScaler->value() / 100.0;
     }
     done(action == 2 ? kWriteAndMail : kWrite);
+}
+
+void CPrintToPdfDlg::OnBrowseFolder()
+{
+    const CString chosen = ChoosePdfFolder(this, GetFolder(), m_startFolder);
+    if (!chosen.IsEmpty())
+        m_folder->setText(QString::fromLocal8Bit(static_cast<const char*>(chosen)));
+}
+
+CString ChoosePdfFolder(QWidget* owner, const CString& current, const CString& fallback)
+{
+    std::string title = LoadStringText(kPdfBrowseTitle);
+    if (title.empty())
+        title = "Choose the folder for the PDF file";
+    CString chosen = BrowseForFolder(owner, current.IsEmpty() ? fallback : current, CString(title.c_str()));
+    AppendBackslash(chosen);
+    return chosen;
 }
 
 CString ProposedPdfName(const CString& entryName, bool isRun, int runType, const CString& today)

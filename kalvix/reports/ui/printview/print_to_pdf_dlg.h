@@ -9,7 +9,9 @@
 class CPrintOptions;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSlider;
+class QWidget;
 
 class CPrintToPdfDlg : public QDialog
 {
@@ -25,6 +27,7 @@ public:
     CString GetFolder() const;
     CString GetFileName() const;
     QLineEdit* GetFolderEdit() const { return m_folder; }
+    QPushButton* GetBrowseButton() const { return m_browse; }
     QLineEdit* GetNameEdit() const { return m_name; }
     QComboBox* GetPageSizeBox() const { return m_pageSize; }
     QComboBox* GetActionBox() const { return m_action; }
@@ -34,15 +37,25 @@ public:
     // Checks the name and the folder (the message box tells what is
     // wrong) and ends the dialog with its answer.
     void OnOK();
+    // Lets the user choose the folder, from the one typed (else the one the
+    // dialog was opened with); a cancelled choice keeps the folder.
+    void OnBrowseFolder();
 
 private:
     CPrintOptions* m_options;
+    CString m_startFolder;
     QLineEdit* m_folder;
+    QPushButton* m_browse;
     QLineEdit* m_name;
     QComboBox* m_pageSize;
     QComboBox* m_action;
     QSlider* m_fontScaler;
 };
+
+// Asks for the folder a PDF is written to, starting from the current folder,
+// else from the fallback (the reports folder). The folder chosen ends in a
+// separator; empty when the choice was cancelled.
+CString ChoosePdfFolder(QWidget* owner, const CString& current, const CString& fallback);
 
 // The name a PDF of an entry is first given: the entry's name without its
 // extension; an unsaved baseline-survey run (run type 4) gets its kind's

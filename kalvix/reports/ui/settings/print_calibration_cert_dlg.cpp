@@ -1,5 +1,6 @@
 #include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
@@ -7,11 +8,13 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -40,7 +43,19 @@ constexpr UINT kCertFileInUse = 1691;
 constexpr UINT kCertNameMissing = 1651;
 constexpr UINT kCertFolderMissing = 24313;
 constexpr UINT kCertScaleFormat = 144;
-constexpr UINT kCertBrowseTitle = 1697;
+constexpr UINT kCertLoggerRadio = 42843;
+constexpr UINT kCertLoggerStep = 140;
+constexpr UINT kCertBluetoothStep = 1962;
+constexpr UINT kCertInterfacesHeading = 42840;
+constexpr UINT kCertInterfacesText = 42841;
+constexpr UINT kCertInterfacesRadio = 42842;
+constexpr UINT kCertInterfacesFirstStep = 42844;
+constexpr UINT kCertInterfacesSecondStep = 42845;
+constexpr UINT kCertSourceHeading = 42847;
+// The logger type that keeps its certificates in thermocouple interfaces.
+constexpr int kCertInterfacesLoggerType = 19;
+constexpr int kCertBluetoothTransport = 1;
+constexpr int kCertBulletBox = 13;
 // The folder line: wide enough for a usual path, shortened to two lines.
 constexpr int kCertFolderWidth = 320;
 
@@ -75,16 +90,50 @@ QString CertSystemPath(const CString& path)
 } // namespace
 
 CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOptions* settings, CGlobalOptions* options,
-                                                   CVekfile* run, CertificateReader reader)
-    : CCustomDlg(kTemplate, parent), m_settings(settings), m_options(options), m_run(run), m_reader(std::move(reader))
+                                                   CVekfile* run, CertificateReader reader, TransportChooser transport)
+    : CCustomDlg(kTemplate, parent), m_settings(settings), m_options(options), m_run(run), m_reader(std::move(reader)),
+      m_transport(std::move(transport))
 {
     setWindowTitle(QStringLiteral("Print calibration certificates"));
     auto* layout = new QVBoxLayout(this);
+    auto heading = [this](UINT text, const char* fallback, int id) {
+        auto* label = new QLabel(QString::fromLocal8Bit(CertText(text, fallback)));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        return AddControl(label, id);
+    };
+    auto wrapped = [this](UINT text, const char* fallback, int id) {
+        auto* label = new QLabel(QString::fromLocal8Bit(CertText(text, fallback)));
+        label->setWordWrap(true);
+        return AddControl(label, id);
+    };
+    layout->addWidget(heading(kCertInterfacesHeading, "Thermocouple interfaces", kInterfacesHeading));
+    layout->addWidget(wrapped(kCertInterfacesText,
+                              "This logger keeps the calibration certificates in its thermocouple interfaces: fit "
+                              "the interfaces whose certificates are to be printed before the logger is read.",
+                              kInterfacesText));
+    layout->addWidget(heading(kCertSourceHeading, "Certificates to print", kSourceHeading));
     layout->addWidget(AddControl(new QRadioButton(QStringLiteral("Certificates of the current run")), kRunRadio));
     auto* warning = new QLabel;
     warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     layout->addWidget(AddControl(warning, kWarningText));
-    layout->addWidget(AddControl(new QRadioButton(QStringLiteral("Certificates read from the logger")), kLoggerRadio));
+    layout->addWidget(AddControl(
+        new QRadioButton(QString::fromLocal8Bit(CertText(kCertInterfacesRadio, "Certificates read from the logger's thermocouple interfaces"))),
+        kLoggerRadio));
+    auto step = [&](int bulletId, UINT text, const char* fallback, int textId) {
+        auto* row = new QHBoxLayout;
+        auto* bullet = new CBulletPointStaticControl;
+        bullet->setFixedSize(kCertBulletBox, kCertBulletBox);
+        row->addSpacing(kCertBulletBox);
+        row->addWidget(AddControl(bullet, bulletId), 0, Qt::AlignTop);
+        row->addWidget(wrapped(text, fallback, textId), 1);
+        layout->addLayout(row);
+    };
+    step(kFirstStepBullet, kCertInterfacesFirstStep, "Connect the logger to the computer with its cable and switch it on.",
+         kFirstStep);
+    step(kSecondStepBullet, kCertInterfacesSecondStep, "Keep the cable connected until the certificates have been read.",
+         kSecondStep);
     auto* pdf = new QCheckBox(QStringLiteral("Write a PDF file"));
     layout->addWidget(AddControl(pdf, kPdfCheck));
     auto* form = new QFormLayout;
@@ -154,7 +203,39 @@ BOOL CPrintCalibrationCertDlg::OnInitDialog()
     slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
     slider->setPageStep(1);
     slider->setValue(static_cast<int>(RoundToDecimals(m_settings->PDFFontScaler * 100.0, 0)));
+    ShowLoggerSteps();
     return TRUE;
+}
+
+void CPrintCalibrationCertDlg::ShowLoggerSteps()
+{
+    auto setText = [this](int id, UINT text, const char* fallback) {
+        if (auto* label = GetDlgItemAs<QAbstractButton>(id))
+            label->setText(QString::fromLocal8Bit(CertText(text, fallback)));
+        else if (auto* plain = GetDlgItemAs<QLabel>(id))
+            plain->setText(QString::fromLocal8Bit(CertText(text, fallback)));
+    };
+    auto hide = [this](std::initializer_list<int> ids) {
+        for (int id : ids)
+            if (QWidget* control = GetDlgItem(id))
+                control->hide();
+    };
+    // Only a logger keeping its certificates in its thermocouple interfaces
+    // needs the block about them and the second step; without them the
+    // dialog closes up.
+    if (m_options->GetLastLoggerType() != kCertInterfacesLoggerType)
+    {
+        hide({kInterfacesHeading, kInterfacesText, kSecondStepBullet, kSecondStep});
+        setText(kLoggerRadio, kCertLoggerRadio, "Certificates read from the logger");
+        setText(kFirstStep, kCertLoggerStep, "Connect the logger to the computer and switch it on.");
+    }
+    // Over Bluetooth there is no cable to connect.
+    if (m_transport && m_transport() == kCertBluetoothTransport)
+    {
+        setText(kFirstStep, kCertBluetoothStep, "Check that the logger is within range of the computer.");
+        hide({kSecondStepBullet, kSecondStep});
+    }
+    adjustSize();
 }
 
 void CPrintCalibrationCertDlg::OnPdfCheck()
@@ -178,11 +259,10 @@ void CPrintCalibrationCertDlg::OnBrowseFolder()
 {
     if (!m_options)
         return;
-    const CString start = m_folder.IsEmpty() ? m_options->GetReportsDir() : m_folder;
-    const CString chosen = BrowseForFolder(this, start, CertText(kCertBrowseTitle, "Choose the folder for the PDF file"));
+    const CString chosen = ChoosePdfFolder(this, m_folder, m_options->GetReportsDir());
     if (chosen.IsEmpty())
         return;
-    m_folder = CertWithSlash(chosen);
+    m_folder = chosen;
     ShowFolder();
 }
 

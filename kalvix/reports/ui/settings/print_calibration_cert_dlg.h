@@ -27,14 +27,27 @@ public:
     static constexpr int kNameEdit = 5354;
     static constexpr int kFontScaleSlider = 5639;
     static constexpr int kFontScaleLabel = 5638;
+    // Shown only while the last logger used is one that keeps its
+    // certificates in its thermocouple interfaces (type 19).
+    static constexpr int kInterfacesHeading = 5595;
+    static constexpr int kInterfacesText = 5596;
+    static constexpr int kSourceHeading = 5597;
+    // The steps before reading the logger: the first always, the second
+    // only for a type-19 logger on a cable.
+    static constexpr int kFirstStepBullet = 5016;
+    static constexpr int kFirstStep = 2985;
+    static constexpr int kSecondStepBullet = 5017;
+    static constexpr int kSecondStep = 1931;
 
     // Reads the logger's certificates into the list (the caller then owns
     // them); false when they could not be read, after telling the user.
     using CertificateReader = std::function<bool(std::vector<CCalCertInfo*>& certificates)>;
+    // The transport the logger will be read through (1 Bluetooth).
+    using TransportChooser = std::function<int()>;
 
     // The settings are the program's print settings; the run may be null.
     CPrintCalibrationCertDlg(QWidget* parent, CPrintOptions* settings, CGlobalOptions* options, CVekfile* run,
-                             CertificateReader reader);
+                             CertificateReader reader, TransportChooser transport = {});
     ~CPrintCalibrationCertDlg() override;
 
     BOOL OnInitDialog() override;
@@ -57,6 +70,7 @@ private:
     bool ExchangePdf();
     bool PreparePdfPath();
     void ShowFolder();
+    void ShowLoggerSteps();
     void SetButtonsEnabled(bool on);
     void Finish();
 
@@ -64,6 +78,7 @@ private:
     CGlobalOptions* m_options;
     CVekfile* m_run;
     CertificateReader m_reader;
+    TransportChooser m_transport;
     int m_pdfResult = 0;
     int m_busy = 0;
     CString m_pdfPath;

@@ -7,6 +7,7 @@
 #include "kalvix/controls/ui/hyper_link.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/storage/ui/path_window.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -148,6 +149,35 @@ TEST_F(PrintFixture, PdfDialogRefusesNamesThatAreNoPlainFileName)
     EXPECT_EQ(dialog.GetFileName(), CString("Sample Oven Run.pdf"));
     EXPECT_EQ(job.options->PDFPageSize, 1);
     EXPECT_EQ(job.options->PDFAction, 2);
+}
+
+// Browse: the chooser starts from the folder typed, else from the one the
+// dialog opened with; the folder chosen (with a separator) replaces the
+// typed one, a cancelled choice keeps it; OK then writes there.
+TEST_F(PrintFixture, PdfDialogBrowseChoosesTheFolder)
+{
+    const std::string chosenFolder = PathIn("chosen");
+    std::filesystem::create_directory(chosenFolder);
+    std::vector<std::string> starts;
+    CString answer = chosenFolder.c_str();
+    const FolderChooser previous = SetFolderChooser([&](QWidget*, const CString& initial, const CString&) {
+        starts.emplace_back(initial);
+        return answer;
+    });
+    CPrintToPdfDlg dialog(job.options, CString(folder.string().c_str()), "run");
+    dialog.GetBrowseButton()->click();
+    EXPECT_EQ(dialog.GetFolderEdit()->text().toStdString(), chosenFolder + "/");
+    answer = CString();
+    dialog.GetFolderEdit()->clear();
+    dialog.OnBrowseFolder();
+    EXPECT_EQ(dialog.GetFolderEdit()->text().toStdString(), "") << "a cancelled choice keeps what was there";
+    dialog.GetFolderEdit()->setText(QString::fromStdString(chosenFolder + "/"));
+    dialog.OnBrowseFolder();
+    SetFolderChooser(previous);
+    EXPECT_EQ(starts, (std::vector<std::string>{folder.string(), folder.string(), chosenFolder + "/"}));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), CPrintToPdfDlg::kWrite);
+    EXPECT_EQ(std::string(dialog.GetFolder()), chosenFolder + "/");
 }
 
 TEST_F(PrintFixture, PdfDialogFontScalerAndProposedName)

@@ -13,15 +13,19 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -59,7 +63,9 @@ protected:
 
     CScopedStringTable strings{{{1654, "The run holds no certificates."}, {1647, ".pdf"},
                                 {1696, "Certificates"}, {1690, "Replace %s?"},
-                                {1697, "Choose the folder"}}};
+                                {1697, "Choose the folder"}, {140, "Connect the logger."},
+                                {1962, "Bring the logger within range."}, {42842, "From the interfaces"},
+                                {42843, "From the logger"}, {42844, "Connect the logger by cable."}}};
     std::string folder;
     CGlobalOptions options;
     CPrintOptions settings;
@@ -204,6 +210,59 @@ TEST_F(CertificateDialog, PdfTargetAndCancel)
         EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
         EXPECT_EQ(settings.JobReportType, 6);
     }
+}
+
+// The logger source's block: the thermocouple-interface block and the second
+// step only for a type-19 logger (the dialog closing up over them), the
+// first step by transport, the second never over Bluetooth.
+TEST_F(CertificateDialog, TheLoggerStepsFollowTheLoggerTypeAndTransport)
+{
+    struct Case
+    {
+        const char* name;
+        int loggerType;
+        int transport;
+        bool interfaces;
+        const char* loggerRadio;
+        const char* firstStep;
+        bool secondStep;
+    };
+    std::map<bool, int> radioTop;
+    std::map<bool, int> height;
+    for (const Case& c : {Case{"type 19 on a cable", 19, 2, true, "From the interfaces", "Connect the logger by cable.", true},
+                          Case{"type 19 over Bluetooth", 19, 1, true, "From the interfaces",
+                               "Bring the logger within range.", false},
+                          Case{"type 16 on a cable", 16, 0, false, "From the logger", "Connect the logger.", false},
+                          Case{"type 23 over Bluetooth", 23, 1, false, "From the logger",
+                               "Bring the logger within range.", false}})
+    {
+        options.SetLastLoggerType(c.loggerType);
+        int transportAsked = 0;
+        CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, nullptr, {}, [&] {
+            ++transportAsked;
+            return c.transport;
+        });
+        dialog.OnInitDialog();
+        EXPECT_EQ(transportAsked, 1) << c.name;
+        auto shown = [&dialog](int id) { return dialog.GetDlgItem(id)->isVisibleTo(&dialog); };
+        EXPECT_EQ(shown(CPrintCalibrationCertDlg::kInterfacesHeading), c.interfaces) << c.name;
+        EXPECT_EQ(shown(CPrintCalibrationCertDlg::kInterfacesText), c.interfaces) << c.name;
+        EXPECT_EQ(Radio(dialog, CPrintCalibrationCertDlg::kLoggerRadio)->text().toStdString(), c.loggerRadio) << c.name;
+        EXPECT_TRUE(shown(CPrintCalibrationCertDlg::kFirstStepBullet)) << c.name;
+        EXPECT_EQ(dialog.GetDlgItemAs<QLabel>(CPrintCalibrationCertDlg::kFirstStep)->text().toStdString(), c.firstStep)
+            << c.name;
+        EXPECT_EQ(shown(CPrintCalibrationCertDlg::kSecondStepBullet), c.secondStep) << c.name;
+        EXPECT_EQ(shown(CPrintCalibrationCertDlg::kSecondStep), c.secondStep) << c.name;
+        if (c.transport == 1)
+            continue;
+        dialog.layout()->activate();
+        radioTop[c.interfaces] = dialog.GetDlgItem(CPrintCalibrationCertDlg::kRunRadio)->y();
+        height[c.interfaces] = dialog.height();
+    }
+    // Without the block the controls below it move up and the dialog is
+    // shorter, by at least the block's text.
+    EXPECT_GT(radioTop[true] - radioTop[false], 2 * QFontMetrics(QApplication::font()).height());
+    EXPECT_GT(height[true] - height[false], 2 * QFontMetrics(QApplication::font()).height());
 }
 
 // The proposed PDF folder: the reports folder when it exists, else the home

@@ -201,13 +201,13 @@ TEST_F(TemplateWizard, PageOrderFollowsTheReportType)
 // the pages without a title of their own).
 TEST_F(TemplateWizard, TheCaptionNamesTheWizard)
 {
-    CScopedStringTable strings({{1784, "Report template"}, {1787, "Save the template"}});
+    CScopedStringTable strings({{1784, "Report wizard"}, {1787, "Save the template"}});
     Open(Installation(CPrintOptions::kFamilyOven));
     wizard->OnNext();
-    EXPECT_EQ(std::string(wizard->GetCaption()), "Report template : Choose the kind of report");
+    EXPECT_EQ(std::string(wizard->GetCaption()), "Report wizard : Choose the kind of report");
     PageAt<CReportTemplateWizardSelectReportType>(2)->ChooseType(1);
     Walk();
-    EXPECT_EQ(std::string(wizard->GetCaption()), "Report template : Save the template");
+    EXPECT_EQ(std::string(wizard->GetCaption()), "Report wizard : Save the template");
 }
 
 TEST_F(TemplateWizard, ItemPagesCarryTheOfferedItemsAndSetTheirBits)
