@@ -73,6 +73,10 @@ void QServiceDeviceDiscoveryRunnable::requestScan()
 
 void QServiceDeviceDiscoveryRunnable::discoveryProcess()
 {
+    // A step still queued when the run has ended does nothing: the dialog
+    // that asked for it may already be gone (it lets this object go later).
+    if (m_bRunEnded)
+        return;
     BTInterface* plugin = m_pBTInterface;
     qDebug("QServiceDeviceDiscoveryRunnable::discoveryProcess() [%d]", int(m_state));
     if (m_bStop || !m_pDialog->isDiscoveryEnabled() || plugin == nullptr) {

@@ -53,6 +53,17 @@ void AddTo(CResultsSet& set, CAnalysis&& analysis, int nameId, unsigned flags, i
     set.AddAnalysis(&analysis);
 }
 
+// Whether a prediction holds targets to judge its run by. A file opens every
+// prediction as a recipe search; one made for a recipe's profile was never
+// given targets, and its zeros would raise an alarm on every probe.
+bool HasTargets(const CPredictor& prediction)
+{
+    return prediction.GetMaximumPeakTemperature().GetCelsius() > 0.0
+           || prediction.GetMinimumPeakTemperature().GetCelsius() > 0.0
+           || prediction.GetMaximumTimeAboveLiquidus().GetMilliseconds() > 0
+           || prediction.GetMinimumTimeAboveLiquidus().GetMilliseconds() > 0;
+}
+
 // An enabled alarm for every probe.
 template <class Alarm, class Value>
 void AddLimitAlarm(CAnalysisParameters* parameters, int kind, const Value& value)
@@ -553,7 +564,8 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     const auto* recipeSlope = dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
     const double slopeLevel = recipeSlope != nullptr ? recipeSlope->GetReferenceTemperature() : reflow;
     // Only the current prediction of a recipe search lends its targets.
-    const bool predicted = m_prediction != nullptr && m_predictionCurrent && m_prediction->GetKind() == 0;
+    const bool predicted =
+        m_prediction != nullptr && m_predictionCurrent && m_prediction->GetKind() == 0 && HasTargets(*m_prediction);
 
     // Every profile zone needs its time window.
     struct SZoneWindow

@@ -158,6 +158,7 @@ TEST(VekfileResultsQueries, AreaUnderCurveResultsOfTheFirstShownRunThatHasThem)
 
 TEST(VekfileResultsQueries, F0CheckStateOnlyFromASetThatAnF0AnalysisLeads)
 {
+    CAnalysisDisplayOptions options;   // the leading analysis only points at them
     TestRun r;
     EXPECT_EQ(r->GetF0DisplayCheckState(), 0);
 
@@ -176,11 +177,10 @@ TEST(VekfileResultsQueries, F0CheckStateOnlyFromASetThatAnF0AnalysisLeads)
     CAnalysis* leading = AddSetOf(r.get(), CF0Analysis());
     leading->SetDisplayOptions(nullptr);
     EXPECT_EQ(r->GetF0DisplayCheckState(), 0);   // no display options
-    auto* options = new CAnalysisDisplayOptions;
-    options->SetViewSwitchState(1);
-    leading->SetDisplayOptions(options);
+    options.SetViewSwitchState(1);
+    leading->SetDisplayOptions(&options);
     EXPECT_EQ(r->GetF0DisplayCheckState(), 1);
-    options->SetViewSwitchState(0);
+    options.SetViewSwitchState(0);
     EXPECT_EQ(r->GetF0DisplayCheckState(), 0);
 }
 

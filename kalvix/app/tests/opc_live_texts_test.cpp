@@ -63,7 +63,8 @@ std::unique_ptr<CVekfile> LiveRun(bool customUnitOn)
     run->AddProbeResult(Probe(4, 0, 0, 0));
     run->AddProbeResult(Probe(5, 5, 0, 5));
     run->AddProbeResult(Probe(6, 0, 7, 5));
-    auto* custom = new CAxisCustomUnits;
+    // The run keeps copies of the units it is given.
+    const auto custom = std::make_unique<CAxisCustomUnits>();
     custom->SensorType = 5;
     custom->Use = customUnitOn ? 1 : 0;
     custom->Name = "Pressure";
@@ -72,7 +73,7 @@ std::unique_ptr<CVekfile> LiveRun(bool customUnitOn)
     custom->Max = 100.0;
     custom->LimitMin = 0.0;
     custom->LimitMax = 11000.0;
-    run->SetAxisCustomUnits({custom});
+    run->SetAxisCustomUnits({custom.get()});
     return run;
 }
 

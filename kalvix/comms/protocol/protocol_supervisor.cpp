@@ -136,7 +136,10 @@ int CProtocolSupervisor::Connect(int port, int mode, const char* deviceName)
     bool created = false;
     if (probed && CreateProtocol(code, nullptr, 0, transport)) {
         created = true;
-        if (m_bPortSettingsPending) {
+        // The protocol owns the transport now, and its transport type may
+        // have replaced (deleted) the one probed: use the one it holds.
+        transport = m_pProtocol->GetTransport(0);
+        if (m_bPortSettingsPending && transport != nullptr) {
             const int connected = transport->IsConnected();
             transport->SetConnectedFlag(0);
             const CPortInformation& s = m_portSettings;

@@ -68,11 +68,19 @@ public:
         static FakeUSBInterface* current = nullptr;
         return current;
     }
+    // How the last device was closed (its reset flag; -1 before a close):
+    // kept apart from the device, which Disconnect frees.
+    static int& ClosedWithReset()
+    {
+        static int reset = -1;
+        return reset;
+    }
     static CUSBInterface* Make(int generation, int productId)
     {
         auto* fake = new FakeUSBInterface(productId);
         fake->m_generation = generation;
         Current() = fake;
+        ClosedWithReset() = -1;
         return fake;
     }
 
@@ -85,7 +93,7 @@ public:
     }
     int Close(int reset) override
     {
-        closedWithReset = reset;
+        ClosedWithReset() = reset;
         m_bOpen = 0;
         return 1;
     }
@@ -146,7 +154,6 @@ public:
     std::vector<std::tuple<int, int, int>> requests;
     std::vector<std::string> writes;
     int purges = 0;
-    int closedWithReset = -1;
 
 private:
     int m_generation = 0;
@@ -316,7 +323,7 @@ TEST_F(UsbTransport, ExchangesWithTheLoggerAcrossReadsAndStatusBytes)
         EXPECT_NE(got.find(line), std::string::npos) << chip;
         EXPECT_EQ(got.find('\x60'), std::string::npos) << "status bytes left in the data";
         EXPECT_EQ(usb->Disconnect(), 1);
-        EXPECT_EQ(fake->closedWithReset, 0);
+        EXPECT_EQ(FakeUSBInterface::ClosedWithReset(), 0);
     }
 }
 
@@ -339,7 +346,7 @@ TEST_F(UsbTransport, ALostDeviceLeavesTheGoneFrameAndEndsTheReader)
     usb->SetPacketTimeout(150);
     EXPECT_EQ(usb->GetPacket(buffer, &count, 0, nullptr, 0), 0);
     EXPECT_EQ(usb->Disconnect(), 1);
-    EXPECT_EQ(fake->closedWithReset, 1);
+    EXPECT_EQ(FakeUSBInterface::ClosedWithReset(), 1);
     EXPECT_EQ(usb->Disconnect(), 0);
 }
 

@@ -88,6 +88,11 @@ TEST(StringTable, EnglishPackLoadsAndHoldsTheUnitTexts)
     }
     for (std::uint32_t id : {134u, 149u, 211u, 720u, 2409u, 24459u, 0xF111u, 0xF113u})
         EXPECT_TRUE(texts.count(id)) << id;
+    // Texts shown with nothing in their place when missing: the questions
+    // before a changed run or prediction is sent by e-mail, a file that holds
+    // no ideal curve, the graph's names of the animation and the target profile.
+    for (std::uint32_t id : {277u, 288u, 576u, 1081u, 1091u})
+        EXPECT_FALSE(texts[id].empty()) << id;
 }
 
 }  // namespace string_table_test

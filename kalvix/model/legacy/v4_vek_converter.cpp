@@ -23,6 +23,16 @@
 
 namespace {
 
+// A converted curve or overlay keeps no process file of its own: an
+// overlay shows on its base run's set-up, a curve belongs to a recipe.
+// (Runs marked as overlays never delete theirs.)
+void DropOwnProcessFile(CVekfile& run)
+{
+    CProcessFile* own = run.GetProcessFile();
+    run.SetProcessFile(nullptr, false);
+    delete own;
+}
+
 constexpr unsigned kV4TriggerTime = 30;
 
 }  // namespace
@@ -160,6 +170,7 @@ int CV4VekConverter::Convert(CObject* pTarget)
         auto& curve = *static_cast<CIdealCurve*>(pTarget);
         ConvertRun(curve);
         ApplyIdealCurve(curve);
+        DropOwnProcessFile(curve);
         return 1;
     }
     if (cls == RUNTIME_CLASS(CToleranceCurve) || cls == RUNTIME_CLASS(CKilnToleranceCurve)
@@ -168,6 +179,7 @@ int CV4VekConverter::Convert(CObject* pTarget)
         auto& curve = *static_cast<CToleranceCurve*>(pTarget);
         ConvertRun(curve);
         ApplyToleranceCurve(curve);
+        DropOwnProcessFile(curve);
         return 1;
     }
     if (cls == RUNTIME_CLASS(CVekfile))
@@ -364,16 +376,6 @@ std::unique_ptr<Run> ConvertReferencedRun(const CString& storedPath)
         return nullptr;
     }
     return run;
-}
-
-// A converted curve or overlay keeps no process file of its own: an
-// overlay shows on its base run's set-up, a curve belongs to a recipe.
-// (Runs marked as overlays never delete theirs.)
-void DropOwnProcessFile(CVekfile& run)
-{
-    CProcessFile* own = run.GetProcessFile();
-    run.SetProcessFile(nullptr, false);
-    delete own;
 }
 
 }  // namespace

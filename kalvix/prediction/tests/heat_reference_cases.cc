@@ -43,7 +43,9 @@ struct Case
     double emissivity = 0;
     double convectiveArea = 0;
     double radiativeArea = 0;
-    std::vector<std::pair<double, const CEntityProperties*>> capacity;
+    // Each term's mass and its material's (temperature, cp) pairs, copied:
+    // the boards the materials belong to are gone before the cases print.
+    std::vector<std::pair<double, std::vector<double>>> capacity;
     std::vector<double> air;
     std::vector<double> radiant;
     std::vector<double> h;
@@ -58,15 +60,8 @@ void Print(const Case& c, bool last)
                 c.name.c_str(), c.dt, c.t0, c.emissivity, c.convectiveArea, c.radiativeArea);
     std::printf("\"tolerance\":%g,\"peak_tolerance\":%g,\"capacity\":[", c.tolerance, c.peakTolerance);
     for (std::size_t i = 0; i < c.capacity.size(); ++i)
-    {
-        std::vector<double> points;
-        for (const CSpecificHeatCapacity& p : c.capacity[i].second->GetSpecificHeats())
-        {
-            points.push_back(p.GetTemperature().GetCelsius());
-            points.push_back(p.GetValue());
-        }
-        std::printf("%s{\"mass\":%.17g,\"cp\":%s}", i ? "," : "", c.capacity[i].first, Numbers(points).c_str());
-    }
+        std::printf("%s{\"mass\":%.17g,\"cp\":%s}", i ? "," : "", c.capacity[i].first,
+                    Numbers(c.capacity[i].second).c_str());
     std::printf("],\"air\":%s,\"radiant\":%s,\"h\":%s,\"trace\":%s}%s\n", Numbers(c.air).c_str(),
                 Numbers(c.radiant).c_str(), Numbers(c.h).c_str(), Numbers(c.trace).c_str(), last ? "" : ",");
 }
@@ -98,6 +93,18 @@ std::vector<double> SmoothedZoneAir()
     return air;
 }
 
+// A material's specific heats as (temperature, cp) pairs in a row.
+std::vector<double> HeatPoints(const CEntityProperties* material)
+{
+    std::vector<double> points;
+    for (const CSpecificHeatCapacity& p : material->GetSpecificHeats())
+    {
+        points.push_back(p.GetTemperature().GetCelsius());
+        points.push_back(p.GetValue());
+    }
+    return points;
+}
+
 // One node of a board material: mass (kg) and the laminate's table.
 Case NodeCase(const std::string& name, double mass, double area, double emissivity, int h, double speedFactor,
               double tolerance, double peakTolerance)
@@ -123,7 +130,7 @@ Case NodeCase(const std::string& name, double mass, double area, double emissivi
     c.emissivity = emissivity;
     c.convectiveArea = area / 1e6;
     c.radiativeArea = area / 1e6;
-    c.capacity = {{mass, laminate}};
+    c.capacity = {{mass, HeatPoints(laminate)}};
     c.air = air;
     c.radiant = air;
     c.h.assign(kSamples, h);
@@ -177,7 +184,7 @@ std::vector<Case> RoadCases(const char* boardPath)
             c.convectiveArea /= 1e6;
             c.radiativeArea /= 1e6;
             for (const auto& term : terms)
-                c.capacity.emplace_back(term.mass, term.material);
+                c.capacity.emplace_back(term.mass, HeatPoints(term.material));
             c.air = Values(air.get(), n);
             c.radiant = Values(radiant.get(), n);
             c.h = h;

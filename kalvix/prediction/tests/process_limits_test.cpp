@@ -168,7 +168,14 @@ TEST(ProcessLimits, StoredFormOfEverySchema)
     const std::size_t countAt = damaged.size() - 4 - 12 - 4;
     damaged[countAt + 3] = 0x7F;
     CRecipePredictionProcessLimits refused;
-    EXPECT_THROW(Load(damaged, refused), CArchiveException*);
+    bool thrown = false;
+    try {
+        Load(damaged, refused);
+    } catch (CArchiveException* e) {
+        thrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(thrown);
 }
 
 }  // namespace process_limits_test

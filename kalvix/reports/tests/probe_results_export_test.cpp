@@ -198,9 +198,9 @@ void PutThroughOven(CVekfile& run, const std::vector<std::pair<double, double>>&
     heaters.AddZone(CDegreesC(0.0, 1), CDegreesC(0.0, 1));
     recipe->SetOvenSettings(heaters);
     auto* file = new CProcessFile;
-    file->m_pOven = oven;
-    file->m_pProduct = new CProduct;
-    file->m_pRecipe = recipe;
+    file->SetOven(oven, 1);
+    file->SetProduct(new CProduct);
+    file->SetRecipe(recipe, 1);
     run.SetProcessFile(file);
 }
 

@@ -49,6 +49,8 @@ void FakeDeviceSocket::onLinkDropped()
 qint64 FakeDeviceSocket::readData(char* data, qint64 maxSize)
 {
     const qint64 n = qMin<qint64>(maxSize, m_buffer.size());
+    if (n <= 0)
+        return 0;
     std::memcpy(data, m_buffer.constData(), size_t(n));
     m_buffer.remove(0, int(n));
     return n;

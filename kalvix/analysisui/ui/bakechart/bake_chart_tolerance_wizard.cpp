@@ -45,7 +45,7 @@ void LayOutGraphInPlace(QWidget& page, QWidget* place, QWidget* chart)
     if (layout == nullptr || place == nullptr || chart == nullptr)
         return;
     chart->setMinimumSize(place->minimumSize().expandedTo(QSize(360, 220)));
-    layout->replaceWidget(place, chart);
+    delete layout->replaceWidget(place, chart);   // the placeholder's item is ours
     place->hide();
     chart->show();
 }

@@ -597,7 +597,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::MakeProbeButtons()
     m_pBank->ArrangeButtons();
     if (place != nullptr) {
         if (QLayout* layout = place->parentWidget() != nullptr ? place->parentWidget()->layout() : nullptr)
-            layout->replaceWidget(place, m_pBank);
+            delete layout->replaceWidget(place, m_pBank);   // the placeholder's item is ours
         m_pBank->setMinimumSize(m_pBank->GetWidth(), m_pBank->GetHeight());
         place->hide();
     }

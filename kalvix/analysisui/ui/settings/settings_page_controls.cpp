@@ -168,7 +168,7 @@ CProbeButtonBank* MakeProbeButtonBank(CPropertyPage* page, int bankId, int place
     bank->ArrangeButtons();
     if (place != nullptr) {
         if (QLayout* layout = place->parentWidget() != nullptr ? place->parentWidget()->layout() : nullptr)
-            layout->replaceWidget(place, bank);
+            delete layout->replaceWidget(place, bank);   // the placeholder's item is ours
         bank->setMinimumSize(bank->GetWidth(), bank->GetHeight());
         place->hide();
     }

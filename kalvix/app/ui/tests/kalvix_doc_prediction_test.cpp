@@ -3,6 +3,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -17,6 +18,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -164,6 +166,62 @@ TEST_F(PredictionCommandsTest, RecipePredictionFromFilesShowsThePredictedRun)
     EXPECT_EQ(doc.GetVekfile()->GetProbeCount(), 3);
     ASSERT_EQ(frame.tabs.size(), 2u);
     EXPECT_EQ(frame.tabs[1].prefix, CString("Prediction"));
+}
+
+// A run's alarms as "analysis type: measured against limit".
+std::vector<std::string> AlarmTexts(const CVekfile& run)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < run.GetAlarmCount(); ++i)
+        if (const CAlarm* alarm = run.GetAlarm(i))
+            texts.push_back(std::to_string(alarm->GetAnalysisType()) + ": " + std::to_string(alarm->GetMeasuredValue())
+                            + (alarm->GetAbove() ? " above " : " below ") + std::to_string(alarm->GetLimit()));
+    return texts;
+}
+
+// A recipe's predicted profile saved to a prediction file and opened again
+// is judged as it was when it was made: the same alarms, none from limits
+// that were never set.
+TEST_F(PredictionCommandsTest, AReopenedPredictionKeepsItsResultsAndAlarms)
+{
+    CCustomizeableFeatures features(kProductReflow);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    doc.BuildAnalysisCatalogue();
+    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
+        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
+    ASSERT_TRUE(board);
+    const std::string boardPath = folder.Path("board.pcb");
+    ASSERT_TRUE(SaveProduct(board.get(), boardPath.c_str()));
+    const std::string recipePath = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx";
+    CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
+        request.mode = 1;
+        request.ovenPath = oven.c_str();
+        request.boardPath = boardPath.c_str();
+        request.recipePath = recipePath.c_str();
+        return IDOK;
+    });
+    // The made prediction is let go unsaved when the file replaces it.
+    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1);
+    CPredictor* made = doc.FindPredictor();
+    ASSERT_NE(made, nullptr);
+    const CVekfile* madeRun = made->GetPredictedRun();
+    ASSERT_NE(madeRun, nullptr);
+    const int madeSets = madeRun->GetResultsSetCount();
+    ASSERT_GT(madeSets, 0);
+    const std::vector<std::string> madeAlarms = AlarmTexts(*madeRun);
+    const std::string path = folder.Path("made.pdn");
+    CString error;
+    ASSERT_TRUE(SavePredictionFile(made, path.c_str(), &error)) << error.GetString();
+
+    ASSERT_EQ(doc.OpenPrediction(path.c_str()), 1);
+    CPredictor* opened = doc.FindPredictor();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened->GetPredictedRun(), nullptr);
+    EXPECT_EQ(opened->GetPredictedRun()->GetResultsSetCount(), madeSets);
+    EXPECT_EQ(AlarmTexts(*opened->GetPredictedRun()), madeAlarms);
 }
 
 // A reflow installation predicts from a recipe file of any recipe kind: a

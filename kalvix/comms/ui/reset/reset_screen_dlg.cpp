@@ -209,7 +209,13 @@ CResetScreenDlg::CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* c
     m_stopDateTime = m_startDateTime;
 }
 
-CResetScreenDlg::~CResetScreenDlg() = default;
+// Hidden while whole: a dialog destroyed on screen would otherwise be hidden
+// by its base, and the interval edit's focus-out would call this dialog's
+// handlers after its own part is gone.
+CResetScreenDlg::~CResetScreenDlg()
+{
+    hide();
+}
 
 // ---- the layout
 

@@ -88,10 +88,13 @@ TEST_F(ColorBank, KeyboardMovesWrapAroundTheColumns)
         {2, &CColorBankCtrl::MoveUp, 41},   {0, &CColorBankCtrl::MoveUp, 47},   {10, &CColorBankCtrl::MoveUp, 2},
         {0, &CColorBankCtrl::MoveLeft, 47}, {47, &CColorBankCtrl::MoveRight, 0},
     };
+    // The member is called through a reference: GCC 12 at -O0 with the
+    // sanitizers miscompiles the call through the fixture's pointer.
+    CColorBankCtrl& control = *bank;
     for (const auto& c : cases) {
-        bank->SetSelectedIndex(c.from);
-        (bank->*c.move)();
-        EXPECT_EQ(bank->GetSelectedIndex(), c.to) << c.from;
+        control.SetSelectedIndex(c.from);
+        (control.*c.move)();
+        EXPECT_EQ(control.GetSelectedIndex(), c.to) << c.from;
     }
     EXPECT_EQ(messages, 0);
 }

@@ -47,6 +47,7 @@ TEST(StopReasonSummary, VersionsTakeTheDecimalSeparator)
     version->m_nLastMinor = 3;
     version->m_nFirmwareMajor = 2;
     version->m_nFirmwareMinor = 7;
+    delete run.m_pVersionInfo;
     run.m_pVersionInfo = version;
     EXPECT_EQ(Summary(run, '.'),
               "Last Error = 0, Stop Reason = Stop Button\nLast Saved with Zentrio v5.003\nFirmware v2.07\n60Hz Rejection");

@@ -133,7 +133,7 @@ BOOL CGraphOptions3D::OnInitDialog()
     m_pMimic->setObjectName(QStringLiteral("PaletteMimic"));
     m_pMimic->setMinimumSize(place->minimumSize());
     if (QLayout* layout = this->layout())
-        layout->replaceWidget(place, m_pMimic);
+        delete layout->replaceWidget(place, m_pMimic);   // the placeholder's item is ours
     place->hide();
     m_pMimic->raise();
     m_pMimic->GetAspect().view3D = false;

@@ -30,8 +30,7 @@ struct CReflowRun : COvenRun
             reflow->AddProfileZone(&zone);
             ++i;
         }
-        run.GetProcessFile()->m_pRecipe = reflow;
-        delete recipe;
+        run.GetProcessFile()->SetRecipe(reflow, 1);   // the fixture's own goes
         recipe = reflow;
     }
 };

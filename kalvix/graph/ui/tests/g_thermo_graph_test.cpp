@@ -23,8 +23,8 @@ struct CThermoRun
     explicit CThermoRun(std::vector<int> samples)
     {
         auto* file = new CProcessFile;
-        file->m_pProduct = new CProduct;
-        file->m_pProduct->SetLength(CMillimeters(300, kLengthMillimeters));
+        file->SetProduct(new CProduct);
+        file->GetProduct()->SetLength(CMillimeters(300, kLengthMillimeters));
         run.SetProcessFile(file);
         int number = 1;
         for (int count : samples) {

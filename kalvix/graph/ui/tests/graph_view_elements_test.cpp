@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace graph_view_elements_test {
 
@@ -35,12 +37,21 @@ using graph_view_fixture::CViewSetUp;
 
 // The profile chart's title by the run's kind: a comparison, a comparison
 // with its reference, a baseline named as the reference, a furnace run that is no survey (in red), and a
-// prediction named by the oven, product and target it was made from.
+// prediction named by the oven, product and target or recipe it was made
+// from (those two texts as the English pack has them: without one the chart
+// kept the title of the run shown before).
 TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
 {
+    CStringTable::Texts english;
+    {
+        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
+    }
     CScopedStringTable texts({{1330, "Comparison: %s"}, {1415, "Reference: %s"}, {1593, "not a survey"},
-                              {2643, "%s"}, {2073, "Prediction: %s, %s, %s"}, {1209, "%s  (%s)"}, {149, "Untitled"},
-                              {467, "Prediction"}, {1547, ":"}, {1576, "Process Limits:"}});
+                              {2643, "%s"}, {2072, english[2072]}, {2073, english[2073]}, {1209, "%s  (%s)"},
+                              {149, "Untitled"}, {467, "Prediction"}, {1547, ":"}, {1576, "Process Limits:"}});
     struct Case {
         int family;
         int runType;
@@ -55,6 +66,7 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
         {kFamilyFurnace, 2, -1, "Line 3 (not a survey)", 255},
         {kFamilyFurnace, 1, -1, "Line 3", 0xFF0000},
         {kFamilyReflow, 1, 0, "Prediction: Reflow 7, Board, Target", 0xFF0000},
+        {kFamilyReflow, 1, 1, "Prediction: Reflow 7, Board, Lead-free", 0xFF0000},
         {kFamilyReflow, 1, 3, "Prediction: Line 3, Process Limits: Tight", 0xFF0000},
     };
     for (const Case& c : cases) {
@@ -70,6 +82,9 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
         if (run->GetProcessFile()->GetProduct() == nullptr)
             run->GetProcessFile()->SetProduct(new CProduct);
         run->GetProcessFile()->GetProduct()->SetFilePath("/products/Board.prd");
+        auto* recipe = new CRecipe;
+        recipe->SetFilePath("/recipes/Lead-free.rcx");
+        run->GetProcessFile()->SetRecipe(recipe, 1);
         CToleranceCurve target;
         target.SetFilename("/curves/Target.tol");
         s.predictionKind = c.predictionKind;

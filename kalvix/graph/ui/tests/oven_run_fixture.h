@@ -57,9 +57,9 @@ struct COvenRun
         recipe->GetLineSpeed().SetFirstSpeed(1.0);
         recipe->SetOvenSettings(settings);
         auto* file = new CProcessFile;
-        file->m_pOven = oven;
-        file->m_pProduct = new CProduct;
-        file->m_pRecipe = recipe;
+        file->SetOven(oven, 1);
+        file->SetProduct(new CProduct);
+        file->SetRecipe(recipe, 1);
         run.SetProcessFile(file);
         auto* probe = new CProbeResult(1);
         probe->SetMeasurementType(0);

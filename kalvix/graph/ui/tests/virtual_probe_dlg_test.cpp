@@ -118,8 +118,8 @@ TEST_F(VirtualProbeDlgTest, AddAndDeleteFollowTheOvenAndTheRows)
     }, false);
 
     auto* file = new CProcessFile;
-    file->m_pOven = new COven;
-    file->m_pOven->SetOvenTypeCode(3);
+    file->SetOven(new COven, 1);
+    file->GetOven()->SetOvenTypeCode(3);
     run.SetProcessFile(file);
     run.SetProcessFileOwned(true);
     CVirtualProbeDlg locked(&run, &colours, &formatter);

@@ -462,6 +462,9 @@ TEST_F(V4VekConverterTest, CurvesTakeTheirBandTraces)
     ASSERT_NE(curve.GetAdditionalParameters(), nullptr);
     EXPECT_EQ(curve.GetAdditionalParameters()->m_nBandCount, 1);
     EXPECT_EQ(curve.GetAdditionalParameters()->m_bHasOffsets, 1);
+    // A curve borrows its process file and never deletes it: the one the
+    // conversion made is gone with it, not left behind.
+    EXPECT_EQ(curve.GetProcessFile(), nullptr);
 
     struct Case
     {
@@ -489,6 +492,7 @@ TEST_F(V4VekConverterTest, CurvesTakeTheirBandTraces)
         std::sort(seen.begin(), seen.end());
         EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << c.name;
         EXPECT_EQ(seen.size(), c.channels.size());
+        EXPECT_EQ(target.GetProcessFile(), nullptr) << c.name;
     }
     // A class outside the table is not converted.
     CProduct product;

@@ -50,9 +50,9 @@ struct KilnRun
         recipe->SetOvenSettings(zoneSettings);
         recipe->GetLineSpeed().SetFirstSpeed(speed);
         auto* file = new CProcessFile;
-        file->m_pOven = oven;
-        file->m_pProduct = new CProduct;
-        file->m_pRecipe = recipe;
+        file->SetOven(oven, 1);
+        file->SetProduct(new CProduct);
+        file->SetRecipe(recipe, 1);
         run.SetProcessFile(file);
     }
 };

@@ -444,9 +444,9 @@ struct WaveRun {
         auto* oven = new COven;
         oven->SetOvenTypeCode(ovenType);
         auto* file = new CProcessFile;
-        file->m_pOven = oven;
-        file->m_pProduct = new CProduct;
-        file->m_pRecipe = new CRecipe;
+        file->SetOven(oven, 1);
+        file->SetProduct(new CProduct);
+        file->SetRecipe(new CRecipe, 1);
         run.SetProcessFile(file);
         run.SetRunType(2);
     }
@@ -529,9 +529,9 @@ struct SetUpRun {
     explicit SetUpRun(int count, long long interval = 1000)
     {
         auto* file = new CProcessFile;
-        file->m_pOven = new COven;
-        file->m_pProduct = new CProduct;
-        file->m_pRecipe = recipe;
+        file->SetOven(new COven, 1);
+        file->SetProduct(new CProduct);
+        file->SetRecipe(recipe, 1);
         run.SetProcessFile(file);
         run.AddProbeResult(TraceProbe(1, interval, count, [](double t) { return 20.0 + t / 1000.0; }));
     }

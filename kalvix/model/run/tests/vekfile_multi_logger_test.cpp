@@ -46,9 +46,9 @@ CVekfile* RunWithSetUp(std::initializer_list<int> numbers, const char* logger = 
 {
     CVekfile* run = MakeRunWithProbes(numbers);
     auto* file = new CProcessFile;
-    file->m_pOven = new COven;
-    file->m_pProduct = new CProduct;
-    file->m_pRecipe = new CRecipe;
+    file->SetOven(new COven, 1);
+    file->SetProduct(new CProduct);
+    file->SetRecipe(new CRecipe, 1);
     file->m_pProduct->SetProbeCount(static_cast<int>(numbers.size()), 1);
     run->SetProcessFile(file);
     run->SetLoggerName(logger);
@@ -577,9 +577,9 @@ TEST(MergedRuns, AnAdjustedProfileIsTheRunCutToItsZoom)
     for (const Case& c : cases) {
         std::unique_ptr<CVekfile> source(new CVekfile(0));
         auto* file = new CProcessFile;
-        file->m_pOven = new COven;
-        file->m_pProduct = new CProduct;
-        file->m_pRecipe = new CRecipe;
+        file->SetOven(new COven, 1);
+        file->SetProduct(new CProduct);
+        file->SetRecipe(new CRecipe, 1);
         source->SetProcessFile(file);
         source->AddProbeResult(MakeProbe(1, 0, 2, 10));
         source->AddProbeResult(MakeProbe(2, 0, 2, 10));

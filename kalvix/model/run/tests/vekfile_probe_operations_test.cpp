@@ -52,9 +52,9 @@ struct MappedRun {
     explicit MappedRun(int probes, int ovenType = 0)
     {
         auto* file = new CProcessFile;
-        file->m_pOven = oven;
-        file->m_pProduct = product;
-        file->m_pRecipe = new CRecipe;
+        file->SetOven(oven, 1);
+        file->SetProduct(product);
+        file->SetRecipe(new CRecipe, 1);
         oven->SetOvenTypeCode(ovenType);
         run.SetProcessFile(file);
         for (int n = 1; n <= probes; ++n)
@@ -576,7 +576,7 @@ TEST(RunAttributes, AnOverlayLaidAtASlotIsAdoptedLikeAnAppendedOne)
         auto* overlay = new CVekfile;
         overlay->AddProbeResult(MakeProbe(1));
         auto* own = new CProcessFile;
-        own->m_pRecipe = new CRecipe;
+        own->SetRecipe(new CRecipe, 1);
         overlay->SetProcessFile(own);
         overlay->AddMemo(CMemo());
         overlay->m_nRunStatus = 9;
@@ -745,7 +745,7 @@ TEST(RunQueries, EarliestCrossingAndOverlayLineSpeeds)
     auto* overlay = new CVekfile;
     overlay->AddProbeResult(MakeProbe(1));
     auto* own = new CProcessFile;
-    own->m_pRecipe = new CRecipe;
+    own->SetRecipe(new CRecipe, 1);
     own->m_pRecipe->GetLineSpeed().SetFirstSpeed(0.02);
     overlay->SetProcessFile(own);
     run.GetProcessFile()->GetRecipe()->GetLineSpeed().SetFirstSpeed(0.01);

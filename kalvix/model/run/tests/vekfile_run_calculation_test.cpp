@@ -135,11 +135,12 @@ TEST(VekfileDerivedProbes, MeanAndSpreadOfTheSelectedTemperatureProbes)
 
 TEST(VekfileDerivedProbes, RebuiltMeanProbeReplacesTheEarlierOneAndKeepsItsSwitch)
 {
+    CVirtualProbeCalculationMeanParameters parameters;   // the run borrows them
     SetUpRun r;
     r->AddProbeResult(Values(1, {10.0, 20.0}));
     r->AddProbeResult(Values(2, {30.0, 40.0}));
     // The stored parameters only switch the mean probe on.
-    r->m_pMeanProbeParameters = new CVirtualProbeCalculationMeanParameters;
+    r->m_pMeanProbeParameters = &parameters;
     r->AddMeanProbe(nullptr);
     r->AddMeanProbe(nullptr);
     ASSERT_EQ(r->GetProbeCount(), 3);
@@ -578,7 +579,8 @@ TEST(VekfileSetUp, AxisCustomUnitsOfTheOptionsReachOverlaysAndKeepTheRunsOwn)
     base.AddOverlay(middle);
     CVekfile* inner = MakeRunWithProbes({1});
     middle->AddOverlay(inner);
-    base.MergeAxisCustomUnits({units(8, 5.0)});   // the run's own, kept
+    const std::unique_ptr<CAxisCustomUnits> own(units(8, 5.0));
+    base.MergeAxisCustomUnits({own.get()});   // the run's own (a copy), kept
     std::vector<CAxisCustomUnits*> options{units(8, 50.0), units(5, 70.0)};
     base.SetAxisCustomUnits(options);
     ASSERT_NE(base.FindAxisCustomUnits(8), nullptr);

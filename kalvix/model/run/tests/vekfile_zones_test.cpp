@@ -86,9 +86,9 @@ struct ZonedRun
         oven->GetZone(i)->SetStartPosition(Mm(at));
         recipe->GetLineSpeed().SetFirstSpeed(speed);
         auto* file = new CProcessFile;
-        file->m_pOven = oven;
-        file->m_pProduct = product;
-        file->m_pRecipe = recipe;
+        file->SetOven(oven, 1);
+        file->SetProduct(product);
+        file->SetRecipe(recipe, 1);
         run.SetProcessFile(file);
     }
 
@@ -229,8 +229,7 @@ TEST(VekfileZones, DistanceBeforeTheEntryNeedsTheLeadingProbesAlignment)
         entry.SetX(Mm(40));   // furthest ahead: the leading probe
         z.product->AddProbeMapEntry(entry);
         if (!c.product) {
-            z.run.GetProcessFile()->m_pProduct = nullptr;
-            delete z.product;
+            z.run.GetProcessFile()->SetProduct(nullptr);
         }
         CMilliseconds t;
         EXPECT_EQ(z.run.DistanceToTime(Mm(50), t, {}), c.ok) << c.name;

@@ -362,6 +362,7 @@ TEST_F(ToleranceWizardTest, TheCreationPageChecksItsFieldsAndDropsABuiltCurve)
     formatter.SetTimeUnit(1);
     for (const Case& c : cases) {
         wizard.SetCreationMethod(c.method);
+        delete wizard.GetToleranceCurve();   // the wizard owns its curve; the setter replaces it
         wizard.SetToleranceCurve(new CToleranceCurve);
         CToleranceCurve* built = wizard.GetToleranceCurve();
         EXPECT_EQ(TypeAndSave(page, c.id, c.text), c.accepted) << c.text;

@@ -247,6 +247,7 @@ TEST_F(CharWizardTest, AcceptedRunsAreAddedOnceAndAMismatchedSecondRunIsRepeated
     CVekfile* second = sample_oven::CreateSampleArtefactRun(*sample);
     CLineSpeed& speed = second->GetRecipe()->GetLineSpeed();
     speed.SetFirstSpeed(speed.GetSpeed(0) * 1.02);
+    delete wizard->GetCurrentRun();   // the wizard owns the run it holds; its setter replaces it
     wizard->SetCurrentRun(second);
     graph->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(graph->IsRunValid(), 0);

@@ -43,7 +43,7 @@ protected:
         auto* recipe = new CFurnaceRecipe;
         recipe->GetLineSpeed().Initialise(0, 1);
         recipe->GetLineSpeed().SetSpeed(0, speed);
-        file.SetRecipe(recipe, 0);
+        file.SetRecipe(recipe, 1);   // the one before goes
         return recipe;
     }
     static bool Shown(CDialog& dialog, int id)
@@ -98,7 +98,7 @@ TEST_F(FurnaceWindows, StoppedLineNoteOnlyForASpeedOfZero)
             EXPECT_FALSE(zones->IsCellEnabled(1, column)) << "read only, column " << column;
     }
     // An oven with no zones inside shows the grid's one grey row.
-    file.SetOven(new COven, 0);
+    file.SetOven(new COven, 1);   // the fixture's oven goes
     const CScopedStringTable noZones({{508, "No zones"}});
     CFurnaceInformationDlg dialog(nullptr, &file);
     dialog.EnsureInitialised();

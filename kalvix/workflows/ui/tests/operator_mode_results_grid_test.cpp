@@ -67,12 +67,14 @@ std::unique_ptr<CVekfile> MaxMinRun(int probes, bool peakDifference = false)
     auto* parameters = new CMaximumMinimumAnalysisParameters;
     run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(parameters);
     CResultsSet set;
-    set.AddAnalysis(new CMaximumMinimumAnalysis);
+    const CMaximumMinimumAnalysis maximum;   // the set keeps a copy
+    set.AddAnalysis(&maximum);
     run->AddResultsSet(set);
     if (peakDifference) {
         run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(new CPeakDifferenceAnalysisParameters);
         CResultsSet peaks;
-        peaks.AddAnalysis(new CPeakDifferenceAnalysis);
+        const CPeakDifferenceAnalysis difference;
+        peaks.AddAnalysis(&difference);
         run->AddResultsSet(peaks);
     }
     run->ResetResultsSets(false, false, 99);
@@ -176,7 +178,8 @@ TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
     levels->AddLevel(150.0, 1, 0);
     run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(levels);
     CResultsSet set;
-    set.AddAnalysis(new CTimeAtMeasurementAnalysis);
+    const CTimeAtMeasurementAnalysis timeAt;   // the set keeps a copy
+    set.AddAnalysis(&timeAt);
     run->AddResultsSet(set);
     UseAnalyses(options, 2, {3, 2});
     grid.InitGrid();

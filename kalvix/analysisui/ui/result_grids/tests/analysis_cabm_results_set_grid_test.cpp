@@ -26,7 +26,7 @@ protected:
     {
         MakeRun({.overlays = overlays});
         auto* furnace = new CFurnaceRecipe;
-        run->GetProcessFile()->SetRecipe(furnace, 0);
+        run->GetProcessFile()->SetRecipe(furnace, 1);   // the reflow recipe goes
         recipe = nullptr;
         prototypeSet = std::make_unique<CResultsSet>();
         auto* options = new CAnalysisDisplayOptions;

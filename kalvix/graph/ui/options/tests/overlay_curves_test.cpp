@@ -74,7 +74,7 @@ protected:
         run.SetStartTimes(CMilliseconds(5000));
         auto* file = new CProcessFile;
         recipe = new CRecipe;
-        file->m_pRecipe = recipe;
+        file->SetRecipe(recipe, 1);
         run.SetProcessFile(file);
         run.SetProcessFileOwned(true);
     }
