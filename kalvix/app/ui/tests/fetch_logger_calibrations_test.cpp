@@ -5,6 +5,7 @@
 #include "kalvix/comms/ui/offset/offset_wizard_probe_pages.h"
 #include "kalvix/comms/ui/offset/offset_wizard_save_page.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
@@ -103,7 +104,11 @@ protected:
     FetchCalibrations()
     {
         CSessionTransport::s_setup = [this](loggersim::LoggerSimulator& logger) {
-            if (tiCertificates) {
+            if (emptyTILoggerType != 0) {
+                // A logger of thermocouple interfaces that reports none.
+                logger.Events().SetLoggerType(emptyTILoggerType);
+                logger.Service().SetTICount(0);
+            } else if (tiCertificates) {
                 // A logger of two thermocouple interfaces, one certificate each.
                 logger.Events().SetLoggerType(23);
                 logger.Service().SetTICount(2);
@@ -181,6 +186,7 @@ protected:
     bool withCertificate = true;
     bool twoBoards = false;
     bool tiCertificates = false;
+    int emptyTILoggerType = 0;
     CUnitsFormatter units;
     CFakeAppServices services;
 };
@@ -201,6 +207,24 @@ TEST_F(FetchCalibrations, ALoggerWithoutCertificatesIsTold)
     EXPECT_TRUE(list.empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(session.manager.GetLogger()->IsConnected(), 0);
+}
+
+// A logger whose type counts its certificates by thermocouple interface and
+// reports none: the thermocouple-interface logger (type 19) says so in its
+// own words, the others that nothing could be read; nothing is read.
+TEST_F(FetchCalibrations, ALoggerReportingNoCertificatesIsToldInItsTypesWords)
+{
+    for (const auto& [type, text] : {std::pair{19, 1655u}, std::pair{23, 1694u}}) {
+        SCOPED_TRACE(type);
+        emptyTILoggerType = type;
+        messages.clear();
+        EXPECT_EQ(Fetch(0), 0);
+        EXPECT_TRUE(list.empty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages.front(), LoadStringText(text));
+        EXPECT_EQ(options.GetLastLoggerType(), type);
+        EXPECT_EQ(session.manager.GetLogger()->IsConnected(), 0);
+    }
 }
 
 TEST_F(FetchCalibrations, OverBluetoothTheUserPicksAndWaitsUnlessNotInteractive)
