@@ -50,7 +50,21 @@ void CPrintView::BuildSurveyDetailsTable(CDC& dc)
     if (m_run == nullptr || details == nullptr || details->GetItemCount() <= 0)
         return;
     const int width = m_contentRect.Width() - 2 * m_metrics.gap;
+    // The program's record is kept detached between set-ups (it holds the
+    // texts typed in): for the print it reads the printed run's own details
+    // and values, as the set-up pages showed them, and is let go again.
+    CVekfile* const attached = details->GetRun();
+    CUnitsFormatter* const formatter = details->GetFormatter();
+    if (attached == nullptr) {
+        details->AttachRun(m_run, FALSE);
+        if (formatter == nullptr)
+            details->SetFormatter(m_units);
+    }
     m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), m_textFont.get());
+    if (attached == nullptr) {
+        details->Detach();
+        details->SetFormatter(formatter);
+    }
     if (m_surveyDetailsGrid)
         m_surveyDetailsGridPages = std::make_unique<CReportGridPages>(m_surveyDetailsGrid.get());
 }
