@@ -51,19 +51,17 @@ void CPrintView::BuildSurveyDetailsTable(CDC& dc)
         return;
     const int width = m_contentRect.Width() - 2 * m_metrics.gap;
     // The program's record is kept detached between set-ups (it holds the
-    // texts typed in): for the print it reads the printed run's own details
-    // and values, as the set-up pages showed them, and is let go again.
-    CVekfile* const attached = details->GetRun();
-    CUnitsFormatter* const formatter = details->GetFormatter();
-    if (attached == nullptr) {
-        details->AttachRun(m_run, FALSE);
-        if (formatter == nullptr)
-            details->SetFormatter(m_units);
-    }
-    m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), m_textFont.get());
-    if (attached == nullptr) {
-        details->Detach();
-        details->SetFormatter(formatter);
+    // texts typed in): the print reads a copy of it attached to the printed
+    // run, so the run's own values and user items print, as the set-up
+    // pages showed them, and the program's record stays as it was.
+    if (details->GetRun() == nullptr) {
+        CFurnaceSurveyDetails printed;
+        printed.CopyFrom(*details);
+        printed.AttachRun(m_run, TRUE);
+        printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
+        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, printed, std::max(2, width), m_textFont.get());
+    } else {
+        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), m_textFont.get());
     }
     if (m_surveyDetailsGrid)
         m_surveyDetailsGridPages = std::make_unique<CReportGridPages>(m_surveyDetailsGrid.get());

@@ -25,6 +25,7 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
@@ -303,8 +304,9 @@ TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
 }
 
 // The program's details record is kept detached between set-ups: printed
-// from the menu it still shows the run's own texts (the logger, the
-// operator, the survey's start), as the set-up pages did, and stays detached.
+// from the menu the report still shows the run's own texts (the logger, the
+// operator, the survey's start) and user items, as the set-up pages did,
+// and the program's record is left as it was.
 TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
 {
     CFurnaceSurveyAnalysis survey;
@@ -317,7 +319,9 @@ TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
     run->SetOperatorName("Ann");
     CFurnaceSurveyDetails* details = options.GetPrintOptions().GetFurnaceSurveyDetails();
     ASSERT_NE(details, nullptr);
-    details->AddUserItem("Batch", "B-7");
+    run->GetFurnaceSurveyDetails()->AddItem("Batch", "B-7");
+    details->AddUserItem("Shift", "Night");  // of an earlier set-up
+    const std::vector<CFurnaceSurveyDetails::SItemStruct> kept = details->Items();
     ASSERT_EQ(details->GetRun(), nullptr);
 
     SPlannedJob planned(job);
@@ -338,9 +342,12 @@ TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
     for (const Row& row : {Row{2396, "Logger 7"}, Row{736, "Ann"},
                            Row{2413, units.FormatDate(run->GetStartDateTime())}})
         EXPECT_EQ(valueOf(row.label), row.value) << LoadStringText(row.label);
-    EXPECT_EQ(std::string(grid->GetCell(grid->GetRowCount() - 1, 1)->text), "B-7") << "the record's own items";
+    EXPECT_EQ(std::string(grid->GetCell(grid->GetRowCount() - 1, 0)->text), "Batch") << "the run's user items";
+    EXPECT_EQ(std::string(grid->GetCell(grid->GetRowCount() - 1, 1)->text), "B-7");
     EXPECT_EQ(details->GetRun(), nullptr);
     EXPECT_EQ(details->GetFormatter(), nullptr);
+    ASSERT_EQ(details->Items().size(), kept.size());
+    EXPECT_EQ(std::string(details->Items().back().label), "Shift") << "the program's record is not changed";
 }
 
 TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
