@@ -917,7 +917,9 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
         if (!page->m_bNoPicture)
             m_pPicture->SetBitmap(id);
     }
-    const BOOL picture = !page->HasNoPicture();
+    // A picture the installation does not ship leaves no empty strip (nor a
+    // dot where its frame would be) beside the page.
+    const BOOL picture = !page->HasNoPicture() && m_pPicture->GetBitmapWidth() > 0;
     const int pictureWidth = picture ? m_pPicture->GetBitmapWidth() : 0;
     const int pictureHeight = picture ? m_pPicture->GetBitmapHeight() : 0;
 
