@@ -323,6 +323,7 @@ TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
     details->AddUserItem("Shift", "Night");  // of an earlier set-up
     const std::vector<CFurnaceSurveyDetails::SItemStruct> kept = details->Items();
     ASSERT_EQ(details->GetRun(), nullptr);
+    ASSERT_TRUE(run->GetFurnaceSurveyDetails()->GetItemText(5).IsEmpty());
 
     SPlannedJob planned(job);
     CReportGrid* grid = planned.view.GetSurveyDetailsGrid();
@@ -348,6 +349,8 @@ TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
     EXPECT_EQ(details->GetFormatter(), nullptr);
     ASSERT_EQ(details->Items().size(), kept.size());
     EXPECT_EQ(std::string(details->Items().back().label), "Shift") << "the program's record is not changed";
+    EXPECT_NE(valueOf(2393), " ") << "the sensor types are read from the probes";
+    EXPECT_TRUE(run->GetFurnaceSurveyDetails()->GetItemText(5).IsEmpty()) << "the run is left as it was";
 }
 
 TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
