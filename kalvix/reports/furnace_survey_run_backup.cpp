@@ -9,6 +9,20 @@
 
 #include <utility>
 
+namespace {
+
+// The probes in the order the run's probe alignment walks them.
+template <typename Visit>
+void ForEachAlignedProbe(const CVekfile& run, Visit visit)
+{
+    const bool multi = run.IsMultiLoggerRun();
+    const int probes = multi ? run.CountMultiLoggerProbes(false) : run.GetProbeCount();
+    for (int i = 0; i < probes; ++i)
+        visit(i, multi ? run.GetProbeResultGlobal(i, {.runOrder = true, .multiLogger = true}) : run.GetProbeResult(i));
+}
+
+} // namespace
+
 CFurnaceSurveyRunBackup::CFurnaceSurveyRunBackup(const CVekfile& run)
 {
     if (const CFurnaceSurveyVekfileDetails* details = run.GetFurnaceSurveyDetails())
@@ -21,6 +35,9 @@ CFurnaceSurveyRunBackup::CFurnaceSurveyRunBackup(const CVekfile& run)
             break;
         m_probeLabels.push_back(probe->GetLabel());
     }
+    ForEachAlignedProbe(run, [this](int, const CProbeResult* probe) {
+        m_alignmentOffsets.push_back(probe != nullptr ? probe->GetAlignmentOffset().GetMilliseconds() : 0);
+    });
     m_surveyNotes = run.GetSurveyNotes();
     m_notes = run.GetNotes();
     m_pictures = CopyReportPictures(run);
@@ -43,6 +60,20 @@ void CFurnaceSurveyRunBackup::Restore(CVekfile& run) const
     for (std::size_t i = 0; i < m_probeLabels.size(); ++i)
         if (CProbeResult* probe = run.GetProbeResult(static_cast<int>(i)))
             probe->SetLabel(m_probeLabels[i]);
+    // A probe map taken in aligned the probes by its positions: they go
+    // back to where the run's own map had them.
+    bool realigned = false;
+    ForEachAlignedProbe(run, [this, &realigned](int i, CProbeResult* probe) {
+        if (probe == nullptr || i >= static_cast<int>(m_alignmentOffsets.size())
+            || probe->GetAlignmentOffset().GetMilliseconds() == m_alignmentOffsets[i])
+            return;
+        probe->SetAlignmentOffset(CMilliseconds(m_alignmentOffsets[i]));
+        realigned = true;
+    });
+    if (realigned) {
+        run.UpdateFullZoom();
+        run.UpdateProcessZoom(false);
+    }
     // The notes of a survey run are its survey notes too: those go last.
     run.SetNotes(m_notes);
     run.SetSurveyNotes(m_surveyNotes);

@@ -1,7 +1,8 @@
 #pragma once
 // What setting up a furnace survey report may change on its run, kept so
 // that a cancelled set-up puts the run back as it was: the survey details,
-// the product with its probe map, the probes' labels, the notes and their
+// the product with its probe map, the probes' labels and the alignment it
+// gave them, the notes and their
 // pictures, the report title and the operator, logger and correction texts.
 
 #include "platform/afx/afxstring.h"
@@ -29,6 +30,7 @@ private:
     std::unique_ptr<CFurnaceSurveyVekfileDetails> m_details;
     std::unique_ptr<CProduct> m_product;
     std::vector<CString> m_probeLabels;
+    std::vector<long long> m_alignmentOffsets;  // ms, in the order the alignment walks
     CString m_surveyNotes;
     CString m_notes;
     std::vector<CDibBlock*> m_pictures;  // owned copies

@@ -5,6 +5,7 @@
 #include "kalvix/comms/ui/offset/offset_wizard_probe_pages.h"
 #include "kalvix/comms/ui/offset/offset_wizard_save_page.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"

@@ -130,7 +130,9 @@ TEST_F(DocumentTest, EndingTheReportWizard)
     int gone = 0;
     for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
         bool survey = c.survey, finished = c.finished;
+        int opened = 0;
         CScopedCommandRunner<SReportWindowRequest> window([&](SReportWindowRequest& request) {
+            ++opened;
             request.wizard = std::make_unique<Wizard>(survey, finished, &gone);
             return IDOK;
         });
@@ -140,8 +142,11 @@ TEST_F(DocumentTest, EndingTheReportWizard)
         const int before = gone;
         doc.OnCmdMsg(ID_FURNACE_SURVEY_REPORT, nullptr);
         ASSERT_TRUE(doc.IsReportWizardOpen());
-        // A second report window waits for the first to end.
+        // A second report window, or the same command again, waits for the
+        // first to end: nothing opens and the open wizard stays.
         doc.OnCmdMsg(ID_NEW_REPORT_TEMPLATE, nullptr);
+        doc.OnCmdMsg(ID_FURNACE_SURVEY_REPORT, nullptr);
+        EXPECT_EQ(opened, 1);
         EXPECT_EQ(gone, before);
         doc.CloseReportWizard();
         EXPECT_FALSE(doc.IsReportWizardOpen());

@@ -12,7 +12,10 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/ui/printview/kalvix_preview_view.h"
@@ -21,13 +24,16 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/reports/ui/settings/report_wizard.h"
+#include "platform/ui/command.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <filesystem>
 #include <fstream>
@@ -211,6 +217,48 @@ TEST_F(PrintCommandsTest, CalibrationCertificatesGoToTheChosenPdf)
         EXPECT_TRUE(std::filesystem::exists(written))
             << (fromLogger ? "logger" : "run") << (messages.empty() ? "" : ": " + messages.front());
     }
+}
+
+// File > Calibration Certificate through its own dialog, the run's
+// certificates chosen: without the PDF box the print goes to the printer
+// (its dialog follows); with it the file is written and nothing is printed.
+TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
+{
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    services.commsManager = &manager;
+    auto* certificate = new CCalCertInfo;
+    certificate->m_nSerialNumber = 4321;
+    doc.GetVekfile()->AddCalCertInfo(certificate);
+    // The posted print reaches the document as the main window's command.
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &doc);
+    for (const bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF" : "printer");
+        std::vector<std::string> shown;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            auto* certificates = qobject_cast<CPrintCalibrationCertDlg*>(&dialog);
+            shown.emplace_back(certificates != nullptr ? "certificates" : "printer");
+            if (certificates == nullptr) {
+                EXPECT_EQ(options.GetPrintOptions().JobReportType, 17) << "the certificates are printed";
+                return static_cast<int>(QDialog::Rejected);
+            }
+            EXPECT_TRUE(certificates->GetDlgItemAs<QRadioButton>(CPrintCalibrationCertDlg::kRunRadio)->isChecked());
+            certificates->GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(pdf);
+            certificates->GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kFolderEdit)->setText(folder.Path("").c_str());
+            certificates->GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("certificates.pdf");
+            certificates->OnOK();
+            return certificates->result();
+        });
+        messages.clear();
+        doc.OnCmdMsg(ID_PRINT_CALIBRATION_CERTIFICATE, nullptr);
+        const std::vector<std::string> expected =
+            pdf ? std::vector<std::string>{"certificates"} : std::vector<std::string>{"certificates", "printer"};
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(std::filesystem::exists(folder.Path("certificates.pdf")), pdf)
+            << (messages.empty() ? "" : messages.front());
+    }
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
+    services.commsManager = nullptr;
 }
 
 // Edit > Extract Zoomed Part asks for the new run's name in the run-file

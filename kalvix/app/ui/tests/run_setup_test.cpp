@@ -651,19 +651,37 @@ TEST_F(RunSetUpTest, AProbeMapTakenFromAnotherProductFollowsTheRunsProbes)
                 shown.emplace_back(cancelled->GetProbeResult(i)->GetLabel());
             return shown;
         };
+        // The run's probes aligned by its own map's positions.
+        CProduct* ownProduct = cancelled->GetProduct();
+        ownProduct->SetProbeAlignmentMode(1);
+        for (int i = 0; i < 3; ++i)
+            ownProduct->GetProbeMapEntry(i)->SetX(CMillimeters(100.0 * i, kLengthMillimeters));
+        cancelled->ApplyProbePositions();
+        const auto offsets = [&cancelled] {
+            std::vector<long long> ms;
+            for (int i = 0; i < cancelled->GetProbeCount(); ++i)
+                ms.push_back(cancelled->GetProbeResult(i)->GetAlignmentOffset().GetMilliseconds());
+            return ms;
+        };
+        const std::vector<long long> ownOffsets = offsets();
+        ASSERT_NE(ownOffsets.back(), 0) << "the fixture's probes are not aligned";
         const CProduct own(*cancelled->GetProduct());
         const std::vector<std::string> ownLabels = labels();
         const CFurnaceSurveyRunBackup backup(*cancelled);
         CProduct source;
         source.SetProbeCount(5, 1);
         source.GetProbeMapEntry(0)->SetLabel("Other");
+        for (int i = 0; i < 5; ++i)
+            source.GetProbeMapEntry(i)->SetX(CMillimeters(300.0 - 50.0 * i, kLengthMillimeters));
         source.SetImage(DibFromImage(QImage(8, 4, QImage::Format_RGB32)));
         CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(cancelled.get(), source);
         cancelled->CopyProbeLabels(true);
         ASSERT_EQ(labels().front(), "Other");
+        ASSERT_NE(offsets(), ownOffsets) << "the other map did not realign the probes";
         backup.Restore(*cancelled);
         EXPECT_TRUE(cancelled->GetProduct()->IsEqual(own));
         EXPECT_EQ(labels(), ownLabels);
+        EXPECT_EQ(offsets(), ownOffsets) << "the alignment the run's own map gave";
     }
 
     // A run without a product is left as it is.

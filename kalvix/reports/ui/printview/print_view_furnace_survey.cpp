@@ -14,6 +14,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/dc.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -50,7 +52,29 @@ void CPrintView::BuildSurveyDetailsTable(CDC& dc)
     if (m_run == nullptr || details == nullptr || details->GetItemCount() <= 0)
         return;
     const int width = m_contentRect.Width() - 2 * m_metrics.gap;
-    m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), m_textFont.get());
+    // The program's record is kept detached between set-ups (it holds the
+    // texts typed in): the print reads a copy of it attached to the printed
+    // run, so the run's own values and user items print, as the set-up
+    // pages showed them, and the program's record stays as it was. Reading
+    // fills the run's empty correction and sensor texts: a print leaves the
+    // run as it found it.
+    if (details->GetRun() == nullptr) {
+        CFurnaceSurveyVekfileDetails* runDetails = m_run->GetFurnaceSurveyDetails();
+        const int computed[] = {3, 5};
+        std::vector<CString> before;
+        for (int item : computed)
+            before.push_back(runDetails != nullptr ? runDetails->GetItemText(item) : CString());
+        CFurnaceSurveyDetails printed;
+        printed.CopyFrom(*details);
+        printed.AttachRun(m_run, TRUE);
+        printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
+        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, printed, std::max(2, width), m_textFont.get());
+        for (std::size_t i = 0; runDetails != nullptr && i < before.size(); ++i)
+            if (CString* text = runDetails->GetItemTextField(computed[i]))
+                *text = before[i];
+    } else {
+        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), m_textFont.get());
+    }
     if (m_surveyDetailsGrid)
         m_surveyDetailsGridPages = std::make_unique<CReportGridPages>(m_surveyDetailsGrid.get());
 }

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -578,6 +579,17 @@ TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
     w.Page(2)->m_bShowSubHeader = 0;
     w.OnNext();
     EXPECT_EQ(w.Page(2)->pos(), QPoint(7, 7 + 65));
+}
+
+// A default picture the installation does not ship leaves the page at the
+// left margin and shows nothing beside it (not even its frame's dot).
+TEST_F(WizardLayout, APictureThatIsNotShippedTakesNoRoom)
+{
+    CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
+    w.SetDefaultPicture(64999);
+    w.Start();
+    EXPECT_EQ(w.Page(1)->pos(), QPoint(7, 7));
+    EXPECT_FALSE(w.GetPictureControl()->isVisible());
 }
 
 // A taller page grows the window about its centre, but never past the

@@ -24,6 +24,8 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
@@ -299,6 +301,56 @@ TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
     EXPECT_EQ(text.find("Line 221"), std::string::npos) << "not past the 220th";
     EXPECT_LT(text.find("Furnace Survey Details"), text.find("Line 30")) << "the caption heads the details";
     EXPECT_LT(text.find("Line 220"), text.find("Set point 1")) << "the result tables come after them";
+}
+
+// The program's details record is kept detached between set-ups: printed
+// from the menu the report still shows the run's own texts (the logger, the
+// operator, the survey's start) and user items, as the set-up pages did,
+// and the program's record is left as it was.
+TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    run->SetFurnaceSurveyRun(true, false);
+    run->SetLoggerName("Logger 7");
+    run->SetOperatorName("Ann");
+    CFurnaceSurveyDetails* details = options.GetPrintOptions().GetFurnaceSurveyDetails();
+    ASSERT_NE(details, nullptr);
+    run->GetFurnaceSurveyDetails()->AddItem("Batch", "B-7");
+    details->AddUserItem("Shift", "Night");  // of an earlier set-up
+    const std::vector<CFurnaceSurveyDetails::SItemStruct> kept = details->Items();
+    ASSERT_EQ(details->GetRun(), nullptr);
+    ASSERT_TRUE(run->GetFurnaceSurveyDetails()->GetItemText(5).IsEmpty());
+
+    SPlannedJob planned(job);
+    CReportGrid* grid = planned.view.GetSurveyDetailsGrid();
+    ASSERT_NE(grid, nullptr);
+    const auto valueOf = [grid](UINT label) {
+        const std::string wanted = LoadStringText(label);
+        for (int r = 1; r < grid->GetRowCount(); ++r)
+            if (std::string(grid->GetCell(r, 0)->text) == wanted)
+                return std::string(grid->GetCell(r, 1)->text);
+        return std::string("(no row)");
+    };
+    struct Row
+    {
+        UINT label;
+        std::string value;
+    };
+    for (const Row& row : {Row{2396, "Logger 7"}, Row{736, "Ann"},
+                           Row{2413, units.FormatDate(run->GetStartDateTime())}})
+        EXPECT_EQ(valueOf(row.label), row.value) << LoadStringText(row.label);
+    EXPECT_EQ(std::string(grid->GetCell(grid->GetRowCount() - 1, 0)->text), "Batch") << "the run's user items";
+    EXPECT_EQ(std::string(grid->GetCell(grid->GetRowCount() - 1, 1)->text), "B-7");
+    EXPECT_EQ(details->GetRun(), nullptr);
+    EXPECT_EQ(details->GetFormatter(), nullptr);
+    ASSERT_EQ(details->Items().size(), kept.size());
+    EXPECT_EQ(std::string(details->Items().back().label), "Shift") << "the program's record is not changed";
+    EXPECT_NE(valueOf(2393), " ") << "the sensor types are read from the probes";
+    EXPECT_TRUE(run->GetFurnaceSurveyDetails()->GetItemText(5).IsEmpty()) << "the run is left as it was";
 }
 
 TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
