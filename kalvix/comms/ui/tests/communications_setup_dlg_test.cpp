@@ -32,6 +32,7 @@
 #include <unistd.h>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace communications_setup_dlg_test {
 namespace {
@@ -87,6 +88,31 @@ protected:
 
 // Against the simulator program on a pseudo-terminal: run on their own.
 using CommsSetupOnPty = CommsSetupFixture;
+
+// Every label and value of the shown details (a channel's colour marker
+// beside its label) is whole in the grid's font, and neither grid scrolls:
+// the dialog grew around them.
+void ExpectDetailsShownWhole(CCommunicationsSetupDlg& dialog)
+{
+    dialog.show();
+    QApplication::processEvents();
+    for (CGXGrid* grid : {dialog.GetDetailsGrid(), dialog.GetReadingsGrid()}) {
+        const QFontMetrics metrics(grid->font());
+        for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row) {
+            if (grid->IsRowHidden(row))
+                continue;
+            for (ROWCOL col = 0; col <= grid->GetColCount(); ++col) {
+                const CGXStyle style = grid->LookupStyleRowCol(row, col);
+                const QString text = QString::fromLatin1(grid->GetValueRowCol(row, col).GetString());
+                const int marker = style.GetControl() == GX_IDS_CTRL_MARKER ? grid->CGXGridCore::GetRowHeight(row) : 0;
+                EXPECT_LT(metrics.horizontalAdvance(text) + marker, grid->CGXGridCore::GetColWidth(col))
+                    << text.toStdString();
+            }
+        }
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+    }
+}
 
 TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
 {
@@ -418,6 +444,7 @@ TEST_F(CommsSetupOnPty, DetailsOfTheSimulatedLoggerAndOkDuringAPollClosesWhenThe
     const int channels = dialog.GetProbeCount();
     ASSERT_GT(channels, 0);
     EXPECT_EQ(static_cast<int>(dialog.GetReadingsGrid()->GetRowCount()), channels <= 6 ? channels + 1 : (channels + 1) / 2 + 1);
+    ExpectDetailsShownWhole(dialog);
 
     // A poll tick shows the readings; OK clicked while its exchange runs
     // (the exchange pumps the click) is held until the tick has ended, and
