@@ -8,6 +8,7 @@
 #include "platform/gridkit/gx_control.h"
 #include "platform/gridkit/gx_range.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -115,8 +116,20 @@ public:
     void SetDefaultColWidth(int width) { m_defaultColWidth = width; }
     int GetDefaultRowHeight() const { return m_defaultRowHeight; }
     int GetDefaultColWidth() const { return m_defaultColWidth; }
-    BOOL SetFrozenRows(ROWCOL rows) { m_nFrozenRows = rows; return TRUE; }
-    BOOL SetFrozenCols(ROWCOL cols) { m_nFrozenCols = cols; return TRUE; }
+    // The scrolled part starts after the frozen lines: a top row or left
+    // column among them would leave a gap of its size after them.
+    BOOL SetFrozenRows(ROWCOL rows)
+    {
+        m_nFrozenRows = rows;
+        m_nTopRow = std::max(m_nTopRow, rows + 1);
+        return TRUE;
+    }
+    BOOL SetFrozenCols(ROWCOL cols)
+    {
+        m_nFrozenCols = cols;
+        m_nLeftCol = std::max(m_nLeftCol, cols + 1);
+        return TRUE;
+    }
     ROWCOL GetFrozenRows() const { return m_nFrozenRows; }
     ROWCOL GetFrozenCols() const { return m_nFrozenCols; }
     // Covered cells: the block shows as its top-left cell.

@@ -102,9 +102,13 @@ int WidestText(CGXGrid* grid, DWORD column, const SColumnMeasure& measure)
             const CString text = grid->GetCellCStringValue(row, column);
             int width = measure.byWord ? MeasureWords(dc, text) : MeasureText(dc, text);
             // The marker stands at the cell's right, as high as the row
-            // and 4 pixels in from its edge.
-            if (measure.withMarkers && control == GX_IDS_CTRL_MARKER && width > 0)
-                width += grid->CGXGridCore::GetRowHeight(row) + 4;
+            // and 4 pixels in from its edge; a centred text keeps as much
+            // room on its left.
+            if (measure.withMarkers && control == GX_IDS_CTRL_MARKER && width > 0) {
+                const bool centred =
+                    style.GetIncludeHorizontalAlignment() && style.GetHorizontalAlignment() == GX_CENTER;
+                width += (centred ? 2 : 1) * (grid->CGXGridCore::GetRowHeight(row) + 4);
+            }
             widest = std::max(widest, width);
         } else if (style.GetIncludeChoiceList()) {
             // Every row is measured: rows below a list cell may hold longer

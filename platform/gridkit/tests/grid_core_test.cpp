@@ -344,6 +344,28 @@ TEST(GridCoreDrawing, AnUpdateLockGivesOneRepaint)
     EXPECT_EQ(grid.GetUpdateCount(), before + 2);
 }
 
+// The first scrolled line follows the frozen ones straight away, however
+// many are frozen, and scrolling back stops there.
+TEST(GridCoreRows, TheLinesAfterTheFrozenOnesFollowWithoutAGap)
+{
+    for (const ROWCOL frozen : {ROWCOL{1}, ROWCOL{2}}) {
+        SCOPED_TRACE(frozen);
+        CCountingCore grid;
+        grid.SetRowCount(6);
+        grid.SetColCount(6);
+        grid.SetFrozenRows(frozen);
+        grid.SetFrozenCols(frozen);
+        const CRect last = grid.CalcRectFromRowCol(frozen, frozen);
+        const CRect next = grid.CalcRectFromRowCol(frozen + 1, frozen + 1);
+        EXPECT_EQ(next.top, last.bottom);
+        EXPECT_EQ(next.left, last.right);
+        grid.SetTopRow(1);
+        grid.SetLeftCol(1);
+        EXPECT_EQ(grid.GetTopRow(), frozen + 1);
+        EXPECT_EQ(grid.GetLeftCol(), frozen + 1);
+    }
+}
+
 TEST(GridCoreMouse, APressCapturesTheMouseForTheCellsControl)
 {
     CCountingCore grid;

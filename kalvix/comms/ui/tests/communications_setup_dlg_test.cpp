@@ -104,7 +104,13 @@ void ExpectDetailsShownWhole(CCommunicationsSetupDlg& dialog)
             for (ROWCOL col = 0; col <= grid->GetColCount(); ++col) {
                 const CGXStyle style = grid->LookupStyleRowCol(row, col);
                 const QString text = QString::fromLatin1(grid->GetValueRowCol(row, col).GetString());
-                const int marker = style.GetControl() == GX_IDS_CTRL_MARKER ? grid->CGXGridCore::GetRowHeight(row) : 0;
+                // A centred text clears the marker on its right only with
+                // as much room on its left.
+                const bool centred =
+                    style.GetIncludeHorizontalAlignment() && style.GetHorizontalAlignment() == GX_CENTER;
+                const int marker = style.GetControl() == GX_IDS_CTRL_MARKER
+                                       ? (centred ? 2 : 1) * grid->CGXGridCore::GetRowHeight(row)
+                                       : 0;
                 EXPECT_LT(metrics.horizontalAdvance(text) + marker, grid->CGXGridCore::GetColWidth(col))
                     << text.toStdString();
             }
