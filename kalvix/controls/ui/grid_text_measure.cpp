@@ -1,6 +1,7 @@
 #include "kalvix/controls/ui/grid_text_measure.h"
 
 #include "grid/grid.h"
+#include "platform/gridkit/gx_check_box.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -51,7 +52,8 @@ struct SColumnMeasure {
     // Leaves out a cell joined with its neighbours across columns: its
     // text is not the column's alone.
     bool ownCellsOnly = false;
-    // Counts the marker drawn beside a marker cell's text.
+    // Counts the marker drawn beside a marker cell's text, and a check
+    // box's label with the box before it.
     bool withMarkers = false;
     // Measures each text's longest word (for a text that wraps).
     bool byWord = false;
@@ -98,7 +100,12 @@ int WidestText(CGXGrid* grid, DWORD column, const SColumnMeasure& measure)
         const CGXStyle style = grid->LookupStyleRowCol(row, column);
         dc.SelectObject(style.GetFont().GetWeight() > 699 ? &boldFont : &normalFont);
         const WORD control = style.GetControl();
-        if (control != kComboTextControl && control != GX_IDS_CTRL_CHECKBOX3D) {
+        if (measure.withMarkers && (control == GX_IDS_CTRL_CHECKBOX || control == GX_IDS_CTRL_CHECKBOX3D)) {
+            // The box, half a box of space, then its label.
+            const CString label = style.GetIncludeChoiceList() ? style.GetChoiceList() : CString();
+            if (!label.IsEmpty())
+                widest = std::max(widest, CGXCheckBox::kBoxSize * 3 / 2 + MeasureText(dc, label));
+        } else if (control != kComboTextControl && control != GX_IDS_CTRL_CHECKBOX3D) {
             const CString text = grid->GetCellCStringValue(row, column);
             int width = measure.byWord ? MeasureWords(dc, text) : MeasureText(dc, text);
             // The marker stands at the cell's right, as high as the row

@@ -90,6 +90,24 @@ TEST_F(CureScheduleGridTest, ANewScheduleListsItsPointsFromTheLowest)
     EXPECT_EQ(grid.ValidateSchedules(), 1);
 }
 
+// The stock widths were measured for another font: the headings of each
+// column ("Temperature (°C)", "Lower limit (°C)", ...) show whole in this one.
+TEST_F(CureScheduleGridTest, TheColumnHeadingsShowWhole)
+{
+    parameters.AddCureSchedule(CCureSchedule(1));
+    Fill(grid);
+    for (ROWCOL row = 1; row <= 2; ++row)
+        for (ROWCOL col = 1; col <= grid.GetColCount(); ++col) {
+            CGXRange covered;
+            if (grid.GetCoveredCellsRowCol(row, col, covered) && (covered.top != row || covered.left != covered.right))
+                continue;
+            const CGXStyle style = grid.LookupStyleRowCol(row, col);
+            if (!style.GetValue().IsEmpty())
+                EXPECT_LT(grid.GetTextExtentInStyle(style.GetValue(), style).cx + 4, grid.CGXGridCore::GetColWidth(col))
+                    << style.GetValue().GetString();
+        }
+}
+
 TEST_F(CureScheduleGridTest, ValidationNamesTheFirstBrokenRuleAndItsColumn)
 {
     struct Case
