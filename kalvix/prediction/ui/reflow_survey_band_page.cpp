@@ -178,8 +178,9 @@ void CReflowMarquonBaseLineSurveyWizardSelectBands::PlaceZoneButtons()
 {
     using namespace reflow_survey_band_page;
     // Each unit text as wide as it is, the zone buttons a gap to the right
-    // of the widest and as wide as their captions.
+    // of the widest, wide enough for their captions.
     constexpr int kGap = 6;
+    constexpr int kCaptionMargin = 12;
     int right = 0;
     for (int id : kSurveyUnitTextIds) {
         auto* unit = qobject_cast<QLabel*>(GetDlgItem(id));
@@ -189,11 +190,11 @@ void CReflowMarquonBaseLineSurveyWizardSelectBands::PlaceZoneButtons()
         right = std::max(right, unit->geometry().right() + 1);
     }
     for (int id : {IDC_SURVEY_ONE_BAND_ZONES, IDC_SURVEY_TWO_BAND_ZONES}) {
-        QWidget* button = GetDlgItem(id);
+        auto* button = qobject_cast<QPushButton*>(GetDlgItem(id));
         if (button == nullptr)
             continue;
-        button->setGeometry(right + kGap, button->y(), std::max(kSurveyZonesButtonWidth, button->sizeHint().width()),
-                            button->height());
+        const int caption = button->fontMetrics().horizontalAdvance(button->text()) + kCaptionMargin;
+        button->setGeometry(right + kGap, button->y(), std::max(kSurveyZonesButtonWidth, caption), button->height());
     }
 }
 

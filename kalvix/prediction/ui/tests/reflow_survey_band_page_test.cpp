@@ -152,7 +152,8 @@ TEST_F(ReflowSurveyBandPage, ZoneWidthsNeedTwoZonesOfAnOvenAndRecipeFromFiles)
 }
 
 // The unit after each width (Celsius and Fahrenheit) shows whole, a gap
-// before the zone buttons, and the buttons show their captions whole.
+// before the zone buttons, and the buttons show their captions whole
+// inside the page.
 TEST_F(ReflowSurveyBandPage, TheUnitsBesideTheWidthsStandClearOfTheZoneButtons)
 {
     CScopedStringTable units({{33115, "\xB0"}, {33171, "C"}, {33172, "F"}, {41665, "Zones..."}});
@@ -172,7 +173,8 @@ TEST_F(ReflowSurveyBandPage, TheUnitsBesideTheWidthsStandClearOfTheZoneButtons)
         }
         for (int button : {IDC_SURVEY_ONE_BAND_ZONES, IDC_SURVEY_TWO_BAND_ZONES}) {
             auto* zones = qobject_cast<QPushButton*>(page->GetDlgItem(button));
-            EXPECT_GE(zones->width(), zones->sizeHint().width()) << button;
+            EXPECT_GE(zones->width(), zones->fontMetrics().horizontalAdvance(zones->text()) + 8) << button;
+            EXPECT_LE(zones->geometry().right(), page->width() - 1) << "inside the page";
         }
     }
 }
