@@ -917,7 +917,8 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
         if (!page->m_bNoPicture)
             m_pPicture->SetBitmap(id);
     }
-    const BOOL picture = !page->HasNoPicture();
+    // A picture that did not load leaves no empty frame and separator.
+    const BOOL picture = !page->HasNoPicture() && m_pPicture->GetBitmapWidth() > 0;
     const int pictureWidth = picture ? m_pPicture->GetBitmapWidth() : 0;
     const int pictureHeight = picture ? m_pPicture->GetBitmapHeight() : 0;
 

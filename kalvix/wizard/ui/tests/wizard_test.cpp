@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -535,6 +536,23 @@ TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
     w.Page(2)->m_bShowSubHeader = 0;
     w.OnNext();
     EXPECT_EQ(w.Page(2)->pos(), QPoint(7, 7 + 65));
+}
+
+// A page whose picture does not load is laid out as one without a picture:
+// no empty picture frame (a dot in the corner) and no separator beside it.
+TEST_F(WizardLayout, APictureThatDoesNotLoadLeavesNoFrameOrSeparator)
+{
+    CListWizard w({200, 200}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, 2);
+        wiz.SetNextPage(2, -1);
+    });
+    w.SetDefaultPicture(1);   // no picture of that id
+    w.Start();
+    EXPECT_FALSE(w.GetPictureControl()->isVisibleTo(&w));
+    EXPECT_EQ(w.Page(1)->pos().x(), 7);
+    for (QFrame* line : w.findChildren<QFrame*>())
+        if (line->frameShape() == QFrame::VLine)
+            EXPECT_FALSE(line->isVisibleTo(&w));
 }
 
 // A taller page grows the window about its centre, but never past the
