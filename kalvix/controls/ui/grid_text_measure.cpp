@@ -183,6 +183,14 @@ protected:
         return false;
     }
 
+public:
+    DWORD Column() const { return m_column; }
+    void SetLeast(int least)
+    {
+        m_least = least;
+        Fill();
+    }
+
 private:
     void Fill()
     {
@@ -242,8 +250,15 @@ bool GrowGridColumnsToText(CGXGrid* grid, DWORD first, DWORD last)
 
 void KeepGridColumnFillingWidth(CGXGrid* grid, DWORD column, int least)
 {
-    if (grid)
-        new grid_text_measure::CColumnFiller(grid, column, least);
+    if (!grid)
+        return;
+    // A grid filled again keeps one filler for the column.
+    for (QObject* child : grid->viewport()->children())
+        if (auto* filler = dynamic_cast<grid_text_measure::CColumnFiller*>(child); filler && filler->Column() == column) {
+            filler->SetLeast(least);
+            return;
+        }
+    new grid_text_measure::CColumnFiller(grid, column, least);
 }
 
 void WrapGridHeadings(CGXGrid* grid, DWORD first, DWORD last)
