@@ -36,6 +36,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
@@ -183,9 +184,13 @@ void CCommunicationsSetupDlg::BuildControls()
         AddControl(made, static_cast<int>(id));
         return made;
     };
-    auto radio = [this](UINT id, const char* text) {
+    // The three transports stand in groups of their own, so one button
+    // group keeps exactly one of them chosen.
+    auto* transports = new QButtonGroup(this);
+    auto radio = [this, transports](UINT id, const char* text) {
         auto* made = new QRadioButton(QString::fromLatin1(text), this);
         AddControl(made, static_cast<int>(id));
+        transports->addButton(made);
         connect(made, &QRadioButton::clicked, this, [this] { OnTransportChanged(); });
         return made;
     };

@@ -32,6 +32,7 @@
 #include <unistd.h>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 
 namespace communications_setup_dlg_test {
@@ -156,6 +157,32 @@ TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
         EXPECT_EQ(dialog.GetDlgItem(IDC_COMMS_FIND)->isEnabled(), c.expected != 1);
         EXPECT_EQ(dialog.GetSelectedPort(), 5) << "the stored port is selected";
         EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->itemText(0), QString("COM3"));
+    }
+}
+
+// Choosing a transport unchooses the one before, each way round: the
+// three stand in groups of their own.
+TEST_F(CommsSetupFixture, ChoosingATransportUnchoosesTheOneBefore)
+{
+    host.usbLogger = true;
+    options.SetEnableBluetooth(1);
+    options.SetConnectionMethod(2);
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    const struct {
+        UINT radio;
+        int mode;
+    } steps[] = {{IDC_COMMS_BLUETOOTH, 1}, {IDC_COMMS_SERIAL, 2}, {IDC_COMMS_USB, 0}, {IDC_COMMS_BLUETOOTH, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.radio);
+        dialog.GetDlgItemAs<QRadioButton>(static_cast<int>(step.radio))->click();
+        EXPECT_EQ(dialog.GetTransportMode(), step.mode);
+        int checked = 0;
+        for (UINT id : {IDC_COMMS_USB, IDC_COMMS_BLUETOOTH, IDC_COMMS_SERIAL})
+            checked += dialog.IsDlgButtonChecked(static_cast<int>(id)) ? 1 : 0;
+        EXPECT_EQ(checked, 1);
+        EXPECT_EQ(dialog.GetDlgItem(IDC_COMMS_PORT_LIST)->isEnabled(), step.mode == 2);
     }
 }
 
