@@ -52,9 +52,9 @@ struct SColumnMeasure {
     // Leaves out a cell joined with its neighbours across columns: its
     // text is not the column's alone.
     bool ownCellsOnly = false;
-    // Counts the marker drawn beside a marker cell's text, and a check
-    // box's label with the box before it.
-    bool withMarkers = false;
+    // Counts what a cell draws beside its text: a marker after it, a check
+    // box before its label.
+    bool withPictures = false;
     // Measures each text's longest word (for a text that wraps).
     bool byWord = false;
 };
@@ -100,7 +100,7 @@ int WidestText(CGXGrid* grid, DWORD column, const SColumnMeasure& measure)
         const CGXStyle style = grid->LookupStyleRowCol(row, column);
         dc.SelectObject(style.GetFont().GetWeight() > 699 ? &boldFont : &normalFont);
         const WORD control = style.GetControl();
-        if (measure.withMarkers && (control == GX_IDS_CTRL_CHECKBOX || control == GX_IDS_CTRL_CHECKBOX3D)) {
+        if (measure.withPictures && (control == GX_IDS_CTRL_CHECKBOX || control == GX_IDS_CTRL_CHECKBOX3D)) {
             // The box, half a box of space, then its label.
             const CString label = style.GetIncludeChoiceList() ? style.GetChoiceList() : CString();
             if (!label.IsEmpty())
@@ -111,7 +111,7 @@ int WidestText(CGXGrid* grid, DWORD column, const SColumnMeasure& measure)
             // The marker stands at the cell's right, as high as the row
             // and 4 pixels in from its edge; a centred text keeps as much
             // room on its left.
-            if (measure.withMarkers && control == GX_IDS_CTRL_MARKER && width > 0) {
+            if (measure.withPictures && control == GX_IDS_CTRL_MARKER && width > 0) {
                 const bool centred =
                     style.GetIncludeHorizontalAlignment() && style.GetHorizontalAlignment() == GX_CENTER;
                 width += (centred ? 2 : 1) * (grid->CGXGridCore::GetRowHeight(row) + 4);
@@ -245,7 +245,7 @@ void GrowGridColumnsToHeadings(CGXGrid* grid, DWORD first, DWORD last, DWORD hea
 bool GrowGridColumnsToText(CGXGrid* grid, DWORD first, DWORD last)
 {
     return grid_text_measure::GrowColumnsTo(grid, first, last,
-                         {.firstRow = 0, .lastRow = ~DWORD{0}, .ownCellsOnly = true, .withMarkers = true});
+                         {.firstRow = 0, .lastRow = ~DWORD{0}, .ownCellsOnly = true, .withPictures = true});
 }
 
 void KeepGridColumnFillingWidth(CGXGrid* grid, DWORD column, int least)
