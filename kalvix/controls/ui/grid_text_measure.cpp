@@ -222,7 +222,8 @@ bool GrowColumnsTo(CGXGrid* grid, DWORD first, DWORD last, const SColumnMeasure&
     if (!grid)
         return false;
     bool grown = false;
-    for (DWORD column = first; column <= last && column <= grid->GetColCount(); ++column) {
+    const auto columns = static_cast<DWORD>(grid->GetColCount());
+    for (DWORD column = first; column <= last && column <= columns; ++column) {
         // A column hidden or given no width stays so.
         if (grid->IsColHidden(column) || grid->CGXGridCore::GetColWidth(column) <= 0)
             continue;
@@ -263,9 +264,9 @@ void KeepGridColumnFillingWidth(CGXGrid* grid, DWORD column, int least)
 
 void WrapGridHeadings(CGXGrid* grid, DWORD first, DWORD last)
 {
-    if (!grid || first > last || first > grid->GetColCount())
+    if (!grid || first > last || first > static_cast<DWORD>(grid->GetColCount()))
         return;
-    last = std::min<DWORD>(last, grid->GetColCount());
+    last = std::min(last, static_cast<DWORD>(grid->GetColCount()));
     grid->SetStyleRange(CGXRange(0, first, 0, last), CGXStyle().SetWrapText(TRUE));
     grid_text_measure::GrowColumnsTo(grid, first, last,
                                      {.firstRow = 0, .lastRow = 0, .ownCellsOnly = true, .byWord = true});
