@@ -47,6 +47,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -410,6 +411,46 @@ TEST_F(ToleranceWizardTest, TheLiquidusAndBandWidthsHoldTheirRangesInEitherUnit)
     EXPECT_TRUE(TypeAndSave(liquidus, CToleranceCurveWizardLiquidus::IDC_LIQUIDUS, "361.4"));
     EXPECT_NEAR(wizard.GetLiquidusTemperature().GetCelsius(), 183.0, 1e-9);
     formatter.SetTemperatureUnit(0);
+}
+
+// The four width fields look alike: each is named in its row, before it,
+// and its unit follows it.
+TEST_F(ToleranceWizardTest, EachBandWidthIsNamedBeforeItsFieldAndItsUnitAfter)
+{
+    CStringTable::Texts named = WizardTexts();
+    named.insert({{42760, "Upper outer"}, {42761, "Lower outer"}, {42762, "Upper inner"}, {42763, "Lower inner"}});
+    CScopedStringTable table(named);
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardSelectBandError bands(&wizard);
+    bands.EnsureInitialised();
+    bands.show();
+    QApplication::processEvents();
+    using B = CToleranceCurveWizardSelectBandError;
+    const struct {
+        int edit;
+        const char* name;
+    } fields[] = {{B::IDC_UPPER_OUTER, "Upper outer"},
+                  {B::IDC_LOWER_OUTER, "Lower outer"},
+                  {B::IDC_UPPER_INNER, "Upper inner"},
+                  {B::IDC_LOWER_INNER, "Lower inner"}};
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        const QRect edit = bands.GetDlgItem(field.edit)->geometry();
+        const QLabel* name = nullptr;
+        const QLabel* unit = nullptr;
+        for (const QLabel* label : bands.findChildren<QLabel*>()) {
+            const QRect at = label->geometry();
+            if (at.bottom() < edit.top() || at.top() > edit.bottom())
+                continue;
+            if (at.right() < edit.left())
+                name = label;
+            else if (at.left() > edit.right())
+                unit = label;
+        }
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QString(field.name));
+        ASSERT_NE(unit, nullptr);
+    }
 }
 
 TEST_F(ToleranceWizardTest, ARunFileMustBeChosenAndStillOpenBeforeTheRunPageIsLeft)
