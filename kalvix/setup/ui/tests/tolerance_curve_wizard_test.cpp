@@ -54,6 +54,7 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1236,6 +1237,49 @@ TEST_F(ToleranceWizardTest, TheOvenCureScheduleGridNamesItsPointsAndLimits)
     EXPECT_EQ(std::string(grid.GetValueRowCol(1, 8).GetString()), "time");
     EXPECT_EQ(std::string(grid.GetValueRowCol(0, 10).GetString()), "limits (" + unit + ")");
     EXPECT_FALSE(std::string(grid.GetValueRowCol(2, 1).GetString()).empty());   // the schedule below them
+}
+
+// The edit page's two grids with the stock headings: the band traces'
+// grid wraps a heading wider than its column with its words whole, and
+// the cure schedule's headings show whole.
+TEST_F(ToleranceWizardTest, TheEditPageGridsShowTheirStockHeadingsWhole)
+{
+    CStringTable::Texts stock = WizardTexts();
+    for (const auto& [id, text] : std::vector<std::pair<std::uint32_t, std::string>>{
+             {1218, "Trace"}, {1219, "Peak (%s)"}, {1226, "Above liquidus (%s)"}, {1225, "110,80,80,90"},
+             {1220, "Upper outer limit"}, {1221, "Lower outer limit"}, {1224, "Ideal"}, {33953, "Lowest point"},
+             {33954, "Middle point"}, {33955, "Highest point"}, {33957, "Temperature (%1)"}, {33958, "Time"},
+             {33991, "Limits"}, {33993, "to"}, {33975, "Product value"}})
+        stock[id] = text;
+    CScopedStringTable table(stock);
+    COvenToleranceCurveWizard wizard(nullptr, nullptr);
+    auto* edit = ShowBandValuesEditPage<COvenToleranceCurveWizardEdit>(wizard, 1);
+    ASSERT_NE(edit, nullptr);
+    CToleranceCurveGrid& curve = *edit->GetCurveGrid();
+    for (ROWCOL col = 0; col <= static_cast<ROWCOL>(curve.GetColCount()); ++col) {
+        const CGXStyle style = curve.LookupStyleRowCol(0, col);
+        if (curve.IsColHidden(col) || style.GetValue().IsEmpty())
+            continue;
+        EXPECT_TRUE(style.GetWrapText() ||
+                    curve.GetTextExtentInStyle(style.GetValue(), style).cx + 4 < curve.CGXGridCore::GetColWidth(col))
+            << style.GetValue().GetString();
+        for (const QString& word : QString::fromLatin1(style.GetValue().GetString()).split(QRegularExpression("[ \n]")))
+            EXPECT_LT(curve.GetTextExtentInStyle(CString(word.toLatin1().constData()), style).cx + 4,
+                      curve.CGXGridCore::GetColWidth(col))
+                << word.toStdString();
+    }
+    EXPECT_FALSE(curve.GrowRowHeightToFitText(0)) << "the heading row holds its lines";
+    CGXGrid& cure = *edit->GetCureGrid();
+    for (ROWCOL row = 0; row <= 1; ++row)
+        for (ROWCOL col = 1; col <= static_cast<ROWCOL>(cure.GetColCount()); ++col) {
+            CGXRange covered;
+            if (cure.GetCoveredCellsRowCol(row, col, covered) && (covered.top != row || covered.left != covered.right))
+                continue;
+            const CGXStyle style = cure.LookupStyleRowCol(row, col);
+            if (!style.GetValue().IsEmpty())
+                EXPECT_LT(cure.GetTextExtentInStyle(style.GetValue(), style).cx + 4, cure.CGXGridCore::GetColWidth(col))
+                    << style.GetValue().GetString();
+        }
 }
 
 TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)
