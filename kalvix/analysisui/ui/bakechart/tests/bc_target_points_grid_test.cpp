@@ -101,6 +101,28 @@ TEST_F(BCTargetPointsGridTest, TargetsShowConvertedWithTheirSymbolAndStoreBack)
     EXPECT_EQ(parameters.GetTargetPointMemo(1)->m_pSymbol, nullptr);
 }
 
+// The stock headings at the stock widths, made for another font: a heading
+// wider than its column wraps onto the lines its row holds, each word whole.
+TEST_F(BCTargetPointsGridTest, TheHeadingsWrapWithTheirWordsWhole)
+{
+    CScopedStringTable stock({{33543, "None"}, {33649, "Period (%1)"}, {33920, "Level (%s)"}, {33930, "Text"},
+                              {33932, "Symbol"}, {33127, "ss.ss"}, {33171, "C"}});
+    units.SetTimeUnit(1);
+    AddTarget(10, 100, 2, "first");
+    grid.FillGrid();
+    for (ROWCOL col = 1; col <= 4; ++col) {
+        const CGXStyle style = grid.LookupStyleRowCol(0, col);
+        const CString heading = style.GetValue();
+        EXPECT_TRUE(style.GetWrapText() || grid.GetTextExtentInStyle(heading, style).cx + 4 < grid.CGXGridCore::GetColWidth(col))
+            << heading.GetString();
+        for (const QString& word : QString::fromLatin1(heading.GetString()).split(' '))
+            EXPECT_LT(grid.GetTextExtentInStyle(CString(word.toLatin1().constData()), style).cx + 4,
+                      grid.CGXGridCore::GetColWidth(col))
+                << word.toStdString();
+    }
+    EXPECT_FALSE(grid.GrowRowHeightToFitText(0)) << "the heading row holds its lines";
+}
+
 TEST_F(BCTargetPointsGridTest, DeletingRenumbersAndTheLastLeavesThePlaceholder)
 {
     for (int i = 0; i < 4; ++i)
