@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/tests/grid_heading_checks.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/setup/ui/tests/tolerance_wizards_fixture.h"
@@ -54,7 +55,6 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1256,30 +1256,8 @@ TEST_F(ToleranceWizardTest, TheEditPageGridsShowTheirStockHeadingsWhole)
     auto* edit = ShowBandValuesEditPage<COvenToleranceCurveWizardEdit>(wizard, 1);
     ASSERT_NE(edit, nullptr);
     CToleranceCurveGrid& curve = *edit->GetCurveGrid();
-    for (ROWCOL col = 0; col <= static_cast<ROWCOL>(curve.GetColCount()); ++col) {
-        const CGXStyle style = curve.LookupStyleRowCol(0, col);
-        if (curve.IsColHidden(col) || style.GetValue().IsEmpty())
-            continue;
-        EXPECT_TRUE(style.GetWrapText() ||
-                    curve.GetTextExtentInStyle(style.GetValue(), style).cx + 4 < curve.CGXGridCore::GetColWidth(col))
-            << style.GetValue().GetString();
-        for (const QString& word : QString::fromLatin1(style.GetValue().GetString()).split(QRegularExpression("[ \n]")))
-            EXPECT_LT(curve.GetTextExtentInStyle(CString(word.toLatin1().constData()), style).cx + 4,
-                      curve.CGXGridCore::GetColWidth(col))
-                << word.toStdString();
-    }
-    EXPECT_FALSE(curve.GrowRowHeightToFitText(0)) << "the heading row holds its lines";
-    CGXGrid& cure = *edit->GetCureGrid();
-    for (ROWCOL row = 0; row <= 1; ++row)
-        for (ROWCOL col = 1; col <= static_cast<ROWCOL>(cure.GetColCount()); ++col) {
-            CGXRange covered;
-            if (cure.GetCoveredCellsRowCol(row, col, covered) && (covered.top != row || covered.left != covered.right))
-                continue;
-            const CGXStyle style = cure.LookupStyleRowCol(row, col);
-            if (!style.GetValue().IsEmpty())
-                EXPECT_LT(cure.GetTextExtentInStyle(style.GetValue(), style).cx + 4, cure.CGXGridCore::GetColWidth(col))
-                    << style.GetValue().GetString();
-        }
+    kalvix::ui::test::ExpectHeadingsWrapWithWordsWhole(curve, 0, static_cast<ROWCOL>(curve.GetColCount()));
+    kalvix::ui::test::ExpectOwnHeadingsWhole(*edit->GetCureGrid(), 0, 1);
 }
 
 TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)

@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/edit_cure_schedule_dlg.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
+#include "kalvix/controls/ui/tests/grid_heading_checks.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -96,16 +97,7 @@ TEST_F(CureScheduleGridTest, TheColumnHeadingsShowWhole)
 {
     parameters.AddCureSchedule(CCureSchedule(1));
     Fill(grid);
-    for (ROWCOL row = 1; row <= 2; ++row)
-        for (ROWCOL col = 1; col <= grid.GetColCount(); ++col) {
-            CGXRange covered;
-            if (grid.GetCoveredCellsRowCol(row, col, covered) && (covered.top != row || covered.left != covered.right))
-                continue;
-            const CGXStyle style = grid.LookupStyleRowCol(row, col);
-            if (!style.GetValue().IsEmpty())
-                EXPECT_LT(grid.GetTextExtentInStyle(style.GetValue(), style).cx + 4, grid.CGXGridCore::GetColWidth(col))
-                    << style.GetValue().GetString();
-        }
+    kalvix::ui::test::ExpectOwnHeadingsWhole(grid, 1, 2);
 }
 
 TEST_F(CureScheduleGridTest, ValidationNamesTheFirstBrokenRuleAndItsColumn)

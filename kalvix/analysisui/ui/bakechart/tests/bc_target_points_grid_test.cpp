@@ -3,6 +3,7 @@
 // the memos stored back with their own copy of the symbol picture.
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 
+#include "kalvix/controls/ui/tests/grid_heading_checks.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
@@ -110,17 +111,7 @@ TEST_F(BCTargetPointsGridTest, TheHeadingsWrapWithTheirWordsWhole)
     units.SetTimeUnit(1);
     AddTarget(10, 100, 2, "first");
     grid.FillGrid();
-    for (ROWCOL col = 1; col <= 4; ++col) {
-        const CGXStyle style = grid.LookupStyleRowCol(0, col);
-        const CString heading = style.GetValue();
-        EXPECT_TRUE(style.GetWrapText() || grid.GetTextExtentInStyle(heading, style).cx + 4 < grid.CGXGridCore::GetColWidth(col))
-            << heading.GetString();
-        for (const QString& word : QString::fromLatin1(heading.GetString()).split(' '))
-            EXPECT_LT(grid.GetTextExtentInStyle(CString(word.toLatin1().constData()), style).cx + 4,
-                      grid.CGXGridCore::GetColWidth(col))
-                << word.toStdString();
-    }
-    EXPECT_FALSE(grid.GrowRowHeightToFitText(0)) << "the heading row holds its lines";
+    kalvix::ui::test::ExpectHeadingsWrapWithWordsWhole(grid, 1, 4);
 }
 
 TEST_F(BCTargetPointsGridTest, DeletingRenumbersAndTheLastLeavesThePlaceholder)
