@@ -8,6 +8,7 @@
 #include "platform/gridkit/gx_control.h"
 #include "platform/gridkit/gx_range.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>

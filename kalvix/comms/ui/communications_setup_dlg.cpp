@@ -16,6 +16,7 @@
 #include "kalvix/comms/ui/logger_details_grids.h"
 #include "kalvix/comms/ui/logger_statistics_dlg.h"
 #include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -35,6 +36,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
@@ -46,6 +48,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -181,9 +184,13 @@ void CCommunicationsSetupDlg::BuildControls()
         AddControl(made, static_cast<int>(id));
         return made;
     };
-    auto radio = [this](UINT id, const char* text) {
+    // The three transports stand in groups of their own, so one button
+    // group keeps exactly one of them chosen.
+    auto* transports = new QButtonGroup(this);
+    auto radio = [this, transports](UINT id, const char* text) {
         auto* made = new QRadioButton(QString::fromLatin1(text), this);
         AddControl(made, static_cast<int>(id));
+        transports->addButton(made);
         connect(made, &QRadioButton::clicked, this, [this] { OnTransportChanged(); });
         return made;
     };
@@ -714,6 +721,42 @@ void CCommunicationsSetupDlg::ShowDetailsGrids(bool show)
     adjustSize();
     if (!show && m_heightWithoutDetails > 0)
         resize(width(), std::min(height(), m_heightWithoutDetails));
+    KeepOnScreen();
+}
+
+void CCommunicationsSetupDlg::KeepOnScreen()
+{
+    const QScreen* own = screen();
+    if (own == nullptr || !isVisible())
+        return;
+    const QRect area = own->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        move(pos() + QPoint(left - frame.left(), top - frame.top()));
+}
+
+void CCommunicationsSetupDlg::FitDetailsGrids()
+{
+    // The widths of string 687 were measured for another font: each column
+    // grows to its widest text, and each grid to its shown rows and
+    // columns, so that the dialog grows around them with no label cut and
+    // no scroll bar.
+    bool resized = false;
+    for (CGXGrid* grid : {m_detailsGrid, m_readingsGrid}) {
+        GrowGridColumnsToText(grid, 0, grid->GetColCount());
+        const QSize before = grid->size();
+        grid->setMinimumSize(0, 0);
+        grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        grid->ResizeToFit(grid->GetRowCount(), grid->GetColCount());
+        grid->setFixedSize(grid->size());
+        resized = resized || grid->size() != before;
+    }
+    if (resized && m_bDetailsShown) {
+        adjustSize();
+        KeepOnScreen();
+    }
 }
 
 void CCommunicationsSetupDlg::OnShowDetails()
@@ -876,6 +919,7 @@ int CCommunicationsSetupDlg::FullDetailsRead()
     m_detailsGrid->SetRowCount(row);
     if (shownRows < row)
         m_detailsGrid->HideRows(shownRows + 1, row, TRUE);
+    FitDetailsGrids();
 
     m_readingsGrid->setVisible(m_bReadingsShown && m_bDetailsShown);
     SetTimer(kPollTimer, m_transportMode == 1 ? kBluetoothPollMs : kCablePollMs);
@@ -913,6 +957,9 @@ int CCommunicationsSetupDlg::OnDataRecord(const SCommsManagerEvent& event)
             profile = nullptr;
     }
     ShowReadings(m_readingsGrid, m_probeCount, packet->m_Readings, vek21, profile, units);
+    // A reading wider than its column widens it, and the dialog with it.
+    if (GrowGridColumnsToText(m_readingsGrid, 0, m_readingsGrid->GetColCount()))
+        FitDetailsGrids();
     return 1;
 }
 

@@ -137,6 +137,10 @@ private:
     int FullDetailsRead();
     int PollDetails();
     void ShowDetailsGrids(bool show);
+    // Both grids sized to their texts and shown rows.
+    void FitDetailsGrids();
+    // Moves the dialog back inside its screen's work area.
+    void KeepOnScreen();
     int OnDataRecord(const SCommsManagerEvent& event);
     void OnStatusCode();
     void ShowNotConnected();

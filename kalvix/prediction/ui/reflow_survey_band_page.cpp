@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace reflow_survey_band_page {
@@ -38,6 +39,7 @@ constexpr UINT kSurveyWidthText = 41662;
 constexpr UINT kSurveyInnerText = 41663;
 constexpr UINT kSurveyOuterText = 41664;
 constexpr UINT kSurveyZonesText = 41665;
+constexpr int kSurveyZonesButtonWidth = 70;
 constexpr UINT kSurveyBandsHelp = 3245;
 constexpr int kSurveyFahrenheitUnit = 1;     // the formatter's shown unit: 0 Celsius, 1 Fahrenheit
 constexpr int kSurveyUnitTextIds[] = {5156, 5157, 5158};
@@ -92,9 +94,9 @@ CReflowMarquonBaseLineSurveyWizardSelectBands::CReflowMarquonBaseLineSurveyWizar
         place(new QLabel(this), width.unit, {225, width.top, 40, 20});
     }
     auto* oneZones = new QPushButton(kalvix::ui::ToQString(LoadWizardString(kSurveyZonesText)), this);
-    place(oneZones, IDC_SURVEY_ONE_BAND_ZONES, {240, 36, 70, 24});
+    place(oneZones, IDC_SURVEY_ONE_BAND_ZONES, {240, 36, kSurveyZonesButtonWidth, 24});
     auto* twoZones = new QPushButton(kalvix::ui::ToQString(LoadWizardString(kSurveyZonesText)), this);
-    place(twoZones, IDC_SURVEY_TWO_BAND_ZONES, {240, 109, 70, 24});
+    place(twoZones, IDC_SURVEY_TWO_BAND_ZONES, {240, 109, kSurveyZonesButtonWidth, 24});
     connect(oneZones, &QPushButton::clicked, this, [this] { OnZoneWidths(true); });
     connect(twoZones, &QPushButton::clicked, this, [this] { OnZoneWidths(false); });
     for (int id : {IDC_SURVEY_ONE_BAND, IDC_SURVEY_TWO_BANDS})
@@ -139,6 +141,7 @@ void CReflowMarquonBaseLineSurveyWizardSelectBands::OnActivatePage(BOOL activate
     const CUnitsFormatter& formatter = Formatter();
     for (int id : kSurveyUnitTextIds)
         SetDlgItemText(id, CString(formatter.GetTemperatureUnitText().c_str()));
+    PlaceZoneButtons();
     if (forward) {
         // Every visit forward starts from the default widths.
         if (m_pSingleBand != nullptr)
@@ -169,6 +172,30 @@ void CReflowMarquonBaseLineSurveyWizardSelectBands::OnActivatePage(BOOL activate
         GetDlgItem(IDC_SURVEY_TWO_BAND_ZONES)->setVisible(m_bPerZone != 0);
     }
     UpdateBandControls();
+}
+
+void CReflowMarquonBaseLineSurveyWizardSelectBands::PlaceZoneButtons()
+{
+    using namespace reflow_survey_band_page;
+    // Each unit text as wide as it is, the zone buttons a gap to the right
+    // of the widest, wide enough for their captions.
+    constexpr int kGap = 6;
+    constexpr int kCaptionMargin = 12;
+    int right = 0;
+    for (int id : kSurveyUnitTextIds) {
+        auto* unit = qobject_cast<QLabel*>(GetDlgItem(id));
+        if (unit == nullptr)
+            continue;
+        unit->resize(unit->fontMetrics().horizontalAdvance(unit->text()) + 2, unit->height());
+        right = std::max(right, unit->geometry().right() + 1);
+    }
+    for (int id : {IDC_SURVEY_ONE_BAND_ZONES, IDC_SURVEY_TWO_BAND_ZONES}) {
+        auto* button = qobject_cast<QPushButton*>(GetDlgItem(id));
+        if (button == nullptr)
+            continue;
+        const int caption = button->fontMetrics().horizontalAdvance(button->text()) + kCaptionMargin;
+        button->setGeometry(right + kGap, button->y(), std::max(kSurveyZonesButtonWidth, caption), button->height());
+    }
 }
 
 void CReflowMarquonBaseLineSurveyWizardSelectBands::UpdateBandControls()

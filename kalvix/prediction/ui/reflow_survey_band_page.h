@@ -66,6 +66,8 @@ protected:
 private:
     const CUnitsFormatter& Formatter() const;
     void ShowWidth(int editId, double celsius);
+    // The zone buttons clear of the unit texts beside the widths.
+    void PlaceZoneButtons();
 
     CCommsWizard* m_pOwner;
     int* m_pSingleBand;

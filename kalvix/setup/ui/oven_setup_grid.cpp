@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/oven_setup_grid.h"
 
 #include "grid/number_edit_control.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -74,6 +75,8 @@ void COvenSetupGrid::Setup()
             width = c == 0 ? 45 : 100;
         SetColWidth(static_cast<ROWCOL>(c), static_cast<ROWCOL>(c), width);
     }
+    // The widths were measured for another font.
+    GrowGridColumnsToHeadings(this, 0, kOvenGridSecondColumn);
     ShowPlaceholder();
 }
 
@@ -168,6 +171,8 @@ void COvenSetupGrid::Fill()
     m_bFilling = false;
     if (row == 0)
         ShowPlaceholder();
+    // The owner may have given the grid its own font since.
+    GrowGridColumnsToHeadings(this, 0, kOvenGridSecondColumn);
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/process_overview_page.h"
 
 #include "grid/grid.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -320,8 +321,10 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
     m_summary->SetColCount(1);
     m_summary->SetRowHeight(0, 0, 0);
     for (int column = 0; column < 2; ++column) {
-        int width = column == 0 ? 120 : 160;
-        GetResourceListInt(column, kOverviewTextWidths, &width);
+        // A list without the entry keeps the default (the lookup clears it).
+        int width = 0;
+        if (!GetResourceListInt(column, kOverviewTextWidths, &width) || width <= 0)
+            width = column == 0 ? 120 : 160;
         m_summary->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width + 6);
     }
     if (m_formatter != nullptr) {
@@ -362,6 +365,8 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
     }
     if (!recipe->IsCompatibleWithOven(oven, 0))
         AddNoteRow(kOverviewTextMisfit, true);
+    // The widths were measured for another font: labels and values whole.
+    GrowGridColumnsToText(m_summary, 0, 1);
     const ROWCOL rows = m_summary->GetRowCount();
     if (rows > 0)
         m_summary->SetStyleRange(CGXRange(1, 0, rows, 1), CGXStyle().SetReadOnly(TRUE));

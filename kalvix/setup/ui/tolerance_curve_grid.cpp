@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -107,6 +108,9 @@ void CToleranceCurveGrid::AttachCurve(CToleranceCurve* curve)
     HideCols(1, 1, !m_bShowTimeAbove);
     EnableSelection(FALSE);
     SetStyleRange(CGXRange(0, 0, 5, 2), CGXStyle().SetReadOnly(TRUE));
+    // The stored widths were measured for another font: a heading wraps,
+    // its words whole.
+    WrapGridHeadings(this, 0, static_cast<DWORD>(GetColCount()));
     ResizeToFit(5, 2);
 }
 
@@ -246,6 +250,7 @@ void COvenToleranceCurveGrid::AttachCurve(CToleranceCurve* curve)
     SetValueRange(CGXRange(0, 6), LoadWizardString(tolerance_curve_grid_texts::kProductValueHeader));
     UpdateValues();
     SetStyleRange(CGXRange(0, 0, 5, 6), CGXStyle().SetReadOnly(TRUE));
+    WrapGridHeadings(this, 0, static_cast<DWORD>(GetColCount()));
     ResizeToFit(5, 6);
 }
 

@@ -38,6 +38,7 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -59,6 +60,10 @@ constexpr UINT kProfileCaption = 1258;
 constexpr UINT kUsageCaption = 1257;
 constexpr UINT kLiquidusCaption = 1254;
 constexpr UINT kBandCaption = 1255;
+constexpr UINT kBandUpperOuterText = 42760;
+constexpr UINT kBandLowerOuterText = 42761;
+constexpr UINT kBandUpperInnerText = 42762;
+constexpr UINT kBandLowerInnerText = 42763;
 constexpr UINT kFileCaption = 1364;
 constexpr UINT kEditCaption = 1252;
 constexpr UINT kSaveCaption = 1250;
@@ -629,10 +634,13 @@ CToleranceCurveWizardSelectBandError::CToleranceCurveWizardSelectBandError(CTole
     auto* layout = new QGridLayout(this);
     AddRadio(this, layout, IDC_ONE_BAND, "One band", 0, 0);
     AddRadio(this, layout, IDC_TWO_BANDS, "Two bands", 0, 1);
+    // Each width named before its field, its unit after it.
     const int edits[4] = {IDC_UPPER_OUTER, IDC_LOWER_OUTER, IDC_UPPER_INNER, IDC_LOWER_INNER};
+    const UINT names[4] = {kBandUpperOuterText, kBandLowerOuterText, kBandUpperInnerText, kBandLowerInnerText};
     for (int k = 0; k < 4; ++k) {
-        AddEdit(this, layout, edits[k], k + 1, 0);
-        AddLabel(this, layout, IDC_UNIT_FIRST + k, k + 1, 1);
+        layout->addWidget(new QLabel(kalvix::ui::ToQString(CurveText(names[k]))), k + 1, 0);
+        AddEdit(this, layout, edits[k], k + 1, 1);
+        AddLabel(this, layout, IDC_UNIT_FIRST + k, k + 1, 2);
     }
     layout->setRowStretch(5, 1);
     for (int id : {IDC_ONE_BAND, IDC_TWO_BANDS})

@@ -32,6 +32,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "grid/grid.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/data_exchange.h"
@@ -977,6 +978,8 @@ void COvenToleranceCurveWizardEdit::FillCureScheduleHeaders(const std::string& u
         m_pCureGrid->SetCoveredCellsRowCol(0, column, 1, column);
         m_pCureGrid->SetValueRange(CGXRange(0, column), LoadWizardString(id) + " (" + unitText + ")");
     }
+    // The widths were measured for another font.
+    GrowGridColumnsToHeadings(m_pCureGrid, 0, static_cast<DWORD>(m_pCureGrid->GetColCount()), 2);
 }
 
 void COvenToleranceCurveWizardEdit::FillCureScheduleRow()

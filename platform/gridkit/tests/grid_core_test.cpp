@@ -418,6 +418,11 @@ TEST(GridCoreGeometry, TheLinesAfterTheFrozenOnesFollowThemWithoutAGap)
     grid.SetColCount(4);
     EXPECT_EQ(grid.CalcRectFromRowCol(2, 3).top, grid.CalcRectFromRowCol(1, 2).bottom);
     EXPECT_EQ(grid.CalcRectFromRowCol(2, 3).left, grid.CalcRectFromRowCol(1, 2).right);
+    // Scrolling back stops at the first line that scrolls.
+    grid.SetTopRow(1);
+    grid.SetLeftCol(1);
+    EXPECT_EQ(grid.GetTopRow(), 2u);
+    EXPECT_EQ(grid.GetLeftCol(), 3u);
 }
 
 TEST(GridCoreKeys, TypingEditsTheCurrentCellAndEnterStoresIt)

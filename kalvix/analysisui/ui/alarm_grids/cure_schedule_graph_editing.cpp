@@ -12,6 +12,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -100,6 +101,12 @@ bool CCureScheduleGraphEditing::Create(QWidget* placeholder, COLORREF background
     placeholder->hide();
     m_editor->Create(placeholder->parentWidget(), CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
     m_editor->setObjectName(QStringLiteral("VNV Editor Graph"));
+    // A placeholder in its page's layout hands its place over: hidden, it
+    // would take no room, and the graph would lie over what follows it.
+    if (QLayout* layout = placeholder->parentWidget()->layout(); layout != nullptr && layout->indexOf(placeholder) >= 0) {
+        m_editor->setMinimumSize(placeholder->minimumSize());
+        delete layout->replaceWidget(placeholder, m_editor.get());
+    }
     m_editor->raise();
     m_editor->SetAllowZooming(TRUE);
     m_editor->SetBackColour(background);

@@ -132,6 +132,8 @@ void CCureScheduleGrid::BuildHeaderRows()
     SetCoveredCellsRowCol(0, 0, 2, 0);
     SetCellsHorizontalAlignment(1, 0, 1, GetColCount(), GX_CENTER);
     SetFrozenRows(2);
+    // The stored widths were measured for another font.
+    GrowGridColumnsToHeadings(this, 0, GetColCount(), 3);
 }
 
 void CCureScheduleGrid::CoverSeparators()

@@ -1,5 +1,6 @@
 #include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
 
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -98,6 +99,9 @@ void CVantrelValueAlarmGrid::FillGrid()
     } else {
         AddPlaceholderRow();
     }
+    // The alarms' names beside their check boxes show whole.
+    if (!m_bExtendedMode)
+        GrowGridColumnsToText(this, CheckCol(), CheckCol());
     ResizeToRows();
     EndFill(GetColCount());
     SetEnabled(m_bEditable);

@@ -2,6 +2,7 @@
 
 #include "kalvix/analysisui/ui/bakechart/bake_chart_grid_cells.h"
 
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
@@ -92,6 +93,9 @@ void CBCTargetPointsGrid::FillGrid()
     for (int col = 0; col <= 4; ++col)
         SetColWidth(col, BakeChartGridLayout(kLayoutTargets, col, widths[col]));
     SetRowHeight(0, BakeChartGridLayout(kLayoutTargets, 5, 38));
+    // The stored widths were measured for another font: a heading wraps
+    // onto the two lines its row holds, its words whole.
+    WrapGridHeadings(this, 0, 4);
     LoadSymbolBitmaps(std::vector<UINT>(std::begin(kTargetSymbolIds), std::end(kTargetSymbolIds)));
     const bool fahrenheit = m_pUnitsFormatter->GetTemperatureUnit() == 1;
     for (int i = 0; i < count; ++i) {

@@ -395,6 +395,12 @@ BOOL CVantrelValueWizardSetupAlarmsDlg::OnInitDialog()
     m_grid->m_bExtendedMode = 0;
     m_grid->m_pAnalysisParameters = Wizard()->GetParameters();
     CVantrelValueAlarmGrid* grid = m_grid.get();
+    // The page's place holds the whole filled grid: the frame sizes itself
+    // to its pages before the grid is filled on entry.
+    if (m_grid->m_pUnitsFormatter != nullptr && m_grid->m_pAnalysisParameters != nullptr && m_grid->m_pProbeColours != nullptr) {
+        m_grid->FillGrid();
+        place->setMinimumSize(place->minimumSize().expandedTo(m_grid->size()));
+    }
     connect(grid, &CGXGrid::buttonNotification, this, [grid](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
         if (button != nullptr && button->nCol == 1) {
             grid->OnAlarmCheckChanged(static_cast<int>(button->nRow), 1, 3);

@@ -32,6 +32,8 @@
 #include <unistd.h>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 
 namespace communications_setup_dlg_test {
 namespace {
@@ -88,6 +90,37 @@ protected:
 // Against the simulator program on a pseudo-terminal: run on their own.
 using CommsSetupOnPty = CommsSetupFixture;
 
+// Every label and value of the shown details (a channel's colour marker
+// beside its label) is whole in the grid's font, and neither grid scrolls:
+// the dialog grew around them.
+void ExpectDetailsShownWhole(CCommunicationsSetupDlg& dialog)
+{
+    dialog.show();
+    QApplication::processEvents();
+    for (CGXGrid* grid : {dialog.GetDetailsGrid(), dialog.GetReadingsGrid()}) {
+        const QFontMetrics metrics(grid->font());
+        for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row) {
+            if (grid->IsRowHidden(row))
+                continue;
+            for (ROWCOL col = 0; col <= grid->GetColCount(); ++col) {
+                const CGXStyle style = grid->LookupStyleRowCol(row, col);
+                const QString text = QString::fromLatin1(grid->GetValueRowCol(row, col).GetString());
+                // A centred text clears the marker on its right only with
+                // as much room on its left.
+                const bool centred =
+                    style.GetIncludeHorizontalAlignment() && style.GetHorizontalAlignment() == GX_CENTER;
+                const int marker = style.GetControl() == GX_IDS_CTRL_MARKER
+                                       ? (centred ? 2 : 1) * grid->CGXGridCore::GetRowHeight(row)
+                                       : 0;
+                EXPECT_LT(metrics.horizontalAdvance(text) + marker, grid->CGXGridCore::GetColWidth(col))
+                    << text.toStdString();
+            }
+        }
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+    }
+}
+
 TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
 {
     const struct {
@@ -124,6 +157,32 @@ TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
         EXPECT_EQ(dialog.GetDlgItem(IDC_COMMS_FIND)->isEnabled(), c.expected != 1);
         EXPECT_EQ(dialog.GetSelectedPort(), 5) << "the stored port is selected";
         EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->itemText(0), QString("COM3"));
+    }
+}
+
+// Choosing a transport unchooses the one before, each way round: the
+// three stand in groups of their own.
+TEST_F(CommsSetupFixture, ChoosingATransportUnchoosesTheOneBefore)
+{
+    host.usbLogger = true;
+    options.SetEnableBluetooth(1);
+    options.SetConnectionMethod(2);
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    const struct {
+        UINT radio;
+        int mode;
+    } steps[] = {{IDC_COMMS_BLUETOOTH, 1}, {IDC_COMMS_SERIAL, 2}, {IDC_COMMS_USB, 0}, {IDC_COMMS_BLUETOOTH, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.radio);
+        dialog.GetDlgItemAs<QRadioButton>(static_cast<int>(step.radio))->click();
+        EXPECT_EQ(dialog.GetTransportMode(), step.mode);
+        int checked = 0;
+        for (UINT id : {IDC_COMMS_USB, IDC_COMMS_BLUETOOTH, IDC_COMMS_SERIAL})
+            checked += dialog.IsDlgButtonChecked(static_cast<int>(id)) ? 1 : 0;
+        EXPECT_EQ(checked, 1);
+        EXPECT_EQ(dialog.GetDlgItem(IDC_COMMS_PORT_LIST)->isEnabled(), step.mode == 2);
     }
 }
 
@@ -418,6 +477,7 @@ TEST_F(CommsSetupOnPty, DetailsOfTheSimulatedLoggerAndOkDuringAPollClosesWhenThe
     const int channels = dialog.GetProbeCount();
     ASSERT_GT(channels, 0);
     EXPECT_EQ(static_cast<int>(dialog.GetReadingsGrid()->GetRowCount()), channels <= 6 ? channels + 1 : (channels + 1) / 2 + 1);
+    ExpectDetailsShownWhole(dialog);
 
     // A poll tick shows the readings; OK clicked while its exchange runs
     // (the exchange pumps the click) is held until the tick has ended, and

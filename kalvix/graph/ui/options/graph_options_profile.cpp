@@ -364,6 +364,10 @@ void CGraphOptionsProfile::PlaceProbeGrid()
         m_pGrid->ResizeToFit(static_cast<DWORD>(probes), static_cast<DWORD>(columns));
     else
         m_pGrid->ResizeToFit(static_cast<DWORD>(std::min(probes, kGopVisibleRows)), static_cast<DWORD>(columns));
+    // The page's layout gives the grid more width than its columns: the last
+    // column takes the rest, leaving no empty strip beside it.
+    const DWORD last = m_bWithSymbols ? kGopSymbolColumn : kGopThicknessColumn;
+    KeepGridColumnFillingWidth(m_pGrid.get(), last, m_pGrid->CGXGridCore::GetColWidth(last));
     m_pGrid->Redraw();
 }
 

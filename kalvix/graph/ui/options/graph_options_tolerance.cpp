@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -101,6 +102,8 @@ void CGraphOptionsTolerance::FillGrid()
     m_pGrid->Create(0, CRect(0, 0, 380, 140), place != nullptr ? place : this, IDC_GOT_GRID);
     if (place != nullptr)
         place->layout()->addWidget(m_pGrid.get());
+    if (place != nullptr)
+        place->layout()->setAlignment(m_pGrid.get(), Qt::AlignLeft | Qt::AlignTop);
     AddControl(m_pGrid.get(), IDC_GOT_GRID);
     CGXGrid* grid = m_pGrid.get();
     grid->Initialize();
@@ -123,6 +126,9 @@ void CGraphOptionsTolerance::FillGrid()
     int height = 0;
     if (GetResourceListInt(0, IDS_GOT_HEADER_HEIGHT, &height) && height > 0)
         grid->SetRowHeight(0, height);
+    // The stored widths and height were made for another font: a heading
+    // wraps onto the lines it needs, each word whole.
+    WrapGridHeadings(grid, 0, kGotColumns);
     const CGraphOptions& options = *m_pGraphOptions;
     for (int row = 1; row <= kGotCurves; ++row) {
         const int curve = row - 1;
@@ -143,6 +149,8 @@ void CGraphOptionsTolerance::FillGrid()
     grid->EnableRowSizing(FALSE);
     grid->LockUpdate(FALSE);
     grid->ResizeToFit(kGotCurves, kGotColumns);
+    // The page's layout keeps the fitted size.
+    grid->setFixedSize(grid->size());
     grid->SetCurrentCell(1, kGotInitialColumn);
     m_bFilling = false;
     grid->EnableNotification(GXNB_CURRENTCELLCHANGED | GXNB_STYLECHANGED | GXNB_LBUTTONCLICKED, TRUE);

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
+
 #include <QApplication>
 #include <QLineEdit>
 
@@ -145,6 +148,34 @@ TEST_F(ReflowSurveyBandPage, ZoneWidthsNeedTwoZonesOfAnOvenAndRecipeFromFiles)
         EXPECT_EQ(page->HasZoneWidths(), c.offered) << c.zones << c.fromFiles;
         EXPECT_EQ(page->GetDlgItem(IDC_SURVEY_ONE_BAND_ZONES)->isVisible(), c.offered);
         EXPECT_EQ(page->GetDlgItem(IDC_SURVEY_TWO_BAND_ZONES)->isVisible(), c.offered);
+    }
+}
+
+// The unit after each width (Celsius and Fahrenheit) shows whole, a gap
+// before the zone buttons, and the buttons show their captions whole
+// inside the page.
+TEST_F(ReflowSurveyBandPage, TheUnitsBesideTheWidthsStandClearOfTheZoneButtons)
+{
+    CScopedStringTable units({{33115, "\xB0"}, {33171, "C"}, {33172, "F"}, {41665, "Zones..."}});
+    SetUpFile(4, true);
+    auto wizard = Show();
+    for (const int unit : {0, 1}) {
+        SCOPED_TRACE(unit);
+        formatter.SetTemperatureUnit(unit);
+        page->OnActivatePage(TRUE, TRUE);
+        for (int id : {5156, 5157, 5158}) {
+            auto* label = qobject_cast<QLabel*>(page->GetDlgItem(id));
+            ASSERT_NE(label, nullptr);
+            const int textRight = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(textRight, label->geometry().right() + 1) << id;
+            for (int button : {IDC_SURVEY_ONE_BAND_ZONES, IDC_SURVEY_TWO_BAND_ZONES})
+                EXPECT_GE(page->GetDlgItem(button)->x(), textRight + 4) << id << " " << button;
+        }
+        for (int button : {IDC_SURVEY_ONE_BAND_ZONES, IDC_SURVEY_TWO_BAND_ZONES}) {
+            auto* zones = qobject_cast<QPushButton*>(page->GetDlgItem(button));
+            EXPECT_GE(zones->width(), zones->fontMetrics().horizontalAdvance(zones->text()) + 8) << button;
+            EXPECT_LE(zones->geometry().right(), page->width() - 1) << "inside the page";
+        }
     }
 }
 

@@ -94,6 +94,7 @@ void CMimicGrid::SetupColumns()
     SetValueRange(CGXRange(0, kPositionColumn), LoadWizardString(IDS_POSITION_HEADER) + " (" + unit.c_str() + ")");
     SetValueRange(CGXRange(0, kPlacementColumn), LoadWizardString(IDS_PLACEMENT_HEADER));
     ApplyOptionsGridFont(this, IDS_GRID_FACE_NAME, FALSE);
+    GrowGridColumnsToHeadings(this, 0, kPlacementColumn);
     EnableCellSelection(FALSE);
     EnableAllNotifications(TRUE);
 }
@@ -101,9 +102,13 @@ void CMimicGrid::SetupColumns()
 void CMimicGrid::ShowPlaceholder()
 {
     SetRowCount(1);
+    // One grey cell across the row, so that its text shows whole.
+    SetCoveredCellsRowCol(1, 1, 1, 3);
     SetStyleRange(CGXRange(1, 1, 1, 3), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE).SetInterior(
                                              oven_mimics_page::kPlaceholderColour));
     SetValueRange(CGXRange(1, kPictureColumn), LoadWizardString(oven_mimics_page::IDS_NO_MIMICS));
+    SetStyleRange(CGXRange(1, kPictureColumn), CGXStyle().SetWrapText(TRUE));
+    GrowRowHeightToFitText(1);
     m_bPlaceholder = true;
 }
 

@@ -282,6 +282,8 @@ void COvenZoneTable::Rebuild(BOOL headers)
         grid->SetStyleRange(CGXRange(1, kStartColumn), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));
     const UINT widths = timedColumn ? oven_zone_table::IDS_WIDTHS_TIMED : oven_zone_table::IDS_WIDTHS;
     SetGridColumnWidthsFromResource(grid, widths);
+    // The stored widths were measured for another font.
+    GrowGridColumnsToHeadings(grid, 0, static_cast<DWORD>(columns));
     if (!m_bEditable && inside > 0)
         grid->EnableCells(DWORD{1}, DWORD{1}, static_cast<DWORD>(inside), static_cast<DWORD>(columns), FALSE);
     grid->EnableCellSelection(FALSE);

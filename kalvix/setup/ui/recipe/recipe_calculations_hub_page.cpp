@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 
 #include "grid/grid.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
@@ -282,6 +283,8 @@ void CRecipeSetupWizardCalculationsDlg::Rebuild()
         if (GetResourceListInt(column, kHubColumnWidths, &width) && width > 0)
             m_grid->SetColWidth(column + 1, width);
     }
+    // The names' column takes the grid's width beyond the check boxes.
+    KeepGridColumnFillingWidth(m_grid, 2, m_grid->CGXGridCore::GetColWidth(2));
     const int shownRows = std::min(static_cast<int>(m_grid->GetRowCount()), kHubVisibleRows);
     int height = 2;
     for (int r = 1; r <= shownRows; ++r)

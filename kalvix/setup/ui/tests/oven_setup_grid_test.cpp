@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <memory>
 
 namespace oven_setup_grid_test {
@@ -102,6 +104,25 @@ TEST_F(OvenSetupGridTest, AnOvenWithoutZonesShowsThePlaceholderAndRemovingFitsTh
     EXPECT_EQ(grid.GetRowCount(), 1u);
     grid.RemoveZone();
     EXPECT_TRUE(grid.HasPlaceholder());
+}
+
+// Stored widths too narrow for the headings at the grid's font: every
+// heading shows whole, and a column the page gave no width (one set
+// temperature) stays hidden when the grid is filled again.
+TEST_F(OvenSetupGridTest, TheHeadingsShowWholeAndAColumnGivenNoWidthStaysHidden)
+{
+    CScopedStringTable stock{{{354, "Zone"}, {355, "Name"}, {382, "Upper (%s)"}, {381, "Lower (%s)"},
+                              {COvenSetupGrid::IDS_COLUMN_WIDTHS, "30,40,40,40"}}};
+    auto file = MakeProcessFile(2);
+    Start(file.get());
+    const QFontMetrics metrics(grid.font());
+    for (ROWCOL column = 0; column <= 3; ++column) {
+        const QString heading = QString::fromLatin1(grid.GetCellCStringValue(0, column).GetString());
+        EXPECT_LT(metrics.horizontalAdvance(heading) + 4, grid.CGXGridCore::GetColWidth(column)) << heading.toStdString();
+    }
+    grid.SetColWidth(2, 2, 0);
+    grid.Fill();
+    EXPECT_EQ(grid.CGXGridCore::GetColWidth(2), 0);
 }
 
 }  // namespace oven_setup_grid_test

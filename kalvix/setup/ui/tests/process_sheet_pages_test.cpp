@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -220,6 +222,15 @@ TEST_F(ProcessSheetPagesTest, SummaryTellsOfAMissingRecipeNoZonesAndAMisfit)
     EXPECT_EQ(grid->GetValueRowCol(4, 1), CString("3"));
     EXPECT_EQ(grid->GetValueRowCol(rows, 0), CString("misfit"));
     EXPECT_EQ(Style(grid, rows, 0).GetTextColor(), CPPageProcessOverviewDlg::kWarningColour);
+
+    // Without a list of widths for the language the columns keep their own,
+    // and every label and value shows whole.
+    const QFontMetrics metrics(grid->font());
+    for (ROWCOL row = 1; row < rows; ++row)
+        for (ROWCOL column = 0; column <= 1; ++column) {
+            const QString text = QString::fromLatin1(grid->GetValueRowCol(row, column).GetString());
+            EXPECT_LT(metrics.horizontalAdvance(text) + 4, grid->CGXGridCore::GetColWidth(column)) << text.toStdString();
+        }
 }
 
 // --- the password lock ---

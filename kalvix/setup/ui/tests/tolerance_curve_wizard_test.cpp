@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/tests/grid_heading_checks.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/setup/ui/tests/tolerance_wizards_fixture.h"
@@ -47,6 +48,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -411,6 +413,46 @@ TEST_F(ToleranceWizardTest, TheLiquidusAndBandWidthsHoldTheirRangesInEitherUnit)
     EXPECT_TRUE(TypeAndSave(liquidus, CToleranceCurveWizardLiquidus::IDC_LIQUIDUS, "361.4"));
     EXPECT_NEAR(wizard.GetLiquidusTemperature().GetCelsius(), 183.0, 1e-9);
     formatter.SetTemperatureUnit(0);
+}
+
+// The four width fields look alike: each is named in its row, before it,
+// and its unit follows it.
+TEST_F(ToleranceWizardTest, EachBandWidthIsNamedBeforeItsFieldAndItsUnitAfter)
+{
+    CStringTable::Texts named = WizardTexts();
+    named.insert({{42760, "Upper outer"}, {42761, "Lower outer"}, {42762, "Upper inner"}, {42763, "Lower inner"}});
+    CScopedStringTable table(named);
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardSelectBandError bands(&wizard);
+    bands.EnsureInitialised();
+    bands.show();
+    QApplication::processEvents();
+    using B = CToleranceCurveWizardSelectBandError;
+    const struct {
+        int edit;
+        const char* name;
+    } fields[] = {{B::IDC_UPPER_OUTER, "Upper outer"},
+                  {B::IDC_LOWER_OUTER, "Lower outer"},
+                  {B::IDC_UPPER_INNER, "Upper inner"},
+                  {B::IDC_LOWER_INNER, "Lower inner"}};
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        const QRect edit = bands.GetDlgItem(field.edit)->geometry();
+        const QLabel* name = nullptr;
+        const QLabel* unit = nullptr;
+        for (const QLabel* label : bands.findChildren<QLabel*>()) {
+            const QRect at = label->geometry();
+            if (at.bottom() < edit.top() || at.top() > edit.bottom())
+                continue;
+            if (at.right() < edit.left())
+                name = label;
+            else if (at.left() > edit.right())
+                unit = label;
+        }
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QString(field.name));
+        ASSERT_NE(unit, nullptr);
+    }
 }
 
 TEST_F(ToleranceWizardTest, ARunFileMustBeChosenAndStillOpenBeforeTheRunPageIsLeft)
@@ -1196,6 +1238,27 @@ TEST_F(ToleranceWizardTest, TheOvenCureScheduleGridNamesItsPointsAndLimits)
     EXPECT_EQ(std::string(grid.GetValueRowCol(1, 8).GetString()), "time");
     EXPECT_EQ(std::string(grid.GetValueRowCol(0, 10).GetString()), "limits (" + unit + ")");
     EXPECT_FALSE(std::string(grid.GetValueRowCol(2, 1).GetString()).empty());   // the schedule below them
+}
+
+// The edit page's two grids with the stock headings: the band traces'
+// grid wraps a heading wider than its column with its words whole, and
+// the cure schedule's headings show whole.
+TEST_F(ToleranceWizardTest, TheEditPageGridsShowTheirStockHeadingsWhole)
+{
+    CStringTable::Texts stock = WizardTexts();
+    for (const auto& [id, text] : std::vector<std::pair<std::uint32_t, std::string>>{
+             {1218, "Trace"}, {1219, "Peak (%s)"}, {1226, "Above liquidus (%s)"}, {1225, "110,80,80,90"},
+             {1220, "Upper outer limit"}, {1221, "Lower outer limit"}, {1224, "Ideal"}, {33953, "Lowest point"},
+             {33954, "Middle point"}, {33955, "Highest point"}, {33957, "Temperature (%1)"}, {33958, "Time"},
+             {33991, "Limits"}, {33993, "to"}, {33975, "Product value"}})
+        stock[id] = text;
+    CScopedStringTable table(stock);
+    COvenToleranceCurveWizard wizard(nullptr, nullptr);
+    auto* edit = ShowBandValuesEditPage<COvenToleranceCurveWizardEdit>(wizard, 1);
+    ASSERT_NE(edit, nullptr);
+    CToleranceCurveGrid& curve = *edit->GetCurveGrid();
+    kalvix::ui::test::ExpectHeadingsWrapWithWordsWhole(curve, 0, static_cast<ROWCOL>(curve.GetColCount()));
+    kalvix::ui::test::ExpectOwnHeadingsWhole(*edit->GetCureGrid(), 0, 1);
 }
 
 TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)

@@ -581,19 +581,6 @@ TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
     EXPECT_EQ(w.Page(2)->pos(), QPoint(7, 7 + 65));
 }
 
-// A default picture the installation does not ship leaves the page at the
-// left margin and shows nothing beside it (not even its frame's dot).
-TEST_F(WizardLayout, APictureThatIsNotShippedTakesNoRoom)
-{
-    CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
-    w.SetDefaultPicture(64999);
-    w.Start();
-    EXPECT_EQ(w.Page(1)->pos(), QPoint(7, 7));
-    EXPECT_FALSE(w.GetPictureControl()->isVisible());
-}
-
-// A taller page grows the window about its centre, but never past the
-// bottom of the screen: the buttons stay where they can be pressed.
 // A default picture the language pack lacks takes no room: no empty picture
 // control in the top-left corner (it showed as a dot) and no separator; a
 // picture that loads stands left of the page at its own size.
@@ -627,6 +614,8 @@ TEST_F(WizardLayout, APictureThatCannotBeLoadedTakesNoRoom)
     }
 }
 
+// A taller page grows the window about its centre, but never past the
+// bottom of the screen: the buttons stay where they can be pressed.
 TEST_F(WizardLayout, ATallerPageKeepsTheWindowOnTheScreen)
 {
     CListWizard w({100, 420}, [](CListWizard& wiz) {

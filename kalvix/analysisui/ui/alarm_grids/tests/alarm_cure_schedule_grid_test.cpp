@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/edit_cure_schedule_dlg.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
+#include "kalvix/controls/ui/tests/grid_heading_checks.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -88,6 +89,15 @@ TEST_F(CureScheduleGridTest, ANewScheduleListsItsPointsFromTheLowest)
     ASSERT_EQ(parameters.GetCureScheduleCount(), 1);
     EXPECT_EQ(*parameters.GetCureSchedule(0), CCureSchedule(1));
     EXPECT_EQ(grid.ValidateSchedules(), 1);
+}
+
+// The stock widths were measured for another font: the headings of each
+// column ("Temperature (°C)", "Lower limit (°C)", ...) show whole in this one.
+TEST_F(CureScheduleGridTest, TheColumnHeadingsShowWhole)
+{
+    parameters.AddCureSchedule(CCureSchedule(1));
+    Fill(grid);
+    kalvix::ui::test::ExpectOwnHeadingsWhole(grid, 1, 2);
 }
 
 TEST_F(CureScheduleGridTest, ValidationNamesTheFirstBrokenRuleAndItsColumn)

@@ -6,6 +6,7 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "platform/gridkit/gx_check_box.h"
 
 namespace alarm_value_grids_test {
 
@@ -135,6 +136,25 @@ TEST_F(ValueAlarmGridTest, APeakAlarmHasNoValueAndTheClampComesWithATypeChange)
     EXPECT_EQ(parameters.GetAlarmParameters(0)->GetAlarmType(), 8);
     EXPECT_DOUBLE_EQ(parameters.GetAlarmParameters(0)->GetDoubleValue(), 10000.0);
     EXPECT_DOUBLE_EQ(parameters.GetAlarmParameters(1)->GetDoubleValue(), 55.0);   // the peak keeps its own
+}
+
+// Each alarm's name shows whole beside its check box, the longest one
+// ("Process value above (second)") too, whatever width the language's list
+// gives the column.
+TEST_F(ValueAlarmGridTest, TheAlarmNamesShowWholeBesideTheirBoxes)
+{
+    CStringTable::Texts texts = kalvix::alarm_grids::test::EnglishTexts();
+    texts[33950] = "120,90,150,70";
+    CScopedStringTable narrow(texts);
+    for (int type : {1, 2, 8})
+        parameters.AddAlarmParameters(new CAlarmParametersDouble(type, 100.0, 1));
+    Fill(FALSE);
+    for (ROWCOL row = 1; row <= grid.GetRowCount(); ++row) {
+        const CGXStyle style = grid.LookupStyleRowCol(row, 1);
+        const CString name = style.GetChoiceList();
+        EXPECT_LT(CGXCheckBox::kBoxSize + 6 + grid.GetTextExtentInStyle(name, style).cx, grid.CGXGridCore::GetColWidth(1))
+            << name.GetString();
+    }
 }
 
 TEST_F(ValueAlarmGridTest, FewerSchedulesMoveChoicesOntoTheList)

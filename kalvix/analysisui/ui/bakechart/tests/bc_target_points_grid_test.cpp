@@ -3,6 +3,7 @@
 // the memos stored back with their own copy of the symbol picture.
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 
+#include "kalvix/controls/ui/tests/grid_heading_checks.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
@@ -99,6 +100,18 @@ TEST_F(BCTargetPointsGridTest, TargetsShowConvertedWithTheirSymbolAndStoreBack)
     EXPECT_EQ(picture.pixel(0, 0), SymbolColour(24124));
     EXPECT_EQ(parameters.GetTargetPointMemo(1)->m_nSymbolIndex, 0);
     EXPECT_EQ(parameters.GetTargetPointMemo(1)->m_pSymbol, nullptr);
+}
+
+// The stock headings at the stock widths, made for another font: a heading
+// wider than its column wraps onto the lines its row holds, each word whole.
+TEST_F(BCTargetPointsGridTest, TheHeadingsWrapWithTheirWordsWhole)
+{
+    CScopedStringTable stock({{33543, "None"}, {33649, "Period (%1)"}, {33920, "Level (%s)"}, {33930, "Text"},
+                              {33932, "Symbol"}, {33127, "ss.ss"}, {33171, "C"}});
+    units.SetTimeUnit(1);
+    AddTarget(10, 100, 2, "first");
+    grid.FillGrid();
+    kalvix::ui::test::ExpectHeadingsWrapWithWordsWhole(grid, 1, 4);
 }
 
 TEST_F(BCTargetPointsGridTest, DeletingRenumbersAndTheLastLeavesThePlaceholder)

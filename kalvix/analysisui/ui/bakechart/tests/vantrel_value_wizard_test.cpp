@@ -8,6 +8,7 @@
 
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
+#include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard_pages.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -197,6 +198,32 @@ TEST_F(VantrelValueWizardTest, BackFromTheGraphPageDropsItsEditsAndNextKeepsThem
     page->GetGraph()->OnPointMoved(0, &time, &value);
     wizard->OnNext();
     EXPECT_DOUBLE_EQ(Schedule().GetTemperature1().GetCelsius(), 212.0);
+}
+
+// The graph page's buttons and read-out stand below the graph, not under
+// it, and the alarm page holds its whole grid (its last column was cut).
+TEST_F(VantrelValueWizardTest, TheGraphLeavesItsButtonsClearAndTheAlarmGridFitsItsPage)
+{
+    NextTo(CVantrelValueWizardDlg::kPageGraph);
+    auto* graphPage = Shown<CVantrelValueWizardEditCureScheduleDlg>();
+    QApplication::processEvents();
+    const QWidget* graph = graphPage->findChild<QWidget*>(QStringLiteral("VNV Editor Graph"));
+    ASSERT_NE(graph, nullptr);
+    for (int id : {CVantrelValueWizardEditCureScheduleDlg::IDC_EDIT_ON_GRAPH, CVantrelValueWizardEditCureScheduleDlg::IDC_RESET,
+                   CVantrelValueWizardEditCureScheduleDlg::IDC_READ_OUT}) {
+        const QWidget* control = graphPage->GetDlgItem(id);
+        EXPECT_FALSE(control->geometry().intersects(graph->geometry())) << id;
+        EXPECT_LE(control->geometry().bottom(), graphPage->height()) << id;
+    }
+    NextTo(CVantrelValueWizardDlg::kPageAlarms);
+    auto* alarmPage = dynamic_cast<CVantrelValueWizardSetupAlarmsDlg*>(wizard->GetShownPage());
+    ASSERT_NE(alarmPage, nullptr);
+    QApplication::processEvents();
+    const QWidget* grid = alarmPage->findChild<CVantrelValueAlarmGrid*>();
+    ASSERT_NE(grid, nullptr);
+    const QRect inPage(grid->mapTo(alarmPage, QPoint(0, 0)), grid->size());
+    EXPECT_LE(inPage.right(), alarmPage->width() - 1);
+    EXPECT_LE(grid->width(), grid->parentWidget()->width());
 }
 
 TEST_F(VantrelValueWizardTest, TheMouseReadOutFillsItsTextWithTheRoundedTimeAndTemperature)

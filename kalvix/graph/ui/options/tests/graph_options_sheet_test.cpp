@@ -29,11 +29,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "kalvix/controls/ui/grid_text_measure.h"
@@ -275,6 +278,28 @@ TEST_F(GraphOptionsSheetTest, NoHeadingOfTheProbeGridIsCut)
     }, false);
 }
 
+// The columns of the probe grid fill the width the page's layout gives it,
+// before and after the sheet grows: no empty strip beside the last one.
+void ExpectTheColumnsFillTheGrid(CGXGrid* grid)
+{
+    QCoreApplication::processEvents();
+    int columns = 0;
+    for (DWORD column = 0; column <= grid->GetColCount(); ++column)
+        columns += grid->CGXGridCore::GetColWidth(column);
+    EXPECT_GE(columns, grid->viewport()->width());
+}
+
+TEST_F(GraphOptionsSheetTest, TheProbeGridColumnsFillTheGrid)
+{
+    RunSheet([](CPropertySheet& sheet, CGraphOptionsProfile& page) {
+        sheet.show();
+        ExpectTheColumnsFillTheGrid(page.GetProbeGrid());
+        sheet.resize(sheet.width() + 200, sheet.height() + 100);
+        ExpectTheColumnsFillTheGrid(page.GetProbeGrid());
+    }, false);
+}
+
+
 // The overlay outline colours edited on the working copy are kept only
 // with coloured outlines on; the switch reaches the probe colours too.
 TEST_F(GraphOptionsSheetTest, OutlineColoursNeedColouredBorders)
@@ -380,6 +405,7 @@ TEST_F(GraphOptionsSheetTest, TheTrendPageIsTheProbeGridWithSymbols)
                        IDC_GOP_EXCLUDE_DISABLED, IDC_GOP_ELEMENTS_LABEL, IDC_GOP_MEMOS})
             EXPECT_FALSE(page.GetDlgItem(id)->isVisibleTo(&page)) << id;
         EXPECT_EQ(page.GetProbeGrid()->GetBitmapDropDownCurSel(2, 4), 5);
+        ExpectTheColumnsFillTheGrid(page.GetProbeGrid());
         page.GetProbeGrid()->SetBitmapDropDownCurSel(2, 4, 6);
     }, true);
     EXPECT_EQ(Colours().m_displayProperties.GetSymbol(1), 6);
@@ -448,6 +474,34 @@ bool RunOptionsPage(CGlobalOptions* options, int index, const std::function<void
     });
     dialog.DoModal(nullptr, index, nullptr, 0, 0);
     return found;
+}
+
+// The tolerance grid's stock headings are wider than their columns at this
+// font: each wraps with its words whole on the lines its row holds, and the
+// grid is as wide as its columns (no grey area beside them).
+TEST_F(GraphOptionsSheetTest, TheToleranceGridHeadingsWrapWholeAndTheGridFitsItsColumns)
+{
+    CScopedStringTable texts({{894, "50,70,70,60,70,60"}, {897, "34"}, {900, "Curve"}, {901, "Initial profile"},
+                              {903, "Inner boundary"}, {905, "Inner colour"}, {907, "Outer boundary"},
+                              {909, "Outer colour"}});
+    const bool found = RunOptionsPage<CGraphOptionsTolerance>(options.get(), 2, [](CGraphOptionsTolerance& page) {
+        page.window()->show();
+        QCoreApplication::processEvents();
+        CGXGrid* grid = page.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        const QFontMetrics metrics(grid->font());
+        int columns = 0;
+        for (DWORD column = 0; column <= grid->GetColCount(); ++column) {
+            const int width = grid->CGXGridCore::GetColWidth(column);
+            columns += width;
+            for (const QString& word : QString(grid->GetCellCStringValue(0, column).GetString()).split(' '))
+                EXPECT_LE(metrics.horizontalAdvance(word) + 4, width) << word.toStdString();
+        }
+        EXPECT_FALSE(grid->GrowRowHeightToFitText(0)) << "the heading row holds its lines";
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        EXPECT_LE(grid->viewport()->width(), columns + 1);
+    }, false);
+    EXPECT_TRUE(found);
 }
 
 // The tolerance page: what it shows and writes back per curve; the last

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -631,6 +632,44 @@ TEST_F(MimicsPageTest, DragsCarryTokensAndUnknownOnesAreRefused)
     // The list's pictures give up their tokens with the page.
     page.reset();
     EXPECT_EQ(CDragTokenRegistry::Instance().Decode(bytes), nullptr);
+}
+
+// The headings of a grid show whole in its font (the stored widths were
+// measured for another).
+void ExpectHeadingsWhole(CGXGrid* grid)
+{
+    const QFontMetrics metrics(grid->font());
+    for (ROWCOL column = 1; column <= grid->GetColCount(); ++column) {
+        const QString heading = QString::fromLatin1(grid->GetValueRowCol(0, column).GetString());
+        EXPECT_LT(metrics.horizontalAdvance(heading) + 4, grid->CGXGridCore::GetColWidth(column))
+            << heading.toStdString();
+    }
+}
+
+// The zones grid's and the mimics grid's stock headings at the default
+// widths, a length and a timed oven; the mimics grid's note of no mimics
+// wraps across the row, all its lines shown.
+TEST_F(MimicsPageTest, TheZoneAndMimicGridsShowTheirHeadingsAndNoteWhole)
+{
+    CScopedStringTable stock{{{354, "Zone"}, {355, "Name"}, {356, "Length (%s)"}, {357, "Start (%s)"}, {271, "Timed"},
+                              {2685, "Picture"}, {474, "Position"}, {2689, "Placement"},
+                              {2701, "No mimics: press Add or drag a picture onto the oven."}}};
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        COven oven;
+        oven.CreateZones(3);
+        oven.SetOvenTypeCode(type);
+        COvenSetupWizardZonesDlg zones(nullptr, &oven, 0);
+        zones.resize(600, 500);
+        zones.EnsureInitialised();
+        zones.OnActivatePage(TRUE, TRUE);
+        ExpectHeadingsWhole(zones.GetGrid());
+        auto mimics = Page(&oven);
+        ExpectHeadingsWhole(mimics->GetGrid());
+        EXPECT_FALSE(mimics->GetGrid()->GrowRowHeightToFitText(1)) << "the note's row holds its lines";
+        CGXRange covered;
+        EXPECT_TRUE(mimics->GetGrid()->GetCoveredCellsRowCol(1, CMimicGrid::kPictureColumn, covered));
+    }
 }
 
 } // namespace

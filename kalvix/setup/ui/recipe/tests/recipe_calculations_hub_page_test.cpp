@@ -208,6 +208,23 @@ TEST_F(CalculationsHubPageTest, WithEveryAnalysisHiddenOneRowSaysSoAndNextGoesTo
     EXPECT_EQ(m_rebuild, 0);
 }
 
+// The analyses' names take the grid's width beside the check boxes (no grey
+// strip), each time the list is filled again.
+TEST_F(CalculationsHubPageTest, TheNamesFillTheWidthOfTheGridAfterEachFill)
+{
+    Hub& hub = Start();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        QApplication::processEvents();
+        CGXGrid* grid = hub.GetGrid();
+        int columns = 0;
+        for (ROWCOL column = 0; column <= grid->GetColCount(); ++column)
+            columns += grid->CGXGridCore::GetColWidth(column);
+        EXPECT_EQ(columns, grid->viewport()->width());
+        ComeBack(hub);
+    }
+}
+
 TEST_F(CalculationsHubPageTest, EachReturnTicksTheRowAndTheLastOneSelectsFinish)
 {
     Hub& hub = Start();
