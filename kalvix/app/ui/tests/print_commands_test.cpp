@@ -244,7 +244,7 @@ TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
             }
             EXPECT_TRUE(certificates->GetDlgItemAs<QRadioButton>(CPrintCalibrationCertDlg::kRunRadio)->isChecked());
             certificates->GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(pdf);
-            certificates->GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kFolderEdit)->setText(folder.Path("").c_str());
+            // The folder proposed is the reports folder the settings name.
             certificates->GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("certificates.pdf");
             certificates->OnOK();
             return certificates->result();
