@@ -513,9 +513,18 @@ bool CKalvixDoc::RunSurveyResultsStep(int sessionEntry)
     request.probeCounts = survey.probeCounts;
     request.multipleLoggers = survey.loggerSet;
     request.deviceIds = survey.deviceIds;
+    const int entriesBefore = GetEntryCount();
     // Without a results window to ask, the radio data stand as recorded.
     const int answer = CCommandRunners::Run(request).value_or(static_cast<int>(IDOK));
     if (answer != static_cast<int>(IDOK)) {
+        // A run file the download page made but the logger never filled
+        // goes again; what follows concerns the session's run.
+        if (GetEntryCount() > entriesBefore && GetVekfile() != nullptr && GetVekfile()->GetLargestSampleCount() == 0) {
+            UpdateEntryTitle(FALSE, m_nCurrent);
+            CloseEntry(-1, TRUE, FALSE);
+            if (sessionEntry >= 0 && sessionEntry < GetEntryCount())
+                SetCurrentEntry(sessionEntry);
+        }
         // Cancelled: the run stays as recorded, without the survey.
         if (request.discardRun) {
             UpdateEntryTitle(FALSE, sessionEntry);

@@ -424,11 +424,14 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
         int entries;
         bool surveyRun;
         bool completed;
+        bool unreadDownload = false;  // the download page made a run file the logger never filled
     } cases[] = {
         {"finished", 2, IDOK, false, 1, 1, true, false},
         {"finished, the survey completed", 2, IDOK, false, 1, 1, true, true},
         {"cancelled", 2, IDCANCEL, false, 1, 1, false, true},
         {"cancelled, the run discarded", 2, IDCANCEL, true, 1, 0, false, false},
+        {"cancelled after a failed download", 2, IDCANCEL, false, 1, 1, false, false, true},
+        {"discarded after a failed download", 2, IDCANCEL, true, 1, 0, false, false, true},
         {"after the wizard's reset", 1, IDCANCEL, true, 0, 1, true, false},
     };
     const COleDateTime start(2026, 3, 1, 12, 0, 0);
@@ -472,6 +475,8 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
                 run->SetResetParameters(parameters);
                 run->SetOwnsResetParameters(1);
             }
+            if (c.unreadDownload)
+                EXPECT_NE(doc.CreateDownloadVekfile(0), nullptr);
             return c.answer;
         });
         ScriptLiveSession(3);
