@@ -546,6 +546,9 @@ struct SUniformitySurveyStartRequest
     bool resetLogger = false;   // output: the wizard programmed the logger
     bool discardRun = false;    // output
     bool started = false;       // output
+    // output: the wizard's download page made a run file (the document's
+    // current run) and read the logger into it.
+    bool runDownloaded = false;
     // output: the loggers' Bluetooth devices, when the wizard reached them
     // that way (the results step downloads them the same way).
     std::vector<CString> deviceIds{};

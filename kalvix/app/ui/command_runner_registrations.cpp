@@ -489,6 +489,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CTempUniformitySurveyWizardDlg wizard(mainWindow, request.currentRun != nullptr ? request.currentRun : current, 0);
         const int result = static_cast<int>(wizard.DoModal());
         request.started = result == IDOK;
+        request.runDownloaded = wizard.GetRunDownloaded() != 0;
         if (request.started && request.setup != nullptr) {
             wizard.FillSurveyData(*request.setup);
             request.runFilePath = wizard.GetRunFilePath();

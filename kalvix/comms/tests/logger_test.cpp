@@ -298,6 +298,34 @@ TEST(LoggerDownload, ALoggerThatFallsSilentEndsTheDownloadUnfinished)
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Composed(0x87100001)), CLogger::kMaxFailedReads);
 }
 
+// Run headers that never come in are a silent logger, not a run that did
+// not trigger; a later download reads them afresh.
+TEST(LoggerDownload, ALoggerSilentOnItsRunHeadersIsReportedAsSilent)
+{
+    bool silent = true;
+    CSessionTransport::s_setup = [&silent](loggersim::LoggerSimulator& logger) {
+        if (silent)
+            logger.SetFaults("EVDA", loggersim::CommandFaults{1000, 0, 0, 0, false});
+    };
+    CLoggerSession session("vek21-16");
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+    session.Hook<SLoggerDownloadEndEvent>("end");
+
+    EXPECT_EQ(session.logger.Download(1, CString(), 1), 0);
+
+    EXPECT_NE(std::find(codes.begin(), codes.end(), Composed(0x87100001)), codes.end());
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), Composed(0x8710000F)), codes.end()) << "not 'did not trigger'";
+    EXPECT_EQ(session.Count("end"), 0);
+
+    // The logger answers again (on a new connection): its run comes in.
+    silent = false;
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    EXPECT_EQ(session.logger.Download(1, CString(), 1), 1);
+    EXPECT_EQ(readings.size(), 400u);
+}
+
 TEST(LoggerDownload, WhatARequestFindsLeftInTheBufferIsDroppedAndCounted)
 {
     CLoggerSession session("vek21-16");

@@ -157,6 +157,18 @@ int CVek21Protocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
         return StartTelemetry();
     if (!UpdateLoggerAttributes(m_eventIndex))
         return 0;
+    const auto setError = [this](int code) {
+        m_errorCode.SetCode(code);
+        if (m_pSupervisor != nullptr)
+            m_pSupervisor->ReportError(m_errorCode.GetCode());
+    };
+    // Run headers that did not come in are no empty run: the logger fell
+    // silent, and is reported so rather than as one that never triggered.
+    if (!m_bEventHeadersValid) {
+        if (PumpMessages())
+            setError(kBlockReadFailed);
+        return 0;
+    }
     m_bAllEvents = IsMultiEventDownload();
     const int cancelled = PumpMessages() ? 0 : 1;
     ReportLoggerCondition();
@@ -165,11 +177,6 @@ int CVek21Protocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
     const int judged = m_bAllEvents ? 0 : std::clamp(m_eventIndex, 0, kEventHeaders - 1);
     const SVek21EventHeader& header = m_eventHeaders[judged];
     int unusable = 0;
-    const auto setError = [this](int code) {
-        m_errorCode.SetCode(code);
-        if (m_pSupervisor != nullptr)
-            m_pSupervisor->ReportError(m_errorCode.GetCode());
-    };
     if (header.m_status == SVek21EventHeader::kStatusRecorded) {
         if (header.m_preTriggerReadings + header.m_dataReadings > 1) {
             if (header.m_dataReadings == 0 && header.m_preTriggerReadings > 0)

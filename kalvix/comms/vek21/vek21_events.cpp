@@ -94,7 +94,9 @@ int CVek21Protocol::ReadEventHeaders()
         if (age <= static_cast<long long>(kCacheLifetimeMs))
             return 1;
     }
+    // Read afresh: until every header has come in, none stands.
     ClearEventHeaders();
+    m_bEventHeadersValid = 0;
     const int expected = m_protocolVersion > 1.21 ? kHeaderLength + 1 : kHeaderLength;
     int error = kVek21NotSent;
     for (int i = 0; i <= kEventHeaders; ++i) {

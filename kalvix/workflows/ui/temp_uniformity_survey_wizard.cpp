@@ -168,7 +168,10 @@ int CTempUniformitySurveyWizardDlg::CreatePages()
         add(inform, IDD_WIZARD_INFORM_DOWNLOAD, 188);
     };
     auto addDownload = [&] {
-        auto* download = new CDownloadLoggerProgressDlg(this, comms, 1, 0, &m_bRunDownloaded, 0, kSurveyLoggerPicture,
+        // The page makes the run file it fills (a member of it for each
+        // further logger of a set): the survey's run comes in as a tab of its
+        // own, also with no run open, and the open run is left as it is.
+        auto* download = new CDownloadLoggerProgressDlg(this, comms, 1, 1, &m_bRunDownloaded, 0, kSurveyLoggerPicture,
                                                         nullptr);
         download->m_pMultiLogger = &m_bMultipleLoggers;
         download->m_pLoggerNames = &m_loggerSerials;

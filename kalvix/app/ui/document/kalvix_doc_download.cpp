@@ -563,7 +563,12 @@ void CKalvixDoc::DownloadLogger()
                 sampled.m_settings.celsius = kalvix_doc_download::CelsiusShown();
                 cancelled = sampled.DoModal() == IDCANCEL;
                 logger->Disconnect();
-                if (!files.empty()) {
+                // Runs are chosen by their previews: with none to show, every
+                // run is downloaded rather than an empty chooser offered.
+                const bool previewed = std::any_of(files.begin(), files.end(), [](const CDownloadFile* entry) {
+                    return entry != nullptr && entry->GetVekfile() != nullptr;
+                });
+                if (previewed) {
                     CDownloadMultipleRunsDialog choose(m_frame->GetWindow(), &files, type);
                     if (choose.DoModal() != 0 && choose.m_selectionMask != 0) {
                         mask = choose.m_selectionMask;

@@ -241,6 +241,9 @@ int CKalvixDoc::StartSurvey(int resume)
     CString runFilePath;
     CString importFilePath;
     bool resetLogger = false;
+    // The wizard's download page reads the logger into a run file of its own.
+    const int entriesBeforeWizard = GetEntryCount();
+    bool wizardDownloaded = false;
     if (resume) {
         setup = stored;
         setup.m_surveyParameters.RemoveMarkedSetPoints();
@@ -248,8 +251,20 @@ int CKalvixDoc::StartSurvey(int resume)
         SUniformitySurveyStartRequest request;
         request.currentRun = GetVekfile();
         request.setup = &setup;
-        if (CCommandRunners::Run(request) != static_cast<int>(IDOK)) {
-            if (request.discardRun && GetVekfile() != nullptr) {
+        const bool finished = CCommandRunners::Run(request) == static_cast<int>(IDOK);
+        wizardDownloaded = request.runDownloaded && GetEntryCount() > entriesBeforeWizard && GetVekfile() != nullptr;
+        if (!finished) {
+            if (wizardDownloaded) {
+                // A run read before the wizard was left is kept as after any
+                // download; a run file the logger never filled goes again.
+                CVekfile* run = GetVekfile();
+                if (run->GetLargestSampleCount() > 0) {
+                    FinishDownloadedRun(run, 1, 1, CString(), 1, 0);
+                } else {
+                    UpdateEntryTitle(FALSE, m_nCurrent);
+                    CloseEntry(-1, TRUE, FALSE);
+                }
+            } else if (request.discardRun && GetVekfile() != nullptr) {
                 UpdateEntryTitle(FALSE, m_nCurrent);
                 CloseEntry(-1, TRUE, FALSE);
             }
@@ -385,7 +400,9 @@ int CKalvixDoc::StartSurvey(int resume)
     if (setup.m_nTelemetryMode != 1 && setup.m_nTelemetryMode != 2) {
         how.rename = true;
         how.runCheck = true;
-        if (CVekfile* run = GetVekfile()) {
+        // The survey is the run the wizard downloaded, never a run that was
+        // merely open.
+        if (CVekfile* run = wizardDownloaded ? GetVekfile() : nullptr) {
             FinishSurveyRun(run, how);
             CheckLoggerCalibrationDates(run, true);
         }
@@ -496,9 +513,18 @@ bool CKalvixDoc::RunSurveyResultsStep(int sessionEntry)
     request.probeCounts = survey.probeCounts;
     request.multipleLoggers = survey.loggerSet;
     request.deviceIds = survey.deviceIds;
+    const int entriesBefore = GetEntryCount();
     // Without a results window to ask, the radio data stand as recorded.
     const int answer = CCommandRunners::Run(request).value_or(static_cast<int>(IDOK));
     if (answer != static_cast<int>(IDOK)) {
+        // A run file the download page made but the logger never filled
+        // goes again; what follows concerns the session's run.
+        if (GetEntryCount() > entriesBefore && GetVekfile() != nullptr && GetVekfile()->GetLargestSampleCount() == 0) {
+            UpdateEntryTitle(FALSE, m_nCurrent);
+            CloseEntry(-1, TRUE, FALSE);
+            if (sessionEntry >= 0 && sessionEntry < GetEntryCount())
+                SetCurrentEntry(sessionEntry);
+        }
         // Cancelled: the run stays as recorded, without the survey.
         if (request.discardRun) {
             UpdateEntryTitle(FALSE, sessionEntry);

@@ -668,6 +668,28 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
 }
 
 
+// Runs are chosen by their previews; when not one run could be previewed
+// (the simulator's runs hold pre-trigger readings only, and those are not
+// logged) there is nothing to choose by: no empty chooser, every run is
+// downloaded.
+TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    DownloadApp app(folder.Folder());
+    int previews = 0;
+    int choosers = 0;
+    otherDialogs = [&](QDialog& shown) {
+        if (dynamic_cast<CDownloadMultipleRunsDialog*>(&shown) != nullptr)
+            ++choosers;
+        return KeepRuns(shown, 0x1, 0, &previews);
+    };
+    Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(choosers, 0);
+    EXPECT_EQ(headers, (std::vector<CString>{"Run 1 of 3", "Run 2 of 3", "Run 3 of 3"}));
+    app.ExitInstance();
+}
+
 // Download-plus with no process file and the prefix Line1: each of the two
 // runs is read, named with the prefix, the time and a letter, and saved in
 // the run-file folder.

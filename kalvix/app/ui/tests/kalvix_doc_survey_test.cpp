@@ -235,6 +235,68 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
     }
 }
 
+// A survey measured with a logger and no telemetry: the wizard's download
+// page reads the logger into a run tab of its own. Finished, that run is the
+// survey and the run that was open stays as it was; left after the download,
+// the run is kept as after any download, and a run file the logger never
+// filled goes again.
+TEST_F(DocumentSurvey, TheRunTheWizardDownloadedIsTheSurveyAndIsNeverLost)
+{
+    const struct
+    {
+        const char* name;
+        bool openRun;
+        int answer;
+        bool downloaded;
+        bool readings;
+        int entries;
+        bool surveyRun;
+    } cases[] = {
+        {"finished, another run open", true, IDOK, true, true, 2, true},
+        {"finished, no run open", false, IDOK, true, true, 1, true},
+        {"finished without a download", true, IDOK, false, false, 1, false},
+        {"cancelled after the download", false, IDCANCEL, true, true, 1, false},
+        {"cancelled, the logger never read", true, IDCANCEL, true, false, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        if (c.openRun)
+            OpenRun();
+        CVekfile* open = doc.GetVekfile();
+        CVekfile* downloaded = nullptr;
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(0, 0, {350.0});
+            if (c.downloaded) {
+                downloaded = doc.CreateDownloadVekfile(0);
+                EXPECT_NE(downloaded, nullptr);
+                if (downloaded != nullptr && c.readings) {
+                    const std::unique_ptr<CVekfile> read = MakeRun(3, 40);
+                    for (int p = 0; p < read->GetProbeCount(); ++p)
+                        downloaded->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
+                }
+                request.runDownloaded = true;
+            }
+            return c.answer;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        EXPECT_FALSE(doc.IsUniformitySurveyRunning());
+        ASSERT_EQ(doc.GetEntryCount(), c.entries);
+        if (open != nullptr) {
+            EXPECT_EQ(doc.GetVekfile(0, 0), open);
+            EXPECT_FALSE(open->IsFurnaceSurveyRun()) << "the open run is not the survey";
+            EXPECT_EQ(open->GetProbeResult(0)->GetSampleCount(), 40);
+        }
+        if (!c.readings)
+            continue;
+        ASSERT_EQ(doc.GetVekfile(), downloaded);
+        EXPECT_EQ(downloaded->GetProbeResult(0)->GetSampleCount(), 40) << "the readings stay";
+        EXPECT_EQ(downloaded->IsFurnaceSurveyRun(), c.surveyRun);
+    }
+}
+
 // Several loggers: the wizard's one probe selection becomes a row per
 // logger, each taking the choices of its probes as numbered across all
 // loggers; without logger names one null correction still stands.
@@ -362,11 +424,14 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
         int entries;
         bool surveyRun;
         bool completed;
+        bool unreadDownload = false;  // the download page made a run file the logger never filled
     } cases[] = {
         {"finished", 2, IDOK, false, 1, 1, true, false},
         {"finished, the survey completed", 2, IDOK, false, 1, 1, true, true},
         {"cancelled", 2, IDCANCEL, false, 1, 1, false, true},
         {"cancelled, the run discarded", 2, IDCANCEL, true, 1, 0, false, false},
+        {"cancelled after a failed download", 2, IDCANCEL, false, 1, 1, false, false, true},
+        {"discarded after a failed download", 2, IDCANCEL, true, 1, 0, false, false, true},
         {"after the wizard's reset", 1, IDCANCEL, true, 0, 1, true, false},
     };
     const COleDateTime start(2026, 3, 1, 12, 0, 0);
@@ -410,6 +475,8 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
                 run->SetResetParameters(parameters);
                 run->SetOwnsResetParameters(1);
             }
+            if (c.unreadDownload)
+                EXPECT_NE(doc.CreateDownloadVekfile(0), nullptr);
             return c.answer;
         });
         ScriptLiveSession(3);

@@ -2,6 +2,9 @@
 // file chosen before, using an existing one keeps it.
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/download_run_services.h"
+#include "kalvix/comms/ui/tests/fake_download_run_files.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -70,6 +73,39 @@ TEST(MeasureFurnaceOrUseExistingRun, TheDownloadPassHasOnlyItsThreePages)
     QApplication::processEvents();
     EXPECT_EQ(wizard.GetPageCount(), 3);
     EXPECT_EQ(dynamic_cast<CMeasureFurnaceOrUseExistingVekfileDlg*>(wizard.GetPage(0)), nullptr);
+}
+
+// Both the survey and the download pass after a live survey read the
+// logger into a run file their download page makes itself, so the run comes
+// in as a tab of its own rather than over the open run, or nowhere with no
+// run open; the wizard then counts the run as downloaded.
+TEST(UniformitySurveyDownloadPage, TheDownloadPageMakesTheRunFileItFills)
+{
+    kalvix::ui::test::App();
+    CFakeAppServices services;
+    CFakeRunFiles files;
+    SetDownloadRunFiles(&files);
+    for (const int downloadMode : {0, 1}) {
+        SCOPED_TRACE(downloadMode != 0 ? "download pass" : "survey");
+        files.runs.clear();
+        CTempUniformitySurveyWizardDlg wizard(nullptr, nullptr, downloadMode);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        CDownloadLoggerProgressDlg* download = nullptr;
+        for (int i = 0; i < wizard.GetPageCount() && download == nullptr; ++i)
+            download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(i));
+        ASSERT_NE(download, nullptr);
+        download->EnsureInitialised();
+        EXPECT_EQ(wizard.GetRunDownloaded(), 0);
+        download->OnEnterPage(TRUE);
+        EXPECT_EQ(files.runs.size(), 1u);
+        EXPECT_EQ(wizard.GetRunDownloaded(), 1);
+        // Back over the page makes nothing.
+        download->OnEnterPage(FALSE);
+        EXPECT_EQ(files.runs.size(), 1u);
+    }
+    SetDownloadRunFiles(nullptr);
 }
 
 } // namespace
