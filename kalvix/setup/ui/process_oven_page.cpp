@@ -98,6 +98,7 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
     layout->addWidget(AddControl(comments, IDC_COMMENTS), 2, 1, 1, 3);
     addHeading(3, IDC_OVEN_HEADING, IDC_OVEN_LINE);
     auto* type = new QComboBox;
+    type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addCaption(4, 0, IDC_TYPE_LABEL, type);
     layout->addWidget(AddControl(type, IDC_TYPE), 4, 1);
     int column = 0;
