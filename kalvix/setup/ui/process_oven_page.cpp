@@ -22,7 +22,9 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +36,15 @@ constexpr UINT kOvenPageLockText = 2104;
 constexpr UINT kOvenPageCharacterisedText = 38702;
 constexpr UINT kOvenPageNotEditableText = 38701;
 constexpr UINT kOvenPageAllTimedMsg = 251;
+// Headings over the oven's details and over its type and zones (both
+// worded per industry), and the captions of the fields.
+constexpr UINT kOvenPageDetailsHeading = 2101;
+constexpr UINT kOvenPageOvenHeading = 2107;
+constexpr UINT kOvenPageNameCaption = 42821;
+constexpr UINT kOvenPageCommentsCaption = 42822;
+constexpr UINT kOvenPageTypeCaption = 42823;
+constexpr UINT kOvenPageKilnScaleCaption = 42824;
+constexpr UINT kOvenPageKilnCountCaption = 42825;
 constexpr int kOvenPageManufacturerLength = 60;
 constexpr int kOvenPageCommentsLength = 500;
 constexpr int kOvenPageKilnType = 4;
@@ -60,46 +71,69 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
     if (m_pSheet)
         m_pSheet->SetCharacterizedOven(characterised);
     auto* layout = new QGridLayout(this);
+    // A heading with an etched line running on to the page's right edge.
+    auto addHeading = [this, layout](int row, int labelId, int lineId) {
+        auto* heading = new QHBoxLayout;
+        heading->addWidget(AddControl(new QLabel, labelId));
+        auto* line = new QFrame;
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        heading->addWidget(AddControl(line, lineId), 1);
+        layout->addLayout(heading, row, 0, 1, 4);
+    };
+    // A caption in front of its field.
+    auto addCaption = [this, layout](int row, int column, int labelId, QWidget* field) {
+        auto* caption = new QLabel;
+        caption->setBuddy(field);
+        layout->addWidget(AddControl(caption, labelId), row, column);
+    };
+    addHeading(0, IDC_DETAILS_HEADING, IDC_DETAILS_LINE);
     auto* manufacturer = new QLineEdit;
     manufacturer->setMaxLength(kOvenPageManufacturerLength);
-    layout->addWidget(AddControl(manufacturer, IDC_MANUFACTURER), 0, 0, 1, 2);
+    addCaption(1, 0, IDC_MANUFACTURER_LABEL, manufacturer);
+    layout->addWidget(AddControl(manufacturer, IDC_MANUFACTURER), 1, 1, 1, 3);
     auto* comments = new QLineEdit;
     comments->setMaxLength(kOvenPageCommentsLength);
-    layout->addWidget(AddControl(comments, IDC_COMMENTS), 1, 0, 1, 2);
-    layout->addWidget(AddControl(new QLabel, IDC_TYPE_LABEL), 0, 2);
+    addCaption(2, 0, IDC_COMMENTS_LABEL, comments);
+    layout->addWidget(AddControl(comments, IDC_COMMENTS), 2, 1, 1, 3);
+    addHeading(3, IDC_OVEN_HEADING, IDC_OVEN_LINE);
     auto* type = new QComboBox;
-    layout->addWidget(AddControl(type, IDC_TYPE), 0, 3);
+    type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    addCaption(4, 0, IDC_TYPE_LABEL, type);
+    layout->addWidget(AddControl(type, IDC_TYPE), 4, 1);
     int column = 0;
     for (int id : {IDC_KILN_SCALE_LABEL, IDC_KILN_SCALE, IDC_KILN_COUNT_LABEL, IDC_KILN_COUNT}) {
         QWidget* control = id == IDC_KILN_SCALE || id == IDC_KILN_COUNT ? static_cast<QWidget*>(new QLineEdit)
                                                                         : static_cast<QWidget*>(new QLabel);
-        layout->addWidget(AddControl(control, id), 2, column++);
+        layout->addWidget(AddControl(control, id), 5, column++);
         control->hide();
     }
+    GetDlgItemAs<QLabel>(IDC_KILN_SCALE_LABEL)->setBuddy(GetDlgItem(IDC_KILN_SCALE));
+    GetDlgItemAs<QLabel>(IDC_KILN_COUNT_LABEL)->setBuddy(GetDlgItem(IDC_KILN_COUNT));
     m_pGrid = new CGXGrid(this);
     m_pGrid->setMinimumSize(360, 150);
-    layout->addWidget(AddControl(m_pGrid, IDC_GRID), 3, 0, 4, 3);
+    layout->addWidget(AddControl(m_pGrid, IDC_GRID), 6, 0, 4, 3);
     struct SOvenPageButton
     {
         int id;
         const char* text;
     };
-    int row = 3;
+    int row = 6;
     for (SOvenPageButton b : {SOvenPageButton{IDC_ADD, "Add"}, SOvenPageButton{IDC_INSERT, "Insert"},
                               SOvenPageButton{IDC_REMOVE, "Delete"}})
         layout->addWidget(AddControl(new QPushButton(QString::fromLatin1(b.text)), b.id), row++, 3);
     auto* chart = new QWidget;
     chart->setMinimumSize(360, 130);
-    layout->addWidget(AddControl(chart, IDC_CHART), 7, 0, 1, 4);
+    layout->addWidget(AddControl(chart, IDC_CHART), 10, 0, 1, 4);
     column = 0;
     for (int id : {IDC_TOTAL_LABEL, IDC_TOTAL, IDC_COUNT_LABEL, IDC_COUNT})
-        layout->addWidget(AddControl(new QLabel, id), 8, column++);
+        layout->addWidget(AddControl(new QLabel, id), 11, column++);
     column = 0;
     for (SOvenPageButton b : {SOvenPageButton{IDC_LOAD, "Load..."}, SOvenPageButton{IDC_SAVE_AS, "Save As..."},
                               SOvenPageButton{IDC_SAVE, "Save"}, SOvenPageButton{IDC_PASSWORD, "Password..."}})
-        layout->addWidget(AddControl(new QPushButton(QString::fromLatin1(b.text)), b.id), 9, column++);
+        layout->addWidget(AddControl(new QPushButton(QString::fromLatin1(b.text)), b.id), 12, column++);
     for (int id : {IDC_LOCK, IDC_CHARACTERISED, IDC_NOT_EDITABLE})
-        layout->addWidget(AddControl(new QLabel, id), 10 + (id == IDC_NOT_EDITABLE ? 1 : 0), id == IDC_LOCK ? 0 : 1,
+        layout->addWidget(AddControl(new QLabel, id), 13 + (id == IDC_NOT_EDITABLE ? 1 : 0), id == IDC_LOCK ? 0 : 1,
                           1, id == IDC_LOCK ? 1 : 3);
 
     m_table = std::make_unique<COvenZoneTable>(
@@ -182,6 +216,13 @@ BOOL CPPageProcessOvenDlg::OnInitDialog()
         return TRUE;
     m_table->Setup(m_formatter, m_nFamily);
     GetDlgItem(IDC_LOAD)->setVisible(m_bShowLoad != 0);
+    SetDlgItemString(this, IDC_DETAILS_HEADING, OvenPageText(kOvenPageDetailsHeading, true));
+    SetDlgItemString(this, IDC_OVEN_HEADING, OvenPageText(kOvenPageOvenHeading, true));
+    SetDlgItemString(this, IDC_MANUFACTURER_LABEL, OvenPageText(kOvenPageNameCaption));
+    SetDlgItemString(this, IDC_COMMENTS_LABEL, OvenPageText(kOvenPageCommentsCaption));
+    SetDlgItemString(this, IDC_TYPE_LABEL, OvenPageText(kOvenPageTypeCaption));
+    SetDlgItemString(this, IDC_KILN_SCALE_LABEL, OvenPageText(kOvenPageKilnScaleCaption));
+    SetDlgItemString(this, IDC_KILN_COUNT_LABEL, OvenPageText(kOvenPageKilnCountCaption));
     SetDlgItemString(this, IDC_LOCK, OvenPageText(kOvenPageLockText, true));
     SetDlgItemString(this, IDC_CHARACTERISED, OvenPageText(kOvenPageCharacterisedText));
     GetDlgItem(IDC_CHARACTERISED)->setStyleSheet(QStringLiteral("color: red"));

@@ -50,6 +50,12 @@ public:
         IDC_KILN_SCALE = 4780,
         IDC_KILN_COUNT_LABEL = 4781,
         IDC_KILN_COUNT = 4778,
+        IDC_DETAILS_HEADING = 1935,
+        IDC_DETAILS_LINE = 1936,
+        IDC_OVEN_HEADING = 1933,
+        IDC_OVEN_LINE = 1888,
+        IDC_MANUFACTURER_LABEL = 1743,
+        IDC_COMMENTS_LABEL = 1747,
     };
 
     // showLoad: the Load button is shown; standalone: the page edits an oven

@@ -571,8 +571,15 @@ void CKalvixDoc::OnEditProcessFile()
         return;
     auto copy = std::make_unique<CProcessFile>(*run->GetProcessFile());
     // A prediction's run and a line-speed copy keep their set-up.
-    const bool readOnly = IsCurrentPrediction() || run->GetRunType() == 11;
+    const bool prediction = IsCurrentPrediction();
+    const bool readOnly = prediction || run->GetRunType() == 11;
     if (m_setUpHooks.editProcessFile(*copy, ProcessSheetRunKind(run->GetRunType()), readOnly)) {
+        // A predicted profile keeps the oven and product it was predicted
+        // for: only the edited recipe reaches it.
+        if (prediction) {
+            ApplyRecipeToRun(run, copy.get());
+            return;
+        }
         ApplyProcessFileToRun(run, copy.get());
         if (run->GetProcessFile() == copy.get())
             copy.release();

@@ -13,6 +13,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/records/slope_marker.h"
@@ -229,6 +230,56 @@ TEST_F(RunEditingTest, RunPropertiesInstallTheProcessFileChangedThere)
     EXPECT_FALSE(view.hints.empty());
     EXPECT_TRUE(doc.IsEntryModified(0));
     EXPECT_EQ(readOnly, std::vector<bool>(3, false));
+}
+
+// Edit Process File works on a copy: accepted for an ordinary run, the run
+// takes the whole edited file; for the prediction's run only the edited
+// recipe (and the name) comes over, its oven and product stay as they were.
+TEST_F(RunEditingTest, EditProcessFileGivesAPredictionOnlyTheRecipe)
+{
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    CVekfile* measured = AddRun();
+    auto* predictor = new CPredictor;
+    predictor->AdoptPredictedRun(MakeRun(2, 40).release());
+    CVekfile* predicted = predictor->GetPredictedRun();
+    ASSERT_NE(predicted, nullptr);
+    doc.SetUpProcessFileDefaults(predicted);
+    doc.AppendEntry("", predictor);
+    frame.AddRunTab("prediction", "", TRUE, FALSE, -1);
+    std::vector<bool> readOnly;
+    doc.GetSetUpHooks().editProcessFile = [&](CProcessFile& copy, int, bool ro) {
+        readOnly.push_back(ro);
+        copy.SetProcessName("/set-ups/edited.pro");
+        copy.GetOven()->SetManufacturer("edited oven");
+        copy.GetRecipe()->SetName("edited recipe");
+        return true;
+    };
+    struct Row
+    {
+        int entry;
+        CVekfile* run;
+        bool prediction;
+    };
+    for (const Row& row : {Row{0, measured, false}, Row{1, predicted, true}}) {
+        doc.SetCurrentEntry(row.entry);
+        ASSERT_EQ(doc.IsCurrentPrediction(), row.prediction);
+        CProcessFile* before = row.run->GetProcessFile();
+        ASSERT_TRUE(before && before->GetOven() && before->GetRecipe());
+        const CString oven = before->GetOven()->GetManufacturer();
+        ASSERT_NE(oven, CString("edited oven"));
+        Run(ID_EDIT_PROCESS_FILE);
+        CProcessFile* after = row.run->GetProcessFile();
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->GetProcessName().str(), "/set-ups/edited.pro") << row.entry;
+        EXPECT_EQ(after->GetRecipe()->GetName(), CString("edited recipe")) << row.entry;
+        EXPECT_EQ(after->GetOven()->GetManufacturer(), row.prediction ? oven : CString("edited oven")) << row.entry;
+        // The prediction's run keeps its own file object.
+        EXPECT_EQ(after == before, row.prediction) << row.entry;
+    }
+    EXPECT_EQ(readOnly, (std::vector<bool>{false, true}));
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 // The notes command tells the dialog whether a predicted profile is the

@@ -3,6 +3,7 @@
 // saving, clearing and the closing questions; the oven page's types, kiln
 // limits, zone table and its saving of an oven file by itself.
 #include "grid/grid.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -34,12 +35,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -385,6 +389,55 @@ TEST_F(ProcessSheetPagesTest, KilnScaleAndCountHaveTheirRanges)
             EXPECT_EQ(file->GetOven()->GetCount(), std::atoi(c.count));
         }
     }
+}
+
+// The oven page's fields carry their captions, in the program's own English
+// texts; the headings take the kiln wording in a kiln installation, where the
+// kiln scale and count show with theirs.
+TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
+{
+    CStringTable::Texts english;
+    std::ifstream tsv(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
+    ASSERT_TRUE(CStringTable::ParseTsv(std::string(std::istreambuf_iterator<char>(tsv), {}), english));
+    CScopedStringTable texts(english);
+    using Page = CPPageProcessOvenDlg;
+    struct SCaptionCase
+    {
+        int id;
+        const char* oven;
+        const char* kiln;  // null: not shown
+    };
+    const SCaptionCase cases[] = {{Page::IDC_DETAILS_HEADING, "Oven Details", "Kiln Details"},
+                                  {Page::IDC_MANUFACTURER_LABEL, "Name:", "Name:"},
+                                  {Page::IDC_COMMENTS_LABEL, "Comments:", "Comments:"},
+                                  {Page::IDC_OVEN_HEADING, "Oven", "Kiln"},
+                                  {Page::IDC_TYPE_LABEL, "Type:", "Type:"},
+                                  {Page::IDC_KILN_SCALE_LABEL, nullptr, "Kiln scale:"},
+                                  {Page::IDC_KILN_COUNT_LABEL, nullptr, "Kiln cars:"}};
+    for (const bool kiln : {false, true}) {
+        if (kiln) {
+            CreateIndustryCustomizer(2);
+            RegisterIndustrySubstitutionTable();
+        }
+        UseFamily(kiln ? kFamilyKiln : kFamilyOven);
+        auto file = MakeFile(kiln ? 4 : 0, 2);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 1);
+        for (const SCaptionCase& c : cases) {
+            const char* expected = kiln ? c.kiln : c.oven;
+            auto* label = qobject_cast<QLabel*>(page->GetDlgItem(c.id));
+            ASSERT_NE(label, nullptr) << c.id;
+            EXPECT_EQ(label->isVisibleTo(page.get()), expected != nullptr) << kiln << " " << c.id;
+            if (expected != nullptr)
+                EXPECT_EQ(label->text().toStdString(), expected) << kiln << " " << c.id;
+        }
+        // Each caption names the field it stands before.
+        for (auto [caption, field] : {std::pair{Page::IDC_MANUFACTURER_LABEL, Page::IDC_MANUFACTURER},
+                                      std::pair{Page::IDC_COMMENTS_LABEL, Page::IDC_COMMENTS},
+                                      std::pair{Page::IDC_TYPE_LABEL, Page::IDC_TYPE}})
+            EXPECT_EQ(qobject_cast<QLabel*>(page->GetDlgItem(caption))->buddy(), page->GetDlgItem(field)) << caption;
+    }
+    DeleteIndustryCustomizer();
 }
 
 TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGivesOneZone)
