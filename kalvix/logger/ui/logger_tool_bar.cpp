@@ -119,9 +119,11 @@ int CountSetMembers(const CVekfile* run)
 // live or once its session's run is saved and opened again.
 constexpr std::uint32_t kUnnamedLoggerText = 134;
 
+// A logger goes by its label: the serial number its text holds between
+// two dashes, or its whole text.
 CString LoggerCaption(const CVekfile* run)
 {
-    CString name = run->GetLoggerName();
+    CString name = run->GetLoggerSerialText();
     if (name.IsEmpty() && IsSetMember(run) && run->GetLoggerNumber() != 0) {
         const std::string format = LoadStringText(kUnnamedLoggerText);
         name.Format(format.empty() ? "Logger #%s" : format.c_str(), std::to_string(run->GetLoggerNumber()).c_str());

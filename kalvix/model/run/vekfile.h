@@ -1047,6 +1047,13 @@ public:
     void SetRunType(int type) { m_nRunType = type; }
     bool IsFurnaceSurveyRun() const { return m_nRunType == 1; }
     bool IsRealTime() const { return m_bRealTime != 0; }
+    // A live run's results are due again after new readings: with its first
+    // readings, then whenever the readings of the run or of a live logger of
+    // its set have reached kLiveRecalculationMs past those it was last
+    // calculated with (so a run sampled every 5 s or slower at every
+    // packet), or have started again.
+    bool NeedsRecalculation() const;
+    static constexpr long long kLiveRecalculationMs = 5000;
     // Set while the document replaces the run's set-up; never stored.
     int IsInUpdate() const { return m_bInUpdate; }
     void SetInUpdate(int on) { m_bInUpdate = on; }
@@ -1795,6 +1802,9 @@ public:
     int m_bTelemetry = 0;
     int m_nLiveState = 0;
     int m_bFirstLiveReading = 0;
+    // The end of a live run's readings when it was last calculated (-1:
+    // not since it went live); neither stored nor copied.
+    long long m_liveCalculatedEndMs = -1;
     int m_bOvenStartApplied = 0;
     int m_bOvenStartEditing = 0;
     int m_bInUpdate = 0;

@@ -22,6 +22,7 @@
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -33,6 +34,24 @@ constexpr int kToleranceAlarmMessage = 33032;
 constexpr unsigned kMeanProbeLabel = 33099;
 // Start of the earliest-probe search: ten 365-day years.
 constexpr long long kNoStartFound = 315360000000LL;
+
+// How far the readings of a live run and of the live loggers laid over it
+// reach (-1: none yet), from the first probe of each.
+long long LiveReadingsEndMs(const CVekfile& run)
+{
+    long long end = -1;
+    const auto reach = [&end](const CVekfile& logger) {
+        const CProbeResult* probe = logger.GetProbeCount() > 0 ? logger.GetProbeResult(0) : nullptr;
+        CMilliseconds last;
+        if (probe != nullptr && probe->GetSampleCount() > 0 && probe->GetEndTime(last))
+            end = std::max(end, last.GetMilliseconds());
+    };
+    reach(run);
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run.GetOverlay(i); overlay != nullptr && overlay->IsRealTime())
+            reach(*overlay);
+    return end;
+}
 
 const CProduct* RunProduct(const CVekfile& run)
 {
@@ -236,7 +255,19 @@ int CVekfile::CalculateRun(bool withOverlays, bool oneType, int analysisType)
     AddToleranceCurveAlarms();
     m_nRunStatus = GetRunStatus();
     UpdateTelemetryStatistics();
+    m_liveCalculatedEndMs = m_bRealTime ? LiveReadingsEndMs(*this) : -1;
     return result;
+}
+
+bool CVekfile::NeedsRecalculation() const
+{
+    if (!m_bRealTime || GetResultsSetCount() == 0)
+        return false;
+    const long long end = LiveReadingsEndMs(*this);
+    if (end < 0)
+        return false;
+    return m_liveCalculatedEndMs < 0 || end < m_liveCalculatedEndMs ||
+           end - m_liveCalculatedEndMs >= kLiveRecalculationMs;
 }
 
 void CVekfile::AddToleranceCurveAlarms()

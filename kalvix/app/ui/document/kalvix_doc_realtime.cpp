@@ -271,11 +271,13 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         run->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
                                    run->GetStartDateTime(), 0);
         // After a reset the run follows the logger just programmed: its
-        // serial number names it (and its OPC items) before the first packet.
+        // serial number names it (and its OPC items) before the first packet,
+        // in the wording every logger's name has ("Logger #..."), as the
+        // loggers a receiver hears are named.
         if (!monitoring && run->GetLoggerName().IsEmpty())
             if (const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
                 attributes != nullptr && !attributes->GetIdentityString(0).IsEmpty())
-                run->SetLoggerName(attributes->GetIdentityString(0));
+                run->SetLoggerName(FormatRunLoggerName(attributes->GetIdentityString(0)));
         // A uniformity survey's run takes the survey before its first packet.
         if (IsUniformitySurveyRunning())
             PrepareSurveyLiveRun(run);
@@ -387,6 +389,16 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     }
     const int entry = LiveEntryOf(run);
     const bool shown = entry == m_nCurrent;
+    // The results follow the readings: the session's run (with the loggers
+    // laid over it) is calculated again whenever it says its results are
+    // due, over its readings so far and going on from where its analyses
+    // got to; the refresh below shows them. The zoom shown is the graph's.
+    if (CVekfile* results = GetEntryRun(entry);
+        results != nullptr && !results->IsOverlay() && results->NeedsRecalculation()) {
+        results->UpdateFullZoom(0, 0, true, true);
+        results->BuildAnalysisZooms(false);
+        RecalculateVekfile(results, {.calculateResults = true});
+    }
     // The first packet writes the file at once and redraws the run whole.
     if (!hadData && shown) {
         CHintFlag whole{kHintFlagSessionReset};

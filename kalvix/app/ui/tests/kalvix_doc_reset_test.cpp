@@ -11,6 +11,10 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
@@ -38,6 +42,7 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
@@ -69,6 +74,7 @@
 #include <QTimer>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -1223,7 +1229,7 @@ TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
             return 1;
         };
         EXPECT_EQ(doc.StartRealTimeAfterReset(nullptr, CString(), false), 1);
-        EXPECT_EQ(name, "123456");
+        EXPECT_EQ(name, "Logger #123456");
         EXPECT_EQ(atStart, opc ? (std::vector<std::string>{"0 tags", "0 interval 2000"}) : std::vector<std::string>{});
         EXPECT_EQ(items.size(), opc ? 3u : 0u);
         if (opc)
@@ -1231,6 +1237,139 @@ TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
         doc.CloseAllEntries();
     }
     doc.GetApplicationHooks() = {};
+}
+
+// The results of a live run follow its readings during the session: with
+// its first packet, then about every 5 s of readings (here every 3rd packet
+// of 2 s, every packet from 5 s on), each calculation going on from the
+// last; they are not left unset until the session ends.
+TEST_F(DocumentReset, ALiveRunsResultsFollowItsReadingsDuringTheSession)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    installation.features.BuildDefaults();
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    CLogger* logger = manager.GetLogger();
+    long long intervalMs = 0;
+    const auto program = [&] {
+        CResetParameters* parameters = logger->GetResetParameters();
+        parameters->GetProbeProfile()->RemoveAllProbes();
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 2; ++p) {
+            parameters->GetProbeProfile()->AddProbe(CProbe());
+            intervals.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds(0)));
+        }
+        parameters->GetSampleProfile()->RemoveAll();
+        parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
+    };
+    // The maximum and the minimum of the first probe that the run's
+    // maximum/minimum analysis reports (unset: 9e15).
+    const auto reported = [this] {
+        std::pair<double, double> shown{9e15, 9e15};
+        const CVekfile* run = doc.GetVekfile();
+        for (int i = 0; run != nullptr && i < run->GetResultsSetCount(); ++i) {
+            const CResultsSet* set = run->GetResultsSet(i);
+            const CAnalysis* analysis = set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
+            CAnalysisResults* results = analysis != nullptr && analysis->GetType() == 2 ? analysis->GetResults() : nullptr;
+            if (const CResult* result = results != nullptr ? results->GetResult(0) : nullptr) {
+                result->GetValue(0x1, shown.first);
+                result->GetValue(0x2, shown.second);
+            }
+        }
+        return shown;
+    };
+    const struct
+    {
+        long long intervalMs;
+        std::vector<int> calculated;   // the packets after which the run was calculated
+    } cases[] = {
+        {2000, {1, 4, 7}},
+        {5000, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intervalMs);
+        intervalMs = c.intervalMs;
+        program();
+        std::vector<int> calculated;
+        std::vector<std::pair<double, double>> values;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            for (int i = 1; i <= 8; ++i) {
+                const int before = doc.GetRecalculationCount();
+                SendLivePacket({20.0 + 10.0 * i, 21.0});
+                if (doc.GetRecalculationCount() != before)
+                    calculated.push_back(i);
+                values.push_back(reported());
+            }
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        EXPECT_EQ(doc.StartRealTimeAfterReset(nullptr, CString(), false), 1);
+        EXPECT_EQ(calculated, c.calculated);
+        ASSERT_EQ(values.size(), 8u);
+        // The results shown after each packet are those of the readings up
+        // to the last calculation: the highest its newest reading, the
+        // lowest the first.
+        int last = 0;
+        for (int i = 1; i <= 8; ++i) {
+            SCOPED_TRACE(i);
+            if (std::find(calculated.begin(), calculated.end(), i) != calculated.end())
+                last = i;
+            EXPECT_DOUBLE_EQ(values[static_cast<std::size_t>(i - 1)].first, 20.0 + 10.0 * last);
+            EXPECT_DOUBLE_EQ(values[static_cast<std::size_t>(i - 1)].second, 30.0);
+        }
+        doc.CloseAllEntries();
+    }
+}
+
+// When a live run's results are due: only for a live run with analyses and
+// readings; at once, then after 5 s more of readings of the run or of a
+// live logger laid over it, and whenever its readings start again.
+TEST_F(DocumentReset, ALiveRunSaysWhenItsResultsAreDue)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(1, 1, [](int, int) { return 20.0; }, false);
+    CVekfile* member = MakeSampleRun(1, 1, [](int, int) { return 20.0; }, false).release();
+    run->AddOverlay(member);
+    const auto append = [](CVekfile& logger, int readings) {
+        for (int i = 0; i < readings; ++i)
+            logger.GetProbeResult(0)->AppendValue(25.0);
+    };
+    EXPECT_FALSE(run->NeedsRecalculation());   // not live
+    run->SetRealTime(1, false);
+    member->SetRealTime(1, false);
+    EXPECT_FALSE(run->NeedsRecalculation());   // nothing to calculate
+    run->AddResultsSet(CResultsSet());
+    EXPECT_TRUE(run->NeedsRecalculation());    // its first readings
+    run->CalculateRun(true, false, 99);
+    const struct
+    {
+        const char* step;
+        std::function<void()> change;
+        bool due;
+    } steps[] = {
+        {"4 s more", [&] { append(*run, 4); }, false},
+        {"5 s more", [&] { append(*run, 1); }, true},
+        {"a logger laid over it 5 s on", [&] { append(*member, 10); }, true},
+        {"readings started again", [&] {
+             run->GetProbeResult(0)->SetData(nullptr, 0, CMilliseconds(1000), 0);
+             member->GetProbeResult(0)->SetData(nullptr, 0, CMilliseconds(1000), 0);
+             append(*run, 1);
+         }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        EXPECT_EQ(run->NeedsRecalculation(), step.due);
+        if (step.due) {
+            run->CalculateRun(true, false, 99);
+            EXPECT_FALSE(run->NeedsRecalculation());
+        }
+    }
+    run->SetRealTime(0, true);
+    append(*run, 10);
+    EXPECT_FALSE(run->NeedsRecalculation());   // the session is over
 }
 
 namespace {

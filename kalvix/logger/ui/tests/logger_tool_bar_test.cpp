@@ -297,6 +297,43 @@ TEST_F(LoggerToolBarTest, ALiveSessionsLoggersHaveButtonsBeforeTheyBecomeARecord
     EXPECT_EQ(std::string(bar.GetItemButton(1)->GetCaption().GetString()), "Logger #33");
 }
 
+// Every logger of a set goes by one rule: its label (the serial number its
+// text holds between two dashes, after the numbering word, or else its whole
+// text); one that nothing named goes by its number in the same wording as
+// a logger named by its serial number.
+TEST_F(LoggerToolBarTest, EveryLoggerIsCaptionedByItsLabel)
+{
+    CScopedStringTable texts{{{134, "Logger #%s"}, {33065, "S/N "}}};
+    const struct
+    {
+        const char* text;
+        WORD number;
+        const char* caption;
+    } cases[] = {
+        {"Logger #123456", 1, "Logger #123456"},  // named by the reset from its serial number
+        {"", 5678, "Logger #5678"},               // heard by the receiver, never named
+        {"MV-4321-07", 2, "S/N 4321"},            // a text with the serial between dashes
+        {"Oven logger", 3, "Oven logger"},
+    };
+    run = Run();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        CVekfile* logger = i == 0 ? run.get() : Run().release();
+        logger->SetLoggerName(cases[i].text);
+        logger->SetLoggerNumber(cases[i].number);
+        logger->SetLiveGroupMember(1);
+        logger->SetRealTime(1, false);
+        if (i > 0)
+            run->AddOverlay(logger);
+    }
+    bar.SetRun(run.get());
+    bar.RebuildButtons();
+    ASSERT_EQ(bar.GetItemCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < bar.GetItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::string(bar.GetItemButton(i)->GetTooltipText().GetString()), cases[i].caption);
+    }
+}
+
 // Floating, the buttons start 3 pixels in, docked 9; a change of state
 // makes them again.
 TEST_F(LoggerToolBarTest, TheButtonsSitFurtherInOnADockedBar)
