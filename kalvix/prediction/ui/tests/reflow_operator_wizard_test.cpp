@@ -23,6 +23,7 @@
 #include "kalvix/prediction/ui/reflow_check_sensors_page.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
+#include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -432,6 +433,14 @@ TEST_F(ReflowOperatorWizardTest, TheRunsProbesAreAlignedWhenTheSurveysWere)
         const long long offset = wizard->GetDownloadedRun()->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds();
         EXPECT_EQ(std::llabs(offset), c.aligned ? 4000 : 0);
     }
+}
+
+// The run downloaded is the wizard's own: the download page is handed it,
+// so the logger's run never goes into a run the document has open.
+TEST_F(ReflowOperatorWizardTest, TheDownloadPageFillsTheWizardsOwnRun)
+{
+    auto wizard = MakeWizard();
+    ExpectTheDownloadFillsTheWizardsOwnRun(*wizard);
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "kalvix/setup/ui/oven_setup_grid.h"
+#include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include <QTemporaryDir>
 
 #include <memory>
@@ -612,6 +613,14 @@ TEST_F(BaselineSurveyWizardTest, AReflowBaselineIsNamedAfterOvenAndRecipeWithout
     EXPECT_EQ(save->GetFolder(), Folder());
     EXPECT_EQ(save->IsPageComplete(TRUE), 1);
     EXPECT_TRUE(kalvix::afx::IsFilePath((Folder() + "Oven A-R1/Oven A-R1.vek").GetString()));
+}
+
+// The run downloaded is the wizard's own: the download page is handed it,
+// so the logger's run never goes into a run the document has open.
+TEST_F(BaselineSurveyWizardTest, TheDownloadPageFillsTheWizardsOwnRun)
+{
+    auto wizard = MakeWizard();
+    ExpectTheDownloadFillsTheWizardsOwnRun(*wizard);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/testing/scoped_string_loader.h"
+#include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
@@ -355,6 +356,14 @@ TEST_F(OperatorModeWizardTest, CancelAsksBeforeAnUnsavedRunIsLost)
         EXPECT_EQ(boxes.texts.size(), c.questions);
         EXPECT_EQ(wizard->GetEndCode() == IDCANCEL, c.closed);
     }
+}
+
+// The run downloaded is the wizard's own: the download page is handed it,
+// so the logger's run never goes into a run the document has open.
+TEST_F(OperatorModeWizardTest, TheDownloadPageFillsTheWizardsOwnRun)
+{
+    auto wizard = MakeWizard();
+    ExpectTheDownloadFillsTheWizardsOwnRun(*wizard);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/operator_wizard_pages.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
+#include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
@@ -431,6 +432,14 @@ TEST_F(OperatorWizardTest, PdfReportsOfUnnamedRunsGoToTheReportsFolder)
     wizard->GetDownloadedRun()->SetFilename(Folder() + "Furnace 3 2026-12-20 09-41.vek");
     wizard->PrintResults();
     EXPECT_EQ(runs.pdfPaths.back(), Folder() + "Furnace 3 2026-12-20 09-41.pdf");
+}
+
+// The run downloaded is the wizard's own: the download page is handed it,
+// so the logger's run never goes into a run the document has open.
+TEST_F(OperatorWizardTest, TheDownloadPageFillsTheWizardsOwnRun)
+{
+    auto wizard = MakeWizard();
+    ExpectTheDownloadFillsTheWizardsOwnRun(*wizard);
 }
 
 } // namespace
