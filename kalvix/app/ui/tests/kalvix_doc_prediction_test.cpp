@@ -51,6 +51,37 @@ protected:
         doc.SetCurrentEntry(0);
     }
     CVekfile* run = nullptr;
+
+    // The shipped sample oven and recipe, as they stand, and a board imported
+    // from the sample IDF files and saved beside the test.
+    struct SSampleFiles
+    {
+        std::string oven, board, recipe;
+    };
+    SSampleFiles SampleFiles()
+    {
+        SSampleFiles files;
+        files.oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+        files.recipe = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx";
+        std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
+            (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
+        files.board = folder.Path("board.pcb");
+        if (!board || !SaveProduct(board.get(), files.board.c_str()))
+            files.board.clear();
+        return files;
+    }
+
+    // The prediction wizard answered as a user choosing the files from disk.
+    static auto ChooseFiles(const SSampleFiles& files)
+    {
+        return [&files](SPredictionWizardRequest& request) {
+            request.mode = 1;
+            request.ovenPath = files.oven.c_str();
+            request.boardPath = files.board.c_str();
+            request.recipePath = files.recipe.c_str();
+            return IDOK;
+        };
+    }
 };
 
 TEST_F(PredictionCommandsTest, PredictionFromTheRunIsChecked)
@@ -130,30 +161,18 @@ TEST(SampleSetUpFiles, TheSampleOvenAndRecipeAreNamedAsTheirFiles)
 TEST_F(PredictionCommandsTest, RecipePredictionFromFilesShowsThePredictedRun)
 {
     CStringTable::Instance().Set(1048, "Prediction");
-    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
-    std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
-        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
-    ASSERT_TRUE(board);
-    const std::string boardPath = folder.Path("board.pcb");
-    ASSERT_TRUE(SaveProduct(board.get(), boardPath.c_str()));
-    // The shipped sample recipe, as it stands.
-    const std::string recipePath = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx";
-    CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
-        request.mode = 1;
-        request.ovenPath = oven.c_str();
-        request.boardPath = boardPath.c_str();
-        request.recipePath = recipePath.c_str();
-        return IDOK;
-    });
+    const SSampleFiles files = SampleFiles();
+    ASSERT_FALSE(files.board.empty());
+    CScopedCommandRunner<SPredictionWizardRequest> wizard(ChooseFiles(files));
     std::vector<std::string> messages;
     kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
         messages.emplace_back(request.text);
         return IDOK;
     });
-    std::unique_ptr<CCharacterizedOven> loaded = doc.LoadCharacterizedOven(oven.c_str());
+    std::unique_ptr<CCharacterizedOven> loaded = doc.LoadCharacterizedOven(files.oven.c_str());
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(doc.LoadPredictionBoard(boardPath.c_str()));
-    ASSERT_TRUE(doc.LoadRecipeForPrediction(recipePath.c_str()));
+    ASSERT_TRUE(doc.LoadPredictionBoard(files.board.c_str()));
+    ASSERT_TRUE(doc.LoadRecipeForPrediction(files.recipe.c_str()));
     ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1) << (messages.empty() ? std::string() : messages.back());
     int index = -1;
     CPredictor* predictor = doc.FindPredictor(&index);
@@ -188,20 +207,9 @@ TEST_F(PredictionCommandsTest, AReopenedPredictionKeepsItsResultsAndAlarms)
     features.BuildDefaults();
     doc.SetCustomizeableFeatures(&features);
     doc.BuildAnalysisCatalogue();
-    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
-    std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
-        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
-    ASSERT_TRUE(board);
-    const std::string boardPath = folder.Path("board.pcb");
-    ASSERT_TRUE(SaveProduct(board.get(), boardPath.c_str()));
-    const std::string recipePath = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx";
-    CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
-        request.mode = 1;
-        request.ovenPath = oven.c_str();
-        request.boardPath = boardPath.c_str();
-        request.recipePath = recipePath.c_str();
-        return IDOK;
-    });
+    const SSampleFiles files = SampleFiles();
+    ASSERT_FALSE(files.board.empty());
+    CScopedCommandRunner<SPredictionWizardRequest> wizard(ChooseFiles(files));
     // The made prediction is let go unsaved when the file replaces it.
     kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
     ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1);

@@ -52,29 +52,40 @@ CVekfile* AddCurrentRun(CKalvixDoc& doc, FakeFrame& frame, ScratchFolder& folder
     return run;
 }
 
-TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
+// An oven installation's document with the process sheet registered and a
+// run of two probes as its current entry.
+class ProcessSheetOnTheCurrentRun : public ::testing::Test
 {
+protected:
+    ProcessSheetOnTheCurrentRun()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        features.BuildDefaults();
+        // The pages reach the options and the formatter through the services.
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(kProductOven);
+        RegisterProcessSheet(doc, {});
+        run = AddCurrentRun(doc, frame, folder);
+    }
+
     ScratchFolder folder;
     CGlobalOptions options{kProductOven};
-    options.SetIniFile(folder.Path("Vantrel.ini"));
     CCustomizeableFeatures features{kProductOven};
-    features.BuildDefaults();
-    // The pages reach the options and the formatter through the services.
     CUnitsFormatter formatter;
     CFakeAppServices app;
-    app.options = &options;
-    app.unitsFormatter = &formatter;
     FakeFrame frame;
     CKalvixDoc doc;
-    doc.SetFrame(&frame);
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
-    doc.SetProductFamily(kProductOven);
     // Keeps the file-sheet runner of the other tests once this one ends.
     CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
-    RegisterProcessSheet(doc, {});
+    CVekfile* run = nullptr;
+};
 
-    CVekfile* run = AddCurrentRun(doc, frame, folder);
+TEST_F(ProcessSheetOnTheCurrentRun, AMaximumAlarmAcceptedWithOkReachesTheRun)
+{
     ASSERT_NE(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(2, 0), nullptr);
 
     bool added = false;
@@ -126,26 +137,8 @@ TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
 // copy, read only when the dialog asks (a line-speed copy's set-up); the
 // sheet has the document's prediction mode from Details and from Edit
 // Process File alike, which keeps a line-speed copy's set-up read only too.
-TEST(ProcessSheetCommandsTest, RunPropertiesDetailsRunTheSheetOnTheScratchCopy)
+TEST_F(ProcessSheetOnTheCurrentRun, RunPropertiesDetailsRunTheSheetOnTheScratchCopy)
 {
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    CCustomizeableFeatures features{kProductOven};
-    features.BuildDefaults();
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
-    app.options = &options;
-    app.unitsFormatter = &formatter;
-    FakeFrame frame;
-    CKalvixDoc doc;
-    doc.SetFrame(&frame);
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
-    doc.SetProductFamily(kProductOven);
-    CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
-    RegisterProcessSheet(doc, {});
-    CVekfile* run = AddCurrentRun(doc, frame, folder);
 
     // Per sheet shown: read only, prediction mode.
     std::vector<std::pair<int, int>> sheets;
