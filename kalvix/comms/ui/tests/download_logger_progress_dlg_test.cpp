@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -42,6 +44,20 @@ protected:
         });
     }
     ~DownloadDialog() override { SetDownloadExtrasCopier(nullptr); }
+
+    // The logger reports the communications error once, on the first record
+    // of the download.
+    static void FailTheFirstRecord(CCommsManager& manager, int code)
+    {
+        auto raised = std::make_shared<bool>(false);
+        manager.RegisterEventHandler(kCommsEventDataRecord, [raised, code](const SCommsManagerEvent& e) {
+            if (!*raised) {
+                *raised = true;
+                e.logger->ReportCommsError(code);
+            }
+            return 1;
+        });
+    }
 
     // Runs the dialog: its events until it ends, calling step between
     // rounds (at most three seconds).
@@ -218,14 +234,7 @@ TEST_F(DownloadDialog, TheRetryPanelsTwoLayouts)
         CCommsSession fresh;
         ASSERT_TRUE(fresh.Connect(nullptr));
         CDownloadLoggerProgressDlg dialog(nullptr, &fresh.manager);
-        bool raised = false;
-        fresh.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
-            if (!raised) {
-                raised = true;
-                e.logger->ReportCommsError(c.code);
-            }
-            return 1;
-        });
+        FailTheFirstRecord(fresh.manager, c.code);
         dialog.SetOutputVekfile(&run);
         bool checked = false;
         Run(dialog, [&] {
@@ -263,14 +272,7 @@ TEST_F(DownloadDialog, AfterRetryThePictureStaysAboveTheWholeResult)
         CCommsSession fresh;
         ASSERT_TRUE(fresh.Connect(nullptr));
         CDownloadLoggerProgressDlg dialog(nullptr, &fresh.manager);
-        bool raised = false;
-        fresh.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
-            if (!raised) {
-                raised = true;
-                e.logger->ReportCommsError(code);
-            }
-            return 1;
-        });
+        FailTheFirstRecord(fresh.manager, code);
         dialog.SetOutputVekfile(&run);
         bool retried = false;
         bool checked = false;
