@@ -45,6 +45,8 @@ constexpr UINT kOvenPageCommentsCaption = 42822;
 constexpr UINT kOvenPageTypeCaption = 42823;
 constexpr UINT kOvenPageKilnScaleCaption = 42824;
 constexpr UINT kOvenPageKilnCountCaption = 42825;
+// The zone count's caption, worded per industry.
+constexpr UINT kOvenPageZoneCountCaption = 2113;
 constexpr int kOvenPageManufacturerLength = 60;
 constexpr int kOvenPageCommentsLength = 500;
 constexpr int kOvenPageKilnType = 4;
@@ -139,7 +141,7 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
     m_table = std::make_unique<COvenZoneTable>(
         this, m_pGrid,
         SOvenZoneTableControls{IDC_CHART, IDC_ADD, IDC_INSERT, IDC_REMOVE, IDC_TOTAL_LABEL, IDC_TOTAL, IDC_COUNT_LABEL,
-                               IDC_COUNT},
+                               IDC_COUNT, process_oven_page::kOvenPageZoneCountCaption, true},
         [this] { return File(); });
     m_table->SetFollowRecipe(true);
     auto zoneChanged = [this] {

@@ -44,7 +44,6 @@ constexpr UINT IDS_NEW_ZONE_NAME = 364;
 constexpr UINT IDS_NO_INSIDE_ZONES = 506;
 constexpr UINT IDS_TOTAL_LENGTH = 546;
 constexpr UINT IDS_TOTAL_WAVE = 183;
-constexpr UINT IDS_COUNT = 2164;
 constexpr UINT IDS_COUNT_WAVE = 185;
 constexpr UINT IDS_WIDTHS_TIMED = 257;
 constexpr UINT IDS_WIDTHS = 353;
@@ -204,7 +203,13 @@ void COvenZoneTable::Rebuild(BOOL headers)
         SetDlgItemString(m_page, m_controls.totalLabel,
                        waveSolder ? oven_zone_table::Format1(oven_zone_table::IDS_TOTAL_WAVE, m_formatter->GetLengthUnitText())
                                   : oven_zone_table::Format1(static_cast<UINT>(GetIndustryResourceId(oven_zone_table::IDS_TOTAL_LENGTH, kIndustryResourceText)), unit));
-        SetDlgItemString(m_page, m_controls.countLabel, LoadWizardString(waveSolder ? oven_zone_table::IDS_COUNT_WAVE : oven_zone_table::IDS_COUNT));
+        UINT countCaption = m_controls.countCaption;
+        if (waveSolder)
+            countCaption = oven_zone_table::IDS_COUNT_WAVE;
+        else if (m_controls.countCaptionByIndustry)
+            countCaption =
+                static_cast<UINT>(GetIndustryResourceId(static_cast<int>(countCaption), kIndustryResourceText));
+        SetDlgItemString(m_page, m_controls.countLabel, LoadWizardString(countCaption));
     }
     if (timedType)
         SetDlgItemString(m_page, m_controls.total, CString(m_formatter->FormatTime(oven->GetZonesDuration(0, 1)).c_str()));

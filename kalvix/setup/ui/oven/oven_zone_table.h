@@ -29,6 +29,10 @@ struct SOvenZoneTableControls
     int total = 0;
     int countLabel = 0;
     int count = 0;
+    // The caption of the zone count (wave-solder ovens have their own), and
+    // whether it is worded for the installation's industry.
+    UINT countCaption = 0;
+    bool countCaptionByIndustry = false;
 };
 
 class COvenZoneTable

@@ -41,6 +41,9 @@ constexpr UINT IDS_ENTRY_ZONE = 1105;
 constexpr UINT IDS_EXIT_ZONE = 1106;
 constexpr UINT IDS_LAST_HEATED_ZONE = 1624;
 constexpr UINT IDS_ALL_ZONES_TIMED = 251;
+constexpr UINT IDS_ZONE_COUNT_CAPTION = 2164;
+constexpr UINT IDS_KILN_SCALE_CAPTION = 42824;
+constexpr UINT IDS_KILN_COUNT_CAPTION = 42825;
 } // namespace oven_zones_page
 
 COvenSetupWizardZonesDlg::COvenSetupWizardZonesDlg(CWizard* wizard, COven* oven, int lastZoneUnheated)
@@ -75,6 +78,8 @@ COvenSetupWizardZonesDlg::COvenSetupWizardZonesDlg(CWizard* wizard, COven* oven,
         totals->addWidget(AddControl(control, id), 1, column++);
         control->hide();
     }
+    GetDlgItemAs<QLabel>(IDC_KILN_SCALE_LABEL)->setBuddy(GetDlgItem(IDC_KILN_SCALE));
+    GetDlgItemAs<QLabel>(IDC_KILN_COUNT_LABEL)->setBuddy(GetDlgItem(IDC_KILN_COUNT));
     layout->addLayout(totals, 5, 0, 1, 2);
     auto* note = new QLabel(kalvix::ui::ToQString(LoadWizardString(IDS_OVEN_LOCKED_NOTE)));
     layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), 6, 0, 1, 2);
@@ -83,7 +88,7 @@ COvenSetupWizardZonesDlg::COvenSetupWizardZonesDlg(CWizard* wizard, COven* oven,
     m_table = std::make_unique<COvenZoneTable>(
         this, m_pGrid,
         SOvenZoneTableControls{IDC_CHART, IDC_ADD, IDC_INSERT, IDC_REMOVE, IDC_TOTAL_LABEL, IDC_TOTAL, IDC_COUNT_LABEL,
-                               IDC_COUNT},
+                               IDC_COUNT, oven_zones_page::IDS_ZONE_COUNT_CAPTION},
         [this] { return m_process.get(); });
     m_table->onLastHeatedZoneKept = [this] {
         ShowMessageBox(oven_zones_page::IDS_LAST_HEATED_ZONE, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
@@ -130,6 +135,8 @@ BOOL COvenSetupWizardZonesDlg::OnInitDialog()
     m_bKiln = m_nFamily == kFamilyKiln;
     m_table->Setup(m_formatter, m_nFamily);
     if (m_bKiln) {
+        SetDlgItemString(this, IDC_KILN_SCALE_LABEL, LoadWizardString(oven_zones_page::IDS_KILN_SCALE_CAPTION));
+        SetDlgItemString(this, IDC_KILN_COUNT_LABEL, LoadWizardString(oven_zones_page::IDS_KILN_COUNT_CAPTION));
         for (int id : {IDC_KILN_SCALE_LABEL, IDC_KILN_SCALE, IDC_KILN_COUNT_LABEL, IDC_KILN_COUNT})
             GetDlgItem(id)->show();
         GetDlgItem(IDC_COUNT_LABEL)->hide();

@@ -23,6 +23,7 @@
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/setup/ui/process_sheet_runner.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
@@ -42,8 +43,6 @@
 
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -392,14 +391,12 @@ TEST_F(ProcessSheetPagesTest, KilnScaleAndCountHaveTheirRanges)
 }
 
 // The oven page's fields carry their captions, in the program's own English
-// texts; the headings take the kiln wording in a kiln installation, where the
-// kiln scale and count show with theirs.
+// texts; the headings and the zone count's caption take the kiln wording in
+// a kiln installation, where the kiln scale and count show with theirs.
 TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
 {
-    CStringTable::Texts english;
-    std::ifstream tsv(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
-    ASSERT_TRUE(CStringTable::ParseTsv(std::string(std::istreambuf_iterator<char>(tsv), {}), english));
-    CScopedStringTable texts(english);
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
     using Page = CPPageProcessOvenDlg;
     struct SCaptionCase
     {
@@ -413,7 +410,8 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
                                   {Page::IDC_OVEN_HEADING, "Oven", "Kiln"},
                                   {Page::IDC_TYPE_LABEL, "Type:", "Type:"},
                                   {Page::IDC_KILN_SCALE_LABEL, nullptr, "Kiln scale:"},
-                                  {Page::IDC_KILN_COUNT_LABEL, nullptr, "Kiln cars:"}};
+                                  {Page::IDC_KILN_COUNT_LABEL, nullptr, "Kiln cars:"},
+                                  {Page::IDC_COUNT_LABEL, "Oven zones:", "Kiln zones:"}};
     for (const bool kiln : {false, true}) {
         if (kiln) {
             CreateIndustryCustomizer(2);

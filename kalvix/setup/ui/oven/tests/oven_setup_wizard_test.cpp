@@ -19,6 +19,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/oven/oven_zones_page.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -450,6 +452,49 @@ TEST_F(ZonesPageTest, KilnScaleAndCountAreRangeCheckedAndStored)
     }
     EXPECT_DOUBLE_EQ(page->GetWorkingOven()->GetScale(), 2.5);
     EXPECT_EQ(page->GetWorkingOven()->GetCount(), 12);
+}
+
+// The totals under the zone grid carry their captions, in the program's own
+// English texts: the zone count's for an oven, the heated zones' for a
+// wave-solder machine, and the kiln scale and cars in place of the count in a
+// kiln installation.
+TEST_F(ZonesPageTest, TotalsShowTheirCaptions)
+{
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    using Dlg = COvenSetupWizardZonesDlg;
+    struct SCaptionCase
+    {
+        int family;
+        int type;
+        const char* count;       // null: not shown
+        const char* kilnScale;   // null: not shown
+        const char* kilnCount;
+    };
+    const SCaptionCase cases[] = {{kFamilyOven, 0, "Zones:", nullptr, nullptr},
+                                  {kFamilyReflow, 3, "Heated zones:", nullptr, nullptr},
+                                  {kFamilyKiln, 4, nullptr, "Kiln scale:", "Kiln cars:"}};
+    for (const SCaptionCase& c : cases) {
+        SCOPED_TRACE(c.family);
+        UseFamily(c.family);
+        COven oven;
+        oven.CreateZones(2);
+        oven.SetOvenTypeCode(c.type);
+        auto page = Page(&oven);
+        for (auto [id, expected] : {std::pair{Dlg::IDC_COUNT_LABEL, c.count},
+                                    std::pair{Dlg::IDC_KILN_SCALE_LABEL, c.kilnScale},
+                                    std::pair{Dlg::IDC_KILN_COUNT_LABEL, c.kilnCount}}) {
+            auto* label = page->GetDlgItemAs<QLabel>(id);
+            ASSERT_NE(label, nullptr) << id;
+            EXPECT_EQ(label->isVisibleTo(page.get()), expected != nullptr) << id;
+            if (expected != nullptr)
+                EXPECT_EQ(label->text().toStdString(), expected) << id;
+        }
+    }
+    // Each kiln caption names the edit it stands before.
+    auto page = Page(nullptr);
+    EXPECT_EQ(page->GetDlgItemAs<QLabel>(Dlg::IDC_KILN_SCALE_LABEL)->buddy(), page->GetDlgItem(Dlg::IDC_KILN_SCALE));
+    EXPECT_EQ(page->GetDlgItemAs<QLabel>(Dlg::IDC_KILN_COUNT_LABEL)->buddy(), page->GetDlgItem(Dlg::IDC_KILN_COUNT));
 }
 
 // --- mimics page ---
