@@ -12,6 +12,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/animation_wnd.h"
 #include "platform/ui/command.h"
 #include "platform/ui/qt_convert.h"
@@ -122,6 +123,10 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
         return predictor != nullptr ? predictor->GetIdealProfile() : nullptr;
+    };
+    context.productCarriesRun = [](const CProduct* product) {
+        const auto* board = dynamic_cast<const CNodedPcb*>(product);
+        return board != nullptr && board->GetFitProfile() != nullptr;
     };
     context.predictedRun = [document]() -> CVekfile* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;

@@ -628,6 +628,38 @@ int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* p
     return 1;
 }
 
+int PromptSavePredictionName(CString& path, QWidget* parent, CGlobalOptions* options)
+{
+    CGlobalOptions* own = FilePromptOptions(options);
+    if (!own)
+        return 0;
+    // A prediction saved before starts where it lies; a new one in the
+    // run-file folder, where predictions are kept beside their runs.
+    CString start = GetDirectoryFromPath(path);
+    if (start.IsEmpty() || !kalvix::afx::IsFolderPath(start))
+        start = own->GetVekfileDir();
+    CString name = GetFileNameFromPath(path);
+    if (name.IsEmpty())
+        name = CString(LoadStringText(1073).c_str());
+    SFilePromptRequest request;
+    request.filterId = 1074;
+    request.defaultExtensionId = 1075;
+    request.kindNameId = 101;
+    request.path = &start;
+    request.open = 0;
+    request.fileName = name;
+    request.fixedFolder = own->GetFixVekfileDir();
+    request.searchSubFolders = own->GetSearchSubVekfileDir();
+    request.overwritePrompt = 1;
+    request.folderKind = 6;
+    request.parent = parent;
+    request.options = own;
+    if (!PromptFileName(request))
+        return 0;
+    path = start;
+    return 1;
+}
+
 namespace export_file_prompt {
 constexpr UINT kFilter = 2720;
 constexpr UINT kDefaultExtension = 2563;

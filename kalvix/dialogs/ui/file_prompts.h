@@ -112,6 +112,10 @@ int PromptToleranceCurveFile(CString* path, int closeAfterTimeOut, const CMillis
 int PromptOverlayToleranceCurveFile(CString* path, QWidget* parent = nullptr, CGlobalOptions* options = nullptr);
 // The name a trend analysis is saved under (folder kind 11): the folder
 // given when it exists, else the run-file folder.
+// The save dialog of a prediction: from the folder of the path given, else
+// the run-file folder; the path's name, else the default prediction name.
+// 1 with the chosen path; 0 on cancel or without options.
+int PromptSavePredictionName(CString& path, QWidget* parent = nullptr, CGlobalOptions* options = nullptr);
 int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* parent = nullptr,
                                 CGlobalOptions* options = nullptr);
 

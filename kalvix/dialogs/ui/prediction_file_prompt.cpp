@@ -1,15 +1,10 @@
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 
 #include "kalvix/dialogs/prediction_file.h"
-#include "kalvix/foundation/string_table.h"
-#include "platform/ui/file_dialog.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "platform/ui/message_box.h"
 
-#include <string>
-
 namespace {
-
-constexpr unsigned kPredictionExtensionId = 1111;
 
 struct SPreviousPrompts
 {
@@ -26,18 +21,7 @@ SPreviousPrompts& Previous()
 
 bool AskPredictionPath(CString& path)
 {
-    std::string extension = LoadStringText(kPredictionExtensionId);
-    if (!extension.empty() && extension.front() == '.')
-        extension.erase(0, 1);
-    if (extension.empty())
-        extension = "pdn";
-    CString filter;
-    filter.Format("Prediction files (*.%s)|*.%s|All files (*.*)|*.*||", extension.c_str(), extension.c_str());
-    CFileDialog dialog(FALSE, extension.c_str(), path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, nullptr);
-    if (dialog.DoModal() != IDOK)
-        return false;
-    path = dialog.GetPathName();
-    return true;
+    return PromptSavePredictionName(path) != 0;
 }
 
 void ShowPredictionError(const CString& text)

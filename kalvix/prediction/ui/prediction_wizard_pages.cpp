@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
@@ -62,6 +63,8 @@ constexpr int IDC_PREDICTION_TOLERANCE_AREA = 2782;
 constexpr int IDC_PREDICTION_OVEN_PREVIEW = 1883;
 constexpr int IDC_PREDICTION_TOLERANCE_PREVIEW = 1885;
 constexpr int kSummaryTitleWidth = 140;
+// Room beside a summary text, that it is not cut at the cell's edges.
+constexpr int kSummaryCellPadding = 10;
 constexpr UINT IDS_SUMMARY_NAME = 529;
 constexpr UINT IDS_SUMMARY_SPEED = 527;
 constexpr UINT IDS_SUMMARY_SPEED_UNIT = 538;
@@ -483,12 +486,24 @@ void CPredictionWizardSelectParameters::FillRecipeSummary()
     if (misfit)
         span(static_cast<int>(rows.size()), RGB(0xFF, 0, 0));
     grid->EnableCells(DWORD{1}, DWORD{0}, static_cast<DWORD>(rows.size()), DWORD{1}, BOOL{FALSE});
-    // The titles as wide as the language pack says, the values the rest.
+    // The titles as wide as the language pack says, wider where a title
+    // would be cut in the grid's font; the values the rest.
     int titles = 0;
     if (!GetResourceListInt(0, IDS_SUMMARY_COLUMN_WIDTHS, &titles) || titles <= 0)
         titles = kSummaryTitleWidth;
+    int widestTitle = 0;
+    int widestValue = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const DWORD row = static_cast<DWORD>(i + 1);
+        // A row joined across both columns is no title.
+        if (static_cast<int>(row) == spanRow || (misfit && i + 1 == rows.size()))
+            continue;
+        widestTitle = std::max(widestTitle, CalcGridCellTextWidth(grid, row, 0, FALSE));
+        widestValue = std::max(widestValue, CalcGridCellTextWidth(grid, row, 1, FALSE));
+    }
+    titles = std::max(titles, widestTitle + kSummaryCellPadding);
     grid->SetColWidth(0, 0, titles);
-    grid->SetColWidth(1, 1, std::max(titles, grid->width() - titles - 4));
+    grid->SetColWidth(1, 1, std::max({titles, widestValue + kSummaryCellPadding, grid->width() - titles - 4}));
     grid->show();
 }
 

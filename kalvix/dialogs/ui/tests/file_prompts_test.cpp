@@ -5,6 +5,12 @@
 // caller brings its own.
 #include "kalvix/dialogs/ui/file_prompts.h"
 
+#include "kalvix/dialogs/prediction_file.h"
+#include "kalvix/dialogs/ui/prediction_file_prompt.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/storage/path_functions.h"
+#include "kalvix/testing/test_case_folder.h"
+
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
 
@@ -133,6 +139,51 @@ TEST_F(FilePrompts, SetUpFilesWithoutAFolderStartInTheirKindsSetFolder)
         PromptFileName(request);
         EXPECT_EQ(started, c.expected);
     }
+}
+
+// Save Prediction As opened in the program folder: a new prediction starts
+// in the run-file folder with the default name, a saved one where it lies.
+TEST_F(FilePrompts, SavePredictionAsStartsWherePredictionsAreKept)
+{
+    app.options = &options;
+    app.programFolder = "/opt/kalvix";
+    kalvix::testing::TestCaseFolder runs("runs");
+    kalvix::testing::TestCaseFolder elsewhere("elsewhere");
+    options.SetVekfileDir(runs.Folder().c_str());
+    CScopedStringTable texts{{{1073, "Prediction"}, {1075, "pdn"}}};
+    InstallPredictionFilePrompts();
+    const struct {
+        std::string entryPath;
+        std::string folder, name;
+    } cases[] = {
+        {"", runs.Folder(), "Prediction"},
+        {elsewhere.Path("line 2.pdn"), elsewhere.Folder(), "line 2.pdn"},
+        {"/gone/line 3.pdn", runs.Folder(), "line 3.pdn"},  // its folder no longer exists
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entryPath);
+        SFileChooserRequest asked;
+        CScopedFileChooserHandler chooser([&](const SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            asked = request;
+            paths.push_back(JoinLocalPath(request.initialFolder, "saved"));
+            return true;
+        });
+        CReflowPredictor prediction;
+        CString error, written;
+        ASSERT_TRUE(SavePredictionFile(&prediction, c.entryPath.c_str(), &error, true, &written)) << error.GetString();
+        EXPECT_FALSE(asked.open);
+        EXPECT_EQ(asked.initialFolder, CString(c.folder.c_str()));
+        EXPECT_EQ(GetFileNameFromPath(asked.fileName), CString(c.name.c_str()));
+        EXPECT_EQ(written, JoinLocalPath(c.folder.c_str(), "saved.pdn"));
+        EXPECT_TRUE(IsPredictionFile(written));
+    }
+    // Cancelled: nothing is written.
+    CScopedFileChooserHandler cancel([](const SFileChooserRequest&, std::vector<CString>&, int&) { return false; });
+    CReflowPredictor prediction;
+    CString error, written;
+    EXPECT_FALSE(SavePredictionFile(&prediction, "", &error, true, &written));
+    EXPECT_TRUE(written.IsEmpty());
+    RemovePredictionFilePrompts();
 }
 
 // Templates were saved in the home folder while the reports folder did not

@@ -51,13 +51,15 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
     }
     CScopedStringTable texts({{1330, "Comparison: %s"}, {1415, "Reference: %s"}, {1593, "not a survey"},
                               {2643, "%s"}, {2072, english[2072]}, {2073, english[2073]}, {1209, "%s  (%s)"},
-                              {149, "Untitled"}, {467, "Prediction"}, {1547, ":"}, {1576, "Process Limits:"}});
+                              {149, "Untitled"}, {467, "Prediction"}, {1547, ":"}, {1576, "Process Limits:"},
+                              {1376, english[1376]}});
     struct Case {
         int family;
         int runType;
         int predictionKind;
         const char* title;
         COLORREF colour;
+        bool boardWithRun = false;
     };
     const std::vector<Case> cases = {
         {kFamilyOven, 5, -1, "Comparison: Line 3", 0xFF0000},
@@ -67,6 +69,7 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
         {kFamilyFurnace, 1, -1, "Line 3", 0xFF0000},
         {kFamilyReflow, 1, 0, "Prediction: Reflow 7, Board, Target", 0xFF0000},
         {kFamilyReflow, 1, 1, "Prediction: Reflow 7, Board, Lead-free", 0xFF0000},
+        {kFamilyReflow, 1, 1, "Prediction: Reflow 7, Board (with its run), Lead-free", 0xFF0000, true},
         {kFamilyReflow, 1, 3, "Prediction: Line 3, Process Limits: Tight", 0xFF0000},
     };
     for (const Case& c : cases) {
@@ -82,6 +85,7 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
         if (run->GetProcessFile()->GetProduct() == nullptr)
             run->GetProcessFile()->SetProduct(new CProduct);
         run->GetProcessFile()->GetProduct()->SetFilePath("/products/Board.prd");
+        s.boardWithRun = c.boardWithRun ? run->GetProcessFile()->GetProduct() : nullptr;
         auto* recipe = new CRecipe;
         recipe->SetFilePath("/recipes/Lead-free.rcx");
         run->GetProcessFile()->SetRecipe(recipe, 1);

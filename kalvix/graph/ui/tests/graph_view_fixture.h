@@ -58,6 +58,7 @@ struct CViewSetUp
     // The process limits of the prediction shown (none: no such prediction).
     const CRecipePredictionProcessLimits* predictionLimits = nullptr;
     CToleranceCurve* predictionTarget = nullptr;
+    const CProduct* boardWithRun = nullptr;
     int predictionKind = -1;
     // The predicted run when the prediction's entry is current.
     CVekfile* predictedRun = nullptr;
@@ -88,6 +89,7 @@ struct CViewSetUp
         context.isCurveEditing = [this] { return curveEditing; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };
+        context.productCarriesRun = [this](const CProduct* product) { return product == boardWithRun; };
         context.predictionShownKind = [this] { return predictionKind; };
         context.predictedRun = [this] { return predictedRun; };
         context.animationVirtualProbe = [this](int& probe, CMilliseconds& time) {

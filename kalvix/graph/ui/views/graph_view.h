@@ -33,6 +33,7 @@
 #include <vector>
 
 class CTRect;
+class CProduct;
 class CToleranceCurve;
 class CTuvelar;
 class QFontMetrics;
@@ -135,6 +136,9 @@ struct SGraphViewContext
     std::function<int()> predictionShownKind;
     // The target profile of the prediction shown (null otherwise).
     std::function<CToleranceCurve*()> predictionTargetProfile;
+    // Whether a product is a board that carries a run (named so in the
+    // prediction's title).
+    std::function<bool(const CProduct*)> productCarriesRun;
     // The predicted run of the prediction when the current entry is the
     // prediction's (null otherwise).
     std::function<CVekfile*()> predictedRun;

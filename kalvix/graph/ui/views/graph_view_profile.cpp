@@ -96,7 +96,9 @@ void CGraphView::SetProfileTitle(CVekfile* run)
                 third = BareName(recipe != nullptr ? recipe->GetFilePath() : CString());
             }
             const std::string ovenName = BareName(oven != nullptr ? oven->GetFilePath() : CString());
-            const std::string productName = BareName(product != nullptr ? product->GetFilePath() : CString());
+            std::string productName = BareName(product != nullptr ? product->GetFilePath() : CString());
+            if (product != nullptr && m_context.productCarriesRun && m_context.productCarriesRun(product))
+                productName += LoadStringText(1376);
             title = process == nullptr ? SubstituteFields(LoadStringText(predictionKind == 0 ? 2073 : 2072), {"", "", ""})
                                        : SubstituteFields(LoadStringText(predictionKind == 0 ? 2073 : 2072),
                                                           {ovenName, productName, third});

@@ -22,6 +22,8 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 
+#include "kalvix/controls/ui/grid_text_measure.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -47,7 +49,7 @@ class PredictionWizardTest : public kalvix::wizard::test::CWizardFixture
 protected:
     PredictionWizardTest()
         : strings({{955, "choose"}, {1211, "no probes"}, {1345, "far"}, {1210, "no model"}, {529, "Name"},
-                   {527, "Speed"}, {538, "(%s)"}, {519, "Highest"}, {521, "Lowest"}, {1120, "Zones"},
+                   {527, "Speed"}, {538, "(%s)"}, {519, "Highest set temperature"}, {521, "Lowest"}, {1120, "Zones"},
                    {508, "no inner zones"}, {542, "misfit"}, {1556, "no target profile"}})
     {
         options.SetOvenDir(kalvix::ui::ToCString(folder.path()));
@@ -374,7 +376,7 @@ TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheReci
     };
     page->GetRecipeList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(fits)), true);
     page->OnRecipeSelected();
-    const std::string highest = "Highest=" + std::to_string(150 + 10 * (zones - 3) + 5) + " C";
+    const std::string highest = "Highest set temperature=" + std::to_string(150 + 10 * (zones - 3) + 5) + " C";
     const std::string count = "Zones=" + std::to_string(zones - 2);
     const std::vector<std::string> shown = rows();
     ASSERT_EQ(shown.size(), 5u);
@@ -384,9 +386,15 @@ TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheReci
     EXPECT_EQ(shown[3], "Lowest=150 C");
     EXPECT_EQ(shown[4], count);
     // The titles' column as wide as the language pack gives (here its
-    // default), the values the rest of the grid.
-    EXPECT_EQ(summary->GetColWidth(0), 140);
-    EXPECT_EQ(summary->GetColWidth(1), std::max(140, summary->width() - 144));
+    // default) but never cutting a title ("Highest set temperature" was cut
+    // to "lighest set temperatur"), the values the rest of the grid.
+    const int titles = summary->GetColWidth(0);
+    EXPECT_GE(titles, 140);
+    for (DWORD row = 1; row <= summary->GetRowCount(); ++row) {
+        EXPECT_GT(titles, CalcGridCellTextWidth(summary, row, 0, FALSE)) << row;
+        EXPECT_GT(summary->GetColWidth(1), CalcGridCellTextWidth(summary, row, 1, FALSE)) << row;
+    }
+    EXPECT_GE(summary->GetColWidth(1), std::max(titles, summary->width() - titles - 4));
     // With the oven chosen a fitting recipe adds no warning; a recipe
     // without inner zones shows one spanning row and the misfit row.
     page->GetOvenList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(ovenPath)), true);
