@@ -601,31 +601,46 @@ int PromptOverlayToleranceCurveFile(CString* path, QWidget* parent, CGlobalOptio
     return PromptToleranceKindFile(true, path, 0, CMilliseconds(), nullptr, nullptr, parent, options);
 }
 
-int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* parent, CGlobalOptions* options)
+namespace {
+
+// A save prompt of a kind kept beside the run files: it starts in `start`
+// (the run-file folder when that is no folder) with `name` and the run-file
+// folder's fixed-folder and sub-folder settings; the chosen path replaces
+// `path`.
+int PromptSaveBesideRunFiles(CString& path, CString start, const CString& name, UINT filterId,
+                             UINT defaultExtensionId, UINT kindNameId, int folderKind, QWidget* parent,
+                             CGlobalOptions* own)
 {
-    CGlobalOptions* own = FilePromptOptions(options);
-    if (!own)
-        return 0;
-    CString start = folder;
     if (start.IsEmpty() || !kalvix::afx::IsFolderPath(start))
         start = own->GetVekfileDir();
     SFilePromptRequest request;
-    request.filterId = 1150;
-    request.defaultExtensionId = 1151;
-    request.kindNameId = 2705;
+    request.filterId = filterId;
+    request.defaultExtensionId = defaultExtensionId;
+    request.kindNameId = kindNameId;
     request.path = &start;
     request.open = 0;
-    request.fileName = path.IsEmpty() ? CString(LoadStringText(149).c_str()) : path;
+    request.fileName = name;
     request.fixedFolder = own->GetFixVekfileDir();
     request.searchSubFolders = own->GetSearchSubVekfileDir();
     request.overwritePrompt = 1;
-    request.folderKind = 11;
+    request.folderKind = folderKind;
     request.parent = parent;
     request.options = own;
     if (!PromptFileName(request))
         return 0;
     path = start;
     return 1;
+}
+
+} // namespace
+
+int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* parent, CGlobalOptions* options)
+{
+    CGlobalOptions* own = FilePromptOptions(options);
+    if (!own)
+        return 0;
+    const CString name = path.IsEmpty() ? CString(LoadStringText(149).c_str()) : path;
+    return PromptSaveBesideRunFiles(path, folder, name, 1150, 1151, 2705, 11, parent, own);
 }
 
 int PromptSavePredictionName(CString& path, QWidget* parent, CGlobalOptions* options)
@@ -635,29 +650,10 @@ int PromptSavePredictionName(CString& path, QWidget* parent, CGlobalOptions* opt
         return 0;
     // A prediction saved before starts where it lies; a new one in the
     // run-file folder, where predictions are kept beside their runs.
-    CString start = GetDirectoryFromPath(path);
-    if (start.IsEmpty() || !kalvix::afx::IsFolderPath(start))
-        start = own->GetVekfileDir();
     CString name = GetFileNameFromPath(path);
     if (name.IsEmpty())
         name = CString(LoadStringText(1073).c_str());
-    SFilePromptRequest request;
-    request.filterId = 1074;
-    request.defaultExtensionId = 1075;
-    request.kindNameId = 101;
-    request.path = &start;
-    request.open = 0;
-    request.fileName = name;
-    request.fixedFolder = own->GetFixVekfileDir();
-    request.searchSubFolders = own->GetSearchSubVekfileDir();
-    request.overwritePrompt = 1;
-    request.folderKind = 6;
-    request.parent = parent;
-    request.options = own;
-    if (!PromptFileName(request))
-        return 0;
-    path = start;
-    return 1;
+    return PromptSaveBesideRunFiles(path, GetDirectoryFromPath(path), name, 1074, 1075, 101, 6, parent, own);
 }
 
 namespace export_file_prompt {
