@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <arpa/inet.h>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace event_socket_test {
@@ -130,6 +133,70 @@ TEST_F(LoopbackPair, AnIdleConnectionIsShutDownJustBeforeItsLimit)
     Process(server);
     EXPECT_EQ(server.GetSocketCount(), 1);
     EXPECT_EQ(server.GetState(), kSocketListening);
+}
+
+// The loop's thread waits up to 5 s per call; the other threads' calls never
+// wait for that wait, and Close ends it at once.
+TEST_F(LoopbackPair, CallsFromOtherThreadsDoNotWaitForTheLoopsWait)
+{
+    constexpr int kLongWaitMs = 5000;
+    ASSERT_EQ(server.Listen(kLoopback, 0, kLongWaitMs, 0), 0);
+    ASSERT_EQ(client.ConnectTo(kLoopback, server.GetListeningPort(), 20, 0), 0);
+    std::atomic<int> accepted{0};
+    std::atomic<bool> loopEnded{false};
+    std::thread loop([&] {
+        for (;;) {
+            const Event e = Process(server);
+            if (e.events & FD_ACCEPT)
+                accepted = e.socket;
+            if (e.result == kSocketNotConnected)
+                break;
+        }
+        loopEnded = true;
+    });
+    const Event connected = ProcessUntil(client, FD_CONNECT);
+    ASSERT_EQ(connected.result, 0);
+    const auto waitedFor = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (accepted == 0 && std::chrono::steady_clock::now() < waitedFor)
+        std::this_thread::yield();
+    ASSERT_NE(accepted.load(), 0);
+
+    using Clock = std::chrono::steady_clock;
+    std::atomic<long long> worstUs{0};
+    const auto timed = [&](auto call) {
+        const auto t0 = Clock::now();
+        call();
+        const long long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+        long long seen = worstUs.load();
+        while (us > seen && !worstUs.compare_exchange_weak(seen, us)) {}
+    };
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 3; ++t) {
+        callers.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                switch ((i + t) % 4) {
+                case 0: timed([&] { EXPECT_EQ(server.GetSocketCount(), 2); }); break;
+                case 1: timed([&] { EXPECT_EQ(server.GetState(), kSocketServing); }); break;
+                case 2: timed([&] { EXPECT_EQ(server.SendTo(accepted, "x", 1), 0); }); break;
+                default: {
+                    SByteBuffer sockets, addresses;
+                    timed([&] { server.GetAllConnectedSockets(sockets, addresses); });
+                    EXPECT_EQ(sockets.length(), 4u);
+                }
+                }
+            }
+        });
+    }
+    for (std::thread& c : callers)
+        c.join();
+    EXPECT_LT(worstUs.load(), kLongWaitMs * 1000 / 2);
+
+    const auto closing = Clock::now();
+    EXPECT_EQ(server.Close(), 0);
+    loop.join();
+    EXPECT_TRUE(loopEnded);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closing).count(),
+              kLongWaitMs / 2);
 }
 
 TEST(EventSocket, TheSixtyThirdClientIsRefused)

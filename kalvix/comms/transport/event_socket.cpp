@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -39,14 +38,10 @@ CEventSocket::~CEventSocket()
         close(m_wakeFd);
 }
 
-std::unique_lock<std::mutex> CEventSocket::TakeLock()
+void CEventSocket::Wake()
 {
-    ++m_lockWaiters;
     const uint64_t one = 1;
     [[maybe_unused]] ssize_t n = write(m_wakeFd, &one, sizeof one);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    --m_lockWaiters;
-    return lock;
 }
 
 int CEventSocket::CreateSocket(int& fd)
@@ -67,7 +62,7 @@ int CEventSocket::Listen(DWORD address, int port, int maxWaitMs, int idleSeconds
 
 int CEventSocket::OpenFirstSocket(DWORD address, int port, int maxWaitMs, int idleSeconds, bool listening)
 {
-    auto lock = TakeLock();
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_entries.empty())
         return kSocketIsConnected;
     int fd = -1;
@@ -114,7 +109,13 @@ void CEventSocket::RemoveEntry(size_t index)
 {
     Entry& e = m_entries[index];
     shutdown(e.fd, SHUT_RDWR);
-    close(e.fd);
+    // While the loop waits in poll the descriptor is still in its set: it is
+    // closed once the wait is over, so that its number cannot be handed to a
+    // new socket that the loop would then take for this one.
+    if (m_polling)
+        m_closeAfterPoll.push_back(e.fd);
+    else
+        close(e.fd);
     if (index + 1 != m_entries.size())
         m_entries[index] = std::move(m_entries.back());
     m_entries.pop_back();
@@ -169,35 +170,53 @@ int CEventSocket::ProcessEvents(unsigned* events, int* socket, DWORD* peer, SByt
         if (bytesSent) *bytesSent = sent;
         return result;
     };
-    // The gate: an API call waiting for the lock goes first.
-    while (m_lockWaiters.load() > 0)
-        std::this_thread::yield();
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (size_t i = m_entries.size(); i-- > 0;)
-        if (m_entries[i].closed)
-            RemoveEntry(i);
-    if (m_entries.empty())
-        return finish(kSocketNotConnected);
-
     std::vector<pollfd> fds;
-    fds.push_back({m_wakeFd, POLLIN, 0});
-    for (const Entry& e : m_entries) {
-        short want = POLLIN;
-        if (e.connecting)
-            want = POLLOUT;
-        else if (!e.pending.empty() && !e.shutDown)
-            want |= POLLOUT;
-        fds.push_back({e.fd, want, 0});
+    int timeout = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (size_t i = m_entries.size(); i-- > 0;)
+            if (m_entries[i].closed)
+                RemoveEntry(i);
+        if (m_entries.empty())
+            return finish(kSocketNotConnected);
+        fds.push_back({m_wakeFd, POLLIN, 0});
+        for (const Entry& e : m_entries) {
+            short want = POLLIN;
+            if (e.connecting)
+                want = POLLOUT;
+            else if (!e.pending.empty() && !e.shutDown)
+                want |= POLLOUT;
+            fds.push_back({e.fd, want, 0});
+        }
+        timeout = std::max(m_maxWait, 0);
+        const unsigned long long now = GetTickCount64();
+        if (m_timerDue != 0)
+            timeout =
+                static_cast<int>(std::min<unsigned long long>(timeout, m_timerDue > now ? m_timerDue - now : 0));
+        m_polling = true;
     }
-    int timeout = std::max(m_maxWait, 0);
-    const unsigned long long now = GetTickCount64();
-    if (m_timerDue != 0)
-        timeout = static_cast<int>(std::min<unsigned long long>(timeout, m_timerDue > now ? m_timerDue - now : 0));
+    // The wait runs without the lock, so that the other threads' calls never
+    // wait for it; a call that changes what the wait should watch wakes it.
     const int ready = poll(fds.data(), fds.size(), timeout);
+    const int pollError = errno;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_polling = false;
+    for (const int fd : m_closeAfterPoll)
+        close(fd);
+    m_closeAfterPoll.clear();
     if (ready < 0)
-        return finish(errno == EINTR ? 0 : SocketErrorFromErrno(errno));
+        return finish(pollError == EINTR ? 0 : SocketErrorFromErrno(pollError));
+    // The entries may have changed during the wait: a descriptor that was
+    // removed meanwhile has no entry now and its event is dropped.
+    const auto entryOf = [this](int fd) -> size_t {
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].fd == fd)
+                return i;
+        return m_entries.size();
+    };
     int result = 0;
     size_t chosen = fds.size();
+    size_t index = m_entries.size();
     if (ready == 0) {
         const bool timerFired = m_timerDue != 0 && GetTickCount64() >= m_timerDue;
         if (timerFired)
@@ -207,18 +226,23 @@ int CEventSocket::ProcessEvents(unsigned* events, int* socket, DWORD* peer, SByt
         // Fairness: start after the handle signalled last.
         for (size_t k = 1; k <= fds.size(); ++k) {
             const size_t i = (m_fairness + k) % fds.size();
-            if (fds[i].revents != 0) {
-                chosen = i;
-                break;
+            if (fds[i].revents == 0)
+                continue;
+            if (i != 0) {
+                index = entryOf(fds[i].fd);
+                if (index == m_entries.size())
+                    continue;
             }
+            chosen = i;
+            break;
         }
-        m_fairness = chosen;
+        if (chosen < fds.size())
+            m_fairness = chosen;
     }
     if (chosen == 0) {
         uint64_t value = 0;
         [[maybe_unused]] ssize_t n = read(m_wakeFd, &value, sizeof value);
     } else if (chosen < fds.size()) {
-        const size_t index = chosen - 1;
         Entry& e = m_entries[index];
         const short revents = fds[chosen].revents;
         sock = e.fd;
@@ -319,7 +343,7 @@ int CEventSocket::ProcessEvents(unsigned* events, int* socket, DWORD* peer, SByt
 
 int CEventSocket::SendTo(int socket, const char* bytes, int length)
 {
-    auto lock = TakeLock();
+    std::lock_guard<std::mutex> lock(m_mutex);
     if ((m_state & 1) == 0)
         return kSocketNotConnected;
     const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.fd == socket; });
@@ -342,6 +366,7 @@ int CEventSocket::SendTo(int socket, const char* bytes, int length)
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             it->pending.assign(bytes + done, bytes + length);
             it->pendingSent = 0;
+            Wake();  // the loop's wait now watches for room to send the rest
             return kSocketWouldBlock;
         }
         const int error = SocketErrorFromErrno(errno);
@@ -353,23 +378,25 @@ int CEventSocket::SendTo(int socket, const char* bytes, int length)
 
 int CEventSocket::Close()
 {
-    auto lock = TakeLock();
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_entries.empty())
         return kSocketNotConnected;
     while (!m_entries.empty())
         RemoveEntry(m_entries.size() - 1);
     m_state = kSocketIdle;
     m_timerDue = 0;
+    Wake();
     return 0;
 }
 
 int CEventSocket::DisconnectClient(int socket)
 {
-    auto lock = TakeLock();
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (size_t i = 1; i < m_entries.size(); ++i) {
         if (m_entries[i].fd == socket) {
             m_entries[i].shutDown = true;
             shutdown(socket, SHUT_RDWR);
+            Wake();
             return 0;
         }
     }
@@ -380,7 +407,7 @@ int CEventSocket::GetAllConnectedSockets(SByteBuffer& sockets, SByteBuffer& addr
 {
     sockets.DeleteLeft(-1);
     addresses.DeleteLeft(-1);
-    auto lock = TakeLock();
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (const Entry& e : m_entries) {
         if (e.peer == 0 || e.shutDown || e.closed)
             continue;

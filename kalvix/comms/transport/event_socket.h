@@ -2,14 +2,15 @@
 // CEventSocket: a small TCP endpoint, either a client holding one connection
 // or a server holding a listening socket and up to 62 accepted connections.
 // One thread calls ProcessEvents in a loop; it handles one network event per
-// call. Other threads may call SendTo, Close, DisconnectClient and
-// GetAllConnectedSockets at any time: they wake the loop's wait and take the
-// object's lock. Results are 0 or Winsock numbers (socket_errors.h).
+// call and waits for it without holding the object's lock. Other threads may
+// call every other method at any time: none waits longer than the others'
+// short bookkeeping, and a call that changes what the loop watches (a send
+// that must wait for room, a disconnect, Close) wakes its wait. Results are 0
+// or Winsock numbers (socket_errors.h).
 
 #include "kalvix/comms/transport/byte_buffer.h"
 #include "kalvix/comms/transport/socket_errors.h"
 
-#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -64,8 +65,8 @@ private:
         SByteBuffer received;
     };
 
-    // Wakes a ProcessEvents waiting with the lock held and takes the lock.
-    std::unique_lock<std::mutex> TakeLock();
+    // Ends the loop's present wait, so that it looks at the entries again.
+    void Wake();
     int CreateSocket(int& fd);
     // Connects (client) or binds and listens (server) the first socket.
     int OpenFirstSocket(DWORD address, int port, int maxWaitMs, int idleSeconds, bool listening);
@@ -73,7 +74,8 @@ private:
     int IdleCheck();
 
     std::mutex m_mutex;
-    std::atomic<int> m_lockWaiters{0};
+    bool m_polling = false;              // the loop is in poll on the entries' descriptors
+    std::vector<int> m_closeAfterPoll;   // removed during that wait, closed after it
     int m_wakeFd = -1;
     std::vector<Entry> m_entries;
     ESocketState m_state = kSocketIdle;
