@@ -7,10 +7,13 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/records/plateau_measures.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -91,6 +94,43 @@ public:
         }
         start = rises > 0.0 ? rises / riseCount : 0.0;
         end = falls > 0.0 ? falls / fallCount : 0.0;
+    }
+
+    bool TimesAboveLevel(CVekfile* run, double celsius, std::vector<SLevelTimes>& times) const override
+    {
+        times.clear();
+        if (!run)
+            return false;
+        CTimeAtMeasurementAnalysis analysis(run);
+        auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+        parameters->ClearAlarmParameters();
+        parameters->ClearLevels();
+        parameters->AddLevel(celsius, 1, -1);
+        analysis.SetParameters(parameters);
+        if (parameters->GetLevelCount() != 1)
+            return false;
+        // The whole recording, whatever part of it the run's zooms show.
+        CZoom whole;
+        if (run->CalculateTimeExtents(whole))
+            analysis.SetWindow(&whole);
+        auto* results = dynamic_cast<CTimeAtMeasurementAnalysisResults*>(analysis.GetResults());
+        if (!results || !analysis.Calculate())
+            return false;
+        std::vector<unsigned> rows;
+        results->SelectProbes(run, -1, rows);
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            const CProbeResult* probe = run->GetProbeResult(static_cast<int>(rows[static_cast<std::size_t>(row)]));
+            if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+                continue;
+            SLevelTimes entry{kUnsetTime, kUnsetTime};
+            if (const CTimeAtMeasurementResult* result = results->GetResult(row, 0, 0);
+                result && result->IsValid()) {
+                entry.first = result->GetFirstTime().GetMilliseconds();
+                entry.last = result->GetLastTime().GetMilliseconds();
+            }
+            times.push_back(entry);
+        }
+        return true;
     }
 };
 

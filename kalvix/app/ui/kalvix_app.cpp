@@ -1201,8 +1201,12 @@ void CKalvixApp::ApplyLanguageFontSettings(int code)
         m_options->SetGridFontHeight(settings.gridFontHeight);
     }
     m_options->SetDegreeSymbolPossible(settings.degreeSymbolAllowed ? 1 : 0);
-    if (m_formatter)
+    if (m_formatter) {
+        // A language that cannot show the sign writes "deg" in the texts
+        // that name a temperature difference.
+        m_formatter->SetLanguageShowsDegreeSign(settings.degreeSymbolAllowed);
         m_formatter->SetShowDegreeSymbol(m_options->GetShowDegreesSymbol() != 0 && settings.degreeSymbolAllowed);
+    }
 }
 
 void CKalvixApp::SetLanguage(int code)

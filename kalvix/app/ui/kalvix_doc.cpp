@@ -655,7 +655,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_OPEN_REFLOW_RUN_FILES, [this] { OpenFilesFromDialog(17); });
     OnCommand(ID_OPEN_OVERLAY_OF_FIRST_RUN, [this] { OpenOverlayOfFirstEntry(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 9,
-                   [this](UINT id) { OpenRecentFile(static_cast<int>(id - ID_FILE_MRU_FILE1)); });
+                   [this](UINT id) { OpenRecentFile(id); });
     auto saveCurrent = [this] {
         CloseEditTools();
         if (IsCurrentPrediction())
@@ -1822,12 +1822,13 @@ void CKalvixDoc::OpenFilesFromDialog(int kind)
     OpenFilesOfKind(kind);
 }
 
-void CKalvixDoc::OpenRecentFile(int index)
+void CKalvixDoc::OpenRecentFile(UINT command)
 {
     CloseEditTools();
     if (m_options == nullptr)
         return;
-    const CString path = m_options->GetRecentFilePath(index);
+    // The entry behind the item as the menu last showed it.
+    const CString path = m_options->GetRecentFileForCommand(command);
     if (path.IsEmpty())
         return;
     int open = -1;

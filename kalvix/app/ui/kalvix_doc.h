@@ -911,7 +911,7 @@ public:
     // Command ID_OPEN_OVERLAY_OF_FIRST_RUN: a chosen run opened as an entry and a copy of it laid
     // over the first entry's run, which becomes current.
     void OpenOverlayOfFirstEntry();
-    void OpenRecentFile(int index);
+    void OpenRecentFile(UINT command);
     // A path from outside the document (command line, drop, reopening).
     BOOL OpenFromOutside(const CString& path);
     int SaveCurrentVekfile(BOOL saveAs, int fileKind);

@@ -52,6 +52,13 @@
 
 namespace {
 
+// The recent files' names are shortened to this many characters in the menu.
+constexpr int kRecentFileDisplayLength = 30;
+
+}  // namespace
+
+namespace {
+
 constexpr const char* kCopyDataPrefix = "KALVIX-";
 constexpr const char* kToolbarStateSummary = "Toolbar State-Summary";
 constexpr const char* kToolbarStateBar = "Toolbar State-Bar%d";
@@ -350,24 +357,41 @@ void CMainFrame::RebuildMenuBar()
                 menu->addSeparator();
             } else if (item.id == ID_FILE_MRU_FILE1) {
                 // The recent files stand here; the list is read each time the
-                // menu opens.
+                // menu opens, leaving out files that are no longer there.
                 QAction* anchor = menu->addSeparator();
                 anchor->setVisible(false);
                 anchor->setObjectName(QStringLiteral("RecentFiles"));
-                connect(menu, &QMenu::aboutToShow, this, [this, menu, anchor] {
+                const QString emptyText = kalvix::ui::ToQString(item.text);
+                connect(menu, &QMenu::aboutToShow, this, [this, menu, anchor, emptyText] {
                     for (QAction* action : menu->actions())
-                        if (action->property("recent").toBool())
+                        if (action->property("recent").toBool()) {
                             menu->removeAction(action);
+                            if (action->property("placeholder").toBool())
+                                action->deleteLater();
+                        }
                     if (m_context.options == nullptr)
                         return;
-                    const std::vector<CString>& names = m_context.options->GetRecentFileNames();
-                    const std::vector<CString>& paths = m_context.options->GetRecentFilePaths();
-                    for (size_t i = 0; i < paths.size() && i < 8; ++i) {
-                        if (paths[i].IsEmpty())
-                            continue;
-                        const CString name = i < names.size() && !names[i].IsEmpty() ? names[i] : paths[i];
-                        QAction* recent = CCommandRouter::Instance().Action(ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
-                        recent->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(kalvix::ui::ToQString(name)));
+                    struct CRecentItems final : IRecentFileMenu {
+                        std::vector<CString> names;
+                        void SetRecentFileItems(const std::vector<CString>& items) override { names = items; }
+                        // The command rules grey the items when the menu shows.
+                        void EnableCommand(UINT, bool) override {}
+                    } items;
+                    m_context.options->UpdateRecentFileMenu(&items, 0);
+                    if (items.names.empty()) {
+                        auto* placeholder = new QAction(emptyText, menu);
+                        placeholder->setEnabled(false);
+                        placeholder->setProperty("recent", true);
+                        placeholder->setProperty("placeholder", true);
+                        menu->insertAction(anchor, placeholder);
+                        return;
+                    }
+                    for (size_t p = 0; p < items.names.size(); ++p) {
+                        CString shown = items.names[p];
+                        CompactPath(shown, kRecentFileDisplayLength);
+                        QAction* recent = CCommandRouter::Instance().Action(ID_FILE_MRU_FILE1 + static_cast<UINT>(p));
+                        recent->setText(QStringLiteral("&%1 %2").arg(p + 1).arg(kalvix::ui::ToQString(shown)));
+                        recent->setToolTip(kalvix::ui::ToQString(items.names[p]));
                         recent->setProperty("recent", true);
                         menu->insertAction(anchor, recent);
                     }

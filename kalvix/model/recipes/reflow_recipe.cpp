@@ -4,10 +4,16 @@
 #include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/records/plateau_measures.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -179,6 +185,40 @@ int CReflowRecipe::GetProfileZoneTimeWindow(const COven* oven, int index, CMilli
     start = CMilliseconds(static_cast<long long>(first->GetStartPosition().GetMillimeters() / v));
     end = CMilliseconds(static_cast<long long>(
         (last->GetStartPosition().GetMillimeters() + last->GetLength().GetMillimeters()) / v));
+    return 1;
+}
+
+int CReflowRecipe::GetReflowWindow(CVekfile* run, CZoom& window, unsigned& failedProbes) const
+{
+    window.SetStartTime(CMilliseconds(0));
+    window.SetEndTime(CMilliseconds(0));
+    failedProbes = 0;
+    const CPlateauMeasures* measures = GetPlateauMeasures();
+    if (!run || !run->GetProcessFile() || !run->GetProcessFile()->GetRecipe() || !measures)
+        return 0;
+    std::vector<SLevelTimes> times;
+    if (!measures->TimesAboveLevel(run, m_reflowTemperature.GetValue(kUnitCelsius), times))
+        return 0;
+    // Start values no probe time can keep: the largest and smallest 32-bit
+    // milliseconds.
+    long long earliest = 2147483647LL;
+    long long latest = -2147483647LL - 1;
+    bool failed = false;
+    for (size_t k = 0; k < times.size(); ++k) {
+        if (IsUnsetTime(times[k].first)) {
+            if (k < 32)
+                failedProbes |= 1u << k;
+            failed = true;
+            continue;
+        }
+        earliest = std::min(earliest, times[k].first);
+        if (!IsUnsetTime(times[k].last))
+            latest = std::max(latest, times[k].last);
+    }
+    if (failed || earliest == 2147483647LL || latest == -2147483647LL - 1)
+        return 0;
+    window.SetStartTime(CMilliseconds(earliest));
+    window.SetEndTime(CMilliseconds(latest));
     return 1;
 }
 

@@ -10,6 +10,9 @@
 
 #include <vector>
 
+class CVekfile;
+class CZoom;
+
 class CReflowRecipe : public CRecipe
 {
     DECLARE_SERIAL(CReflowRecipe)
@@ -43,6 +46,13 @@ public:
     // through profile zone `index` of the oven; 0 when the zone, the oven's
     // zones or a positive first speed are missing.
     int GetProfileZoneTimeWindow(const COven* oven, int index, CMilliseconds& start, CMilliseconds& end) const;
+    // The stretch of the run during which its probes stand above the reflow
+    // temperature: from the earliest time any enabled temperature probe first
+    // rose above it to the latest time any last stood above it. The window is
+    // 0..0 unless every such probe rose above it; failedProbes gets bit k for
+    // the k-th of those probes that never did. 0 without a run, its process
+    // file or recipe, or when the run's levels cannot be measured.
+    int GetReflowWindow(CVekfile* run, CZoom& window, unsigned& failedProbes) const;
 
     const CDegreesC& GetReflowTemperature() const { return m_reflowTemperature; }
     void SetReflowTemperature(const CDegreesC& t) { m_reflowTemperature = t; }

@@ -88,6 +88,7 @@ public:
     QString runningInstance;      // another program that runs
     std::vector<CString> handedOver;
     std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
+    CString systemLanguage = "ENU";
 
 protected:
     // Tests that start the application never meet on the OPC UA port.
@@ -109,6 +110,7 @@ protected:
         fs.driveType = [this](const std::string&) { return drive; };
         return fs;
     }
+    CString GetSystemLanguageAbbreviation() override { return systemLanguage; }
     QString FindRunningInstance() override { return runningInstance; }
     void PassFileToRunningInstance(const QString&, const CString& path) override { handedOver.push_back(path); }
     int GetDisplayBitsPerPixel() override { return bitsPerPixel; }
@@ -639,6 +641,28 @@ TEST_F(StartupTest, LanguageSwitches)
     EXPECT_EQ(GetGridFaceNameOverride(), CString());
     japanese.ExitInstance();
     SetUICharSetOverride(1);
+}
+
+// A Latin language on a Japanese system cannot show the degree sign: the
+// formatter writes "deg" for it and shows no degree symbol; on another
+// system the sign comes back.
+TEST_F(StartupTest, TheLanguageDecidesWhetherTheDegreeSignIsShown)
+{
+    CScopedStringTable texts({{33156, "\xB0"}, {33178, "deg"}});
+    FakeApp app(folder.Folder());
+    app.systemLanguage = "JPN";
+    ASSERT_TRUE(app.InitInstance({}));
+    app.SetLanguage(5);
+    CUnitsFormatter* formatter = app.GetUnitsFormatter();
+    ASSERT_NE(formatter, nullptr);
+    EXPECT_FALSE(formatter->GetLanguageShowsDegreeSign());
+    EXPECT_EQ(formatter->GetDegreeSignText(), "deg");
+    EXPECT_FALSE(formatter->GetShowDegreeSymbol());
+    app.systemLanguage = "ENU";
+    app.SetLanguage(2);
+    EXPECT_TRUE(formatter->GetLanguageShowsDegreeSign());
+    EXPECT_EQ(formatter->GetDegreeSignText(), "\xB0");
+    app.ExitInstance();
 }
 
 TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)

@@ -66,6 +66,7 @@
 #include <QToolBar>
 
 #include <atomic>
+#include <filesystem>
 #include <set>
 #include <chrono>
 #include <thread>
@@ -1068,6 +1069,56 @@ TEST_F(MainFrameTest, ToolbarButtonsByCommand)
 
 // A saved zoom narrows what the graph draws; the temperature-graph command
 // marks its button.
+// File menu: the recent runs whose files are still there, newest first, each
+// item opening the run it shows; a run file gone since leaves the list out of
+// step with the items, and the items still open what they show.
+TEST_F(MainFrameTest, TheRecentFilesItemsLeaveOutFilesThatAreGone)
+{
+    const std::string older = WriteRunFile(folder.Path("older.vek"));
+    const std::string gone = WriteRunFile(folder.Path("gone.vek"));
+    std::filesystem::create_directories(folder.Path("a folder with a long name"));
+    const std::string newest = WriteRunFile(folder.Path("a folder with a long name/newest.vek"));
+    for (const std::string& path : {older, gone, newest})
+        options.AddRecentFile(path.c_str(), path.c_str());
+    ASSERT_EQ(::unlink(gone.c_str()), 0);
+
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+    QMenu* fileMenu = nullptr;
+    for (QMenu* menu : frame->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String("RecentFiles"))
+                fileMenu = menu;
+    ASSERT_NE(fileMenu, nullptr);
+    const auto recentItems = [&] {
+        std::vector<QAction*> items;
+        for (QAction* action : fileMenu->actions())
+            if (action->property("recent").toBool())
+                items.push_back(action);
+        return items;
+    };
+    emit fileMenu->aboutToShow();
+    std::vector<QAction*> items = recentItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0]->text().startsWith(QStringLiteral("&1 ")));
+    EXPECT_TRUE(items[0]->text().endsWith(QStringLiteral("newest.vek")));
+    EXPECT_LE(items[0]->text().size(), 3 + 30) << "long paths are shortened";
+    EXPECT_EQ(items[0]->toolTip().toStdString(), newest);
+    EXPECT_TRUE(items[1]->text().endsWith(QStringLiteral("older.vek")));
+
+    items[1]->trigger();
+    ASSERT_NE(doc.GetVekfile(), nullptr);
+    EXPECT_EQ(std::string(doc.GetVekfile()->GetFilename()), older);
+
+    // With no file left the first item keeps its text and stays greyed.
+    for (const std::string& path : {older, newest})
+        ::unlink(path.c_str());
+    emit fileMenu->aboutToShow();
+    items = recentItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FALSE(items[0]->isEnabled());
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Recent File"));
+}
+
 TEST_F(MainFrameTest, SavedZoomsAndTheGraphModeShowInTheWindow)
 {
     std::unique_ptr<CVekfile> made = MakeRun(2, 200);

@@ -2,7 +2,7 @@
 
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/graph/profile_zone_rows.h"
-#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -14,29 +14,6 @@
 #include "platform/ui/dc.h"
 
 #include <algorithm>
-
-bool FindReflowWindow(const CVekfile& run, double celsius, double& start, double& end)
-{
-    bool found = false;
-    const int count = run.GetProbeCount(true);
-    for (int p = 0; p < count; ++p) {
-        const CProbeResult* probe = run.GetProbeResult(p);
-        if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
-            continue;
-        for (int i = 0; i < probe->GetSampleCount(); ++i) {
-            if (!(probe->GetValue(static_cast<unsigned>(i)) > celsius))
-                continue;
-            CMilliseconds time;
-            if (!probe->GetSampleTime(i, time))
-                continue;
-            const double t = time.GetMillisecondsAsDouble();
-            start = found ? std::min(start, t) : t;
-            end = found ? std::max(end, t) : t;
-            found = true;
-        }
-    }
-    return found;
-}
 
 CGProfileZones::CGProfileZones(CVekfile* run) : CGZones(run)
 {
@@ -236,8 +213,13 @@ void CGProfileZones::RebuildProfile()
         m_profileEnds.push_back(end);
     }
     m_rows = AssignProfileZoneRows(m_count, true, ranges);
-    if (m_profileRun && recipe)
-        FindReflowWindow(*m_profileRun, recipe->GetReflowTemperature().GetValue(1), m_windowStart, m_windowEnd);
+    m_windowStart = m_windowEnd = 0;
+    CZoom window;
+    unsigned failedProbes = 0;
+    if (m_profileRun && recipe && recipe->GetReflowWindow(m_profileRun, window, failedProbes)) {
+        m_windowStart = window.GetStartTime().GetMillisecondsAsDouble();
+        m_windowEnd = window.GetEndTime().GetMillisecondsAsDouble();
+    }
 }
 
 BOOL CGProfileZones::OnAttach(CGraph* graph)

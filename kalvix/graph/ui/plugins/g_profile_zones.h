@@ -78,8 +78,3 @@ private:
     COLORREF m_bandColour = 0;
     COLORREF m_windowColour = 0xFF0000;
 };
-
-// The reflow window of a run: from the first sample of an enabled
-// temperature probe above the temperature (degrees C) to the last; false
-// when no sample is above it.
-bool FindReflowWindow(const CVekfile& run, double celsius, double& start, double& end);

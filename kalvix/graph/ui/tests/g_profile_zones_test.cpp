@@ -1,5 +1,6 @@
 #include "kalvix/graph/ui/plugins/g_profile_zones.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "platform/chart/graph.h"
@@ -63,8 +64,9 @@ TEST_F(GProfileZonesTest, ZonesSharingOvenZonesTakeTheOtherRow)
     // Time windows at 1 mm/ms: oven zone k spans (k - 1) to k seconds.
     EXPECT_EQ(zones.GetProfileStarts()[1], 2000);
     EXPECT_EQ(zones.GetProfileEnds()[1], 5000);
-    // The probe rises from 20 by 1 degree per 100 ms: above 100 from 8.1 s.
-    EXPECT_EQ(zones.GetWindowStart(), 8100);
+    // The probe rises from 20 by 1 degree per 100 ms: the time-at-level
+    // analysis has it reach 100 at 8 s.
+    EXPECT_EQ(zones.GetWindowStart(), 8000);
     graph.GetPicture();
 }
 
@@ -112,6 +114,25 @@ TEST_F(GProfileZonesTest, ASolidBandHasArrowHeadsUnlessCutByThePlotEdge)
     const long left = graph.GetPlotRect().left;
     EXPECT_EQ(scrolled.pixel(left + 2, y), blue);
     EXPECT_NE(scrolled.pixel(left + 4, y - 4), blue);
+}
+
+TEST_F(GProfileZonesTest, NoReflowWindowWhileAProbeStaysBelowTheReflowTemperature)
+{
+    CReflowRun r({{1, 3}});
+    auto* cold = new CProbeResult(2);
+    cold->SetMeasurementType(0);
+    cold->SetProbeType(2);
+    const std::vector<double> values(150, 60.0);
+    cold->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(100), 0);
+    r.run.AddProbeResult(cold);
+    CGProfileZones zones(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&zones));
+    EXPECT_EQ(zones.GetWindowStart(), 0);
+    EXPECT_EQ(zones.GetWindowEnd(), 0);
+    // Switched off, the cold probe no longer counts.
+    cold->SetEnabled(0);
+    zones.RebuildAll();
+    EXPECT_EQ(zones.GetWindowStart(), 8000);
 }
 
 TEST_F(GProfileZonesTest, NoRunForgetsTheProcessFile)

@@ -1,12 +1,20 @@
-// What a run's plateau window needs of the analyses: the peak the probes
-// reach and when they arrive near it and leave it again. The analyses sit
+// What a run's windows need of the analyses: the peak the probes reach and
+// when they arrive near it and leave it again (the plateau), and when they
+// first and last stand above a level (the reflow window). The analyses sit
 // above the run, so the analysis side installs these measures at start-up;
-// without them a run finds no plateau.
+// without them a run finds no plateau and no window.
 #pragma once
 
 #include <vector>
 
 class CVekfile;
+
+// When one probe first and last met a level (milliseconds on the run's
+// clock; kUnsetTime when it never did).
+struct SLevelTimes {
+    long long first;
+    long long last;
+};
 
 class CPlateauMeasures
 {
@@ -21,6 +29,11 @@ public:
     // is positive.
     virtual void MeanRiseAndFallTimes(const std::vector<CVekfile*>& runs, double low, double high, double& start,
                                       double& end) const = 0;
+    // The time-at-level analysis over the whole run with the one level,
+    // counted above it: for each enabled temperature probe of the run, in
+    // index order, its first and last times above. False when the analysis
+    // cannot be calculated.
+    virtual bool TimesAboveLevel(CVekfile* run, double celsius, std::vector<SLevelTimes>& times) const = 0;
 };
 
 // The measures are not owned; null removes them.

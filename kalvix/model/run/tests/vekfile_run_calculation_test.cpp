@@ -673,6 +673,7 @@ public:
         start = rise;
         end = fall;
     }
+    bool TimesAboveLevel(CVekfile*, double, std::vector<SLevelTimes>&) const override { return false; }
     double rise = 0.0;
     double fall = 0.0;
     mutable int runCount = 0;
