@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CCalCertInfo;
 class CLoggerDataPacket;
 class CMeasurementCorrection;
 class CTelemetryStatus;
@@ -654,6 +655,37 @@ struct SLoggerDumpRequest
 struct SCommunicationsSetupRequest
 {
     std::function<void(const CString&, int)> diagnostics;
+    // 1: the dialog starts its search for loggers as soon as it opens.
+    int mode = 0;
+};
+
+// The logger file-system viewer on the application's communications manager;
+// nothing is read back.
+struct SLoggerFileSystemRequest
+{
+};
+
+// The radio receiver network: with an empty network the detection dialog
+// first (merge takes what it found; the network dialog only after it found
+// receivers), else the receivers that answer are merged in (read with the
+// receivers of the network kept, the detected ones first) before the
+// network dialog opens. The window keeps the network in the settings file.
+struct SRadioReceiversRequest
+{
+};
+
+// The demonstration mode of a Brisko logger attached over USB, switched on
+// or off in its own small dialog; nothing is read back.
+struct SBriskoDemoRequest
+{
+};
+
+// The calibration certificates stored in the connected logger, one per probe
+// board; the window fills the list (the caller owns its records) and answers
+// IDOK when they were read.
+struct SLoggerCertificatesRequest
+{
+    std::vector<CCalCertInfo*>* certificates = nullptr;
 };
 
 // The radio location of the connected logger's transmitter, or with

@@ -30,6 +30,9 @@
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/logger_file_system_viewer_dlg.h"
+#include "kalvix/comms/ui/radio_receivers_dlg.h"
+#include "kalvix/wizard/ui/brisko_demo_dlg.h"
 #include "kalvix/comms/ui/download_logger_progress_simple_dlg.h"
 #include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
@@ -654,7 +657,26 @@ void RegisterCommandRunners(QWidget* mainWindow)
         request.closeEntry = wizard.m_bDownloaded != 0;
         return result;
     });
-    CCommandRunners::Register<SCommunicationsSetupRequest>([mainWindow](SCommunicationsSetupRequest& r) { return RunCommunicationsSetup(mainWindow, r.diagnostics); });
+    CCommandRunners::Register<SCommunicationsSetupRequest>([mainWindow](SCommunicationsSetupRequest& r) { return RunCommunicationsSetup(mainWindow, r.diagnostics, r.mode); });
+    CCommandRunners::Register<SLoggerFileSystemRequest>([](SLoggerFileSystemRequest&) { return RunLoggerFileSystemViewer(nullptr); });
+    CCommandRunners::Register<SRadioReceiversRequest>([mainWindow](SRadioReceiversRequest&) {
+        IAppServices* services = GetAppServices();
+        return RunRadioReceiverNetworkDialogs(mainWindow, services != nullptr ? services->GetCommsManager() : nullptr,
+                                              GetLiveReceiverNetwork(),
+                                              services != nullptr ? services->GetUnitsFormatter() : nullptr);
+    });
+    CCommandRunners::Register<SBriskoDemoRequest>([mainWindow](SBriskoDemoRequest&) {
+        CBriskoDemoDlg dialog(mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
+    CCommandRunners::Register<SLoggerCertificatesRequest>([](SLoggerCertificatesRequest& r) {
+        IAppServices* services = GetAppServices();
+        if (services == nullptr || r.certificates == nullptr)
+            return IDCANCEL;
+        return FetchLoggerCalibrations(services->GetCommsManager(), *r.certificates, 1, services->GetGlobalOptions()) != 0
+                   ? IDOK
+                   : IDCANCEL;
+    });
     CCommandRunners::Register<SLoggerDiagnosticsRequest>([mainWindow](SLoggerDiagnosticsRequest& r) {
         IAppServices* services = GetAppServices();
         CAdvancedLoggerDiagnosticsDlg dialog(mainWindow, services ? services->GetGlobalOptions() : nullptr);

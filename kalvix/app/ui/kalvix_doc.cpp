@@ -705,11 +705,6 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_RESET_WIZARD, [this] { RunProfileWizard(); });
     OnCommand(ID_DOWNLOAD_PLUS, [this] { OnDownloadPlusManager(); });
     OnCommand(ID_SERVICE_REQUEST, [this] { SendLoggerDump(CString(), 27, true, nullptr); });
-    OnCommand(ID_COMMUNICATIONS_SETUP, [this] {
-        SCommunicationsSetupRequest request;
-        request.diagnostics = [this](const CString& serial, int type) { SendLoggerDump(serial, type, false, nullptr); };
-        CCommandRunners::Run(request);
-    });
     for (const UINT command : {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION})
         OnCommand(command, [this, command] {
             if (m_bBusy)
@@ -728,6 +723,8 @@ void CKalvixDoc::RegisterCommands()
         OnUpdateCommand(id, needsRun);
     RegisterDisplayCommands();
     RegisterRunEditingCommands();
+    RegisterLoggerCommands();
+    RegisterRunCommands();
     RegisterReportCommands();
     RegisterImportCommands();
     RegisterHelpCommands();

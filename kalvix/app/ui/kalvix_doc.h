@@ -853,6 +853,32 @@ public:
     void IgnoreTransmitter(WORD id, int value);
     void ClearIgnoredTransmitters() { m_ignored.clear(); }
     int CountIgnoredTransmitters(int value) const;
+    // The run tab's commands in a live session of separate logger tabs
+    // over the two-way protocol: the current tab's stopped transmitter, or
+    // every transmitter the user stopped, back into the session.
+    void ResumeCurrentTransmitter();
+    void ResumeStoppedTransmitters();
+    // The transmitter of the current entry's live run.
+    WORD CurrentEntryTransmitter() const;
+
+    // --- commands on the current run (kalvix_doc_run_commands.cpp)
+    // The set-point mode (its corrected readings rounded to whole degrees)
+    // on, after the user agreed, or off, for every run of its set.
+    void SetCurrentRunSetPointMode(bool on);
+    // A combined run (type 11) from the current run, as a new entry.
+    void CreateCombinedRun();
+    // Developer aids: memos at the first probe's peaks, and at the start and
+    // end of each probe's time window from the fourth probe on.
+    void MarkFirstProbePeaks();
+    void MarkProbeWindows();
+
+    // --- logger commands (kalvix_doc_logger_commands.cpp)
+    // The communications set-up dialog (mode 1: searching for loggers at
+    // once), the document's logger events left to it meanwhile.
+    void RunCommunicationsSetup(int mode);
+    // The logger's stored calibration certificates as the current run's
+    // logger correction.
+    void ReadLoggerCalibration();
 
     // --- opening, saving and closing
     int OpenVekfile(const CString& path);
@@ -1458,6 +1484,8 @@ private:
     void RegisterCommandRules();
     void RegisterDisplayCommands();
     void RegisterRunEditingCommands();
+    void RegisterLoggerCommands();
+    void RegisterRunCommands();
     void RegisterReportCommands();
     void RegisterImportCommands();
     void RegisterHelpCommands();

@@ -3,6 +3,7 @@
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/foundation/ini_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -161,6 +162,31 @@ void CRadioReceiverNetwork::ClearOnlineFlags()
     for (CRadioReceiver* receiver : m_receivers)
         if (receiver != nullptr)
             receiver->m_bOnline = 0;
+}
+
+void CRadioReceiverNetwork::MergeReported(const std::vector<CRadioReceiver>& reported)
+{
+    if (!m_receivers.empty())
+        ClearOnlineFlags();
+    for (const CRadioReceiver& receiver : reported) {
+        auto same = std::find_if(m_receivers.begin(), m_receivers.end(), [&receiver](const CRadioReceiver* r) {
+            return r != nullptr && r->m_nReceiverId == receiver.m_nReceiverId;
+        });
+        if (same != m_receivers.end())
+            **same = receiver;
+        else
+            m_receivers.push_back(new CRadioReceiver(receiver));
+    }
+}
+
+void CRadioReceiverNetwork::OrderOnlineFirst()
+{
+    std::stable_partition(m_receivers.begin(), m_receivers.end(),
+                          [](const CRadioReceiver* r) { return r != nullptr && r->m_bOnline; });
+    auto master = std::find_if(m_receivers.begin(), m_receivers.end(),
+                               [](const CRadioReceiver* r) { return r != nullptr && r->m_bMaster; });
+    if (master != m_receivers.end() && master != m_receivers.begin())
+        std::rotate(m_receivers.begin(), master, master + 1);
 }
 
 bool CRadioReceiverNetwork::Save(CIniFile* file) const

@@ -49,6 +49,14 @@ public:
     // band changed.
     bool SetFrequencyBand(unsigned char band, double baseMegahertz, double offsetMegahertz);
     void ClearOnlineFlags();
+    // The receivers the hardware reported: into an empty network as copies
+    // in their order; otherwise every receiver loses its online mark, a
+    // reported receiver replaces the first one of its ID (all fields) and
+    // one of a new ID is appended.
+    void MergeReported(const std::vector<CRadioReceiver>& reported);
+    // The online receivers first, in their order (the others keep theirs),
+    // then the first master at the front; no master marks change.
+    void OrderOnlineFirst();
 
     // False without a file; Load also when the file holds no receivers.
     // Loading appends to the list.

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -199,6 +200,56 @@ TEST(ReceiverNetwork, TheBandForAll)
     EXPECT_TRUE(network.SetFrequencyBand(5, 440.0, 0.1));
     EXPECT_EQ(network.GetReceiver(2)->GetBand(), 5);
     EXPECT_DOUBLE_EQ(network.GetReceiver(2)->GetBaseFrequency(), 433.5) << "a fixed plan keeps them";
+}
+
+
+// The receivers the hardware reports go into the network by ID; ordering
+// puts those that answered first, then the master at the front.
+TEST(RadioReceiverNetwork, ReportedReceiversMergeByIdAndAnsweringOnesComeFirst)
+{
+    auto online = [](const CRadioReceiverNetwork& network) {
+        std::vector<int> marks;
+        for (int i = 0; i < network.GetReceiverCount(); ++i)
+            marks.push_back(network.GetReceiver(i)->m_bOnline);
+        return marks;
+    };
+    auto reported = [](std::initializer_list<int> ids, unsigned char band) {
+        std::vector<CRadioReceiver> list;
+        for (int id : ids) {
+            std::unique_ptr<CRadioReceiver> r(Receiver(id, band));
+            r->m_bOnline = 1;
+            list.push_back(*r);
+        }
+        return list;
+    };
+
+    CRadioReceiverNetwork empty;
+    empty.MergeReported(reported({9, 4}, 3));
+    EXPECT_EQ(Ids(empty), (std::vector<int>{9, 4})) << "an empty network takes them in their order";
+
+    CRadioReceiverNetwork network;
+    for (int id : {3, 7, 5}) {
+        network.AddReceiver(Receiver(id, 1));
+        network.GetReceiver(network.GetReceiverCount() - 1)->m_bOnline = 1;
+    }
+    network.MergeReported(reported({7, 9}, 2));
+    EXPECT_EQ(Ids(network), (std::vector<int>{3, 7, 5, 9}));
+    EXPECT_EQ(online(network), (std::vector<int>{0, 1, 0, 1})) << "3 and 5 did not answer";
+    EXPECT_EQ(network.GetReceiver(1)->GetBand(), 2) << "7 takes what it reported";
+
+    network.GetReceiver(1)->m_bMaster = 1;
+    network.OrderOnlineFirst();
+    EXPECT_EQ(Ids(network), (std::vector<int>{7, 9, 3, 5}));
+
+    // A master that did not answer and stands last goes before all.
+    CRadioReceiverNetwork trailing;
+    for (int id : {1, 2, 8}) {
+        trailing.AddReceiver(Receiver(id, 1, 0, 0, id == 8));
+        trailing.GetReceiver(trailing.GetReceiverCount() - 1)->m_bOnline = id != 8;
+    }
+    trailing.OrderOnlineFirst();
+    EXPECT_EQ(Ids(trailing), (std::vector<int>{8, 1, 2}));
+    EXPECT_EQ(Masters(trailing), (std::vector<int>{1, 0, 0})) << "no master mark changes";
 }
 
 } // namespace

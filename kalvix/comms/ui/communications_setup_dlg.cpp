@@ -154,13 +154,14 @@ void SetCommsSetupDeviceRemover(CommsSetupDeviceRemover remover)
     comms_setup_dlg::DeviceRemover() = std::move(remover);
 }
 
-int RunCommunicationsSetup(QWidget* parent, std::function<void(const CString&, int)> diagnostics)
+int RunCommunicationsSetup(QWidget* parent, std::function<void(const CString&, int)> diagnostics, int mode)
 {
     IAppServices* services = GetAppServices();
     if (services == nullptr || services->GetCommsManager() == nullptr)
         return IDCANCEL;
     CCommunicationsSetupDlg dialog(services->GetCommsManager(), parent, services->GetGlobalOptions());
     dialog.SetDiagnosticsRunner(std::move(diagnostics));
+    dialog.SetMode(mode);
     return static_cast<int>(dialog.DoModal());
 }
 
@@ -375,7 +376,19 @@ BOOL CCommunicationsSetupDlg::OnInitDialog()
     if (m_bBluetoothEnabled)
         FillDeviceList();
     ResetConnection();
+    if (m_nMode == 1)
+        QMetaObject::invokeMethod(this, [this] { StartLoggerSearch(); }, Qt::QueuedConnection);
     return TRUE;
+}
+
+void CCommunicationsSetupDlg::StartLoggerSearch()
+{
+    if (m_bBusy || m_bSearching)
+        return;
+    if (m_transportMode == 1)
+        OnSearchBluetooth();
+    else
+        OnFindLogger();
 }
 
 void CCommunicationsSetupDlg::FillPortList()

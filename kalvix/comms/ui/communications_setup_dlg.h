@@ -68,7 +68,8 @@ void SetCommsSetupPortLister(CommsSetupPortLister lister);
 
 // The dialog on the application's communications manager and options, modal
 // over the parent; its result.
-int RunCommunicationsSetup(QWidget* parent, std::function<void(const CString&, int)> diagnostics);
+// With mode 1 the dialog starts its search for loggers as soon as it opens.
+int RunCommunicationsSetup(QWidget* parent, std::function<void(const CString&, int)> diagnostics, int mode = 0);
 
 class CCommunicationsSetupDlg : public CResizingDialog, public CTimerHost
 {
@@ -83,6 +84,10 @@ public:
 
     // The document's logger diagnostics for a logger's serial text and type.
     void SetDiagnosticsRunner(std::function<void(const CString&, int)> runner) { m_diagnostics = std::move(runner); }
+    // 1: once open, the dialog searches for loggers by itself (the
+    // Bluetooth search with Bluetooth chosen, else the search of the ports).
+    void SetMode(int mode) { m_nMode = mode; }
+    void StartLoggerSearch();
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -169,6 +174,7 @@ private:
     CCommsManager* m_pManager;
     CGlobalOptions* m_pOptions;
     std::function<void(const CString&, int)> m_diagnostics;
+    int m_nMode = 0;
     int m_transportMode = 2;
     int m_port = 1;
     int m_loggerType = 27;

@@ -404,14 +404,31 @@ void CRadioReceiversDlg::OnConfigure()
 }
 
 int RunRadioReceiverNetworkDialogs(QWidget* parent, CCommsManager* manager, CRadioReceiverNetwork* network,
-                                   const CUnitsFormatter* units, DetectedReceiversSink merge)
+                                   const CUnitsFormatter* units)
 {
     if (network == nullptr)
         return IDCANCEL;
     if (network->GetReceiverCount() == 0) {
-        CRadioReceiversDetectDlg detect(parent, manager, std::move(merge));
+        CRadioReceiversDetectDlg detect(parent, manager, [network](const std::vector<CRadioReceiver>& found) {
+            network->MergeReported(found);
+        });
         if (detect.DoModal() != kReceiversDetectedResult)
             return IDCANCEL;
+    } else {
+        network->ClearOnlineFlags();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (manager != nullptr) {
+            std::vector<CRadioReceiver> answered;
+            if (OpenWizardReceiverLink(manager) != nullptr && ReadRadioReceiverList(manager, &answered, 0, 0)) {
+                for (CRadioReceiver& receiver : answered)
+                    receiver.m_bOnline = 1;
+                network->MergeReported(answered);
+            }
+            if (CLogger* opened = manager->GetLogger())
+                opened->Disconnect();
+        }
+        QGuiApplication::restoreOverrideCursor();
+        network->OrderOnlineFirst();
     }
     CRadioReceiversDlg dialog(parent, manager, network, units);
     return static_cast<int>(dialog.DoModal());

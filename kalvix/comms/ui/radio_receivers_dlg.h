@@ -110,7 +110,10 @@ private:
 };
 
 // The receiver network's command: with an empty network the detection
-// first (merge takes what it found), then the receivers dialog; the
-// dialogs' last result.
+// first (what it finds goes into the network), then the receivers dialog
+// when it found receivers; otherwise the receivers that answer now are
+// merged into the network (a failed connection or read keeps the network,
+// its online marks cleared) and put in order before the receivers dialog
+// opens. The dialogs' last result.
 int RunRadioReceiverNetworkDialogs(QWidget* parent, CCommsManager* manager, CRadioReceiverNetwork* network,
-                                   const CUnitsFormatter* units, DetectedReceiversSink merge);
+                                   const CUnitsFormatter* units);

@@ -479,6 +479,11 @@ public:
     bool IsOnlyProbeNumberEnabled(const CProbeResult* probe) const;
     int CountEnabledProbesAllRuns(bool shownOnly) const;
     int GetProbeSegmentCount(int index) const;
+    // One time window per probe, in the run's probe order: from the first
+    // to the last reading above the middle of the probe's range, in times
+    // from the probe's start (an empty window for a probe without two
+    // different readings).
+    std::vector<CZoom> DetectProbeWindows() const;
     int CountMeasurementTypes() const;
     // Up to n types (8 elsewhere); the number of places holding a type.
     int GetMeasurementTypes(std::vector<int>& types, int n) const;

@@ -678,3 +678,38 @@ void CVekfile::CheckAlarmProbesAgainstResetParameters(CProcessFile* file) const
     if (m_pResetParameters && file)
         file->ResetAlarmProbesBeyond(m_pResetParameters->GetProbeProfile()->GetProbeCount());
 }
+
+std::vector<CZoom> CVekfile::DetectProbeWindows() const
+{
+    std::vector<CZoom> windows;
+    for (int p = 0; p < GetProbeCount(); ++p) {
+        CZoom window;
+        const CProbeResult* probe = GetProbeResult(p);
+        const int count = probe != nullptr ? probe->GetSampleCount() : 0;
+        double low = DBL_MAX, high = -DBL_MAX;
+        for (int i = 0; i < count; ++i) {
+            const double value = probe->GetValue(static_cast<unsigned>(i));
+            if (IsUnsetSample(value))
+                continue;
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+        CMilliseconds interval;
+        if (count > 0 && high > low && probe->GetSampleInterval(0, interval)) {
+            const double middle = low + (high - low) / 2.0;
+            int first = -1, last = -1;
+            for (int i = 0; i < count; ++i) {
+                const double value = probe->GetValue(static_cast<unsigned>(i));
+                if (!IsUnsetSample(value) && value > middle) {
+                    if (first < 0)
+                        first = i;
+                    last = i;
+                }
+            }
+            window.Set(CMilliseconds(interval.GetMilliseconds() * first), CMilliseconds(interval.GetMilliseconds() * last),
+                       low, high);
+        }
+        windows.push_back(window);
+    }
+    return windows;
+}

@@ -88,7 +88,8 @@ SCommandState CKalvixDoc::GetCommandState() const
     s.liveRunShown = s.realTime && s.run && s.currentIsLiveRun;
     if (run != nullptr) {
         s.runType = run->GetRunType();
-        s.runFlag = run->IsRunFlagSet(1);
+        // The set-point mode: the corrected readings rounded to whole degrees.
+        s.runFlag = run->GetRoundValues() != 0;
         s.runProbeCount = run->GetProbeCount();
         s.savedZoomCount = run->GetSavedZoomCount();
         s.runHasFurnaceSurveyDetails = run->GetFurnaceSurveyDetails() != nullptr;
