@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/setup/process_sheet_commands.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/app/ui/previews/file_dialog_previews.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/model/process/family_choices.h"
@@ -129,6 +130,14 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
     InstallQtClipboardService();
     // What the formatter and the imports have to say is shown in a message box.
     InstallFormatterMessageBox();
+    // The dialogs' grids take the language's grid font from the options.
+    SetGridFontSettingsSource([this](int& flag, int& height) {
+        if (!m_options)
+            return false;
+        flag = m_options->GetGridFontFlag();
+        height = m_options->GetGridFontHeight();
+        return true;
+    });
     RegisterCommands();
     m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
     m_hooks.stopOpcServer = [this] { StopOPCServer(); };
@@ -137,6 +146,7 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
 CKalvixApp::~CKalvixApp()
 {
     SetProductFamilyHook(nullptr);
+    SetGridFontSettingsSource({});
     CAlarmsAlertsDlg::SetRunAlarmRowsFiller(nullptr);
     // The frame and the document go first: they refer to the services.
     if (m_frame) {

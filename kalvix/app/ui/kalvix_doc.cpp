@@ -57,6 +57,8 @@
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
+#include "kalvix/foundation/ui/tuvel_message_box.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/system_path.h"
@@ -610,9 +612,12 @@ SThermocoupleUsageSettings DocThermocoupleUsageSettings(const CKalvixDoc& doc)
             reflow ? options->GetTimeIntervalForTcUsageMinsQuenvar() : options->GetTimeIntervalForTcUsageMins();
         settings.showFileNotFound = options->GetShowTCUsageFileNotFoundMessage() != 0;
     }
+    // The box offers not to say so again; ticked, it answers true.
     settings.reportFileNotFound = [](const CString& path) {
-        AfxMessageBox(Formatted(703, path), MB_OK | MB_ICONEXCLAMATION);
-        return false;
+        int checkState = BST_UNCHECKED;
+        ShowMessageBoxText(Formatted(703, path), MB_OK | MB_ICONEXCLAMATION, FALSE, 0, 0, nullptr, TRUE,
+                           &checkState);
+        return checkState == BST_CHECKED;
     };
     return settings;
 }

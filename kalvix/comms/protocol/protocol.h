@@ -119,6 +119,9 @@ public:
     int IsDownloadIncomplete() const { return m_bDownloadIncomplete; }
     void SetRunOption(int value) { m_runOption = value; }
     int GetRunOption() const { return m_runOption; }
+    // Set on a protocol the supervisor keeps while its logger is left alone
+    // (a radio receiver's link): a cancel or a stopped telemetry then leaves
+    // the process-wide cancel flag as it is.
     void SetKeepStateOnStop(int value) { m_bKeepStateOnStop = value; }
     int GetKeepStateOnStop() const { return m_bKeepStateOnStop; }
     void SetTelemetryTemperatureLimit(const CDegreesC& limit);

@@ -216,6 +216,10 @@ TEST_F(Supervisor, CreateProtocolTakesTheTransportAndTheKeepStateFlag)
     EXPECT_EQ(supervisor->CreateProtocol(kProtocolVek21, nullptr, 0, transport), 1);
     EXPECT_EQ(supervisor->GetProtocol()->GetTransport(0), transport);
     EXPECT_EQ(supervisor->GetProtocol()->GetKeepStateOnStop(), 1);
+    // Such a protocol's cancel leaves the process-wide cancel flag alone.
+    CVek21Protocol::m_bStaticCancelOperation = 0;
+    supervisor->GetProtocol()->CancelCommunication();
+    EXPECT_EQ(CVek21Protocol::m_bStaticCancelOperation.load(), 0);
     EXPECT_EQ(supervisor->CreateProtocol(kProtocolCm, nullptr, 0, nullptr), 1);
     EXPECT_EQ(supervisor->GetProtocolType(), kProtocolCm);
     EXPECT_EQ(supervisor->GetProtocol()->GetKeepStateOnStop(), 0);

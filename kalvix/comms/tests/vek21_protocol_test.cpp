@@ -249,7 +249,7 @@ TEST(Vek21Protocol, CancellingRaisesTheFlagsTheOptionAllowsAndStopsTheTransport)
         protocol.ReplaceTransport(transport);
         transport->Connect(1, 0, 0, nullptr, nullptr);
         transport->Deliver("unread");
-        protocol.SetKeepProcessCancelFlag(keep);
+        protocol.SetKeepStateOnStop(keep);
         protocol.CancelCommunication();
         EXPECT_EQ(protocol.GetOperationCancel(), 1);
         EXPECT_EQ(protocol.GetCancelFlag(), 1);

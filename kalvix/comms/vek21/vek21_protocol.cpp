@@ -115,7 +115,7 @@ void CVek21Protocol::CancelCommunication()
     }
     m_bOperationCancel = 1;
     m_bCancel = 1;
-    if (!m_bKeepProcessCancelFlag)
+    if (!GetKeepStateOnStop())
         m_bStaticCancelOperation = 1;
     if (CLowLevelComms* transport = FirstTransport()) {
         transport->Purge(0);

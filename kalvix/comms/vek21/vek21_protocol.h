@@ -180,8 +180,6 @@ public:
     static void TraceFrameBytes(const unsigned char* bytes, long length, long max);
 
     // ---- options and state
-    void SetKeepProcessCancelFlag(int keep) { m_bKeepProcessCancelFlag = keep; }
-    int GetKeepProcessCancelFlag() const { return m_bKeepProcessCancelFlag; }
     void SetTelemetryMode(int mode) { m_telemetryMode = mode; }
     int GetTelemetryMode() const { return m_telemetryMode; }
     void SetReadingMode(int mode) { m_readingMode = mode; }
@@ -701,7 +699,6 @@ private:
     int m_telemetryMode = 0;
     int m_readingMode = 0;
     int m_bOperationCancel = 0;
-    int m_bKeepProcessCancelFlag = 0;
     int m_debugMask = 0;
     // details and headers
     ULONGLONG m_detailsReadTick = 0;

@@ -62,7 +62,7 @@ int CVek21Protocol::StopTelemetry()
     static const char kStopBytes[3] = {0x18, 0x18, 0x18};
     const int result = transport != nullptr ? transport->SendPacket(kStopBytes, 3) : 0;
     m_bCommsCancelled = 1;
-    if (!m_bKeepProcessCancelFlag)
+    if (!GetKeepStateOnStop())
         m_bStaticCancelOperation = 1;
     WaitPumping(50);
     if (transport != nullptr) {

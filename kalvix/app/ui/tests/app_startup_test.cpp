@@ -9,6 +9,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/controls/ui/button_bank.h"
@@ -641,6 +642,24 @@ TEST_F(StartupTest, LanguageSwitches)
     EXPECT_EQ(GetGridFaceNameOverride(), CString());
     japanese.ExitInstance();
     SetUICharSetOverride(1);
+}
+
+// The dialogs' grids take the grid font the options hold for the language.
+TEST_F(StartupTest, DialogGridsTakeTheOptionsGridFont)
+{
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CGlobalOptions* options = app.GetGlobalOptions();
+    ASSERT_NE(options, nullptr);
+    QWidget dialog;
+    auto* grid = new QWidget(&dialog);
+    options->SetGridFontFlag(0);
+    EXPECT_EQ(ApplyOptionsGridFont(grid, -1, FALSE), 0);
+    options->SetGridFontFlag(1);
+    options->SetGridFontHeight(-17);
+    EXPECT_EQ(ApplyOptionsGridFont(grid, -1, FALSE), 1);
+    EXPECT_EQ(grid->font().pixelSize(), 17);
+    app.ExitInstance();
 }
 
 // A Latin language on a Japanese system cannot show the degree sign: the

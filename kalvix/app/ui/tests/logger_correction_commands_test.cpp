@@ -18,6 +18,12 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tuvel_message_box.h"
+#include "kalvix/foundation/ui/colored_button.h"
+
+#include <QCheckBox>
+#include <unistd.h>
+
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
 #include "kalvix/logger/ui/correction_factor_grids.h"
@@ -339,6 +345,52 @@ TEST_F(LoggerCorrectionCommands, TheRunsUseFollowsItsProbeCalibrationFile)
     Run(ID_ATTACH_PROBE_CALIBRATION);
     ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
     EXPECT_EQ(FileUse(first).runs, 0);
+}
+
+// Removing a calibration whose file has gone since says so, once more each
+// time unless the box's "do not show again" is ticked.
+TEST_F(LoggerCorrectionCommands, AGoneCalibrationFileIsReportedUntilTheUserSaysNoMore)
+{
+    CScopedStringTable texts({{703, "The file %s was not found."}});
+    const std::string path = SaveSpoolFile(folder, "gone.tcf");
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
+        request.path = CString(path.c_str());
+        return IDOK;
+    });
+    options.SetShowTCUsageFileNotFoundMessage(1);
+    std::vector<CString> shown;
+    bool tick = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* box = dynamic_cast<CTuvelMessageBox*>(&dialog);
+        if (box == nullptr)
+            return static_cast<int>(IDCANCEL);
+        shown.push_back(box->GetMessageText());
+        EXPECT_FALSE(box->GetCheckBox()->isHidden());
+        box->GetCheckBox()->setChecked(tick);
+        box->GetButton(IDOK)->click();
+        return static_cast<int>(IDOK);
+    });
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        tick = ticked;
+        Run(ID_ATTACH_PROBE_CALIBRATION);
+        ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        Run(ID_REMOVE_PROBE_CALIBRATION);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown.back().Find("gone.tcf"), -1);
+        EXPECT_EQ(options.GetShowTCUsageFileNotFoundMessage(), ticked ? 0 : 1);
+        shown.clear();
+        SaveSpoolFile(folder, "gone.tcf");
+    }
+    // Asked no more.
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    ::unlink(path.c_str());
+    Run(ID_REMOVE_PROBE_CALIBRATION);
+    EXPECT_TRUE(shown.empty());
 }
 
 // A run of several loggers: the files chosen or cleared in the correction
