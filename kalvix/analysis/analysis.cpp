@@ -55,7 +55,7 @@ void CAnalysis::CopyTo(CAnalysis* target) const
 
 int CAnalysis::CalculateRunLevel()
 {
-    return 1;
+    return CanCalculate();
 }
 
 int CAnalysis::Calculate()

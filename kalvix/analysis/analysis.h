@@ -34,7 +34,10 @@ public:
     // without a results class), passing it the instance.
     virtual void CreateResults();
     // The pass over the run as a whole, after the overlays have calculated:
-    // 1 unless a kind that compares runs fails.
+    // the kind's CanCalculate, which is where a kind that compares runs or
+    // judges the run as a whole does so (the bake chart's means across the
+    // runs, the furnace survey's survey-time check and its loggers' combined
+    // results). 0 when it answers 0.
     virtual int CalculateRunLevel();
     // 1 for a kind whose calculation changes the run it reads (adds or
     // removes probes, sets values of the run) or reads other analyses'

@@ -217,8 +217,53 @@ CFurnaceSurveyAnalysisResults::CFurnaceSurveyAnalysisResults(CAnalysis* analysis
 void CFurnaceSurveyAnalysisResults::SetSize(int rows, int setPoints)
 {
     m_table.SetSize(rows, setPoints);
-    if (setPoints >= 0)
+    if (setPoints >= 0) {
         m_overall.resize(static_cast<size_t>(setPoints));
+        m_shortWindows.resize(static_cast<size_t>(setPoints), 0);
+    }
+}
+
+long long CFurnaceSurveyAnalysisResults::RequiredSurveyTime(const CFurnaceSurveyAnalysisParameters* parameters)
+{
+    const long long minimum = parameters != nullptr ? parameters->GetMinimumSurveyTime().GetMilliseconds() : 0;
+    return minimum > 0 ? minimum : kMinimumWindow;
+}
+
+bool CFurnaceSurveyAnalysisResults::IsSetPointFailed(int setPoint, const CVekfile* run) const
+{
+    if (setPoint < 0 || setPoint >= static_cast<int>(m_overall.size()))
+        return false;
+    auto limitsBroken = [setPoint](const CFurnaceSurveyAnalysisResults& results) {
+        for (int row = 0; row < results.GetRowCount(); ++row)
+            if (const CFurnaceSurveyResult* entry = results.GetSurveyResult(row, setPoint); entry && entry->HasAlarm())
+                return true;
+        return false;
+    };
+    if (m_overall[static_cast<size_t>(setPoint)].m_bOvershoot != 0 ||
+        (setPoint < static_cast<int>(m_shortWindows.size()) && m_shortWindows[static_cast<size_t>(setPoint)]) ||
+        limitsBroken(*this))
+        return true;
+    if (run == nullptr || !run->IsMultiLoggerRun())
+        return false;
+    for (int k = 0; k + 1 < run->GetRunCount(false); ++k) {
+        const CVekfile* member = run->GetOverlay(k);
+        const CAnalysis* analysis = member != nullptr && member->IsMultiLoggerRun()
+                                        ? const_cast<CVekfile*>(member)->FindAnalysis(kType, 2, 0)
+                                        : nullptr;
+        const auto* results =
+            analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        if (results != nullptr && results != this && limitsBroken(*results))
+            return true;
+    }
+    return false;
+}
+
+int CFurnaceSurveyAnalysisResults::GetPassFailStatus() const
+{
+    for (int j = 0; j < static_cast<int>(m_overall.size()); ++j)
+        if (IsSetPointFailed(j))
+            return 0;
+    return m_table.AnyHasAlarm() ? 0 : 2;
 }
 
 CFurnaceSurveyOverallResult* CFurnaceSurveyAnalysisResults::GetOverallResult(int setPoint)
@@ -313,6 +358,12 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         return 0;
     const int setPoints = parameters->GetSetPointCount();
     SetSize(run->CountProbesOfType(0), setPoints);
+    for (int j = 0; j < setPoints; ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+        m_shortWindows[static_cast<size_t>(j)] =
+            point != nullptr && parameters->IsCheckEnabled(checkDuration) &&
+            point->GetDuration().GetMilliseconds() < RequiredSurveyTime(parameters);
+    }
     const int position = SurveyRunPosition(run);
     const bool secondary = (items & kSecondaryWindow) != 0;
     // The table's rows: the run's temperature probes.
@@ -669,13 +720,14 @@ void CFurnaceSurveyAnalysisResults::CheckSurveyDuration(CVekfile* run,
     CVekfile* first = run ? run->GetLeadRun() : nullptr;
     if (!first || !parameters || !parameters->IsCheckEnabled(checkDuration))
         return;
+    const long long required = RequiredSurveyTime(parameters);
     for (int j = 0; j < parameters->GetSetPointCount(); ++j) {
         const long long duration = parameters->GetSetPoint(j)->GetDuration().GetMilliseconds();
-        if (duration >= kMinimumWindow)
+        if (duration >= required)
             continue;
         CAlarm alarm = SurveyAlarm(codeDuration, CAlarm::formatDuration, -1, j);
         alarm.SetMeasuredValue(static_cast<double>(duration));
-        alarm.SetLimit(static_cast<double>(kMinimumWindow));
+        alarm.SetLimit(static_cast<double>(required));
         alarm.SetAbove(0);
         alarm.SetNotificationLevel(1);
         alarm.SetRaisedTimeNow();

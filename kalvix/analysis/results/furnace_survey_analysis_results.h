@@ -123,8 +123,12 @@ public:
                            codeDuration = 34128, codeOvershoot = 5 };
     // Option bit: the set points' secondary windows are evaluated too.
     static constexpr unsigned kSecondaryWindow = 0x80;
-    // The shortest set-point window the duration check accepts.
+    // The shortest set-point window the duration check accepts when the
+    // survey names no minimum survey time of its own.
     static constexpr long long kMinimumWindow = 1800000;
+    // The survey time a set point's window must last: the survey's minimum
+    // survey time, half an hour when it names none.
+    static long long RequiredSurveyTime(const CFurnaceSurveyAnalysisParameters* parameters);
 
     explicit CFurnaceSurveyAnalysisResults(CAnalysis* analysis);
 
@@ -155,11 +159,20 @@ public:
     SProbeNumberOverlayIndexPair GetUpperExtremeProbe(int setPoint) const;
     CMilliseconds GetArrivalSpread(int setPoint) const;
     int HasValidResult() const;
+    // The verdict on one set point, the one the result grids, the reports and
+    // the exports all show: failed when a probe's reading broke a limit check
+    // in its window, a probe overshot before it, or (with the survey-time
+    // check on) the window is shorter than the survey's minimum time. With a
+    // run, the results of its multi-logger members count too.
+    bool IsSetPointFailed(int setPoint, const CVekfile* run = nullptr) const;
+    // Failed when any set point failed; else passed.
+    int GetPassFailStatus() const override;
 
     // The limit checks of one computed result of the probe at the index.
     void CheckResultLimits(CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters,
                            CFurnaceSurveyResult& result, int probeIndex, int setPointIndex) const;
-    // Every set-point window of at least 30 minutes, on the first shown run.
+    // Every set-point window of at least the survey's minimum time, on the
+    // first shown run.
     static void CheckSurveyDuration(CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters);
 
 private:
@@ -170,6 +183,8 @@ private:
     void Combine(CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters);
 
     std::vector<CFurnaceSurveyOverallResult> m_overall;
+    // Per set point: its window is shorter than the survey time checked.
+    std::vector<char> m_shortWindows;
 };
 
 // The classes achieved under every class specification of the parameters,

@@ -74,7 +74,9 @@ void OpenSetPointRangeDialog(CKalvixDoc& document, QWidget* mainWindow, int setP
         closed.hide();
         closed.deleteLater();
         document.CloseSetPointSelection();
-        document.UpdateAllViews(kHintAnalysesChanged);
+        // The windows as the dialog left them (moved, or put back): the
+        // survey's results, alarms and verdict are those of these windows.
+        document.RecalculateAnalysisOfType(CFurnaceSurveyAnalysisParameters::kTypeCode);
         const int next = back ? index - 1 : index + 1;
         if (cancelled == 0 && !finished && next >= 0 && next < parameters->GetSetPointCount())
             document.OpenSetPointSelection(next, inTurn ? TRUE : FALSE);

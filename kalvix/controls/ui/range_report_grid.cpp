@@ -309,8 +309,12 @@ void CMaxSpreadReportGrid::DrawRecord(const CRangeCellInfo& record)
     const bool bothLeft = firstColumn < m_firstColumn && secondColumn < m_firstColumn;
     if (bothRight || bothLeft || m_lastColumn <= m_firstColumn)
         return;
+    // The mark's value: the text at its far end (the spread at the hottest
+    // probe, the lag at the last to arrive, the capability over them all),
+    // else the one at its start.
+    const CString& text = record.secondLabel.IsEmpty() ? record.firstLabel : record.secondLabel;
     CRect measured(0, 0, 0, 0);
-    m_dc->DrawText(record.firstLabel, &measured, DT_CALCRECT);
+    m_dc->DrawText(text, &measured, DT_CALCRECT);
     CRect label(labelX - measured.Width() / 2, second.y - measured.Height() / 2, 0, 0);
     label.right = label.left + measured.Width();
     label.bottom = label.top + measured.Height();
@@ -323,7 +327,7 @@ void CMaxSpreadReportGrid::DrawRecord(const CRangeCellInfo& record)
     m_dc->Rectangle(&label);
     m_dc->SelectObject(oldBrush);
     m_dc->SelectObject(oldPen);
-    m_dc->DrawText(record.firstLabel, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    m_dc->DrawText(text, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 COffsetsReportGrid::COffsetsReportGrid(CDC* dc) : CReportGrid(dc) {}

@@ -11,12 +11,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr long long kSampleIntervalMs = 1000;
-
-} // namespace
-
 COven* MakeSampleOven(long long runMs, int zoneShare)
 {
     auto* oven = new COven;
@@ -35,10 +29,10 @@ COven* MakeSampleOven(long long runMs, int zoneShare)
 }
 
 std::unique_ptr<CVekfile> MakeSampleRun(int probes, int samples, const std::function<double(int, int)>& reading,
-                                        bool withOven)
+                                        bool withOven, long long intervalMs)
 {
     auto run = std::make_unique<CVekfile>(0);
-    const long long runMs = (samples > 1 ? samples - 1 : 1) * kSampleIntervalMs;
+    const long long runMs = (samples > 1 ? samples - 1 : 1) * intervalMs;
     if (withOven) {
         auto* file = new CProcessFile;
         file->SetOven(MakeSampleOven(runMs, 6), 0);
@@ -53,7 +47,7 @@ std::unique_ptr<CVekfile> MakeSampleRun(int probes, int samples, const std::func
         auto* probe = new CProbeResult(p + 1);
         probe->SetMeasurementType(0);
         probe->SetProbeType(2);
-        probe->SetData(nullptr, 0, CMilliseconds(kSampleIntervalMs), 0);
+        probe->SetData(nullptr, 0, CMilliseconds(intervalMs), 0);
         CMeasurements* values = probe->GetRawMeasurements();
         for (int i = 0; i < samples; ++i)
             values->AddValue(reading(p, i));

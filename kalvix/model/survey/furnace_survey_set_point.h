@@ -79,9 +79,12 @@ public:
     static bool IsSurveyProbe(const CVekfile* run, const CProbeResult* probe, int globalIndex, int& runIndex,
                               int& probeIndex, bool acceptFlagged);
     // The dwell at the set point: from the arrival of the last selected probe
-    // in the band to the first departure from the doubled band.
+    // in the band to the first departure from the doubled band. departure,
+    // when given, tells how the dwell ended: 1 a probe rose out of the
+    // doubled band, -1 one fell out of it, 0 the run ended first.
     int FindSetPointRange(const CVekfile* run, CMilliseconds& start, CMilliseconds& end, bool hasPrevious,
-                          const CMilliseconds& previousEnd, bool risingFromPrevious, bool risingToNext) const;
+                          const CMilliseconds& previousEnd, bool risingFromPrevious, bool risingToNext,
+                          int* departure = nullptr) const;
     // Moves start to the first time from which `count` probes hold inside
     // the limits with a spread of at most bandWidth for the hold time, plus
     // the hold time. 1 when such a time was found; 0 when none was (the
@@ -90,6 +93,9 @@ public:
     int FindStabilisedStart(const CVekfile* run, CMilliseconds& start, const CMilliseconds& end, double bandWidth,
                             int count, const CMilliseconds& hold, bool byTime) const;
     // Places range and survey window; 1 when a stabilised start was found.
+    // The window runs from the stabilised start to the last reading before
+    // the first probe leaves the tolerance for good on its way out of the
+    // dwell: the ramp to the next set point or the cooling is no part of it.
     int DetectWindow(const CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters, bool hasPrevious,
                      const CMilliseconds& previousEnd, bool fixedDuration, bool risingFromPrevious,
                      bool risingToNext);
@@ -102,6 +108,11 @@ public:
     int m_nStabilisationProbeCount = 5;
 
 private:
+    // The last run time in [from, departure] at which every selected probe
+    // that was inside the tolerance on the side it leaves by still was.
+    CMilliseconds FindToleranceExit(const CVekfile* run, const CMilliseconds& from, const CMilliseconds& departure,
+                                    bool upwards) const;
+
     CMilliseconds m_startTime;
     CMilliseconds m_endTime;
     CDegreesC m_setPointTemperature;

@@ -125,8 +125,11 @@ bool CFurnaceSurveyAnalysisSetPoint::IsSurveyProbe(const CVekfile* run, const CP
 
 int CFurnaceSurveyAnalysisSetPoint::FindSetPointRange(const CVekfile* run, CMilliseconds& start, CMilliseconds& end,
                                                       bool hasPrevious, const CMilliseconds& previousEnd,
-                                                      bool risingFromPrevious, bool risingToNext) const
+                                                      bool risingFromPrevious, bool risingToNext,
+                                                      int* departure) const
 {
+    if (departure)
+        *departure = 0;
     SSurveyRun s;
     if (!s.Open(run))
         return 0;
@@ -176,6 +179,8 @@ int CFurnaceSurveyAnalysisSetPoint::FindSetPointRange(const CVekfile* run, CMill
         }
     };
     leaveAfter(from, risingToNext, risingToNext ? upper2 : lower2);
+    if (departure && to < extentEnd)
+        *departure = risingToNext ? 1 : -1;
 
     if (to == extentEnd) {
         long long x = from;
@@ -206,6 +211,8 @@ int CFurnaceSurveyAnalysisSetPoint::FindSetPointRange(const CVekfile* run, CMill
             leaveAfter(x, !risingToNext, risingToNext ? lower2 : upper2);
             if (to == extentStart)
                 to = extentEnd;
+            if (departure && to < extentEnd)
+                *departure = risingToNext ? -1 : 1;
         }
     }
     start = CMilliseconds(from);
@@ -291,7 +298,9 @@ int CFurnaceSurveyAnalysisSetPoint::DetectWindow(const CVekfile* run,
         return 0;
     CMilliseconds foundStart;
     CMilliseconds foundEnd;
-    if (!FindSetPointRange(run, foundStart, foundEnd, hasPrevious, previousEnd, risingFromPrevious, risingToNext))
+    int departure = 0;
+    if (!FindSetPointRange(run, foundStart, foundEnd, hasPrevious, previousEnd, risingFromPrevious, risingToNext,
+                           &departure))
         return 0;
     m_secondStartTime = m_startTime = foundStart;
     m_secondEndTime = m_endTime = foundEnd;
@@ -315,6 +324,10 @@ int CFurnaceSurveyAnalysisSetPoint::DetectWindow(const CVekfile* run,
     // one hold time in; only a found one reports success.
     m_startTime = stabilised;
     m_endTime = m_secondEndTime;
+    // The dwell ends where a probe left the doubled band; the readings on the
+    // way there are already the next ramp's (or the cooling's).
+    if (departure != 0 && m_startTime < m_endTime)
+        m_endTime = std::max(m_startTime, FindToleranceExit(run, m_startTime, m_endTime, departure > 0));
 
     if (fixedDuration)
         m_endTime = m_startTime + parameters->GetMinimumSurveyTime();
@@ -339,6 +352,37 @@ int CFurnaceSurveyAnalysisSetPoint::DetectWindow(const CVekfile* run,
     m_startTime = grid.GetStartTime();
     m_endTime = grid.GetEndTime();
     return result;
+}
+
+CMilliseconds CFurnaceSurveyAnalysisSetPoint::FindToleranceExit(const CVekfile* run, const CMilliseconds& from,
+                                                                const CMilliseconds& departure, bool upwards) const
+{
+    SSurveyRun s;
+    if (!s.Open(run))
+        return departure;
+    const double limit = m_setPointTemperature.GetCelsius() +
+                         (upwards ? m_upperTolerance.GetCelsius() : m_lowerTolerance.GetCelsius());
+    auto inside = [&](double v) { return upwards ? v - limit <= 1e-4 : limit - v <= 1e-4; };
+    long long exit = departure.GetMilliseconds();
+    for (int g = 0; g < s.probeCount; ++g) {
+        const CProbeResult* probe = s.SurveyProbe(g, false);
+        const int first = probe ? s.SampleAt(probe, from.GetMilliseconds()) : -1;
+        const int last = probe ? s.SampleAt(probe, departure.GetMilliseconds()) : -1;
+        if (first < 0 || last < 0)
+            continue;
+        // Back from the departure to the probe's last reading inside; a probe
+        // that was never inside in the window (one reading high throughout)
+        // leaves the window as it is: its readings are the survey's finding.
+        for (int i = last; i >= first; --i) {
+            const double v = probe->GetValue(static_cast<unsigned>(i));
+            if (!IsSurveyValue(v) || !inside(v))
+                continue;
+            if (i < last)
+                exit = std::min(exit, s.RunTime(probe, i));
+            break;
+        }
+    }
+    return CMilliseconds(exit);
 }
 
 void CFurnaceSurveyAnalysisSetPoint::CalculateApproachStart(const CVekfile* run, bool hasPrevious,

@@ -70,6 +70,8 @@ TEST(FurnaceSurveyResults, StatisticsPerProbeAndSetPoint)
     s.run.Add(Trace(2, {50, 50, 50, 50, 50}, 1000, 3));   // humidity: no row
     s.run.Add(Trace(3, {100, 100, 100, 100, 100}));
     s.parameters.AddSetPoint(SetPoint(100, 5, 0, 4000));
+    // A window of seconds: the survey time is not what this run is about.
+    s.parameters.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 0);
     ASSERT_EQ(s.Calculate(), 1);
 
     ASSERT_EQ(s.results.GetRowCount(), 2);
@@ -249,6 +251,7 @@ TEST(FurnaceSurveyResults, BuiltInSensorGetsStatisticsButNoLimitAlarms)
     sensor->SetProbeType(7);
     s.run.Add(sensor);
     s.parameters.AddSetPoint(SetPoint(100, 5, 0, 2000));
+    s.parameters.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 0);
     ASSERT_EQ(s.Calculate(), 1);
     EXPECT_TRUE(s.results.GetSurveyResult(0, 0)->IsValid());
     EXPECT_TRUE(s.Codes().empty());
@@ -293,6 +296,62 @@ TEST(FurnaceSurveyResults, WindowsShorterThanHalfAnHourRaiseTheDurationAlarm)
     EXPECT_DOUBLE_EQ(alarm->GetMeasuredValue(), 1799999.0);
     EXPECT_DOUBLE_EQ(alarm->GetLimit(), 1800000.0);
     EXPECT_EQ(alarm->GetAbove(), 0);
+}
+
+// One verdict per set point, the one every grid and report shows: a
+// reading outside the tolerance, an overshoot before the window or (with the
+// survey-time check on) a window shorter than the survey's minimum time fails
+// that set point and no other.
+TEST(FurnaceSurveyResults, ASetPointFailsOnItsLimitsItsOvershootOrItsSurveyTime)
+{
+    const struct
+    {
+        const char* name;
+        double peak;            // probe 2's highest reading in the first window
+        bool overshootBefore;   // probe 1 exceeds the limit before the first window
+        long long firstEndMs;   // the first window's end (the survey's minimum time is 4 s)
+        bool timeChecked;
+        bool firstFails;
+        int durationAlarms;
+    } cases[] = {
+        {"all in the tolerance and long enough", 103.0, false, 8000, true, false, 0},
+        {"a reading above the tolerance", 106.5, false, 8000, true, true, 0},
+        {"an overshoot before the window", 103.0, true, 8000, true, true, 0},
+        {"a window shorter than the minimum survey time", 103.0, false, 6000, true, true, 1},
+        {"the same window with the survey time unchecked", 103.0, false, 6000, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Survey s;
+        // 0-2 s approach, 3-8 s the first set point, 9-14 s the second.
+        std::vector<double> first = {80, c.overshootBefore ? 107.0 : 95.0, 99, 100, 100, 100, 100, 100, 100,
+                                     200, 200, 200, 200, 200, 200};
+        std::vector<double> second = {80, 95, 99, 100, 101, c.peak, 101, 100, 100, 200, 201, 199, 200, 200, 200};
+        s.run.Add(Trace(1, first));
+        s.run.Add(Trace(2, second));
+        s.parameters.AddSetPoint(SetPoint(100, 5, 3000, c.firstEndMs));
+        s.parameters.AddSetPoint(SetPoint(200, 5, 9000, 14000));
+        s.parameters.GetSetPoint(0)->SetApproachStart(CMilliseconds(0));
+        s.parameters.m_nApproachBandMode = 1;
+        s.parameters.m_nOvershootCheck = 1;
+        s.parameters.SetMinimumSurveyTime(CMilliseconds(4000));
+        s.parameters.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, c.timeChecked);
+        CFurnaceSurveyAnalysisResults::CheckSurveyDuration(s.run.get(), &s.parameters);
+        ASSERT_EQ(s.Calculate(), 1);
+        EXPECT_EQ(s.results.IsSetPointFailed(0, s.run.get()), c.firstFails);
+        EXPECT_FALSE(s.results.IsSetPointFailed(1, s.run.get()));
+        EXPECT_EQ(s.results.GetPassFailStatus(), c.firstFails ? 0 : 2);
+        int durations = 0;
+        for (int i = 0; i < s.run.run->GetAlarmCount(); ++i) {
+            const CAlarm* alarm = s.run.run->GetAlarm(i);
+            if (alarm->GetTextCode() != CFurnaceSurveyAnalysisResults::codeDuration)
+                continue;
+            ++durations;
+            EXPECT_DOUBLE_EQ(alarm->GetLimit(), 4000.0);
+            EXPECT_EQ(alarm->m_nItemIndex, 0);
+        }
+        EXPECT_EQ(durations, c.durationAlarms);
+    }
 }
 
 TEST(FurnaceSurveyResults, AnalysisRefusesOverlaysAndLiveRuns)

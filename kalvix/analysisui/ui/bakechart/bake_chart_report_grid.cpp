@@ -155,14 +155,21 @@ void CBakeChartReportGrid::BuildCells()
         const CAnalysis* analysis = set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
         const auto* results =
             analysis != nullptr ? dynamic_cast<const CBakeChartAnalysisResults*>(analysis->GetResults()) : nullptr;
-        if (!column.combined || combine != 0)
+        // A run's combined column shows its mean row (the mean of its probes'
+        // times) where the calculation formed one; otherwise the mean across
+        // the runs that its last probe's result carries.
+        const bool meanRow = column.combined && combine != 0 && results != nullptr &&
+                             results->GetRowCount() > results->GetProbeNumberCount();
+        if (meanRow)
+            result = results->GetMeanResult(0);
+        else if (!column.combined || combine != 0)
             result = results != nullptr ? results->GetResult(column.probeIndex, 0) : nullptr;
         if (result == nullptr || !result->IsValid())
             continue;
         const int col = static_cast<int>(c) + 1;
         for (int i = 0; i < rows && i < result->GetLevelCount(); ++i) {
-            std::int64_t time = column.combined ? result->GetMeanTime(i).GetMilliseconds() : 0;
-            if (!column.combined || time <= 0)
+            std::int64_t time = column.combined && !meanRow ? result->GetMeanTime(i).GetMilliseconds() : 0;
+            if (!column.combined || meanRow || time <= 0)
                 time = result->GetTime(i).GetMilliseconds();
             if (time <= 0) {
                 SetCellText(i + 1, col, invalid.c_str(), 1, plain | DT_RIGHT);

@@ -205,6 +205,17 @@ int CAnalysisF0DataPage::CreateDataControls()
     FillCalculationList();
     CreateNote(m_pCalculationSelector->geometry().right() + 10);
     SelectStoredProbeAndCalculation();
+    // The page opens on the lethality set the analysis uses (its alarms and
+    // its results are that set's), not on whichever set was shown last.
+    const CRecipe* recipe = m_pVekfile->GetRecipe();
+    if (const auto* parameters = dynamic_cast<const CF0AnalysisParameters*>(
+            recipe != nullptr ? recipe->FindAnalysisParameters(10, 0) : nullptr)) {
+        const int used = parameters->GetSelectedSet();
+        if (used >= 0 && used < m_pCalculationSelector->count()) {
+            GetViewOptions()->m_nDataPageComboIndex = used;
+            m_pCalculationSelector->setCurrentIndex(used);
+        }
+    }
     AddDataItem(item, data_pages_local::kDataItemTop);
     return 1;
 }

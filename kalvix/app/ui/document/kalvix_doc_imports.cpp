@@ -122,5 +122,8 @@ void CKalvixDoc::AddImportedRun(CVekfile* run)
     AddDefaultAnalyses(run);
     RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
     UpdateEntryTitle(TRUE, GetEntryCount() - 1);
-    UpdateAllViews(kHintRedraw);
+    // Its first results and zooms: the views drop what they kept for the run
+    // while its tab was first shown, still empty, and take its own axes.
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
 }

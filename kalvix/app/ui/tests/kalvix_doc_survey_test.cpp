@@ -11,6 +11,8 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -31,7 +33,9 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/tests/survey_plateau_trace.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/uniformity_survey_data.h"
@@ -232,6 +236,81 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
         }
         EXPECT_FALSE(std::filesystem::exists(SurveyFile()));
         EXPECT_EQ(sessions, 0);
+    }
+}
+
+// A furnace held at 400, 600 and 800 °C (±6) and surveyed from its run: each
+// set point's window runs from the stabilised start to the last reading
+// before a probe leaves the tolerance for the next ramp or the cooling, so
+// every reading in it is within the tolerance and no limit alarm is raised.
+// The one verdict per set point follows the survey's minimum time as well:
+// a minimum longer than the first window fails that set point alone, with
+// its alarm.
+TEST_F(DocumentSurvey, ASurveysWindowsHoldTheDwellsReadingsAndOneVerdictJudgesThem)
+{
+    namespace trace = survey_plateau_trace;
+    UseFurnaceRunCheck();
+    const struct
+    {
+        const char* name;
+        long long minimumMs;
+        bool firstFails;
+    } cases[] = {{"the standard half hour", 1800000, false}, {"a minimum above the first window", 2400000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        std::unique_ptr<CVekfile> made =
+            MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, false, trace::kIntervalMs);
+        doc.SetUpProcessFileDefaults(made.get());
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("furnace", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        CVekfile* run = doc.GetVekfile();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(1, 0, {400.0, 600.0, 800.0});
+            CFurnaceSurveyAnalysisParameters& survey = request.setup->m_surveyParameters;
+            for (int j = 0; j < survey.GetSetPointCount(); ++j) {
+                survey.GetSetPoint(j)->SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+                survey.GetSetPoint(j)->SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+            }
+            survey.m_nStabiliseByTime = 1;
+            survey.SetStabilizeByTimeTime(CMilliseconds(600000));
+            survey.SetMinimumSurveyTime(CMilliseconds(c.minimumMs));
+            survey.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 1);
+            return IDOK;
+        });
+        doc.m_setPointSelectionFactory = [](int, bool, bool) {};
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        doc.m_setPointSelectionFactory = nullptr;
+        ASSERT_EQ(doc.GetVekfile(), run);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+        ASSERT_NE(parameters, nullptr);
+        ASSERT_EQ(parameters->GetSetPointCount(), 3);
+        const CAnalysis* analysis = run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+        const auto* results =
+            analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        ASSERT_NE(results, nullptr);
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE(j);
+            const trace::SExpectedWindow& expected = trace::kWindows[static_cast<size_t>(j)];
+            EXPECT_EQ(parameters->GetSetPoint(j)->GetStartTime().GetMilliseconds(), expected.startMs);
+            EXPECT_EQ(parameters->GetSetPoint(j)->GetEndTime().GetMilliseconds(), expected.endMs);
+            for (int row = 0; row < results->GetRowCount(); ++row) {
+                const CFurnaceSurveyResult* result = results->GetSurveyResult(row, j);
+                ASSERT_TRUE(result != nullptr && result->IsValid());
+                EXPECT_GE(result->GetMinimum(), expected.lowest - 1e-9);
+                EXPECT_LE(result->GetMaximum(), expected.highest + 1e-9);
+            }
+            EXPECT_EQ(results->IsSetPointFailed(j, run), c.firstFails && j == 0);
+        }
+        std::vector<int> codes;
+        for (int i = 0; i < run->GetAlarmCount(); ++i)
+            if (run->GetAlarm(i)->GetAnalysisType() == CFurnaceSurveyAnalysisResults::kType &&
+                run->GetAlarm(i)->GetSource() == CAlarm::sourceAnalysis)
+                codes.push_back(run->GetAlarm(i)->GetTextCode());
+        EXPECT_EQ(codes, c.firstFails ? std::vector<int>{CFurnaceSurveyAnalysisResults::codeDuration} : std::vector<int>{});
     }
 }
 

@@ -14,6 +14,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/toolbar_pictures.h"
@@ -1263,6 +1264,38 @@ TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheCh
     doc.OnCmdMsg(ID_ANIMATION_WINDOW, nullptr);
     EXPECT_FALSE(graph->IsAnimationShown());
     EXPECT_TRUE(animation->isHidden());
+}
+
+// A run imported beside one already shown takes its own axes at once: its
+// whole time and temperature range, not the view of the run shown before.
+TEST_F(MainFrameTest, AnImportedRunIsShownOnItsOwnAxes)
+{
+    std::unique_ptr<CVekfile> shown = MakeRun(2, 1201);   // 0 - 1200 s, 20 - 220 degrees
+    doc.AddVekfile(shown.release());
+    doc.UpdateAllViews(kHintRedraw);
+    frame->resize(640, 480);
+    frame->show();
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    graph->resize(400, 300);
+    graph->grab();
+    CGraph* chart = graph->GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_LE(chart->GetAxisScalesMax(atBottom), 1300000.0);
+
+    // 3600 s from 100 to 700 degrees.
+    CScopedCommandRunner<SDataImportRequest> import([](SDataImportRequest& request) {
+        request.run = MakeSampleRun(1, 3601, [](int, int i) { return 100.0 + i / 6.0; }, false).release();
+        request.run->SetFilename("imported.csv");
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_IMPORT_DATA_FILE, nullptr);
+    graph->grab();
+    EXPECT_GE(chart->GetAxisScalesMax(atBottom), 3600000.0);
+    EXPECT_LE(chart->GetAxisScalesMin(atBottom), 0.0);
+    EXPECT_GE(chart->GetAxisScalesMax(atLeft), 700.0);
+    EXPECT_LE(chart->GetAxisScalesMin(atLeft), 100.0);
+    EXPECT_GT(chart->GetAxisScalesMin(atLeft), 20.0) << "not the axes of the run shown before";
 }
 
 TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)

@@ -37,10 +37,17 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/survey/tests/survey_plateau_trace.h"
 #include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <QEvent>
 #include <QKeyEvent>
@@ -722,6 +729,88 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     doc.CloseAllEntries();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(doc.IsSetPointSelectionOpen());
+}
+
+
+// A window dragged on the graph is what the survey judges once the dialog
+// stores it: its results, alarms and verdict are those of the readings
+// inside it. Drawn back into the dwell, the readings of the ramp are gone
+// from the results; drawn out into the ramp, they fail the set point.
+TEST_F(OvenStartToolWindow, ASetPointWindowDraggedOnTheGraphIsTheOneTheSurveyJudges)
+{
+    namespace trace = survey_plateau_trace;
+    std::unique_ptr<CVekfile> made =
+        MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, false, trace::kIntervalMs);
+    CVekfile* furnace = made.get();
+    doc.SetUpProcessFileDefaults(furnace);
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    for (const double t : trace::kSetPoints) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+        survey->AddSetPoint(point);
+    }
+    survey->m_nApproachBandMode = 0;
+    // Twenty minutes of the first dwell are a survey long enough.
+    survey->SetMinimumSurveyTime(CMilliseconds(1200000));
+    furnace->GetRecipe()->AddAnalysisParameters(survey);
+    CFurnaceSurveyAnalysis analysis;
+    analysis.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetCategory(2);
+    set.AddAnalysis(&analysis);
+    furnace->AddResultsSet(set);
+    const std::string path = folder.Path("furnace.vek");
+    furnace->SetFilename(path.c_str());
+    doc.AppendEntry(path.c_str(), made.release());
+    frame.AddRunTab("furnace", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+    ASSERT_EQ(doc.GetVekfile(), furnace);
+    furnace->CalculateSetPointTimes(true, false);
+    doc.RecalculateAnalysisOfType(CFurnaceSurveyAnalysisResults::kType);
+
+    auto results = [furnace] {
+        const CAnalysis* shown = furnace->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+        return shown != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(shown->GetResults()) : nullptr;
+    };
+    auto highest = [&] {
+        double top = -1e9;
+        for (int row = 0; row < results()->GetRowCount(); ++row)
+            if (const CFurnaceSurveyResult* r = results()->GetSurveyResult(row, 0); r != nullptr && r->IsValid())
+                top = std::max(top, r->GetMaximum());
+        return top;
+    };
+    ASSERT_NE(results(), nullptr);
+    EXPECT_DOUBLE_EQ(highest(), trace::kWindows[0].highest);
+    const struct
+    {
+        const char* name;
+        long long endMs;
+        double highest;   // the +3 probe's reading at the window's end
+        bool fails;
+    } drags[] = {{"back into the dwell", 3000000, 403.0, false}, {"out into the ramp", 4200000, 427.0, true}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.name);
+        ASSERT_TRUE(doc.OpenSetPointSelection(0, FALSE));
+        Flush();
+        auto* dialog = frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>();
+        ASSERT_NE(dialog, nullptr);
+        const CFurnaceSurveyAnalysisSetPoint* point = survey->GetSetPoint(0);
+        doc.ForwardSetPointRangeDrag(static_cast<double>(point->GetStartTime().GetMilliseconds()),
+                                     static_cast<double>(d.endMs),
+                                     static_cast<double>(point->GetSecondStartTime().GetMilliseconds()),
+                                     static_cast<double>(point->GetSecondEndTime().GetMilliseconds()));
+        dialog->OnFinishRanges();
+        Flush();
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), d.endMs);
+        EXPECT_DOUBLE_EQ(highest(), d.highest);
+        EXPECT_EQ(results()->IsSetPointFailed(0, furnace), d.fails);
+        bool limitAlarm = false;
+        for (int i = 0; i < furnace->GetAlarmCount(); ++i)
+            limitAlarm = limitAlarm || furnace->GetAlarm(i)->GetTextCode() == CFurnaceSurveyAnalysisResults::codeMaximum;
+        EXPECT_EQ(limitAlarm, d.fails);
+    }
 }
 
 } // namespace

@@ -102,6 +102,15 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
     }
     if (hasData)
         SelectZoomList(run != nullptr ? static_cast<const void*>(run) : trend, hint != kHintClosing);
+    // The run's full zoom is no longer the one its list was made with (its
+    // readings came after its tab was first shown, an import or a download
+    // renewed its zooms, or a new run took the place of a closed one): the
+    // list takes the run's own zooms, so a new run is shown on its own axes.
+    if (run != nullptr && m_currentZoom != nullptr && m_currentZoom->owner == run && !m_currentZoom->liveWindow &&
+        !run->IsRealTime() && !(m_currentZoom->full == run->GetFullZoom())) {
+        RemoveZoomList(run);
+        SelectZoomList(run, hint != kHintClosing);
+    }
     // A live run that has ended is shown as a recorded one: the zooms kept
     // while it followed the readings (the live window as the full zoom)
     // give way to the run's own, which the document renewed from the whole

@@ -2,10 +2,12 @@
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/survey/tests/survey_plateau_trace.h"
 #include "kalvix/model/survey/tests/survey_run_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -70,6 +72,56 @@ TEST(FurnaceSurveySetPointSearch, EqualSetPointsFollowEachOther)
     EXPECT_EQ(first->GetDuration().GetMilliseconds(), 300000);
     EXPECT_EQ(second->GetStartTime(), first->GetEndTime());
     EXPECT_EQ(second->GetSecondStartTime(), first->GetEndTime() + CMilliseconds(2000));
+}
+
+// Each window runs from the stabilised start to the last reading before the
+// first probe leaves the tolerance on its way to the next set point or into
+// the cooling: none of the ramp's readings are in it, and the dwell (the
+// range) still reaches the departure from the doubled band.
+TEST(FurnaceSurveySetPointSearch, WindowsEndWhereTheFirstProbeLeavesTheToleranceForTheNextRamp)
+{
+    namespace trace = survey_plateau_trace;
+    SurveyRun s;
+    for (int p = 0; p < trace::kProbes; ++p) {
+        std::vector<double> values;
+        for (int i = 0; i < trace::kSamples; ++i)
+            values.push_back(trace::Reading(p, i));
+        s.Add(p + 1, values, trace::kIntervalMs);
+    }
+    s.survey->m_nStabiliseByTime = 1;
+    s.survey->SetStabilizeByTimeTime(CMilliseconds(600000));
+    for (double t : trace::kSetPoints)
+        s.AddSetPoint(t, trace::kTolerance);
+    ASSERT_EQ(s.run->CalculateSetPointTimes(true, false), 1);
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const CFurnaceSurveyAnalysisSetPoint* point = s.survey->GetSetPoint(j);
+        const trace::SExpectedWindow& expected = trace::kWindows[static_cast<size_t>(j)];
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), expected.startMs);
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), expected.endMs);
+        EXPECT_GT(point->GetSecondEndTime(), point->GetEndTime()) << "the dwell goes on to the doubled band";
+        // Every reading inside the window lies in the tolerance.
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (int p = 0; p < trace::kProbes; ++p)
+            for (long long t = expected.startMs; t <= expected.endMs; t += trace::kIntervalMs) {
+                const double v = trace::Reading(p, static_cast<int>(t / trace::kIntervalMs));
+                lowest = std::min(lowest, v);
+                highest = std::max(highest, v);
+            }
+        EXPECT_DOUBLE_EQ(lowest, expected.lowest);
+        EXPECT_DOUBLE_EQ(highest, expected.highest);
+    }
+
+    // A probe that reads high all through the dwell is a finding, not the end
+    // of the window: the window still ends where the others leave.
+    SurveyRun hot;
+    hot.Add(1, Steps({{60, 100.0}, {20, 140.0}}), 10000);
+    hot.Add(2, Steps({{60, 112.0}, {20, 140.0}}), 10000);
+    hot.survey->SetStabilizeByTimeTime(CMilliseconds(0));
+    CFurnaceSurveyAnalysisSetPoint* point = hot.AddSetPoint(100.0, 10.0);
+    point->DetectWindow(hot.run.get(), hot.survey, false, CMilliseconds(0), false, true, true);
+    EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 590000);
 }
 
 TEST(FurnaceSurveySetPointSearch, StabilisationThatCannotRunOrNeverHoldsReportsFailure)

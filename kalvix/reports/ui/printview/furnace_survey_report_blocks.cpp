@@ -256,7 +256,7 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
                           1, kSummaryCellFormat);
         grid->SetAlarmMark(row, kSummaryOvershoot, overshoot ? 1 : 0);
         const bool valid = overall != nullptr && overall->IsValid();
-        const bool failed = low || high || overshoot;
+        const bool failed = low || high || overshoot || in.results->IsSetPointFailed(p, in.run);
         grid->SetCellText(row, kSummaryVerdict,
                           !valid ? invalid
                                  : failed ? SummaryText(kSummaryFailText, "Fail") : SummaryText(kSummaryPassText, "Pass"),

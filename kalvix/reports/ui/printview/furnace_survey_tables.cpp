@@ -10,6 +10,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
@@ -183,6 +184,30 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
         grid->MergeCells(kSurveyRowClass, 1, kSurveyRowClass, N);
         grid->MergeCells(kSurveyRowOverallSpread, 1, kSurveyRowOverallSpread, N);
         grid->MergeCells(kSurveyRowLag, 1, kSurveyRowLag, N);
+    }
+
+    // Row 2: the class reached under each class specification of the survey.
+    if (overallValid && in.display->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowFurnaceClass))
+    {
+        CString classes;
+        for (int j = 0; j < in.parameters->GetClassSpecificationCount(); ++j)
+        {
+            const CFurnaceClassSpecification* specification = in.parameters->GetClassSpecification(j);
+            if (!specification)
+                continue;
+            CString name = specification->GetName();
+            name.Replace("(Centigrade)", "");
+            name.Replace("(Fahrenheit)", "");
+            name.Trim();
+            const unsigned reached = overall->GetClass(j);
+            char number[16];
+            std::snprintf(number, sizeof number, "%u", reached);
+            classes += SurveyFormat(SurveyText(24074), static_cast<const char*>(name),
+                                    reached != 0 ? std::string(number) : invalid);
+        }
+        classes.TrimRight();
+        grid->SetCellText(kSurveyRowClass, 1, classes.IsEmpty() ? CString(invalid.c_str()) : classes, N == 1 ? 1 : 0,
+                          kSurveyLabelFormat);
     }
 
     const int coldest = overallValid ? overall->m_lowestMinimumProbe.m_nProbeNumber : -1;

@@ -122,10 +122,7 @@ int CSurveyRangeReportGrid::SetupRows(int everyN)
         m_results != nullptr ? m_results->GetOverallResult(m_setPointIndex) : nullptr;
     if (m_surveyParameters == nullptr || display == nullptr || overall == nullptr)
         return 0;
-    m_failed = (overall->m_bOvershoot != 0 || run->HasAlarm(CFurnaceSurveyAnalysisResults::codeOvershoot, true, -1,
-                                                            false, 0))
-                   ? 1
-                   : 0;
+    m_failed = m_results->IsSetPointFailed(m_setPointIndex, run) ? 1 : 0;
     m_statusRowWanted = (m_surveyParameters->m_nReportFlags & CFurnaceSurveyAnalysisParameters::kReportApproachRow) != 0;
     bool restricted = display->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kRestrictResultsDisplay) != 0;
     SetOnlyRowsWithSamples(display->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kResultsHideBlankRows) != 0);

@@ -782,10 +782,25 @@ TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
     FillReport();
     ASSERT_GT(report->GetColumnCount(), 1);
     EXPECT_NE(Cell(1, 1).find('\t'), std::string::npos) << Cell(1, 1);
-    // The run's combined column comes after its probe columns.
+    // The run's combined column comes after its probe columns and shows, at
+    // every level, the mean of the probes' times (the mean row), not the
+    // time of the probe before it.
     const auto& columns = report->GetColumns();
     ASSERT_FALSE(columns.empty());
     EXPECT_TRUE(columns.back().combined);
+    const auto* results =
+        dynamic_cast<const CBakeChartAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    ASSERT_GT(results->GetRowCount(), results->GetProbeNumberCount()) << "a mean row";
+    const CBakeChartResult* mean = results->GetMeanResult(0);
+    const CBakeChartResult* last = results->GetResult(columns.back().probeIndex, 0);
+    ASSERT_TRUE(mean != nullptr && mean->IsValid() && last != nullptr);
+    const int col = report->GetColumnCount() - 1;
+    for (int level = 0; level < results->GetLevelCount(); ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_NE(mean->GetTime(level), last->GetTime(level)) << "the fixture's probes differ";
+        EXPECT_EQ(Cell(level + 1, col), " " + units.FormatTime(mean->GetTime(level)));
+    }
 }
 
 TEST_F(BakeChartReportTest, WithoutResultsTheTableIsEmpty)

@@ -227,6 +227,18 @@ TEST_F(DataPagesTest, StoredProbeAndCalculationAreCorrected)
     EXPECT_EQ(view.GetViewOptions()->GetCurrentDataPage(), 1);
 }
 
+// The F0 data page opens on the lethality set the analysis uses, whatever
+// set was shown before: its grid and graph show that set's values.
+TEST_F(DataPagesTest, TheF0DataPageOpensOnTheSetUsed)
+{
+    view.GetViewOptions()->m_nDataPageComboIndex = 0;
+    BuildF0(3, [](CF0AnalysisParameters& parameters) { parameters.SetSelectedSet(2); });
+    ASSERT_NE(DataPage(1), nullptr);
+    EXPECT_EQ(DataPage(1)->GetCalculationSelector()->currentIndex(), 2);
+    EXPECT_EQ(DataItem(1)->GetDataGrid()->GetCalculation(), 2);
+    EXPECT_EQ(view.GetViewOptions()->m_nDataPageComboIndex, 2);
+}
+
 // --- the grid's cells
 
 TEST_F(DataPagesTest, F0CellsShowTwoDecimalsUpToOneMillionMinutes)

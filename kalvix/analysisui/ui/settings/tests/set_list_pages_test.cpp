@@ -9,7 +9,11 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -212,12 +216,12 @@ protected:
     }
     // An F0 analysis (type 10 or the cook value, 24) with its parameters
     // of sets lethality sets; the other kind's parameters in the recipe too.
-    void ShowLethality(short type, int sets)
+    void ShowLethality(short type, int sets, const std::function<void(CVekfile&)>& adjust = {})
     {
         // The F0 analysis first, the cook value beside it.
         auto* analysis = new CF0Analysis;
         analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
-        Show(analysis, MakeParameters(10, type == 10 ? sets : 1));
+        Show(analysis, MakeParameters(10, type == 10 ? sets : 1), {}, adjust);
         // The earlier run is gone: its cook value's options may go.
         auto* cookOptions = new CF0AnalysisDisplayOptions;
         m_cookOptions.reset(cookOptions);
@@ -273,6 +277,73 @@ TEST_F(LethalityPagesTest, F0LoadKeepsTwentySetsAndTheLastOneSelected)
               IDOK);
     EXPECT_EQ(Lethality(10)->GetLethalityParametersCount(), 20);
     EXPECT_EQ(Lethality(10)->GetSelectedSet(), 19);
+}
+
+// Each row of the F0 page's limits makes the alarm of its own id, and the
+// alarm says what it compared: ids 1 and 2 the F value in minutes, ids 4 and
+// 8 the decimal reductions. Every probe holds 121.1 °C for 239 s: F = 3.98
+// min, and with D = 1.2 min 3.32 decimal reductions, on opposite sides of
+// the limit 3.5, so a row comparing the wrong quantity raises the wrong
+// alarm or none.
+TEST_F(LethalityPagesTest, EachLimitRowComparesItsOwnQuantityAndSaysSo)
+{
+    const std::string minutes = units.GetTimeUnitName(true, 2, false);
+    const struct
+    {
+        int id;
+        std::string row;       // the row's text on the page
+        std::string alarm;     // the alarm's text, or empty for none
+        std::string measured;  // the value the alarm reports
+    } cases[] = {
+        {1, "F0 above (" + units.GetTimeUnitName(true, 2, true) + ")", "F0 (" + minutes + ") above limit", "3.98"},
+        {2, "F0 below (" + units.GetTimeUnitName(true, 2, true) + ")", "", ""},
+        {4, "Decimal reductions above", "", ""},
+        {8, "Decimal reductions below", "Decimal reductions below limit", "3.32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ShowLethality(10, 1, [](CVekfile& shown) {
+            for (int i = 0; i < shown.GetProbeCount(); ++i)
+                if (CProbeResult* probe = shown.GetProbeResult(i); probe->GetMeasurementType() == 0) {
+                    const std::vector<double> held(240, 121.1);
+                    probe->SetData(held.data(), 240, CMilliseconds(1000), 0);
+                }
+        });
+        ASSERT_EQ(RunPage<F0Page>([&](F0Page& p) {
+                      CF0AlarmGrid* grid = p.GetAlarmGrid();
+                      ASSERT_NE(grid, nullptr);
+                      int row = 0;
+                      for (int r = 1; r <= static_cast<int>(grid->GetRowCount()); ++r)
+                          if (std::string(grid->LookupStyleRowCol(r, grid->m_nCheckCol).GetChoiceList().GetString()) ==
+                              c.row)
+                              row = r;
+                      ASSERT_GT(row, 0) << "no row reads " << c.row;
+                      grid->SetCellValue(row, grid->m_nCheckCol, "1");
+                      grid->SetCellValue(row, grid->m_nValueCol, 3.5);
+                  }, true),
+                  IDOK);
+        const CAlarmParameters* made = nullptr;
+        for (int a = 0; a < Lethality(10)->GetAlarmParametersCount(); ++a)
+            if (Lethality(10)->GetAlarmParameters(a)->IsEnabled())
+                made = Lethality(10)->GetAlarmParameters(a);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetAlarmId(), c.id);
+
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+        int raised = 0;
+        for (int i = 0; i < run->GetAlarmCount(); ++i) {
+            const CAlarm* alarm = run->GetAlarm(i);
+            if (alarm->GetAnalysisType() != CF0AnalysisParameters::kTypeCode)
+                continue;
+            ++raised;
+            const std::string text = FormatAlarmDescription(run.get(), alarm, &units, false, nullptr).GetString();
+            EXPECT_NE(text.find(c.alarm), std::string::npos) << text;
+            EXPECT_NE(text.find("(" + c.measured + " "), std::string::npos) << text;
+            EXPECT_NE(text.find(" 3.50)"), std::string::npos) << text;
+        }
+        EXPECT_EQ(raised > 0, !c.alarm.empty());
+    }
 }
 
 TEST_F(LethalityPagesTest, F0ZoneChoiceAlsoReachesTheCookValueAndALockedFileKeepsBoth)

@@ -108,7 +108,7 @@ TEST_F(F0ParameterGridFixture, ListsTheShownSetAndTheLimitsThatApplyToIt)
     const std::string unit = units.GetTemperatureUnitText();
     const std::vector<std::string> labels = {
         "F0 parameters", "Lethality set", "Reference temperature", "z value", "D value",
-        "Minimum F0",    "Minimum F0",    "Minimum log reductions"};
+        "Minimum F0",    "Minimum F0",    "Minimum decimal reductions"};
     EXPECT_EQ(Column(*grid, 0), labels);
     // Row 0 is one merged cell holding the title.
     const std::vector<std::string> values = {

@@ -30,6 +30,8 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/survey/tests/survey_plateau_trace.h"
 
 #include <algorithm>
 #include <string>
@@ -97,6 +99,74 @@ TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find("Set point 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Set point 2"), std::string::npos);
+}
+
+// The printed tables of a survey calculated as the program does: the
+// overall spread, the recovery time and the overall Ppk carry their values
+// (the marks print the value at their far end), and the class row says
+// what was reached even without a class specification.
+TEST_F(PrintFixture, TheSurveyTablesPrintTheSpreadTheRecoveryTimeAndTheOverallPpk)
+{
+    namespace trace = survey_plateau_trace;
+    run = MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, true, trace::kIntervalMs);
+    run->GetProcessFile()->SetProduct(new CProduct);
+    job.run = run.get();
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    auto* parameters = new CFurnaceSurveyAnalysisParameters;
+    for (const double t : trace::kSetPoints) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+        parameters->AddSetPoint(point);
+    }
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetCategory(2);
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    run->CalculateSetPointTimes(true, false);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+
+    const std::string path = PathIn("survey.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    auto lines = [&text](const std::string& label) {
+        std::vector<std::string> found;
+        std::size_t at = 0;
+        while ((at = text.find(label, at)) != std::string::npos) {
+            const std::size_t end = text.find('\n', at);
+            found.push_back(text.substr(at, end - at));
+            at = end;
+        }
+        return found;
+    };
+    // A table wider than the page goes on in a band of its remaining probes;
+    // the marks print in the band that holds them. The lines with a value:
+    auto valued = [&lines](const std::string& label) {
+        std::vector<std::string> found;
+        for (const std::string& line : lines(label))
+            if (line.find_first_of("0123456789", line.find(')') == std::string::npos ? label.size() : line.find(')')) !=
+                std::string::npos)
+                found.push_back(line);
+        return found;
+    };
+    const std::vector<std::string> spreads = valued("Max. spread");
+    ASSERT_EQ(spreads.size(), 3u) << text;
+    // 405.0 - 397.0, 605.0 - 597.0 and 803.0 - 797.0.
+    const char* expected[] = {"8.0", "8.0", "6.0"};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_NE(spreads[static_cast<size_t>(j)].find(expected[j]), std::string::npos) << spreads[static_cast<size_t>(j)];
+        EXPECT_EQ(spreads[static_cast<size_t>(j)].find(" 0.0"), std::string::npos) << spreads[static_cast<size_t>(j)];
+    }
+    EXPECT_EQ(valued("Overall Ppk").size(), 3u) << text;
+    EXPECT_EQ(valued("Recovery time").size(), 3u) << text;
+    for (const std::string& line : lines("Furnace class"))
+        EXPECT_NE(line.find(units.GetInvalidValueText()), std::string::npos) << line;
 }
 
 TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
