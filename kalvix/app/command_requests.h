@@ -302,7 +302,9 @@ struct SRadioToolLine
 };
 struct SLiveToolsRequest
 {
-    enum EAction { kToggleRealTimeTool, kToggleLiveMeasurements, kReset, kHide, kTakeDown, kRebuild };
+    // kRefresh: the one-logger tool, when made, rebuilds its lines at its
+    // next paint (0 when it was never made).
+    enum EAction { kToggleRealTimeTool, kToggleLiveMeasurements, kReset, kHide, kTakeDown, kRebuild, kRefresh };
     EAction action = kReset;
     bool radioTool = true;
     // kTakeDown writes what the windows showed; kRebuild gives it back.

@@ -154,6 +154,8 @@ CKalvixDoc::CKalvixDoc()
           [this](CVekfile* run, CVekfile& calculated) { TakeBackgroundResults(run, calculated); }))
 {
     InstallFactoryHooks();
+    InstallDownloadHooks();
+    InstallLiveSessionHooks();
     RegisterCommands();
     // Imported text profiles get their process file from the document.
     g_textImportDocument = this;
@@ -1489,8 +1491,7 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
         return FALSE;
     CWaitCursorScope wait;
     if (survey->GetSetPointCount() == 0) {
-        if (m_setFurnaceSurveyFlags)
-            m_setFurnaceSurveyFlags(TRUE, run);
+        SetFurnaceSurveyAnalyses(TRUE, run);
         return FALSE;
     }
     // The graph shows the set points' windows while one is chosen.
@@ -2205,10 +2206,7 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
             RecalculateAndRedraw(run, TRUE, FALSE, TRUE, m_nCurrent);
     } else {
         if (closed == kToolOvenStart) {
-            if (m_applyOvenStart)
-                m_applyOvenStart(run, mode);
-            else
-                ApplyPendingOvenStart(run, mode);
+            ApplyPendingOvenStart(run, mode);
         }
         // A wave-solder alignment set by hand is kept by later set-ups.
         if (closed == kToolProbeAlignment && changed && run->GetRunType() == 2)

@@ -28,6 +28,8 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
@@ -59,6 +61,7 @@ namespace kalvix_doc_realtime {
 
 constexpr UINT kLiveRunTitleString = 41570;   // "Live Run %s"
 constexpr UINT kLiveRunNotMadeString = 194;
+constexpr UINT kUnreadableCalibrationString = 2480;
 constexpr UINT kMonitoringFoundLoggerString = 2470;     // a logger, not the receiver: Yes tries again
 constexpr UINT kMonitoringNotStartedString = 2471;      // No: nothing starts
 constexpr UINT kMonitoringLoggerStillThereString = 2472;
@@ -204,20 +207,29 @@ private:
     QElapsedTimer m_lastPump;
 };
 
-// The session's transfer loop on the logger, returning when the session
-// ends (the document's replacement for tests, when set).
-void RunLiveTransferLoop(const std::function<int(CLogger*)>& loop, CLogger* logger)
+// The session's transfer loop on the logger in telemetry mode, returning
+// when the session ends; the window keeps working while the loop waits for
+// the logger.
+int RunLiveTransferLoop(CLogger* logger)
 {
-    if (loop) {
-        loop(logger);
-        return;
-    }
-    // The window keeps working while the loop waits for the logger.
     CLiveSessionMessagePump pump;
-    logger->Download(0, CString(), 1);
+    return logger->Download(0, CString(), 1);
 }
 
 } // namespace kalvix_doc_realtime
+
+void CKalvixDoc::InstallLiveSessionHooks()
+{
+    m_runLiveLoop = [](CLogger* logger) { return kalvix_doc_realtime::RunLiveTransferLoop(logger); };
+    m_restoreLiveTelemetry = [this](int deviceIndex) {
+        if (m_pCommsManager != nullptr)
+            m_pCommsManager->RestoreTelemetry(deviceIndex, nullptr);
+    };
+    m_startLiveSessionAfterReset = [this](int multipleLoggers, CProcessFile* file, const CString& setUpName,
+                                          const CString& calibrationFile) {
+        StartLiveSessionAfterReset(multipleLoggers, file, setUpName, calibrationFile);
+    };
+}
 
 CVekfile* CKalvixDoc::GetLiveRun() const
 {
@@ -226,7 +238,8 @@ CVekfile* CKalvixDoc::GetLiveRun() const
     return GetEntryRun(m_liveRunIndex);
 }
 
-int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring)
+int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring,
+                                        const CString& calibrationFile)
 {
     using namespace kalvix_doc_realtime;
     std::unique_ptr<CProcessFile> process(file);
@@ -260,6 +273,18 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             m_nCurrent = GetEntryCount() - 1;
             ShowMessageBox(kLiveRunNotMadeString, MB_OK | MB_ICONEXCLAMATION);
             return 0;
+        }
+        // The calibration offsets the reset named correct the readings from
+        // the first packet; a file that cannot be read is reported and the
+        // session goes on without it.
+        if (!calibrationFile.IsEmpty()) {
+            auto correction = std::make_unique<CMeasurementCorrection>();
+            if (LoadMeasurementCorrection(correction.get(), calibrationFile, 1) == 1) {
+                run->SetMeasurementCorrection(correction.release(), true);
+                run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+            } else {
+                ShowMessageBox(kUnreadableCalibrationString, MB_OK | MB_ICONEXCLAMATION);
+            }
         }
         const CString title = LiveRunTitle();
         run->SetFilename(title);
@@ -335,7 +360,8 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         popUps.statusHandlerId = manager->RegisterEventHandler(
             kCommsEventTelemetryStatus, [this](const SCommsManagerEvent& event) { return OnTelemetryStatus(event); });
     m_frame->SetLiveMode(true, LiveModeCommands(m_productFamily));
-    RunLiveTransferLoop(m_runLiveLoop, logger);
+    if (m_runLiveLoop)
+        m_runLiveLoop(logger);
     FinishLiveSession();
     return 1;
 }
@@ -812,8 +838,6 @@ void CKalvixDoc::RestoreLiveTelemetry(int deviceIndex)
 {
     if (m_restoreLiveTelemetry)
         m_restoreLiveTelemetry(deviceIndex);
-    else if (m_pCommsManager != nullptr)
-        m_pCommsManager->RestoreTelemetry(deviceIndex, nullptr);
 }
 
 int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
@@ -848,7 +872,8 @@ int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
     m_bMonitoringSession = true;
     m_bStoppingRealTime = false;
     m_liveStopCode = 0;
-    RunLiveTransferLoop(m_runLiveLoop, logger);
+    if (m_runLiveLoop)
+        m_runLiveLoop(logger);
     FinishLiveSession();
     return 1;
 }
@@ -961,7 +986,8 @@ bool CKalvixDoc::AskToUnplugLogger()
     return false;
 }
 
-int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName)
+int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName,
+                                              const CString& calibrationFile)
 {
     using namespace kalvix_doc_realtime;
     std::unique_ptr<CProcessFile> process(file);
@@ -1008,10 +1034,11 @@ int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString&
     if (logger == nullptr)
         return 0;
     logger->SetRealTimeReceiverMode(1);
-    return StartRealTimeAfterReset(process.release(), setUpName, true);
+    return StartRealTimeAfterReset(process.release(), setUpName, true, calibrationFile);
 }
 
-void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName)
+void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName,
+                                            const CString& calibrationFile)
 {
     std::unique_ptr<CProcessFile> process(file);
     CCommsManager* manager = m_pCommsManager;
@@ -1024,8 +1051,8 @@ void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* f
         // monitoring session; one is followed over its connection.
         if (multipleLoggers)
             logger->SetRealTimeReceiverMode(1);
-        StartRealTimeAfterReset(process.release(), setUpName, multipleLoggers != 0);
+        StartRealTimeAfterReset(process.release(), setUpName, multipleLoggers != 0, calibrationFile);
     } else if (mode == 2) {
-        StartLiveSessionWhenUnplugged(process.release(), setUpName);
+        StartLiveSessionWhenUnplugged(process.release(), setUpName, calibrationFile);
     }
 }

@@ -78,6 +78,14 @@ void CKalvixDoc::FeedRawTelemetryWindow()
     m_pCommsManager->EnableRawTelemetry(1);
 }
 
+bool CKalvixDoc::RefreshRealTimeToolWindow()
+{
+    SLiveToolsRequest request;
+    request.action = SLiveToolsRequest::kRefresh;
+    request.radioTool = false;
+    return CCommandRunners::Run(request).value_or(0) != 0;
+}
+
 void CKalvixDoc::HideLiveTools()
 {
     SLiveToolsRequest request;

@@ -209,6 +209,11 @@ int RunLiveToolsRequest(SLiveToolsRequest& request)
             document->SetLiveMeasurementsWindow(nullptr);
         return 1;
     }
+    case SLiveToolsRequest::kRefresh:
+        if (windows.cable == nullptr)
+            return 0;
+        windows.cable->RequestLoggerListRebuild();
+        return 1;
     case SLiveToolsRequest::kRebuild: {
         // Made again in the new language, hidden, with what they showed.
         if (request.radioTool) {

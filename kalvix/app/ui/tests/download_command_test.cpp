@@ -227,7 +227,7 @@ protected:
         // logger's details before the download: the test tries again at
         // the not-ready prompt, as the user would, a few times.
         notReadyPrompts = 0;
-        app.GetDocument()->m_loggerNotReadyPrompt = [this] {
+        app.GetDocument()->m_loggerNotReadyPrompt = [this](bool, CCommsManager*) {
             return ++notReadyPrompts <= kNotReadyRetries ? IDOK : IDCANCEL;
         };
         CCommsManager* manager = app.GetCommsManager();

@@ -50,6 +50,8 @@
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/tuvel_message_box.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -182,7 +184,7 @@ protected:
             ++passes;
             return waitAnswer;
         };
-        doc.m_loggerNotReadyPrompt = [this] {
+        doc.m_loggerNotReadyPrompt = [this](bool, CCommsManager*) {
             EXPECT_TRUE(doc.IsBusy());
             passesAtPrompt.push_back(passes);
             const int answer = promptAnswers.empty() ? IDCANCEL : promptAnswers.front();
@@ -373,6 +375,78 @@ TEST_F(DocumentReset, TheProfileWizardStartsTheLiveSessionOnlyAfterOk)
         }
     }
     doc.SetOptions(nullptr);
+}
+
+// The reset-and-download wizard chosen on the start-up screen programs the
+// logger itself; on OK the live session its sampling mode asks for starts
+// with the calibration offsets the wizard named. An offsets file that
+// cannot be read is reported and the session starts without it; Cancel
+// starts nothing.
+TEST_F(DocumentReset, TheResetAndDownloadWizardsResetIsFollowedLiveWithItsOffsets)
+{
+    SDocOvenInstallation installation{doc};
+    doc.SetProductTitle("Kalvix");
+    AppTestFolder folder;
+    const std::string offsets = folder.Path("offsets.tcf");
+    {
+        CMeasurementCorrection file;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        file.AddCorrectionProbes(&set);
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, offsets.c_str()));
+    }
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return IDNO;
+    }};
+    CScopedStringTable texts({{2480, "The calibration file cannot be read."}});
+    CScopedCommandRunner<SStartupDlgRequest> screen([](SStartupDlgRequest&) { return 5401; });
+    const struct
+    {
+        const char* name;
+        int result;
+        std::string correction;
+        bool live;
+        bool corrected;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"offsets", IDOK, offsets, true, true, {}},
+        {"unreadable offsets", IDOK, folder.Path("missing.tcf"), true, false, {"The calibration file cannot be read."}},
+        {"cancelled", IDCANCEL, offsets, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        boxes.clear();
+        CScopedCommandRunner<SResetAndDownloadWizardRequest> wizard([&](SResetAndDownloadWizardRequest& request) {
+            // The wizard leaves the logger programmed to send over its lead.
+            manager.CreateLogger();
+            CResetParameters* parameters = manager.GetLogger()->GetResetParameters();
+            parameters->GetSampleProfile()->SetSamplingMode(1);
+            parameters->GetProbeProfile()->RemoveAllProbes();
+            for (int p = 0; p < 2; ++p)
+                parameters->GetProbeProfile()->AddProbe(CProbe());
+            request.task = 1;
+            request.correctionFile = c.correction.c_str();
+            return c.result;
+        });
+        bool live = false, corrected = false;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            live = doc.IsRealTimeModeActive();
+            const CVekfile* run = doc.GetLiveRun();
+            corrected = run != nullptr && run->GetProbeCalibrationOffsets() != nullptr;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ShowStartupScreen();
+        EXPECT_EQ(live, c.live);
+        EXPECT_EQ(corrected, c.corrected);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+    }
+    doc.CloseAllEntries();
 }
 
 // A reset that programmed the logger to send over its connection starts a
@@ -1869,7 +1943,6 @@ TEST_F(StartMonitoringOnPty, StopMonitoringEndsASessionStillWaitingForItsFirstPa
     ASSERT_EQ(unlockpt(master), 0);
     SetSerialDevicePath(kMonitoringPtyPort, ptsname(master));
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
-    doc.m_runLiveLoop = nullptr;
     bool stopped = false;
     bool wasLive = false;
     QTimer::singleShot(1500, [&] {
@@ -1908,7 +1981,6 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
         "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
     ASSERT_FALSE(simulator->SlavePath().empty());
     SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
-    doc.m_runLiveLoop = nullptr;
     // The live tools as the program has them: the radio tool is opened as
     // soon as the session runs, and its line follows the logger.
     RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });

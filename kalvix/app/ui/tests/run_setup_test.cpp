@@ -1155,13 +1155,22 @@ TEST_F(RunSetUpTest, TheSetPointSelectionKeepsAZoomThatShowsTheSetPoint)
     CFurnaceSurveyAnalysisParameters* survey = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenSurveyRun(run, survey));
     survey->ClearSetPoints();
-    int flagged = 0;
     std::vector<std::pair<int, bool>> opened;
-    doc.m_setFurnaceSurveyFlags = [&](BOOL, CVekfile*) { ++flagged; };
     doc.m_setPointSelectionFactory = [&](int setPoint, bool last, bool) { opened.emplace_back(setPoint, last); };
-    // No set points: the run's survey flags instead.
+    // No set points: the run's survey analyses are switched on instead.
+    CResultsSet surveySet;
+    CFurnaceSurveyAnalysis surveyAnalysis;
+    surveySet.AddAnalysis(&surveyAnalysis);
+    run->AddResultsSet(surveySet);
+    doc.SetFurnaceSurveyAnalyses(FALSE, run);
     EXPECT_FALSE(doc.OpenSetPointSelection(0, TRUE));
-    EXPECT_EQ(flagged, 1);
+    int surveyAnalyses = 0;
+    for (int s = 0; s < run->GetResultsSetCount(); ++s)
+        if (const CAnalysis* analysis = run->GetResultsSet(s)->FindAnalysis(CFurnaceSurveyAnalysis::kType, 0)) {
+            ++surveyAnalyses;
+            EXPECT_EQ(analysis->GetFlags(), CFurnaceSurveyAnalysis::kDefaultFlags);
+        }
+    EXPECT_GT(surveyAnalyses, 0);
 
     CFurnaceSurveyAnalysisSetPoint point;
     point.SetStartTime(CMilliseconds(2000));
