@@ -315,6 +315,10 @@ struct SLiveToolsRequest
     CVekfile* selectedRun = nullptr;  // kRebuild: that transmitter's live run
     // The toggles: whether the window is shown afterwards.
     bool shown = false;
+    // Whether the session's logger is heard through radio receivers (-1:
+    // no logger): the radio tool leaves its network mode when opened for a
+    // logger that is not.
+    int receiverUse = -1;
 };
 
 // What a live session tells the real-time tool in use (the radio tool, or
@@ -340,6 +344,10 @@ struct SLiveToolsUpdate
     unsigned transmitter = 0;
     CString text;
     long long intervalMs = 0;
+    // Whether the session's logger is heard through radio receivers (-1:
+    // no logger). The radio tool's network mode follows it: a receiver's
+    // report (a status) gives it back, a new logger that uses none clears it.
+    int receiverUse = -1;
 };
 
 // The test of the telemetry auto-save file: made-up readings of transmitter

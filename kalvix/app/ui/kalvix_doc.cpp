@@ -357,13 +357,27 @@ CRunCheck* CKalvixDoc::GetRunCheck(int index) const
 
 CRunCheck* CKalvixDoc::CreateRunCheck() const
 {
+    CRunCheck* check = nullptr;
     switch (m_productFamily) {
-    case kProductFurnace: return new CFurnaceRunCheck;
-    case kProductOven: return new COvenRunCheck;
-    case kProductFood: return new CFoodRunCheck;
-    case kProductKiln: return new CKilnRunCheck;
-    default: return new CRunCheck;
+    case kProductFurnace: check = new CFurnaceRunCheck; break;
+    case kProductOven: check = new COvenRunCheck; break;
+    case kProductFood: check = new CFoodRunCheck; break;
+    case kProductKiln: check = new CKilnRunCheck; break;
+    default: check = new CRunCheck; break;
     }
+    ConfigureRunCheck(*check);
+    return check;
+}
+
+void CKalvixDoc::ConfigureRunCheck(CRunCheck& check) const
+{
+    if (m_options == nullptr)
+        return;
+    check.SetCheckInternalTemp(m_options->GetCheckInternalTemp());
+    check.SetCheckBatteryCharge(m_options->GetCheckBatteryCharge());
+    check.SetCheckInvalidResults(m_options->GetCheckInvalidResults());
+    // The limits of each logger's internal temperature ("CheckInternalTemp%d").
+    check.SetInternalTemperatureChecks(&m_options->GetInternalTempChecks());
 }
 
 CRunCheck* CKalvixDoc::GetRunCheckFor(const CVekfile* run) const

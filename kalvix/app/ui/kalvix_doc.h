@@ -652,8 +652,11 @@ public:
     // A live run on a tab of its own has a check of its own while it is
     // live; every other run the installation's.
     CRunCheck* GetRunCheckFor(const CVekfile* run) const;
-    // A new check of the installation's product kind.
+    // A new check of the installation's kind, configured from the options.
     CRunCheck* CreateRunCheck() const;
+    // The options' alarm switches ("CheckInternalTemp", "CheckBatteryCharge",
+    // "CheckInvalidResults") and the loggers' internal-temperature limits.
+    void ConfigureRunCheck(CRunCheck& check) const;
     void DeleteRunChecks();
     int GetCatalogueCount() const;
     // The catalogue's set at the index, or with fromCurrentRun the current
@@ -948,11 +951,14 @@ public:
         std::function<std::vector<std::string>()> listFiles;
         std::function<int(const std::string& path, std::vector<CVekfile*>& runs)> recoverFile;
         std::function<bool(const std::string& path)> deleteFile;
-        // Set while a telemetry auto-save file is open: it takes a run whose
-        // process file the user chose.
-        std::function<void(CVekfile*)> handOverRun;
     };
     SAutoSaveRecovery& GetAutoSaveRecovery() { return m_autoSave; }
+    // The live session's telemetry auto-save file, made afresh when
+    // "CreateAutosaveTelemetryFile" is on (else none); while it is open it
+    // records the set-up the user chooses for a run and the corrections
+    // given to it.
+    void CreateTelemetryAutoSaveFile();
+    const CTelemetryAutoSaveFile* GetTelemetryAutoSaveFile() const { return m_pTelemetryAutoSave.get(); }
     int AddToRecentFiles(const CString& path, const CString& name);
 
     // --- logger events and downloads (kalvix_doc_download.cpp)
@@ -1197,10 +1203,20 @@ public:
     void SetBusy(bool busy) { m_bBusy = busy; }
     bool IsRealTimeModeActive() const { return m_bRealTime || m_bMonitoringSession; }
     bool IsMonitoringSession() const { return m_bMonitoringSession; }
-    // The live recordings of real-time mode and what the archive of live
-    // runs reads of them (kalvix_doc_archive.cpp). None are kept yet.
-    int GetLiveRecordingCount() const { return 0; }
-    int GetLiveRecordingRunIndex(int) const { return -1; }
+    // The live recordings of real-time mode (the session's live entries)
+    // and what the archive of live runs reads of them (kalvix_doc_archive.cpp).
+    int GetLiveRecordingCount() const { return IsRealTimeModeActive() ? static_cast<int>(m_liveEntries.size()) : 0; }
+    int GetLiveRecordingRunIndex(int recording) const
+    {
+        return recording >= 0 && recording < GetLiveRecordingCount() ? m_liveEntries[static_cast<size_t>(recording)] : -1;
+    }
+    // A live run saved by the archive and given a fresh run in its place:
+    // what the session keeps of the old run follows the new one.
+    void OnLiveRunArchived(const CVekfile* old, CVekfile* fresh);
+    // The name of a new live session's run: with "SaveDataPeriodically" on
+    // (and no uniformity survey) "ArchiveFilenamePrefix" (string 2583 when
+    // empty) and the time, else the live-run title and the time.
+    CString GetSessionArchiveName() const;
     bool IsUniformitySurveyRunning() const;
     // --- the temperature-uniformity survey (document/kalvix_doc_survey.cpp)
     // resume 0 runs the wizard, 1 takes the set-up stored for a resume;
@@ -1371,6 +1387,9 @@ public:
     // The real-time tool window of the older telemetry system marked for a
     // refresh and redrawn; false when none is made.
     bool RefreshRealTimeToolWindow();
+    // Whether the live session's logger is heard through radio receivers:
+    // 1, 0, or -1 without a logger object.
+    int LiveLoggerReceiverUse() const;
 
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled

@@ -159,6 +159,12 @@ void CKalvixDoc::InstallDownloadHooks()
     m_makeRunFileName = [this](const CVekfile* run, const CString& baseName, bool& fellBack) {
         return MakeRunFileName(run, baseName, fellBack);
     };
+    // A default set-up takes its oven start from the trigger of the logger
+    // the program talks to.
+    m_setUpHooks.connectedLogger = [this]() -> const CResetParameters* {
+        CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+        return logger != nullptr ? logger->GetResetParameters() : nullptr;
+    };
 }
 
 int CKalvixDoc::GetCommsHandlerId(int index) const

@@ -28,6 +28,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/dialogs/ui/runfile/archive_manager.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -238,6 +239,17 @@ CVekfile* CKalvixDoc::GetLiveRun() const
     return GetEntryRun(m_liveRunIndex);
 }
 
+void CKalvixDoc::CreateTelemetryAutoSaveFile()
+{
+    m_pTelemetryAutoSave.reset();
+    m_autoSavedIntervals.clear();
+    if (m_options == nullptr || !m_options->GetCreateAutosaveTelemetryFile())
+        return;
+    IAppServices* services = GetAppServices();
+    if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr)
+        m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options, SAutoSaveDocumentSettings());
+}
+
 int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring,
                                         const CString& calibrationFile)
 {
@@ -286,7 +298,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
                 ShowMessageBox(kUnreadableCalibrationString, MB_OK | MB_ICONEXCLAMATION);
             }
         }
-        const CString title = LiveRunTitle();
+        const CString title = GetSessionArchiveName();
         run->SetFilename(title);
         run->SetRealTime(1, false);
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
@@ -327,18 +339,14 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_bRealTime = !monitoring;
     m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
+    // With "SaveDataPeriodically" the live runs are saved at the options'
+    // period and recorded afresh, so a crash loses at most one period.
+    GetArchiveManager().Start();
     UpdateAllViews(kHintPredictionLeft);
     UpdateAllViews(kHintLiveDisplayMode5);
     ResetLiveTools();
     CreateDiagnosticFile();
-    m_pTelemetryAutoSave.reset();
-    m_autoSavedIntervals.clear();
-    if (m_options != nullptr && m_options->GetCreateAutosaveTelemetryFile()) {
-        IAppServices* services = GetAppServices();
-        if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr)
-            m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options,
-                                                                            SAutoSaveDocumentSettings());
-    }
+    CreateTelemetryAutoSaveFile();
     if (appending)
         AnnounceSessionTransmitters();
     else if (!monitoring)
@@ -563,6 +571,12 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     return result;
 }
 
+int CKalvixDoc::LiveLoggerReceiverUse() const
+{
+    const CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    return logger == nullptr ? -1 : logger->GetOperatingMode() == 1 ? 1 : 0;
+}
+
 void CKalvixDoc::ShowLiveTransmitter(const CVekfile* run)
 {
     using namespace kalvix_doc_realtime;
@@ -578,6 +592,7 @@ void CKalvixDoc::ShowLiveTransmitter(const CVekfile* run)
     if (heard.text.IsEmpty() && run->GetLoggerNumber() != 0)
         heard.text = UnnamedLiveLoggerName(run->GetLoggerNumber());
     heard.intervalMs = LiveRunInterval(*run);
+    heard.receiverUse = LiveLoggerReceiverUse();
     UpdateLiveTools(heard, m_options);
 }
 
@@ -604,6 +619,7 @@ void CKalvixDoc::ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status)
     update.run = run;
     update.status = status;
     update.transmitter = run != nullptr ? run->GetLoggerNumber() : 0;
+    update.receiverUse = LiveLoggerReceiverUse();
     UpdateLiveTools(update, m_options);
 }
 
@@ -711,6 +727,8 @@ void CKalvixDoc::FinishLiveSession()
     }
     m_bLiveSuspended = false;
     m_bUsbRecover = false;
+    if (m_archiveManager)
+        m_archiveManager->Stop();
     if (m_frame != nullptr)
         m_frame->SetLiveMode(false, {});
     if (m_bRawTelemetryLogging)

@@ -23,6 +23,7 @@ void CKalvixDoc::RegisterLiveToolCommands()
         SLiveToolsRequest request;
         request.action = SLiveToolsRequest::kToggleRealTimeTool;
         request.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;
+        request.receiverUse = LiveLoggerReceiverUse();
         if (CCommandRunners::Run(request))
             m_realTimeToolShown = request.shown;
     });
