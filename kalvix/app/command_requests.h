@@ -303,7 +303,9 @@ struct SRadioToolLine
 };
 struct SLiveToolsRequest
 {
-    enum EAction { kToggleRealTimeTool, kToggleLiveMeasurements, kReset, kHide, kTakeDown, kRebuild };
+    // kRefresh: the one-logger tool, when made, rebuilds its lines at its
+    // next paint (0 when it was never made).
+    enum EAction { kToggleRealTimeTool, kToggleLiveMeasurements, kReset, kHide, kTakeDown, kRebuild, kRefresh };
     EAction action = kReset;
     bool radioTool = true;
     // kTakeDown writes what the windows showed; kRebuild gives it back.
@@ -314,6 +316,10 @@ struct SLiveToolsRequest
     CVekfile* selectedRun = nullptr;  // kRebuild: that transmitter's live run
     // The toggles: whether the window is shown afterwards.
     bool shown = false;
+    // Whether the session's logger is heard through radio receivers (-1:
+    // no logger): the radio tool leaves its network mode when opened for a
+    // logger that is not.
+    int receiverUse = -1;
 };
 
 // What a live session tells the real-time tool in use (the radio tool, or
@@ -339,6 +345,10 @@ struct SLiveToolsUpdate
     unsigned transmitter = 0;
     CString text;
     long long intervalMs = 0;
+    // Whether the session's logger is heard through radio receivers (-1:
+    // no logger). The radio tool's network mode follows it: a receiver's
+    // report (a status) gives it back, a new logger that uses none clears it.
+    int receiverUse = -1;
 };
 
 // The test of the telemetry auto-save file: made-up readings of transmitter

@@ -227,6 +227,7 @@ public:
 
     // --- internal-temperature checks
     int GetInternalTempCheckCount() const { return static_cast<int>(m_internalTempChecks.size()); }
+    const std::vector<CInternalLoggerTemperatureCheck>& GetInternalTempChecks() const { return m_internalTempChecks; }
     void SetInternalTempCheckCount(int n);
     int GetInternalTempCheck(int index, double& temperature, int& flag) const;
     int SetInternalTempCheck(int index, double temperature, int flag);

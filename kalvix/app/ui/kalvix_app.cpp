@@ -60,6 +60,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
+#include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/ui/large_preview_pcb_content.h"
 #include "kalvix/setup/ui/large_preview_probe_map_content.h"
 #include "kalvix/setup/ui/process_select_dlg.h"
@@ -160,6 +161,7 @@ CKalvixApp::~CKalvixApp()
     m_commsManager.reset();
     SetDownloadExtrasCopier(nullptr);
     SetRadioModuleMessageSink(nullptr);
+    SetIdfImportMessageHandler(nullptr);
     if (GetProgramOptions() == m_options.get())
         SetProgramOptions(nullptr);
     if (GetDownloadRunFiles() == m_downloadRuns.get())
@@ -604,6 +606,8 @@ BOOL CKalvixApp::LoadSettings(SSettingsFileChoice& choice)
     // What the document files report (a file of another kind, one that
     // cannot be read or written) reaches the user.
     SetDocumentMessageHandler([](const CString& text, unsigned style) { AfxMessageBox(text, style); });
+    // A board file that does not import says why.
+    SetIdfImportMessageHandler([](unsigned id, unsigned style) { AfxMessageBox(id, style); });
     return TRUE;
 }
 

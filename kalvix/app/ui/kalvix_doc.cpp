@@ -156,6 +156,8 @@ CKalvixDoc::CKalvixDoc()
           [this](CVekfile* run, CVekfile& calculated) { TakeBackgroundResults(run, calculated); }))
 {
     InstallFactoryHooks();
+    InstallDownloadHooks();
+    InstallLiveSessionHooks();
     RegisterCommands();
     // Imported text profiles get their process file from the document.
     g_textImportDocument = this;
@@ -357,13 +359,27 @@ CRunCheck* CKalvixDoc::GetRunCheck(int index) const
 
 CRunCheck* CKalvixDoc::CreateRunCheck() const
 {
+    CRunCheck* check = nullptr;
     switch (m_productFamily) {
-    case kProductFurnace: return new CFurnaceRunCheck;
-    case kProductOven: return new COvenRunCheck;
-    case kProductFood: return new CFoodRunCheck;
-    case kProductKiln: return new CKilnRunCheck;
-    default: return new CRunCheck;
+    case kProductFurnace: check = new CFurnaceRunCheck; break;
+    case kProductOven: check = new COvenRunCheck; break;
+    case kProductFood: check = new CFoodRunCheck; break;
+    case kProductKiln: check = new CKilnRunCheck; break;
+    default: check = new CRunCheck; break;
     }
+    ConfigureRunCheck(*check);
+    return check;
+}
+
+void CKalvixDoc::ConfigureRunCheck(CRunCheck& check) const
+{
+    if (m_options == nullptr)
+        return;
+    check.SetCheckInternalTemp(m_options->GetCheckInternalTemp());
+    check.SetCheckBatteryCharge(m_options->GetCheckBatteryCharge());
+    check.SetCheckInvalidResults(m_options->GetCheckInvalidResults());
+    // The limits of each logger's internal temperature ("CheckInternalTemp%d").
+    check.SetInternalTemperatureChecks(&m_options->GetInternalTempChecks());
 }
 
 CRunCheck* CKalvixDoc::GetRunCheckFor(const CVekfile* run) const
@@ -1491,8 +1507,7 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
         return FALSE;
     CWaitCursorScope wait;
     if (survey->GetSetPointCount() == 0) {
-        if (m_setFurnaceSurveyFlags)
-            m_setFurnaceSurveyFlags(TRUE, run);
+        SetFurnaceSurveyAnalyses(TRUE, run);
         return FALSE;
     }
     // The graph shows the set points' windows while one is chosen.
@@ -2208,10 +2223,7 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
             RecalculateAndRedraw(run, TRUE, FALSE, TRUE, m_nCurrent);
     } else {
         if (closed == kToolOvenStart) {
-            if (m_applyOvenStart)
-                m_applyOvenStart(run, mode);
-            else
-                ApplyPendingOvenStart(run, mode);
+            ApplyPendingOvenStart(run, mode);
         }
         // A wave-solder alignment set by hand is kept by later set-ups.
         if (closed == kToolProbeAlignment && changed && run->GetRunType() == 2)

@@ -557,8 +557,9 @@ public:
     // the set-up the wizard chose, its analyses and a name (saved at once
     // with "AutoSaveInWaveSolderWizard").
     void RunWaveSolderWizard();
-    // Around a wizard that talks to the logger itself: by default the
-    // document's own handlers are taken off the manager and put back.
+    // Around a wizard that talks to the logger itself: the document's own
+    // handlers are taken off the manager and put back (installed when the
+    // document is made, as are the other logger-connection hooks).
     std::function<void()> m_unregisterCommsEventHandlers;
     std::function<void()> m_reregisterCommsEventHandlers;
     void TakeCommsEventHandlersAway();
@@ -612,12 +613,14 @@ public:
     void RunLoadProfileWizard();
     void FinishWizardProfile(int result, int kind, BOOL runAdded);
     void ContinueDownloadAfterOvenStart();
-    // Names a finished run from the options' name pattern; fellBack tells
-    // that the pattern gave no name of its own. Unset: the run keeps its name
-    // and numbered runs are named by their number.
-    std::function<CString(const CVekfile* run, bool& fellBack)> m_makeRunFileName;
+    // Names a finished run from the options' name pattern (the base name
+    // when automatic naming does not apply; may be empty); fellBack tells
+    // that the pattern gave no name of its own. By default MakeRunFileName.
+    std::function<CString(const CVekfile* run, const CString& baseName, bool& fellBack)> m_makeRunFileName;
+    CString MakeRunFileName(const CVekfile* run, const CString& baseName, bool& fellBack) const;
     // Starts the live session a reset asks for (multiple loggers, the
-    // process file it takes, set-up name, correction file).
+    // process file it takes, set-up name, correction file): by default
+    // StartLiveSessionAfterReset.
     std::function<void(int, CProcessFile*, const CString&, const CString&)> m_startLiveSessionAfterReset;
     int m_nNextDownloadNumber = 1;
     WORD m_wDownloadLogger = 0;
@@ -649,8 +652,11 @@ public:
     // A live run on a tab of its own has a check of its own while it is
     // live; every other run the installation's.
     CRunCheck* GetRunCheckFor(const CVekfile* run) const;
-    // A new check of the installation's product kind.
+    // A new check of the installation's kind, configured from the options.
     CRunCheck* CreateRunCheck() const;
+    // The options' alarm switches ("CheckInternalTemp", "CheckBatteryCharge",
+    // "CheckInvalidResults") and the loggers' internal-temperature limits.
+    void ConfigureRunCheck(CRunCheck& check) const;
     void DeleteRunChecks();
     int GetCatalogueCount() const;
     // The catalogue's set at the index, or with fromCurrentRun the current
@@ -742,6 +748,11 @@ public:
     // product and recipe, so that they are of the installation's kind; the
     // pair replaces any installed before and is removed with the document.
     void InstallFactoryHooks();
+    // The document's own behaviour behind its replaceable hooks, installed
+    // when it is made: the logger connection's prompts and handlers, the
+    // live session's loop, start and restore, the naming of new runs.
+    void InstallDownloadHooks();
+    void InstallLiveSessionHooks();
     // After a language switch: the analyses of the catalogue and of every
     // open run take their names and descriptions, and the analysis sets their
     // names, again from the string ids they were made from (texts typed in
@@ -966,11 +977,14 @@ public:
         std::function<std::vector<std::string>()> listFiles;
         std::function<int(const std::string& path, std::vector<CVekfile*>& runs)> recoverFile;
         std::function<bool(const std::string& path)> deleteFile;
-        // Set while a telemetry auto-save file is open: it takes a run whose
-        // process file the user chose.
-        std::function<void(CVekfile*)> handOverRun;
     };
     SAutoSaveRecovery& GetAutoSaveRecovery() { return m_autoSave; }
+    // The live session's telemetry auto-save file, made afresh when
+    // "CreateAutosaveTelemetryFile" is on (else none); while it is open it
+    // records the set-up the user chooses for a run and the corrections
+    // given to it.
+    void CreateTelemetryAutoSaveFile();
+    const CTelemetryAutoSaveFile* GetTelemetryAutoSaveFile() const { return m_pTelemetryAutoSave.get(); }
     int AddToRecentFiles(const CString& path, const CString& name);
 
     // --- logger events and downloads (kalvix_doc_download.cpp)
@@ -1040,7 +1054,10 @@ public:
     // while it records); a monitoring session listens to a radio receiver
     // (or Bluetooth). Takes the process file (may be null). 1 when a
     // session ran.
-    int StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring = false);
+    // A calibration file named loads into the live run (message 2480 when it
+    // cannot be read; the session goes on without it).
+    int StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring = false,
+                                const CString& calibrationFile = CString());
     // Command "Start Monitoring": a monitoring session through the radio
     // receiver. Refused while live or busy; a logger answering where the
     // receiver was expected is reported and starts nothing.
@@ -1051,11 +1068,13 @@ public:
     // A radio session after a reset (sampling mode 2): once the logger is
     // off the port (asked once), the live run listens to the receiver.
     // Takes the process file. 1 when a session ran.
-    int StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName);
+    int StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName,
+                                      const CString& calibrationFile = CString());
     // The live session a reset asks for, by the programmed sampling mode:
     // none (0), over the connection (1, 3; several loggers are heard as a
     // monitoring session) or by radio once unplugged (2). Takes the file.
-    void StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName);
+    void StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName,
+                                    const CString& calibrationFile = CString());
     // Command "Stop Monitoring": ends the session; the live run stays open
     // as a tab (closed without a question when it received nothing).
     void StopRealTime(int code);
@@ -1191,8 +1210,8 @@ public:
     int GetNextDownloadNumber() const { return m_nNextDownloadNumber; }
     bool IsTransferStep() const { return m_bTransferStep; }
     // Asked when the logger does not answer (IDCANCEL ends the download,
-    // IDOK tries again); by default the ready prompt.
-    std::function<int()> m_loggerNotReadyPrompt;
+    // IDOK tries again): the ready prompt of a reset or a download.
+    std::function<int(bool forReset, CCommsManager* manager)> m_loggerNotReadyPrompt;
     // The Bluetooth logger a download talks to (IDCANCEL ends the command);
     // by default the known loggers of the options, offered when several.
     std::function<int(CString& device, int& number)> m_bluetoothLoggerChoice;
@@ -1202,7 +1221,7 @@ public:
     // The Bluetooth logger chosen (it becomes the manager's device name);
     // false when the user cancelled.
     bool ChooseBluetoothDevice(CCommsManager* manager);
-    // m_bluetoothWait, or the wait dialog: -1 when the user gave up.
+    // m_bluetoothWait: -1 when the user gave up.
     int WaitForBluetoothLogger(CLogger* logger);
 
     // --- busy and live state
@@ -1210,10 +1229,20 @@ public:
     void SetBusy(bool busy) { m_bBusy = busy; }
     bool IsRealTimeModeActive() const { return m_bRealTime || m_bMonitoringSession; }
     bool IsMonitoringSession() const { return m_bMonitoringSession; }
-    // The live recordings of real-time mode and what the archive of live
-    // runs reads of them (kalvix_doc_archive.cpp). None are kept yet.
-    int GetLiveRecordingCount() const { return 0; }
-    int GetLiveRecordingRunIndex(int) const { return -1; }
+    // The live recordings of real-time mode (the session's live entries)
+    // and what the archive of live runs reads of them (kalvix_doc_archive.cpp).
+    int GetLiveRecordingCount() const { return IsRealTimeModeActive() ? static_cast<int>(m_liveEntries.size()) : 0; }
+    int GetLiveRecordingRunIndex(int recording) const
+    {
+        return recording >= 0 && recording < GetLiveRecordingCount() ? m_liveEntries[static_cast<size_t>(recording)] : -1;
+    }
+    // A live run saved by the archive and given a fresh run in its place:
+    // what the session keeps of the old run follows the new one.
+    void OnLiveRunArchived(const CVekfile* old, CVekfile* fresh);
+    // The name of a new live session's run: with "SaveDataPeriodically" on
+    // (and no uniformity survey) "ArchiveFilenamePrefix" (string 2583 when
+    // empty) and the time, else the live-run title and the time.
+    CString GetSessionArchiveName() const;
     bool IsUniformitySurveyRunning() const;
     // --- the temperature-uniformity survey (document/kalvix_doc_survey.cpp)
     // resume 0 runs the wizard, 1 takes the set-up stored for a resume;
@@ -1339,7 +1368,6 @@ public:
     std::function<void()> m_discardSetPointSelection;
     // The set point's windows as dragged on the graph, for the open dialog.
     std::function<void(double startMs, double endMs, double secondStartMs, double secondEndMs)> m_setPointRangeDragged;
-    std::function<void(BOOL, CVekfile*)> m_setFurnaceSurveyFlags;
     std::function<std::unique_ptr<IRunEditTool>(int dialogTemplate, int mode)> m_ovenStartToolFactory;
     // Only for a current run of type 11: marked, recalculated keeping its
     // zoom, hint 9 whose flag tells the flag and whether it has results sets.
@@ -1384,7 +1412,10 @@ public:
     std::function<int(WPARAM, int, int, LPARAM)> m_predictWithSelectedRecipe;
     // The real-time tool window of the older telemetry system marked for a
     // refresh and redrawn; false when none is made.
-    std::function<bool()> m_refreshRealTimeToolWindow;
+    bool RefreshRealTimeToolWindow();
+    // Whether the live session's logger is heard through radio receivers:
+    // 1, 0, or -1 without a logger object.
+    int LiveLoggerReceiverUse() const;
 
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled
@@ -1406,7 +1437,6 @@ public:
     // flag 32 when hintFlag is set.
     void RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markModified, BOOL redraw, int index);
     int GetRecalculationCount() const { return m_recalculations; }
-    std::function<void(CVekfile* run, int mode)> m_applyOvenStart;
     // Brings the current run into view for a tool: fit, the extents with
     // room around them (zoom mode 3, hint 2); else, when forced or the run's
     // first start lies outside the user zoom, the whole run.
@@ -1423,7 +1453,7 @@ public:
     // The start the oven-start tool's OK chose, kept while its mode is
     // active; ending the mode with start type 0 or 1 makes the time the
     // run's origin, with 3 the origin goes where the probes reach the
-    // temperature (unless m_applyOvenStart takes over).
+    // temperature.
     void SetPendingOvenStartTime(const CMilliseconds& time);
     void SetPendingOvenStartTemperature(double celsius);
 

@@ -1,6 +1,7 @@
 // The main view's creation, layout, update hints, the analysis view's
 // registered messages and the analysis view's display settings.
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/foundation/debug_trace.h"
 
 #include "kalvix/analysisui/bake_chart_export.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
@@ -127,6 +128,9 @@ CKalvixView::CKalvixView(CKalvixDoc* document, QWidget* parent)
         m_document->m_refreshProbeWindow = [this](int window) { RefreshProbeWindow(window); };
     }
     m_copyBakeChart = [](QWidget* graph) { QApplication::clipboard()->setPixmap(graph->grab()); };
+    // The side-window steps go to the debug trace (nowhere unless a trace is
+    // switched on).
+    m_stepTrace = [](const char* step) { DebugTrace("KalvixView: %s\n", step); };
     for (int i = 0; i < kViewMsgCount; ++i) {
         const UINT message = i == kViewMsgBakeChartCopy ? BakeChartCopyMessage()
                                                         : RegisterWindowMessage(kKalvixViewMessageNames[i]);
@@ -755,8 +759,7 @@ LRESULT CKalvixView::OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lP
         m_document->RemoveTrendFile(static_cast<int>(lParam));
         return 0;
     case kViewMsgRealTimeTool:
-        if (m_document->IsRealTimeModeActive() && m_document->m_refreshRealTimeToolWindow
-            && m_document->m_refreshRealTimeToolWindow())
+        if (m_document->IsRealTimeModeActive() && m_document->RefreshRealTimeToolWindow())
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return 0;
     default:

@@ -201,7 +201,8 @@ private:
     CVekfile* FindOpenRun(const CVekfile* wanted) const;
     // The registered message at the index of the message table.
     LRESULT OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lParam);
-    // The side-window steps the hints take, as they are taken (diagnosis).
+    // The side-window steps the hints take, as they are taken (diagnosis:
+    // the debug trace).
     void TraceStep(const char* step) const;
     std::function<void(const char*)> m_stepTrace;
 };

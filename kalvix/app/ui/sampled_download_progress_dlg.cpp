@@ -83,8 +83,6 @@ void CSampledDownloadProgressDlg::ReadRuns()
         m_nPercent = (position + 1) * 100 / m_nRunCount;
         m_pStatusBar->SetValue(static_cast<BYTE>(m_nPercent));
         m_pStatusBar->repaint();
-        if (m_afterRun)
-            m_afterRun(position);
         QCoreApplication::processEvents();
     }
     m_pStatusBar->SetValue(100);

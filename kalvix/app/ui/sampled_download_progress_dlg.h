@@ -35,9 +35,6 @@ public:
     // before its readings arrive (the document installs it; empty: the run
     // stays as made).
     std::function<void(CVekfile*)> m_setUpRun;
-    // Called after each run (the position read); lets a test act between
-    // runs.
-    std::function<void(int position)> m_afterRun;
     int GetShownPercent() const { return m_nPercent; }
 
 protected:

@@ -408,8 +408,6 @@ BOOL CPPageProcessOvenDlg::OnQueryCancel()
 bool CPPageProcessOvenDlg::PromptForPath(CString& path, int open)
 {
     using process_oven_page::OvenPageIndustryId;
-    if (m_promptPath)
-        return m_promptPath(path, open);
     SFilePromptRequest request;
     request.filterId = OvenPageIndustryId(361);
     request.defaultExtensionId = OvenPageIndustryId(362);

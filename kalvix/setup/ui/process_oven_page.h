@@ -79,9 +79,6 @@ public:
 
     // How the password button asks (the password dialogs by default).
     SPasswordQuestions m_passwords;
-    // The path the file dialog chose (open 1, save 0); by default the
-    // program's file dialog.
-    std::function<bool(CString& path, int open)> m_promptPath;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

@@ -428,11 +428,6 @@ bool CPPageProcessOverviewDlg::PromptForPath(CString& path, int open, const CStr
                                              UINT extension, UINT title, int folderKind,
                                              std::function<bool(const CString&)> validator)
 {
-    if (m_promptPath) {
-        if (!m_promptPath(path, open, kind))
-            return false;
-        return !validator || validator(path);
-    }
     SFilePromptRequest request;
     request.filterId = filter;
     request.defaultExtensionId = extension;

@@ -87,9 +87,6 @@ public:
 
     // How the password button asks (the password dialogs by default).
     SPasswordQuestions m_passwords;
-    // The path a file dialog chose: by default the program's file dialog.
-    // open: 1 open, 0 save; kind: the class name the file must hold.
-    std::function<bool(CString& path, int open, const CString& kind)> m_promptPath;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

@@ -432,8 +432,7 @@ void COperatorWizardNewOrDownload::Browse()
 {
     CString path;
     CGlobalOptions* options = m_pHost != nullptr ? m_pHost->GetOptions() : nullptr;
-    const bool chosen = m_promptRunFile ? m_promptRunFile(path)
-                                        : PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this, options) != 0;
+    const bool chosen = PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this, options) != 0;
     if (!chosen || path.IsEmpty())
         return;
     // Only a file that opens as a run is taken; the run itself is read

@@ -196,8 +196,6 @@ public:
     void SetRunFile(const CString& path);
     const CString& GetRunFile() const { return m_strRunFile; }
     void Browse();
-    // A prompt standing in for the file dialog (tests): false when cancelled.
-    std::function<bool(CString& path)> m_promptRunFile;
 
 private:
     void UpdateFileControls();

@@ -315,8 +315,6 @@ BOOL CPPageProcessRecipeBakeChartDlg::OnQueryCancel()
 
 bool CPPageProcessRecipeBakeChartDlg::PromptForPath(CString& path, int open, const CString& proposed)
 {
-    if (m_promptPath)
-        return m_promptPath(path, open, proposed);
     const IAppServices* app = GetAppServices();
     CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
     path = proposed;

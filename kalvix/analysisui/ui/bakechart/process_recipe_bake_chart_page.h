@@ -74,9 +74,6 @@ public:
     CPPageProcessAnalysisDlg* GetShownChild() const { return m_pShown; }
     bool IsEditable() const { return m_bEditable != 0; }
 
-    // The path a file dialog chose (open 1, save 0; proposed: the name the
-    // save dialog offers); by default the program's bake chart dialog.
-    std::function<bool(CString& path, int open, const CString& proposed)> m_promptPath;
     CAnalysisDisplayOptions* m_pDisplayOptions = nullptr;
 
 protected:

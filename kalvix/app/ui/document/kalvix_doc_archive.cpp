@@ -3,12 +3,19 @@
 // place.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/dialogs/run_file_names.h"
 #include "kalvix/dialogs/ui/runfile/archive_manager.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 
 #include <QApplication>
+
+namespace kalvix_doc_archive {
+constexpr UINT kDefaultArchivePrefixString = 2583;
+} // namespace kalvix_doc_archive
 
 namespace {
 
@@ -41,6 +48,7 @@ public:
         CObject* old = entry->GetObject();
         entry->SetObject(fresh);
         entry->SetModified(true);
+        m_document.OnLiveRunArchived(dynamic_cast<const CVekfile*>(old), fresh);
         delete old;
         m_document.UpdateAllViews(kHintRedraw);
     }
@@ -52,6 +60,23 @@ private:
 };
 
 } // namespace
+
+void CKalvixDoc::OnLiveRunArchived(const CVekfile* old, CVekfile* fresh)
+{
+    for (auto& [run, check] : m_liveRunChecks)
+        if (run == old)
+            run = fresh;
+}
+
+CString CKalvixDoc::GetSessionArchiveName() const
+{
+    if (m_options == nullptr || !m_options->GetSaveDataPeriodically() || IsUniformitySurveyRunning())
+        return kalvix_doc_realtime::LiveRunTitle();
+    CString prefix = m_options->GetArchiveFilenamePrefix();
+    if (prefix.IsEmpty() && (!prefix.LoadString(kalvix_doc_archive::kDefaultArchivePrefixString) || prefix.IsEmpty()))
+        prefix = "Run";
+    return BuildTimestampedFileName(prefix);
+}
 
 CArchiveManager& CKalvixDoc::GetArchiveManager()
 {

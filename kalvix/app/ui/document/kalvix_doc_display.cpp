@@ -316,11 +316,10 @@ void CKalvixDoc::OnGlobalOptions()
     }
     if (o.GetExtrapolateSPCResults() != extrapolate)
         ApplyExtrapolateToTrends(o.GetExtrapolateSPCResults());
-    for (const std::unique_ptr<CRunCheck>& check : m_runChecks) {
-        check->SetCheckInternalTemp(o.GetCheckInternalTemp());
-        check->SetCheckBatteryCharge(o.GetCheckBatteryCharge());
-        check->SetCheckInvalidResults(o.GetCheckInvalidResults());
-    }
+    for (const std::unique_ptr<CRunCheck>& check : m_runChecks)
+        ConfigureRunCheck(*check);
+    for (auto& [run, check] : m_liveRunChecks)
+        ConfigureRunCheck(*check);
     SetAssistantMessageBoxes(o.GetUseTuvelar());
     // The tool bars are rebuilt only when their button size no longer
     // matches the option.

@@ -123,16 +123,48 @@ void CKalvixDoc::TakeCommsEventHandlersAway()
 {
     if (m_unregisterCommsEventHandlers)
         m_unregisterCommsEventHandlers();
-    else
-        UnregisterCommsEventHandlers();
 }
 
 void CKalvixDoc::GiveCommsEventHandlersBack()
 {
     if (m_reregisterCommsEventHandlers)
         m_reregisterCommsEventHandlers();
-    else
-        ReregisterCommsEventHandlers();
+}
+
+void CKalvixDoc::InstallDownloadHooks()
+{
+    m_unregisterCommsEventHandlers = [this] { UnregisterCommsEventHandlers(); };
+    m_reregisterCommsEventHandlers = [this] { ReregisterCommsEventHandlers(); };
+    // Several known Bluetooth loggers are offered; one is taken as it is.
+    m_bluetoothLoggerChoice = [this](CString& device, int& number) {
+        return ChooseBluetoothLogger(m_frame != nullptr ? m_frame->GetWindow() : nullptr, device, number);
+    };
+    m_bluetoothWait = [this](CLogger* logger, CLoggerCapabilities* capabilities, const CString& address) {
+        CCommsWaitDlg wait(m_frame != nullptr ? m_frame->GetWindow() : nullptr, logger);
+        wait.SetDeviceAddress(address);
+        wait.m_pCapabilities = capabilities;
+        return wait.DoModal() == IDCANCEL ? -1 : wait.m_nResult;
+    };
+    m_loggerNotReadyPrompt = [](bool forReset, CCommsManager* manager) {
+        CReadyToResetOrDownloadDlg prompt(nullptr, forReset ? 1 : 0, manager);
+        return static_cast<int>(prompt.DoModal());
+    };
+    m_disconnectLogger = [this] {
+        if (CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr)
+            logger->Disconnect();
+    };
+    m_programConnectedLogger = [this](CCommsManager* manager, CLogger* logger) {
+        return ProgramConnectedLogger(manager, logger);
+    };
+    m_makeRunFileName = [this](const CVekfile* run, const CString& baseName, bool& fellBack) {
+        return MakeRunFileName(run, baseName, fellBack);
+    };
+    // A default set-up takes its oven start from the trigger of the logger
+    // the program talks to.
+    m_setUpHooks.connectedLogger = [this]() -> const CResetParameters* {
+        CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+        return logger != nullptr ? logger->GetResetParameters() : nullptr;
+    };
 }
 
 int CKalvixDoc::GetCommsHandlerId(int index) const
@@ -244,10 +276,11 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
     AnalyseDownloadedRun(run, autoName, 1, keepName);
 }
 
-void CKalvixDoc::NameDownloadedRun(CVekfile* run, bool keepName)
+CString CKalvixDoc::MakeRunFileName(const CVekfile* run, const CString& baseName, bool& fellBack) const
 {
+    fellBack = false;
     if (run == nullptr || m_options == nullptr)
-        return;
+        return run != nullptr ? run->GetFilename() : CString();
     SDefaultRunFileNameInput input;
     const COleDateTime start = run->GetStartDateTime();
     input.startDateTime = start.GetStatus() == COleDateTime::valid ? static_cast<double>(start) : 0.0;
@@ -263,7 +296,17 @@ void CKalvixDoc::NameDownloadedRun(CVekfile* run, bool keepName)
     input.productFamily = m_productFamily;
     input.extension = ".vek";
     int fallback = 0;
-    const CString name(MakeDefaultRunFileName(&input, {}, &fallback).c_str());
+    const CString name(MakeDefaultRunFileName(&input, static_cast<const char*>(baseName), &fallback).c_str());
+    fellBack = fallback != 0;
+    return name;
+}
+
+void CKalvixDoc::NameDownloadedRun(CVekfile* run, bool keepName)
+{
+    if (run == nullptr || m_options == nullptr || !m_makeRunFileName)
+        return;
+    bool fallback = false;
+    const CString name = m_makeRunFileName(run, CString(), fallback);
     // A multi-run download keeps "Download n" rather than the plain default.
     if (name.IsEmpty() || (keepName && fallback))
         return;
@@ -421,10 +464,7 @@ bool CKalvixDoc::ChooseBluetoothDevice(CCommsManager* manager)
 {
     CString device;
     int number = 0;
-    const int chosen = m_bluetoothLoggerChoice
-                           ? m_bluetoothLoggerChoice(device, number)
-                           : ChooseBluetoothLogger(m_frame != nullptr ? m_frame->GetWindow() : nullptr, device, number);
-    if (chosen != IDOK)
+    if (!m_bluetoothLoggerChoice || m_bluetoothLoggerChoice(device, number) != IDOK)
         return false;
     manager->SetDeviceName(device);
     return true;
@@ -432,13 +472,9 @@ bool CKalvixDoc::ChooseBluetoothDevice(CCommsManager* manager)
 
 int CKalvixDoc::WaitForBluetoothLogger(CLogger* logger)
 {
-    const CString address = logger->GetDeviceName();
-    if (m_bluetoothWait)
-        return m_bluetoothWait(logger, logger->GetCapabilities(), address);
-    CCommsWaitDlg wait(m_frame != nullptr ? m_frame->GetWindow() : nullptr, logger);
-    wait.SetDeviceAddress(address);
-    wait.m_pCapabilities = logger->GetCapabilities();
-    return wait.DoModal() == IDCANCEL ? -1 : wait.m_nResult;
+    if (!m_bluetoothWait)
+        return -1;
+    return m_bluetoothWait(logger, logger->GetCapabilities(), logger->GetDeviceName());
 }
 
 CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth, bool forReset)
@@ -485,14 +521,7 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
         }
         ++failures;
         logger->Disconnect();
-        int answer = IDCANCEL;
-        if (m_loggerNotReadyPrompt) {
-            answer = m_loggerNotReadyPrompt();
-        } else {
-            CReadyToResetOrDownloadDlg prompt(nullptr, forReset ? 1 : 0, manager);
-            answer = static_cast<int>(prompt.DoModal());
-        }
-        if (answer == IDCANCEL)
+        if (!m_loggerNotReadyPrompt || m_loggerNotReadyPrompt(forReset, manager) == IDCANCEL)
             return nullptr;
     }
 }

@@ -147,8 +147,8 @@ void CKalvixDoc::PromptForCorrectionFactors(CVekfile* run, BOOL recalculate, BOO
         CWaitCursorScope wait;
         RecalculateVekfile(run, {.calculateResults = true});
     }
-    if (m_autoSave.handOverRun)
-        m_autoSave.handOverRun(run);
+    if (m_pTelemetryAutoSave)
+        m_pTelemetryAutoSave->AddCorrections(run);
     if (updateViews) {
         CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);

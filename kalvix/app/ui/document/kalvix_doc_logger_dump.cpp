@@ -96,8 +96,6 @@ void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool s
     m_bFinishingLoggerDump = true;
     if (m_disconnectLogger)
         m_disconnectLogger();
-    else if (CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr)
-        logger->Disconnect();
     m_bFinishingLoggerDump = false;
 }
 

@@ -28,6 +28,9 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/dialogs/ui/runfile/archive_manager.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
@@ -59,6 +62,7 @@ namespace kalvix_doc_realtime {
 
 constexpr UINT kLiveRunTitleString = 41570;   // "Live Run %s"
 constexpr UINT kLiveRunNotMadeString = 194;
+constexpr UINT kUnreadableCalibrationString = 2480;
 constexpr UINT kMonitoringFoundLoggerString = 2470;     // a logger, not the receiver: Yes tries again
 constexpr UINT kMonitoringNotStartedString = 2471;      // No: nothing starts
 constexpr UINT kMonitoringLoggerStillThereString = 2472;
@@ -204,20 +208,29 @@ private:
     QElapsedTimer m_lastPump;
 };
 
-// The session's transfer loop on the logger, returning when the session
-// ends (the document's replacement for tests, when set).
-void RunLiveTransferLoop(const std::function<int(CLogger*)>& loop, CLogger* logger)
+// The session's transfer loop on the logger in telemetry mode, returning
+// when the session ends; the window keeps working while the loop waits for
+// the logger.
+int RunLiveTransferLoop(CLogger* logger)
 {
-    if (loop) {
-        loop(logger);
-        return;
-    }
-    // The window keeps working while the loop waits for the logger.
     CLiveSessionMessagePump pump;
-    logger->Download(0, CString(), 1);
+    return logger->Download(0, CString(), 1);
 }
 
 } // namespace kalvix_doc_realtime
+
+void CKalvixDoc::InstallLiveSessionHooks()
+{
+    m_runLiveLoop = [](CLogger* logger) { return kalvix_doc_realtime::RunLiveTransferLoop(logger); };
+    m_restoreLiveTelemetry = [this](int deviceIndex) {
+        if (m_pCommsManager != nullptr)
+            m_pCommsManager->RestoreTelemetry(deviceIndex, nullptr);
+    };
+    m_startLiveSessionAfterReset = [this](int multipleLoggers, CProcessFile* file, const CString& setUpName,
+                                          const CString& calibrationFile) {
+        StartLiveSessionAfterReset(multipleLoggers, file, setUpName, calibrationFile);
+    };
+}
 
 CVekfile* CKalvixDoc::GetLiveRun() const
 {
@@ -226,7 +239,19 @@ CVekfile* CKalvixDoc::GetLiveRun() const
     return GetEntryRun(m_liveRunIndex);
 }
 
-int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring)
+void CKalvixDoc::CreateTelemetryAutoSaveFile()
+{
+    m_pTelemetryAutoSave.reset();
+    m_autoSavedIntervals.clear();
+    if (m_options == nullptr || !m_options->GetCreateAutosaveTelemetryFile())
+        return;
+    IAppServices* services = GetAppServices();
+    if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr)
+        m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options, SAutoSaveDocumentSettings());
+}
+
+int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring,
+                                        const CString& calibrationFile)
 {
     using namespace kalvix_doc_realtime;
     std::unique_ptr<CProcessFile> process(file);
@@ -261,7 +286,19 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             ShowMessageBox(kLiveRunNotMadeString, MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
-        const CString title = LiveRunTitle();
+        // The calibration offsets the reset named correct the readings from
+        // the first packet; a file that cannot be read is reported and the
+        // session goes on without it.
+        if (!calibrationFile.IsEmpty()) {
+            auto correction = std::make_unique<CMeasurementCorrection>();
+            if (LoadMeasurementCorrection(correction.get(), calibrationFile, 1) == 1) {
+                run->SetMeasurementCorrection(correction.release(), true);
+                run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+            } else {
+                ShowMessageBox(kUnreadableCalibrationString, MB_OK | MB_ICONEXCLAMATION);
+            }
+        }
+        const CString title = GetSessionArchiveName();
         run->SetFilename(title);
         run->SetRealTime(1, false);
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
@@ -302,18 +339,14 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_bRealTime = !monitoring;
     m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
+    // With "SaveDataPeriodically" the live runs are saved at the options'
+    // period and recorded afresh, so a crash loses at most one period.
+    GetArchiveManager().Start();
     UpdateAllViews(kHintPredictionLeft);
     UpdateAllViews(kHintLiveDisplayMode5);
     ResetLiveTools();
     CreateDiagnosticFile();
-    m_pTelemetryAutoSave.reset();
-    m_autoSavedIntervals.clear();
-    if (m_options != nullptr && m_options->GetCreateAutosaveTelemetryFile()) {
-        IAppServices* services = GetAppServices();
-        if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr)
-            m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options,
-                                                                            SAutoSaveDocumentSettings());
-    }
+    CreateTelemetryAutoSaveFile();
     if (appending)
         AnnounceSessionTransmitters();
     else if (!monitoring)
@@ -335,7 +368,8 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         popUps.statusHandlerId = manager->RegisterEventHandler(
             kCommsEventTelemetryStatus, [this](const SCommsManagerEvent& event) { return OnTelemetryStatus(event); });
     m_frame->SetLiveMode(true, LiveModeCommands(m_productFamily));
-    RunLiveTransferLoop(m_runLiveLoop, logger);
+    if (m_runLiveLoop)
+        m_runLiveLoop(logger);
     FinishLiveSession();
     return 1;
 }
@@ -537,6 +571,12 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     return result;
 }
 
+int CKalvixDoc::LiveLoggerReceiverUse() const
+{
+    const CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    return logger == nullptr ? -1 : logger->GetOperatingMode() == 1 ? 1 : 0;
+}
+
 void CKalvixDoc::ShowLiveTransmitter(const CVekfile* run)
 {
     using namespace kalvix_doc_realtime;
@@ -552,6 +592,7 @@ void CKalvixDoc::ShowLiveTransmitter(const CVekfile* run)
     if (heard.text.IsEmpty() && run->GetLoggerNumber() != 0)
         heard.text = UnnamedLiveLoggerName(run->GetLoggerNumber());
     heard.intervalMs = LiveRunInterval(*run);
+    heard.receiverUse = LiveLoggerReceiverUse();
     UpdateLiveTools(heard, m_options);
 }
 
@@ -578,6 +619,7 @@ void CKalvixDoc::ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status)
     update.run = run;
     update.status = status;
     update.transmitter = run != nullptr ? run->GetLoggerNumber() : 0;
+    update.receiverUse = LiveLoggerReceiverUse();
     UpdateLiveTools(update, m_options);
 }
 
@@ -685,6 +727,8 @@ void CKalvixDoc::FinishLiveSession()
     }
     m_bLiveSuspended = false;
     m_bUsbRecover = false;
+    if (m_archiveManager)
+        m_archiveManager->Stop();
     if (m_frame != nullptr)
         m_frame->SetLiveMode(false, {});
     if (m_bRawTelemetryLogging)
@@ -812,8 +856,6 @@ void CKalvixDoc::RestoreLiveTelemetry(int deviceIndex)
 {
     if (m_restoreLiveTelemetry)
         m_restoreLiveTelemetry(deviceIndex);
-    else if (m_pCommsManager != nullptr)
-        m_pCommsManager->RestoreTelemetry(deviceIndex, nullptr);
 }
 
 int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
@@ -848,7 +890,8 @@ int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
     m_bMonitoringSession = true;
     m_bStoppingRealTime = false;
     m_liveStopCode = 0;
-    RunLiveTransferLoop(m_runLiveLoop, logger);
+    if (m_runLiveLoop)
+        m_runLiveLoop(logger);
     FinishLiveSession();
     return 1;
 }
@@ -961,7 +1004,8 @@ bool CKalvixDoc::AskToUnplugLogger()
     return false;
 }
 
-int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName)
+int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName,
+                                              const CString& calibrationFile)
 {
     using namespace kalvix_doc_realtime;
     std::unique_ptr<CProcessFile> process(file);
@@ -1008,10 +1052,11 @@ int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString&
     if (logger == nullptr)
         return 0;
     logger->SetRealTimeReceiverMode(1);
-    return StartRealTimeAfterReset(process.release(), setUpName, true);
+    return StartRealTimeAfterReset(process.release(), setUpName, true, calibrationFile);
 }
 
-void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName)
+void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName,
+                                            const CString& calibrationFile)
 {
     std::unique_ptr<CProcessFile> process(file);
     CCommsManager* manager = m_pCommsManager;
@@ -1024,8 +1069,8 @@ void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* f
         // monitoring session; one is followed over its connection.
         if (multipleLoggers)
             logger->SetRealTimeReceiverMode(1);
-        StartRealTimeAfterReset(process.release(), setUpName, multipleLoggers != 0);
+        StartRealTimeAfterReset(process.release(), setUpName, multipleLoggers != 0, calibrationFile);
     } else if (mode == 2) {
-        StartLiveSessionWhenUnplugged(process.release(), setUpName);
+        StartLiveSessionWhenUnplugged(process.release(), setUpName, calibrationFile);
     }
 }

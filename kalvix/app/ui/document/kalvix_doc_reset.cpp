@@ -348,14 +348,11 @@ void CKalvixDoc::RunProfileWizard()
     // A set-up without its oven is none.
     if (file && file->GetOven() == nullptr)
         file.reset();
-    if (m_startLiveSessionAfterReset) {
+    // The loggers are followed live as they were programmed, with the
+    // set-up and calibration offsets the wizard chose.
+    if (m_startLiveSessionAfterReset)
         m_startLiveSessionAfterReset(request.multipleLoggers, file.release(), request.setupName,
                                      request.correctionFile);
-        return;
-    }
-    // The loggers are followed live as they were programmed, with the
-    // set-up the wizard chose.
-    StartLiveSessionAfterReset(request.multipleLoggers, file.release(), request.setupName);
 }
 
 void CKalvixDoc::ResetLogger()
@@ -367,8 +364,7 @@ void CKalvixDoc::ResetLogger()
     m_bBusy = true;
     int programmed = IDCANCEL;
     if (CLogger* logger = ReachLoggerForDownload(manager, true, true))
-        programmed = m_programConnectedLogger ? m_programConnectedLogger(manager, logger)
-                                              : ProgramConnectedLogger(manager, logger);
+        programmed = m_programConnectedLogger ? m_programConnectedLogger(manager, logger) : IDCANCEL;
     // A logger programmed to send over this connection while it records
     // (sampling modes 1 and 3) is followed live at once.
     CLogger* logger = manager->GetLogger();

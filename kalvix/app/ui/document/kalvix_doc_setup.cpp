@@ -312,8 +312,8 @@ bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, 
         run->CopyProbeLabels(false);
     run->ApplyProbePositions();
     ApplyOvenStart(false, run, true);
-    if (chosen && m_autoSave.handOverRun)
-        m_autoSave.handOverRun(run);
+    if (chosen && m_pTelemetryAutoSave)
+        m_pTelemetryAutoSave->AddProcess(run);
     return true;
 }
 

@@ -249,7 +249,7 @@ void CKalvixDoc::FinishWizardProfile(int result, int kind, BOOL runAdded)
         const bool zoom = UseAnalysisZoom(run);
         RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = zoom, .calculateResults = true});
         bool fellBack = false;
-        CString name = m_makeRunFileName ? m_makeRunFileName(run, fellBack) : run->GetFilename();
+        CString name = m_makeRunFileName ? m_makeRunFileName(run, CString(), fellBack) : run->GetFilename();
         if (numbered >= 2) {
             if (fellBack)
                 name.Format(kalvix_doc_startup::NumberedRunFormat(), m_nNextDownloadNumber);

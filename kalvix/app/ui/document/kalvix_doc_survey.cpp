@@ -474,8 +474,7 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
     run->CalculateSetPointTimes(true, false);
     if (check != nullptr)
         check->CheckFinishedRun(run);
-    if (m_setFurnaceSurveyFlags)
-        m_setFurnaceSurveyFlags(survey.liveMode == 2 ? TRUE : FALSE, run);
+    SetFurnaceSurveyAnalyses(survey.liveMode == 2 ? TRUE : FALSE, run);
     RecalculateVekfile(run, {.calculateResults = true});
     CheckLoggerCalibrationDates(run, true);
     // The recorded run counts into the survey's correction file, and the
@@ -604,8 +603,7 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     if (how.runCheck)
         if (CRunCheck* check = GetRunCheckFor(run))
             check->CheckFinishedRun(run);
-    if (m_setFurnaceSurveyFlags)
-        m_setFurnaceSurveyFlags(FALSE, run);
+    SetFurnaceSurveyAnalyses(FALSE, run);
     RecalculateVekfile(run, {.calculateResults = true});
     // The run counts into the correction files it now uses and comes off
     // those it no longer does.
@@ -676,8 +674,7 @@ void CKalvixDoc::PrepareSurveyLiveRun(CVekfile* run)
     run->SetMeasurementCorrection(survey.correction ? new CMeasurementCorrection(*survey.correction) : nullptr, false);
     run->ApplyMeasurementCorrections(SurveyCorrectionUnit());
     run->SetFurnaceSurveyRun(true, false);
-    if (m_setFurnaceSurveyFlags)
-        m_setFurnaceSurveyFlags(FALSE, run);
+    SetFurnaceSurveyAnalyses(FALSE, run);
 }
 
 void CKalvixDoc::SurveyLiveDataArrived(CVekfile* run)

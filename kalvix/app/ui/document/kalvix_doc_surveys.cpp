@@ -28,6 +28,7 @@ namespace kalvix_doc_surveys {
 constexpr int kBaselineFileKind = 12;
 constexpr int kSurveyFileKind = 13;
 constexpr UINT kUntitledName = 149;
+constexpr UINT kWaveSolderNameString = 171;
 constexpr int kWaveSolderRunWithOvenStart = 9999;
 constexpr int kPalletOvenType = 3;
 constexpr int kWaveOvenType = 5;
@@ -232,8 +233,9 @@ void CKalvixDoc::RunWaveSolderWizard()
         UpdateEntryTitle(TRUE, m_nCurrent);
         bool fellBack = false;
         if (m_options != nullptr && m_options->GetAutoSaveInWaveSolderWizard() && m_makeRunFileName) {
-            // Saved at once under the pattern's name, without a prompt.
-            const CString name = m_makeRunFileName(run, fellBack);
+            // Saved at once under the pattern's name (the wizard's title and
+            // the run's start), without a prompt.
+            const CString name = m_makeRunFileName(run, kalvix::ui::LoadKitString(kWaveSolderNameString), fellBack);
             run->SetFilename(name);
             SetCurrentPath(name);
             if (!SaveCurrentVekfile(FALSE, kWaveSolderFileKind))

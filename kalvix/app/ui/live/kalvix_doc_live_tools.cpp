@@ -23,6 +23,7 @@ void CKalvixDoc::RegisterLiveToolCommands()
         SLiveToolsRequest request;
         request.action = SLiveToolsRequest::kToggleRealTimeTool;
         request.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;
+        request.receiverUse = LiveLoggerReceiverUse();
         if (CCommandRunners::Run(request))
             m_realTimeToolShown = request.shown;
     });
@@ -76,6 +77,14 @@ void CKalvixDoc::FeedRawTelemetryWindow()
         CCommandRunners::Run(frame);
     });
     m_pCommsManager->EnableRawTelemetry(1);
+}
+
+bool CKalvixDoc::RefreshRealTimeToolWindow()
+{
+    SLiveToolsRequest request;
+    request.action = SLiveToolsRequest::kRefresh;
+    request.radioTool = false;
+    return CCommandRunners::Run(request).value_or(0) != 0;
 }
 
 void CKalvixDoc::HideLiveTools()

@@ -154,6 +154,11 @@ int RunLiveToolsRequest(SLiveToolsRequest& request)
     switch (request.action) {
     case SLiveToolsRequest::kToggleRealTimeTool: {
         CDialog* tool = RealTimeTool(request.radioTool, true);
+        if (auto* radio = dynamic_cast<CRealTimeToolRax21Dlg*>(tool);
+            radio != nullptr && request.receiverUse >= 0 && radio->m_bNetworkMode != request.receiverUse) {
+            radio->m_bNetworkMode = 0;
+            radio->RecalcLayout();
+        }
         tool->setVisible(!tool->isVisible());
         request.shown = tool->isVisible();
         return 1;
@@ -209,6 +214,11 @@ int RunLiveToolsRequest(SLiveToolsRequest& request)
             document->SetLiveMeasurementsWindow(nullptr);
         return 1;
     }
+    case SLiveToolsRequest::kRefresh:
+        if (windows.cable == nullptr)
+            return 0;
+        windows.cable->RequestLoggerListRebuild();
+        return 1;
     case SLiveToolsRequest::kRebuild: {
         // Made again in the new language, hidden, with what they showed.
         if (request.radioTool) {
@@ -256,6 +266,11 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
         const auto id = static_cast<std::uint16_t>(update.transmitter);
         switch (update.kind) {
         case SLiveToolsUpdate::kStatus:
+            if (update.receiverUse >= 0 && radio->m_bNetworkMode != update.receiverUse) {
+                radio->m_bNetworkMode = update.receiverUse;
+                radio->m_bNetworkExpanded = 1;
+                radio->RecalcLayout();
+            }
             radio->UpdateLoggerStatus(update.status, true);
             return 1;
         case SLiveToolsUpdate::kReadings:
@@ -268,6 +283,8 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
                 radio->SetLoggerId(0, id);
             if (radio->AddLogger(id) < 0)
                 return 0;
+            if (update.receiverUse == 0)
+                radio->m_bNetworkMode = 0;
             if (!update.text.IsEmpty())
                 radio->SetLoggerName(update.text, id);
             if (update.intervalMs > 0)

@@ -7,6 +7,8 @@
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -199,6 +201,29 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     EXPECT_LT(std::find(exit, trace.end(), "opc"), refused);
     EXPECT_EQ(app.GetOPCServer(), nullptr);
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// A board file that does not import is refused with its reason while the
+// program runs; once it is gone nothing is shown any more.
+TEST_F(StartupTest, ABoardFileThatDoesNotImportSaysWhy)
+{
+    for (const UINT id : {kIdsIdfNoLibrary, kIdsIdfLibraryUnreadable, kIdsIdfNoBoardFile, kIdsIdfImportFailed})
+        CStringTable::Instance().Set(id, ("board refused " + std::to_string(id)).c_str());
+    const std::string board = folder.Path("damaged.brd");
+    std::ofstream(board) << "not a board\n";
+    CNodedPcb pcb;
+    {
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        messages.clear();
+        EXPECT_EQ(ImportIdfIntoNodedPcb(&pcb, board.c_str(), 4, 0, 0, 0, 0), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("board refused ", 0), 0u) << messages[0];
+        app.ExitInstance();
+    }
+    messages.clear();
+    EXPECT_EQ(ImportIdfIntoNodedPcb(&pcb, board.c_str(), 4, 0, 0, 0, 0), 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 // Stored reset methods live in the program's own folder, made at start-up:

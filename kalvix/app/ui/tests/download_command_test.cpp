@@ -58,6 +58,7 @@
 #include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -227,7 +228,7 @@ protected:
         // logger's details before the download: the test tries again at
         // the not-ready prompt, as the user would, a few times.
         notReadyPrompts = 0;
-        app.GetDocument()->m_loggerNotReadyPrompt = [this] {
+        app.GetDocument()->m_loggerNotReadyPrompt = [this](bool, CCommsManager*) {
             return ++notReadyPrompts <= kNotReadyRetries ? IDOK : IDCANCEL;
         };
         CCommsManager* manager = app.GetCommsManager();
@@ -602,17 +603,22 @@ TEST_F(DownloadCommand, ACmRunGetsTheProbesOfItsHeaderWithEachChannelsReadings)
     EXPECT_EQ(enabledProbes(run), kChannels);
     // The graph shows the three readings of each channel: its zooms are
     // the recalculated run's, not those of the empty run its tab first
-    // showed.
+    // showed. The default set-up starts the oven where the probes reach the
+    // logger's trigger level, which the first readings (at 1 s) do: they
+    // are the run's origin.
+    const COvenStart& ovenStart = run->GetRecipe()->GetOvenStart();
+    EXPECT_EQ(ovenStart.GetStartMode(), 0);
+    EXPECT_EQ(ovenStart.GetStartType(), 3);
     CGraphView* view = app.GetMainFrame()->GetGraphView();
     ASSERT_NE(view, nullptr);
     const SGraphZooms* zooms = view->GetCurrentZoomEntry();
     ASSERT_NE(zooms, nullptr);
-    EXPECT_EQ(zooms->full.GetStartTime().GetMilliseconds(), 1000);
-    EXPECT_EQ(zooms->full.GetEndTime().GetMilliseconds(), 3000);
+    EXPECT_EQ(zooms->full.GetStartTime().GetMilliseconds(), 0);
+    EXPECT_EQ(zooms->full.GetEndTime().GetMilliseconds(), 2000);
     EXPECT_NEAR(zooms->full.GetLowValue(), 25.0, 1e-9);
     EXPECT_NEAR(zooms->full.GetHighValue(), 30.2, 1e-9);
     EXPECT_EQ(zooms->current.kind, 0);
-    EXPECT_EQ(zooms->current.zoom.GetEndTime().GetMilliseconds(), 3000);
+    EXPECT_EQ(zooms->current.zoom.GetEndTime().GetMilliseconds(), 2000);
     // The logger delivered the simulator's stream, channel by channel.
     ASSERT_EQ(trace.channels.size(), static_cast<size_t>(kChannels));
     for (int i = 0; i < kChannels; ++i) {

@@ -158,7 +158,7 @@ TEST_F(DocumentEvents, ABluetoothDownloadWaitsForTheLogger)
     host.settings.bluetoothAddress = "00:11:22:33:44:55";
     host.settings.alwaysOverrideWithUsb = 0;
     int prompts = 0;
-    doc.m_loggerNotReadyPrompt = [&] {
+    doc.m_loggerNotReadyPrompt = [&](bool, CCommsManager*) {
         ++prompts;
         return IDCANCEL;
     };

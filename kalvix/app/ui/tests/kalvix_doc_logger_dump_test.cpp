@@ -152,7 +152,7 @@ protected:
             capabilities->GetAttributes()->SetIdentityString("SN4410", 0);
             return 1;
         };
-        doc.m_loggerNotReadyPrompt = [] { return IDCANCEL; };
+        doc.m_loggerNotReadyPrompt = [](bool, CCommsManager*) { return IDCANCEL; };
     }
     ~ServiceRequestCommand() override { doc.SetCommsManager(nullptr); }
     CFakeCommsHost host;

@@ -50,6 +50,10 @@
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/dialogs/ui/runfile/archive_manager.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/tuvel_message_box.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -182,7 +186,7 @@ protected:
             ++passes;
             return waitAnswer;
         };
-        doc.m_loggerNotReadyPrompt = [this] {
+        doc.m_loggerNotReadyPrompt = [this](bool, CCommsManager*) {
             EXPECT_TRUE(doc.IsBusy());
             passesAtPrompt.push_back(passes);
             const int answer = promptAnswers.empty() ? IDCANCEL : promptAnswers.front();
@@ -221,6 +225,25 @@ protected:
     // A telemetry packet of several probes, as the logger's relay hands it
     // to the document.
     void SendLivePacket(std::initializer_list<double> values) { DispatchLivePacket(manager, values); }
+    // A telemetry status of the session's logger with that internal
+    // temperature.
+    void SendStatus(double celsius)
+    {
+        CTelemetryStatus status;
+        status.SetInternalTemperature(CDegreesC(celsius, kUnitCelsius));
+        DispatchTelemetryStatus(manager, status);
+    }
+    // The reset programs the logger to send its one probe over its lead.
+    void ProgramOneProbeLiveLogger()
+    {
+        doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
+            CResetParameters* parameters = logger->GetResetParameters();
+            parameters->GetSampleProfile()->SetSamplingMode(1);
+            parameters->GetProbeProfile()->RemoveAllProbes();
+            parameters->GetProbeProfile()->AddProbe(CProbe());
+            return IDOK;
+        };
+    }
 
     CResetTestUsbDevices usb;
     CFakeCommsHost host;
@@ -375,6 +398,78 @@ TEST_F(DocumentReset, TheProfileWizardStartsTheLiveSessionOnlyAfterOk)
     doc.SetOptions(nullptr);
 }
 
+// The reset-and-download wizard chosen on the start-up screen programs the
+// logger itself; on OK the live session its sampling mode asks for starts
+// with the calibration offsets the wizard named. An offsets file that
+// cannot be read is reported and the session starts without it; Cancel
+// starts nothing.
+TEST_F(DocumentReset, TheResetAndDownloadWizardsResetIsFollowedLiveWithItsOffsets)
+{
+    SDocOvenInstallation installation{doc};
+    doc.SetProductTitle("Kalvix");
+    AppTestFolder folder;
+    const std::string offsets = folder.Path("offsets.tcf");
+    {
+        CMeasurementCorrection file;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        file.AddCorrectionProbes(&set);
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, offsets.c_str()));
+    }
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return IDNO;
+    }};
+    CScopedStringTable texts({{2480, "The calibration file cannot be read."}});
+    CScopedCommandRunner<SStartupDlgRequest> screen([](SStartupDlgRequest&) { return 5401; });
+    const struct
+    {
+        const char* name;
+        int result;
+        std::string correction;
+        bool live;
+        bool corrected;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"offsets", IDOK, offsets, true, true, {}},
+        {"unreadable offsets", IDOK, folder.Path("missing.tcf"), true, false, {"The calibration file cannot be read."}},
+        {"cancelled", IDCANCEL, offsets, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        boxes.clear();
+        CScopedCommandRunner<SResetAndDownloadWizardRequest> wizard([&](SResetAndDownloadWizardRequest& request) {
+            // The wizard leaves the logger programmed to send over its lead.
+            manager.CreateLogger();
+            CResetParameters* parameters = manager.GetLogger()->GetResetParameters();
+            parameters->GetSampleProfile()->SetSamplingMode(1);
+            parameters->GetProbeProfile()->RemoveAllProbes();
+            for (int p = 0; p < 2; ++p)
+                parameters->GetProbeProfile()->AddProbe(CProbe());
+            request.task = 1;
+            request.correctionFile = c.correction.c_str();
+            return c.result;
+        });
+        bool live = false, corrected = false;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            live = doc.IsRealTimeModeActive();
+            const CVekfile* run = doc.GetLiveRun();
+            corrected = run != nullptr && run->GetProbeCalibrationOffsets() != nullptr;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ShowStartupScreen();
+        EXPECT_EQ(live, c.live);
+        EXPECT_EQ(corrected, c.corrected);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+    }
+    doc.CloseAllEntries();
+}
+
 // A reset that programmed the logger to send over its connection starts a
 // live session at once: a live run in a tab of its own grows with every
 // packet, the commands see real-time mode, "Stop Monitoring" ends the loop
@@ -514,13 +609,7 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     waitAnswer = 1;
-    doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
-        CResetParameters* parameters = logger->GetResetParameters();
-        parameters->GetSampleProfile()->SetSamplingMode(1);
-        parameters->GetProbeProfile()->RemoveAllProbes();
-        parameters->GetProbeProfile()->AddProbe(CProbe());
-        return IDOK;
-    };
+    ProgramOneProbeLiveLogger();
     CInternalLoggerTemperatureCheck hot;
     hot.SetLimit(60.0);
     hot.SetOn(1);
@@ -530,22 +619,12 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     check->SetInternalTemperatureChecks(&hotChecks);
     doc.DeleteRunChecks();
     doc.AddRunCheck(check);
-    const auto sendStatus = [this](double celsius) {
-        CTelemetryStatus status;
-        status.SetInternalTemperature(CDegreesC(celsius, kUnitCelsius));
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventTelemetryStatus;
-        event.logger = manager.GetLogger();
-        event.first = &status;
-        manager.Dispatch(event);
-    };
     doc.m_runLiveLoop = [&](CLogger*) {
         SendLivePacket({20.0});
-        sendStatus(40.0);
+        SendStatus(40.0);
         EXPECT_TRUE(doc.GetRealTimeAlarms() == nullptr || doc.GetRealTimeAlarms()->queue->GetAlarmWindow() == nullptr);
-        sendStatus(70.0);
-        sendStatus(75.0);   // raised once for the run
+        SendStatus(70.0);
+        SendStatus(75.0);   // raised once for the run
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
         return 1;
     };
@@ -556,9 +635,135 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     EXPECT_DOUBLE_EQ(popUps->queue->GetAlarmWindow()->GetAlarm()->GetMeasuredValue(), 70.0);
     EXPECT_EQ(popUps->queue->GetQueuedCount(), 0);
     EXPECT_EQ(popUps->statusHandlerId, -1);
-    sendStatus(90.0);
+    SendStatus(90.0);
     EXPECT_EQ(popUps->queue->GetQueuedCount(), 0);
     doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// The installation's run check takes the loggers' internal-temperature
+// limits of the options ("CheckInternalTemp%d"): a live status past one
+// gives the live run its alarm; a limit changed in the options reaches the
+// check when the options are applied.
+TEST_F(DocumentReset, TheOptionsLoggerTemperatureLimitsReachTheRunCheck)
+{
+    AppTestFolder folder;
+    CGlobalOptions options;
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    options.SetAlarmBeep(0);
+    options.SetInternalTempCheckCount(1);
+    options.SetInternalTempCheck(0, 60.0, 1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    for (const double limit : {60.0, 80.0}) {
+        SCOPED_TRACE(limit);
+        if (limit != 60.0) {
+            // Changed on the options sheet: the check holds the new limit.
+            CScopedCommandRunner<SOptionsSheetRequest> sheet([&](SOptionsSheetRequest& request) {
+                request.options->SetInternalTempCheck(0, limit, 1);
+                return IDOK;
+            });
+            doc.OnCmdMsg(ID_GLOBAL_OPTIONS, nullptr);
+        }
+        std::vector<double> limitsRaised;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            SendLivePacket({20.0});
+            SendStatus(70.0);
+            const CVekfile* run = doc.GetLiveRun();
+            for (int i = 0; run != nullptr && i < run->GetAlarmCount(); ++i)
+                limitsRaised.push_back(run->GetAlarm(i)->GetLimit());
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_EQ(limitsRaised, limit == 60.0 ? std::vector<double>{60.0} : std::vector<double>{});
+        doc.CloseAllEntries();
+    }
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// With "SaveDataPeriodically" a live session's run is saved at the options'
+// period into the run-file folder, named by "ArchiveFilenamePrefix", and a
+// fresh run records on in its place; the saving stops with the session.
+// Without the option nothing is saved.
+TEST_F(DocumentReset, ALiveRunIsSavedPeriodicallyAndRecordedAfresh)
+{
+    AppTestFolder folder;
+    SDocUnitsServices app;
+    CGlobalOptions options;
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetSaveDataEvery(60000);
+    options.SetArchiveFilenamePrefix("Oven A");
+    // Runs are saved with the program's save options, as the application
+    // installs them.
+    SetVekfileSaveOptions(&options);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    const auto savedRuns = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Folder()))
+            if (entry.path().extension() == ".vek")
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (const bool periodic : {true, false}) {
+        SCOPED_TRACE(periodic);
+        options.SetSaveDataPeriodically(periodic ? 1 : 0);
+        bool running = false, archived = false;
+        int freshSamples = -1;
+        std::string title;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            CArchiveManager& archive = doc.GetArchiveManager();
+            running = archive.IsRunning();
+            title = doc.GetLiveRun()->GetFilename().GetString();
+            SendLivePacket({20.0});
+            SendLivePacket({21.0});
+            const CVekfile* recorded = doc.GetLiveRun();
+            for (int tick = 0; running && tick < archive.GetTicksPerArchive(); ++tick)
+                archived = archive.OnTimer() != 0;
+            if (archived) {
+                EXPECT_NE(doc.GetLiveRun(), recorded) << "a fresh run records on";
+                SendLivePacket({22.0});
+                freshSamples = doc.GetLiveRun()->GetProbeResult(0)->GetSampleCount();
+            }
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_EQ(running, periodic);
+        EXPECT_EQ(archived, periodic);
+        EXPECT_EQ(title.rfind(periodic ? "Oven A " : "Live Run ", 0), 0u) << title;
+        EXPECT_FALSE(doc.GetArchiveManager().IsRunning()) << "stopped with the session";
+        const std::vector<std::string> saved = savedRuns();
+        if (periodic) {
+            ASSERT_EQ(saved.size(), 1u);
+            EXPECT_EQ(saved[0].rfind("Oven A ", 0), 0u) << saved[0];
+            CVekfile reread;
+            CString error;
+            ASSERT_EQ(LoadVekfile(&reread, (folder.Folder() + "/" + saved[0]).c_str(), error, 0), 1) << error.GetString();
+            EXPECT_EQ(reread.GetProbeResult(0)->GetSampleCount(), 2);
+            EXPECT_EQ(freshSamples, 1);
+            std::filesystem::remove(folder.Folder() + "/" + saved[0]);
+        } else {
+            EXPECT_TRUE(saved.empty());
+        }
+        doc.CloseAllEntries();
+    }
+    SetVekfileSaveOptions(nullptr);
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
 }
@@ -861,12 +1066,7 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
         status.SetSequenceId(sequence);
         status.SetBatteryLevel(80);
         status.SetInternalTemperature(CDegreesC(31.5, kUnitCelsius));
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventTelemetryStatus;
-        event.logger = manager.GetLogger();
-        event.first = &status;
-        manager.Dispatch(event);
+        DispatchTelemetryStatus(manager, status);
     };
     for (const bool opc : {true, false}) {
         SCOPED_TRACE(opc);
@@ -1869,7 +2069,6 @@ TEST_F(StartMonitoringOnPty, StopMonitoringEndsASessionStillWaitingForItsFirstPa
     ASSERT_EQ(unlockpt(master), 0);
     SetSerialDevicePath(kMonitoringPtyPort, ptsname(master));
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
-    doc.m_runLiveLoop = nullptr;
     bool stopped = false;
     bool wasLive = false;
     QTimer::singleShot(1500, [&] {
@@ -1908,7 +2107,6 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
         "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
     ASSERT_FALSE(simulator->SlavePath().empty());
     SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
-    doc.m_runLiveLoop = nullptr;
     // The live tools as the program has them: the radio tool is opened as
     // soon as the session runs, and its line follows the logger.
     RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });

@@ -214,7 +214,8 @@ TEST_F(StartupScreenDocTest, ProfileChainNamesNumberedRuns)
     });
     int pages = 0;
     CScopedCommandRunner<SDownloadWizardPageRequest> page([&](SDownloadWizardPageRequest&) { return ++pages, IDOK; });
-    doc.m_makeRunFileName = [&](const CVekfile*, bool& fellBack) {
+    doc.m_makeRunFileName = [&](const CVekfile*, const CString& baseName, bool& fellBack) {
+        EXPECT_TRUE(baseName.IsEmpty());
         fellBack = profiles != 2;
         return CString("Pattern");
     };

@@ -1078,7 +1078,6 @@ protected:
         ListenOnPtyPort(host, kSurveyPtyPort);
         host.settings.lookForVek21First = 1;
         options.SetIgnoreUSBReceiver(1);
-        doc.m_runLiveLoop = nullptr;
         m_packetsId = manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent&) {
             // Stopped from the window's loop once enough readings came.
             if (++packets == stopAfter)

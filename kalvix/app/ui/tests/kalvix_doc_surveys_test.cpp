@@ -165,14 +165,17 @@ TEST_F(WaveSolderWizardTest, TheWizardsRunIsFinishedOrClosed)
     EXPECT_EQ(run->GetFilename(), CString("Untitled"));
     EXPECT_TRUE(doc.IsEntryModified(0));
 
-    // Saved at once under the name pattern's name.
+    // Saved at once in the run-file folder under the name pattern's name:
+    // the wizard's title and the run's start.
+    CStringTable::Instance().Set(171, "Wave Solder Wizard");
     options.SetAutoSaveInWaveSolderWizard(1);
-    const std::string saved = folder.Path("wave 1.vek");
-    doc.m_makeRunFileName = [&](const CVekfile*, bool&) { return CString(saved.c_str()); };
+    options.SetVekfileDir(folder.Folder().c_str());
+    run->SetStartDateTime(COleDateTime(2024, 3, 5, 14, 7, 0));
     Run(ID_WAVE_SOLDER_WIZARD);
+    const std::string saved = folder.Path("Wave Solder Wizard 2024-03-05 14-07.vek");
     EXPECT_TRUE(std::filesystem::exists(saved));
     EXPECT_FALSE(doc.IsEntryModified(0));
-    EXPECT_EQ(doc.GetCurrentPath(), CString(saved.c_str()));
+    EXPECT_EQ(std::filesystem::path(doc.GetCurrentPath().GetString()).replace_extension(".vek"), saved);
 
     // Cancelled: the run stays unless the wizard asks to close it.
     answer = IDCANCEL;

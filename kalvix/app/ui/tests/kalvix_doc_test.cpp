@@ -1522,18 +1522,22 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     doc.CloseEditTools();
     EXPECT_TRUE(hints.seen.empty());
 
-    // The oven-start tool: hint 12 with 64 when discarding, 128 when kept.
+    // The oven-start tool: hint 12 with 64 when discarding, 128 when kept;
+    // kept with start type 1, the start it chose becomes the run's origin.
     for (BOOL discard : {TRUE, FALSE}) {
         hints.seen.clear();
-        int applied = -2;
-        doc.m_applyOvenStart = [&applied](CVekfile*, int mode) { applied = mode; };
+        CVekfile* run = doc.GetVekfile();
+        CMilliseconds first, last;
+        ASSERT_TRUE(run->GetCombinedTimeRange(first, last, false));
+        const long long before = run->GetFirstStartTime().GetMilliseconds();
         ASSERT_TRUE(doc.OpenEditTool(kToolOvenStart, std::make_unique<FakeTool>(true)));
         EXPECT_TRUE(doc.IsOvenStartToolOpen());
         EXPECT_FALSE(doc.OpenEditTool(kToolOvenStart, std::make_unique<FakeTool>(true)));
-        doc.CloseEditTools(discard, 3);
+        doc.SetPendingOvenStartTime(last);
+        doc.CloseEditTools(discard, 1);
         EXPECT_FALSE(doc.IsOvenStartToolOpen());
         EXPECT_TRUE(hints.Saw(kHintEditToolClosed, discard ? 64 : 128));
-        EXPECT_EQ(applied, discard ? -2 : 3);
+        EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), discard ? before : last.GetMilliseconds());
         EXPECT_EQ(doc.IsEntryModified(0), !discard);
         doc.UpdateEntryTitle(FALSE, 0);
     }

@@ -21,6 +21,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
@@ -30,6 +31,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
@@ -643,20 +645,31 @@ TEST_F(KalvixViewTest, BakeChartExportRunsOnlyWithARunAndOnConfirmation)
     EXPECT_EQ(exported, std::vector<QWidget*>{&chart});
 }
 
+// The one-logger real-time tool, once made, rebuilds its lines at its next
+// paint when a live session asks; outside a session nothing is asked.
 TEST_F(KalvixViewTest, TheRealTimeToolIsRefreshedOnlyInALiveSession)
 {
-    int refreshed = 0;
-    doc.m_refreshRealTimeToolWindow = [&refreshed] {
-        ++refreshed;
-        return false;
-    };
+    RegisterLiveToolsRunner(frame.get(), [this] { return &doc; });
     const UINT message = Message("KalvixDoc: Update RealTime Tool dlg");
+    doc.SetRealTimeSession(true);
+    EXPECT_EQ(SendMessage(view, message, 0, 0), 0) << "no tool made yet: nothing to refresh";
+    EXPECT_FALSE(doc.RefreshRealTimeToolWindow());
+
+    SLiveToolsRequest make;
+    make.action = SLiveToolsRequest::kRebuild;
+    make.radioTool = false;
+    ASSERT_EQ(CCommandRunners::Run(make).value_or(0), 1);
+    auto* tool = dynamic_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));
+    ASSERT_NE(tool, nullptr);
+    ASSERT_FALSE(tool->IsLoggerListRebuildPending());
+    doc.SetRealTimeSession(false);
     EXPECT_EQ(SendMessage(view, message, 0, 0), 0);
-    EXPECT_EQ(refreshed, 0);
+    EXPECT_FALSE(tool->IsLoggerListRebuildPending()) << "outside a live session";
     doc.SetRealTimeSession(true);
     EXPECT_EQ(SendMessage(view, message, 0, 0), 0);
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(tool->IsLoggerListRebuildPending());
     doc.SetRealTimeSession(false);
+    UnregisterLiveToolsRunner();
 }
 
 // --- the analysis view's options

@@ -7,6 +7,9 @@
 
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -271,19 +274,24 @@ TEST_F(RunSetUpTest, TheLoggerTriggerGivesTheDefaultOvenStart)
         {kProductReflow, 1, 2, 3}, {kProductOven, 1, 0, 3}, {kProductOven, 2, 1, 3},
         {kProductReflow, 2, 5, 1}, {kProductOven, 0, 5, 1}, {kProductSolar, 0, 3, -1},
     };
+    // The logger object of the program's communications manager.
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    doc.SetCommsManager(&manager);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "family " << c.family << " trigger " << c.triggerType);
         doc.SetProductFamily(c.family);
-        CResetParameters logger;
-        CTriggerDefinitions definitions;
-        CTriggerQuantity quantity;
-        quantity.SetTriggerType(c.triggerType);
-        quantity.SetTriggerLevel(150.0);
-        definitions.AddTriggerQuantity(quantity);
-        logger.GetTriggerProfile()->AddTriggerDefinitions(definitions);
-        doc.GetSetUpHooks().connectedLogger = [&logger, &c]() -> const CResetParameters* {
-            return c.triggerType == 0 ? nullptr : &logger;
-        };
+        manager.CreateLogger();
+        CResetParameters* logger = manager.GetLogger()->GetResetParameters();
+        ASSERT_EQ(logger->GetTriggerProfile()->GetCount(), 0);
+        if (c.triggerType != 0) {
+            CTriggerDefinitions definitions;
+            CTriggerQuantity quantity;
+            quantity.SetTriggerType(c.triggerType);
+            quantity.SetTriggerLevel(150.0);
+            definitions.AddTriggerQuantity(quantity);
+            logger->GetTriggerProfile()->AddTriggerDefinitions(definitions);
+        }
         CProcessFile file;
         doc.FillDefaultProcessFile(&file, 3, true);
         const COvenStart& start = file.GetRecipe()->GetOvenStart();
@@ -301,6 +309,7 @@ TEST_F(RunSetUpTest, TheLoggerTriggerGivesTheDefaultOvenStart)
     doc.FillDefaultProcessFile(&file, 3, false);
     EXPECT_EQ(file.GetRecipe()->GetOvenStart().GetStartMode(), 5);
     EXPECT_EQ(file.GetRecipe()->GetOvenStart().GetTime().GetMilliseconds(), 0);
+    doc.SetCommsManager(nullptr);
 }
 
 TEST_F(RunSetUpTest, AClockTimeOvenStartCountsFromTheRunsStartTime)
@@ -1155,13 +1164,22 @@ TEST_F(RunSetUpTest, TheSetPointSelectionKeepsAZoomThatShowsTheSetPoint)
     CFurnaceSurveyAnalysisParameters* survey = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenSurveyRun(run, survey));
     survey->ClearSetPoints();
-    int flagged = 0;
     std::vector<std::pair<int, bool>> opened;
-    doc.m_setFurnaceSurveyFlags = [&](BOOL, CVekfile*) { ++flagged; };
     doc.m_setPointSelectionFactory = [&](int setPoint, bool last, bool) { opened.emplace_back(setPoint, last); };
-    // No set points: the run's survey flags instead.
+    // No set points: the run's survey analyses are switched on instead.
+    CResultsSet surveySet;
+    CFurnaceSurveyAnalysis surveyAnalysis;
+    surveySet.AddAnalysis(&surveyAnalysis);
+    run->AddResultsSet(surveySet);
+    doc.SetFurnaceSurveyAnalyses(FALSE, run);
     EXPECT_FALSE(doc.OpenSetPointSelection(0, TRUE));
-    EXPECT_EQ(flagged, 1);
+    int surveyAnalyses = 0;
+    for (int s = 0; s < run->GetResultsSetCount(); ++s)
+        if (const CAnalysis* analysis = run->GetResultsSet(s)->FindAnalysis(CFurnaceSurveyAnalysis::kType, 0)) {
+            ++surveyAnalyses;
+            EXPECT_EQ(analysis->GetFlags(), CFurnaceSurveyAnalysis::kDefaultFlags);
+        }
+    EXPECT_GT(surveyAnalyses, 0);
 
     CFurnaceSurveyAnalysisSetPoint point;
     point.SetStartTime(CMilliseconds(2000));
@@ -1296,17 +1314,28 @@ TEST_F(RunSetUpTest, TheProcessSheetShowsThePagesOfTheProductKind)
     EXPECT_EQ(kiln[4], (SProcessSheetPage{kSheetTolerances, 3077}));
 }
 
-// A telemetry auto-save file takes a run only when the user chose its set-up.
+// A telemetry auto-save file records a run's set-up only when the user
+// chose it.
 TEST_F(RunSetUpTest, TheAutoSaveFileTakesRunsWithAChosenSetUp)
 {
     const std::string good = WriteProcessFile("good.pro");
-    std::vector<CVekfile*> handed;
-    doc.GetAutoSaveRecovery().handOverRun = [&](CVekfile* run) { handed.push_back(run); };
-    std::unique_ptr<CVekfile> chosen = MakeRun(3, 10);
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    options.SetCreateAutosaveTelemetryFile(1);
+    doc.CreateTelemetryAutoSaveFile();
+    const CTelemetryAutoSaveFile* autoSave = doc.GetTelemetryAutoSaveFile();
+    ASSERT_NE(autoSave, nullptr);
+    const int before = autoSave->GetPendingLineCount();
     std::unique_ptr<CVekfile> defaulted = MakeRun(3, 10);
-    ASSERT_TRUE(doc.AssignProcessFile(nullptr, chosen.get(), false, good.c_str(), false, true, false));
     ASSERT_TRUE(doc.AssignProcessFile(nullptr, defaulted.get(), false, "", false, true, false));
-    EXPECT_EQ(handed, std::vector<CVekfile*>{chosen.get()});
+    EXPECT_EQ(autoSave->GetPendingLineCount(), before) << "a default set-up is not recorded";
+    std::unique_ptr<CVekfile> chosen = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, chosen.get(), false, good.c_str(), false, true, false));
+    EXPECT_EQ(autoSave->GetPendingLineCount(), before + 1) << "the chosen process file's line";
+    options.SetCreateAutosaveTelemetryFile(0);
+    doc.CreateTelemetryAutoSaveFile();
+    EXPECT_EQ(doc.GetTelemetryAutoSaveFile(), nullptr);
 }
 
 }  // namespace run_setup_test

@@ -75,15 +75,14 @@ TEST_F(SampledDialog, EveryRunGetsAnEntryNullWhenItCannotBeRead)
 TEST_F(SampledDialog, CancellingDuringTheThirdRunEmptiesTheList)
 {
     CSampledDownloadProgressDlg dialog(nullptr, 5, &list, session.manager.GetLogger(), nullptr);
-    int runsRead = 0;
-    dialog.m_afterRun = [&](int position) {
-        ++runsRead;
-        if (position == 1)
+    int runsStarted = 0;
+    dialog.m_setUpRun = [&](CVekfile*) {
+        if (++runsStarted == 3)
             dialog.OnCancel();  // pressed while the third run is on its way
     };
     EXPECT_EQ(Run(dialog), IDCANCEL);
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(runsRead, 2);
+    EXPECT_EQ(runsStarted, 3) << "no run is started after the cancel";
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include "platform/afx/datetime.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -222,11 +223,15 @@ TEST_F(ReflowOperatorWizardTest, ARunFileRecordedBeforeBecomesTheRunToJudge)
     EXPECT_NE(wizard->GetDownloadedRun(), nullptr);
 
     // A browsed file that is gone by Next: the page stays, with no run.
-    page->m_promptRunFile = [&](CString& chosen) {
-        chosen = path;
-        return true;
-    };
-    page->Browse();
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                EXPECT_TRUE(request.open);
+                paths = {path};
+                return true;
+            });
+        page->Browse();
+    }
     EXPECT_EQ(page->GetRunFile(), path);
     EXPECT_EQ(page->GetDlgItem(IDC_NEW_OR_DOWNLOAD_PATH)->toolTip().toStdString(), path.GetString());
     page->SetRunFile(Folder() + "Gone.vek");

@@ -291,8 +291,7 @@ void CProcessSetupSelectPage::OnListSelectionChanged()
 void CProcessSetupSelectPage::OnBrowse()
 {
     CString path;
-    const bool chosen = m_promptPath ? m_promptPath(path) && AcceptBrowsed(path) : PromptForFile(path);
-    if (!chosen)
+    if (!PromptForFile(path))
         return;
     SetChosenPath(path);
     const QSignalBlocker blocker(m_list);

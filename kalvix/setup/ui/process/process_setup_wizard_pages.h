@@ -68,8 +68,6 @@ public:
     CFileListBox* GetList() const { return m_list; }
     void OnListSelectionChanged();
     void OnBrowse();
-    // The browse dialog's answer; by default the program's file dialog.
-    std::function<bool(CString& path)> m_promptPath;
 
 protected:
     struct SSelectPageIds

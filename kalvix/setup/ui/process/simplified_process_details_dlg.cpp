@@ -1079,10 +1079,8 @@ CString CSimplifiedProcessDetailsDlg::ProposedName(const CString& filePath, cons
 
 bool CSimplifiedProcessDetailsDlg::PromptPartPath(int kind, int open, CString& path, const CString& proposed)
 {
-    // A file to open is checked before it is taken, as the file dialog
-    // checks it.
-    if (m_promptPath)
-        return m_promptPath(kind, open, path, proposed) && !path.IsEmpty() && (!open || AcceptsFile(kind, path));
+    // A file to open is checked before it is taken (the dialog stays open
+    // for another choice).
     IAppServices* app = GetAppServices();
     CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
     if (options == nullptr)
@@ -1347,15 +1345,9 @@ void CSimplifiedProcessDetailsDlg::OnLoadPicture()
     CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
     if (product == nullptr)
         return;
-    CString path;
-    if (m_promptPath) {
-        if (!m_promptPath(kPictureFileKind, 1, path, CString()))
-            return;
-    } else {
-        IAppServices* app = GetAppServices();
-        CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
-        path = PromptPictureFile(options != nullptr ? options->GetProductDir() : CString(), this);
-    }
+    IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    const CString path = PromptPictureFile(options != nullptr ? options->GetProductDir() : CString(), this);
     if (path.IsEmpty())
         return;
     HDIB picture = LoadBitmapFile(path.GetString(), nullptr, TRUE);
@@ -1404,15 +1396,12 @@ void CSimplifiedProcessDetailsDlg::OnEnlargeProbeMap()
     if (m_file == nullptr || m_file->GetProduct() == nullptr)
         return;
     const bool editable = m_probeMap->m_enabled != 0;
-    if (m_showEnlargedMap) {
-        m_showEnlargedMap(m_file, editable);
-    } else {
-        CLargePreviewerDlg enlarged(this);
-        enlarged.SetProcessFile(m_file);
-        enlarged.ShowProbeMapEditor(editable ? 1 : 0, 0);
-        enlarged.SetInitialRect(0, 0, kDetailsEnlargedWidth, kDetailsEnlargedHeight, 1);
-        enlarged.DoModal();
-    }
+    // The large previewer, 780 by 580 pixels, editable while the map here is.
+    CLargePreviewerDlg enlarged(this);
+    enlarged.SetProcessFile(m_file);
+    enlarged.ShowProbeMapEditor(editable ? 1 : 0, 0);
+    enlarged.SetInitialRect(0, 0, kDetailsEnlargedWidth, kDetailsEnlargedHeight, 1);
+    enlarged.DoModal();
     RefreshProbeMap();
     m_probeGrid->UpdateRows(-1);
 }

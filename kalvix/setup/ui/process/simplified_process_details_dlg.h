@@ -146,11 +146,6 @@ public:
     // size from 10 mm to 10 m is the product's and bounds its probes'
     // places; other input is left for the check on OK.
     void OnProductSizeChanged(int id);
-    // The enlarged map (process file, editable); by default the large
-    // previewer, 780 by 580 pixels.
-    std::function<void(CProcessFile*, bool editable)> m_showEnlargedMap;
-    // The kind m_promptPath is asked with for a product picture.
-    static constexpr int kPictureFileKind = 16;
     // A whole process file: opened (in process-file mode once the changes
     // so far are saved or dropped) into a scratch file and taken over only
     // when it loaded; saved under a name the user gives.
@@ -168,9 +163,6 @@ public:
     // file, loading a process file, a loaded product handed to the run,
     // the user's customisation of the analyses.
     void SetDocument(const SProcessSheetDocument& document);
-    // The path of a part's file (ESetUpFileKind; open 1, save 0 with the
-    // name proposed); by default the program's file dialog.
-    std::function<bool(int kind, int open, CString& path, const CString& proposed)> m_promptPath;
 
     bool IsProcessFileMode() const { return m_bProcessFileMode; }
     // The grid shows the one row of an oven without inner zones.

@@ -433,8 +433,6 @@ BOOL CPPageProcessProductDlg::OnQueryCancel()
 
 bool CPPageProcessProductDlg::PromptForPath(CString& path, int open)
 {
-    if (m_promptPath)
-        return m_promptPath(path, open);
     SFilePromptRequest request;
     request.filterId = 372;
     request.defaultExtensionId = 370;

@@ -127,9 +127,6 @@ public:
     CProbeMapGrid* GetProbeGrid() const { return m_probes; }
     CProbeMapEditor* GetEditor() const { return m_editor; }
 
-    // The path the file dialog chose (open 1, save 0); by default the
-    // program's file dialog.
-    std::function<bool(CString& path, int open)> m_promptPath;
     // How the password button asks (the password dialogs by default).
     SPasswordQuestions m_passwords;
     // The customer information dialog: the text in, the edited text out.

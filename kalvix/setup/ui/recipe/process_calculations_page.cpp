@@ -501,8 +501,6 @@ bool CPPageProcessRecipeCalculationsDlg::IsFoodLine() const
 
 bool CPPageProcessRecipeCalculationsDlg::PromptForPath(CString& path, int open, const CString& proposed)
 {
-    if (m_promptPath)
-        return m_promptPath(path, open, proposed);
     SFilePromptRequest request;
     FillAnalysisParametersFileRequest(request, path, open, proposed, this);
     request.overwritePrompt = open ? 0 : 1;

@@ -75,9 +75,6 @@ public:
     bool IsEditable() const { return m_bEditable; }
     const CString& GetLastFilePath() const { return m_strLastPath; }
 
-    // The path a file dialog chose (open 1, save 0; proposed: the name the
-    // save dialog offers); by default the program's file dialog.
-    std::function<bool(CString& path, int open, const CString& proposed)> m_promptPath;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

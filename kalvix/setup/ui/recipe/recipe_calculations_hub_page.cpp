@@ -373,8 +373,6 @@ void CRecipeSetupWizardCalculationsDlg::OnGridClicked()
 bool CRecipeSetupWizardCalculationsDlg::PromptForPath(CString& path, int open, const CString& proposed)
 {
     using namespace recipe_calculations_hub_page;
-    if (m_promptPath)
-        return m_promptPath(path, open, proposed);
     SFilePromptRequest request;
     FillAnalysisParametersFileRequest(request, path, open, proposed, this);
     if (!open) {

@@ -76,9 +76,6 @@ public:
 
     // Which analyses are shown; by default every one.
     std::function<bool(int, int, unsigned)> m_isAnalysisShown;
-    // The path a file dialog chose (open 1, save 0; proposed: the name the
-    // save dialog offers); by default the program's file dialog.
-    std::function<bool(CString& path, int open, const CString& proposed)> m_promptPath;
 
     CGXGrid* GetGrid() const { return m_grid; }
     int GetCurrentRow() const { return m_nCurrentRow; }

@@ -180,27 +180,21 @@ void CRecipeSetupWizardSelectOvenDlg::OnBrowse()
 {
     using namespace recipe_select_oven_page;
     CString path;
-    bool chosen = false;
-    if (m_promptPath) {
-        chosen = m_promptPath(path) && AcceptBrowsedFile(path);
-    } else {
-        if (const IAppServices* app = GetAppServices())
-            if (const CGlobalOptions* options = app->GetGlobalOptions())
-                path = options->GetOvenDir();
-        SFilePromptRequest request;
-        request.filterText = SelectOvenText(kSelectOvenFilter);
-        request.defaultExtensionText = SelectOvenText(kSelectOvenPattern);
-        request.kindNameText = SelectOvenText(kSelectOvenDialogTitle);
-        request.path = &path;
-        request.open = 1;
-        request.className = "COven";
-        request.rootPath = "Oven";
-        request.folderKind = kFolderOvens;
-        request.validator = [this](const CString& candidate) { return AcceptBrowsedFile(candidate); };
-        request.parent = this;
-        chosen = PromptFileName(request) != 0 && !path.IsEmpty();
-    }
-    if (!chosen)
+    if (const IAppServices* app = GetAppServices())
+        if (const CGlobalOptions* options = app->GetGlobalOptions())
+            path = options->GetOvenDir();
+    SFilePromptRequest request;
+    request.filterText = SelectOvenText(kSelectOvenFilter);
+    request.defaultExtensionText = SelectOvenText(kSelectOvenPattern);
+    request.kindNameText = SelectOvenText(kSelectOvenDialogTitle);
+    request.path = &path;
+    request.open = 1;
+    request.className = "COven";
+    request.rootPath = "Oven";
+    request.folderKind = kFolderOvens;
+    request.validator = [this](const CString& candidate) { return AcceptBrowsedFile(candidate); };
+    request.parent = this;
+    if (PromptFileName(request) == 0 || path.IsEmpty())
         return;
     SetChosenPath(path);
     const QSignalBlocker blocker(m_list);

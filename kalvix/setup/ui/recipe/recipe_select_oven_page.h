@@ -59,8 +59,6 @@ public:
     // Leaving the page with it sets the recipe up for that oven.
     void SetProposedOven(const CString& path) { m_strProposedOven = path; }
 
-    // The browse dialog's answer; by default the program's file dialog.
-    std::function<bool(CString& path)> m_promptPath;
 
 protected:
     BOOL OnInitDialog() override;

@@ -28,6 +28,7 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/file_chooser_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -307,11 +308,11 @@ TEST_F(ProcessSheetPagesTest, SaveWithoutANameSaysSoAndSaveAsNamesTheFile)
     auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeProcessFile);
     page->OnSave();
     EXPECT_EQ(messages, std::vector<std::string>{"no name"});
-    page->m_promptPath = [&](CString& path, int open, const CString&) {
-        EXPECT_EQ(open, 0);
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString&) {
+        EXPECT_FALSE(open);
         path = Path("named.pro");
         return true;
-    };
+    });
     page->OnSaveAs();
     EXPECT_EQ(file->GetProcessName(), Path("named.pro"));
     CProcessFile saved;

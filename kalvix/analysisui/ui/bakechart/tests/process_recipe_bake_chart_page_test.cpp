@@ -17,6 +17,7 @@
 #include "kalvix/analysisui/ui/bakechart/process_cure_window_page.h"
 #include "kalvix/analysisui/ui/bakechart/process_recipe_bake_chart_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "platform/ui/tests/file_chooser_answers.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -87,15 +88,6 @@ protected:
     Page* Open()
     {
         page = std::make_unique<Page>(&sheet, FALSE);
-        page->m_promptPath = [this](CString& path, int open, const CString& proposed) {
-            prompts.push_back(open);
-            proposals.push_back(proposed);
-            if (chosen.empty())
-                return false;
-            path = chosen.front();
-            chosen.pop_front();
-            return true;
-        };
         sheet.AddPage(page.get());
         page->resize(800, 600);
         page->OnSetActive();
@@ -133,6 +125,16 @@ protected:
     std::deque<CString> chosen;
     std::vector<int> prompts;
     std::vector<CString> proposals;
+    // The user at the page's file dialogs: the next path chosen, or Cancel.
+    kalvix::ui::test::CFileChooserAnswers chooser{[this](CString& path, bool open, const CString& proposed) {
+        prompts.push_back(open ? 1 : 0);
+        proposals.push_back(proposed);
+        if (chosen.empty())
+            return false;
+        path = chosen.front();
+        chosen.pop_front();
+        return true;
+    }};
 };
 
 TEST_F(RecipeBakeChartPageTest, OverlaysTakeNoMoreThanFiveCureWindowsInAll)
@@ -222,7 +224,7 @@ TEST_F(RecipeBakeChartPageTest, ABakeChartFileEditedAloneIsSavedUnderANewNameWit
     page->OnSave();
     // Without a path of its own the chart asks for one, proposing its name.
     ASSERT_EQ(prompts, (std::vector<int>{0}));
-    EXPECT_EQ(proposals.back(), CString("oven chart"));
+    EXPECT_TRUE(std::string(proposals.back().GetString()).ends_with("oven chart")) << proposals.back().GetString();
     const CString saved = Chart()->GetFilePath();
     EXPECT_EQ(saved.Find("edited."), static_cast<int>(Folder().GetLength()));
     EXPECT_NE(sheet.windowTitle().toStdString().find("edited."), std::string::npos);

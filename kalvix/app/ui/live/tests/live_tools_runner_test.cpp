@@ -246,12 +246,7 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
         status.SetTransmitter(transmitter);
         status.SetSequenceId(sequence);
         status.SetBatteryLevel(80);
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventTelemetryStatus;
-        event.logger = manager.GetLogger();
-        event.first = &status;
-        manager.Dispatch(event);
+        DispatchTelemetryStatus(manager, status);
     };
     const auto announce = [](CLogger* logger, std::uint16_t transmitter, long long intervalMs) {
         logger->ReportNewTransmitter(transmitter);
@@ -302,6 +297,7 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
                 EXPECT_EQ(radio->GetPanel(0)->m_strRow4Value, CString("6"));
                 EXPECT_EQ(radio->GetPanel(1)->m_strRow4Value, CString("9"));
                 EXPECT_EQ(radio->GetPanel(1)->m_strHeaderValue, CString("Logger #22"));
+                EXPECT_EQ(radio->m_bNetworkMode, 1) << "the loggers are heard through the receiver";
             } else {
                 auto* cable = static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));
                 ASSERT_NE(cable, nullptr);
@@ -323,6 +319,33 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
     }
     doc.UnregisterCommsEventHandlers();
     doc.SetCustomizeableFeatures(nullptr);
+}
+
+// The radio tool opened for a logger that is not heard through receivers
+// (a session over the logger's own lead) leaves its network mode; for a
+// logger heard through them it keeps it.
+TEST_F(LiveToolsRunnerTest, TheRadioToolsNetworkModeFollowsTheLoggersReceiverUse)
+{
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    doc.SetCommsManager(&manager);
+    manager.CreateLogger();
+    options.SetUseNewTelemetrySystem(1);
+    doc.SetRealTimeSession(true);
+    for (const int receiver : {1, 0}) {
+        SCOPED_TRACE(receiver);
+        manager.GetLogger()->SetRealTimeReceiverMode(receiver);
+        doc.ResetLiveTools();
+        auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
+        ASSERT_NE(radio, nullptr);
+        radio->m_bNetworkMode = 1;
+        Run(ID_REAL_TIME_TOOL);
+        EXPECT_TRUE(Visible(radio));
+        EXPECT_EQ(radio->m_bNetworkMode, receiver);
+        Run(ID_REAL_TIME_TOOL);
+    }
+    doc.SetRealTimeSession(false);
+    doc.SetCommsManager(nullptr);
 }
 
 // The radio tool shows the installation's receivers from the settings file;

@@ -19,9 +19,14 @@
 #include "kalvix/dialogs/ui/selection/setup_file_request.h"
 #include "kalvix/setup/ui/process/simplified_process_details_dlg.h"
 #include "platform/gridkit/tests/grid_test_input.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/file_chooser_answers.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/options/global_options.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +53,19 @@ namespace simplified_process_details_test {
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
 using Dlg = CSimplifiedProcessDetailsDlg;
+
+// The user at the dialog's file prompts, with the settings the prompts read
+// (the set-up folders).
+struct SetUpFileUser
+{
+    explicit SetUpFileUser(kalvix::ui::test::CFileChooserAnswers::Answer answer) : chooser(std::move(answer))
+    {
+        app.options = &options;
+    }
+    CGlobalOptions options;
+    CFakeAppServices app;
+    kalvix::ui::test::CFileChooserAnswers chooser;
+};
 
 // A process file whose oven has its entry and exit and that many zones
 // between them.
@@ -386,13 +404,11 @@ TEST(SimplifiedProcessDetailsTest, PartsAreSavedToTheirFilesAndLoadedFromThem)
     loading.OnInitDialog();
     CString chosen;
     std::vector<CString> proposals;
-    const auto prompt = [&chosen, &proposals](int, int, CString& path, const CString& proposed) {
+    SetUpFileUser chooser([&chosen, &proposals](CString& path, bool, const CString& proposed) {
         proposals.push_back(proposed);
         path = chosen;
         return true;
-    };
-    saving.m_promptPath = prompt;
-    loading.m_promptPath = prompt;
+    });
     struct Part {
         const char* file;
         void (Dlg::*save)();
@@ -509,10 +525,10 @@ TEST(SimplifiedProcessDetailsTest, ChosenFilesAreCheckedAgainstTheRunAndTheOvenT
         Dlg dialog(nullptr, c.runType < 0 ? nullptr : &run, file.get());
         dialog.OnInitDialog();
         const CString path = at(c.file);
-        dialog.m_promptPath = [&path](int, int, CString& chosen, const CString&) {
+        SetUpFileUser chooser([&path](CString& chosen, bool, const CString&) {
             chosen = path;
             return true;
-        };
+        });
         const int zones = file->GetOven()->GetZoneCount(0, 1);
         const int productType = file->GetProduct()->GetProductType();
         switch (c.kind) {
@@ -594,13 +610,13 @@ TEST(SimplifiedProcessDetailsTest, TheProcessIsSavedAndOpenedWholeAndTheDocument
         Dlg saving(nullptr, nullptr, source.get());
         saving.OnInitDialog();
         source->SetProcessName("/old/place/Line 2.pro");
-        saving.m_promptPath = [&path, &proposals](int kind, int open, CString& chosen, const CString& proposed) {
-            EXPECT_EQ(kind, kSetUpProcessFile);
-            EXPECT_EQ(open, 0);
+        SetUpFileUser chooser([&path, &proposals](CString& chosen, bool open,
+                                                                           const CString& proposed) {
+            EXPECT_FALSE(open);
             proposals.push_back(proposed);
             chosen = path;
             return true;
-        };
+        });
         saving.OnSaveProcessAs();
         EXPECT_EQ(source->GetProcessName(), path);
         // Saved: closing asks nothing.
@@ -621,12 +637,14 @@ TEST(SimplifiedProcessDetailsTest, TheProcessIsSavedAndOpenedWholeAndTheDocument
     Dlg opening(nullptr, nullptr, target.get());
     opening.SetDocument(document);
     opening.OnInitDialog();
-    opening.m_promptPath = [&path](int, int open, CString& chosen, const CString&) {
-        EXPECT_EQ(open, 1);
-        chosen = path;
-        return true;
-    };
-    opening.OnOpenProcess();
+    {
+        SetUpFileUser chooser([&path](CString& chosen, bool open, const CString&) {
+            EXPECT_TRUE(open);
+            chosen = path;
+            return true;
+        });
+        opening.OnOpenProcess();
+    }
     EXPECT_EQ(target->GetOven()->GetZoneCount(0, 1), 5);
     EXPECT_EQ(target->GetProduct()->GetProbeMapEntryCount(), 6);
     EXPECT_EQ(target->GetProcessName(), path);
@@ -659,10 +677,10 @@ TEST(SimplifiedProcessDetailsTest, TheProcessIsSavedAndOpenedWholeAndTheDocument
         Dlg dialog(nullptr, withRun ? &run : nullptr, file.get());
         dialog.SetDocument(hooks);
         dialog.OnInitDialog();
-        dialog.m_promptPath = [&productPath](int, int, CString& chosen, const CString&) {
+        SetUpFileUser chooser([&productPath](CString& chosen, bool, const CString&) {
             chosen = productPath;
             return true;
-        };
+        });
         dialog.OnLoadProduct();
         EXPECT_EQ(applied, withRun ? 1 : 0);
         EXPECT_EQ(file->GetProduct()->GetProbeMapEntryCount(), withRun ? 2 : 6);
@@ -752,11 +770,11 @@ TEST(SimplifiedProcessDetailsTest, ThePictureIsLoadedScaledAndRemovedAndTheProbe
     EXPECT_FALSE(Shown(dialog, Dlg::IDC_REMOVE_PICTURE));
     EXPECT_FALSE(Shown(dialog, Dlg::IDC_CLEAR_PROBES));
     CString chosen((folder.path() + "/missing.bmp").toStdString().c_str());
-    dialog.m_promptPath = [&chosen](int kind, int, CString& path, const CString&) {
-        EXPECT_EQ(kind, Dlg::kPictureFileKind);
+    SetUpFileUser chooser([&chosen](CString& path, bool open, const CString&) {
+        EXPECT_TRUE(open);
         path = chosen;
         return true;
-    };
+    });
     dialog.OnLoadPicture();
     EXPECT_EQ(product->GetImage(), nullptr);
     chosen = CString(picturePath.toStdString().c_str());
@@ -776,14 +794,21 @@ TEST(SimplifiedProcessDetailsTest, ThePictureIsLoadedScaledAndRemovedAndTheProbe
     EXPECT_DOUBLE_EQ(std::atof(shownX.GetString()), 0.0) << shownX.GetString();
 
     std::vector<bool> editable;
-    dialog.m_showEnlargedMap = [&editable, &file](CProcessFile* shown, bool canEdit) {
-        EXPECT_EQ(shown, file.get());
-        editable.push_back(canEdit);
-    };
-    Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(true);
-    dialog.OnEnlargeProbeMap();
-    Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(false);
-    dialog.OnEnlargeProbeMap();
+    {
+        kalvix::ui::CScopedModalLoopHandler enlarged([&editable, &file](QDialog& shown) {
+            auto* previewer = dynamic_cast<CLargePreviewerDlg*>(&shown);
+            EXPECT_NE(previewer, nullptr);
+            if (previewer != nullptr) {
+                EXPECT_EQ(previewer->GetProcessFile(), file.get());
+                editable.push_back(previewer->IsInteractive() != 0);
+            }
+            return IDOK;
+        });
+        Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(true);
+        dialog.OnEnlargeProbeMap();
+        Box(dialog, Dlg::IDC_ALIGN_PROBES)->setChecked(false);
+        dialog.OnEnlargeProbeMap();
+    }
     EXPECT_EQ(editable, (std::vector<bool>{true, false}));
 
     dialog.OnRemovePicture();

@@ -25,6 +25,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/file_chooser_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -175,11 +176,11 @@ TEST_F(ProductPageTest, StandaloneSaveAsShowsTheNewPathAndClosesQuietly)
 {
     auto page = Page(1);
     Type(*page, CPPageProcessProductDlg::IDC_NAME, "Tray");
-    page->m_promptPath = [&](CString& path, int open) {
-        EXPECT_EQ(open, 0);
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString&) {
+        EXPECT_FALSE(open);
         path = Path("tray.prd");
         return true;
-    };
+    });
     page->OnSaveAs();
     EXPECT_NE(sheet.windowTitle().toStdString().find("tray.prd"), std::string::npos);
     CProduct stored;

@@ -29,6 +29,7 @@
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/file_chooser_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -251,11 +252,10 @@ TEST_F(CalculationsPageTest, ARecipeWithoutAnalysesListsNothingAndLoadsAndSavesN
     const QFontMetrics metrics(page->GetList()->font());
     const int item = std::max(13, metrics.height() + metrics.leading() + 1);
     EXPECT_EQ(page->GetList()->height(), 4 * item);
-    bool asked = false;
-    page->m_promptPath = [&](CString&, int, const CString&) { return asked = true; };
+    kalvix::ui::test::CFileChooserAnswers chooser([](CString&, bool, const CString&) { return false; });
     page->OnLoadParameters();
     page->OnSaveParameters();
-    EXPECT_FALSE(asked);
+    EXPECT_EQ(chooser.Asked(), 0);
 }
 
 TEST_F(CalculationsPageTest, AMaximumAlarmAddedOnThePageIsStoredInTheRecipe)
@@ -353,11 +353,11 @@ TEST_F(CalculationsPageTest, SavedParametersLoadBackAndTheNameIsProposedAgain)
     auto page = Page();
     const CString path = CString(dir.path().toUtf8().constData()) + "/line.apf";
     std::vector<CString> proposals;
-    page->m_promptPath = [&](CString& chosen, int, const CString& proposed) {
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& chosen, bool, const CString& proposed) {
         proposals.push_back(proposed);
         chosen = path;
         return true;
-    };
+    });
     page->OnSaveParameters();
     MaxMin()->m_dNominal = 60;
     page->OnLoadParameters();
@@ -365,7 +365,7 @@ TEST_F(CalculationsPageTest, SavedParametersLoadBackAndTheNameIsProposedAgain)
     page->OnSaveParameters();
     ASSERT_EQ(proposals.size(), 3u);
     EXPECT_TRUE(proposals[0].IsEmpty());
-    EXPECT_EQ(proposals[2], CString("line"));
+    EXPECT_TRUE(std::string(proposals[2].GetString()).ends_with("/line")) << proposals[2].GetString();
     EXPECT_TRUE(messages.empty());
 }
 
@@ -389,10 +389,10 @@ TEST_F(CalculationsPageTest, AFoodRecipesChillSetTravelsInTheFileAndALockedSetKe
     ASSERT_EQ(page->GetList()->count(), 2);
     EXPECT_EQ(page->GetList()->item(0)->text(), QStringLiteral("Chill rise/fall"));
     const CString path = CString(dir.path().toUtf8().constData()) + "/food.apf";
-    page->m_promptPath = [&](CString& chosen, int, const CString&) {
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& chosen, bool, const CString&) {
         chosen = path;
         return true;
-    };
+    });
     page->OnSaveParameters();
 
     // The chill set and the maximum/minimum set change; the latter is then

@@ -12,6 +12,7 @@
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/file_chooser_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -301,11 +302,12 @@ TEST_F(CalculationsHubPageTest, ALoadedFileChangesOnlyTheKindsTheRecipeHoldsAndS
     rise->SetName("mine 4/0");
     m_recipe.AddAnalysisParameters(rise);
     Hub& hub = Start();
-    hub.m_promptPath = [this](CString& path, int open, const CString&) {
-        EXPECT_EQ(open, 1);
-        path = Path("set.apf");
+    CString answer = Path("set.apf");
+    kalvix::ui::test::CFileChooserAnswers chooser([&answer](CString& path, bool open, const CString&) {
+        EXPECT_TRUE(open);
+        path = answer;
         return true;
-    };
+    });
     hub.OnLoadParameters();
     EXPECT_EQ(m_recipe.FindAnalysisParameters(2, 3)->GetName(), CString("file 2/3"));
     EXPECT_EQ(m_recipe.FindAnalysisParameters(4, 0)->GetName(), CString("mine 4/0"));
@@ -323,10 +325,7 @@ TEST_F(CalculationsHubPageTest, ALoadedFileChangesOnlyTheKindsTheRecipeHoldsAndS
 
     // An unreadable file changes nothing and says nothing more.
     maxMin->SetUnlocked(1);
-    hub.m_promptPath = [this](CString& path, int, const CString&) {
-        path = Path("missing.apf");
-        return true;
-    };
+    answer = Path("missing.apf");
     m_messages.clear();
     hub.OnLoadParameters();
     EXPECT_EQ(maxMin->GetName(), CString("mine 2/3"));
@@ -339,12 +338,13 @@ TEST_F(CalculationsHubPageTest, SavingAlwaysWritesTheFileExtensionAndReloadsEqua
     m_recipe.AddAnalysisParameters(maxMin);
     Hub& hub = Start();
     CString proposedSeen;
-    hub.m_promptPath = [this, &proposedSeen](CString& path, int open, const CString& proposed) {
-        EXPECT_EQ(open, 0);
+    kalvix::ui::test::CFileChooserAnswers chooser([this, &proposedSeen](CString& path, bool open,
+                                                                         const CString& proposed) {
+        EXPECT_FALSE(open);
         proposedSeen = proposed;
         path = Path("limits.txt");
         return true;
-    };
+    });
     hub.OnSaveParameters();
     EXPECT_EQ(hub.GetLastFilePath(), Path("limits.apf"));
     EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(Path("limits.txt").GetString())));
