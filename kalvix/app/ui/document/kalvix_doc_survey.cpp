@@ -474,7 +474,8 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
     run->CalculateSetPointTimes(true, false);
     if (check != nullptr)
         check->CheckFinishedRun(run);
-    SetFurnaceSurveyAnalyses(survey.liveMode == 2 ? TRUE : FALSE, run);
+    if (survey.liveMode == 2)
+        SetFurnaceSurveyAnalyses(TRUE, run);
     RecalculateVekfile(run, {.calculateResults = true});
     CheckLoggerCalibrationDates(run, true);
     // The recorded run counts into the survey's correction file, and the
@@ -603,7 +604,9 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     if (how.runCheck)
         if (CRunCheck* check = GetRunCheckFor(run))
             check->CheckFinishedRun(run);
-    SetFurnaceSurveyAnalyses(FALSE, run);
+    // The survey's own analysis keeps calculating: switched off here (its
+    // flags 0), it would keep the results of the windows before they were
+    // located, and the verdict would judge those.
     RecalculateVekfile(run, {.calculateResults = true});
     // The run counts into the correction files it now uses and comes off
     // those it no longer does.
@@ -674,7 +677,6 @@ void CKalvixDoc::PrepareSurveyLiveRun(CVekfile* run)
     run->SetMeasurementCorrection(survey.correction ? new CMeasurementCorrection(*survey.correction) : nullptr, false);
     run->ApplyMeasurementCorrections(SurveyCorrectionUnit());
     run->SetFurnaceSurveyRun(true, false);
-    SetFurnaceSurveyAnalyses(FALSE, run);
 }
 
 void CKalvixDoc::SurveyLiveDataArrived(CVekfile* run)
