@@ -355,16 +355,21 @@ int CPPageProcessRecipeTolerancesDlg::BrowseCurve(int row)
     return 1;
 }
 
-void CPPageProcessRecipeTolerancesDlg::OnAddCurve()
+bool CPPageProcessRecipeTolerancesDlg::PrepareNewCurveRow(int buttonId)
 {
-    if (m_pSheet == nullptr || !GetDlgItem(IDC_ADD_CURVE)->isEnabled())
-        return;
+    if (m_pSheet == nullptr || !m_pGrid || !GetDlgItem(buttonId)->isEnabled())
+        return false;
     m_pSheet->SetModified(1);
     const bool wasEmpty = m_bEmpty;
     const int before = RowCount();
     AddCurveRow();
     UpdateCurveButtons();
-    if (!wasEmpty && RowCount() == before && GetCurve(before - 1) != nullptr)
+    return wasEmpty || RowCount() != before || GetCurve(before - 1) == nullptr;
+}
+
+void CPPageProcessRecipeTolerancesDlg::OnAddCurve()
+{
+    if (!PrepareNewCurveRow(IDC_ADD_CURVE))
         return;
     if (OnCurveGridClick(RowCount(), kFileColumn) == 0 && GetCurve(RowCount() - 1) == nullptr)
         OnRemoveCurve();
@@ -372,17 +377,7 @@ void CPPageProcessRecipeTolerancesDlg::OnAddCurve()
 
 void CPPageProcessRecipeTolerancesDlg::OnNewCurve()
 {
-    if (m_pSheet == nullptr || !m_pGrid || !GetDlgItem(IDC_NEW_CURVE)->isEnabled())
-        return;
-    if (!m_bEmpty && RowCount() >= kSlots)
-        return;
-    m_pSheet->SetModified(1);
-    const bool wasEmpty = m_bEmpty;
-    const int before = RowCount();
-    AddCurveRow();
-    UpdateCurveButtons();
-    // No row was free for the new curve.
-    if (!wasEmpty && RowCount() == before)
+    if (!PrepareNewCurveRow(IDC_NEW_CURVE))
         return;
     const int row = RowCount();
     // The wizard may start from the current run, shown with the process

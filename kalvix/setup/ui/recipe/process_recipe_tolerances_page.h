@@ -81,6 +81,10 @@ private:
     bool MarksSet() const { return m_bNoSaveAs || m_bConveyorOnly; }
     void ShowPlaceholder();
     void AddCurveRow();
+    // The last row ready for a new curve (the placeholder row, a new row,
+    // or a row prepared before and still empty), the sheet marked changed;
+    // false when the button is off or no row is free.
+    bool PrepareNewCurveRow(int buttonId);
     void ShowCurveRow(int slot, int row);
     void ShowCurveLabel(int slot, bool show);
     void UpdateCurveButtons();
