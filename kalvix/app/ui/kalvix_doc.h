@@ -18,6 +18,7 @@
 #include <vector>
 
 class CPredictor;
+class CRecipePredictionProcessLimits;
 struct SPrintRequest;
 class CCharacterizedOven;
 class CNodedPcb;
@@ -514,6 +515,12 @@ public:
     // prediction entry with its tab; 0 (and no entry) when none was made.
     int PredictRecipe(const CString& ovenPath, const CString& boardPath, const CString& recipePath);
     int PredictFromRun(CVekfile* run);
+    // The recipe search from the current run under process limits (kind 3):
+    // a prediction entry given the run and the limits (and the developer
+    // options' search settings when their override is on), searched on the
+    // prediction worker; its result arrives as the worker's completion.
+    // 1 when the search started; else the entry is closed and 0.
+    int StartLimitsPrediction(CVekfile* run, std::unique_ptr<CRecipePredictionProcessLimits> limits);
     // A new reflow predictor with the developer options' search settings
     // and the options' units.
     std::unique_ptr<CPredictor> CreateReflowPredictor() const;

@@ -58,10 +58,44 @@ private:
 
 } // namespace
 
+namespace {
+
+// The search of the predictor at the entry runs on the worker; the frame
+// shows its cancel window and the tray icon until the worker's last notice.
+int StartOnWorker(CKalvixDoc& document, CMainFrame& frame, CPredictor* predictor, int index)
+{
+    // One window for the search: the frame keeps the worker until it ends.
+    static std::unique_ptr<CFramePredictionWindow> window;
+    // The window of an ended search goes once its worker is joined.
+    JoinPredictionThread();
+    window = std::make_unique<CFramePredictionWindow>(frame.GetWindow());
+    if (!StartPredictionThread(window.get(), predictor)) {
+        document.UpdateEntryTitle(FALSE, index);
+        document.CloseEntry(index, TRUE, FALSE);
+        return 0;
+    }
+    frame.SetPredictionWorker(window.get());
+    SendMessage(frame.GetWindow(), RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()));
+    return 1;
+}
+
+} // namespace
+
 int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionStartRequest& request)
 {
     const SPredictionWizardRequest& choice = request.choice;
-    if (request.run != nullptr || choice.mode != 0 || IsPredictionThreadRunning())
+    if (IsPredictionThreadRunning())
+        return 0;
+    if (request.run != nullptr) {
+        // From the run under process limits: the document made the entry
+        // and gave its predictor the run and the limits.
+        int index = -1;
+        CPredictor* predictor = document.FindPredictor(&index);
+        if (request.limitsKind != 3 || predictor == nullptr || predictor->GetKind() != 3)
+            return 0;
+        return StartOnWorker(document, frame, predictor, index);
+    }
+    if (choice.mode != 0)
         return 0;
     std::unique_ptr<CCharacterizedOven> oven = document.LoadCharacterizedOven(choice.ovenPath);
     std::unique_ptr<CNodedPcb> board = oven ? document.LoadPredictionBoard(choice.boardPath) : nullptr;
@@ -90,18 +124,5 @@ int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionSt
         document.OnPredictionComplete();
         return rated;
     }
-    // One window for the search: the frame keeps the worker until it ends.
-    static std::unique_ptr<CFramePredictionWindow> window;
-    // The window of an ended search goes once its worker is joined.
-    JoinPredictionThread();
-    window = std::make_unique<CFramePredictionWindow>(frame.GetWindow());
-    if (!StartPredictionThread(window.get(), predictor)) {
-        document.UpdateEntryTitle(FALSE, index);
-        document.CloseEntry(index, TRUE, FALSE);
-        return 0;
-    }
-    frame.SetPredictionWorker(window.get());
-    // The frame shows the search's cancel window and waits for the search.
-    SendMessage(frame.GetWindow(), RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()));
-    return 1;
+    return StartOnWorker(document, frame, predictor, index);
 }

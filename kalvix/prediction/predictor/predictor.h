@@ -329,6 +329,8 @@ public:
     bool IsSourceRunUsable() const;
     int GetAdjustmentStep() const;
     void SetAdjustmentResolution(int value) { m_adjustmentResolution = value; }
+    void SetCompensateVirtualSettings(int compensate) { m_compensateVirtualSettings = compensate; }
+    void SetUseLimitMidPoint(int use) { m_useLimitMidPoint = use; }
     int GetSearchMask() const { return m_searchMask; }
     void SetSearchMask(int mask) { m_searchMask = mask; }
     void SetFilterRecipes(int filter) { m_filterRecipes = filter; }

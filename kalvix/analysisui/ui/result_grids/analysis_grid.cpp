@@ -19,6 +19,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/gridkit/gx_control.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
@@ -771,7 +772,7 @@ std::unique_ptr<QMenu> CAnalysisGrid::MakeCommandMenu()
 void CAnalysisGrid::ShowCommandMenu(CPoint pt)
 {
     if (std::unique_ptr<QMenu> menu = MakeCommandMenu())
-        menu->exec(viewport()->mapToGlobal(QPoint(pt.x, pt.y)));
+        kalvix::ui::TrackPopupMenu(*menu, viewport()->mapToGlobal(QPoint(pt.x, pt.y)));
 }
 
 BOOL CAnalysisGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)

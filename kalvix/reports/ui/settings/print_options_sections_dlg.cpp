@@ -5,6 +5,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "kalvix/dialogs/ui/selection/setup_notes_dlg.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/documents/document_files.h"
@@ -124,6 +125,7 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
     connect(load, &QPushButton::clicked, this, [this] { OnLoadTemplate(); });
     connect(password, &QPushButton::clicked, this, [this] { OnPassword(); });
     connect(print, &QPushButton::clicked, this, [this] { OnPrint(); });
+    connect(notes, &QPushButton::clicked, this, [this] { OnNotes(); });
 }
 
 CPrintOptionsSectionsDlg::~CPrintOptionsSectionsDlg() = default;
@@ -506,6 +508,14 @@ void CPrintOptionsSectionsDlg::OnPassword()
         m_settings->ReportTemplateUnlocked = 1;
     }
     RefreshItems(false);
+}
+
+void CPrintOptionsSectionsDlg::OnNotes()
+{
+    if (m_settings == nullptr || !m_unlocked)
+        return;
+    CSetupNotesDlg dialog(this, m_settings);
+    dialog.DoModal();
 }
 
 void CPrintOptionsSectionsDlg::OnPrint()

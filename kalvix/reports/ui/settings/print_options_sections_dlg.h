@@ -70,6 +70,8 @@ public:
     void OnItemChecked(int row);
     void OnLoadTemplate();
     void OnPassword();
+    // Which set-up notes the report prints, in the set-up notes dialog.
+    void OnNotes();
     void OnPrint();
 
     // The items of the type shown, by row from 0, and the results-set rows.

@@ -14,9 +14,12 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/dialogs/ui/selection/setup_notes_dlg.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -246,6 +249,42 @@ TEST_F(SectionsPage, TheGraphLegendItemHasItsCaption)
     ASSERT_GT(row, 0);
     EXPECT_EQ(std::string(page.GetItemsGrid()->LookupStyleRowCol(static_cast<DWORD>(row), 1).GetChoiceList()),
               "Graph legend");
+}
+
+} // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// Notes... opens the set-up notes dialog on the page's settings: OK keeps
+// the boxes the user changed, Cancel leaves the settings as they were.
+TEST_F(SectionsPage, TheNotesButtonChoosesWhichNotesPrint)
+{
+    CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+    settings.SetReportType(CPrintOptions::ReportTypeStandard);
+    settings.ItemsToInclude |= 0x2;
+    settings.ShowOvenNotesInPrintOut = 1;
+    CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+    page.EnsureBuilt();
+    auto* notes = page.GetDlgItemAs<QPushButton>(CPrintOptionsSectionsDlg::kNotesButton);
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(notes->isEnabled()) << "the notes item is printed";
+    for (int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        int shown = 0;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* chooser = dynamic_cast<CSetupNotesDlg*>(&dialog);
+            if (chooser == nullptr)
+                return static_cast<int>(IDCANCEL);
+            ++shown;
+            EXPECT_TRUE(chooser->IsDlgButtonChecked(CSetupNotesDlg::IDC_OVEN_NOTES));
+            chooser->CheckDlgButton(CSetupNotesDlg::IDC_OVEN_NOTES, 0);
+            chooser->GetDlgItemAs<QPushButton>(answer)->click();
+            return chooser->result();
+        });
+        notes->click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(settings.ShowOvenNotesInPrintOut, answer == IDOK ? 0 : 1);
+    }
 }
 
 } // namespace print_options_sections_dlg_test
