@@ -53,7 +53,10 @@ case "${1:-}" in
       PROGRAMS=("${TSAN_PROGRAMS[@]}")
       ENTRIES=("${TSAN_ENTRIES[@]}")
     fi
-    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
+    # Qt, glib and D-Bus are not built with the sanitizer: what they do
+    # inside themselves (their own locks are futexes it cannot see) is left
+    # out, our code's accesses are all checked.
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/scripts/tsan.supp${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
     ;;
   --debug)
     BUILD_DIR=build-debug
