@@ -21,6 +21,7 @@ PACKAGES=(
   python3-dbusmock dbus-daemon
   mdbtools-dev
   xdg-utils file
+  gdb
   poppler-utils
   umockdev libumockdev-dev desktop-file-utils
 )

@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/prediction_search_start.h"
 
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/ui/frame_prediction_window.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/window_message_names.h"
@@ -16,47 +17,8 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/ui/registered_message.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThread>
-
 #include <memory>
 #include <string>
-
-namespace {
-
-// The worker's messages as registered window messages of the frame. A sent
-// message is handled on the user-interface thread before the worker goes on.
-class CFramePredictionWindow : public CPredictionWindow, public IPredictionWorker
-{
-public:
-    explicit CFramePredictionWindow(QWidget* frame) : m_frame(frame) {}
-
-    void SendPredictionMessage(int message, int wParam) override
-    {
-        const UINT number = RegisterWindowMessage(GetPredictionMessageName(message));
-        auto deliver = [this, number, wParam] {
-            if (m_frame)
-                SendMessage(m_frame, number, static_cast<WPARAM>(wParam));
-        };
-        if (QThread::currentThread() == m_frame->thread())
-            deliver();
-        else
-            QMetaObject::invokeMethod(m_frame, deliver, Qt::BlockingQueuedConnection);
-    }
-    void PostPredictionMessage(int message, int wParam) override
-    {
-        const UINT number = RegisterWindowMessage(GetPredictionMessageName(message));
-        PostMessage(m_frame, number, static_cast<WPARAM>(wParam));
-    }
-    void RequestStop() override { AbortPrediction(); }
-    void Join() override { JoinPredictionThread(); }
-
-private:
-    QPointer<QWidget> m_frame;
-};
-
-} // namespace
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/frame_prediction_window.h"
+#include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -809,31 +811,64 @@ private:
     std::thread m_thread;
 };
 
-TEST(MainFrameFaults, AnAbortedPredictionIsJoinedAfterItsMessage)
+// A main frame of its own, disabled as while a search runs, recording the
+// prediction events it hears.
+class PredictionWorkerFrame : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        context.options = &options;
+        context.features = &features;
+        frame = std::make_unique<CMainFrame>(&doc, context);
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->m_onPredictionEvent = [this](int event) { events.push_back(event); };
+        frame->setEnabled(false);
+    }
     ScratchFolder folder;
-    CGlobalOptions options(kProductOven);
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    CCustomizeableFeatures features(kProductOven);
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
     CKalvixDoc doc;
     SFrameContext context;
-    context.options = &options;
-    context.features = &features;
-    CMainFrame frame(&doc, context);
-    ASSERT_EQ(frame.OnCreate(), 0);
+    std::unique_ptr<CMainFrame> frame;
     std::vector<int> events;
-    frame.m_onPredictionEvent = [&events](int event) { events.push_back(event); };
-    frame.setEnabled(false);
-    FakeWorker worker(&frame);
-    frame.SetPredictionWorker(&worker);
+};
+
+TEST_F(PredictionWorkerFrame, AnAbortedPredictionIsJoinedAfterItsMessage)
+{
+    FakeWorker worker(frame.get());
+    frame->SetPredictionWorker(&worker);
     for (int i = 0; i < 500 && !worker.joined; ++i) {
         QApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_TRUE(worker.joined);
     EXPECT_EQ(events, std::vector<int>{1});
-    EXPECT_TRUE(frame.isEnabled());
-    EXPECT_EQ(frame.GetPredictionWorker(), nullptr);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(frame->GetPredictionWorker(), nullptr);
+}
+
+// The search's own window and worker: the worker reports its abort by a sent
+// message while the frame's thread waits for it to end (a new search, a
+// prediction closed). The wait ends, and the message reaches the frame
+// once its thread handles messages again.
+TEST_F(PredictionWorkerFrame, AWorkerSendingWhileTheFrameJoinsItDoesNotFreezeTheFrame)
+{
+    CFramePredictionWindow window(frame.get());
+    CPredictor failing;
+    failing.SetSearchMode(1);  // computes nothing: the worker sends its abort at once
+    ASSERT_TRUE(StartPredictionThread(&window, &failing));
+    frame->SetPredictionWorker(&window);
+    JoinPredictionThread();  // on the frame's thread, handling no message
+    EXPECT_FALSE(IsPredictionThreadRunning());
+    EXPECT_TRUE(events.empty());
+
+    for (int i = 0; i < 500 && events.empty(); ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(events, std::vector<int>{1});
+    EXPECT_TRUE(frame->isEnabled());
+    QApplication::processEvents();  // the frame's own join of the ended worker
 }
 
 TEST(MainFrameFaults, BakeChartCopyOfAGraphThatIsGoneIsIgnored)
