@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -134,11 +135,13 @@ void CUaTcpServer::Run()
     std::vector<SClient> clients;
     uint32_t nextChannelId = 1;
     std::vector<uint8_t> buffer(65536);
+    std::vector<SUaChannelResponse> later;
+    int timeout = -1;
     while (!m_stop) {
         std::vector<pollfd> fds{{m_wakeFd, POLLIN, 0}, {m_listenFd, POLLIN, 0}};
         for (const SClient& c : clients)
             fds.push_back({c.fd, static_cast<short>(POLLIN | (c.pending.empty() ? 0 : POLLOUT)), 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;
         if (m_stop)
             break;
@@ -186,6 +189,21 @@ void CUaTcpServer::Run()
                         nextChannelId = 1;
                     clients.push_back(std::move(c));
                 }
+            }
+        }
+        // The answers that were waiting (Publish responses) go out on the
+        // channels they belong to; a channel gone meanwhile takes none.
+        if (m_onTimer) {
+            later.clear();
+            timeout = m_onTimer(later);
+            for (SUaChannelResponse& r : later) {
+                const auto client = std::find_if(clients.begin(), clients.end(),
+                                                 [&](const SClient& c) { return c.channelId == r.channelId; });
+                if (client == clients.end())
+                    continue;
+                const std::vector<uint8_t> out = client->connection->Respond(r.requestId, std::move(r.body));
+                client->pending.insert(client->pending.end(), out.begin(), out.end());
+                Flush(*client);
             }
         }
         m_connectionCount = clients.size();
