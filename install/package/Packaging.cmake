@@ -6,7 +6,11 @@
 set(KALVIX_PACKAGE_DIR ${CMAKE_CURRENT_LIST_DIR})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/program/ DESTINATION lib/kalvix USE_SOURCE_PERMISSIONS
   PATTERN "*.registration" EXCLUDE PATTERN "*.log" EXCLUDE PATTERN "logFile*.txt" EXCLUDE
-  PATTERN "OutputFile.txt" EXCLUDE PATTERN "Vantrel.ini" EXCLUDE PATTERN "NetVantrel.ini" EXCLUDE)
+  PATTERN "OutputFile.txt" EXCLUDE PATTERN "Vantrel.ini" EXCLUDE PATTERN "NetVantrel.ini" EXCLUDE
+  # Without the build tree's marker the installed program keeps the user's
+  # settings and files in the user's folders.
+  PATTERN ".kalvix-build" EXCLUDE PATTERN "Methods" EXCLUDE PATTERN "TelemetryOutput.txt" EXCLUDE
+  PATTERN "Components.txt" EXCLUDE)
 # The shipped options name the installed folders (the build tree's copy
 # names the build's and may hold a developer's settings).
 set(KALVIX_PROGRAM_DIR /usr/lib/kalvix)
