@@ -7,6 +7,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -113,7 +114,11 @@ bool CUaTcpServer::Start(const std::string& address, std::string* error)
     if (m_wakeFd < 0)
         return fail(std::string("no eventfd: ") + std::strerror(errno));
     m_stop = false;
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        // Named, so that the system's tools (and the benchmark) tell it apart.
+        ::pthread_setname_np(::pthread_self(), "opcua-server");
+        Run();
+    });
     return true;
 }
 
