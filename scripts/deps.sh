@@ -23,6 +23,7 @@ PACKAGES=(
   xdg-utils file
   poppler-utils
   umockdev libumockdev-dev desktop-file-utils
+  lintian
 )
 
 # The OPC UA interop test runs a Node.js client: Debian's nodejs and npm when
