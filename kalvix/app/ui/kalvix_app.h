@@ -206,7 +206,10 @@ public:
     // the program may close. Nobody is disconnected here.
     int CanCloseOPCServer();
     BOOL IsOPCTransmitterKnown(int transmitter) const;
-    long GetOPCLoggerNumber(int transmitter) const;
+    // The logger number of a transmitter's live run (0: none). A logger
+    // nothing named yet is the transmitter's when `orTransmitter` is set: its
+    // values are published under the name the live tools give it.
+    long GetOPCLoggerNumber(int transmitter, bool orTransmitter = false) const;
     BOOL CreateOPCLoggerTags(int transmitter);
     // property: 0-17 (the item list of the loggers); value: an int32, an
     // int16 flag (2) or a text, by the property.

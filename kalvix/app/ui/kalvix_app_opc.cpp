@@ -136,7 +136,7 @@ BOOL CKalvixApp::IsOPCTransmitterKnown(int transmitter) const
     return m_opcTags && m_opcTags->IsKnown(transmitter);
 }
 
-long CKalvixApp::GetOPCLoggerNumber(int transmitter) const
+long CKalvixApp::GetOPCLoggerNumber(int transmitter, bool orTransmitter) const
 {
     const CKalvixDoc* document = GetDocument();
     const CVekfile* run = document ? document->FindTransmitterRun(static_cast<WORD>(transmitter)) : nullptr;
@@ -146,6 +146,11 @@ long CKalvixApp::GetOPCLoggerNumber(int transmitter) const
     CString wording;
     if (!wording.LoadString(kalvix_app_opc::kLoggerNameStringId) || wording.Find("%s") < 0)
         wording = "Logger #%s";
+    // A logger nothing named yet (a radio logger heard by its transmitter
+    // only) is the transmitter's, as the live tools name it, once its values
+    // come; announced only, it waits for its name.
+    if (run->GetLoggerName().IsEmpty())
+        return orTransmitter ? transmitter : 0;
     return OPCLoggerNumberFromText(static_cast<const char*>(run->GetLoggerName()), static_cast<const char*>(wording));
 }
 
@@ -160,7 +165,7 @@ void CKalvixApp::UpdateOPCLoggerProperty(int transmitter, int property, const vo
 {
     if (!m_options || !m_options->GetEnableOPC() || !m_opcServer || !value)
         return;
-    m_opcTags->UpdateProperty(transmitter, GetOPCLoggerNumber(transmitter), property, value);
+    m_opcTags->UpdateProperty(transmitter, GetOPCLoggerNumber(transmitter, true), property, value);
 }
 
 void CKalvixApp::UpdateOPCElementTags(const CString& prefix, const char* pattern, int kind, const CString& text)
@@ -173,7 +178,7 @@ void CKalvixApp::UpdateOPCLoggerText(int transmitter, int kind, const CString& t
 {
     if (!m_options || !m_options->GetEnableOPC() || !m_opcServer)
         return;
-    m_opcTags->UpdateText(transmitter, GetOPCLoggerNumber(transmitter), kind, static_cast<const char*>(text));
+    m_opcTags->UpdateText(transmitter, GetOPCLoggerNumber(transmitter, true), kind, static_cast<const char*>(text));
 }
 
 CString CKalvixApp::GetOPCTagName(const CString& prefix, int property) const

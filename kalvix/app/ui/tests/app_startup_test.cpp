@@ -1118,105 +1118,106 @@ TEST_F(StartupTest, OpcServerStartsServesAndEndsWithTheProgram)
 // stopped.
 TEST_F(StartupTest, ALiveSessionsLoggerAppearsOnOpcUaWithItsValues)
 {
-    std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nEnableOPC=1\n"
-                                                 "EnableBluetooth=0\nAllowMultipleFilesInRealTime=0\n";
-    FakeApp app(folder.Folder());
-    ASSERT_TRUE(app.InitInstance({}));
-    COPCServer* server = app.GetOPCServer();
-    ASSERT_NE(server, nullptr);
-    ASSERT_TRUE(server->IsOPCUARunning());
-    CUaClient client;
-    ASSERT_TRUE(client.Connect("127.0.0.1", server->OPCUAPort())) << client.Error();
-    const SUaNodeId folderId = SUaNodeId::Numeric(1, COPCServer::kFolderId);
-    const auto item = [](const char* name) { return SUaNodeId::String(1, std::string("Logger4711.") + name); };
-    CCommsManager& manager = *app.GetCommsManager();
-    const auto status = [&manager](long sequence, int battery) {
-        CTelemetryStatus s;
-        s.SetTransmitter(11);
-        s.SetSequenceId(sequence);
-        s.SetBatteryLevel(battery);
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventTelemetryStatus;
-        event.logger = manager.GetLogger();
-        event.first = &s;
-        manager.Dispatch(event);
-    };
-    std::vector<std::string> seen;
-    CKalvixDoc* doc = app.GetDocument();
-    doc->m_runLiveLoop = [&](CLogger* logger) {
-        logger->ReportNewTransmitter(11);
-        CLoggerAttributes attributes;
-        attributes.SetIdentityString("4711", 0);
-        attributes.SetLoggerType(23);
-        attributes.SetFirmwareMajor(2);
-        attributes.SetFirmwareMinor(5);
-        logger->ReportAttributesAndTrigger(&attributes, nullptr);
-        ReportLiveLoggerProfiles(*logger, 1, 1000);
-        status(7, 80);
-        DispatchLivePacket(manager, {21.5});
-
-        // The items are in the folder, with their values.
-        const auto browsed = client.Browse({folderId});
-        EXPECT_EQ(browsed.at(0).status, kUaGood);
-        for (const SUaReferenceDescription& r : browsed.at(0).references)
-            seen.push_back(r.browseName.name);
-        const auto values = client.Read({{item("SerialNumber")}, {item("SequenceID")}, {item("BatteryLevel")},
-                                         {item("FirmwareVersion")}, {item("Stopped")}, {item("Reading[0]")}});
-        EXPECT_EQ(values.size(), 6u);
-        if (values.size() == 6) {
-            EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaString, std::string("4711")));
-            EXPECT_EQ(values[1].value, SUaVariant::Scalar(kUaInt32, int64_t{7}));
-            EXPECT_EQ(values[2].value, SUaVariant::Scalar(kUaInt32, int64_t{80}));
-            EXPECT_EQ(values[3].value.type, kUaString);
-            EXPECT_EQ(values[4].value, SUaVariant::Scalar(kUaBoolean, false));
-            EXPECT_EQ(values[5].value, SUaVariant::Scalar(kUaFloat, 21.5));
-            for (const SUaDataValue& v : values) {
-                EXPECT_EQ(v.status, kUaGood);
-                EXPECT_TRUE(v.hasSourceTimestamp);
-            }
-        }
-
-        // Subscribed: the first values, then the changes of the next status.
-        const SUaSubscriptionAnswer s =
-            UaRequests::ReadSubscription(client.Call(UaRequests::CreateSubscription(client.Token(), 50, 600, 10)));
-        SUaMonitoredItemRequest sequence, battery;
-        sequence.item.nodeId = item("SequenceID");
-        sequence.parameters.clientHandle = 1;
-        battery.item.nodeId = item("BatteryLevel");
-        battery.parameters.clientHandle = 2;
-        EXPECT_EQ(UaRequests::ReadMonitoredItems(
-                      client.Call(UaRequests::CreateMonitoredItems(client.Token(), s.subscriptionId, {sequence, battery})))
-                      .size(),
-                  2u);
-        const auto publish = [&client] {
-            return UaRequests::ReadPublish(client.Receive(client.Send(UaRequests::Publish(client.Token(), {}, 5000))));
+    // The logger names itself, or is heard by its transmitter only (a radio
+    // logger that sends no name is the transmitter's, as the live tools call it).
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nEnableOPC=1\n"
+                                                     "EnableBluetooth=0\nAllowMultipleFilesInRealTime=0\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        COPCServer* server = app.GetOPCServer();
+        ASSERT_NE(server, nullptr);
+        ASSERT_TRUE(server->IsOPCUARunning());
+        CUaClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", server->OPCUAPort())) << client.Error();
+        const SUaNodeId folderId = SUaNodeId::Numeric(1, COPCServer::kFolderId);
+        const std::string prefix = named ? "Logger4711." : "Logger11.";
+        const auto item = [&prefix](const char* name) { return SUaNodeId::String(1, prefix + name); };
+        CCommsManager& manager = *app.GetCommsManager();
+        const auto status = [&manager](long sequence, int battery) {
+            CTelemetryStatus s;
+            s.SetTransmitter(11);
+            s.SetSequenceId(sequence);
+            s.SetBatteryLevel(battery);
+            DispatchTelemetryStatus(manager, s);
         };
-        EXPECT_EQ(publish().changes.size(), 2u);
-        status(8, 70);
-        const SUaPublishAnswer changed = publish();
-        EXPECT_EQ(changed.changes.size(), 2u);
-        if (changed.changes.size() == 2) {
-            EXPECT_EQ(changed.changes[0].value.value, SUaVariant::Scalar(kUaInt32, int64_t{8}));
-            EXPECT_EQ(changed.changes[1].value.value, SUaVariant::Scalar(kUaInt32, int64_t{70}));
-            EXPECT_EQ(changed.changes[0].value.status, kUaGood);
-        }
-        doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
-        return 1;
-    };
-    answers = {IDNO, IDNO, IDNO};
-    doc->OnCmdMsg(ID_START_MONITORING, nullptr);
-    doc->m_runLiveLoop = nullptr;
-    for (const char* name : {"Logger4711.TransmitterID", "Logger4711.SerialNumber", "Logger4711.SequenceID",
-                             "Logger4711.Stopped", "Logger4711.Reading[0]"})
-        EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
-    EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
-                            [](const std::string& n) { return n.find('[') == std::string::npos; }),
-              14);
-    const auto stopped = client.Read({{item("Stopped")}});
-    ASSERT_EQ(stopped.size(), 1u);
-    EXPECT_EQ(stopped[0].value, SUaVariant::Scalar(kUaBoolean, true));
-    app.ExitInstance();
+        std::vector<std::string> seen;
+        CKalvixDoc* doc = app.GetDocument();
+        doc->m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("4711", 0);
+            attributes.SetLoggerType(23);
+            attributes.SetFirmwareMajor(2);
+            attributes.SetFirmwareMinor(5);
+            if (named)
+                logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
+            status(7, 80);
+            DispatchLivePacket(manager, {21.5});
+
+            // The items are in the folder, with their values.
+            const auto browsed = client.Browse({folderId});
+            EXPECT_EQ(browsed.at(0).status, kUaGood);
+            for (const SUaReferenceDescription& r : browsed.at(0).references)
+                seen.push_back(r.browseName.name);
+            const auto values = client.Read({{item("SerialNumber")}, {item("SequenceID")}, {item("BatteryLevel")},
+                                             {item("FirmwareVersion")}, {item("Stopped")}, {item("Reading[0]")}});
+            EXPECT_EQ(values.size(), 6u);
+            if (values.size() == 6) {
+                EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaString, std::string(named ? "4711" : "11")));
+                EXPECT_EQ(values[1].value, SUaVariant::Scalar(kUaInt32, int64_t{7}));
+                EXPECT_EQ(values[2].value, SUaVariant::Scalar(kUaInt32, int64_t{80}));
+                EXPECT_EQ(values[3].value, SUaVariant::Scalar(kUaString, std::string(named ? "2.5" : "")));
+                EXPECT_EQ(values[4].value, SUaVariant::Scalar(kUaBoolean, false));
+                EXPECT_EQ(values[5].value, SUaVariant::Scalar(kUaFloat, 21.5));
+                for (const SUaDataValue& v : values) {
+                    EXPECT_EQ(v.status, kUaGood);
+                    EXPECT_TRUE(v.hasSourceTimestamp);
+                }
+            }
+
+            // Subscribed: the first values, then the changes of the next status.
+            const SUaSubscriptionAnswer s =
+                UaRequests::ReadSubscription(client.Call(UaRequests::CreateSubscription(client.Token(), 50, 600, 10)));
+            SUaMonitoredItemRequest sequence, battery;
+            sequence.item.nodeId = item("SequenceID");
+            sequence.parameters.clientHandle = 1;
+            battery.item.nodeId = item("BatteryLevel");
+            battery.parameters.clientHandle = 2;
+            EXPECT_EQ(UaRequests::ReadMonitoredItems(
+                          client.Call(UaRequests::CreateMonitoredItems(client.Token(), s.subscriptionId, {sequence, battery})))
+                          .size(),
+                      2u);
+            const auto publish = [&client] {
+                return UaRequests::ReadPublish(client.Receive(client.Send(UaRequests::Publish(client.Token(), {}, 5000))));
+            };
+            EXPECT_EQ(publish().changes.size(), 2u);
+            status(8, 70);
+            const SUaPublishAnswer changed = publish();
+            EXPECT_EQ(changed.changes.size(), 2u);
+            if (changed.changes.size() == 2) {
+                EXPECT_EQ(changed.changes[0].value.value, SUaVariant::Scalar(kUaInt32, int64_t{8}));
+                EXPECT_EQ(changed.changes[1].value.value, SUaVariant::Scalar(kUaInt32, int64_t{70}));
+                EXPECT_EQ(changed.changes[0].value.status, kUaGood);
+            }
+            doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        answers = {IDNO, IDNO, IDNO};
+        doc->OnCmdMsg(ID_START_MONITORING, nullptr);
+        doc->m_runLiveLoop = nullptr;
+        for (const char* name : {"TransmitterID", "SerialNumber", "SequenceID", "Stopped", "Reading[0]"})
+            EXPECT_NE(std::find(seen.begin(), seen.end(), prefix + name), seen.end()) << name;
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                [](const std::string& n) { return n.find('[') == std::string::npos; }),
+                  14);
+        const auto stopped = client.Read({{item("Stopped")}});
+        ASSERT_EQ(stopped.size(), 1u);
+        EXPECT_EQ(stopped[0].value, SUaVariant::Scalar(kUaBoolean, true));
+        app.ExitInstance();
+    }
 }
 
 // A port that another program holds: the program says so once, naming the

@@ -533,12 +533,7 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     const auto sendStatus = [this](double celsius) {
         CTelemetryStatus status;
         status.SetInternalTemperature(CDegreesC(celsius, kUnitCelsius));
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventTelemetryStatus;
-        event.logger = manager.GetLogger();
-        event.first = &status;
-        manager.Dispatch(event);
+        DispatchTelemetryStatus(manager, status);
     };
     doc.m_runLiveLoop = [&](CLogger*) {
         SendLivePacket({20.0});
@@ -861,12 +856,7 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
         status.SetSequenceId(sequence);
         status.SetBatteryLevel(80);
         status.SetInternalTemperature(CDegreesC(31.5, kUnitCelsius));
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = kCommsEventTelemetryStatus;
-        event.logger = manager.GetLogger();
-        event.first = &status;
-        manager.Dispatch(event);
+        DispatchTelemetryStatus(manager, status);
     };
     for (const bool opc : {true, false}) {
         SCOPED_TRACE(opc);

@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_interval.h"
@@ -30,6 +31,17 @@ inline void DispatchLivePacket(CCommsManager& manager, const std::vector<double>
     event.logger = manager.GetLogger();
     event.first = &packet;
     event.value = 1;
+    manager.Dispatch(event);
+}
+
+// A radio module's status record, as the manager hands it to the handlers.
+inline void DispatchTelemetryStatus(CCommsManager& manager, CTelemetryStatus& status)
+{
+    SCommsManagerEvent event;
+    event.manager = &manager;
+    event.mask = kCommsEventTelemetryStatus;
+    event.logger = manager.GetLogger();
+    event.first = &status;
     manager.Dispatch(event);
 }
 
