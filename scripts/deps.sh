@@ -24,6 +24,7 @@ PACKAGES=(
   gdb
   poppler-utils
   umockdev libumockdev-dev desktop-file-utils
+  lintian
 )
 
 # The OPC UA interop test runs a Node.js client: Debian's nodejs and npm when

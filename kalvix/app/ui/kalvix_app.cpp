@@ -76,6 +76,7 @@
 #include "platform/ui/registered_message.h"
 #include "kalvix/options/program_options.h"
 #include "platform/afx/system_path.h"
+#include "platform/win/program_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -326,6 +327,16 @@ SSettingsFileSystem CKalvixApp::SettingsFileSystem()
     return SSettingsFileSystem::Real();
 }
 
+bool CKalvixApp::IsProgramFolderInstalled() const
+{
+    return kalvix::win::IsInstalledProgramFolder(m_programFolder);
+}
+
+std::string CKalvixApp::DataFolder() const
+{
+    return IsProgramFolderInstalled() ? kalvix::win::UserDataFolder() : m_programFolder;
+}
+
 QString CKalvixApp::FindRunningInstance()
 {
     if (!CKalvixInterface::IsProgramRunning(FALSE))
@@ -429,11 +440,16 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
     SetProgramOptions(m_options.get());
     m_options->SetIniFile(path);
     m_options->Load();
+    // An installed program's folders (the shipped settings name the
+    // installation's) move to the user's data folder, with the samples of
+    // their kinds; the settings keep them at once.
+    if (IsProgramFolderInstalled() && m_options->MoveFoldersOutOfProgramFolder(m_programFolder, DataFolder()))
+        m_options->Save();
     // The stored reset methods live in a folder of the program's own, made
     // at start-up (no setting keeps it), so that the methods kept in one
     // session are offered in the next.
-    if (m_options->GetResetMethodDir().IsEmpty() && !m_programFolder.empty()) {
-        std::string methods = m_programFolder;
+    if (m_options->GetResetMethodDir().IsEmpty() && !DataFolder().empty()) {
+        std::string methods = DataFolder();
         if (methods.back() != '/')
             methods += '/';
         methods += "Methods";
@@ -571,7 +587,14 @@ void CKalvixApp::EnterProgramFolder()
 {
     // 4-5: the folders.
     m_startFolder = CurrentFolder();
-    if (chdir(kalvix::afx::ToSystemPath(m_programFolder).c_str()) != 0 || m_startFolder.empty())
+    // An installed program works in the user's data folder: nothing it
+    // writes lands in the installation, not even as root.
+    std::string work = m_programFolder;
+    if (IsProgramFolderInstalled()) {
+        work = DataFolder();
+        kalvix::afx::MakeFolders(work.c_str());
+    }
+    if (chdir(kalvix::afx::ToSystemPath(work).c_str()) != 0 || m_startFolder.empty())
         m_startFolder = m_programFolder + "/";
 }
 
@@ -817,8 +840,8 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     // USB devices coming and going during a live session.
     m_frame->m_onDeviceChange = [this] { m_document->HandleDeviceChange(); };
     m_frame->m_onResumeTelemetry = [this] { m_document->ResumeRealTimeModeOnUSBReceiver(); };
-    // The uniformity survey's resume point lives in the program folder.
-    m_document->SetSurveyFolder(GetProgramFolder());
+    // The uniformity survey's resume point lives beside the program's own files.
+    m_document->SetSurveyFolder(CString(DataFolder().c_str()));
     // The main view's request to edit a reflow survey's envelope.
     m_document->SetReflowBaselineSurveyWizard(RunReflowBaselineSurveyEdit);
     if (!m_hooks.hasUnfinishedSurvey)
@@ -870,6 +893,7 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         if (m_hooks.resetOpcTags)
             m_hooks.resetOpcTags();
     };
+    hooks.prepareOpcServer = [this] { ResetOPCTags(); };
     hooks.canCloseOpcServer = [this] { return CanCloseOPCServer() != 0; };
     hooks.publishOpcReadings = [this](int transmitter, const CPacketData& packet) {
         PublishOPCReadings(transmitter, packet);

@@ -302,6 +302,9 @@ public:
         std::function<void()> rebuildToolBars;     // when the button size or the features changed
         std::function<bool()> toolBarsLarge;       // whether the tool bars have large buttons now
         std::function<void()> startOpcServer;
+        // A live session starts: the OPC server is started when needed and
+        // its logger items of an earlier session cleared.
+        std::function<void()> prepareOpcServer;
         // A live logger's telemetry packet with readings, for its OPC items.
         std::function<void(int transmitter, const CPacketData& packet)> publishOpcReadings;
         // A live logger that is no longer followed, for its "Stopped" item.

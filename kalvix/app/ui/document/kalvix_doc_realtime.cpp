@@ -347,6 +347,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     ResetLiveTools();
     CreateDiagnosticFile();
     CreateTelemetryAutoSaveFile();
+    // The OPC server follows the session's loggers from nothing.
+    if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.prepareOpcServer)
+        m_appHooks.prepareOpcServer();
     if (appending)
         AnnounceSessionTransmitters();
     else if (!monitoring)

@@ -35,12 +35,13 @@ public:
     bool keepOptions = false;     // the options really saved at the end
     QString runningInstance;      // another program that runs
     std::vector<CString> handedOver;
+    std::string listenAddress = "127.0.0.1:0";
     std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
     CString systemLanguage = "ENU";
 
 protected:
     // Tests that start the application never meet on the OPC UA port.
-    std::string OPCUAListenAddress() const override { return "127.0.0.1:0"; }
+    std::string OPCUAListenAddress() const override { return listenAddress; }
     std::string OPCKitPath() const override { return opcKit.empty() ? CKalvixApp::OPCKitPath() : opcKit; }
     bool LoadLanguagePack(const CString& name) override
     {

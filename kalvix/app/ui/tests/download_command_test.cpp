@@ -107,6 +107,8 @@ protected:
     void PassFileToRunningInstance(const QString&, const CString&) override {}
     bool SaveGlobalOptions() override { return true; }
     void ShowMainWindow(bool) override {}
+    // Its OPC UA server takes a free port: never the one another program holds.
+    std::string OPCUAListenAddress() const override { return "127.0.0.1:0"; }
 };
 
 std::string Le32(std::uint32_t value)
