@@ -138,6 +138,8 @@ TEST_F(StartupTest, ABoardFileThatDoesNotImportSaysWhy)
     messages.clear();
     EXPECT_EQ(ImportIdfIntoNodedPcb(&pcb, board.c_str(), 4, 0, 0, 0, 0), 0);
     EXPECT_TRUE(messages.empty());
+}
+
 // Installed (its folder without the build's marker), the program only reads
 // its folder, even where it could write there (as root): the user's
 // settings start as a copy of the shipped ones in the user's configuration
