@@ -33,6 +33,7 @@
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "scripts/loggersim/vek21_event_logger.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
@@ -475,7 +476,7 @@ TEST_F(DownloadCommand, A21SeriesRunComesWithItsExtrasAndCorrections)
 TEST_F(DownloadCommand, EachProbeOfAnEightProbe21SeriesLoggerGetsItsChannelsReadings)
 {
     DownloadApp app(folder.Folder());
-    Download(app, {"--persona", "vek21-16", "--probes", "8"}, 1);
+    Download(app, {"--persona", "vek21-16", "--probes", "8", "--runs", "1"}, 1);
     CVekfile* run = app.GetDocument()->GetVekfile();
     ASSERT_NE(run, nullptr);
     ASSERT_EQ(run->GetProbeCount(), 8);
@@ -1408,6 +1409,180 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     EXPECT_EQ(run->IsOverlayVisible(0), 0) << "the second logger hidden";
     EXPECT_TRUE(run->IsBaseRunShown()) << "the first still shown";
     app.ExitInstance();
+}
+
+// The readings the simulated logger holds for run `event`, per channel, in
+// degrees Celsius: its stored values dealt to the channels due at each
+// sampling step, in channel order.
+std::map<int, std::vector<double>> HeldReadings(const loggersim::Vek21EventLogger& logger, int event)
+{
+    std::map<int, std::vector<double>> channels;
+    const loggersim::SimulatedEvent& run = logger.Events()[static_cast<size_t>(event)];
+    const std::vector<std::uint16_t> codes = logger.StoredValues(event, 0);
+    long step = 0;
+    for (const std::uint16_t period : run.periods)
+        if (period != 0)
+            step = step == 0 ? period : std::min<long>(step, period);
+    size_t next = 0;
+    for (long time = 0; next < codes.size(); time += step)
+        for (int c = 0; c < 64 && next < codes.size(); ++c)
+            if (run.periods[c] != 0 && time % run.periods[c] == 0)
+                channels[c].push_back((codes[next++] - 2000) / 10.0);
+    return channels;
+}
+
+// Every run a logger holds comes into a run file of its own, whether its
+// family lists them in run slots (type 23) or keeps each event as a run of
+// its own (type 16): each with the readings the logger holds for that run
+// alone, value by value, its own start and so its own name.
+TEST_F(DownloadCommand, EachRunOfTheLoggerComesWithItsOwnReadingsStartAndName)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {1038, "Run %1"},
+                              {24459, "~"}});
+    // Six probes over ten minutes, one reading a second.
+    const std::string tracePath = folder.Path("trace.txt");
+    std::vector<std::vector<double>> rows;
+    {
+        std::ofstream out(tracePath);
+        out << "# interval 1000\n";
+        for (int i = 0; i < 600; ++i) {
+            rows.emplace_back();
+            for (int c = 0; c < 6; ++c) {
+                rows.back().push_back(20.0 + c + 0.1 * (i % 700));
+                out << rows.back().back() << (c < 5 ? " " : "\n");
+            }
+        }
+    }
+    loggersim::Vek21EventLogger held;
+    held.SetPersona("vek21-16");
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> options;
+        bool trace;
+    };
+    const SCase cases[] = {
+        {"runs of their own", {"--persona", "vek21-16"}, false},
+        {"runs in slots", {"--persona", "vek21-23", "--trace", tracePath}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs = 0;
+        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+        DownloadApp app(folder.Folder());
+        Download(app, c.options, 1);
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_EQ(doc->GetEntryCount(), 3) << "no run is left on the logger unseen";
+        std::set<std::string> names;
+        for (int e = 0; e < 3; ++e) {
+            CVekfile* run = doc->GetEntryRun(e);
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->GetStartDateTime().Format("%Y-%m-%d %H:%M"),
+                      CString(("2026-03-01 1" + std::to_string(e) + ":00").c_str()))
+                << "the run's own trigger, not the time it was downloaded";
+            names.insert(run->GetFilename().str());
+            std::map<int, std::vector<double>> expected;
+            if (c.trace) {
+                for (const std::vector<double>& row : rows)
+                    for (size_t p = 0; p < row.size(); ++p)
+                        expected[static_cast<int>(p)].push_back(row[p]);
+            } else {
+                expected = HeldReadings(held, e);
+            }
+            for (int p = 0; p < run->GetProbeCount(); ++p) {
+                const CProbeResult* probe = run->GetProbeResult(p);
+                const auto channel = expected.find(probe->GetProbeNumber() - 1);
+                if (channel == expected.end()) {
+                    EXPECT_EQ(probe->GetSampleCount(), 0) << "run " << e << " probe " << p;
+                    continue;
+                }
+                ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(channel->second.size()))
+                    << "run " << e << " probe " << p;
+                for (int i = 0; i < probe->GetSampleCount(); ++i)
+                    ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), channel->second[static_cast<size_t>(i)],
+                                1e-6)
+                        << "run " << e << " probe " << p << " sample " << i;
+            }
+        }
+        EXPECT_EQ(names.size(), 3u) << "each run its own name";
+        app.ExitInstance();
+    }
+}
+
+// A reset that would erase runs the download left on the logger says so on
+// its screen and asks, naming how many, with Cancel the default; Cancel
+// keeps them (the logger is neither erased nor programmed), OK erases them.
+// Once every run is downloaded, or when the program downloaded nothing from
+// the logger (which reports no hot data), the reset neither warns nor asks.
+TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsTheDownloadLeft)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    struct SCase
+    {
+        const char* name;
+        bool downloadFirst;
+        std::map<int, int> failing;  // download dialog (1 the first) and its error
+        int answer;
+        bool asked;
+        bool erased;
+    };
+    const SCase cases[] = {
+        {"the second run left, kept", true, {{2, 14}}, IDCANCEL, true, false},
+        {"the second run left, erased", true, {{2, 14}}, IDOK, true, true},
+        {"every run downloaded", true, {}, IDOK, false, true},
+        {"nothing downloaded", false, {}, IDOK, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSimulatorLog log;
+        std::vector<std::string> asked;
+        UINT askedType = 0;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            if ((request.type & 0xF) == MB_OKCANCEL) {
+                asked.emplace_back(request.text);
+                askedType = request.type;
+                return c.answer;
+            }
+            return IDOK;
+        });
+        bool warned = false;
+        otherDialogs = [&](QDialog& dialog) {
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+                const QWidget* warning = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
+                warned = warning != nullptr && warning->isVisibleTo(screen);
+                return IDOK;
+            }
+            if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+                return WaitForResetProgress(*progress);
+            return IDOK;
+        };
+        dialogs = 0;
+        failRuns = c.failing;
+        // Logger > Download Logger first, then Logger > Reset Logger.
+        startInstead = nullptr;
+        if (c.downloadFirst)
+            startInstead = [](DownloadApp&) {
+                for (const UINT command : {ID_DOWNLOAD_LOGGER, ID_RESET_LOGGER}) {
+                    CCommandRouter::Instance().UpdateActions();
+                    CCommandRouter::Instance().Action(command)->trigger();
+                }
+            };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16", "--log", log.path}, 1, nullptr, ID_RESET_LOGGER);
+        if (c.downloadFirst)
+            EXPECT_EQ(app.GetDocument()->GetEntryCount(), 3 - static_cast<int>(c.failing.size()));
+        EXPECT_EQ(warned, c.asked) << "the screen's warning of runs not downloaded";
+        ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_NE(asked.front().find("1 run"), std::string::npos) << asked.front();
+            EXPECT_EQ(askedType & 0xF00, static_cast<UINT>(MB_DEFBUTTON2)) << "Cancel is the default";
+        }
+        const std::vector<std::string> lines = c.erased ? log.LinesOnceLogged("EVCL") : log.Lines();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "EVCL") != lines.end(), c.erased);
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "MODE") != lines.end(), c.erased) << "programmed";
+        EXPECT_FALSE(app.GetDocument()->IsBusy());
+        app.ExitInstance();
+    }
 }
 
 } // namespace

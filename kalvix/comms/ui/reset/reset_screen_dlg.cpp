@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
+#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
@@ -1374,7 +1375,11 @@ bool CResetScreenDlg::ShowHotDataWarning()
 {
     const IAppServices* services = GetAppServices();
     const CGlobalDebugOptions* debug = services ? services->GetDebugOptions() : nullptr;
-    const bool show = (debug && debug->GetAlwaysShowHotDataWarning()) || m_attributes.GetHotDataFlag() != 0;
+    // Hot data: runs on the logger that have not been downloaded, as the
+    // logger reports them or as this program knows of them.
+    CCommsManager* manager = m_pComms != nullptr ? m_pComms->GetCommsManager() : nullptr;
+    const bool show = (debug && debug->GetAlwaysShowHotDataWarning()) || m_attributes.GetHotDataFlag() != 0 ||
+                      (manager != nullptr && manager->CountRunsNotDownloaded() > 0);
     ShowControl(IDC_RESET_HOT_DATA_ICON, show);
     ShowControl(IDC_RESET_HOT_DATA_TEXT, show);
     return show;
