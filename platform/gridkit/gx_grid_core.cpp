@@ -509,6 +509,12 @@ BOOL CGXGridCore::SetCoveredCellsRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, 
     return TRUE;
 }
 
+void CGXGridCore::RemoveAllCoveredCells(UINT flags)
+{
+    m_covered.clear();
+    Redraw(flags);
+}
+
 BOOL CGXGridCore::GetCoveredCellsRowCol(ROWCOL row, ROWCOL col, CGXRange& range) const
 {
     for (const CGXRange& r : m_covered)

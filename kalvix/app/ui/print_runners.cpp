@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
+#include "kalvix/analysisui/ui/pages/data_graph_view.h"
 #include "kalvix/analysisui/ui/pages/data_page_items.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -66,6 +67,8 @@ void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& j
             if (item->GetDataGrid() == nullptr)
                 item->CreateContents();
             job.f0DataPageMode = item->IsTimeSeries() != 0 ? 1 : 0;
+            if (pane->GetVekfile() == run && item->GetDataGraph() != nullptr)
+                job.f0Graph = item->GetDataGraph()->GetGraph();
             if (const CAnalysisViewOptions* options = pane->GetViewOptions())
                 job.f0LethalitySet = std::max(0, options->m_nDataPageComboIndex);
         }

@@ -253,9 +253,11 @@ public:
     // 0 when a set failed or, with toleranceAlarm, the recipe's tolerance
     // alarm is on and the run has alarms; else 2.
     int GetResultsStatus(bool toleranceAlarm) const;
-    // An alarm of the kind (for the probe index unless negative, in the
-    // state when asked); with searchOverlays the multi-logger members too.
-    bool HasAlarm(int kind, bool searchOverlays, int probeIndex, bool checkState, int state) const;
+    // An alarm with the code (`CAlarm::GetTextCode`: 5 is a furnace survey's
+    // overshoot) for the item index (a survey's set point) unless negative,
+    // raised by that source (`CAlarm::Source`) when asked; with
+    // searchOverlays the multi-logger members too.
+    bool HasAlarm(int code, bool searchOverlays, int itemIndex, bool checkSource, int source) const;
     // False for an index beyond the last record.
     bool SetAlarm(int index, const CAlarm& alarm);
     bool SetAlert(int index, const CAlarm& alert);

@@ -640,6 +640,11 @@ void CAnalysisGrid::ClearGrid(CGXGrid* grid)
     if (grid == nullptr)
         return;
     grid->ClearCellsData(0, 0, static_cast<DWORD>(grid->GetRowCount()), static_cast<DWORD>(grid->GetColCount()));
+    // A layout starts afresh: the blocks and frozen heading rows of the one
+    // shown before (another orientation, the empty layout, zones) would
+    // otherwise lie over its cells, hiding a probe's line under a heading.
+    grid->RemoveAllCoveredCells(0);
+    grid->SetFrozenRows(0);
 }
 
 void CAnalysisGrid::HideAllCells(CGXGrid* grid, bool hide)

@@ -957,7 +957,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             const int split = m_graphRect.bottom - m_graphRect.Height() / 5;
             PrintGraph(dc, m_graph, CRect(m_graphRect.left, m_graphRect.top, m_graphRect.right, split), page);
             PrintGraph(dc, m_graph3, CRect(m_graphRect.left, split, m_graphRect.right, m_graphRect.bottom), page);
-        } else if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS || type == REPORT_F0 ||
+        } else if (type == REPORT_F0) {
+            // The F0 report's graph is the lethality gathered over the run.
+            PrintGraph(dc, m_f0Graph != nullptr ? m_f0Graph : m_graph, m_graphRect, page);
+        } else if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS ||
                    type == REPORT_BASELINE_SURVEY || type == REPORT_SURVEY) {
             PrintGraph(dc, m_graph, m_graphRect, page);
         }

@@ -208,6 +208,8 @@ public:
     // graph, and a page of its own before the bake chart table of the
     // standard report.
     void SetBakeChartGraph(CGraph* graph) { m_bakeChartGraph = graph; }
+    // The cumulative F0 chart the F0 report prints in place of the run's.
+    void SetF0Graph(CGraph* graph) { m_f0Graph = graph; }
     // The on-screen view's second chart (its deviation graph; null: none):
     // the survey report of a compared run prints it under the run's.
     void SetSecondGraph(CGraph* graph) { m_graph3 = graph; }
@@ -843,6 +845,7 @@ private:
     int m_f0DataPageMode = 1;
     int m_f0LethalitySet = -1;
     CGraph* m_bakeChartGraph = nullptr;
+    CGraph* m_f0Graph = nullptr;
     CGraph* m_graph3 = nullptr;
     int m_bakeChartGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;

@@ -149,6 +149,36 @@ TEST_F(PrintFixture, RunGraphOnPageOneOfEveryReportThatHasOne)
     }
 }
 
+// The F0 report's graph is the F0 data page's chart, the lethality gathered
+// over the run; without that chart it falls back to the run's.
+TEST_F(PrintFixture, TheF0ReportPrintsTheCumulativeF0Chart)
+{
+    CF0Analysis f0;
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    job.options->JobReportType = REPORT_F0;
+    CGraph f0Chart;
+    f0Chart.resize(800, 500);
+    std::vector<const CGraph*> printed;
+    auto record = [&](CGraph* graph) {
+        if (graph->GetPrinting())
+            printed.push_back(graph);
+        return 0;
+    };
+    chart.SetOnAfterDraw(record);
+    f0Chart.SetOnAfterDraw(record);
+    for (CGraph* given : {&f0Chart, static_cast<CGraph*>(nullptr)}) {
+        printed.clear();
+        job.f0Graph = given;
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_EQ(printed[0], given != nullptr ? given : &chart);
+    }
+}
+
 TEST_F(PrintFixture, TimedNameInTheReportsFolderAndMissingFolder)
 {
     std::string written;
