@@ -44,6 +44,7 @@
 #include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
@@ -52,6 +53,7 @@
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_debug_options.h"
@@ -122,6 +124,8 @@ std::string LowerCase(std::string text)
 CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(programFolder)
 {
     g_app = this;
+    // The program's version and legal notice, read wherever they are shown.
+    RegisterProgramVersion(GetExeFileName().str(), KALVIX_VERSION_TEXT ".0", "Copyright (C) Vantrel");
     // What the windows below the application reach of it.
     m_services = std::make_unique<CKalvixAppServices>(*this);
     m_previousServices = SetAppServices(m_services.get());
@@ -196,8 +200,9 @@ void CKalvixApp::RegisterCommands()
             return;
         CAboutDlg::SContent content;
         content.productName = GetProductName(TRUE);
-        content.fileVersion = CString(KALVIX_VERSION_TEXT) + ".0";
-        content.copyright = "Copyright (C) Vantrel";
+        const CFileVersionInfo version(GetExeFileName().str(), nullptr);
+        content.fileVersion = version.GetFileVersion().c_str();
+        content.copyright = version.GetLegalCopyright().c_str();
         content.webAddress = m_profile.webAddress.c_str();
         content.textOf = [this](UINT id) { return Text(id); };
         content.showDebugOptions = [this](QWidget* parent) {

@@ -164,8 +164,9 @@ int CMainFrame::OnCreate()
     buttonStates->start();
 
     // The probe and logger toolbars float over the window, hidden.
-    auto floatingBar = [this](const char* name, UINT id, const QPoint& at) {
-        auto* bar = new QToolBar(kalvix::ui::ToQString(Text(id)), this);
+    // Each is titled as the View menu names it.
+    auto floatingBar = [this](const char* name, UINT id, UINT command, const QPoint& at) {
+        auto* bar = new QToolBar(kalvix::ui::ToQString(Text(command)).remove(QLatin1Char('&')), this);
         bar->setObjectName(QString::fromLatin1(name));
         bar->setAllowedAreas(id == 1586 ? Qt::TopToolBarArea : Qt::NoToolBarArea);
         bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -174,9 +175,9 @@ int CMainFrame::OnCreate()
         return bar;
     };
     if (m_context.productFamily != kProductAmbrel)
-        m_probeToolbar = floatingBar("ProbeToolbar1586", 1586, QPoint(10, 100));
+        m_probeToolbar = floatingBar("ProbeToolbar1586", 1586, ID_VIEW_PROBE_TOOLBAR, QPoint(10, 100));
     if (m_context.options->GetLoggerToolBarSupported())
-        m_loggerToolbar = floatingBar("LoggerToolbar3187", 3187, QPoint(40, 200));
+        m_loggerToolbar = floatingBar("LoggerToolbar3187", 3187, ID_VIEW_LOGGER_TOOLBAR, QPoint(40, 200));
     if (m_probeToolbar) {
         m_probeBar = new CProbeToolBar(m_probeToolbar);
         m_probeToolbar->addWidget(m_probeBar);
