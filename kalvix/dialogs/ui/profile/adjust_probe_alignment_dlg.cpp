@@ -381,7 +381,10 @@ void CAdjustProbeAlignmentDlg::OnAlignAutomatically()
     m_product->SetProbeAlignmentParameter(1);
     const int flag = m_product->m_bProbeMapOption;
     m_product->m_bProbeMapOption = 1;
-    m_run->ApplyProbePositions();
+    // The offsets follow the probes' places on the product (the places the
+    // dialog moved by hand are only its working copy).
+    m_run->AlignProbesByPosition();
+    m_run->UpdateFullZoom(0, 0, true);
     m_product->m_bProbeMapOption = flag;
     if (AlignsByPosition()) {
         for (int i = 0; i < m_product->GetProbeMapEntryCount() && i < static_cast<int>(m_workingX.size()); ++i)
