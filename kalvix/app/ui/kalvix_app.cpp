@@ -72,6 +72,7 @@
 #include "platform/ui/language_pack.h"
 #include "platform/ui/message_port.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "kalvix/options/program_options.h"
@@ -214,7 +215,7 @@ void CKalvixApp::RegisterCommands()
             CCommandRunners::Run(request);
         };
         CAboutDlg about(content, m_document && m_document->IsRealTimeModeActive(), m_frame.get());
-        about.exec();
+        kalvix::ui::RunModalLoop(about);
     });
     auto help = [this] { OnHelp(); };
     OnCommand(ID_HELP_FINDER, help);

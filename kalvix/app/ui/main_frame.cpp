@@ -166,7 +166,7 @@ int CMainFrame::OnCreate()
     // The probe and logger toolbars float over the window, hidden.
     // Each is titled as the View menu names it.
     auto floatingBar = [this](const char* name, UINT id, UINT command, const QPoint& at) {
-        auto* bar = new QToolBar(kalvix::ui::ToQString(Text(command)).remove(QLatin1Char('&')), this);
+        auto* bar = new QToolBar(MenuCommandCaption(command), this);
         bar->setObjectName(QString::fromLatin1(name));
         bar->setAllowedAreas(id == 1586 ? Qt::TopToolBarArea : Qt::NoToolBarArea);
         bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -1074,10 +1074,20 @@ void CMainFrame::ShowMainToolbar(BOOL show)
         m_toolbar->setVisible(show != FALSE);
 }
 
+QString CMainFrame::MenuCommandCaption(UINT command) const
+{
+    QString caption = kalvix::ui::ToQString(Text(command));
+    if (caption.isEmpty() && CCommandRouter::Instance().HasAction(command))
+        caption = CCommandRouter::Instance().Action(command)->text();
+    return caption.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+}
+
 void CMainFrame::ShowProbeToolbar(BOOL show)
 {
-    if (m_probeToolbar)
+    if (m_probeToolbar) {
+        m_probeToolbar->setWindowTitle(MenuCommandCaption(ID_VIEW_PROBE_TOOLBAR));
         m_probeToolbar->setVisible(show != FALSE);
+    }
 }
 
 bool CMainFrame::IsProbeToolBarVisible() const
@@ -1087,8 +1097,10 @@ bool CMainFrame::IsProbeToolBarVisible() const
 
 QToolBar* CMainFrame::ShowLoggerToolbar(BOOL show)
 {
-    if (m_loggerToolbar)
+    if (m_loggerToolbar) {
+        m_loggerToolbar->setWindowTitle(MenuCommandCaption(ID_VIEW_LOGGER_TOOLBAR));
         m_loggerToolbar->setVisible(show != FALSE);
+    }
     return m_loggerToolbar;
 }
 
