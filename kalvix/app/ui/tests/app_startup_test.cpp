@@ -30,6 +30,7 @@
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "platform/ui/dialog.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/fake_kalvix_app.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/file_version_info.h"
@@ -75,55 +76,7 @@
 namespace app_startup_test {
 
 using namespace app_ui_fixture;
-
-// The application with its environment replaced.
-class FakeApp : public CKalvixApp
-{
-public:
-    using CKalvixApp::CKalvixApp;
-    bool packPresent = true;
-    char drive = 'H';
-    int bitsPerPixel = 24;
-    bool saveFails = false;
-    std::vector<std::string> packsLoaded;
-    std::string installedTag = "KalvixEN";
-    bool keepOptions = false;     // the options really saved at the end
-    QString runningInstance;      // another program that runs
-    std::vector<CString> handedOver;
-    std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
-
-protected:
-    // Tests that start the application never meet on the OPC UA port.
-    std::string OPCUAListenAddress() const override { return "127.0.0.1:0"; }
-    std::string OPCKitPath() const override { return opcKit.empty() ? CKalvixApp::OPCKitPath() : opcKit; }
-    bool LoadLanguagePack(const CString& name) override
-    {
-        packsLoaded.emplace_back(static_cast<const char*>(name));
-        if (!packPresent)
-            return false;
-        CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE"
-                                          : name == "Langpack"  ? installedTag
-                                                                : "KalvixEN");
-        return true;
-    }
-    SSettingsFileSystem SettingsFileSystem() override
-    {
-        SSettingsFileSystem fs = SSettingsFileSystem::Real();
-        fs.driveType = [this](const std::string&) { return drive; };
-        return fs;
-    }
-    QString FindRunningInstance() override { return runningInstance; }
-    void PassFileToRunningInstance(const QString&, const CString& path) override { handedOver.push_back(path); }
-    int GetDisplayBitsPerPixel() override { return bitsPerPixel; }
-    bool SaveGlobalOptions() override
-    {
-        Trace(saveFails ? "options save refused" : "options saved");
-        if (keepOptions && !saveFails)
-            return CKalvixApp::SaveGlobalOptions();
-        return !saveFails;
-    }
-    void ShowMainWindow(bool) override {}
-};
+using app_ui_fixture::FakeApp;
 
 class StartupTest : public ::testing::Test
 {
