@@ -643,16 +643,22 @@ TEST_F(ProbeAlignmentToolWindow, TheSelectorAddsChannelLabelsAndTheProbeADerived
                                                 "(Overlay 1) #2"}));
 }
 
-// Align Automatically puts a probe moved by hand back where its place on the
-// product and the line speed put it; without places on the product or
-// without a line speed it moves nothing and says why.
-TEST_F(ProbeAlignmentToolWindow, AlignAutomaticallyAlignsOrSaysWhyItCannot)
+// The probe-alignment window with the messages it shows recorded.
+class ProbeAlignmentMessages : public ProbeAlignmentToolWindow
 {
+protected:
     std::vector<std::string> boxes;
-    kalvix::ui::CScopedMessageBoxHandler handler{[&boxes](const kalvix::ui::SMessageBoxRequest& request) {
+    kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
         return IDOK;
     }};
+};
+
+// Align Automatically puts a probe moved by hand back where its place on the
+// product and the line speed put it; without places on the product or
+// without a line speed it moves nothing and says why.
+TEST_F(ProbeAlignmentMessages, AlignAutomaticallyAlignsOrSaysWhyItCannot)
+{
     CAdjustProbeAlignmentDlg* window = Open();
     ASSERT_NE(window, nullptr);
     window->GetByPositionBox()->click();
@@ -695,13 +701,8 @@ TEST_F(ProbeAlignmentToolWindow, AlignAutomaticallyAlignsOrSaysWhyItCannot)
     }
 }
 
-TEST_F(ProbeAlignmentToolWindow, ASpinWithoutAProbeAsksForOne)
+TEST_F(ProbeAlignmentMessages, ASpinWithoutAProbeAsksForOne)
 {
-    std::vector<std::string> boxes;
-    kalvix::ui::CScopedMessageBoxHandler handler{[&boxes](const kalvix::ui::SMessageBoxRequest& request) {
-        boxes.emplace_back(request.text);
-        return IDOK;
-    }};
     CAdjustProbeAlignmentDlg* window = Open();
     ASSERT_NE(window, nullptr);
     window->SelectProbe(-1);
