@@ -200,18 +200,28 @@ std::vector<std::string> AlarmTexts(const CVekfile& run)
     return texts;
 }
 
+// A reflow installation whose prediction wizard chooses the sample oven,
+// board and recipe.
+class SamplePredictionTest : public PredictionCommandsTest
+{
+protected:
+    SamplePredictionTest()
+    {
+        features.BuildDefaults();
+        doc.SetCustomizeableFeatures(&features);
+        doc.BuildAnalysisCatalogue();
+        EXPECT_FALSE(files.board.empty());
+    }
+    CCustomizeableFeatures features{kProductReflow};
+    SSampleFiles files = SampleFiles();
+    CScopedCommandRunner<SPredictionWizardRequest> wizard{ChooseFiles(files)};
+};
+
 // A recipe's predicted profile saved to a prediction file and opened again
 // is judged as it was when it was made: the same alarms, none from limits
 // that were never set.
-TEST_F(PredictionCommandsTest, AReopenedPredictionKeepsItsResultsAndAlarms)
+TEST_F(SamplePredictionTest, AReopenedPredictionKeepsItsResultsAndAlarms)
 {
-    CCustomizeableFeatures features(kProductReflow);
-    features.BuildDefaults();
-    doc.SetCustomizeableFeatures(&features);
-    doc.BuildAnalysisCatalogue();
-    const SSampleFiles files = SampleFiles();
-    ASSERT_FALSE(files.board.empty());
-    CScopedCommandRunner<SPredictionWizardRequest> wizard(ChooseFiles(files));
     // The made prediction is let go unsaved when the file replaces it.
     kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
     ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1);
@@ -236,15 +246,8 @@ TEST_F(PredictionCommandsTest, AReopenedPredictionKeepsItsResultsAndAlarms)
 
 // A prediction opened from its file and closed unchanged closes without
 // asking whether to save changes; one saved after it was made likewise.
-TEST_F(PredictionCommandsTest, AnUnchangedPredictionClosesWithoutAskingToSave)
+TEST_F(SamplePredictionTest, AnUnchangedPredictionClosesWithoutAskingToSave)
 {
-    CCustomizeableFeatures features(kProductReflow);
-    features.BuildDefaults();
-    doc.SetCustomizeableFeatures(&features);
-    doc.BuildAnalysisCatalogue();
-    const SSampleFiles files = SampleFiles();
-    ASSERT_FALSE(files.board.empty());
-    CScopedCommandRunner<SPredictionWizardRequest> wizard(ChooseFiles(files));
     int asked = 0;
     kalvix::ui::CScopedMessageBoxHandler box([&asked](const kalvix::ui::SMessageBoxRequest&) {
         ++asked;
