@@ -75,7 +75,7 @@ CMenuBar MainMenu(const CMenuMaker& m)
          m.C(ID_MEMO_MANAGEMENT, "M&emos..."), m.C(ID_ADD_SLOPE_MARKER, "Add S&lope Marker"), m.S(),
          m.C(ID_SMOOTHING, "Smoot&hing..."), m.C(ID_SWAP_PROBES, "S&wap Probes..."),
          m.C(ID_RESTORE_RECORDED_DATA, "&Restore Recorded Data"), m.C(ID_VIRTUAL_PROBES, "&Virtual Probes..."),
-         m.S(), m.C(ID_ADJUST_OVEN_START, "Adjust Oven &Start..."), m.C(ID_ZONE_LENGTHS, "Adjust &Zone Lengths..."),
+         m.C(ID_EDIT_RUN_POINTS, "Edit Run Po&ints..."), m.S(), m.C(ID_ADJUST_OVEN_START, "Adjust Oven &Start..."), m.C(ID_ZONE_LENGTHS, "Adjust &Zone Lengths..."),
          m.C(ID_ADJUST_PROBE_ALIGNMENT, "Adjust Probe &Alignment..."),
          m.C(ID_ADJUST_OVERLAY_ALIGNMENT, "Adjust &Overlay Alignment..."),
          m.C(ID_EDIT_TOLERANCE_CURVES, "Edit &Tolerance Curves..."), m.S(), m.C(ID_MERGE_WIZARD, "Mer&ge Runs..."),
@@ -186,8 +186,7 @@ CMenuBar DeveloperMenu(const CMenuMaker& m)
         "&Developer", {m.C(ID_LIVE_DISPLAY_HINT, "Live Display &Hint"), m.C(ID_TEST_GRAPH, "Test &Graph..."),
                        m.C(ID_TEST_MARK_PEAKS, "Mark &Peaks"), m.C(ID_TEST_MARK_WINDOWS, "Mark Time &Windows"),
                        m.C(ID_TEST_MEASUREMENT_CORRECTION, "Test Measurement &Correction"),
-                       m.C(ID_TEST_AUTO_SAVE, "Test Telemetry &Auto-Save..."),
-                       m.C(ID_EDIT_RUN_POINTS, "Edit Run &Points")}));
+                       m.C(ID_TEST_AUTO_SAVE, "Test Telemetry &Auto-Save...")}));
     return bar;
 }
 

@@ -48,7 +48,7 @@ constexpr int kMeasurementTypes = 9;
 
 QString Q(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return kalvix::ui::ToQString(text);
 }
 
 // A text with its "%1" (or "%s") replaced by the argument.

@@ -6,6 +6,7 @@
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -35,7 +36,7 @@ constexpr UINT kPdfBrowseButton = 42848;
 
 QString PdfDialogText(UINT id)
 {
-    return QString::fromStdString(LoadStringText(id));
+    return kalvix::ui::ToQString(LoadStringText(id));
 }
 
 } // namespace

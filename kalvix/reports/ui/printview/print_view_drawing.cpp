@@ -3,6 +3,7 @@
 // the result-grid slices of the page.
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/graph/printed_report.h"
+#include "kalvix/foundation/file_version_info.h"
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/logger/cal_cert_info.h"
@@ -387,7 +388,10 @@ void CPrintView::DrawPageFooter(CDC& dc, int page)
     const int band = PercentOfPageHeight(1.8);
     const CRect footer(m_pageRect.left, m_pageRect.bottom - band, m_pageRect.right, m_pageRect.bottom);
     CFont* font = m_normalFont.get();
-    const CString left = CString("Kalvix ") + ReportText(kFooterVersionText) + KALVIX_VERSION_TEXT;
+    // The version as the About box shows it, then the legal notice.
+    CString left = CString("Kalvix ") + ReportText(kFooterVersionText) + ProgramVersionText(nullptr).c_str();
+    if (const std::string notice = ProgramCopyrightText(); !notice.empty())
+        left += CString("  ") + notice.c_str();
     DrawTextCell(dc, footer, left, font, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     const int type = m_report.reportType;
     const int first = m_options != nullptr ? m_options->FirstPageNumber : 1;

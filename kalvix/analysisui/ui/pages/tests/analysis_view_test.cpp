@@ -147,7 +147,7 @@ TEST_F(AnalysisViewTest, AlarmDescriptionsReadTheirMessageAndTheSideOfTheLimit)
         double measured, limit;
         const char* message;
         const char* side;
-    } cases[] = {{33000, 1, 206.5, 200.0, "Maximum above ", " above "}, {33001, 0, 18.0, 20.0, "Minimum below ", " below "}};
+    } cases[] = {{33000, 1, 206.5, 200.0, "Maximum (", " above "}, {33001, 0, 18.0, 20.0, "Minimum (", " below "}};
     for (const Case& c : cases) {
         CAlarm alarm;
         alarm.SetSource(CAlarm::sourceAnalysis);
@@ -160,7 +160,9 @@ TEST_F(AnalysisViewTest, AlarmDescriptionsReadTheirMessageAndTheSideOfTheLimit)
         alarm.SetLimit(c.limit);
         alarm.SetFirstZone(-1);
         alarm.SetLastZone(-1);
-        const std::string expected = c.message + unit + " limit  (" + formatter->FormatTemperature(c.measured) + c.side +
+        // The unit in brackets after the value's name, the limit in the
+        // brackets that follow.
+        const std::string expected = c.message + unit + ")" + c.side + "the limit  (" + formatter->FormatTemperature(c.measured) + c.side +
                                      formatter->FormatTemperature(c.limit) + ")";
         EXPECT_EQ(std::string(FormatAlarmDescription(run.get(), &alarm, formatter, false, nullptr)), expected) << c.code;
     }
