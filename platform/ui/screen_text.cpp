@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -54,7 +55,7 @@ struct SLatinGlyphs
 
 // The font a painter on the device starts with, which fills in what a font
 // set on it leaves open.
-QFont DeviceFont(const QPaintDevice* device)
+QFont PainterStartFont(const QPaintDevice* device)
 {
     if (device != nullptr && device->devType() == QInternal::Widget)
         return static_cast<const QWidget*>(device)->font();
@@ -73,9 +74,11 @@ void DropSubpixelWarning(QtMsgType type, const QMessageLogContext& context, cons
         return;
     if (g_passOn != nullptr)
         g_passOn(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-void FindSpread(SLatinGlyphs& entry, const QFont& font)
+void FindSubpixelSpread(SLatinGlyphs& entry, const QFont& font)
 {
     if (font.styleStrategy() & (QFont::NoSubpixelAntialias | QFont::NoAntialias))
         return;
@@ -97,7 +100,7 @@ void FindSpread(SLatinGlyphs& entry, const QFont& font)
 // that made it), on a device that is not painted pixel by pixel or has more
 // pixels than points, under a transform that scales, or in a font with
 // decorations or spacing of its own.
-SLatinGlyphs* GlyphsFor(const QPainter& painter, const QFont& font)
+SLatinGlyphs* LatinGlyphsFor(const QPainter& painter, const QFont& font)
 {
     const QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() != app->thread())
@@ -114,7 +117,7 @@ SLatinGlyphs* GlyphsFor(const QPainter& painter, const QFont& font)
     // resolved: its font tables may be gone by the time static objects are.
     static auto* fonts = new std::vector<std::unique_ptr<SLatinGlyphs>>;
     const int dpi = device->logicalDpiY();
-    const QFont deviceFont = DeviceFont(device);
+    const QFont deviceFont = PainterStartFont(device);
     for (size_t i = 0; i < fonts->size(); ++i) {
         SLatinGlyphs* entry = (*fonts)[i].get();
         if (entry->dpi != dpi || entry->font != font || entry->deviceFont != deviceFont)
@@ -133,12 +136,12 @@ SLatinGlyphs* GlyphsFor(const QPainter& painter, const QFont& font)
     // As QPainter::setFont makes it.
     entry->raw = QRawFont::fromFont(QFont(font.resolve(deviceFont), device));
     if (entry->raw.isValid())
-        FindSpread(*entry, font);
+        FindSubpixelSpread(*entry, font);
     fonts->push_back(std::move(entry));
     return fonts->back()->raw.isValid() ? fonts->back().get() : nullptr;
 }
 
-void LookUp(SLatinGlyphs& glyphs, ushort character)
+void LookUpLatinGlyph(SLatinGlyphs& glyphs, ushort character)
 {
     glyphs.known[character] = true;
     const QVector<quint32> indexes = glyphs.raw.glyphIndexesForString(QString(QChar(character)));
@@ -191,7 +194,7 @@ CScreenTextLine::CScreenTextLine(QPainter& painter, const QFont& font, const QSt
 {
     if (printing || !TextNeedsNoShaping(line))
         return;
-    SLatinGlyphs* glyphs = GlyphsFor(painter, font);
+    SLatinGlyphs* glyphs = LatinGlyphsFor(painter, font);
     if (glyphs == nullptr)
         return;
     // The glyphs side by side at their advances, as the unshaped drawing
@@ -202,7 +205,7 @@ CScreenTextLine::CScreenTextLine(QPainter& painter, const QFont& font, const QSt
         if (u >= kLatinCharacters)
             return;
         if (!glyphs->known[u])
-            LookUp(*glyphs, u);
+            LookUpLatinGlyph(*glyphs, u);
         if (glyphs->glyph[u] == 0) {
             m_indexes.clear();
             m_positions.clear();
