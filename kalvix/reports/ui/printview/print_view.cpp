@@ -1115,8 +1115,19 @@ void CPrintView::EndPrinting()
 
 bool CPrintView::HasPassFailIndicator() const
 {
-    if (m_run != nullptr)
-        return m_run->GetRunType() == 5 || m_run->GetRunType() == 7;
+    if (m_run == nullptr)
+        return false;
+    if (m_run->GetRunType() == 5 || m_run->GetRunType() == 7)
+        return true;
+    // A run that is checked against limits: an analysis of one of its
+    // results sets has an alarm switched on (an F0 run's "F0 below", an
+    // oven run's maximum).
+    for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
+        const CResultsSet* set = m_run->GetResultsSet(i);
+        for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j)
+            if (CAnalysis* analysis = set->GetAnalysis(j); analysis != nullptr && analysis->HasActiveAlarms())
+                return true;
+    }
     return false;
 }
 

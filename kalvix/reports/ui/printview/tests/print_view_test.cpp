@@ -1,6 +1,9 @@
 // Reports written to PDF files and read back with poppler-utils; the page
 // plan of a standard report; the screen chart after printing; the faults
 // a job must survive.
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "platform/chart/graph_plugin.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
@@ -161,22 +164,38 @@ TEST_F(PrintFixture, TheF0ReportPrintsTheCumulativeF0Chart)
     job.options->JobReportType = REPORT_F0;
     CGraph f0Chart;
     f0Chart.resize(800, 500);
+    // The F0 data page's chart carries the data cursor the screen shows (a
+    // plug-in of the cursor's type: the print finds it by its type).
+    struct CCursorOfTheDataPage : CGraphPlugin
+    {
+        CCursorOfTheDataPage() { SetTypeText("CGViewDataCursor"); }
+    } cursor;
+    ASSERT_TRUE(f0Chart.AttachPlugin(&cursor));
+    cursor.SetVisible(TRUE);
     std::vector<const CGraph*> printed;
+    std::vector<bool> cursorShown;
     auto record = [&](CGraph* graph) {
-        if (graph->GetPrinting())
+        if (graph->GetPrinting()) {
             printed.push_back(graph);
+            cursorShown.push_back(cursor.IsVisible() != FALSE);
+        }
         return 0;
     };
     chart.SetOnAfterDraw(record);
     f0Chart.SetOnAfterDraw(record);
     for (CGraph* given : {&f0Chart, static_cast<CGraph*>(nullptr)}) {
         printed.clear();
+        cursorShown.clear();
         job.f0Graph = given;
         SPlannedJob planned(job);
         ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
         ASSERT_EQ(printed.size(), 1u);
         EXPECT_EQ(printed[0], given != nullptr ? given : &chart);
+        if (given != nullptr)
+            EXPECT_FALSE(cursorShown[0]) << "the cursor line is not printed";
+        EXPECT_TRUE(cursor.IsVisible()) << "and is back on the screen after the print";
     }
+    f0Chart.DetachPlugin(&cursor);
 }
 
 TEST_F(PrintFixture, TimedNameInTheReportsFolderAndMissingFolder)
@@ -497,6 +516,34 @@ TEST_F(PrintFixture, PassFailLampsOfARunWithLimits)
     EXPECT_EQ(pixel(lamps.left), 0x00C800u);
     EXPECT_EQ(pixel(lamps.right), 0xFFFFFFu);
     EXPECT_EQ(pixel(lamps.middle), 0xFFFFFFu);
+}
+
+// A run checked against limits shows the lamps on every report that has
+// them, the F0 report too: a lethality limit switched on is enough; without
+// one (and outside the survey run types) there are none.
+TEST_F(PrintFixture, PassFailLampsOfAnF0ReportWithAnF0Limit)
+{
+    CF0Analysis f0;
+    f0.SetVekfile(run.get());
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->DeleteAlarmParameters();
+    parameters->AddAlarmParameters(new CAlarmParametersDouble(1, 12.0, 0, -1));
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    job.options->JobReportType = REPORT_F0;
+    {
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
+        EXPECT_FALSE(planned.view.HasPassFailIndicator()) << "the limit is switched off";
+    }
+    parameters->GetAlarmParameters(0)->SetEnabled(1);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
+    EXPECT_TRUE(planned.view.HasPassFailIndicator());
+    EXPECT_EQ(planned.view.GetIndicatorLampCount(), 2);
 }
 
 // A run of two probes to hang on the sample run as an overlay or a logger
