@@ -72,7 +72,7 @@ TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
     EXPECT_NE(text.find("Run Details"), std::string::npos);
     EXPECT_NE(text.find("Sample Oven Run.vek"), std::string::npos);
     EXPECT_NE(text.find("Number of probes"), std::string::npos);
-    EXPECT_NE(text.find("Maximum and minimum"), std::string::npos);
+    EXPECT_NE(text.find("Maximum/Minimum"), std::string::npos);
     EXPECT_NE(text.find("Page 1 of"), std::string::npos);
     const std::string maximum = units.FormatTemperature(planned.view.GetResultGrid(0) != nullptr ? 0 : 0, true);
     CReportGrid* grid = planned.view.GetResultGrid(0);
