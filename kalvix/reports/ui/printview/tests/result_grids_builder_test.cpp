@@ -30,6 +30,9 @@
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/analysis/results/ramp_up_analysis_results.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -526,6 +529,138 @@ TEST_F(ResultGridsTest, TimeAtLevelPerZoneShowsAZonesLevelOnlyUnderItsOwnHeatedZ
     EXPECT_EQ(VisibleColumns(grid), (std::vector<int>{3, 4, 7, 8, 9, 10, 11, 12, 15, 16}));
 }
 
+
+// The recipe of the run gets the parameters; the set's analysis is
+// calculated with them.
+template <class TAnalysis>
+CAnalysis* AddCalculatedSet(CVekfile& run, TAnalysis& analysis, CAnalysisDisplayOptions* display,
+                            CAnalysisParameters* parameters, unsigned flags)
+{
+    analysis.SetDisplayOptions(display);
+    analysis.SetFlags(flags);
+    run.GetRecipe()->AddAnalysisParameters(parameters);
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run.AddResultsSet(set);
+    run.GetResultsSet(run.GetResultsSetCount() - 1)->SetVekfile(&run);
+    run.CalculateRun(true, false, 99);
+    return run.GetResultsSet(run.GetResultsSetCount() - 1)->GetAnalysis(0);
+}
+
+TEST_F(ResultGridsTest, RiseFallGridOneBlockARangeWithItsCaptionMarksAndInvalidValues)
+{
+    CRiseFallAnalysis riseFall;
+    auto* display = new CRiseFallAnalysisDisplayOptions;
+    auto* parameters = new CRiseFallAnalysisParameters;
+    CRiseFallRange warm;
+    warm.SetName("Warm-up");
+    warm.SetLow(50.0);
+    warm.SetHigh(150.0);
+    parameters->AddRange(warm);
+    CRiseFallRange never;
+    never.SetName("Never");
+    never.SetLow(400.0);
+    never.SetHigh(500.0);
+    parameters->AddRange(never);
+    display->SetRangeDisplayCount(2);
+    // The second range shows its fall time alone; the first everything its
+    // analysis calculates (rising slopes only: flag 0x20).
+    for (int s = 0; s < CRangeDisplayOptions::kSwitches; ++s)
+        display->GetRangeDisplayOptions(1)->m_show[s] = s == CRangeDisplayOptions::kShowFallTime ? 1 : 0;
+    const CAnalysis* analysis = AddCalculatedSet(*run, riseFall, display, parameters, 0x0F | 0x20);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    // Range 1: rise time, rise rate, steepest rise, fall time, fall rate,
+    // rise and fall time; a gap column; range 2: fall time.
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 6 + 1 + 1);
+    EXPECT_EQ(CellText(grid, 0, 1), "Rise/Fall");
+    const std::string unit = units.GetTemperatureUnitText();
+    EXPECT_EQ(CellText(grid, 1, 1), "Warm-up (" + units.FormatTemperature(50.0) + " to " +
+                                        units.FormatTemperature(150.0) + " " + unit + ")");
+    EXPECT_EQ(CellText(grid, 1, 8), "Never (" + units.FormatTemperature(500.0) + " to " +
+                                        units.FormatTemperature(400.0) + " " + unit + ")")
+        << "a range showing only falling columns names its high temperature first";
+    EXPECT_TRUE(grid.HasColumnGap(7));
+    EXPECT_EQ(CellText(grid, 2, 1), "Rise time\n(" + units.GetTimeUnitText() + ")");
+    EXPECT_EQ(CellText(grid, 2, 3), "Max. rising slope\n(" + unit + "/" + units.GetSlopeUnitText() + ")");
+    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CRiseFallResult* first = results->GetResult(0, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->IsValid());
+    std::string riseTime = units.FormatTime(first->GetRiseTime());
+    if (first->IsRiseMarked())
+        riseTime += "*";
+    EXPECT_EQ(CellText(grid, 3, 1), riseTime);
+    EXPECT_EQ(CellText(grid, 3, 8), units.GetInvalidValueText()) << "the probes never reach 400 degrees";
+}
+
+TEST_F(ResultGridsTest, RampUpGridAColumnAPeriodAndTheNominalCure)
+{
+    CRampUpAnalysis rampUp;
+    auto* parameters = new CRampUpAnalysisParameters;
+    parameters->AddTimePeriod(CMilliseconds(60000));
+    parameters->AddTimePeriod(CMilliseconds(120000));
+    parameters->SetNominalCureTemperature(CDegreesC(150.0, kUnitCelsius));
+    auto* display = new CRampUpAnalysisDisplayOptions;
+    const CAnalysis* analysis = AddCalculatedSet(*run, rampUp, display, parameters, 0x3);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid* grid = grids[0].grid.get();
+    ASSERT_EQ(grid->GetColumnCount(), 1 + 2 + 1);
+    EXPECT_EQ(CellText(*grid, 0, 1), "Ramp Up");
+    const std::string time0 = units.FormatTime(CMilliseconds(0));
+    const std::string time1 = units.FormatTime(CMilliseconds(60000));
+    const std::string time2 = units.FormatTime(CMilliseconds(180000));
+    EXPECT_EQ(CellText(*grid, 2, 1), "#1\n" + time0 + " - " + time1);
+    EXPECT_EQ(CellText(*grid, 2, 2), "#2\n" + time1 + " - " + time2) << "the periods follow one another";
+    EXPECT_EQ(CellText(*grid, 1, 3), "Nominal cure");
+    const auto* results = dynamic_cast<const CRampUpAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CRampUpResult* rate = results->GetEntry(0, 0, 0);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(CellText(*grid, 3, 1), rate->IsValid() ? units.FormatSlope(rate->GetRate()) : units.GetInvalidValueText());
+
+    // Without periods: one column says so, its probes invalid.
+    auto* own = dynamic_cast<CRampUpAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(26, 0));
+    ASSERT_NE(own, nullptr);
+    own->ClearTimePeriods();
+    grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    grid = grids[0].grid.get();
+    ASSERT_EQ(grid->GetColumnCount(), 1 + 1 + 1);
+    EXPECT_EQ(CellText(*grid, 1, 1), "No time periods selected");
+    for (int row = 3; row < grid->GetRowCount(); ++row)
+        EXPECT_EQ(CellText(*grid, row, 1), units.GetInvalidValueText()) << row;
+}
+
+TEST_F(ResultGridsTest, SolarGridNineColumnsByTheAnalysisFlagsAndTheRunsSpread)
+{
+    CSolarAnalysis solar;
+    solar.SetName("Solar uniformity");
+    auto* parameters = new CSolarAnalysisParameters;
+    parameters->GetTimeAtParameters().ClearLevels();
+    parameters->GetTimeAtParameters().AddLevel(100.0, 1, -1);
+    auto* display = new CSolarAnalysisDisplayOptions;
+    // Everything but the band slope (0x40, 0x80) and the falling slope (0x100).
+    AddCalculatedSet(*run, solar, display, parameters, 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    context.sortBy = 1;
+    const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    auto* grid = dynamic_cast<CRangeReportGrid*>(grids[0].grid.get());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetColumnCount(), 1 + 9);
+    EXPECT_EQ(CellText(*grid, 0, 1), "Solar uniformity");
+    EXPECT_EQ(VisibleColumns(*grid), (std::vector<int>{1, 2, 3, 4, 5, 6, 8}));
+    int top = 0, bottom = 0, left = 0, right = 0;
+    grid->GetSpan(3, 2, top, bottom, left, right);
+    EXPECT_EQ(bottom, 8) << "the run's spread over all its rows";
+    EXPECT_NE(CellText(*grid, 2, 5).find(units.FormatTemperature(100.0)), std::string::npos) << CellText(*grid, 2, 5);
+}
 
 TEST_F(ResultGridsTest, MarksAndEqualRowHeights)
 {
