@@ -158,6 +158,9 @@ bool LoggerSimulator::SetPersona(const std::string& persona)
     m_eventsPersona = m_events.SetPersona(persona);
     if (m_eventsPersona) {
         m_silent = false;
+        // Its details: serial number 123456, two boards of four probes,
+        // 100 degrees at most inside.
+        m_service.SetConfigIdentity(m_events.GetLoggerType(), 123456, 8, 100);
         return true;
     }
     if (persona == "vek21") {
