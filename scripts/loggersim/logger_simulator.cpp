@@ -396,7 +396,11 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
     if (m_eventsPersona && faults.foreignAnswers == 0 && faults.damagedChecks == 0 && !m_refusals.count(command.name) &&
         !m_answers.count(command.name)) {
         std::vector<std::string> replies;
+        // The set-up a start sends live with, before a recording takes it.
+        const std::vector<SimulatedEvent> programmed = m_events.Programmed();
         const bool taken = m_events.Take(AnsweredAs(command, faults), replies);
+        if (command.name == "STRT" && command.access == 'W' && command.data.size() >= 2 && !programmed.empty())
+            m_telemetry.FollowReset(command.data.substr(0, 2), programmed.front().periods, m_events.GetLoggerType());
         if (m_slotsFollowRuns && (command.name == "EVCL" || command.name == "STRT"))
             FillRunSlots();
         if (taken) {
