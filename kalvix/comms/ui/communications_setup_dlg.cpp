@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/transport/serial_port.h"
 
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
@@ -406,7 +407,12 @@ void CCommunicationsSetupDlg::FillPortList()
     int selected = ports.empty() ? -1 : 0;
     for (size_t i = 0; i < ports.size(); ++i) {
         const int port = static_cast<int>(ports[i]);
-        list->addItem(QString::fromLocal8Bit((prefix + PortNumberText(port)).GetString()), port);
+        // The device beside the port's name, so that two ports can be told
+        // apart (a USB adapter from the board's own, a simulator's).
+        QString text = QString::fromLocal8Bit((prefix + PortNumberText(port)).GetString());
+        if (const std::string device = SerialDevicePath(port); !device.empty())
+            text += QStringLiteral(" (%1)").arg(QString::fromStdString(device));
+        list->addItem(text, port);
         if (port == m_port)
             selected = static_cast<int>(i);
     }

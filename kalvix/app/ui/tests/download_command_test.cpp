@@ -1525,6 +1525,64 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
     }
 }
 
+// Two resets one after the other, as a technician programs a logger again:
+// the second screen opens on the interval and the start the first one
+// programmed (the logger reports them back), as it does on the probes.
+TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastResetProgrammed)
+{
+    struct SShown {
+        long long interval = 0;
+        bool riseChecked = false;
+        QString riseLevel;
+    };
+    std::vector<SShown> screens;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            screen->show();
+            QApplication::processEvents();
+            SShown shown;
+            shown.interval = screen->GetSampleInterval();
+            auto* rise = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE);
+            shown.riseChecked = rise != nullptr && rise->isChecked();
+            shown.riseLevel = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->text();
+            screens.push_back(shown);
+            if (screens.size() == 1) {
+                // A longer interval than the logger had, and a start when
+                // a probe rises above 50 degrees.
+                for (int step = 0; step < 3; ++step)
+                    screen->OnIntervalSpin(1);
+                rise->click();
+                screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("50.0"));
+                screens.back().interval = screen->GetSampleInterval();
+            }
+            screen->OnOK();
+            return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return IDOK;
+    };
+    startInstead = [](DownloadApp&) {
+        for (int reset = 0; reset < 2; ++reset) {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+        }
+    };
+    for (const char* persona : {"vek21-23", "vek21-16"}) {
+        SCOPED_TRACE(persona);
+        screens.clear();
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", persona, "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+        ASSERT_EQ(screens.size(), 2U) << ShownMessages();
+        EXPECT_FALSE(screens[0].riseChecked);
+        EXPECT_NE(screens[0].interval, 0);
+        EXPECT_EQ(screens[1].interval, screens[0].interval) << "the interval programmed";
+        EXPECT_TRUE(screens[1].riseChecked) << "the start programmed";
+        EXPECT_TRUE(screens[1].riseLevel.startsWith(QStringLiteral("50"))) << screens[1].riseLevel.toStdString();
+        app.ExitInstance();
+    }
+}
+
 // The readings the simulated logger holds for run `event`, per channel, in
 // degrees Celsius: its stored values dealt to the channels due at each
 // sampling step, in channel order.

@@ -143,6 +143,9 @@ TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
         {"USB stored without a USB logger", false, 0, 1, 2, false, true, true},
         {"Bluetooth kept", false, 1, 1, 1, false, true, true},
     };
+    // The ports' devices: a USB adapter and the board's own.
+    SetSerialDevicePath(3, "/dev/ttyUSB0");
+    SetSerialDevicePath(5, "/dev/ttyS0");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.usbLogger = c.usb;
@@ -161,8 +164,12 @@ TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
         EXPECT_EQ(dialog.GetDlgItem(IDC_COMMS_PORT_LIST)->isEnabled(), c.expected == 2);
         EXPECT_EQ(dialog.GetDlgItem(IDC_COMMS_FIND)->isEnabled(), c.expected != 1);
         EXPECT_EQ(dialog.GetSelectedPort(), 5) << "the stored port is selected";
-        EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->itemText(0), QString("COM3"));
+        // Each port with its device beside its name.
+        EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->itemText(0), QString("COM3 (/dev/ttyUSB0)"));
+        EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->itemText(1), QString("COM5 (/dev/ttyS0)"));
     }
+    SetSerialDevicePath(3, "");
+    SetSerialDevicePath(5, "");
 }
 
 // Choosing a transport unchooses the one before, each way round: the
