@@ -1446,8 +1446,9 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
                 if (auto* multiRun = screen->GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN);
                     multiRun != nullptr && multiRun->isChecked())
                     multiRun->click();
-                screen->SelectLoggingMode(1);
-                screen->OnLoggingMode(1);
+                auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+                EXPECT_TRUE(live->isEnabled()) << "one run at a time may be sent live";
+                live->click();
                 EXPECT_EQ(screen->GetLoggingMode(), 1) << "the screen offers no live mode";
                 screen->OnOK();
                 return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
