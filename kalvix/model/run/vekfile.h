@@ -413,6 +413,9 @@ public:
     void PrepareProbeCaches() const;
     int FindProbeIndex(int probeNumber) const;
     CProbeResult* FindProbeByNumber(int probeNumber, bool multiLogger = false) const;
+    // True when the probe with the number has the measurement type in this
+    // run and, with overlays, in every visible overlay that has that number.
+    bool IsProbeNumberOfType(int probeNumber, int measurementType, bool withOverlays) const;
     bool FindMatchingBaseProbe(int probeIndex, int& baseIndex) const;
     bool FindProbeInsertPosition(int probeNumber, int& index) const;
     int GetFirstProbeNumberOffset() const;

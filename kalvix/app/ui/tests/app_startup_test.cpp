@@ -7,6 +7,7 @@
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/installation_profile.h"
@@ -579,7 +580,10 @@ TEST_F(StartupTest, FailureExits)
 
 TEST_F(StartupTest, NetworkInstallationCopiesTheTemplate)
 {
-    std::ofstream(folder.Path("NetVantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+    // The template names drive folders of the machine it was written on;
+    // the user's copy gets them under the network installation.
+    std::ofstream(folder.Path("NetVantrel.ini"))
+        << "[MISC]\nStartupNumberFiles=0\n[DIRECTORIES]\nVekfileDir=C:\\Data\\Runs\nOvenDir=\\\\server\\ovens\n";
     FakeApp app(folder.Folder());
     app.drive = 'N';
     ASSERT_TRUE(app.InitInstance({}));
@@ -587,8 +591,15 @@ TEST_F(StartupTest, NetworkInstallationCopiesTheTemplate)
     std::string name = user && *user ? user : "USER";
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(app.GetSettingsFile(), folder.Path("Users/" + name + ".ini"));
-    EXPECT_TRUE(std::filesystem::exists(folder.Path("Users/" + name + ".ini")));
+    const std::string settings = folder.Path("Users/" + name + ".ini");
+    EXPECT_EQ(app.GetSettingsFile(), settings);
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    CIniFile ini(settings);
+    std::string runs, ovens;
+    ASSERT_TRUE(ini.ReadString("DIRECTORIES", "VekfileDir", runs));
+    EXPECT_EQ(runs, folder.Path("Data/Runs"));
+    ASSERT_TRUE(ini.ReadString("DIRECTORIES", "OvenDir", ovens));
+    EXPECT_EQ(ovens, "\\\\server\\ovens");
 }
 
 TEST_F(StartupTest, ColourDepth)
