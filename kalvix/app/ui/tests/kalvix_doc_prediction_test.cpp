@@ -60,11 +60,22 @@ protected:
     {
         std::string oven, board, recipe;
     };
+    // A copy of one of the program's samples in the test's folder: an open
+    // compound file is held exclusively, and test programs running at the
+    // same time open the program's samples too.
+    std::string SampleCopy(const std::string& name)
+    {
+        const std::string copy = folder.Path(name);
+        std::error_code ec;
+        std::filesystem::copy_file(std::string(KALVIX_PROGRAM_DIR) + "/Samples/" + name, copy,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        return copy;
+    }
     SSampleFiles SampleFiles()
     {
         SSampleFiles files;
-        files.oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
-        files.recipe = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx";
+        files.oven = SampleCopy("Sample Reflow Oven.ovn");
+        files.recipe = SampleCopy("Sample Reflow Recipe.rcx");
         std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
             (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
         files.board = folder.Path("board.pcb");
@@ -339,7 +350,7 @@ TEST_F(PredictionCommandsTest, CharacterisedOvenOpensItsArtefactRuns)
     EXPECT_EQ(messages, std::vector<std::string>{"not an oven"});
     EXPECT_EQ(doc.GetEntryCount(), 1);
 
-    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    const std::string oven = SampleCopy("Sample Reflow Oven.ovn");
     const int opened = doc.OpenCharacterisedOven(oven.c_str());
     ASSERT_GE(opened, 1);
     EXPECT_EQ(doc.GetEntryCount(), 1 + opened);
