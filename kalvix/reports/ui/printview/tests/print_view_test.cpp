@@ -23,6 +23,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/modal_loop.h"
 
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QImage>
@@ -59,6 +60,41 @@ SResultGrid WideGrid(const SResultGridContext& context, int rows, int columns)
 
 using print_fixture::SPlannedJob;
 
+// A run with two overlays printed to PDF, sorted run by run and by probe
+// number: the result grid has a row for every probe of each run, each
+// labelled with its run and reading its own run's results.
+TEST_F(PrintFixture, ARunWithTwoOverlaysPrintsEveryRunsProbesInBothOrders)
+{
+    for (const double offset : {40.0, 80.0}) {
+        std::unique_ptr<CVekfile> overlay = MakeSampleRun(
+            6, 600, [offset](int p, int i) { return SampleOvenReading(p, i, 600) + offset; }, true);
+        run->AddOverlay(overlay.release(), true);
+    }
+    const auto* lastOverlay = dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+        run->GetOverlay(1)->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(lastOverlay, nullptr);
+    const std::string hottest = units.FormatTemperature(lastOverlay->GetResult(0, 0)->GetMaximum(), true);
+    for (const int sortBy : {0, 1}) {
+        SCOPED_TRACE(sortBy);
+        job.options->SortBy = sortBy;
+        const std::string path = PathIn("overlays" + std::to_string(sortBy) + ".pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        SPlannedJob planned(job);
+        ASSERT_GE(planned.view.GetResultGridCount(), 1);
+        CReportGrid* grid = planned.view.GetResultGrid(0);
+        EXPECT_EQ(grid->GetRowCount(), 3 + 18);
+        // The overlay's probe 1: the third row by probe number, the
+        // thirteenth run by run.
+        const int row = sortBy == 0 ? 5 : 15;
+        EXPECT_NE(grid->GetCell(row, 0)->text.Find("(run 2)"), -1) << grid->GetCell(row, 0)->text;
+        EXPECT_EQ(std::string(grid->GetCell(row, 1)->text.GetString()), hottest);
+        const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+        EXPECT_NE(text.find("(run 1)"), std::string::npos);
+        EXPECT_NE(text.find("(run 2)"), std::string::npos);
+        EXPECT_NE(text.find(hottest), std::string::npos) << hottest;
+    }
+}
+
 TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
 {
     const std::string path = PathIn("standard.pdf");
@@ -75,7 +111,7 @@ TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
     EXPECT_NE(text.find("Run Details"), std::string::npos);
     EXPECT_NE(text.find("Sample Oven Run.vek"), std::string::npos);
     EXPECT_NE(text.find("Number of probes"), std::string::npos);
-    EXPECT_NE(text.find("Maximum and minimum"), std::string::npos);
+    EXPECT_NE(text.find("Maximum/Minimum"), std::string::npos);
     EXPECT_NE(text.find("Page 1 of"), std::string::npos);
     const std::string maximum = units.FormatTemperature(planned.view.GetResultGrid(0) != nullptr ? 0 : 0, true);
     CReportGrid* grid = planned.view.GetResultGrid(0);
