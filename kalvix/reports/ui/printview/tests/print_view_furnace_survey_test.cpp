@@ -169,6 +169,56 @@ TEST_F(PrintFixture, TheSurveyTablesPrintTheSpreadTheRecoveryTimeAndTheOverallPp
         EXPECT_NE(line.find(units.GetInvalidValueText()), std::string::npos) << line;
 }
 
+// A set point's table wider than the page goes on in a band of its
+// remaining probes; the probes are shared evenly over the bands, so no band
+// is left with a remnant of one or two probes under a squeezed heading.
+TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
+{
+    namespace trace = survey_plateau_trace;
+    for (const int probes : {9, 16}) {
+        SCOPED_TRACE(probes);
+        run = MakeSampleRun(probes, trace::kSamples, trace::Reading, true, trace::kIntervalMs);
+        run->GetProcessFile()->SetProduct(new CProduct);
+        job.run = run.get();
+        job.installation.furnaceFamily = true;
+        options.GetPrintOptions().SetReportType(6);
+        auto* parameters = new CFurnaceSurveyAnalysisParameters;
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+        parameters->AddSetPoint(point);
+        run->GetRecipe()->AddAnalysisParameters(parameters);
+        CFurnaceSurveyAnalysis survey;
+        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        CResultsSet set;
+        set.SetCategory(2);
+        set.AddAnalysis(&survey);
+        run->AddResultsSet(set);
+        run->CalculateSetPointTimes(true, false);
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+
+        SPlannedJob planned(job, true, true);
+        ASSERT_EQ(planned.view.GetReportType(), 6);
+        for (int page = 2; page <= planned.view.GetPageCount(); ++page)
+            planned.Print(page);
+        std::vector<int> bands;
+        for (const SAnalysisResultsInfo& slice : planned.view.GetPagination().GetSlices())
+            if (slice.grid == 0)
+                bands.push_back(slice.endColumn - std::max(slice.startColumn, 1) + 1);
+        ASSERT_FALSE(bands.empty());
+        int total = 0;
+        for (const int columns : bands)
+            total += columns;
+        EXPECT_EQ(total, probes) << "every probe once";
+        const auto [fewest, most] = std::minmax_element(bands.begin(), bands.end());
+        EXPECT_LE(*most - *fewest, 1) << bands.size() << " bands, " << *fewest << " to " << *most << " probes";
+        if (probes == 16)
+            EXPECT_GT(bands.size(), 1u) << "16 probes do not fit one band of a portrait page";
+    }
+}
+
 TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
 {
     CFurnaceSurveyAnalysis survey;
