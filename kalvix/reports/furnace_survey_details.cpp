@@ -34,7 +34,7 @@ struct DefaultItem
 constexpr DefaultItem kDefaultItems[] = {
     {1, 2389, 1},  {2, 2390, 1},  {20, 2037, 1}, {21, 2038, 1}, {22, 2039, 1}, {3, 2391, 1},
     {4, 962, 0},   {5, 2393, 1},  {6, 2413, 0},  {7, 2414, 0},  {17, 2747, 1}, {18, 2748, 1},
-    {8, 2394, 1},  {19, 1485, 1}, {9, 736, 1},   {10, 2396, 0}, {11, 2397, 0}, {13, 2398, 0},
+    {8, 2394, 1},  {19, 1485, 1}, {9, 736, 1},   {10, 42125, 0}, {11, 2397, 0}, {13, 2398, 0},
     {12, 2422, 0}, {14, 2399, 0}, {15, 581, 1},  {16, 583, 1},
 };
 
@@ -49,6 +49,10 @@ constexpr std::uint32_t kCorrectionLabel = 2391;
 constexpr std::uint32_t kSpoolCorrectionLabel = 2877;
 constexpr std::uint32_t kNoCorrectionText = 2505;
 constexpr std::uint32_t kNoLoggerText = 2078;
+// Item 10 shows the run's logger: records stored with the older "Run file"
+// label (which the run's file name was taken for) print it under this one.
+constexpr int kLoggerItem = 10;
+constexpr std::uint32_t kLoggerItemLabel = 42125;
 
 // Dates before this year are taken for unset clocks.
 constexpr int kFirstSurveyYear = 1985;
@@ -237,7 +241,7 @@ BOOL CFurnaceSurveyDetails::GetItem(int index, CString& label, CString& value, B
         return FALSE;
     const SItemStruct& item = m_items[static_cast<size_t>(index)];
     value.Empty();
-    label = item.label;
+    label = item.itemId == kLoggerItem ? SurveyDetailsText(kLoggerItemLabel) : item.label;
     labelEditable = item.labelEditable;
     valueEditable = item.valueEditable;
     itemId = item.itemId;
