@@ -82,6 +82,8 @@ void TellMissingSurveyProbes(const CFurnaceSurveyAnalysisParameters& asked, cons
     if (wanted <= 0 || recorded >= wanted)
         return;
     std::string text = LoadStringText(kSurveyFewerProbesString);
+    if (text.empty())
+        text = "The survey asked for %1 probes, but the logger recorded %2.";
     for (const auto& [mark, value] : {std::pair{"%1", wanted}, std::pair{"%2", recorded}})
         if (const std::size_t at = text.find(mark); at != std::string::npos)
             text.replace(at, 2, std::to_string(value));
