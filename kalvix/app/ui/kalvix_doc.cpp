@@ -1510,14 +1510,19 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
         SetFurnaceSurveyAnalyses(TRUE, run);
         return FALSE;
     }
+    // The set point chosen before the views are told: the survey's page and
+    // grid show the one the range dialog is about (they lagged one behind
+    // after Next or Previous).
+    const bool chosen = !m_bSetPointSelectionOpen && survey->GetSelectedSetPoint() != setPoint;
+    if (!m_bSetPointSelectionOpen)
+        survey->SetSelectedSetPoint(setPoint);
     // The graph shows the set points' windows while one is chosen.
-    if (m_catalogue && m_catalogue->ShowSurveySetPointWindows())
+    if (chosen || (m_catalogue && m_catalogue->ShowSurveySetPointWindows()))
         UpdateAllViews(kHintAnalysesChanged);
     if (m_bSetPointSelectionOpen)
         return TRUE;
     m_bSetPointSelectionOpen = true;
     EnableRunTabs(FALSE);
-    survey->SetSelectedSetPoint(setPoint);
     // The zoom stays when it already shows the whole set point.
     const std::unique_ptr<CZoom> window(survey->CreateSetPointZoom(setPoint));
     const CZoom& user = run->GetUserZoom();

@@ -163,6 +163,10 @@ TEST_F(StartupTest, AnInstalledProgramWritesNothingIntoItsFolder)
     WriteRunFile(program + "/Samples/Sample Oven Run.vek");
     std::ofstream(program + "/Samples/Sample Oven.ovn") << "oven";
     std::ofstream(program + "/Samples/sample_board.emn") << "board";
+    // The furnace survey's set-up files, which the survey looks for among
+    // the runs.
+    std::ofstream(program + "/Samples/Sample Furnace Classes.fcs") << "classes";
+    std::ofstream(program + "/Samples/Sample Thermocouple Correction.tcf") << "correction";
     std::ofstream(program + "/Mimics/Fan.mim") << "fan";
     std::ofstream(program + "/Vantrel.ini")
         << "[GENERAL]\nEnableOPC=1\n[MISC]\nStartupNumberFiles=0\n[DIRECTORIES]\nVekfileDir=" << program
@@ -207,8 +211,9 @@ TEST_F(StartupTest, AnInstalledProgramWritesNothingIntoItsFolder)
         EXPECT_EQ(app.DataFolder(), own);
         app.ExitInstance();
     }
-    for (const char* file : {"/Runs/Sample Oven Run.vek", "/Ovens/Sample Oven.ovn", "/Products/sample_board.emn",
-                             "/Mimics/Fan.mim", "/WtOPCSvr.registration"})
+    for (const char* file : {"/Runs/Sample Oven Run.vek", "/Runs/Sample Furnace Classes.fcs",
+                             "/Runs/Sample Thermocouple Correction.tcf", "/Ovens/Sample Oven.ovn",
+                             "/Products/sample_board.emn", "/Mimics/Fan.mim", "/WtOPCSvr.registration"})
         EXPECT_TRUE(fs::is_regular_file(own + file)) << file;
     kalvix::win::SetProgramFolderPathForTesting("");
     EXPECT_FALSE(fs::exists(own + "/Runs/Sample Oven.ovn"));

@@ -297,6 +297,10 @@ void CPrintView::DrawPageHeader(CDC& dc)
     const int type = m_report.reportType;
     if (type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_LMO)
         return;
+    if (type == REPORT_FURNACE_SURVEY && m_run != nullptr) {
+        DrawSurveyPageHeader(dc);
+        return;
+    }
     const int L = m_pageRect.left;
     const int T = m_pageRect.top;
     const int R = m_pageRect.right;
