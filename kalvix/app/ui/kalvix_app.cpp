@@ -17,6 +17,7 @@
 #include "kalvix/app/comms/download_extras.h"
 #include "kalvix/app/ui/kalvix_comms_host.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/help_utility.h"
@@ -140,6 +141,8 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
         return true;
     });
     RegisterCommands();
+    m_hooks.connectBluetooth = [this] { ConnectBluetoothServer(); };
+    m_hooks.disconnectBluetooth = [this](bool shutDownServer) { DisconnectBluetoothServer(shutDownServer); };
     m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
     m_hooks.stopOpcServer = [this] { StopOPCServer(); };
 }
@@ -159,6 +162,9 @@ CKalvixApp::~CKalvixApp()
     m_document.reset();
     CUnitsExchange::SetFormatter(nullptr);
     m_commsManager.reset();
+    if (m_bluetooth && CBluetoothManager::ApplicationManager() == m_bluetooth.get())
+        CBluetoothManager::SetApplicationManager(nullptr);
+    m_bluetooth.reset();
     SetDownloadExtrasCopier(nullptr);
     SetRadioModuleMessageSink(nullptr);
     SetIdfImportMessageHandler(nullptr);

@@ -1,5 +1,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
+#include "bluetooth_server_simulator.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/method_list.h"
 #include "kalvix/comms/ui/reset/logger_setup_pages.h"
@@ -80,7 +82,19 @@ using namespace app_ui_fixture;
 class FakeApp : public CKalvixApp
 {
 public:
-    using CKalvixApp::CKalvixApp;
+    // The program's own Bluetooth steps are kept aside: a test never meets
+    // a Bluetooth server of the machine. BluetoothServerOfTheOptions puts
+    // them back.
+    explicit FakeApp(const std::string& programFolder) : CKalvixApp(programFolder)
+    {
+        SStartupHooks& hooks = GetStartupHooks();
+        programConnectBluetooth = std::move(hooks.connectBluetooth);
+        programDisconnectBluetooth = std::move(hooks.disconnectBluetooth);
+        hooks.connectBluetooth = [] {};
+        hooks.disconnectBluetooth = [](bool) {};
+    }
+    std::function<void()> programConnectBluetooth;
+    std::function<void(bool)> programDisconnectBluetooth;
     bool packPresent = true;
     char drive = 'H';
     int bitsPerPixel = 24;
@@ -547,6 +561,41 @@ TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)
         // At the end the Bluetooth server is asked to shut down, as the
         // option says, and the OPC server stops.
         EXPECT_EQ(calls, (std::vector<std::string>{"shut down", "stop opc"}));
+    }
+}
+
+// The program's own Bluetooth steps: the application's manager takes the
+// server's address, port, folder and program from the options, connects to
+// the server and asks for its device list once; at the end it asks the
+// server to shut down only when the options say so.
+TEST_F(StartupTest, BluetoothServerOfTheOptions)
+{
+    for (bool shutDown : {true, false}) {
+        SCOPED_TRACE(shutDown);
+        loggersim::BluetoothServerSimulator server;
+        ASSERT_TRUE(server.Start());
+        // A folder of a Windows installation is not here: the server is
+        // looked for in the program folder, its name matched without case.
+        std::ofstream(folder.Path("VtlBTServer")) << "";
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[BluetoothDevicesSection]\nEnableBluetooth=1\n[COMMUNICATIONS]\n"
+            << "BluetoothManagerPath=C:\\Vantrel\\VtlBTServer\nBluetoothManagerExe=VtlBtServer\n"
+            << "BluetoothManagerAddress=127.0.0.1\nBluetoothManagerPort=" << server.Port()
+            << "\nBluetoothManagerShutdown=" << shutDown << "\n";
+        FakeApp app(folder.Folder());
+        app.GetStartupHooks().connectBluetooth = app.programConnectBluetooth;
+        app.GetStartupHooks().disconnectBluetooth = app.programDisconnectBluetooth;
+        ASSERT_TRUE(app.InitInstance({}));
+        CBluetoothManager* manager = app.GetBluetoothManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(CBluetoothManager::ApplicationManager(), manager);
+        EXPECT_EQ(manager->GetServerPort(), server.Port());
+        EXPECT_EQ(manager->GetServerAddressText(), "127.0.0.1");
+        EXPECT_EQ(manager->GetServerFolder(), folder.Folder());
+        EXPECT_EQ(manager->GetServerExe(), "VtlBTServer");
+        EXPECT_EQ(server.CountCommand(1002), 1);
+        app.ExitInstance();
+        EXPECT_EQ(server.ShutdownRequested(), shutDown);
     }
 }
 

@@ -27,7 +27,8 @@ protected:
         fs::copy_file(source / "Kalvix", fs::path(program) / "Kalvix");
         fs::copy(source / "Langpack", fs::path(program) / "Langpack", fs::copy_options::recursive);
         fs::copy_file(source / "Installation.ini", fs::path(program) / "Installation.ini");
-        std::ofstream(program + "/Vantrel.ini") << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n";
+        std::ofstream(program + "/Vantrel.ini")
+            << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n[BluetoothDevicesSection]\nEnableBluetooth=0\n";
         // A socket path must stay short: the runtime folder is not in the
         // scratch folder.
         char pattern[] = "/tmp/kxrt-XXXXXX";
