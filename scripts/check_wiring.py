@@ -17,7 +17,8 @@ Three kinds of findings:
   stores.
 - setting: a key of the options tables that no code outside the options
   files names: the keys of kalvix/options/global_options_keys.h (by their
-  Get<member> or Set<member> accessor or their key text), the accessors CGlobalOptions
+  Get<member> or Set<member> accessor, an accessor of the options class that
+  reads the member, or their key text), the accessors CGlobalOptions
   and CGlobalDebugOptions write out themselves, and the print options read
   from the options file.
 - command: a command of the menu resources (kalvix/app/menu_resources.cpp)
@@ -382,6 +383,31 @@ def is_options_file(path):
     return path.startswith(OPTIONS_FOLDER)
 
 
+OPTIONS_CODE = ("kalvix/options/global_options.h", "kalvix/options/global_options.cpp")
+FUNCTION_BODY = re.compile(r"\b(\w+)\s*\([^;{}()]*\)\s*(?:const\s*)?(?:noexcept\s*)?\{")
+
+
+def member_readers(tree, members):
+    """{member: the options class's functions that read m_<member>}: the
+    accessors of a setting with a rule of its own. A function that reads
+    more than two table members (load, save, reset) is no accessor."""
+    readers = {}
+    for path in OPTIONS_CODE:
+        code = tree.code.get(path)
+        if code is None:
+            continue
+        for m in FUNCTION_BODY.finditer(code):
+            name = m.group(1)
+            if name in ("if", "for", "while", "switch", "catch", "return"):
+                continue
+            body = code[m.end() - 1:matching(code, m.end() - 1, "{", "}") + 1]
+            read = {member for member in re.findall(r"\bm_(\w+)", body) if member in members}
+            if 0 < len(read) <= 2:
+                for member in read:
+                    readers.setdefault(member, set()).add(name)
+    return readers
+
+
 def setting_findings(tree):
     findings = {}
     outside = [p for p in tree.program_files() if not is_options_file(p)]
@@ -393,10 +419,14 @@ def setting_findings(tree):
 
     if OPTIONS_KEYS in tree.code:
         text = tree.strings[OPTIONS_KEYS]
-        for m in TABLE_ENTRY.finditer(text):
-            member, key = m.group(1), m.group(2)
-            if "Get" + member not in words and "Set" + member not in words and key not in keys:
-                findings[key] = f"{OPTIONS_KEYS}:{line_of(text, m.start())}: \"{key}\" (Get{member})"
+        entries = [(m.group(1), m.group(2), m.start()) for m in TABLE_ENTRY.finditer(text)]
+        readers = member_readers(tree, {member for member, _, _ in entries})
+        for member, key, at in entries:
+            if "Get" + member in words or "Set" + member in words or key in keys:
+                continue
+            if any(reader in words for reader in readers.get(member, ())):
+                continue   # reached through an accessor of its own (a range rule, a one-shot value)
+            findings[key] = f"{OPTIONS_KEYS}:{line_of(text, at)}: \"{key}\" (Get{member})"
 
     for header in OPTIONS_ACCESSOR_HEADERS:
         if header not in tree.code:

@@ -63,7 +63,8 @@ SOUND_TREE = {
         "#define KALVIX_GLOBAL_INT_OPTIONS(X) \\\n"
         "    X(\"GENERAL\", ShowGrid, \"ShowGrid\", 1, 1, 0) \\\n"
         "    X(\"GENERAL\", KeptForOthers, \"Kept For Others\", 0, 0, 0) \\\n"
-        "    X(\"GENERAL\", WrittenByWizard, \"WrittenByWizard\", 0, 0, 0)\n"),
+        "    X(\"GENERAL\", WrittenByWizard, \"WrittenByWizard\", 0, 0, 0) \\\n"
+        "    X(\"COMMUNICATIONS\", StoredPriority, \"Priority\", 0, 0, 1)\n"),
     "kalvix/options/global_options.h": (
         "class CGlobalOptions\n{\npublic:\n    int GetSaveEvery() const { return m_saveEvery; }\n"
         "private:\n    int m_saveEvery = 0;\n};\n"),
@@ -72,13 +73,17 @@ SOUND_TREE = {
         "private:\n    BOOL m_bExport = FALSE;\n};\n"),
     "kalvix/options/global_options.cpp": (
         "void CGlobalOptions::Load(CIniFile& ini)\n{\n    m_ShowGrid = ini.ReadInt(\"GENERAL\", \"ShowGrid\");\n"
-        "    m_Hidden = GetHidden();\n}\n"),
+        "    m_StoredPriority = ini.ReadInt(\"COMMUNICATIONS\", \"Priority\");\n"
+        "    m_WrittenByWizard = ini.ReadInt(\"GENERAL\", \"WrittenByWizard\");\n"
+        "    m_Hidden = GetHidden();\n}\n"
+        "int CGlobalOptions::GetPriority()\n{\n    if (m_StoredPriority > 2)\n        m_StoredPriority = 0;\n"
+        "    return m_StoredPriority;\n}\n"),
     "kalvix/reports/print_options.cpp": (
         "void CPrintOptions::Read(CIniReader& in)\n{\n    in.ReadInt(kPrinting, \"UseBlackForColours\", UseBlackForColours);\n}\n"),
     "kalvix/reports/ui/print_view.cpp": (
         "void CPrintView::Draw(CDC* dc)\n{\n    if (m_options->GetShowGrid() && m_print.UseBlackForColours)\n"
         "        DrawGrid(dc);\n    m_every = m_options->GetSaveEvery();\n"
-        "    m_export = m_debug->GetExportForSimulator();\n"
+        "    m_export = m_debug->GetExportForSimulator();\n    m_priority = m_options->GetPriority();\n"
         "    const int kept = ini.ReadInt(\"GENERAL\", \"Kept For Others\");\n}\n"),
     "kalvix/workflows/ui/wizard_page.cpp": "void CPage::OnWizardNext()\n{\n    m_options->SetWrittenByWizard(1);\n}\n",
 }
@@ -134,6 +139,27 @@ class CheckWiringTest(unittest.TestCase):
                 tree = dict(SOUND_TREE)
                 if path:
                     tree[path] = tree.get(path, "") + added
+                write_tree(root, tree)
+                result, output = run_checker(root)
+                self.assertEqual(result, code, output)
+                self.assertIn(expected, output)
+
+    def test_a_setting_counts_through_the_accessor_that_applies_its_rule(self):
+        # A key whose member has an accessor of its own (a range rule): the
+        # setting is applied where that accessor is called, and only there.
+        keys = SOUND_TREE["kalvix/options/global_options_keys.h"].replace(
+            "0, 0, 1)\n", "0, 0, 1) \\\n    X(\"LOGGER\", StoredLimit, \"Limit\", 0, 0, 1)\n")
+        accessor = (SOUND_TREE["kalvix/options/global_options.cpp"]
+                    + "int CGlobalOptions::GetLimit() const\n{\n    return m_StoredLimit < 0 ? 0 : m_StoredLimit;\n}\n")
+        caller = "void CLoggerPage::Fill()\n{\n    m_limit = m_options->GetLimit();\n}\n"
+        for name, called, code, expected in [("accessor called nowhere", False, 1, '"Limit" (GetStoredLimit)'),
+                                              ("accessor called by the program", True, 0, "wiring holds")]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                tree = dict(SOUND_TREE)
+                tree["kalvix/options/global_options_keys.h"] = keys
+                tree["kalvix/options/global_options.cpp"] = accessor
+                if called:
+                    tree["kalvix/logger/ui/logger_page.cpp"] = caller
                 write_tree(root, tree)
                 result, output = run_checker(root)
                 self.assertEqual(result, code, output)
