@@ -1035,6 +1035,42 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     restarted.SetFrame(nullptr);
 }
 
+// With "ShowLoggerSerialDuringTelemetry" on, the main window's title names
+// the logger a monitoring session hears from its details until the session
+// ends; with it off the title stays the program's.
+TEST_F(DocumentReset, TheTitleNamesTheLiveLoggerWhenTheOptionsSaySo)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        options.SetShowLoggerSerialDuringTelemetry(shown ? 1 : 0);
+        frame.title = "Kalvix";
+        CString titleWhileLive;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("4711", 0);
+            attributes.SetLoggerType(23);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            titleWhileLive = frame.title;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        if (shown) {
+            EXPECT_NE(titleWhileLive.Find("4711"), -1) << titleWhileLive.str();
+            EXPECT_EQ(frame.title.Find("4711"), -1) << frame.title.str();
+        } else {
+            EXPECT_EQ(titleWhileLive, "Kalvix");
+        }
+        doc.CloseAllEntries();
+    }
+}
+
 // With "EnableOPC" on, a monitoring session keeps each radio logger's OPC
 // items up to date as it reports: the items made when it is first heard,
 // its firmware, serial number and type from its details, its interval from
@@ -2309,6 +2345,44 @@ TEST(ResetScreens, TheCmScreensEditsReachTheLoggerObjectThatProgramsTheReset)
         EXPECT_EQ(programmed->GetSampleProfile()->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval(),
                   CMilliseconds(4000));
         EXPECT_EQ(programmed->GetProbeProfile()->GetProbeCount(), 4);
+    }
+}
+
+// "Vek21NoTrigger" offers the start at once on the two-way family's
+// screens the document's reset shows (the multi-logger screen and the
+// one-event layout of the two-layout screen); without it the choice is not
+// there.
+TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    CFakeCommsHost host;
+    for (const int type : {10, 15}) {
+        for (const int noTrigger : {1, 0}) {
+            SCOPED_TRACE(std::to_string(type) + (noTrigger ? " start at once" : " no start at once"));
+            options.SetVek21NoTrigger(noTrigger);
+            CCommsManager manager(0, &host);
+            CLogger* logger = manager.GetLogger();
+            logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+            CCommsManagerLink link(&manager);
+            int offered = -1;
+            kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+                auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+                if (screen == nullptr)
+                    return IDCANCEL;
+                offered = screen->GetDlgItem(IDC_RESET_START_NOW) != nullptr &&
+                          !screen->GetDlgItem(IDC_RESET_START_NOW)->isHidden();
+                return IDCANCEL;
+            });
+            CKalvixDoc doc;
+            doc.SetOptions(&options);
+            CLoggerAttributes attributes;
+            attributes.SetTriggerOptionB(1);
+            doc.ShowResetScreen(type, &link, &attributes);
+            EXPECT_EQ(offered, noTrigger);
+            doc.SetOptions(nullptr);
+        }
     }
 }
 
