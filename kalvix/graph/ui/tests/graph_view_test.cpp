@@ -988,6 +988,50 @@ TEST(GraphViewZooms, ALiveRunsZoomFollowsItsZoomMode)
     EXPECT_EQ(entry->previous.kind, 1);
 }
 
+// A mouse zoom into a live run that reaches past its data is followed: the
+// live window takes the zoom's length and, as the options say
+// ("CenterRTMouseZoomAroundLastDataPoint"), either keeps the zoom's
+// temperatures or centres the zoom's span on the data.
+TEST(GraphViewZooms, AMouseZoomPastTheLiveDataIsFollowed)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 201);
+    double minimum = 1e9, maximum = -1e9;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        for (int i = 0; i < run->GetProbeResult(p)->GetMeasurements()->GetCount(); ++i) {
+            minimum = std::min(minimum, run->GetProbeResult(p)->GetMeasurements()->GetValue(i));
+            maximum = std::max(maximum, run->GetProbeResult(p)->GetMeasurements()->GetValue(i));
+        }
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    // 100 s wide, 500 degrees high, ending after the last reading.
+    const CZoom mouse(CMilliseconds(150000), CMilliseconds(250000), -100, 400);
+    for (const int centre : {0, 1}) {
+        SCOPED_TRACE(centre);
+        s.options->SetCenterRTMouseZoomAroundLastDataPoint(centre);
+        run->SetUserZoom(mouse);
+        run->SetZoomMode(3);
+        view.OnUpdate(kHintZoomChanged, DWORD(0));
+        CZoom live;
+        ASSERT_TRUE(view.ComputeLiveZoom(run, live));
+        EXPECT_EQ((live.GetEndTime() - live.GetStartTime()).GetMilliseconds(), 100000) << "the zoom's length";
+        if (centre) {
+            EXPECT_DOUBLE_EQ(live.GetLowValue(), (minimum + maximum) / 2 - 250);
+            EXPECT_DOUBLE_EQ(live.GetHighValue(), (minimum + maximum) / 2 + 250);
+        } else {
+            EXPECT_DOUBLE_EQ(live.GetLowValue(), -100);
+            EXPECT_DOUBLE_EQ(live.GetHighValue(), 400);
+        }
+    }
+    // A zoom inside the data is not followed: the usual live window.
+    run->SetUserZoom(CZoom(CMilliseconds(10000), CMilliseconds(60000), 30, 90));
+    run->SetZoomMode(3);
+    view.OnUpdate(kHintZoomChanged, DWORD(0));
+    CZoom live;
+    ASSERT_TRUE(view.ComputeLiveZoom(run, live));
+    EXPECT_EQ((live.GetEndTime() - live.GetStartTime()).GetMilliseconds(), 180000);
+}
+
 // A live run longer than the live window (180 s) follows it; once the
 // session ends, the run is shown whole: the full zoom and the bottom axis
 // start at its first reading again, not where the window last stood.

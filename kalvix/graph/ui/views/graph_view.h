@@ -757,7 +757,12 @@ private:
     // The notice (display mode 3, 4 or 5) the live session's run shows while
     // no readings came; 0 without one.
     int m_liveNoticeMode = 0;
+    // The user zoomed into the live data ahead of them: the live window
+    // keeps that zoom's length (and, without the options'
+    // "CenterRTMouseZoomAroundLastDataPoint", its temperatures) until the
+    // data reach its end.
     BOOL m_liveFollow = FALSE;
+    CZoom m_liveZoom;
     BOOL m_forceAxisReset = FALSE;
     BOOL m_deviationGraphShown = FALSE;
     double m_deviationGraphHeight = 0.2;
