@@ -1314,6 +1314,9 @@ void CKalvixApp::LoadMainMenu(UINT id)
         tailoring.loggerToolBarSupported = m_options->GetLoggerToolBarSupported() != 0;
         tailoring.useNewTelemetrySystem = m_options->GetNewTelemetrySystem() != 0;
         tailoring.profileAdjustedTemperature = m_options->GetProfileAdjustedTemperature() != 0;
+        tailoring.enableScannerImport = m_options->GetEnableScannerImport() != 0;
+        tailoring.setRax21Location = m_options->GetSetRax21Location() != 0;
+        tailoring.showViewLoggerFileSystemMenu = m_options->GetShowViewLoggerFileSystemMenu() != 0;
     }
     tailoring.languagePacksPresent = LanguagePacksPresent();
     tailoring.features = m_features.get();

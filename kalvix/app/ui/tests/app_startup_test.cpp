@@ -527,6 +527,40 @@ TEST_F(StartupTest, TheProfileAdjustedTemperatureCommandFollowsItsSetting)
     }
 }
 
+// Commands the options add to the main menu: the radio location commands
+// ("SetRax21Location"), the logger file system ("ShowViewLoggerFileSystemMenu")
+// and the scanner import ("EnableScannerImport"); without them the menu
+// does not offer them.
+TEST_F(StartupTest, OptionalCommandsFollowTheirSettings)
+{
+    struct SCase {
+        const char* section;
+        const char* key;
+        std::vector<UINT> commands;
+    };
+    const SCase cases[] = {
+        {"GENERAL", "SetRax21Location", {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION}},
+        {"LOGGER", "ShowViewLoggerFileSystemMenu", {ID_VIEW_LOGGER_FILE_SYSTEM}},
+        {"GENERAL", "EnableScannerImport", {ID_IMPORT_SCANNER_FILE, ID_SHOW_SCANNER_IMPORT_WINDOW}},
+    };
+    for (const SCase& c : cases) {
+        for (bool enabled : {true, false}) {
+            SCOPED_TRACE(std::string(c.key) + (enabled ? " on" : " off"));
+            std::ofstream(folder.Path("Vantrel.ini"))
+                << "[MISC]\nStartupNumberFiles=0\n[" << c.section << "]\n" << c.key << "=" << enabled << "\n";
+            FakeApp app(folder.Folder());
+            ASSERT_TRUE(app.InitInstance({}));
+            for (UINT command : c.commands) {
+                int top = 0, position = 0, sub = 0;
+                EXPECT_EQ(FindMenuCommand(&app.GetMainFrame()->GetMainMenu(), command, &top, &position, &sub) != FALSE,
+                          enabled)
+                    << command;
+            }
+            app.ExitInstance();
+        }
+    }
+}
+
 // The Bluetooth and OPC steps run where start-up and shutdown place them,
 // only when the options enable them.
 TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)

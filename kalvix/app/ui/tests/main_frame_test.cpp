@@ -664,6 +664,28 @@ TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
     EXPECT_EQ(frame->GetMainMenu().popups.size(), popups + 1);
     frame->SetDeveloperMenu(FALSE);
     EXPECT_EQ(frame->GetMainMenu().popups.size(), popups);
+    // The service commands the options ask for come with the developer
+    // menu, before its live display hint, when the menu lacks them.
+    options.SetSetRax21Location(1);
+    options.SetShowViewLoggerFileSystemMenu(1);
+    CMenuBar plain = LoadMenuResource(3261, nullptr);
+    for (UINT command : {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION, ID_VIEW_LOGGER_FILE_SYSTEM}) {
+        int top, position, sub;
+        while (FindMenuCommand(&plain, command, &top, &position, &sub))
+            RemoveMenuItemAt(&plain, top, position, sub);
+    }
+    frame->SetMainMenu(plain);
+    frame->SetDeveloperMenu(TRUE);
+    const std::vector<SMenuItem>& developer = frame->GetMainMenu().popups[popups - 1].items;
+    std::vector<UINT> ids;
+    for (const SMenuItem& item : developer)
+        ids.push_back(item.id);
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(std::vector<UINT>(ids.begin(), ids.begin() + 4),
+              (std::vector<UINT>{ID_SET_RECEIVER_TELEMETRY_LOCATION, ID_SET_LOGGER_TELEMETRY_LOCATION,
+                                 ID_VIEW_LOGGER_FILE_SYSTEM, ID_LIVE_DISPLAY_HINT}));
+    frame->SetDeveloperMenu(FALSE);
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
 
     // A saved state naming a bar the frame does not have is deleted.
     CIniFile* ini = options.GetIniFile();
