@@ -297,14 +297,15 @@ def hook_findings(tree):
 
     def called_outside_tests(function):
         if function not in setter_calls:
-            call = re.compile(r"(?<![\w:~])" + function + r"\s*\(")
+            call = re.compile(r"(?<![\w~])" + function + r"\s*\(")
             count = 0
             for path in tree.files_naming.get(function, []):
                 code = program_code[path]
                 for m in call.finditer(code):
                     before = code[max(0, m.start() - 120):m.start()]
-                    # Not its own declaration or definition.
-                    if re.search(r"(\b(void|bool|int|auto|BOOL)|::)\s*$", before):
+                    # Not its own declaration or definition (a call through
+                    # its class, Class::SetX(...), counts).
+                    if re.search(r"\b(void|bool|int|auto|BOOL)\s*((\w+::)+\s*)?$", before):
                         continue
                     count += 1
             setter_calls[function] = count > 0
@@ -383,26 +384,27 @@ def is_options_file(path):
     return path.startswith(OPTIONS_FOLDER)
 
 
-OPTIONS_CODE = ("kalvix/options/global_options.h", "kalvix/options/global_options.cpp")
+
+def options_code(tree):
+    """The options object's own sources (kalvix/options/, not its pages)."""
+    return [p for p in tree.code if p.startswith(OPTIONS_FOLDER) and "/" not in p[len(OPTIONS_FOLDER):]]
 FUNCTION_BODY = re.compile(r"\b(\w+)\s*\([^;{}()]*\)\s*(?:const\s*)?(?:noexcept\s*)?\{")
 
 
 def member_readers(tree, members):
     """{member: the options class's functions that read m_<member>}: the
     accessors of a setting with a rule of its own. A function that reads
-    more than two table members (load, save, reset) is no accessor."""
+    more than four table members (load, save, reset) is no accessor."""
     readers = {}
-    for path in OPTIONS_CODE:
-        code = tree.code.get(path)
-        if code is None:
-            continue
+    for path in options_code(tree):
+        code = tree.code[path]
         for m in FUNCTION_BODY.finditer(code):
             name = m.group(1)
             if name in ("if", "for", "while", "switch", "catch", "return"):
                 continue
             body = code[m.end() - 1:matching(code, m.end() - 1, "{", "}") + 1]
             read = {member for member in re.findall(r"\bm_(\w+)", body) if member in members}
-            if 0 < len(read) <= 2:
+            if 0 < len(read) <= 4:
                 for member in read:
                     readers.setdefault(member, set()).add(name)
     return readers

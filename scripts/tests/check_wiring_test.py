@@ -86,6 +86,10 @@ SOUND_TREE = {
         "    m_export = m_debug->GetExportForSimulator();\n    m_priority = m_options->GetPriority();\n"
         "    const int kept = ini.ReadInt(\"GENERAL\", \"Kept For Others\");\n}\n"),
     "kalvix/workflows/ui/wizard_page.cpp": "void CPage::OnWizardNext()\n{\n    m_options->SetWrittenByWizard(1);\n}\n",
+    # A class-wide seam the program sets through its class.
+    "kalvix/storage/picture_file.h": "class CPictureFile\n{\npublic:\n    static void SetMessageHandler(Handler h);\n};\n",
+    "kalvix/storage/picture_file.cpp": "void CPictureFile::SetMessageHandler(Handler h)\n{\n    g_handler = h;\n}\n",
+    "kalvix/app/ui/kalvix_app.cpp": "CKalvixApp::CKalvixApp()\n{\n    CPictureFile::SetMessageHandler(Show);\n}\n",
 }
 
 # Each change that must make the check fail:

@@ -58,6 +58,7 @@
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
@@ -141,6 +142,12 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
         return true;
     });
     RegisterCommands();
+    // The options' question before a logger's noise rejection changes, in
+    // the program's message box; the graph's line series as the options
+    // say, at every load.
+    CGlobalOptions::SetQuestionHandler(
+        [](const CString& question) { return AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION); });
+    CGlobalOptions::SetFastLineSeriesHandler([](int use) { CGProbeResult::SetUseFastLineSeries(use != 0); });
     m_hooks.connectBluetooth = [this] { ConnectBluetoothServer(); };
     m_hooks.disconnectBluetooth = [this](bool shutDownServer) { DisconnectBluetoothServer(shutDownServer); };
     m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
@@ -151,6 +158,8 @@ CKalvixApp::~CKalvixApp()
 {
     SetProductFamilyHook(nullptr);
     SetGridFontSettingsSource({});
+    CGlobalOptions::SetQuestionHandler(nullptr);
+    CGlobalOptions::SetFastLineSeriesHandler(nullptr);
     CAlarmsAlertsDlg::SetRunAlarmRowsFiller(nullptr);
     // The frame and the document go first: they refer to the services.
     if (m_frame) {

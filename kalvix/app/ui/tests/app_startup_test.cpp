@@ -44,6 +44,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -523,6 +524,31 @@ TEST_F(StartupTest, TheProfileAdjustedTemperatureCommandFollowsItsSetting)
         EXPECT_EQ(FindMenuCommand(&app.GetMainFrame()->GetMainMenu(), ID_PROFILE_ADJUSTED_TEMPERATURE, &top, &position,
                                   &sub) != FALSE,
                   enabled);
+        app.ExitInstance();
+    }
+}
+
+// What the options decide in parts below the windows reaches the program:
+// the question before a reset changes a logger's noise rejection
+// ("CheckLoggers60HzNoiseRejectionWhenResetting", in the program's message
+// box, its answer the user's) and the graph's fast line series
+// ("UseFastLineSeries", at load).
+TEST_F(StartupTest, OptionsQuestionsAndSwitchesReachTheWindows)
+{
+    for (const int ask : {1, 0}) {
+        SCOPED_TRACE(ask);
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nUseFastLineSeries=" << ask
+            << "\nCheckLoggers60HzNoiseRejectionWhenResetting=" << ask
+            << "\n[LOGGER]\nVek21-60HzRejection=0\nLastLoggersNoiseRejectionType=0\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(CGProbeResult::IsFastLineSeries() != FALSE, ask == 1);
+        messages.clear();
+        answers = {IDNO};
+        EXPECT_EQ(app.GetGlobalOptions()->CheckNoiseRejection(1, 16), ask ? IDNO : IDYES);
+        EXPECT_EQ(messages.size(), ask ? 1u : 0u);
+        answers.clear();
         app.ExitInstance();
     }
 }
