@@ -408,6 +408,31 @@ TEST(ReflowResultsSet, ZonesAroundThePeakTimeAboveSlopeAndRiseFall)
     EXPECT_TRUE(attached);
 }
 
+// "CalculateLiquidusTo": the reflow set's time above liquidus counts on
+// down to that temperature once the liquidus was met; without it, no such
+// level.
+TEST(ReflowResultsSet, TheTimeAboveLiquidusCountsDownToTheOptionsTemperature)
+{
+    for (const double to : {205.0, 0.0}) {
+        SCOPED_TRACE(to);
+        CAnalysisCatalogue reflow;
+        SCatalogueOptions options;
+        options.calculateLiquidusTo = to;
+        reflow.Build(kProductReflow, options);
+        std::unique_ptr<CVekfile> run = ReflowRun({1, 0, 1}, nullptr);
+        CResultsSet set = ReflowSetOf(reflow);
+        ASSERT_EQ(reflow.BuildReflowResultsSet(run.get(), &set), 1);
+        const CAnalysis* above = set.GetAnalysis(3);
+        ASSERT_EQ(above->GetType(), 3);
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(above->GetParameters());
+        ASSERT_NE(levels, nullptr);
+        EXPECT_DOUBLE_EQ(levels->GetLevel(0), 217.0);
+        EXPECT_EQ(levels->GetHysteresisLevelCount(), to > 0 ? 1 : 0);
+        if (to > 0)
+            EXPECT_DOUBLE_EQ(levels->GetHysteresisLevel(0), to);
+    }
+}
+
 TEST(ReflowResultsSet, SlopeWindowsFromTheRecipe)
 {
     struct Case

@@ -258,6 +258,9 @@ int CKalvixDoc::BuildAnalysisCatalogue()
         options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
         options.repeatLastValidTemp = m_options->GetRepeatLastValidTempForTimeAboveCalcs() != 0;
         options.brenholdExport = m_options->GetBrenholdExport() != 0;
+        options.calculateMeanProbe = m_options->GetCalculateMeanProbe() != 0;
+        options.wetAndDryBulb = m_options->GetShowWetAndDryBulb() != 0;
+        options.calculateLiquidusTo = m_options->GetCalculateLiquidusTo();
         options.settings = m_options;
     }
     // Built again in place: the display options the open runs share live on.
