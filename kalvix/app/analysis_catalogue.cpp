@@ -449,6 +449,13 @@ int CAnalysisCatalogue::BuildSolarResultsSet(CVekfile* run, CResultsSet* set) co
     return 1;
 }
 
+void CAnalysisCatalogue::SetRunMeanProbe(CVekfile& run) const
+{
+    // The switch's selection is never read: the mean takes every probe.
+    static CVirtualProbeCalculationParameters meanProbeSwitch;
+    run.SetMeanProbeParameters(m_options.calculateMeanProbe ? &meanProbeSwitch : nullptr);
+}
+
 int CAnalysisCatalogue::AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures* features, bool isPredictionRun) const
 {
     if (run == nullptr || features == nullptr)
@@ -464,10 +471,7 @@ int CAnalysisCatalogue::AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures
     const int ovenType = oven->GetOvenTypeCode();
     const bool bakeChartShown = features->IsAnalysisShown(0, 0, 11) != 0;
     run->DeleteResultsSets();
-    // The run calculates its mean probe as the options say; the switch's
-    // selection is never read (the mean takes every probe).
-    static CVirtualProbeCalculationParameters meanProbeSwitch;
-    run->SetMeanProbeParameters(m_options.calculateMeanProbe ? &meanProbeSwitch : nullptr);
+    SetRunMeanProbe(*run);
 
     for (const std::unique_ptr<CResultsSet>& prototype : m_sets) {
         const int kind = prototype->GetKind();

@@ -56,6 +56,9 @@ public:
     // withStandardSets.
     void BuildOperatorMode(int productFamily, const SCatalogueOptions& options,
                            const std::vector<CResultsSetOption>& choices, bool withStandardSets);
+    // The run calculates a mean probe when the options the catalogue was
+    // built with say so ("CalculateMeanProbe"), else none.
+    void SetRunMeanProbe(CVekfile& run) const;
     int GetCount() const { return static_cast<int>(m_sets.size()); }
     CResultsSet* GetSet(int index) const;
     // First set of the category; -1 when none.

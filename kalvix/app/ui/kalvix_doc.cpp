@@ -299,6 +299,7 @@ int CKalvixDoc::BuildOperatorModeAnalysisCatalogue()
     SCatalogueOptions options;
     options.showPuForFo = m_options->GetShowPuForFo() != 0;
     options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
+    options.calculateMeanProbe = m_options->GetCalculateMeanProbe() != 0;
     if (!m_catalogue)
         m_catalogue = std::make_unique<CAnalysisCatalogue>();
     m_catalogue->BuildOperatorMode(m_productFamily, options, analyses->GetOptions(),

@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 
+#include "kalvix/reports/export/auto_export.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
@@ -463,6 +464,13 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         // The count-down alerts start with the live data.
         if (CCountDownAlertsManager* countDown = GetCountDownAlerts(); !countDown->IsActive())
             countDown->Start();
+    }
+    // The latest readings for another system to pick up, in the run-file
+    // folder.
+    if (m_options != nullptr && m_options->GetRealTimeExport()) {
+        IAppServices* services = GetAppServices();
+        CAutoExport(m_options->GetVekfileDir(), services != nullptr ? services->GetUnitsFormatter() : nullptr)
+            .Export(run);
     }
     // The readings go to the items of the logger that sent them.
     PublishTelemetryToOPC(run->GetLoggerNumber() != 0 ? run->GetLoggerNumber() : m_wDownloadLogger,

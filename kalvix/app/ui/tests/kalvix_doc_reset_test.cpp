@@ -87,6 +87,8 @@
 #include <thread>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <gtest/gtest.h>
 #include <string>
@@ -1033,6 +1035,49 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     restarted.SetCustomizeableFeatures(nullptr);
     restarted.SetOptions(nullptr);
     restarted.SetFrame(nullptr);
+}
+
+// With "RealTimeExport" on, every packet of a monitoring session leaves the
+// latest readings in "RealTimeExport.txt" in the run-file folder; with it
+// off no such file is written.
+TEST_F(DocumentReset, TheRealTimeExportFollowsTheLiveReadings)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    ScratchFolder runs;
+    options.SetVekfileDir(runs.Folder().c_str());
+    const std::string exported = runs.Path("RealTimeExport.txt");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        std::filesystem::remove(exported);
+        options.SetRealTimeExport(on ? 1 : 0);
+        std::string whileLive;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("4711", 0);
+            attributes.SetLoggerType(23);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
+            SendLivePacket({20.0, 21.5});
+            SendLivePacket({22.0, 23.5});
+            std::ifstream in(exported);
+            whileLive.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        if (on) {
+            EXPECT_NE(whileLive.find("4711"), std::string::npos) << whileLive;
+            EXPECT_NE(whileLive.find("22"), std::string::npos) << whileLive;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(exported));
+        }
+        doc.CloseAllEntries();
+    }
 }
 
 // With "ShowLoggerSerialDuringTelemetry" on, the main window's title names
