@@ -204,7 +204,10 @@ CResetScreenDlg::CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* c
     m_limits.least = range.least;
     m_limits.most = range.most;
     m_limits.leastLive = 500;
-    m_limits.leastRadio = m_nLoggerType == 9 ? 3000 : 500;
+    // The 11-series' radio least, unless the options name one.
+    m_limits.leastRadio = m_nLoggerType != 9                                        ? 500
+                          : options != nullptr && options->GetVTL11MinTelemetryIntervalGiven() ? options->GetVTL11MinTelemetryInterval()
+                                                                                        : 3000;
     m_startDateTime = COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
     m_stopDateTime = m_startDateTime;
 }

@@ -48,6 +48,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <QTemporaryDir>
+
 #include <QApplication>
 
 #include <QCheckBox>
@@ -321,6 +324,28 @@ TEST_F(ResetScreen, TheJapaneseLibrarySlowsRadioTelemetryWithoutTheModulesSettin
         EXPECT_EQ(screen->GetIntervalLimits().leastRadio, c.least);
         EXPECT_FALSE(screen->IsIntervalAllowed(c.least - 1000));
         EXPECT_TRUE(screen->IsIntervalAllowed(c.least));
+    }
+}
+
+// The 11-series' radio telemetry needs at least 3 s between samples, or
+// what the options' "VTL11MinTelemetryInterval" says when the file names one.
+TEST_F(ResetScreen, TheElevenSeriesRadioLeastFollowsTheOptions)
+{
+    QTemporaryDir folder;
+    for (const char* stored : {"", "5000"}) {
+        SCOPED_TRACE(stored);
+        const QString ini = folder.filePath("Vantrel.ini");
+        std::ofstream(ini.toStdString()) << (*stored ? std::string("[COMMUNICATIONS]\nVTL11MinTelemetryInterval=") +
+                                                           stored + "\n"
+                                                     : std::string("[MISC]\n"));
+        options.SetIniFile(ini.toStdString());
+        options.Load();
+        CLogger* logger = Logger(9, 4);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->EnsureInitialised();
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, *stored ? 5000 : 3000);
     }
 }
 
