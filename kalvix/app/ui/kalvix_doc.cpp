@@ -64,12 +64,21 @@
 #include "platform/afx/system_path.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCursor>
 
 #include <algorithm>
 #include <filesystem>
 
 namespace {
+
+// Closing while a live session runs: the question (Yes stops the session),
+// the real-time password prompt's kind, the stop's reason and how often
+// the close is asked again until the session has ended.
+constexpr UINT kCloseLiveSessionQuestion = 532;
+constexpr int kCloseRealTimePasswordPrompt = 5;
+constexpr int kLiveStopForCloseCode = 6;
+constexpr int kCloseRetryIntervalMs = 500;
 
 std::string PathText(const CString& path)
 {
@@ -2022,8 +2031,11 @@ int CKalvixDoc::QuerySaveAll()
 {
     if (m_frame == nullptr)
         return 0;
-    if (IsRealTimeModeActive())
+    // The window never closes at this attempt while a session runs.
+    if (IsRealTimeModeActive()) {
+        AskToStopLiveSessionForClose();
         return 0;
+    }
     for (int i = 0; i < GetEntryCount(); ++i) {
         if (dynamic_cast<CPredictor*>(m_files[static_cast<size_t>(i)].GetObject()) != nullptr) {
             if (!AskToSavePrediction(i))
@@ -2067,8 +2079,40 @@ int CKalvixDoc::QuerySaveAll()
     return 1;
 }
 
+void CKalvixDoc::AskToStopLiveSessionForClose()
+{
+    if (m_options != nullptr && m_options->GetEnterPasswordWhenClosingRealTime() && m_options->HasPasswordRT()) {
+        const CGlobalOptions& options = *m_options;
+        SPasswordRequest password{0, [&options](const CString& typed) { return options.CheckPasswordRT(typed); },
+                                  kCloseRealTimePasswordPrompt, true};
+        if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
+            return;
+    } else if (AfxMessageBox(kCloseLiveSessionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+    }
+    if (!m_closeRetryTimer) {
+        m_closeRetryTimer = std::make_unique<QTimer>();
+        m_closeRetryTimer->setInterval(kCloseRetryIntervalMs);
+        QObject::connect(m_closeRetryTimer.get(), &QTimer::timeout, [this] {
+            if (QWidget* window = m_frame != nullptr ? m_frame->GetWindow() : nullptr)
+                window->close();
+        });
+        m_closeRetryTimer->start();
+    }
+    StopRealTime(kLiveStopForCloseCode);
+}
+
 BOOL CKalvixDoc::CanCloseFrame()
 {
+    // A session stopped for closing: the close goes through once it has
+    // ended.
+    if (!IsRealTimeModeActive() && !IsUniformitySurveyRunning()) {
+        if (m_bStoppingRealTime)
+            return FALSE;
+        m_closeRetryTimer.reset();
+    } else if (m_closeRetryTimer) {
+        return FALSE;
+    }
     if (m_bBusy)
         return FALSE;
     // The OPC clients' question comes first; they are disconnected only

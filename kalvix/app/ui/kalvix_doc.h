@@ -53,6 +53,7 @@ struct SSurveyRunFinish;
 struct SKalvixDocRealTimeAlarms;
 class CAlarm;
 class CCountDownAlertsManager;
+class QTimer;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
@@ -959,6 +960,11 @@ public:
     int SaveAll();
     int QuerySaveAll();
     BOOL CanCloseFrame();
+    // Closing while a live session runs: the user confirms (with the
+    // real-time password when "EnterPasswordWhenClosingRealTime" asks for
+    // it), the session stops and the close is asked again until it ended.
+    void AskToStopLiveSessionForClose();
+    bool IsCloseRetryPending() const { return m_closeRetryTimer != nullptr; }
     // Recovers auto-saved live runs, else reopens up to count recent files
     // (missing or unreadable ones are passed over); always 1 once the
     // document has its options.
@@ -1563,6 +1569,9 @@ private:
     SApplicationHooks m_appHooks;
     std::unique_ptr<IReportWizardWindow> m_pReportWizard;
     bool m_bStoppingRealTime = false;
+    // Sends the main window its close again while a session it stopped for
+    // closing ends.
+    std::unique_ptr<QTimer> m_closeRetryTimer;
     int m_predictorState = 0;
     // Run-model operations of the set-up, in one place.
     static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);

@@ -1037,6 +1037,64 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     restarted.SetFrame(nullptr);
 }
 
+// Closing the program while a live session runs: the window stays at that
+// attempt; the user's Yes (or, with "EnterPasswordWhenClosingRealTime" and a
+// real-time password, the password) stops the session, and the close that
+// comes again once it has ended goes through. A No keeps the session.
+TEST_F(DocumentReset, ClosingDuringALiveSessionStopsItFirst)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    host.settings.enableBluetooth = 0;
+    struct SCase {
+        const char* name;
+        bool password;
+        int answer;   // to the question or the password prompt
+        bool stops;
+    };
+    const SCase cases[] = {{"Yes", false, IDYES, true},
+                           {"No", false, IDNO, false},
+                           {"the password", true, IDOK, true},
+                           {"no password", true, IDCANCEL, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetEnterPasswordWhenClosingRealTime(c.password ? 1 : 0);
+        options.SetPasswordRT(c.password ? CString("rt") : CString());
+        std::vector<std::string> questions;
+        kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& r) {
+            questions.emplace_back(r.text);
+            return questions.size() == 1 && !c.password ? c.answer : IDNO;
+        }};
+        std::vector<int> prompts;
+        CScopedCommandRunner<SPasswordRequest> prompt([&](SPasswordRequest& r) {
+            prompts.push_back(r.promptKind);
+            return c.answer;
+        });
+        BOOL closedWhileLive = TRUE;
+        bool liveAfterAnswer = false;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            closedWhileLive = doc.CanCloseFrame();
+            liveAfterAnswer = doc.IsRealTimeModeActive();
+            if (!c.stops)
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_FALSE(closedWhileLive);
+        EXPECT_TRUE(liveAfterAnswer) << "the session ends when its loop returns";
+        EXPECT_EQ(prompts, c.password ? std::vector<int>{5} : std::vector<int>{});
+        EXPECT_EQ(questions.size(), c.password ? 0u : 1u);
+        EXPECT_EQ(doc.IsCloseRetryPending(), c.stops);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        // The close asked again after the session: it goes through.
+        EXPECT_TRUE(doc.CanCloseFrame());
+        EXPECT_FALSE(doc.IsCloseRetryPending());
+        doc.CloseAllEntries();
+    }
+}
+
 // With "RealTimeExport" on, every packet of a monitoring session leaves the
 // latest readings in "RealTimeExport.txt" in the run-file folder; with it
 // off no such file is written.
