@@ -29,7 +29,9 @@ Three kinds of findings:
   and rule tables runs it.
 
 The allow-list (scripts/wiring_allowlist.txt) holds the reasoned
-exceptions, one a line: "<kind> <name>: <reason>". Its "enforce:" line
+exceptions, one a line: "<kind> <name>: <reason>", or several names that
+share the reason, separated by commas ("<kind> <a>, <b>: <reason>"); a name
+with spaces is written in double quotes. Its "enforce:" line
 names the kinds that fail the check; the others are only listed. An entry
 that matches no finding, or that gives no reason, fails the check.
 
@@ -548,13 +550,15 @@ def read_allow_list(path):
                         problems.append(f"{path}:{number}: no kind \"{kind}\" to enforce")
                     enforced.add(kind)
                 continue
-            m = re.match(r"(\w+)\s+(\S+?)\s*:\s*(.*)$", line)
+            m = re.match(r'(\w+)\s+((?:"[^"]+"|[^\s,:"]+)(?:\s*,\s*(?:"[^"]+"|[^\s,:"]+))*)\s*:\s*(.*)$', line)
             if not m or m.group(1) not in KINDS:
-                problems.append(f"{path}:{number}: not \"<kind> <name>: <reason>\"")
+                problems.append(f"{path}:{number}: not \"<kind> <name>[, <name>...]: <reason>\"")
                 continue
+            names = [quoted or bare for quoted, bare in re.findall(r'"([^"]+)"|([^\s,:"]+)', m.group(2))]
             if not m.group(3).strip():
-                problems.append(f"{path}:{number}: {m.group(1)} {m.group(2)} gives no reason")
-            entries[(m.group(1), m.group(2))] = m.group(3).strip()
+                problems.append(f"{path}:{number}: {m.group(1)} {', '.join(names)} gives no reason")
+            for name in names:
+                entries[(m.group(1), name)] = m.group(3).strip()
     return enforced, entries, problems
 
 

@@ -186,6 +186,12 @@ class CheckWiringTest(unittest.TestCase):
             ("an entry without a reason fails", ENFORCE_ALL + "command ID_BRISKO_USB_MODE:\n", [unwired_command], 1,
              ["ID_BRISKO_USB_MODE gives no reason"]),
             ("an unknown kind fails", "enforce: hooks\n", [], 1, ["no kind \"hooks\" to enforce"]),
+            ("names sharing a reason share an entry", ENFORCE_ALL
+             + 'command ID_BRISKO_USB_MODE, "ID_GONE TOO": no such logger on Linux\n', [unwired_command], 1,
+             ["commands: 0 not wired (enforced)", "command ID_GONE TOO is allowed but wired or gone"]),
+            ("a shared entry covers each of its names", ENFORCE_ALL
+             + "hook afterRun, ID_X: for the old loop\ncommand ID_BRISKO_USB_MODE: no such logger\n",
+             [unwired_hook, unwired_command], 1, ["hooks: 0 not wired (enforced)", "hook ID_X is allowed but wired"]),
             ("--list never fails", ENFORCE_ALL, [unwired_hook, unwired_command], 0,
              ["SHooks::afterRun", "ID_BRISKO_USB_MODE"]),
         ]
