@@ -127,7 +127,6 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
             load(*settings, made);
         return made;
     };
-    auto unloaded = [](CGlobalOptions&, CAnalysisDisplayOptions*) {};
     m_productFamily = family;
     const bool all = Offers(family, {kProductOven, kProductReflow, kProductKiln, kProductFurnace, kProductFood,
                                      kProductSolar});
@@ -150,7 +149,8 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
               }));
     }
     if (family == kProductReflow) {
-        plain(1411, CReflowMarquonAnalysis(), 1413, 7, 0, display(new CReflowMarquonAnalysisDisplayOptions, unloaded));
+        plain(1411, CReflowMarquonAnalysis(), 1413, 7, 0, display(new CReflowMarquonAnalysisDisplayOptions,
+                                                                    [](CGlobalOptions& o, auto* d) { o.LoadReflowMarquonDisplayOptions(d); }));
         auto reflowSet = NewSet(1051, 1, 1);
         // Ten profile zones unless the settings say otherwise; every run's
         // reflow set shows through these.
@@ -236,7 +236,8 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
                       [](CGlobalOptions& o, auto* d) { o.LoadTimeAtDisplayOptions(d); }));
     }
     if (family == kProductOven)
-        plain(1641, CRampUpAnalysis(), 1641, kAll, 0, display(new CRampUpAnalysisDisplayOptions, unloaded));
+        plain(1641, CRampUpAnalysis(), 1641, kAll, 0, display(new CRampUpAnalysisDisplayOptions,
+                                                               [](CGlobalOptions& o, auto* d) { o.LoadRampUpDisplayOptions(d); }));
     if (all) {
         const unsigned riseFall = family == kProductReflow                                     ? 127u
                                   : (family == kProductSolar || family == kProductFurnace) ? 111u

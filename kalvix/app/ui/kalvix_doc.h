@@ -815,6 +815,9 @@ public:
     // Counts a new run into the thermocouple-use totals of its correction
     // files as the options say; 0 for no run.
     int UpdateRunThermocoupleUsage(CVekfile* run);
+    // After a live session a wizard's reset started: the thermocouple use of
+    // the runs from that entry on.
+    void RecordSessionThermocoupleUsage(int firstEntry);
     // The developer options exist and their prediction switch is on.
     bool IsDeveloperOptionSet() const;
     int GetSelectedResultsSet() const { return m_nSelectedResultsSet; }

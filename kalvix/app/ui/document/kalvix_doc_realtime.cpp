@@ -1078,13 +1078,25 @@ void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* f
     if (m_frame == nullptr || logger == nullptr)
         return;
     const int mode = logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
+    if (mode != 1 && mode != 2 && mode != 3)
+        return;
+    const int entriesBefore = GetEntryCount();
     if (mode == 1 || mode == 3) {
         // Several loggers programmed at once are heard together, as a
         // monitoring session; one is followed over its connection.
         if (multipleLoggers)
             logger->SetRealTimeReceiverMode(1);
         StartRealTimeAfterReset(process.release(), setUpName, multipleLoggers != 0, calibrationFile);
-    } else if (mode == 2) {
+    } else {
         StartLiveSessionWhenUnplugged(process.release(), setUpName, calibrationFile);
     }
+    RecordSessionThermocoupleUsage(entriesBefore);
+}
+
+void CKalvixDoc::RecordSessionThermocoupleUsage(int firstEntry)
+{
+    // The thermocouples of every run the session kept count their use.
+    for (int entry = std::max(firstEntry, 0); entry < GetEntryCount(); ++entry)
+        if (CVekfile* run = GetEntryRun(entry))
+            UpdateRunThermocoupleUsage(run);
 }

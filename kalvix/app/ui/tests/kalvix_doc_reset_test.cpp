@@ -456,16 +456,28 @@ TEST_F(DocumentReset, TheResetAndDownloadWizardsResetIsFollowedLiveWithItsOffset
             return c.result;
         });
         bool live = false, corrected = false;
-        doc.m_runLiveLoop = [&](CLogger*) {
+        doc.m_runLiveLoop = [&](CLogger* logger) {
             live = doc.IsRealTimeModeActive();
             const CVekfile* run = doc.GetLiveRun();
             corrected = run != nullptr && run->GetProbeCalibrationOffsets() != nullptr;
+            // Readings a second apart, so that the thermocouples were used.
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
+            for (int i = 0; i < 3; ++i)
+                SendLivePacket({20.0 + i, 21.0 + i});
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return 1;
         };
         doc.ShowStartupScreen();
         EXPECT_EQ(live, c.live);
         EXPECT_EQ(corrected, c.corrected);
+        // The session's use of the thermocouples is counted in the offsets
+        // file it ran with.
+        if (c.corrected) {
+            const CVekfile* run = doc.GetVekfile(0, 0);
+            ASSERT_NE(run, nullptr);
+            ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+            EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUsed, 1);
+        }
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_FALSE(doc.IsRealTimeModeActive());
     }
