@@ -47,6 +47,7 @@
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -79,6 +80,7 @@
 #include "kalvix/options/program_options.h"
 #include "platform/afx/system_path.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -195,6 +197,8 @@ CKalvixApp::~CKalvixApp()
         RemoveFormatterMessageBox();
     }
     SetDebugOutputOptions(nullptr);
+    SetDebugOutputSink(nullptr);
+    SetDebugOutputFailureHandler(nullptr);
     ReleaseIndustryResources();
     if (g_app == this)
         g_app = nullptr;
@@ -645,6 +649,21 @@ void CKalvixApp::ApplySettings(const SSettingsFileChoice& choice)
     m_debug->SetIniFile(choice.path);
     m_debug->Load();
     SetDebugOutputOptions(m_debug.get());
+    // "FileDebugOutput": the trace lines go to the file it names; a file
+    // that cannot be written switches that off, and the user is told on the
+    // window's thread.
+    if (m_debug->GetFileDebugOutput()) {
+        SetDebugOutputSink([](const char* text) {
+            std::string line = text != nullptr ? text : "";
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            WriteDebugOutputToFile(CString(line.c_str()));
+        });
+        SetDebugOutputFailureHandler([](const CString& text) {
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(application, [text] { AfxMessageBox(text, MB_OK); }, Qt::QueuedConnection);
+        });
+    }
     // 11: the program-wide switches of two options: the program's own
     // message boxes, and the legacy run files' folder index.
     SetAssistantMessageBoxes(m_options->GetUseTuvelar());

@@ -38,6 +38,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -53,6 +54,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/property_sheet.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/global_debug_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/modal_loop.h"
@@ -74,6 +76,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
+#include <iterator>
 
 namespace app_startup_test {
 
@@ -194,9 +197,10 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     FakeApp app(folder.Folder());
     ASSERT_TRUE(app.InitInstance({}));
     const std::vector<std::string> expected = {"resources", "units", "settings", "language", "limits",
-                                               "debug", "comms", "templates", "instance", "frame",
-                                               "menu", "title", "show", "help", "open", "opc", "colour depth"};
-    // The OPC step runs (its option is on by default) with the real hooks.
+                                               "debug",     "comms", "templates", "instance", "bluetooth",
+                                               "frame",     "menu",  "title",    "show",      "help",
+                                               "open",      "opc",   "colour depth"};
+    // The Bluetooth and OPC steps run (their options are on by default).
     EXPECT_EQ(app.GetTrace(), expected);
     EXPECT_EQ(app.GetSettingsFile(), folder.Path("Vantrel.ini"));
     ASSERT_NE(app.GetMainFrame(), nullptr);
@@ -549,6 +553,35 @@ TEST_F(StartupTest, OptionsQuestionsAndSwitchesReachTheWindows)
         EXPECT_EQ(app.GetGlobalOptions()->CheckNoiseRejection(1, 16), ask ? IDNO : IDYES);
         EXPECT_EQ(messages.size(), ask ? 1u : 0u);
         answers.clear();
+        app.ExitInstance();
+    }
+}
+
+// "FileDebugOutput" sends the trace lines to the file it names; a file that
+// cannot be written switches it off and tells the user once.
+TEST_F(StartupTest, TheDebugTraceGoesToTheFileTheDebugOptionsName)
+{
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable);
+        const std::string trace = writable ? folder.Path("trace.txt") : folder.Path("no such folder/trace.txt");
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[DEBUG]\nFileDebugOutput=1," << trace << "\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        messages.clear();
+        DebugTrace("traced %d\n", 42);
+        DebugTrace("traced %d\n", 43);
+        QApplication::processEvents();
+        if (writable) {
+            std::ifstream in(trace);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("traced 42\r\ntraced 43\r\n"), std::string::npos) << text;
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "Debug output to file could not be performed, so will be disabled.");
+            EXPECT_FALSE(app.GetDebugOptions()->GetFileDebugOutput());
+        }
         app.ExitInstance();
     }
 }
