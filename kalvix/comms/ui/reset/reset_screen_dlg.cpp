@@ -1343,7 +1343,17 @@ void CResetScreenDlg::UpdateOverTemperatureWarning()
     if (!options)
         return;
     const double most = options->GetMaxLoggerTemp();
-    const bool hot = m_bLoggerTemperatureKnown && m_loggerTemperature > most;
+    bool hot = m_bLoggerTemperatureKnown && m_loggerTemperature > most;
+    // The developer's switch shows and hides the warning in turn, two
+    // statuses each, whatever the temperature.
+    const IAppServices* app = GetAppServices();
+    const CGlobalDebugOptions* debug = app != nullptr ? app->GetDebugOptions() : nullptr;
+    if (debug != nullptr && debug->GetAlwaysShowLoggerOverTempWarning()) {
+        ++m_overTempCalls;
+        hot = m_overTempCalls <= 2 || m_overTempCalls > 4;
+        if (m_overTempCalls > 4)
+            m_overTempCalls = 0;
+    }
     if (hot && !m_bOverTempShown) {
         m_bOverTempShown = 1;
         if (options->GetMaxLoggerTempDisableLoggerReset())

@@ -331,6 +331,9 @@ private:
     double m_loggerTemperature = 0;
     int m_bLoggerTemperatureKnown = 0;
     int m_bOverTempShown = 0;
+    // The statuses counted while the developer's switch stands in for the
+    // temperature test.
+    int m_overTempCalls = 0;
     CMeterInputsManager* m_pMeterInputs = nullptr;
     CHorzStatus* m_pBatteryBar = nullptr;
     std::unique_ptr<CBitmap> m_pBatteryBarBitmap;

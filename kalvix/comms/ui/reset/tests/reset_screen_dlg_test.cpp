@@ -43,6 +43,7 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/options/global_debug_options.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -562,6 +563,32 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
         EXPECT_EQ(bar->m_pPicture != nullptr, c.level >= -4 && c.level <= -2) << "the state picture";
         EXPECT_EQ(label->isHidden(), *c.onBar != 0) << "a state's text is the bar's";
     }
+}
+
+// With the developer's "AlwaysShowLoggerOverTempWarningOnResetDlg" the
+// warning comes and goes in turn, two statuses each, however cool the
+// logger.
+TEST_F(ResetScreen, TheDevelopersSwitchShowsTheOverTemperatureWarningInTurn)
+{
+    QTemporaryDir folder;
+    const std::string ini = folder.filePath("Vantrel.ini").toStdString();
+    std::ofstream(ini) << "[DEBUG]\nAlwaysShowLoggerOverTempWarningOnResetDlg=1\n";
+    CGlobalDebugOptions debug;
+    debug.SetIniFile(ini);
+    debug.Load();
+    services.debugOptions = &debug;
+    options.SetMaxLoggerTemp(45.0);
+    options.SetMaxLoggerTempDisableLoggerReset(1);
+    Logger(16, 4);
+    auto screen = Screen();
+    screen->GetMeterInputs()->Stop(false);
+    std::vector<bool> shown;
+    for (int status = 0; status < 6; ++status) {
+        screen->OnLoggerTemperature(20);
+        shown.push_back(screen->IsOverTemperatureShown());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false, true, true}));
+    services.debugOptions = nullptr;
 }
 
 TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
