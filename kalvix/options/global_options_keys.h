@@ -73,7 +73,7 @@
     X("LOGGER", Vantrel2000Access, "Vantrel 2000 Access", 0, 0, KALVIX_OPT_Z) /* a retired logger model: kept for the file */ \
     X("LOGGER", Vek21NoTrigger, "Vek21NoTrigger", 0, 0, KALVIX_OPT_Z) \
     X("LOGGER", UseExternalTrigger, "UseExternalTrigger", 0, 0, KALVIX_OPT_Z) \
-    X("LOGGER", DownloadColdJunction, "DownloadColdJunction", 0, 0, KALVIX_OPT_O) \
+    X("LOGGER", DownloadColdJunction, "DownloadColdJunction", 0, 0, KALVIX_OPT_O) /* no cold-junction channel in the download: kept for the file */ \
     X("LOGGER", MemvekXLTI1ProbeCount, "MemvekXLTI1ProbeCount", 4, 4, 0) /* a retired logger model: kept for the file */ \
     X("LOGGER", MemvekXLTI2ProbeCount, "MemvekXLTI2ProbeCount", 4, 4, 0) /* a retired logger model: kept for the file */ \
     X("LOGGER", ResetDibUsed, "MemvekXLDIBUsed", 0, 0, 0) \
@@ -195,7 +195,7 @@
     X("GENERAL", RenameV4FilesInfileDlg, "RenameV4FilesInfileDlg", 0, 0, 0) \
     X("GENERAL", RealTimeUpdate, "RealTimeUpdate", 1, 1, 0) \
     X("GENERAL", NewTelemetrySystem, "UseNewTelemetrySystem", 1, 1, KALVIX_OPT_S) \
-    X("GENERAL", ListenBeforeTransmit, "ListenBeforeTransmit", 1, 1, KALVIX_OPT_R) \
+    X("GENERAL", ListenBeforeTransmit, "ListenBeforeTransmit", 1, 1, KALVIX_OPT_R) /* the developer options hold the switches the module takes: kept for the file */ \
     X("GENERAL", CreateAutosaveTelemetryFile, "CreateAutosaveTelemetryFile", 0, 0, 0) \
     X("GENERAL", AlignVekfilesInRealTime, "AlignVekfilesInRealTime", 1, 1, 0) \
     X("GENERAL", AddTUSVerticalMarkersInRealtime, "AddTUSVerticalMarkersInRealtime", 0, 0, 0) \
@@ -247,7 +247,7 @@
     X("GENERAL", VekfileProbeIndexToAlignTolCurveWith, "VekfileProbeIndexToAlignTolCurveWith", 0, 0, 0) /* a service switch nothing reads: kept for the file */ \
     X("GENERAL", ProfileAdjustedTemperature, "ProfileAdjustedTemperature", 0, 0, KALVIX_OPT_R) \
     X("GENERAL", ProfileAdjustedTemperatureShowProfileAverage, "ProfileAdjustedTemperatureShowProfileAverage", 0, 0, KALVIX_OPT_R) \
-    X("GENERAL", ShowLastLoggerComboInGlobalOptions, "ShowLastLoggerComboInGlobalOptions", 0, 0, 0) \
+    X("GENERAL", ShowLastLoggerComboInGlobalOptions, "ShowLastLoggerComboInGlobalOptions", 0, 0, 0) /* the general options page reads it */ \
     X("GENERAL", AlwaysAllowAdjustProbeAlignment, "AlwaysAllowAdjustProbeAlignment", 0, 0, 0) \
     X("GENERAL", AlwaysAllowAdjustOverlayAlignment, "AlwaysAllowAdjustOverlayAlignment", 0, 0, 0) \
     X("GENERAL", CalculateWhenAdjustingOverlayAlignment, "CalculateWhenAdjustingOverlayAlignment", 1, 1, 0) \
