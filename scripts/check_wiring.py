@@ -13,8 +13,9 @@ Three kinds of findings:
   falls back to the program's own behaviour (`if (m_x) ... else ...`,
   `m_x ? m_x(...) : ...`) is a replaceable default and counts as
   installed. A setter named Set...Handler, Set...Sink or Set...Runner of a
-  header outside the tests that only tests call is a hook too, whatever it
-  stores.
+  header outside the tests that only tests call is a hook too, unless what
+  it stores is a member the program installs itself (a default that a test
+  may replace).
 - setting: a key of the options tables that no code outside the options
   files names: the keys of kalvix/options/global_options_keys.h (by their
   Get<member> or Set<member> accessor, an accessor of the options class that
@@ -296,6 +297,9 @@ def hook_findings(tree):
     program_code = {p: tree.code[p] for p in program}
     findings = {}
     setter_calls = {}
+    # Members the program installs itself (a default, an assignment, a
+    # setter it calls, a fallback).
+    wired_members = set()
 
     def called_outside_tests(function):
         if function not in setter_calls:
@@ -318,6 +322,8 @@ def hook_findings(tree):
             continue
         code = tree.code[path]
         for name, at, installed in member_declarations(path, code, aliases):
+            if installed:
+                wired_members.add(name)
             if installed or name in findings:
                 continue
             if enclosing_function(code, at) is not None:
@@ -352,11 +358,35 @@ def hook_findings(tree):
                 wired = True
             if not wired and has_fallback((program_code[p] for p in tree.files_naming.get(name, [])), name):
                 wired = True
+            if wired:
+                wired_members.add(name)
             if not wired:
                 via = f" (set only by {', '.join(sorted(set(setters)))})" if setters else ""
                 findings[name] = f"{path}:{line_of(code, at)}: {owner}::{name}{via}"
 
     reported_setters = {s for text in findings.values() for s in re.findall(r"\bSet\w+", text)}
+
+    def replaces_a_program_default(name, header_code, at):
+        """Whether the setter stores into a member the program installs
+        itself (a default a test may replace)."""
+        bodies = []
+        close = matching(header_code, at, "(", ")")
+        rest = header_code[close + 1:close + 40]
+        if re.match(r"\s*(const\s*)?\{", rest):
+            start = header_code.index("{", close)
+            bodies.append(header_code[start:matching(header_code, start, "{", "}") + 1])
+        definition = re.compile(r"::\s*" + name + r"\s*\(")
+        for other in tree.files_naming.get(name, []):
+            other_code = program_code[other]
+            for d in definition.finditer(other_code):
+                after = matching(other_code, d.end() - 1, "(", ")") + 1
+                head = re.match(r"\s*(const\s*)?\{", other_code[after:after + 40])
+                if head:
+                    start = after + head.end() - 1
+                    bodies.append(other_code[start:matching(other_code, start, "{", "}") + 1])
+        stored = {member for body in bodies for member in re.findall(r"\b(\w+)\s*=(?!=)", body)}
+        return any(member in wired_members for member in stored)
+
     seam = re.compile(r"\b(Set\w*(?:Handler|Sink|Runner))\s*\(")
     for path in program:
         if not path.endswith((".h", ".hpp")):
@@ -368,6 +398,8 @@ def hook_findings(tree):
                 continue
             name = m.group(1)
             if name in findings or name in reported_setters or called_outside_tests(name):
+                continue
+            if replaces_a_program_default(name, code, m.end() - 1):
                 continue
             findings[name] = f"{path}:{line_of(code, m.start())}: {name} (a seam only tests set)"
     return findings

@@ -39,6 +39,7 @@ SOUND_TREE = {
         "    void SetPromptHandler(PromptHandler prompt) { m_prompt = std::move(prompt); }\n"
         "    // A test may replace the saver; the program's own runs without one.\n"
         "    std::function<bool(CVekfile*)> m_saveRun;\n"
+        "    void SetSaveRunner(std::function<bool(CVekfile*)> runner) { m_saveRun = std::move(runner); }\n"
         "private:\n    void Register();\n"
         "    std::function<void()> m_refresh;\n    PromptHandler m_prompt;\n"
         "    std::function<int()> m_count = [] { return 1; };\n"

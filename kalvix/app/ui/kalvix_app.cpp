@@ -48,6 +48,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/debug_trace.h"
+#include "kalvix/storage/bitmap_file.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -150,6 +151,8 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
     CGlobalOptions::SetQuestionHandler(
         [](const CString& question) { return AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION); });
     CGlobalOptions::SetFastLineSeriesHandler([](int use) { CGProbeResult::SetUseFastLineSeries(use != 0); });
+    // A picture file the storage refuses is told in a message box.
+    SetFileMessageHandler([](UINT stringId) { AfxMessageBox(stringId, MB_OK | MB_ICONEXCLAMATION); });
     m_hooks.connectBluetooth = [this] { ConnectBluetoothServer(); };
     m_hooks.disconnectBluetooth = [this](bool shutDownServer) { DisconnectBluetoothServer(shutDownServer); };
     m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
@@ -162,6 +165,7 @@ CKalvixApp::~CKalvixApp()
     SetGridFontSettingsSource({});
     CGlobalOptions::SetQuestionHandler(nullptr);
     CGlobalOptions::SetFastLineSeriesHandler(nullptr);
+    SetFileMessageHandler(nullptr);
     CAlarmsAlertsDlg::SetRunAlarmRowsFiller(nullptr);
     // The frame and the document go first: they refer to the services.
     if (m_frame) {

@@ -39,6 +39,7 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/debug_trace.h"
+#include "kalvix/storage/bitmap_file.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -536,7 +537,8 @@ TEST_F(StartupTest, TheProfileAdjustedTemperatureCommandFollowsItsSetting)
 // the question before a reset changes a logger's noise rejection
 // ("CheckLoggers60HzNoiseRejectionWhenResetting", in the program's message
 // box, its answer the user's) and the graph's fast line series
-// ("UseFastLineSeries", at load).
+// ("UseFastLineSeries", at load); a picture file the storage refuses is told
+// in a message box.
 TEST_F(StartupTest, OptionsQuestionsAndSwitchesReachTheWindows)
 {
     for (const int ask : {1, 0}) {
@@ -553,6 +555,10 @@ TEST_F(StartupTest, OptionsQuestionsAndSwitchesReachTheWindows)
         EXPECT_EQ(app.GetGlobalOptions()->CheckNoiseRejection(1, 16), ask ? IDNO : IDYES);
         EXPECT_EQ(messages.size(), ask ? 1u : 0u);
         answers.clear();
+        // A picture the storage refuses is told.
+        messages.clear();
+        EXPECT_EQ(LoadBitmapFile(std::string(300, 'p').c_str(), nullptr, TRUE), nullptr);
+        EXPECT_EQ(messages.size(), 1u);
         app.ExitInstance();
     }
 }
