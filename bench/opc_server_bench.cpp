@@ -6,15 +6,34 @@
 //         client_reads=<whole reads> bad_reads=<reads seeing a bad status>
 //         limit=20000 result=<pass|fail>
 // and exits non-zero when fewer than 20,000 UpdateTag calls a second were made
-// or a client read saw the bad status an update passes through.
+// or a client read saw the bad status an update passes through. Then the
+// subscriptions: 10 loggers' 18 property tags (their 14 OPC UA items each)
+// updated every 200 ms as telemetry updates them, to 10 OPC UA clients each
+// subscribed to all 140 items at a publishing interval of 100 ms. Prints
+//   bench=opc_subscriptions loggers=10 tags=18 clients=10 items=140
+//         publishing_ms=100 rounds=<r> ms=<t> notifications=<n> rate=<n/s>
+//         server_cpu=<share of one core> lost=<changes not delivered>
+//         limit_cpu=0.25 result=<pass|fail>
+// and fails when a change did not reach every client, or the server thread
+// took more than a quarter of a core.
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "platform/opc/ua_client.h"
 #include "platform/opc/ua_status_codes.h"
 
+#include "platform/opc/ua_server.h"
+#include "platform/opc/ua_subscription.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +56,176 @@ std::string List(int probes, double base)
         text += value;
     }
     return text;
+}
+
+// The CPU seconds the named thread of this process has used.
+double ThreadCpuSeconds(const char* name)
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return 0;
+    double seconds = 0;
+    while (const dirent* task = ::readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        const std::string folder = std::string("/proc/self/task/") + task->d_name;
+        std::string comm;
+        std::getline(std::ifstream(folder + "/comm"), comm);
+        if (comm != name)
+            continue;
+        std::string stat;
+        std::getline(std::ifstream(folder + "/stat"), stat);
+        // The fields after the name in parentheses; utime and stime are the 14th and 15th.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        long long ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14)
+                ticks += std::stoll(field);
+        seconds = static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    ::closedir(tasks);
+    return seconds;
+}
+
+constexpr int kClients = 10;
+constexpr int kRounds = 30;
+constexpr int kRoundMs = 200;
+constexpr double kPublishingMs = 100;
+constexpr double kCpuLimit = 0.25;
+
+// One subscribed client: every item's values in the order they came.
+struct SSubscriber {
+    std::vector<std::vector<SUaVariant>> values;
+    bool ok = false;
+};
+
+void Subscribe(uint16_t port, const std::vector<SUaNodeId>& nodes, const std::atomic<bool>& fed,
+               std::atomic<int>& ready, SSubscriber& out)
+{
+    CUaClient c;
+    if (!c.Connect("127.0.0.1", port))
+        return;
+    const SUaSubscriptionAnswer s =
+        UaRequests::ReadSubscription(c.Call(UaRequests::CreateSubscription(c.Token(), kPublishingMs, 600, 10)));
+    std::vector<SUaMonitoredItemRequest> items;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SUaMonitoredItemRequest item;
+        item.item.nodeId = nodes[i];
+        item.parameters.clientHandle = static_cast<uint32_t>(i);
+        item.parameters.queueSize = 4;
+        items.push_back(item);
+    }
+    if (UaRequests::ReadMonitoredItems(c.Call(UaRequests::CreateMonitoredItems(c.Token(), s.subscriptionId, items)))
+            .size() != nodes.size())
+        return;
+    out.values.assign(nodes.size(), {});
+    ++ready;
+    // Two requests in the pipeline, each answer acknowledged by the next.
+    std::vector<std::pair<uint32_t, uint32_t>> acks;
+    for (int i = 0; i < 2; ++i)
+        c.Send(UaRequests::Publish(c.Token(), {}, 10000));
+    auto quiet = std::chrono::steady_clock::now();
+    for (;;) {
+        uint32_t id = 0;
+        std::vector<uint8_t> body;
+        if (c.ReceiveAny(id, body, 500)) {
+            const SUaPublishAnswer a = UaRequests::ReadPublish(body);
+            if (UaIsBad(a.serviceResult))
+                return;
+            for (const SUaDataChange& change : a.changes)
+                if (change.clientHandle < out.values.size())
+                    out.values[change.clientHandle].push_back(change.value.value);
+            if (!a.keepAlive)
+                quiet = std::chrono::steady_clock::now();
+            c.Send(UaRequests::Publish(c.Token(), a.keepAlive ? std::vector<std::pair<uint32_t, uint32_t>>{}
+                                                              : std::vector<std::pair<uint32_t, uint32_t>>{
+                                                                    {a.subscriptionId, a.sequenceNumber}},
+                                       10000));
+        }
+        // Done once the feeding is over and nothing came for a second.
+        if (fed && std::chrono::steady_clock::now() - quiet > std::chrono::seconds(1))
+            break;
+    }
+    c.Call(UaRequests::DeleteSubscriptions(c.Token(), {s.subscriptionId}));
+    out.ok = true;
+}
+
+// The subscriptions' figures; false when a change was lost or the server
+// took too much of a core.
+bool SubscriptionBench(COPCServer& server, COPCLoggerTags& tags)
+{
+    tags.Reset();
+    for (int l = 0; l < kLoggers; ++l)
+        tags.Create(l + 1, 2000 + l);
+    std::vector<SUaNodeId> nodes;
+    for (int l = 0; l < kLoggers; ++l)
+        for (int p = 0; p < kOpcPropertyCount; ++p) {
+            const std::string name = OPCTagName(OPCLoggerPrefix(2000 + l), p);
+            if (server.GetOPCUAServer()->AddressSpace().Exists(SUaNodeId::String(1, name)))
+                nodes.push_back(SUaNodeId::String(1, name));
+        }
+    std::atomic<bool> fed{false};
+    std::atomic<int> ready{0};
+    std::vector<SSubscriber> subscribers(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back(Subscribe, server.OPCUAPort(), std::cref(nodes), std::cref(fed), std::ref(ready),
+                             std::ref(subscribers[static_cast<std::size_t>(i)]));
+    const auto readyBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ready < kClients && std::chrono::steady_clock::now() < readyBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // What the loggers' telemetry sets, round by round.
+    const double cpuBefore = ThreadCpuSeconds("opcua-server");
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 1; round <= kRounds; ++round) {
+        const auto due = start + std::chrono::milliseconds(kRoundMs * round);
+        for (int l = 0; l < kLoggers; ++l) {
+            const int t = l + 1;
+            const long n = 2000 + l;
+            for (const int p : {kOpcDeviceType, kOpcSequenceID, kOpcBatteryType, kOpcBatteryLevel, kOpcSampleInterval,
+                                kOpcRunAlarmsCount, kOpcRunAlertsCount}) {
+                const int32_t value = round;
+                tags.UpdateProperty(t, n, p, &value);
+            }
+            const int16_t stopped = static_cast<int16_t>(round % 2);
+            tags.UpdateProperty(t, n, kOpcStopped, &stopped);
+            const std::string text = "round " + std::to_string(round);
+            for (const int p : {kOpcInternalTemperature, kOpcSerialNumber, kOpcFirmwareVersion,
+                                kOpcLastRunAlarmDescription, kOpcLastRunAlertDescription})
+                tags.UpdateProperty(t, n, p, text.c_str());
+        }
+        std::this_thread::sleep_until(due);
+    }
+    fed = true;
+    for (std::thread& c : clients)
+        c.join();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = ThreadCpuSeconds("opcua-server") - cpuBefore;
+    // Every item but TransmitterID changed each round: its first value and
+    // one value a round, in order, at every client.
+    long notifications = 0, lost = 0;
+    for (const SSubscriber& s : subscribers) {
+        if (!s.ok) {
+            lost += static_cast<long>(nodes.size()) * (kRounds + 1);
+            continue;
+        }
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const bool fixed = nodes[i].text.find(".TransmitterID") != std::string::npos;
+            const long expected = fixed ? 1 : kRounds + 1;
+            const long got = static_cast<long>(s.values[i].size());
+            notifications += got;
+            lost += std::max(0L, expected - got) + std::max(0L, got - expected);
+        }
+    }
+    const double share = cpu / (ms / 1000.0);
+    const bool pass = lost == 0 && share <= kCpuLimit;
+    std::printf("bench=opc_subscriptions loggers=%d tags=%d clients=%d items=%zu publishing_ms=%.0f rounds=%d ms=%.1f "
+                "notifications=%ld rate=%.0f server_cpu=%.3f lost=%ld limit_cpu=%.2f result=%s\n",
+                kLoggers, kOpcPropertyCount, kClients, nodes.size(), kPublishingMs, kRounds, ms, notifications,
+                notifications / (ms / 1000.0), share, lost, kCpuLimit, pass ? "pass" : "fail");
+    std::fflush(stdout);
+    return pass;
 }
 
 } // namespace
@@ -122,5 +311,7 @@ int main()
     std::printf("bench=opc_update_tag loggers=%d items=%d calls=%ld ms=%.1f rate=%.0f client_reads=%ld bad_reads=%ld "
                 "limit=%.0f result=%s\n",
                 kLoggers, items, calls, ms, rate, reads.load(), badReads.load(), kLimitPerSecond, pass ? "pass" : "fail");
-    return pass ? 0 : 1;
+    std::fflush(stdout);
+    const bool subscribed = SubscriptionBench(server, tags);
+    return pass && subscribed ? 0 : 1;
 }

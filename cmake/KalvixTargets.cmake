@@ -156,6 +156,19 @@ function(kalvix_library name dir)
   kalvix_fast_build(${name})
 endfunction()
 
+# The environment of the test programs: offscreen windows, and what a test
+# would keep in the user's folders stays in the build tree.
+set(KALVIX_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    "XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-home/config" "XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-home/data")
+
+# kalvix_build_marker(folder): the file that tells a program started from the
+# folder that it runs from the build tree, not from an installation: it keeps
+# its settings and files beside itself (kalvix::win::kBuildMarkerFile).
+function(kalvix_build_marker folder)
+  file(WRITE ${folder}/.kalvix-build
+    "A Kalvix build tree: the programs started from this folder keep their settings and files here.\n")
+endfunction()
+
 function(kalvix_tests name dir)
   cmake_parse_arguments(ARG "QT" "" "LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -175,6 +188,8 @@ function(kalvix_tests name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # The test programs run from the build tree, as the program of build/program.
+  kalvix_build_marker(${CMAKE_CURRENT_BINARY_DIR})
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
@@ -187,10 +202,10 @@ function(kalvix_tests name dir)
     KALVIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/data")
   if(KALVIX_TEST_PER_CASE)
     gtest_discover_tests(${name}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      PROPERTIES ENVIRONMENT "${KALVIX_TEST_ENVIRONMENT}"
       DISCOVERY_TIMEOUT 60)
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KALVIX_TEST_ENVIRONMENT}")
   endif()
 endfunction()

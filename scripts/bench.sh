@@ -12,6 +12,10 @@
 #     page scroll repainted under 16 ms at the 95th percentile, the F0 data
 #     item building its derived run under 500 ms);
 #   - the peak memory of opening a run file and running every analysis;
+#   - the OPC server (opc_server_bench): UpdateTag calls a second while a
+#     client reads, and 10 loggers' 18 tags to 10 OPC UA clients subscribed
+#     at 100 ms (bench=opc_subscriptions: notifications a second, the server
+#     thread's share of a core, every change delivered);
 #   - the report engine (report_bench): a 40-probe run's standard report to
 #     PDF, a 20-page result report and a data listing of about 20 pages each
 #     planned, drawn and written under 2 s (150 ms a page) and a preview page

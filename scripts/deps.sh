@@ -21,8 +21,10 @@ PACKAGES=(
   python3-dbusmock dbus-daemon
   mdbtools-dev
   xdg-utils file
+  gdb
   poppler-utils
   umockdev libumockdev-dev desktop-file-utils
+  lintian
 )
 
 # The OPC UA interop test runs a Node.js client: Debian's nodejs and npm when

@@ -1,8 +1,11 @@
 #!/bin/sh
-# The OPC UA interop test: node-opcua-client (pinned by the committed
+# The OPC UA interop tests: node-opcua-client (pinned by the committed
 # lockfile, installed with "npm ci" into the build tree) against the OPC
-# server of the program, run by the interop server program.
-#   opcua_interop_test.sh <interop server> <client source folder> <work folder>
+# server of the program, run by the interop server program. The client
+# (client.mjs unless named) and npm keep everything they write (npm's
+# cache, the client's certificate) in the work folder, never in the home
+# folder.
+#   opcua_interop_test.sh <interop server> <client source folder> <work folder> [client]
 # Reports itself skipped (exit 77) without Node.js 20 or when the package
 # cannot be installed (no network); to install by hand:
 #   cd <work folder> && npm ci --ignore-scripts
@@ -10,6 +13,7 @@ set -eu
 server=$1
 source=$2
 work=$3
+script=${4:-client.mjs}
 if ! command -v node >/dev/null 2>&1; then
   echo "SKIPPED: no Node.js (scripts/deps.sh installs it)"
   exit 77
@@ -19,9 +23,13 @@ if [ "$major" -lt 20 ]; then
   echo "SKIPPED: node-opcua-client's dependencies need Node.js 20, this is $(node --version)"
   exit 77
 fi
-mkdir -p "$work"
-cp "$source/package.json" "$source/package-lock.json" "$source/client.mjs" "$work/"
+mkdir -p "$work/home" "$work/config"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" npm_config_cache="$work/npm-cache"
+cp "$source/package.json" "$source/package-lock.json" "$source/$script" "$work/"
 stamp="$work/node_modules/.installed-lockfile"
+# Two tests may install at once: one installs, the other waits for it.
+exec 9>"$work/.install-lock"
+flock 9
 if ! cmp -s "$source/package-lock.json" "$stamp" 2>/dev/null; then
   if ! (cd "$work" && timeout 300 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error --fetch-retries=1 --fetch-timeout=60000); then
     echo "SKIPPED: npm ci could not install node-opcua-client (no network?); run: cd $work && npm ci --ignore-scripts"
@@ -29,4 +37,5 @@ if ! cmp -s "$source/package-lock.json" "$stamp" 2>/dev/null; then
   fi
   cp "$source/package-lock.json" "$stamp"
 fi
-exec node "$work/client.mjs" "$server"
+flock -u 9
+exec node "$work/$script" "$server"

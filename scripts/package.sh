@@ -2,8 +2,10 @@
 # Makes the Debian package kalvix_<version>_amd64.deb from a built and
 # tested build tree (BUILD_DIR/package/) and checks it: its file list holds
 # every program, the plug-ins, the language packs, the rules, the menu and
-# autostart entries; the desktop entries validate; unpacked into a
-# temporary root, the main program starts there and prints its version.
+# autostart entries; the desktop entries validate; lintian (when installed)
+# finds nothing but the overrides the package gives with their reasons;
+# unpacked into a temporary root, the main program starts there and prints
+# its version.
 #   scripts/package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,9 @@ for path in \
     /usr/lib/kalvix/Vantrel.ini /usr/lib/kalvix/Installation.ini /usr/lib/kalvix/Setup.ini \
     /usr/lib/kalvix/V3/VtlUSBV3.inf "/usr/lib/kalvix/Samples/Sample Oven Run.vek" /usr/lib/kalvix/Mimics/Fan.mim \
     /usr/share/applications/kalvix.desktop /etc/xdg/autostart/kalvix-device-manager.desktop \
-    /usr/share/icons/hicolor/scalable/apps/kalvix.svg /lib/udev/rules.d/60-kalvix-loggers.rules; do
+    /usr/share/icons/hicolor/scalable/apps/kalvix.svg /lib/udev/rules.d/60-kalvix-loggers.rules \
+    /usr/share/doc/kalvix/copyright /usr/share/doc/kalvix/changelog.gz /usr/share/man/man1/kalvix.1.gz \
+    /usr/share/metainfo/kalvix.metainfo.xml; do
     if ! grep -qxF "$path" <<<"$contents"; then
         echo "package: $path is missing" >&2
         missing=1
@@ -35,6 +39,19 @@ plugins=$(grep -c '^/usr/lib/kalvix/plugins/.\+\.so$' <<<"$contents" || true)
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q "xdg-utils" <<<"$depends" || { echo "package: xdg-utils is not a dependency" >&2; missing=1; }
 grep -q "libqt5" <<<"$depends" || { echo "package: the libraries' packages are not dependencies" >&2; missing=1; }
+
+# The build tree's marker stays behind: the installed program keeps the
+# user's settings and files in the user's folders.
+if grep -q '/\.kalvix-build$' <<<"$contents"; then
+    echo "package: the build marker is in the package" >&2
+    missing=1
+fi
+if command -v lintian >/dev/null; then
+    if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb"; then
+        echo "package: lintian found errors or warnings" >&2
+        missing=1
+    fi
+fi
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -4,10 +4,14 @@
 #                            debug information): what CI runs
 #   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
-#   scripts/test.sh --tsan [PROGRAM...]  ThreadSanitizer build in build-tsan/;
-#                            given test programs (e.g. analysis_tests, the
-#                            calculations on several threads) only those are
-#                            built and run; a race report fails the program
+#   scripts/test.sh --tsan [PROGRAM...]  ThreadSanitizer build in build-tsan/
+#                            of the test programs whose code starts threads
+#                            (TSAN_PROGRAMS below), run with their pty and
+#                            live-telemetry entries; given test programs (e.g.
+#                            analysis_tests, the calculations on several
+#                            threads) only those are built and run. A race
+#                            report fails the program; scripts/tsan.supp holds
+#                            the libraries' own reports
 # JOBS sets the build jobs (default: the cores), TEST_JOBS the tests run at
 # once (default: four more than the build jobs).
 # Prints the build and test times and, last, the build figures of
@@ -19,6 +23,19 @@ BUILD_DIR=build
 BUILD_TYPE=Release
 EXTRA=()
 PROGRAMS=()
+ENTRIES=()
+# The test programs whose code starts threads: the transports, sockets and
+# the logger's telemetry (comms), the Bluetooth server, its wrapper and
+# plug-ins, the OPC server and live telemetry (app_tests), KalvixComms, the
+# windows driven on a pseudo-terminal, the worker pool (foundation) and the
+# prediction's worker.
+TSAN_PROGRAMS=(comms_tests comms_ui_tests wizard_ui_tests kalvix_ui_tests
+  bluetooth_wrapper_tests btserver_tests btserver_interop_tests bluez_plugin_tests
+  opc_tests app_tests kalvixcomms_tests foundation_tests prediction_tests)
+# Their ctest entries (of the window programs only the pseudo-terminal ones).
+TSAN_ENTRIES=(comms_tests comms_ui_pty wizard_ui_pty kalvix_ui_pty
+  bluetooth_wrapper_tests btserver_tests btserver_interop_tests bluez_plugin_tests
+  opc_tests app_tests app_live_telemetry kalvixcomms_tests foundation_tests prediction_tests)
 case "${1:-}" in
   --asan)
     BUILD_DIR=build-asan
@@ -31,7 +48,15 @@ case "${1:-}" in
     EXTRA=(-DKALVIX_TSAN=ON)
     shift
     PROGRAMS=("$@")
-    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
+    ENTRIES=("$@")
+    if [ ${#PROGRAMS[@]} -eq 0 ]; then
+      PROGRAMS=("${TSAN_PROGRAMS[@]}")
+      ENTRIES=("${TSAN_ENTRIES[@]}")
+    fi
+    # Qt, glib and D-Bus are not built with the sanitizer: what they do
+    # inside themselves (their own locks are futexes it cannot see) is left
+    # out, our code's accesses are all checked.
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/scripts/tsan.supp${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
     ;;
   --debug)
     BUILD_DIR=build-debug
@@ -39,7 +64,7 @@ case "${1:-}" in
     ;;
   "") ;;
   *)
-    echo "usage: scripts/test.sh [--asan|--tsan [REGEX]|--debug]" >&2
+    echo "usage: scripts/test.sh [--asan|--tsan [PROGRAM...]|--debug]" >&2
     exit 2
     ;;
 esac
@@ -52,7 +77,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${EXTRA[@]
 SELECT=()
 if [ ${#PROGRAMS[@]} -gt 0 ]; then
   cmake --build "$BUILD_DIR" -j "$JOBS" --target "${PROGRAMS[@]}"
-  SELECT=(-R "^($(IFS='|'; echo "${PROGRAMS[*]}"))\$")
+  SELECT=(-R "^($(IFS='|'; echo "${ENTRIES[*]}"))\$")
 else
   cmake --build "$BUILD_DIR" -j "$JOBS"
 fi

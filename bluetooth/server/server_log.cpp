@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
+#include <mutex>
 #include <QTextStream>
 #include <QThread>
 
 namespace {
 
-QMutex g_logMutex;
+std::mutex g_logMutex;
 QString g_folder = QStringLiteral(".");
 QFile* g_file = nullptr;
 QTextStream* g_stream = nullptr;
@@ -62,7 +62,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 {
     QString passed = text;
     {
-        QMutexLocker guard(&g_logMutex);
+        std::lock_guard<std::mutex> guard(g_logMutex);
         if (g_stream == nullptr)
             openLocked(QIODevice::Append);
         if (g_file->isOpen()) {
@@ -80,20 +80,20 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 
 void ServerLog::setFolder(const QString& folder)
 {
-    QMutexLocker guard(&g_logMutex);
+    std::lock_guard<std::mutex> guard(g_logMutex);
     QDir().mkpath(folder);
     g_folder = folder;
 }
 
 QString ServerLog::folder()
 {
-    QMutexLocker guard(&g_logMutex);
+    std::lock_guard<std::mutex> guard(g_logMutex);
     return g_folder;
 }
 
 void ServerLog::rotate()
 {
-    QMutexLocker guard(&g_logMutex);
+    std::lock_guard<std::mutex> guard(g_logMutex);
     closeLocked();
     QFile::remove(pathOf("logFile3.txt"));
     QFile::rename(pathOf("logFile2.txt"), pathOf("logFile3.txt"));
@@ -116,7 +116,7 @@ void ServerLog::uninstall()
         return;
     qInstallMessageHandler(g_previous);
     g_installed = false;
-    QMutexLocker guard(&g_logMutex);
+    std::lock_guard<std::mutex> guard(g_logMutex);
     closeLocked();
 }
 

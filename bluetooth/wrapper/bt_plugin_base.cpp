@@ -176,7 +176,7 @@ BTDeviceSocket* BTPluginBase::allowedSocket(int clientId, int index)
 
 int BTPluginBase::registerSocket(int clientId, int index, BTDeviceSocket* socket)
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     int handle = m_sockets.indexOf(nullptr);
     if (handle < 0) {
         handle = m_sockets.size();
@@ -205,7 +205,7 @@ void BTPluginBase::releaseHandle(int handle, int index)
     socket->close();
     delete socket;
     {
-        QMutexLocker guard(&m_mutex);
+        std::lock_guard<std::mutex> guard(m_mutex);
         m_sockets[handle] = nullptr;
         m_deviceToHandle.remove(index);
         m_handleToDevice.remove(handle);

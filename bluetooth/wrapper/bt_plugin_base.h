@@ -13,7 +13,7 @@
 #include "bt_interface.h"
 
 #include <QMap>
-#include <QMutex>
+#include <mutex>
 #include <QPair>
 #include <QVector>
 
@@ -113,5 +113,5 @@ private:
     QMap<int, int> m_handleToDevice;
     QMap<int, int> m_clientToHandle;
     QMap<int, int> m_handleToClient;
-    QMutex m_mutex;
+    std::mutex m_mutex;
 };

@@ -12,19 +12,19 @@ MasterDeviceList::~MasterDeviceList() = default;
 
 void MasterDeviceList::setPrefixes(const QStringList& prefixes)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     m_prefixes = prefixes;
 }
 
 QStringList MasterDeviceList::prefixes() const
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return m_prefixes;
 }
 
 bool MasterDeviceList::acceptsName(const QString& name) const
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return acceptsNameLocked(name);
 }
 
@@ -38,7 +38,7 @@ bool MasterDeviceList::acceptsNameLocked(const QString& name) const
 
 bool MasterDeviceList::addOrUpdate(BluetoothDeviceInfo& info)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return addOrUpdateLocked(info);
 }
 
@@ -91,19 +91,19 @@ bool MasterDeviceList::addOrUpdateLocked(BluetoothDeviceInfo& info)
 
 int MasterDeviceList::count() const
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return m_entries.size();
 }
 
 bool MasterDeviceList::isValidIndex(int index) const
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return index >= 0 && index < m_entries.size();
 }
 
 BluetoothDeviceInfo MasterDeviceList::findByIndex(int index) const
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     if (index < 0 || index >= m_entries.size())
         return BluetoothDeviceInfo();
     return *m_entries[index];
@@ -118,19 +118,19 @@ int MasterDeviceList::indexOfAddress(const QString& address) const
 
 int MasterDeviceList::indexOfAddress(quint64 address) const
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return m_addressIndex.value(address, -1);
 }
 
 int MasterDeviceList::indexOfName(const QString& name) const
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return m_nameIndex.value(name, -1);
 }
 
 bool MasterDeviceList::removeDevice(int index)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     if (index < 0 || index >= m_entries.size() || !m_entries[index]->isValid())
         return false;
     BluetoothDeviceInfo& entry = *m_entries[index];
@@ -147,7 +147,7 @@ bool MasterDeviceList::removeDevice(int index)
 
 bool MasterDeviceList::setCompleteness(int index, int completeness)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     if (index < 0 || index >= m_entries.size())
         return false;
     m_entries[index]->setServiceUuidsCompleteness(completeness);
@@ -156,7 +156,7 @@ bool MasterDeviceList::setCompleteness(int index, int completeness)
 
 bool MasterDeviceList::touch(int index)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     if (index < 0 || index >= m_entries.size())
         return false;
     m_entries[index]->touch();
@@ -165,7 +165,7 @@ bool MasterDeviceList::touch(int index)
 
 bool MasterDeviceList::setLastSeen(int index, quint64 ms)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     if (index < 0 || index >= m_entries.size())
         return false;
     m_entries[index]->setLastSeen(ms);
@@ -179,7 +179,7 @@ void MasterDeviceList::onUpdatedevice(BluetoothDeviceInfo device)
 
 void MasterDeviceList::onUpdateDeviceList(QList<BluetoothDeviceInfo> devList)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     for (BluetoothDeviceInfo& device : devList)
         addOrUpdateLocked(device);
 }

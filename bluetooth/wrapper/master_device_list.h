@@ -8,7 +8,7 @@
 #include "bluetooth_device_info.h"
 
 #include <QMap>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -57,7 +57,7 @@ private:
     bool addOrUpdateLocked(BluetoothDeviceInfo& info);
 
     QVector<std::shared_ptr<BluetoothDeviceInfo>> m_entries;
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QMap<quint64, int> m_addressIndex;
     QMap<QString, int> m_nameIndex;
     QStringList m_prefixes;

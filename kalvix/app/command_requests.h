@@ -19,6 +19,7 @@ class CTelemetryStatus;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CPredictor;
+class CRecipePredictionProcessLimits;
 class CProcessFile;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
@@ -819,6 +820,12 @@ struct SPredictionStartRequest
     SPredictionWizardRequest choice;
     CVekfile* run = nullptr;
     int limitsKind = 2;            // 3: under process limits
+};
+// The process-limits dialog of a prediction under limits: a copy of the
+// limits of the file the user chose (output; none when cancelled).
+struct SProcessLimitsChoiceRequest
+{
+    std::unique_ptr<CRecipePredictionProcessLimits> limits{};
 };
 
 // The test-profile wizard: measures a test run with the logger into the

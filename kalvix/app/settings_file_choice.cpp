@@ -2,7 +2,7 @@
 
 #include "platform/win/drive_type.h"
 #include "platform/afx/system_path.h"
-#include "platform/win/private_profile.h"
+#include "platform/win/program_folder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,30 +59,8 @@ SSettingsFileSystem SSettingsFileSystem::Real()
         return fs::copy_file(kalvix::afx::ToFsPath(from), target, fs::copy_options::overwrite_existing, ec) && !ec;
     };
     real.preparePerUserFile = [](const std::string&) {};
-    real.isWritableFolder = [](const std::string& folder) { return kalvix::afx::AccessPath(folder.c_str(), W_OK) == 0; };
-    real.prepareInstalledUserFile = [](const std::string& programFolder, const std::string& path) {
-        const char* data = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        const std::string runs = (data != nullptr && *data == '/' ? std::string(data)
-                                                                  : std::string(home != nullptr ? home : "") +
-                                                                        "/.local/share") +
-                                 "/kalvix/Runs";
-        std::error_code ec;
-        fs::create_directories(kalvix::afx::ToFsPath(runs), ec);
-        for (const fs::directory_entry& sample :
-             fs::directory_iterator(kalvix::afx::ToFsPath(programFolder + "/Samples"), ec))
-            if (sample.is_regular_file(ec))
-                fs::copy_file(sample.path(), kalvix::afx::ToFsPath(runs) / sample.path().filename(),
-                              fs::copy_options::skip_existing, ec);
-        kalvix::win::WritePrivateProfileString("DIRECTORIES", "VekfileDir", runs.c_str(), path.c_str());
-    };
-    real.userConfigFolder = [] {
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        if (config != nullptr && *config == '/')
-            return std::string(config) + "/kalvix";
-        const char* home = std::getenv("HOME");
-        return std::string(home != nullptr ? home : "") + "/.config/kalvix";
-    };
+    real.isInstalledFolder = [](const std::string& folder) { return kalvix::win::IsInstalledProgramFolder(folder); };
+    real.userConfigFolder = [] { return kalvix::win::UserConfigFolder(); };
     return real;
 }
 
@@ -118,7 +96,7 @@ SSettingsFileChoice ChooseSettingsFile(const std::string& programFolder, const S
             if (fs.preparePerUserFile)
                 fs.preparePerUserFile(choice.path);
         }
-    } else if (fs.isWritableFolder && fs.userConfigFolder && !fs.isWritableFolder(folder)) {
+    } else if (fs.isInstalledFolder && fs.userConfigFolder && fs.isInstalledFolder(programFolder)) {
         // Installed: the user's own options, first a copy of the shipped ones.
         choice.perUser = true;
         choice.path = fs.userConfigFolder() + "/" + kMainOptionsFile;
@@ -128,8 +106,6 @@ SSettingsFileChoice ChooseSettingsFile(const std::string& programFolder, const S
                 return choice;
             }
             choice.copiedTemplate = true;
-            if (fs.prepareInstalledUserFile)
-                fs.prepareInstalledUserFile(programFolder, choice.path);
         }
     } else {
         choice.path = folder + kMainOptionsFile;

@@ -1,10 +1,10 @@
 // Which options file the program uses: the main options file in the program
 // folder, or on a network installation the user's own file in the Users
 // folder, made from the network template when it is missing or unusable.
-// An installed program's folder is read-only: the options file is then the
-// user's own in the configuration folder, first copied from the one the
-// installation ships, with the run files in the user's data folder
-// ($XDG_DATA_HOME/kalvix/Runs).
+// An installed program's folder (kalvix::win::IsInstalledProgramFolder) is
+// only read: the options file is then the user's own in the configuration
+// folder, first copied from the one the installation ships (its folders
+// move to the user's data folder when the options are loaded).
 #pragma once
 
 #include <functional>
@@ -19,13 +19,10 @@ struct SSettingsFileSystem
     std::function<bool(const std::string& from, const std::string& to)> rename;
     std::function<bool(const std::string& from, const std::string& to)> copy;   // overwrites
     std::function<void(const std::string& path)> preparePerUserFile;
-    // Whether the program may write into a folder; where the user's own
+    // Whether a program folder is an installation's; where the user's own
     // settings live ($XDG_CONFIG_HOME/kalvix, with no trailing separator).
-    std::function<bool(const std::string& folder)> isWritableFolder;
+    std::function<bool(const std::string& folder)> isInstalledFolder;
     std::function<std::string()> userConfigFolder;
-    // Makes a first copy of the shipped options the user's: run files go to
-    // the user's data folder, the shipped samples copied there.
-    std::function<void(const std::string& programFolder, const std::string& path)> prepareInstalledUserFile;
 
     // The real file system.
     static SSettingsFileSystem Real();

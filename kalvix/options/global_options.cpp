@@ -6,6 +6,7 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/options/lite_options.h"
+#include "kalvix/options/settings_folders.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/workflows/operator_mode_options.h"
 
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -60,12 +62,47 @@ bool FileExists(const CString& path)
     return !path.IsEmpty() && kalvix::afx::PathExists(path);
 }
 
-CString ProgramFolderEntry(const char* name)
+// A default folder: beside the program, or for an installed program in the
+// user's data folder under its installed name.
+CString ProgramFolderEntry(const char* name, const char* installedName = nullptr)
 {
-    std::string folder = kalvix::win::ProgramFolderPath();
+    const std::string program = kalvix::win::ProgramFolderPath();
+    const bool installed = kalvix::win::IsInstalledProgramFolder(program);
+    std::string folder = installed ? kalvix::win::UserDataFolder() : program;
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    return CString(folder + name);
+    return CString(folder + (installed && installedName ? installedName : name));
+}
+
+// Whether a folder setting names the program folder or a folder in it (a
+// relative one is taken from the program folder).
+bool IsInProgramFolder(const CString& value, const std::string& programFolder)
+{
+    const std::string v = value.str();
+    if (v.empty() || v.front() != '/')
+        return true;
+    std::string program = programFolder;
+    while (program.size() > 1 && program.back() == '/')
+        program.pop_back();
+    return v == program || v.rfind(program + "/", 0) == 0;
+}
+
+// Copies the files of a kind (their extensions, blank-separated) from one
+// folder into another, keeping files already there.
+void CopyFilesOfKind(const CString& from, const std::string& to, const char* extensions)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string kinds = std::string(" ") + extensions + " ";
+    for (const fs::directory_entry& file : fs::directory_iterator(kalvix::afx::ToFsPath(from.str()), ec)) {
+        std::string extension = file.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension.empty() || !file.is_regular_file(ec) || kinds.find(" " + extension + " ") == std::string::npos)
+            continue;
+        fs::copy_file(file.path(), kalvix::afx::ToFsPath(to) / file.path().filename(), fs::copy_options::skip_existing,
+                      ec);
+    }
 }
 
 int Clamp(int v, int lo, int hi)
@@ -148,13 +185,16 @@ struct CGlobalOptions::Tables
 #undef KALVIX_ROW_TIME
 #undef KALVIX_ROW_STRING
 
-    struct FolderKey { EFolderKind kind; const char* key; const char* resetName; };
+    // Each folder's key, its name beside the program and in an installed
+    // program's user data folder, and the files of its kind an installation
+    // ships (copied into the user's folder of the kind).
+    struct FolderKey { EFolderKind kind; const char* key; const char* resetName; const char* installedName; const char* files; };
     static constexpr FolderKey folders[] = {
-        {kVekfile, "VekfileDir", "Vekfiles"}, {kProcess, "ProcessDir", "Process"},
-        {kOven, "OvenDir", "Ovens"}, {kProduct, "ProductDir", "Products"},
-        {kRecipe, "RecipeDir", "Recipes"}, {kIdeal, "IdealDir", "Ideal"},
-        {kTolerance, "ToleranceDir", "Tolerance"}, {kMimic, "MimicDir", "Mimics"},
-        {kBakeChart, "BakeChartDir", "BakeChart"},
+        {kVekfile, "VekfileDir", "Vekfiles", "Runs", ".vek"}, {kProcess, "ProcessDir", "Process", "Process", ".pro"},
+        {kOven, "OvenDir", "Ovens", "Ovens", ".ovn"}, {kProduct, "ProductDir", "Products", "Products", ".prd .emn .emp"},
+        {kRecipe, "RecipeDir", "Recipes", "Recipes", ".rcx .rcp"}, {kIdeal, "IdealDir", "Ideal", "Ideal", ""},
+        {kTolerance, "ToleranceDir", "Tolerance", "Tolerance", ".tol"}, {kMimic, "MimicDir", "Mimics", "Mimics", ".mim"},
+        {kBakeChart, "BakeChartDir", "BakeChart", "BakeCharts", ".bcp .bke"},
     };
 };
 
@@ -242,7 +282,7 @@ void CGlobalOptions::ApplyDefaults(bool reset)
     if (reset)
     {
         for (const auto& f : Tables::folders)
-            m_folders[f.kind].def = m_folders[f.kind].last = ProgramFolderEntry(f.resetName);
+            m_folders[f.kind].def = m_folders[f.kind].last = ProgramFolderEntry(f.resetName, f.installedName);
         m_brenholdExportDir = m_folders[kVekfile].def;
         m_lastExtraDirs[0] = m_lastExtraDirs[1] = m_folders[kVekfile].def;
         m_reportsDir = ProgramFolderEntry("Reports");
@@ -562,20 +602,28 @@ void CGlobalOptions::ReadSettings(CIniFile& ini)
     if (m_productFamily == kFamilyKiln)
         m_HumidityUnit = 0;
 
-    // Folders
+    // Folders: those inside the program folder are kept relative to it.
+    const std::string programFolder = kalvix::win::ProgramFolderPath();
+    auto readFolder = [&ini, &programFolder](const char* key, CString& member) {
+        std::string v;
+        if (!ini.ReadString(kDirectories, key, v))
+            return false;
+        member = FolderFromStoredValue(v, programFolder);
+        return true;
+    };
     for (const auto& f : Tables::folders)
     {
-        std::string v;
-        if (ini.ReadString(kDirectories, f.key, v))
-            m_folders[f.kind].def = m_folders[f.kind].last = v;
+        CString folder;
+        if (readFolder(f.key, folder))
+            m_folders[f.kind].def = m_folders[f.kind].last = folder;
     }
     m_lastExtraDirs[0] = m_lastExtraDirs[1] = m_folders[kVekfile].def;
     m_reportsDir = ProgramFolderEntry("Reports");
-    readString(kDirectories, "ReportsDir", m_reportsDir);
-    readString(kDirectories, "BrenholdExportDir", m_brenholdExportDir);
+    readFolder("ReportsDir", m_reportsDir);
+    readFolder("BrenholdExportDir", m_brenholdExportDir);
     if (m_brenholdExportDir.IsEmpty())
         m_brenholdExportDir = m_folders[kVekfile].def;
-    readString(kDirectories, "HelpDir", m_helpDir);
+    readFolder("HelpDir", m_helpDir);
 
     // Internal-temperature checks
     m_internalTempChecks.clear();
@@ -832,11 +880,15 @@ void CGlobalOptions::WriteSettings(CIniFile& ini)
     ini.WriteDouble(kRecipeWizard, "OverrideLinespeed", m_OverrideLinespeed / 10.0 * 1000.0, 6);
 
     // Folders
+    const std::string programFolder = kalvix::win::ProgramFolderPath();
+    auto writeFolder = [&ini, &programFolder](const char* key, const CString& folder) {
+        ini.WriteString(kDirectories, key, StoredFolderValue(folder.str(), programFolder));
+    };
     for (const auto& f : Tables::folders)
-        ini.WriteString(kDirectories, f.key, m_folders[f.kind].def.str());
-    ini.WriteString(kDirectories, "BrenholdExportDir", m_brenholdExportDir.str());
-    ini.WriteString(kDirectories, "ReportsDir", m_reportsDir.str());
-    ini.WriteString(kDirectories, "HelpDir", m_helpDir.str());
+        writeFolder(f.key, m_folders[f.kind].def);
+    writeFolder("BrenholdExportDir", m_brenholdExportDir);
+    writeFolder("ReportsDir", m_reportsDir);
+    writeFolder("HelpDir", m_helpDir);
 
     // Internal-temperature checks: the keys of removed checks go too.
     for (int n = 0; n < GetInternalTempCheckCount(); ++n)
@@ -1024,10 +1076,46 @@ void CGlobalOptions::ClearToolbarState()
     }
 }
 
+bool CGlobalOptions::MoveFoldersOutOfProgramFolder(const std::string& programFolder, const std::string& dataFolder)
+{
+    std::string data = dataFolder;
+    while (data.size() > 1 && data.back() == '/')
+        data.pop_back();
+    bool moved = false;
+    for (const auto& f : Tables::folders) {
+        Folder& folder = m_folders[f.kind];
+        if (!IsInProgramFolder(folder.def, programFolder))
+            continue;
+        const std::string own = data + "/" + f.installedName;
+        kalvix::afx::MakeFolders(own.c_str());
+        // The samples the installation keeps where the setting pointed.
+        if (!folder.def.IsEmpty())
+            CopyFilesOfKind(folder.def.GetAt(0) == '/' ? folder.def : CString(programFolder + "/" + folder.def.str()), own,
+                            f.files);
+        if (IsInProgramFolder(folder.last, programFolder))
+            folder.last = own.c_str();
+        folder.def = own.c_str();
+        moved = true;
+    }
+    const CString runs = m_folders[kVekfile].def;
+    for (CString* other : {&m_lastExtraDirs[0], &m_lastExtraDirs[1], &m_brenholdExportDir})
+        if (IsInProgramFolder(*other, programFolder)) {
+            moved = moved || *other != runs;
+            *other = runs;
+        }
+    if (IsInProgramFolder(m_reportsDir, programFolder)) {
+        const std::string reports = data + "/Reports";
+        kalvix::afx::MakeFolders(reports.c_str());
+        m_reportsDir = reports.c_str();
+        moved = true;
+    }
+    return moved;
+}
+
 void CGlobalOptions::CreateDefaultFolders()
 {
     const EFolderKind order[] = {kResetMethod, kVekfile, kIdeal, kTolerance, kMimic, kProcess, kOven, kRecipe, kProduct, kBakeChart};
     for (EFolderKind kind : order)
         if (!m_folders[kind].def.IsEmpty())
-            kalvix::afx::MakeFolder(m_folders[kind].def, 0777);
+            kalvix::afx::MakeFolders(m_folders[kind].def);
 }

@@ -395,6 +395,14 @@ public:
     int ReloadPrintOptions();
     void ClearToolbarState();
     void CreateDefaultFolders();
+    // An installed program only reads its program folder: each folder
+    // setting that names it, a folder in it, or nothing (the run, oven,
+    // product, recipe, curve, mimic, process and bake-chart folders, the
+    // reports folder and the export folders) moves to its own folder in the
+    // user's data folder ("Runs", "Ovens", ...), made, with the files of its
+    // kind that the old folder holds copied in (the shipped samples). True
+    // when any setting changed.
+    bool MoveFoldersOutOfProgramFolder(const std::string& programFolder, const std::string& dataFolder);
 
     // True when the last Load could not read an existing file and the
     // object holds the defaults instead.

@@ -95,6 +95,27 @@ using namespace options_sheet_rules;
 
 const std::vector<SGeneralOptionRow>& GetGeneralOptionRows() { return kGeneralRowTable; }
 
+bool IsOPCUAListenAddress(const CString& address)
+{
+    const std::string text = address.str();
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size() || text.size() - colon - 1 > 5)
+        return false;
+    const std::string host = text.substr(0, colon);
+    if (host.find_first_of(" \t") != std::string::npos)
+        return false;
+    // A colon in the host is an IPv6 address, which stands in brackets.
+    if (host.find(':') != std::string::npos && (host.front() != '[' || host.back() != ']'))
+        return false;
+    int port = 0;
+    for (std::size_t i = colon + 1; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        port = port * 10 + (text[i] - '0');
+    }
+    return port >= 1 && port <= 65535;
+}
+
 std::vector<SGeneralOptionRow> SelectGeneralOptionRows(const std::function<bool(int)>& featureShown,
                                                        const std::function<bool(UINT)>& commandShown)
 {

@@ -47,6 +47,10 @@ void SetGeneralOptionValue(CGlobalOptions& options, UINT code, int value);
 inline int GeneralRowCheck(const SGeneralOptionRow& row, int value) { return row.inverted ? (value == 0) : (value != 0); }
 inline int GeneralRowValue(const SGeneralOptionRow& row, int checked) { return row.inverted ? (checked == 0) : (checked != 0); }
 
+// --- the OPC UA server's address: "host:port" (a host name or address,
+// an IPv6 address in brackets), the port 1 to 65535.
+bool IsOPCUAListenAddress(const CString& address);
+
 // --- logger models of the last-logger choice
 struct SLoggerModel
 {

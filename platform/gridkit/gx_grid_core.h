@@ -124,6 +124,8 @@ public:
     // Covered cells: the block shows as its top-left cell.
     BOOL SetCoveredCellsRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags = GX_UPDATENOW);
     BOOL GetCoveredCellsRowCol(ROWCOL row, ROWCOL col, CGXRange& range) const;
+    // Every covered block uncovered again (each cell shows as itself).
+    void RemoveAllCoveredCells(UINT flags = GX_UPDATENOW);
 
     // --- geometry -------------------------------------------------------------
     void SetClientSize(int width, int height);

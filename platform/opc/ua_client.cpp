@@ -6,6 +6,7 @@
 #include "platform/opc/ua_secure_channel.h"
 #include "platform/opc/ua_session_services.h"
 #include "platform/opc/ua_status_codes.h"
+#include "platform/opc/ua_subscription_services.h"
 #include "platform/opc/ua_tcp_framer.h"
 
 #include <arpa/inet.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -158,6 +160,168 @@ std::vector<uint8_t> Write(const SUaNodeId& token, const std::vector<SUaNodeId>&
     return w.Take();
 }
 
+std::vector<uint8_t> CreateSubscription(const SUaNodeId& token, double publishingIntervalMs, uint32_t lifetimeCount,
+                                        uint32_t maxKeepAliveCount, uint32_t maxNotifications, bool publishingEnabled)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaCreateSubscriptionRequestId, token);
+    w.WriteDouble(publishingIntervalMs);
+    w.WriteUInt32(lifetimeCount);
+    w.WriteUInt32(maxKeepAliveCount);
+    w.WriteUInt32(maxNotifications);
+    w.WriteBoolean(publishingEnabled);
+    w.WriteByte(0);   // priority
+    return w.Take();
+}
+
+std::vector<uint8_t> ModifySubscription(const SUaNodeId& token, uint32_t subscriptionId, double publishingIntervalMs,
+                                        uint32_t lifetimeCount, uint32_t maxKeepAliveCount, uint32_t maxNotifications)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaModifySubscriptionRequestId, token);
+    w.WriteUInt32(subscriptionId);
+    w.WriteDouble(publishingIntervalMs);
+    w.WriteUInt32(lifetimeCount);
+    w.WriteUInt32(maxKeepAliveCount);
+    w.WriteUInt32(maxNotifications);
+    w.WriteByte(0);
+    return w.Take();
+}
+
+namespace {
+
+void WriteIds(CUaBinaryWriter& w, const std::vector<uint32_t>& ids)
+{
+    w.WriteInt32(static_cast<int32_t>(ids.size()));
+    for (const uint32_t id : ids)
+        w.WriteUInt32(id);
+}
+
+void WriteParameters(CUaBinaryWriter& w, const SUaMonitoringParameters& p)
+{
+    w.WriteUInt32(p.clientHandle);
+    w.WriteDouble(p.samplingInterval);
+    w.WriteExtensionObject(p.filter);
+    w.WriteUInt32(p.queueSize);
+    w.WriteBoolean(p.discardOldest);
+}
+
+} // namespace
+
+std::vector<uint8_t> SetPublishingMode(const SUaNodeId& token, bool enabled, const std::vector<uint32_t>& subscriptions)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaSetPublishingModeRequestId, token);
+    w.WriteBoolean(enabled);
+    WriteIds(w, subscriptions);
+    return w.Take();
+}
+
+std::vector<uint8_t> DeleteSubscriptions(const SUaNodeId& token, const std::vector<uint32_t>& subscriptions)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaDeleteSubscriptionsRequestId, token);
+    WriteIds(w, subscriptions);
+    return w.Take();
+}
+
+std::vector<uint8_t> CreateMonitoredItems(const SUaNodeId& token, uint32_t subscriptionId,
+                                          const std::vector<SUaMonitoredItemRequest>& items, int32_t timestamps)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaCreateMonitoredItemsRequestId, token);
+    w.WriteUInt32(subscriptionId);
+    w.WriteInt32(timestamps);
+    w.WriteInt32(static_cast<int32_t>(items.size()));
+    for (const SUaMonitoredItemRequest& item : items) {
+        w.WriteNodeId(item.item.nodeId);
+        w.WriteUInt32(item.item.attributeId);
+        w.WriteNullString();
+        w.WriteQualifiedName({});
+        w.WriteInt32(item.mode);
+        WriteParameters(w, item.parameters);
+    }
+    return w.Take();
+}
+
+std::vector<uint8_t> ModifyMonitoredItems(const SUaNodeId& token, uint32_t subscriptionId,
+                                          const std::vector<std::pair<uint32_t, SUaMonitoringParameters>>& items,
+                                          int32_t timestamps)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaModifyMonitoredItemsRequestId, token);
+    w.WriteUInt32(subscriptionId);
+    w.WriteInt32(timestamps);
+    w.WriteInt32(static_cast<int32_t>(items.size()));
+    for (const auto& [id, parameters] : items) {
+        w.WriteUInt32(id);
+        WriteParameters(w, parameters);
+    }
+    return w.Take();
+}
+
+std::vector<uint8_t> SetMonitoringMode(const SUaNodeId& token, uint32_t subscriptionId, int32_t mode,
+                                       const std::vector<uint32_t>& items)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaSetMonitoringModeRequestId, token);
+    w.WriteUInt32(subscriptionId);
+    w.WriteInt32(mode);
+    WriteIds(w, items);
+    return w.Take();
+}
+
+std::vector<uint8_t> DeleteMonitoredItems(const SUaNodeId& token, uint32_t subscriptionId,
+                                          const std::vector<uint32_t>& items)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaDeleteMonitoredItemsRequestId, token);
+    w.WriteUInt32(subscriptionId);
+    WriteIds(w, items);
+    return w.Take();
+}
+
+std::vector<uint8_t> Publish(const SUaNodeId& token, const std::vector<std::pair<uint32_t, uint32_t>>& acknowledgements,
+                             uint32_t timeoutHintMs)
+{
+    CUaBinaryWriter w;
+    UaWriteMessageTypeId(w, kUaPublishRequestId);
+    SUaRequestHeader header;
+    header.authenticationToken = token;
+    header.timestamp = UaDateTimeNow();
+    header.requestHandle = 1;
+    header.timeoutHint = timeoutHintMs;
+    UaWriteRequestHeader(w, header);
+    w.WriteInt32(static_cast<int32_t>(acknowledgements.size()));
+    for (const auto& [subscription, sequence] : acknowledgements) {
+        w.WriteUInt32(subscription);
+        w.WriteUInt32(sequence);
+    }
+    return w.Take();
+}
+
+std::vector<uint8_t> Republish(const SUaNodeId& token, uint32_t subscriptionId, uint32_t sequenceNumber)
+{
+    CUaBinaryWriter w;
+    Begin(w, kUaRepublishRequestId, token);
+    w.WriteUInt32(subscriptionId);
+    w.WriteUInt32(sequenceNumber);
+    return w.Take();
+}
+
+SUaExtensionObject DataChangeFilter(int32_t trigger, uint32_t deadbandType, double deadbandValue)
+{
+    CUaBinaryWriter body;
+    body.WriteInt32(trigger);
+    body.WriteUInt32(deadbandType);
+    body.WriteDouble(deadbandValue);
+    SUaExtensionObject filter;
+    filter.typeId = SUaNodeId::Numeric(0, kUaDataChangeFilterId);
+    filter.encoding = SUaExtensionObject::kBinaryBody;
+    filter.body.assign(body.Bytes().begin(), body.Bytes().end());
+    return filter;
+}
+
 SUaResponse ReadResponse(CUaBinaryReader& reader)
 {
     SUaResponse out;
@@ -229,6 +393,112 @@ std::vector<uint32_t> ReadWrite(const std::vector<uint8_t>& body, uint32_t* serv
     return r.Ok() ? results : std::vector<uint32_t>{};
 }
 
+SUaSubscriptionAnswer ReadSubscription(const std::vector<uint8_t>& body)
+{
+    CUaBinaryReader r(body);
+    const SUaResponse response = ReadResponse(r);
+    SUaSubscriptionAnswer answer;
+    answer.serviceResult = r.Ok() ? response.serviceResult : r.Status();
+    if (!r.Ok() || UaIsBad(response.serviceResult))
+        return answer;
+    if (response.typeId == kUaCreateSubscriptionResponseId)
+        answer.subscriptionId = r.ReadUInt32();
+    else if (response.typeId != kUaModifySubscriptionResponseId)
+        r.Fail(kUaBadDecodingError);
+    answer.publishingInterval = r.ReadDouble();
+    answer.lifetimeCount = r.ReadUInt32();
+    answer.maxKeepAliveCount = r.ReadUInt32();
+    if (!r.Ok())
+        answer.serviceResult = r.Status();
+    return answer;
+}
+
+std::vector<SUaMonitoredItemResult> ReadMonitoredItems(const std::vector<uint8_t>& body, uint32_t* serviceResult)
+{
+    CUaBinaryReader peek(body);
+    const bool create = UaReadMessageTypeId(peek) == kUaCreateMonitoredItemsResponseId;
+    CUaBinaryReader r(body);
+    const uint32_t n = BeginResults(r, create ? kUaCreateMonitoredItemsResponseId : kUaModifyMonitoredItemsResponseId,
+                                    serviceResult, 19);
+    std::vector<SUaMonitoredItemResult> results;
+    for (uint32_t i = 0; i < n && r.Ok(); ++i) {
+        SUaMonitoredItemResult result;
+        result.status = r.ReadStatusCode();
+        if (create)
+            result.monitoredItemId = r.ReadUInt32();
+        result.revisedSamplingInterval = r.ReadDouble();
+        result.revisedQueueSize = r.ReadUInt32();
+        r.ReadExtensionObject();
+        results.push_back(result);
+    }
+    return r.Ok() ? results : std::vector<SUaMonitoredItemResult>{};
+}
+
+std::vector<uint32_t> ReadStatusResults(const std::vector<uint8_t>& body, uint32_t* serviceResult)
+{
+    CUaBinaryReader peek(body);
+    const uint32_t typeId = UaReadMessageTypeId(peek);
+    const bool known = typeId == kUaSetPublishingModeResponseId || typeId == kUaDeleteSubscriptionsResponseId ||
+                       typeId == kUaSetMonitoringModeResponseId || typeId == kUaDeleteMonitoredItemsResponseId;
+    CUaBinaryReader r(body);
+    const uint32_t n = BeginResults(r, known ? typeId : kUaSetPublishingModeResponseId, serviceResult, 4);
+    std::vector<uint32_t> results;
+    for (uint32_t i = 0; i < n && r.Ok(); ++i)
+        results.push_back(r.ReadStatusCode());
+    return r.Ok() ? results : std::vector<uint32_t>{};
+}
+
+SUaPublishAnswer ReadPublish(const std::vector<uint8_t>& body)
+{
+    CUaBinaryReader r(body);
+    const SUaResponse response = ReadResponse(r);
+    SUaPublishAnswer answer;
+    answer.serviceResult = r.Ok() ? response.serviceResult : r.Status();
+    if (!r.Ok() || UaIsBad(response.serviceResult))
+        return answer;
+    const bool publish = response.typeId == kUaPublishResponseId;
+    if (!publish && response.typeId != kUaRepublishResponseId) {
+        answer.serviceResult = kUaBadDecodingError;
+        return answer;
+    }
+    if (publish) {
+        answer.subscriptionId = r.ReadUInt32();
+        const uint32_t available = r.ReadArrayLength(4);
+        for (uint32_t i = 0; i < available && r.Ok(); ++i)
+            answer.availableSequenceNumbers.push_back(r.ReadUInt32());
+        answer.moreNotifications = r.ReadBoolean();
+    }
+    answer.sequenceNumber = r.ReadUInt32();
+    answer.publishTime = r.ReadDateTime();
+    const uint32_t notifications = r.ReadArrayLength(3);
+    answer.keepAlive = notifications == 0;
+    for (uint32_t i = 0; i < notifications && r.Ok(); ++i) {
+        const SUaExtensionObject data = r.ReadExtensionObject();
+        CUaBinaryReader d(reinterpret_cast<const uint8_t*>(data.body.data()), data.body.size());
+        if (data.typeId == SUaNodeId::Numeric(0, kUaDataChangeNotificationId)) {
+            const uint32_t changes = d.ReadArrayLength(5);
+            for (uint32_t j = 0; j < changes && d.Ok(); ++j) {
+                SUaDataChange change;
+                change.clientHandle = d.ReadUInt32();
+                change.value = d.ReadDataValue();
+                answer.changes.push_back(std::move(change));
+            }
+        } else if (data.typeId == SUaNodeId::Numeric(0, kUaStatusChangeNotificationId)) {
+            answer.statusChanges.push_back(d.ReadStatusCode());
+        }
+        if (!d.Ok())
+            r.Fail(d.Status());
+    }
+    if (publish) {
+        const uint32_t results = r.ReadArrayLength(4);
+        for (uint32_t i = 0; i < results && r.Ok(); ++i)
+            answer.results.push_back(r.ReadStatusCode());
+    }
+    if (!r.Ok())
+        answer.serviceResult = r.Status();
+    return answer;
+}
+
 } // namespace UaRequests
 
 CUaClient::~CUaClient()
@@ -242,6 +512,7 @@ void CUaClient::Close()
         ::close(m_fd);
     m_fd = -1;
     m_inbox.clear();
+    m_kept.clear();
 }
 
 bool CUaClient::SendRaw(const std::vector<uint8_t>& bytes)
@@ -294,7 +565,7 @@ bool CUaClient::ReceiveChunk(std::string& type, std::vector<uint8_t>& body, int 
     }
 }
 
-std::vector<uint8_t> CUaClient::Call(const std::vector<uint8_t>& request)
+uint32_t CUaClient::Send(const std::vector<uint8_t>& request)
 {
     SUaSecureMessage message;
     message.type = EUaTcpMessageType::kMessage;
@@ -305,41 +576,88 @@ std::vector<uint8_t> CUaClient::Call(const std::vector<uint8_t>& request)
     std::vector<std::vector<uint8_t>> chunks;
     if (CUaChunkAssembler::Split(message, 65535, 0, 0, m_sequence, chunks) != kUaGood) {
         m_error = "request too large";
-        return {};
+        return 0;
     }
     for (const std::vector<uint8_t>& chunk : chunks)
         if (!SendRaw(chunk))
-            return {};
+            return 0;
+    return message.requestId;
+}
+
+bool CUaClient::ReceiveMessage(uint32_t& requestId, std::vector<uint8_t>& body, int timeoutMs)
+{
+    // The chunks of one message come one after the other.
     CUaTcpFramer framer(1u << 24);
     CUaChunkAssembler assembler(1u << 26, 0);
     for (;;) {
         std::string type;
-        std::vector<uint8_t> body;
-        if (!ReceiveChunk(type, body))
-            return {};
+        std::vector<uint8_t> chunkBody;
+        if (!ReceiveChunk(type, chunkBody, timeoutMs))
+            return false;
         if (type.compare(0, 3, "ERR") == 0) {
             m_error = "error message";
-            return {};
+            return false;
         }
         CUaBinaryWriter chunk;
         chunk.WriteBytes(reinterpret_cast<const uint8_t*>(type.data()), 4);
-        chunk.WriteUInt32(static_cast<uint32_t>(body.size() + kUaTcpHeaderSize));
-        chunk.WriteBytes(body);
+        chunk.WriteUInt32(static_cast<uint32_t>(chunkBody.size() + kUaTcpHeaderSize));
+        chunk.WriteBytes(chunkBody);
         framer.Append(chunk.Bytes().data(), chunk.Size());
         SUaTcpChunk framed;
         if (framer.Next(framed) != CUaTcpFramer::kChunk) {
             m_error = "bad chunk";
-            return {};
+            return false;
         }
         SUaSecureMessage answer;
         const CUaChunkAssembler::EResult result = assembler.Add(framed, answer);
-        if (result == CUaChunkAssembler::kMessage)
-            return answer.body;
+        if (result == CUaChunkAssembler::kMessage) {
+            requestId = answer.requestId;
+            body = std::move(answer.body);
+            return true;
+        }
         if (result != CUaChunkAssembler::kNeedMore) {
             m_error = "bad message";
-            return {};
+            return false;
         }
     }
+}
+
+bool CUaClient::ReceiveAny(uint32_t& requestId, std::vector<uint8_t>& body, int timeoutMs)
+{
+    if (!m_kept.empty()) {
+        requestId = m_kept.begin()->first;
+        body = std::move(m_kept.begin()->second);
+        m_kept.erase(m_kept.begin());
+        return true;
+    }
+    return ReceiveMessage(requestId, body, timeoutMs);
+}
+
+std::vector<uint8_t> CUaClient::Receive(uint32_t requestId, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto kept = m_kept.find(requestId);
+        if (kept != m_kept.end()) {
+            std::vector<uint8_t> body = std::move(kept->second);
+            m_kept.erase(kept);
+            return body;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        uint32_t id = 0;
+        std::vector<uint8_t> body;
+        if (left.count() <= 0 || !ReceiveMessage(id, body, static_cast<int>(left.count())))
+            return {};
+        if (id == requestId)
+            return body;
+        m_kept[id] = std::move(body);
+    }
+}
+
+std::vector<uint8_t> CUaClient::Call(const std::vector<uint8_t>& request)
+{
+    const uint32_t id = Send(request);
+    return id ? Receive(id) : std::vector<uint8_t>{};
 }
 
 bool CUaClient::Connect(const std::string& host, uint16_t port, bool withSession)

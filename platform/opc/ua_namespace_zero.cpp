@@ -2,6 +2,9 @@
 
 #include "platform/opc/ua_address_space.h"
 #include "platform/opc/ua_binary_writer.h"
+#include "platform/opc/ua_node_services.h"
+#include "platform/opc/ua_session_services.h"
+#include "platform/opc/ua_subscription_services.h"
 
 #include <utility>
 #include <vector>
@@ -19,6 +22,15 @@ constexpr uint32_t kBuildInfoType = 338, kBuildInfoEncoding = 340, kServerState 
 constexpr uint32_t kServerType = 2004, kServerStatusType = 2138, kBuildInfoVariableType = 3051;
 constexpr uint32_t kStartTime = 2257, kState = 2259, kBuildInfo = 2260, kProductUri = 2262, kManufacturerName = 2263,
                    kProductName = 2261, kSoftwareVersion = 2264, kBuildNumber = 2265, kBuildDate = 2266;
+constexpr uint32_t kUInt16 = 5, kServerCapabilitiesType = 2013, kOperationLimitsType = 11564;
+// The Server's capabilities and their limits.
+constexpr uint32_t kServerCapabilities = 2268, kServerProfileArray = 2269, kLocaleIdArray = 2271,
+                   kMinSupportedSampleRate = 2272, kMaxBrowseContinuationPoints = 2735, kMaxArrayLength = 11702,
+                   kMaxStringLength = 11703, kMaxByteStringLength = 12911, kOperationLimits = 11704,
+                   kMaxNodesPerRead = 11705, kMaxNodesPerWrite = 11707, kMaxNodesPerBrowse = 11710,
+                   kMaxMonitoredItemsPerCall = 11714, kMaxSessions = 24095, kMaxSubscriptions = 24096,
+                   kMaxMonitoredItems = 24097, kMaxSubscriptionsPerSession = 24098,
+                   kMaxMonitoredItemsPerSubscription = 24104, kMaxMonitoredItemsQueueSize = 31916;
 
 } // namespace ns0
 
@@ -148,6 +160,8 @@ void UaBuildNamespaceZero(CUaAddressSpace& space, const SUaServerIdentity& ident
     b.Type(kBaseObjectType, kUaNodeClassObjectType, "BaseObjectType", 0);
     b.Type(kFolderType, kUaNodeClassObjectType, "FolderType", kBaseObjectType);
     b.Type(ns0::kServerType, kUaNodeClassObjectType, "ServerType", kBaseObjectType);
+    b.Type(ns0::kServerCapabilitiesType, kUaNodeClassObjectType, "ServerCapabilitiesType", kBaseObjectType);
+    b.Type(ns0::kOperationLimitsType, kUaNodeClassObjectType, "OperationLimitsType", kBaseObjectType);
     b.Type(kBaseVariableType, kUaNodeClassVariableType, "BaseVariableType", 0, true);
     b.Type(kBaseDataVariableType, kUaNodeClassVariableType, "BaseDataVariableType", kBaseVariableType);
     b.Type(kPropertyType, kUaNodeClassVariableType, "PropertyType", kBaseVariableType);
@@ -159,6 +173,7 @@ void UaBuildNamespaceZero(CUaAddressSpace& space, const SUaServerIdentity& ident
     b.Type(ns0::kBoolean, kUaNodeClassDataType, "Boolean", kBaseDataType);
     b.Type(ns0::kNumber, kUaNodeClassDataType, "Number", kBaseDataType, true);
     b.Type(ns0::kInteger, kUaNodeClassDataType, "Integer", ns0::kNumber, true);
+    b.Type(ns0::kUInt16, kUaNodeClassDataType, "UInt16", ns0::kInteger);
     b.Type(ns0::kInt32, kUaNodeClassDataType, "Int32", ns0::kInteger);
     b.Type(ns0::kUInt32, kUaNodeClassDataType, "UInt32", ns0::kInteger);
     b.Type(ns0::kFloat, kUaNodeClassDataType, "Float", ns0::kNumber);
@@ -242,4 +257,49 @@ void UaBuildNamespaceZero(CUaAddressSpace& space, const SUaServerIdentity& ident
     b.AddVariable(b.Variable(ns0::kBuildDate, "BuildDate", ns0::kDateTime,
                              SUaVariant::Scalar(kUaDateTime, identity.buildDate)),
                   ns0::kBuildInfo, kHasComponent, kBaseDataVariableType);
+
+    // What the server offers and how far: the subscription profile, the
+    // shortest sampling interval and the limits of its services.
+    b.Object(ns0::kServerCapabilities, "ServerCapabilities", kServer, kHasComponent, ns0::kServerCapabilitiesType);
+    const auto property = [&b](uint32_t id, const char* name, uint32_t parent, uint32_t dataType,
+                               const SUaVariant& value) {
+        b.AddVariable(b.Variable(id, name, dataType, value), parent, kHasProperty, kPropertyType);
+    };
+    const auto uint32 = [](std::size_t n) { return SUaVariant::Scalar(kUaUInt32, uint64_t{n}); };
+    property(ns0::kServerProfileArray, "ServerProfileArray", ns0::kServerCapabilities, ns0::kString,
+             SUaVariant::Array(kUaString,
+                               {UaScalar(std::string("http://opcfoundation.org/UA-Profile/Server/MicroEmbeddedDevice")),
+                                UaScalar(std::string(
+                                    "http://opcfoundation.org/UA-Profile/Server/EmbeddedDataChangeSubscription"))}));
+    property(ns0::kLocaleIdArray, "LocaleIdArray", ns0::kServerCapabilities, ns0::kString,
+             SUaVariant::Array(kUaString, {UaScalar(std::string("en"))}));
+    property(ns0::kMinSupportedSampleRate, "MinSupportedSampleRate", ns0::kServerCapabilities, ns0::kDouble,
+             SUaVariant::Scalar(kUaDouble, UaSubscriptionLimits::kMinSamplingIntervalMs));
+    property(ns0::kMaxBrowseContinuationPoints, "MaxBrowseContinuationPoints", ns0::kServerCapabilities, ns0::kUInt16,
+             SUaVariant::Scalar(kUaUInt16, uint64_t{CUaSessionManager::kMaxContinuationPoints}));
+    property(ns0::kMaxArrayLength, "MaxArrayLength", ns0::kServerCapabilities, ns0::kUInt32,
+             uint32(CUaBinaryReader::kMaxArrayLength));
+    property(ns0::kMaxStringLength, "MaxStringLength", ns0::kServerCapabilities, ns0::kUInt32,
+             uint32(CUaBinaryReader::kMaxStringLength));
+    property(ns0::kMaxByteStringLength, "MaxByteStringLength", ns0::kServerCapabilities, ns0::kUInt32,
+             uint32(CUaBinaryReader::kMaxStringLength));
+    property(ns0::kMaxSessions, "MaxSessions", ns0::kServerCapabilities, ns0::kUInt32,
+             uint32(CUaSessionManager::kMaxSessions));
+    property(ns0::kMaxSubscriptions, "MaxSubscriptions", ns0::kServerCapabilities, ns0::kUInt32,
+             uint32(CUaSubscriptionManager::kMaxSubscriptions));
+    property(ns0::kMaxMonitoredItems, "MaxMonitoredItems", ns0::kServerCapabilities, ns0::kUInt32,
+             uint32(CUaSubscriptionManager::kMaxMonitoredItems));
+    property(ns0::kMaxSubscriptionsPerSession, "MaxSubscriptionsPerSession", ns0::kServerCapabilities, ns0::kUInt32,
+             uint32(CUaSubscriptionManager::kMaxSubscriptionsPerSession));
+    property(ns0::kMaxMonitoredItemsPerSubscription, "MaxMonitoredItemsPerSubscription", ns0::kServerCapabilities,
+             ns0::kUInt32, uint32(CUaSubscriptionManager::kMaxMonitoredItemsPerSubscription));
+    property(ns0::kMaxMonitoredItemsQueueSize, "MaxMonitoredItemsQueueSize", ns0::kServerCapabilities, ns0::kUInt32,
+             uint32(UaSubscriptionLimits::kMaxQueueSize));
+    b.Object(ns0::kOperationLimits, "OperationLimits", ns0::kServerCapabilities, kHasComponent,
+             ns0::kOperationLimitsType);
+    for (const auto& [id, name] : {std::pair{ns0::kMaxNodesPerRead, "MaxNodesPerRead"},
+                                   std::pair{ns0::kMaxNodesPerWrite, "MaxNodesPerWrite"},
+                                   std::pair{ns0::kMaxNodesPerBrowse, "MaxNodesPerBrowse"},
+                                   std::pair{ns0::kMaxMonitoredItemsPerCall, "MaxMonitoredItemsPerCall"}})
+        property(id, name, ns0::kOperationLimits, ns0::kUInt32, uint32(kUaMaxNodesPerRequest));
 }

@@ -26,24 +26,6 @@ struct SBrowseDescription {
     uint32_t resultMask = 0;
 };
 
-void NodeFault(CUaBinaryWriter& response, const SUaRequestHeader& header, uint32_t status)
-{
-    response.WriteBytes(UaEncodeServiceFault(header.requestHandle, status));
-}
-
-void NodeAnswer(CUaBinaryWriter& response, uint32_t typeId, const SUaRequestHeader& header)
-{
-    UaWriteMessageTypeId(response, typeId);
-    UaWriteResponseHeader(response, SUaResponseHeader{UaDateTimeNow(), header.requestHandle, kUaGood});
-}
-
-// The count of a request's operations: 0 and too many are faults.
-uint32_t ReadOperationCount(CUaBinaryReader& request, std::size_t minSize, uint32_t& status)
-{
-    const uint32_t n = request.ReadArrayLength(minSize);
-    status = n == 0 ? kUaBadNothingToDo : n > kUaMaxNodesPerRequest ? kUaBadTooManyOperations : kUaGood;
-    return n;
-}
 
 void WriteReference(CUaBinaryWriter& w, const SUaReferenceDescription& r, uint32_t mask)
 {
@@ -125,7 +107,7 @@ void Browse(CUaSessionManager& sessions, const CUaAddressSpace& space, const SUa
     request.ReadUInt32();   // view version
     uint32_t max = request.ReadUInt32();
     uint32_t status = kUaGood;
-    const uint32_t n = ReadOperationCount(request, 17, status);
+    const uint32_t n = UaReadOperationCount(request, 17, status);
     std::vector<SBrowseDescription> items;
     for (uint32_t i = 0; i < n && request.Ok() && status == kUaGood; ++i) {
         SBrowseDescription d;
@@ -142,7 +124,7 @@ void Browse(CUaSessionManager& sessions, const CUaAddressSpace& space, const SUa
     if (status == kUaGood && !view.IsNull())
         status = kUaBadViewIdUnknown;
     if (status != kUaGood) {
-        NodeFault(response, header, status);
+        UaWriteServiceFault(response, header, status);
         return;
     }
     if (max == 0 || max > kUaMaxReferencesPerNode)
@@ -150,7 +132,7 @@ void Browse(CUaSessionManager& sessions, const CUaAddressSpace& space, const SUa
     // The nodes of one request share a bound on the references answered;
     // the rest waits behind continuation points.
     max = std::min<uint32_t>(max, std::max<uint32_t>(1, kUaMaxReferencesPerRequest / static_cast<uint32_t>(items.size())));
-    NodeAnswer(response, kUaBrowseResponseId, header);
+    UaBeginResponse(response, kUaBrowseResponseId, header);
     response.WriteInt32(static_cast<int32_t>(items.size()));
     for (const SBrowseDescription& d : items) {
         std::vector<SUaReferenceDescription> references;
@@ -171,17 +153,17 @@ void BrowseNext(CUaSessionManager& sessions, const SUaRequestHeader& header, CUa
 {
     const bool release = request.ReadBoolean();
     uint32_t status = kUaGood;
-    const uint32_t n = ReadOperationCount(request, 4, status);
+    const uint32_t n = UaReadOperationCount(request, 4, status);
     std::vector<std::string> points;
     for (uint32_t i = 0; i < n && request.Ok() && status == kUaGood; ++i)
         points.push_back(request.ReadByteString());
     if (!request.Ok())
         return;
     if (status != kUaGood) {
-        NodeFault(response, header, status);
+        UaWriteServiceFault(response, header, status);
         return;
     }
-    NodeAnswer(response, kUaBrowseNextResponseId, header);
+    UaBeginResponse(response, kUaBrowseNextResponseId, header);
     response.WriteInt32(static_cast<int32_t>(points.size()));
     for (const std::string& point : points) {
         SUaBrowseContinuation rest;
@@ -240,7 +222,7 @@ void Read(const CUaAddressSpace& space, const SUaRequestHeader& header, CUaBinar
     const double maxAge = request.ReadDouble();
     const int32_t timestamps = request.ReadInt32();
     uint32_t status = kUaGood;
-    const uint32_t n = ReadOperationCount(request, 13, status);
+    const uint32_t n = UaReadOperationCount(request, 13, status);
     struct SItem {
         SUaNodeId id;
         uint32_t attribute = 0;
@@ -263,10 +245,10 @@ void Read(const CUaAddressSpace& space, const SUaRequestHeader& header, CUaBinar
     if (status == kUaGood && (timestamps < 0 || timestamps > 3))
         status = kUaBadTimestampsToReturnInvalid;
     if (status != kUaGood) {
-        NodeFault(response, header, status);
+        UaWriteServiceFault(response, header, status);
         return;
     }
-    NodeAnswer(response, kUaReadResponseId, header);
+    UaBeginResponse(response, kUaReadResponseId, header);
     response.WriteInt32(static_cast<int32_t>(items.size()));
     for (const SItem& item : items)
         response.WriteDataValue(ReadOne(space, item.id, item.attribute, item.indexRange, item.encoding, timestamps));
@@ -277,7 +259,7 @@ void Write(const CUaAddressSpace& space, const SUaRequestHeader& header, CUaBina
            CUaBinaryWriter& response)
 {
     uint32_t status = kUaGood;
-    const uint32_t n = ReadOperationCount(request, 14, status);
+    const uint32_t n = UaReadOperationCount(request, 14, status);
     std::vector<uint32_t> results;
     for (uint32_t i = 0; i < n && request.Ok() && status == kUaGood; ++i) {
         const SUaNodeId id = request.ReadNodeId();
@@ -290,10 +272,10 @@ void Write(const CUaAddressSpace& space, const SUaRequestHeader& header, CUaBina
     if (!request.Ok())
         return;
     if (status != kUaGood) {
-        NodeFault(response, header, status);
+        UaWriteServiceFault(response, header, status);
         return;
     }
-    NodeAnswer(response, kUaWriteResponseId, header);
+    UaBeginResponse(response, kUaWriteResponseId, header);
     response.WriteInt32(static_cast<int32_t>(results.size()));
     for (const uint32_t r : results)
         response.WriteStatusCode(r);
@@ -301,6 +283,13 @@ void Write(const CUaAddressSpace& space, const SUaRequestHeader& header, CUaBina
 }
 
 } // namespace
+
+uint32_t UaReadOperationCount(CUaBinaryReader& request, std::size_t minSize, uint32_t& status)
+{
+    const uint32_t n = request.ReadArrayLength(minSize);
+    status = n == 0 ? kUaBadNothingToDo : n > kUaMaxNodesPerRequest ? kUaBadTooManyOperations : kUaGood;
+    return n;
+}
 
 void UaRegisterNodeServices(CUaServiceDispatcher& dispatcher, CUaSessionManager& sessions,
                             const CUaAddressSpace& space)

@@ -26,5 +26,9 @@ constexpr uint32_t kUaMaxNodesPerRequest = 1000;
 constexpr uint32_t kUaMaxReferencesPerNode = 1000;
 constexpr uint32_t kUaMaxReferencesPerRequest = 10000;
 
+// The count of a request's operations: 0 (BadNothingToDo) and more than
+// kUaMaxNodesPerRequest (BadTooManyOperations) set `status` to a fault.
+uint32_t UaReadOperationCount(CUaBinaryReader& request, std::size_t minSize, uint32_t& status);
+
 void UaRegisterNodeServices(CUaServiceDispatcher& dispatcher, CUaSessionManager& sessions,
                             const CUaAddressSpace& space);

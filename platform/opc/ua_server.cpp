@@ -4,6 +4,7 @@
 #include "platform/opc/ua_node_services.h"
 #include "platform/opc/ua_service_dispatcher.h"
 #include "platform/opc/ua_session_services.h"
+#include "platform/opc/ua_subscription_services.h"
 #include "platform/opc/ua_tcp_server.h"
 
 CUaServer::CUaServer(const SUaServerConfig& config)
@@ -19,10 +20,15 @@ CUaServer::CUaServer(const SUaServerConfig& config)
     UaRegisterDiscoveryServices(*m_dispatcher, description);
     m_sessions->Register(*m_dispatcher);
     UaRegisterNodeServices(*m_dispatcher, *m_sessions, m_space);
+    m_subscriptions = std::make_unique<CUaSubscriptionManager>(m_space);
+    m_subscriptions->Register(*m_dispatcher, *m_sessions);
     m_tcp = std::make_unique<CUaTcpServer>(
-        [this](uint32_t channelId, const std::vector<uint8_t>& request) { return Handle(channelId, request); },
+        [this](uint32_t channelId, uint32_t requestId, const std::vector<uint8_t>& request) {
+            return Handle(channelId, request, requestId);
+        },
         config.limits);
     m_tcp->SetChannelClosedHandler([this](uint32_t channelId) { ChannelClosed(channelId); });
+    m_tcp->SetTimerHandler([this](std::vector<SUaChannelResponse>& out) { return Tick(out); });
 }
 
 CUaServer::~CUaServer()
@@ -55,9 +61,20 @@ std::size_t CUaServer::SessionCount() const
     return m_sessions->SessionCount();
 }
 
-std::vector<uint8_t> CUaServer::Handle(uint32_t channelId, const std::vector<uint8_t>& request) const
+std::size_t CUaServer::SubscriptionCount() const
 {
-    return m_dispatcher->Handle(request, channelId);
+    return m_subscriptions->SubscriptionCount();
+}
+
+std::vector<uint8_t> CUaServer::Handle(uint32_t channelId, const std::vector<uint8_t>& request,
+                                       uint32_t requestId) const
+{
+    return m_dispatcher->Handle(request, channelId, requestId);
+}
+
+int CUaServer::Tick(std::vector<SUaChannelResponse>& out)
+{
+    return m_subscriptions->Tick(out);
 }
 
 void CUaServer::ChannelClosed(uint32_t channelId)

@@ -1,7 +1,8 @@
 #pragma once
 // CUaServer: the whole OPC UA server: the TCP listener with its thread, the
-// secure channels, the discovery and session services, and the address
-// space with namespace 0, which the program fills through AddressSpace().
+// secure channels, the discovery, session, node and subscription services,
+// and the address space with namespace 0, which the program fills through
+// AddressSpace(); clients subscribed to its nodes hear of their changes.
 
 #include "platform/opc/ua_address_space.h"
 #include "platform/opc/ua_namespace_zero.h"
@@ -14,7 +15,9 @@
 
 class CUaServiceDispatcher;
 class CUaSessionManager;
+class CUaSubscriptionManager;
 class CUaTcpServer;
+struct SUaChannelResponse;
 
 struct SUaServerConfig {
     SUaServerIdentity identity;
@@ -44,18 +47,25 @@ public:
     bool IsRunning() const;
     uint16_t Port() const;
     std::size_t SessionCount() const;
+    std::size_t SubscriptionCount() const;
+    CUaSubscriptionManager& Subscriptions() { return *m_subscriptions; }
 
     CUaAddressSpace& AddressSpace() { return m_space; }
     const CUaAddressSpace& AddressSpace() const { return m_space; }
 
-    // Answers a request body as the server thread does (tests, fuzzing).
-    std::vector<uint8_t> Handle(uint32_t channelId, const std::vector<uint8_t>& request) const;
+    // Answers a request body as the server thread does (tests, fuzzing):
+    // empty when the answer comes later, from Tick.
+    std::vector<uint8_t> Handle(uint32_t channelId, const std::vector<uint8_t>& request, uint32_t requestId = 0) const;
+    // Runs the subscriptions' timers as the server thread does after each
+    // wake: the answers due, and the milliseconds until it is due again.
+    int Tick(std::vector<SUaChannelResponse>& out);
     // Ends the sessions of a channel, as when its connection closes.
     void ChannelClosed(uint32_t channelId);
 
 private:
     CUaAddressSpace m_space;
     std::unique_ptr<CUaSessionManager> m_sessions;
+    std::unique_ptr<CUaSubscriptionManager> m_subscriptions;
     std::unique_ptr<CUaServiceDispatcher> m_dispatcher;
     std::unique_ptr<CUaTcpServer> m_tcp;
 };

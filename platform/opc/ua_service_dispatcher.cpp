@@ -7,12 +7,14 @@ void CUaServiceDispatcher::Register(uint32_t requestTypeId, Service service)
     m_services[requestTypeId] = std::move(service);
 }
 
-std::vector<uint8_t> CUaServiceDispatcher::Handle(const std::vector<uint8_t>& request, uint32_t channelId) const
+std::vector<uint8_t> CUaServiceDispatcher::Handle(const std::vector<uint8_t>& request, uint32_t channelId,
+                                                  uint32_t requestId) const
 {
     CUaBinaryReader reader(request);
     const uint32_t typeId = UaReadMessageTypeId(reader);
     SUaRequestHeader header = UaReadRequestHeader(reader);
     header.channelId = channelId;
+    header.requestId = requestId;
     if (!reader.Ok())
         return UaEncodeServiceFault(0, reader.Status());
     const auto found = m_services.find(typeId);

@@ -74,3 +74,14 @@ std::vector<uint8_t> UaEncodeServiceFault(uint32_t requestHandle, uint32_t statu
     UaWriteResponseHeader(w, SUaResponseHeader{UaDateTimeNow(), requestHandle, status});
     return w.Take();
 }
+
+void UaWriteServiceFault(CUaBinaryWriter& response, const SUaRequestHeader& request, uint32_t status)
+{
+    response.WriteBytes(UaEncodeServiceFault(request.requestHandle, status));
+}
+
+void UaBeginResponse(CUaBinaryWriter& response, uint32_t typeId, const SUaRequestHeader& request)
+{
+    UaWriteMessageTypeId(response, typeId);
+    UaWriteResponseHeader(response, SUaResponseHeader{UaDateTimeNow(), request.requestHandle, kUaGood});
+}

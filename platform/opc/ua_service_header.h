@@ -23,8 +23,12 @@ struct SUaRequestHeader {
     std::string auditEntryId;
     uint32_t timeoutHint = 0;
     SUaExtensionObject additionalHeader;
-    // Not on the wire: the secure channel the request came on.
+    // Not on the wire: the secure channel the request came on, the request
+    // id its message had there (what a later answer is sent under) and, once
+    // checked, the number of the session it names.
     uint32_t channelId = 0;
+    uint32_t requestId = 0;
+    uint32_t sessionNumber = 0;
 };
 
 struct SUaResponseHeader {
@@ -41,6 +45,10 @@ SUaResponseHeader UaReadResponseHeader(CUaBinaryReader& reader);
 
 // A whole ServiceFault body: the type id and a response header with the status.
 std::vector<uint8_t> UaEncodeServiceFault(uint32_t requestHandle, uint32_t status);
+// A service's answer: the ServiceFault for the request in place of it, or
+// the response's type id and a Good header, its fields to follow.
+void UaWriteServiceFault(CUaBinaryWriter& response, const SUaRequestHeader& request, uint32_t status);
+void UaBeginResponse(CUaBinaryWriter& response, uint32_t typeId, const SUaRequestHeader& request);
 
 // The message's encoding id, read as the NodeId that starts every body.
 uint32_t UaReadMessageTypeId(CUaBinaryReader& reader);

@@ -14,17 +14,6 @@ namespace {
 constexpr std::size_t kNonceLength = 32;
 constexpr int64_t kTicksPerMs = 10000;
 
-void Fault(CUaBinaryWriter& response, const SUaRequestHeader& header, uint32_t status)
-{
-    response.WriteBytes(UaEncodeServiceFault(header.requestHandle, status));
-}
-
-void Answer(CUaBinaryWriter& response, uint32_t typeId, const SUaRequestHeader& header)
-{
-    UaWriteMessageTypeId(response, typeId);
-    UaWriteResponseHeader(response, SUaResponseHeader{UaDateTimeNow(), header.requestHandle, kUaGood});
-}
-
 void SkipApplicationDescription(CUaBinaryReader& r)
 {
     r.ReadString();
@@ -103,20 +92,30 @@ void CUaSessionManager::RegisterSessionService(CUaServiceDispatcher& dispatcher,
     dispatcher.Register(requestTypeId, [this, service = std::move(service)](const SUaRequestHeader& header,
                                                                           CUaBinaryReader& request,
                                                                           CUaBinaryWriter& response) {
-        const uint32_t status = Check(header);
+        SUaRequestHeader checked = header;
+        const uint32_t status = Check(header, &checked.sessionNumber);
         if (status != kUaGood) {
-            Fault(response, header, status);
+            UaWriteServiceFault(response, header, status);
             return;
         }
-        service(header, request, response);
+        service(checked, request, response);
     });
+}
+
+void CUaSessionManager::EndedLocked(const SSession& session, bool channelOpen)
+{
+    if (m_onEnded)
+        m_onEnded(session.number, channelOpen);
 }
 
 void CUaSessionManager::ExpireLocked(int64_t now)
 {
-    std::erase_if(m_sessions, [now](const auto& entry) {
+    std::erase_if(m_sessions, [this, now](const auto& entry) {
         const SSession& s = entry.second;
-        return now - s.lastUsed > static_cast<int64_t>(s.timeoutMs) * kTicksPerMs;
+        const bool expired = now - s.lastUsed > static_cast<int64_t>(s.timeoutMs) * kTicksPerMs;
+        if (expired)
+            EndedLocked(s, true);
+        return expired;
     });
 }
 
@@ -127,7 +126,7 @@ CUaSessionManager::SSession* CUaSessionManager::FindLocked(const SUaNodeId& toke
     return found == m_sessions.end() ? nullptr : &found->second;
 }
 
-uint32_t CUaSessionManager::Check(const SUaRequestHeader& header)
+uint32_t CUaSessionManager::Check(const SUaRequestHeader& header, uint32_t* sessionNumber)
 {
     std::lock_guard lock(m_mutex);
     const int64_t now = UaDateTimeNow();
@@ -139,13 +138,20 @@ uint32_t CUaSessionManager::Check(const SUaRequestHeader& header)
     if (!session->activated)
         return kUaBadSessionNotActivated;
     session->lastUsed = now;
+    if (sessionNumber)
+        *sessionNumber = session->number;
     return kUaGood;
 }
 
 void CUaSessionManager::ChannelClosed(uint32_t channelId)
 {
     std::lock_guard lock(m_mutex);
-    std::erase_if(m_sessions, [channelId](const auto& entry) { return entry.second.channelId == channelId; });
+    std::erase_if(m_sessions, [this, channelId](const auto& entry) {
+        if (entry.second.channelId != channelId)
+            return false;
+        EndedLocked(entry.second, false);
+        return true;
+    });
 }
 
 std::size_t CUaSessionManager::SessionCount() const
@@ -182,16 +188,20 @@ void CUaSessionManager::CreateSession(const SUaRequestHeader& header, CUaBinaryR
         });
         // One client cannot take every session from the others.
         if (m_sessions.size() >= kMaxSessions || static_cast<std::size_t>(onChannel) >= kMaxSessionsPerChannel) {
-            Fault(response, header, kUaBadTooManySessions);
+            UaWriteServiceFault(response, header, kUaBadTooManySessions);
             return;
         }
-        sessionId = SUaNodeId::Numeric(1, m_nextSessionNumber++);
+        const uint32_t number = m_nextSessionNumber++;
+        if (m_nextSessionNumber == 0)
+            m_nextSessionNumber = 1;
+        sessionId = SUaNodeId::Numeric(1, number);
         token.namespaceIndex = 0;
         token.kind = SUaNodeId::kByteString;
         do
             token.text = UaRandomBytes(kNonceLength);
         while (m_sessions.count(token));
         SSession session;
+        session.number = number;
         session.sessionId = sessionId;
         session.channelId = header.channelId;
         session.timeoutMs = timeout;
@@ -200,7 +210,7 @@ void CUaSessionManager::CreateSession(const SUaRequestHeader& header, CUaBinaryR
     }
     if (endpointUrl.empty())
         endpointUrl = m_server.discoveryUrl;
-    Answer(response, kUaCreateSessionResponseId, header);
+    UaBeginResponse(response, kUaCreateSessionResponseId, header);
     response.WriteNodeId(sessionId);
     response.WriteNodeId(token);
     response.WriteDouble(timeout);
@@ -242,13 +252,13 @@ void CUaSessionManager::ActivateSession(const SUaRequestHeader& header, CUaBinar
         else
             status = CheckIdentity(identity);
         if (status != kUaGood) {
-            Fault(response, header, status);
+            UaWriteServiceFault(response, header, status);
             return;
         }
         session->activated = true;
         session->lastUsed = now;
     }
-    Answer(response, kUaActivateSessionResponseId, header);
+    UaBeginResponse(response, kUaActivateSessionResponseId, header);
     response.WriteByteString(UaRandomBytes(kNonceLength));
     response.WriteInt32(0);   // results
     response.WriteInt32(0);   // diagnostics
@@ -257,7 +267,9 @@ void CUaSessionManager::ActivateSession(const SUaRequestHeader& header, CUaBinar
 void CUaSessionManager::CloseSession(const SUaRequestHeader& header, CUaBinaryReader& request,
                                      CUaBinaryWriter& response)
 {
-    request.ReadBoolean();   // delete subscriptions: there are none
+    // The subscriptions end with the session whatever this says: none is
+    // kept for another session to take over.
+    request.ReadBoolean();   // delete subscriptions
     if (!request.Ok())
         return;
     {
@@ -267,12 +279,13 @@ void CUaSessionManager::CloseSession(const SUaRequestHeader& header, CUaBinaryRe
                                 : session->channelId != header.channelId ? kUaBadSecureChannelIdInvalid
                                                                           : kUaGood;
         if (status != kUaGood) {
-            Fault(response, header, status);
+            UaWriteServiceFault(response, header, status);
             return;
         }
+        EndedLocked(*session, true);
         m_sessions.erase(header.authenticationToken);
     }
-    Answer(response, kUaCloseSessionResponseId, header);
+    UaBeginResponse(response, kUaCloseSessionResponseId, header);
 }
 
 std::string CUaSessionManager::AddContinuation(const SUaRequestHeader& header, SUaBrowseContinuation rest,

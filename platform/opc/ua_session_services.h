@@ -3,14 +3,15 @@
 // (CreateSession, ActivateSession with an anonymous identity, CloseSession).
 // A session belongs to the secure channel that created it: a request naming
 // it from another channel is refused, and it ends with its channel, its
-// timeout or CloseSession. The number of sessions and of each session's
-// browse continuation points is bounded.
+// timeout or CloseSession (its subscriptions with it). The number of sessions
+// and of each session's browse continuation points is bounded.
 
 #include "platform/opc/ua_address_space.h"
 #include "platform/opc/ua_discovery_services.h"
 #include "platform/opc/ua_service_dispatcher.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,14 +46,23 @@ public:
     // Registers the three session services.
     void Register(CUaServiceDispatcher& dispatcher);
     // Registers a service that needs an activated session: a request
-    // without one is answered by a ServiceFault with its status.
+    // without one is answered by a ServiceFault with its status. The service
+    // sees the session's number in the header (sessionNumber).
     void RegisterSessionService(CUaServiceDispatcher& dispatcher, uint32_t requestTypeId,
                                 CUaServiceDispatcher::Service service);
+    // Told of every session that ends (by number), with whether its channel
+    // is still open (CloseSession, a timeout) or closed. Called under the
+    // sessions' lock: it must not call back into this manager. Set before
+    // the first request.
+    void SetSessionEndedHandler(std::function<void(uint32_t sessionNumber, bool channelOpen)> handler)
+    {
+        m_onEnded = std::move(handler);
+    }
 
     // Good when the request's authentication token names an activated
     // session of the request's channel; else BadSessionIdInvalid,
     // BadSessionNotActivated or BadSecureChannelIdInvalid.
-    uint32_t Check(const SUaRequestHeader& header);
+    uint32_t Check(const SUaRequestHeader& header, uint32_t* sessionNumber = nullptr);
     // Ends the sessions of a channel that closed.
     void ChannelClosed(uint32_t channelId);
     std::size_t SessionCount() const;
@@ -65,6 +75,7 @@ public:
 
 private:
     struct SSession {
+        uint32_t number = 0;
         SUaNodeId sessionId;
         uint32_t channelId = 0;
         bool activated = false;
@@ -79,12 +90,14 @@ private:
     // The session of a token, after dropping those timed out; null when none.
     SSession* FindLocked(const SUaNodeId& token, int64_t now);
     void ExpireLocked(int64_t now);
+    void EndedLocked(const SSession& session, bool channelOpen);
 
     SUaApplicationDescription m_server;
     uint32_t m_maxRequestMessageSize;
     mutable std::mutex m_mutex;
     std::map<SUaNodeId, SSession> m_sessions;   // by authentication token
     uint32_t m_nextSessionNumber = 1;
+    std::function<void(uint32_t, bool)> m_onEnded;
 };
 
 // Random bytes from the system (session tokens, nonces, continuation points).

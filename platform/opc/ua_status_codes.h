@@ -55,3 +55,19 @@ constexpr uint32_t kUaBadReferenceTypeIdInvalid = 0x804C0000;
 constexpr uint32_t kUaBadViewIdUnknown = 0x806B0000;
 constexpr uint32_t kUaBadTooManySessions = 0x80560000;
 constexpr uint32_t kUaBadMaxAgeInvalid = 0x80700000;
+
+// The subscription and monitored item services.
+constexpr uint32_t kUaBadNotReadable = 0x803A0000;
+constexpr uint32_t kUaBadSubscriptionIdInvalid = 0x80280000;
+constexpr uint32_t kUaBadMonitoringModeInvalid = 0x80410000;
+constexpr uint32_t kUaBadMonitoredItemIdInvalid = 0x80420000;
+constexpr uint32_t kUaBadMonitoredItemFilterInvalid = 0x80430000;
+constexpr uint32_t kUaBadMonitoredItemFilterUnsupported = 0x80440000;
+constexpr uint32_t kUaBadFilterNotAllowed = 0x80450000;
+constexpr uint32_t kUaBadTooManySubscriptions = 0x80770000;
+constexpr uint32_t kUaBadTooManyPublishRequests = 0x80780000;
+constexpr uint32_t kUaBadNoSubscription = 0x80790000;
+constexpr uint32_t kUaBadSequenceNumberUnknown = 0x807A0000;
+constexpr uint32_t kUaBadMessageNotAvailable = 0x807B0000;
+constexpr uint32_t kUaBadDeadbandFilterInvalid = 0x808E0000;
+constexpr uint32_t kUaBadTooManyMonitoredItems = 0x80DB0000;

@@ -104,7 +104,17 @@ void CUaTcpConnection::HandleMessage(const SUaSecureMessage& message, int64_t no
         Close(kUaGood, out);
         return;
     }
-    Send(m_channel.Reply(message.requestId, m_handler(m_channel.ChannelId(), message.body)), out);
+    std::vector<uint8_t> body = m_handler(m_channel.ChannelId(), message.requestId, message.body);
+    if (!body.empty())
+        Send(m_channel.Reply(message.requestId, std::move(body)), out);
+}
+
+std::vector<uint8_t> CUaTcpConnection::Respond(uint32_t requestId, std::vector<uint8_t> body)
+{
+    std::vector<uint8_t> out;
+    if (m_state == kOpen && !body.empty())
+        Send(m_channel.Reply(requestId, std::move(body)), out);
+    return out;
 }
 
 void CUaTcpConnection::Send(const SUaSecureMessage& message, std::vector<uint8_t>& out)

@@ -7,10 +7,12 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -112,7 +114,11 @@ bool CUaTcpServer::Start(const std::string& address, std::string* error)
     if (m_wakeFd < 0)
         return fail(std::string("no eventfd: ") + std::strerror(errno));
     m_stop = false;
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        // Named, so that the system's tools (and the benchmark) tell it apart.
+        ::pthread_setname_np(::pthread_self(), "opcua-server");
+        Run();
+    });
     return true;
 }
 
@@ -134,11 +140,13 @@ void CUaTcpServer::Run()
     std::vector<SClient> clients;
     uint32_t nextChannelId = 1;
     std::vector<uint8_t> buffer(65536);
+    std::vector<SUaChannelResponse> later;
+    int timeout = -1;
     while (!m_stop) {
         std::vector<pollfd> fds{{m_wakeFd, POLLIN, 0}, {m_listenFd, POLLIN, 0}};
         for (const SClient& c : clients)
             fds.push_back({c.fd, static_cast<short>(POLLIN | (c.pending.empty() ? 0 : POLLOUT)), 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;
         if (m_stop)
             break;
@@ -186,6 +194,21 @@ void CUaTcpServer::Run()
                         nextChannelId = 1;
                     clients.push_back(std::move(c));
                 }
+            }
+        }
+        // The answers that were waiting (Publish responses) go out on the
+        // channels they belong to; a channel gone meanwhile takes none.
+        if (m_onTimer) {
+            later.clear();
+            timeout = m_onTimer(later);
+            for (SUaChannelResponse& r : later) {
+                const auto client = std::find_if(clients.begin(), clients.end(),
+                                                 [&](const SClient& c) { return c.channelId == r.channelId; });
+                if (client == clients.end())
+                    continue;
+                const std::vector<uint8_t> out = client->connection->Respond(r.requestId, std::move(r.body));
+                client->pending.insert(client->pending.end(), out.begin(), out.end());
+                Flush(*client);
             }
         }
         m_connectionCount = clients.size();

@@ -2,8 +2,10 @@
 // CUaTcpServer: listens for OPC UA clients and runs every connection on one
 // thread, a poll loop that an eventfd wakes. The sockets never block, so a
 // stop ends the loop at once. Requests reach the service handler on the
-// server thread.
+// server thread; so does the timer, which gives the answers that come later
+// (Publish responses) and says when it is due again.
 
+#include "platform/opc/ua_service_dispatcher.h"
 #include "platform/opc/ua_tcp_connection.h"
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CUaTcpServer
 {
@@ -25,6 +28,11 @@ public:
     // Called on the server thread with the channel id of each connection
     // that ends; set before Start.
     void SetChannelClosedHandler(std::function<void(uint32_t channelId)> handler) { m_onClosed = std::move(handler); }
+    // Called on the server thread after each wake: adds the answers due now
+    // and gives the milliseconds until it is due again (-1: only when a
+    // request comes). Set before Start.
+    using TimerHandler = std::function<int(std::vector<SUaChannelResponse>& out)>;
+    void SetTimerHandler(TimerHandler handler) { m_onTimer = std::move(handler); }
     // Listens on "host:port" ("127.0.0.1:4840"; port 0 takes a free one) and
     // starts the thread. False, with the reason in `error`, when the address
     // is not one or cannot be listened on.
@@ -42,6 +50,7 @@ private:
 
     CUaTcpConnection::ServiceHandler m_handler;
     std::function<void(uint32_t)> m_onClosed;
+    TimerHandler m_onTimer;
     SUaTcpLimits m_limits;
     int m_listenFd = -1;
     int m_wakeFd = -1;

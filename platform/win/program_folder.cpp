@@ -1,6 +1,7 @@
 #include "platform/win/program_folder.h"
 #include "platform/afx/system_path.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -45,6 +46,54 @@ void SetProgramFolderPathForTesting(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_override = path;
+}
+
+bool IsInstalledProgramFolder(const std::string& folder)
+{
+    std::string f = folder;
+    if (f.empty() || f.back() != '/')
+        f += '/';
+    if (f.rfind("/usr/", 0) == 0 || f.rfind("/opt/", 0) == 0)
+        return true;
+    return !kalvix::afx::PathExists((f + kBuildMarkerFile).c_str());
+}
+
+namespace {
+
+// $<variable>/kalvix when it names an absolute folder, else ~/<fallback>/kalvix.
+std::string UserFolder(const char* variable, const char* fallback)
+{
+    std::string folder;
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        folder = value;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::string(home != nullptr ? home : "") + "/" + fallback;
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    folder += "/kalvix";
+    CString held;
+    return kalvix::afx::FromSystemPath(folder, held) ? held.str() : folder;
+}
+
+}  // namespace
+
+std::string UserConfigFolder()
+{
+    return UserFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string UserDataFolder()
+{
+    return UserFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string ProgramDataFolderPath()
+{
+    const std::string folder = ProgramFolderPath();
+    return IsInstalledProgramFolder(folder) ? UserDataFolder() : folder;
 }
 
 }  // namespace kalvix::win

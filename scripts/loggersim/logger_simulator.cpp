@@ -158,6 +158,9 @@ bool LoggerSimulator::SetPersona(const std::string& persona)
     m_eventsPersona = m_events.SetPersona(persona);
     if (m_eventsPersona) {
         m_silent = false;
+        // Its details: serial number 123456, two boards of four probes,
+        // 100 degrees at most inside.
+        m_service.SetConfigIdentity(m_events.GetLoggerType(), 123456, 8, 100);
         return true;
     }
     if (persona == "vek21") {
@@ -169,6 +172,31 @@ bool LoggerSimulator::SetPersona(const std::string& persona)
         return true;
     }
     return false;
+}
+
+void LoggerSimulator::ListRunsInSlots()
+{
+    if (!m_eventsPersona || !Vek21EventLogger::CanKeepRunsInSlots(m_events.GetLoggerType()))
+        return;
+    m_slotsFollowRuns = true;
+    m_events.SetRunsInSlots(true);
+    FillRunSlots();
+}
+
+void LoggerSimulator::FillRunSlots()
+{
+    // A slot's status word: a finished run (0x4001).
+    constexpr unsigned kSlotHoldingARun = 0x4001;
+    std::map<int, std::string>& slots = m_service.RunSlots();
+    slots.clear();
+    const std::vector<SimulatedEvent>& events = m_events.Events();
+    for (size_t slot = 0; slot < events.size(); ++slot) {
+        const std::uint8_t* t = events[slot].triggerTime;  // s, min, h, day, month, year - 2000
+        char start[32];
+        std::snprintf(start, sizeof start, "%02u%02u%02u%02u%02u%02u", t[5], t[4], t[3], t[2], t[1], t[0]);
+        slots[static_cast<int>(slot)] =
+            Vek21Service::RunSlotAnswer(static_cast<int>(slot), kSlotHoldingARun, start, "000000000000");
+    }
 }
 
 std::vector<std::string> LoggerSimulator::Receive(const std::string& bytes)
@@ -368,7 +396,14 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
     if (m_eventsPersona && faults.foreignAnswers == 0 && faults.damagedChecks == 0 && !m_refusals.count(command.name) &&
         !m_answers.count(command.name)) {
         std::vector<std::string> replies;
-        if (m_events.Take(AnsweredAs(command, faults), replies)) {
+        // The set-up a start sends live with, before a recording takes it.
+        const std::vector<SimulatedEvent> programmed = m_events.Programmed();
+        const bool taken = m_events.Take(AnsweredAs(command, faults), replies);
+        if (command.name == "STRT" && command.access == 'W' && command.data.size() >= 2 && !programmed.empty())
+            m_telemetry.FollowReset(command.data.substr(0, 2), programmed.front().periods, m_events.GetLoggerType());
+        if (m_slotsFollowRuns && (command.name == "EVCL" || command.name == "STRT"))
+            FillRunSlots();
+        if (taken) {
             for (const std::string& reply : replies)
                 Emit(reply, faults.splitWrites, writes);
             return;

@@ -117,6 +117,10 @@ public:
     Vek21EventLogger& Events() { return m_events; }
     // A run persona: its recorded runs are downloaded.
     bool HasRecordedRuns() const { return m_eventsPersona; }
+    // A slot logger's run slots list its recorded runs (slots 0, 1, ...,
+    // each from its run's start) from now on, as its runs are erased and
+    // recorded; nothing for another persona.
+    void ListRunsInSlots();
     // The telemetry a logger streams and a radio receiver's answers; three
     // bytes 0x18 received outside a frame stop the stream (logged "STOP").
     Vek21TelemetryStream& Telemetry() { return m_telemetry; }
@@ -152,6 +156,8 @@ private:
     CmLoggerSimulator m_cm;
     Vek21Service m_service;
     bool m_eventsPersona = false;
+    bool m_slotsFollowRuns = false;
+    void FillRunSlots();
     Vek21EventLogger m_events;
     Vek21TelemetryStream m_telemetry;
     int m_stopBytes = 0;

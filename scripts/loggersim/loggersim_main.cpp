@@ -19,12 +19,12 @@
 //                    [--run-slot SLOT=STATUS]...
 //                    [--trace PATH] [--live C,C,...]
 //
-// --trace gives the logger one recorded run read from the local text file
-// PATH: one line per sampling step, the temperatures of the probes in
-// degrees Celsius separated by blanks; lines starting with '#' are comments,
-// "# interval MS" sets the sampling interval (500 ms without it). Each
-// start after a reset records that trace again into the run set up by the
-// reset. Give --trace after --persona. --live makes the current-readings
+// --trace makes every run the logger holds the trace read from the local
+// text file PATH, each from its own start: one line per sampling step, the
+// temperatures of the probes in degrees Celsius separated by blanks; lines
+// starting with '#' are comments, "# interval MS" sets the sampling interval
+// (500 ms without it). Each start after a reset records that trace again
+// into the run set up by the reset. Give --trace after --persona. --live makes the current-readings
 // read ("CIMP" without data) answer these temperatures, one per channel.
 //
 // --memory gives the logger a data memory of that many bytes ("DUMP"; 64 KiB
@@ -36,7 +36,9 @@
 // SLOT=STATUS answers the run-slot query of SLOT with the status word STATUS
 // (hex; 4000 marks a slot holding a run); slots not given answer 0. Without
 // it a logger of a type that keeps its runs in slots (23, 24, 26) lists its
-// recorded runs in slots 0, 1, ..., each from its run's start.
+// recorded runs in slots 0, 1, ..., each from its run's start, as they are
+// erased and recorded; the slot asked for last is the run its event headers
+// and blocks describe.
 //
 // --condition puts CODE into the telemetry frames' condition byte (15: a
 // mains-powered logger variant) and, after a colon, names TYPE as their
@@ -59,6 +61,10 @@
 // same receiver: its frames follow the first's at every tick.
 // --telemetry-interval CODE is the sample interval the frames declare, in
 // 100 ms (1 without it; the frames still come every 100 ms).
+// A reset that starts a run persona sending live (start "ST" or "BT", and
+// "RT" for a radio stream) streams the programmed channels at the
+// programmed interval from then on, declaring it (a --telemetry-interval
+// still declares its own, the frames then every 100 ms).
 // --radio-module CHANNEL gives the 21-series logger a radio module of its
 // own (its details report one) on that channel, 0 to 39; the module keeps
 // the channel and interleave setting the program writes to it.
@@ -237,9 +243,6 @@ struct AnswerTiming {
 };
 
 using Clock = std::chrono::steady_clock;
-
-// A run slot's status word for a slot that holds a finished run.
-constexpr unsigned kSlotHoldingARun = 0x4001;
 
 struct ScheduledWrite {
     Clock::time_point due;
@@ -447,6 +450,7 @@ int main(int argc, char** argv)
             logger.Events().SetCapabilities(logger.Events().Capabilities() | 0x4000);
         } else if (option == "--telemetry-interval") {
             telemetry.intervalCode = std::atoi(value);
+            telemetry.intervalPinned = true;
             if (telemetry.intervalCode < 1 || telemetry.intervalCode > 0xFFFE)
                 return Usage();
         } else if (option == "--interleave") {
@@ -521,17 +525,8 @@ int main(int argc, char** argv)
     // A logger that keeps its runs in slots lists each recorded run in a
     // slot of its own unless the slots are given: a plain start has its runs
     // to download.
-    const int type = logger.Events().GetLoggerType();
-    if (!slotsGiven && logger.HasRecordedRuns() && (type == 23 || type == 24 || type == 26)) {
-        const std::vector<loggersim::SimulatedEvent>& events = logger.Events().Events();
-        for (size_t slot = 0; slot < events.size(); ++slot) {
-            const std::uint8_t* t = events[slot].triggerTime;  // s, min, h, day, month, year - 2000
-            char start[32];
-            std::snprintf(start, sizeof start, "%02u%02u%02u%02u%02u%02u", t[5], t[4], t[3], t[2], t[1], t[0]);
-            logger.Service().RunSlots()[static_cast<int>(slot)] = loggersim::Vek21Service::RunSlotAnswer(
-                static_cast<int>(slot), kSlotHoldingARun, start, "000000000000");
-        }
-    }
+    if (!slotsGiven)
+        logger.ListRunsInSlots();
     for (const auto& [command, fault] : faults)
         logger.SetFaults(command, fault);
     logger.SetCommandLineLines(cliLines);
@@ -572,7 +567,8 @@ int main(int argc, char** argv)
     std::deque<ScheduledWrite> outbox;
     while (!g_stop) {
         const auto now = std::chrono::steady_clock::now();
-        if (logger.Telemetry().Running() && now - lastTick >= std::chrono::milliseconds(100)) {
+        if (logger.Telemetry().Running() &&
+            now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs)) {
             lastTick = now;
             for (const std::string& frame : logger.Telemetry().NextTick())
                 WriteIfRoom(master, frame);

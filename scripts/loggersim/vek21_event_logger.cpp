@@ -137,14 +137,25 @@ void Vek21EventLogger::RecordTrace(SimulatedEvent& event) const
 void Vek21EventLogger::SetRecordedTrace(const std::vector<std::vector<double>>& rows, int intervalMs)
 {
     m_trace = rows;
-    SimulatedEvent event;
+    if (m_events.empty())
+        m_events.resize(1);
     const size_t columns = rows.empty() ? 0 : rows.front().size();
-    for (size_t c = 0; c < columns && c < 64; ++c)
-        event.periods[c] = static_cast<std::uint16_t>(std::max(1, intervalMs / 100));
-    RecordTrace(event);
-    // Every run slot the persona reports holds it: whichever run the
-    // program reads, it reads the trace.
-    m_events.assign(std::max<size_t>(m_events.size(), 1), event);
+    // Every run the persona holds is the trace, recorded from its own start.
+    for (SimulatedEvent& held : m_events) {
+        SimulatedEvent event;
+        std::copy(std::begin(held.triggerTime), std::end(held.triggerTime), std::begin(event.triggerTime));
+        for (size_t c = 0; c < columns && c < 64; ++c)
+            event.periods[c] = static_cast<std::uint16_t>(std::max(1, intervalMs / 100));
+        RecordTrace(event);
+        held = event;
+    }
+}
+
+int Vek21EventLogger::StoredRun(int event) const
+{
+    if (KeepsRunsInSlots())
+        event = event == 0 ? m_selectedSlot : -1;
+    return event >= 0 && event < static_cast<int>(m_events.size()) ? event : -1;
 }
 
 std::vector<std::uint16_t> Vek21EventLogger::StoredValues(int event, int extras) const
@@ -219,11 +230,17 @@ std::string Vek21EventLogger::HeaderData(int index, const std::string& echo) con
 {
     std::string data = echo.substr(0, 6);
     // After a reset the logger reports the set-up it was given.
-    const std::vector<SimulatedEvent>& headers = m_programmed.empty() ? m_events : m_programmed;
-    const bool recorded = index >= 0 && index < static_cast<int>(headers.size());
+    const SimulatedEvent* source = nullptr;
+    if (!m_programmed.empty()) {
+        if (index >= 0 && index < static_cast<int>(m_programmed.size()))
+            source = &m_programmed[static_cast<size_t>(index)];
+    } else if (const int stored = StoredRun(index); stored >= 0) {
+        source = &m_events[static_cast<size_t>(stored)];
+    }
+    const bool recorded = source != nullptr;
     SimulatedEvent event;
     if (recorded)
-        event = headers[static_cast<size_t>(index)];
+        event = *source;
     data += static_cast<char>(recorded ? event.status : 0xFF);
     PutWord(data, recorded ? event.triggerFlags : 0xFFFF);
     PutWord(data, recorded ? event.startFraction : 0);
@@ -285,10 +302,11 @@ bool Vek21EventLogger::Answer(const ReceivedCommand& command, std::vector<std::s
     } else if (name == "LDET" && command.access == 'R') {
         ack(DetailsText());
     } else if (name == "EVDA" && command.access == 'R' && !data.empty()) {
-        const int event = EventOfCharacter(data[0]);
+        const int index = EventOfCharacter(data[0]);
+        const int event = StoredRun(index);
         long block = 0;
         if (data.size() == 6 && ReadNumber(data, 1, 5, &block) && block == 0) {
-            ack(HeaderData(event, data));
+            ack(HeaderData(index, data));
             return true;
         }
         bool past = true;
@@ -305,7 +323,7 @@ bool Vek21EventLogger::Answer(const ReceivedCommand& command, std::vector<std::s
         ack(Fixed(m_fastResult, 3));
         if (m_fastResult == 6)
             return true;
-        const int event = EventOfCharacter(data[0]);
+        const int event = StoredRun(EventOfCharacter(data[0]));
         for (long block = 1;; ++block) {
             bool past = true;
             const std::string echo = std::string(1, data[0]) + Fixed(block, 5);
@@ -316,10 +334,10 @@ bool Vek21EventLogger::Answer(const ReceivedCommand& command, std::vector<std::s
                 writes.push_back(BuildResponse('A', "EVDA", 'R', reply));
         }
     } else if (name == "EVDA" && command.access == 'A' && data.size() == 11 && data[1] == '1' && data[2] == '4') {
-        ack(SampleAtTimeReply(EventOfCharacter(data[0]), data));
+        ack(SampleAtTimeReply(StoredRun(EventOfCharacter(data[0])), data));
     } else if (name == "EVDA" && command.access == 'A' && data.size() == 2 && data[1] == '2') {
         // The event's clock: second, minute, hour, day, month, year - 2000.
-        const int event = EventOfCharacter(data[0]);
+        const int event = StoredRun(EventOfCharacter(data[0]));
         std::string clock = data + "00";
         for (int i = 0; i < 6; ++i)
             clock += static_cast<char>(event >= 0 && event < static_cast<int>(m_events.size())
@@ -367,8 +385,15 @@ void Vek21EventLogger::TakeProgrammedHeader(const std::string& data)
 
 bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::string>& writes)
 {
-    if (command.name == "EVCL")
+    if (command.name == "EVCL") {
         m_programmed.clear();
+        m_selectedSlot = 0;
+    }
+    if (command.name == "RUNS" && command.access == 'R' && KeepsRunsInSlots() && command.data.size() >= 2) {
+        long slot = 0;
+        if (ReadNumber(command.data, 0, 2, &slot))
+            m_selectedSlot = static_cast<int>(slot);
+    }
     if (command.name == "EVDA" && command.access == 'W') {
         m_written.push_back(command.data);
         TakeProgrammedHeader(command.data);
@@ -386,6 +411,8 @@ bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::str
             std::copy(std::begin(plain.triggerTime), std::end(plain.triggerTime), std::begin(recorded.triggerTime));
         }
         RecordTrace(recorded);
+        // Every run the persona reports holds it: whichever run the
+        // program reads after the start, it reads the recording.
         m_events.assign(std::max<size_t>(m_events.size(), 1), recorded);
         m_programmed.clear();
     }

@@ -13,6 +13,12 @@
 // stored values then hold, after the probes of every sampling step at which
 // the last probe falls due, the internal temperature and the battery channel
 // (ExtraCode gives their codes), and the blocks cut that longer stream.
+//
+// A logger of type 23, 24 or 26 whose runs are listed in slots keeps each
+// run in a slot of its own (SetRunsInSlots): the run-slot query ("RUNS" 'R'
+// with the slot's number) chooses the run that the event headers, blocks,
+// samples and clock then describe, as event 0 (slot 0 until another is
+// asked for). Otherwise its runs are the events of the one run it holds.
 
 #include "cm_logger_simulator.h"
 
@@ -48,6 +54,12 @@ public:
 
     // "vek21-16" or "vek21-23"; false for another name.
     bool SetPersona(const std::string& name);
+    // Types 23, 24 and 26 can keep their runs in slots, one chosen at a
+    // time.
+    static bool CanKeepRunsInSlots(int type) { return type == 23 || type == 24 || type == 26; }
+    void SetRunsInSlots(bool inSlots) { m_runsInSlots = inSlots; }
+    bool KeepsRunsInSlots() const { return m_runsInSlots && CanKeepRunsInSlots(m_type); }
+    int SelectedSlot() const { return m_selectedSlot; }
 
     void SetLoggerType(int type) { m_type = type; }
     int GetLoggerType() const { return m_type; }
@@ -70,9 +82,10 @@ public:
     void SetRefuseClock(bool refuse) { m_refuseClock = refuse; }
     // A recorded trace (degrees Celsius, one row per sampling step, one
     // column per probe, intervalMs apart): every run the logger holds
-    // becomes that trace, and each later start ("STRT") records it again
-    // into the set-up the logger was given, the enabled channels taking the
-    // columns in order.
+    // becomes that trace, each from its own start, and each later start
+    // ("STRT") records it again into the set-up the logger was given, the
+    // enabled channels taking the columns in order, in every run it
+    // reports.
     void SetRecordedTrace(const std::vector<std::vector<double>>& rows, int intervalMs);
 
     // The value code k of event e: the fixed pattern.
@@ -89,6 +102,8 @@ public:
     // The headers written with "EVDA" 'W' (147 bytes each), in order.
     const std::vector<std::string>& WrittenHeaders() const { return m_written; }
     const std::string& Mode() const { return m_mode; }
+    // The headers the last reset wrote since its erase (empty before one).
+    const std::vector<SimulatedEvent>& Programmed() const { return m_programmed; }
 
     // The answer frames for a command; false when this persona leaves the
     // command to the plain simulator.
@@ -96,6 +111,10 @@ public:
     bool Take(const ReceivedCommand& command, std::vector<std::string>& writes);
 
 private:
+    // The run (index into the events) that event index `event` of a command
+    // names: for a slot logger event 0 is the chosen slot's run; -1 for
+    // none.
+    int StoredRun(int event) const;
     std::string HeaderData(int index, const std::string& echo) const;
     // "EVDA" 'A' "e14" and the time in 50 ms: the sample at or before it.
     std::string SampleAtTimeReply(int event, const std::string& request) const;
@@ -121,6 +140,8 @@ private:
     void RecordTrace(SimulatedEvent& event) const;
     std::vector<std::vector<double>> m_trace;
     std::string m_mode = "ME1";
+    bool m_runsInSlots = false;
+    int m_selectedSlot = 0;
     // The comms mode the last "STRT" started the logger in, as the
     // identification reports it.
     std::string m_commsMode = "NT";

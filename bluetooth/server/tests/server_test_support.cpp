@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMutex>
+#include <mutex>
 #include <QSettings>
 #include <QThread>
 
@@ -178,21 +178,21 @@ bool TestClient::WaitClosed(int timeoutMs)
 }
 
 namespace {
-QMutex g_captureMutex;
+std::mutex g_captureMutex;
 QStringList g_captured;
 QtMessageHandler g_before = nullptr;
 int g_captures = 0;
 
 void Capture(QtMsgType, const QMessageLogContext&, const QString& text)
 {
-    QMutexLocker guard(&g_captureMutex);
+    std::lock_guard<std::mutex> guard(g_captureMutex);
     g_captured << text;
 }
 }  // namespace
 
 LogCapture::LogCapture()
 {
-    QMutexLocker guard(&g_captureMutex);
+    std::lock_guard<std::mutex> guard(g_captureMutex);
     g_captured.clear();
     if (g_captures++ == 0)
         g_before = qInstallMessageHandler(Capture);
@@ -200,14 +200,14 @@ LogCapture::LogCapture()
 
 LogCapture::~LogCapture()
 {
-    QMutexLocker guard(&g_captureMutex);
+    std::lock_guard<std::mutex> guard(g_captureMutex);
     if (--g_captures == 0)
         qInstallMessageHandler(g_before);
 }
 
 QStringList LogCapture::Lines() const
 {
-    QMutexLocker guard(&g_captureMutex);
+    std::lock_guard<std::mutex> guard(g_captureMutex);
     return g_captured;
 }
 

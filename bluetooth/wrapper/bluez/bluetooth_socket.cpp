@@ -196,7 +196,7 @@ void BluetoothSocket::readerLoop()
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
             {
-                QMutexLocker guard(&m_queueLock);
+                std::lock_guard<std::mutex> guard(m_queueLock);
                 m_queue.append(QByteArray(buffer, int(n)));
             }
             QMetaObject::invokeMethod(this, [this] { emit readyRead(); }, Qt::QueuedConnection);
@@ -216,7 +216,7 @@ qint64 BluetoothSocket::bytesAvailable() const
 {
     qint64 n = 0;
     {
-        QMutexLocker guard(&m_queueLock);
+        std::lock_guard<std::mutex> guard(m_queueLock);
         for (const QByteArray& chunk : m_queue)
             n += chunk.size();
     }
@@ -225,7 +225,7 @@ qint64 BluetoothSocket::bytesAvailable() const
 
 qint64 BluetoothSocket::readData(char* data, qint64 maxSize)
 {
-    QMutexLocker guard(&m_queueLock);
+    std::lock_guard<std::mutex> guard(m_queueLock);
     qint64 copied = 0;
     while (copied < maxSize && !m_queue.isEmpty()) {
         QByteArray& first = m_queue.first();

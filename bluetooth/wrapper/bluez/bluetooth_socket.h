@@ -11,7 +11,7 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
+#include <mutex>
 
 #include <atomic>
 #include <functional>
@@ -99,7 +99,7 @@ private:
     int m_connectTimeoutMs = 5000;
     ChannelFinder m_channelFinder;
     Connector m_connector;
-    mutable QMutex m_queueLock;
+    mutable std::mutex m_queueLock;
     QList<QByteArray> m_queue;
     std::thread m_reader;
     std::atomic<bool> m_readerRunning{false};

@@ -8,19 +8,19 @@ BluezPairingAgent::BluezPairingAgent(QObject* parent) : QObject(parent) {}
 
 void BluezPairingAgent::setNameCheck(NameCheck check)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     m_nameCheck = std::move(check);
 }
 
 void BluezPairingAgent::setNameOf(NameOf nameOf)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     m_nameOf = std::move(nameOf);
 }
 
 void BluezPairingAgent::setPairingDevice(const QString& devicePath)
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     m_pairingDevice = devicePath;
 }
 
@@ -30,7 +30,7 @@ bool BluezPairingAgent::acceptOrReject(const QDBusObjectPath& device, const char
     NameCheck check;
     NameOf nameOf;
     {
-        QMutexLocker guard(&m_lock);
+        std::lock_guard<std::mutex> guard(m_lock);
         pairing = m_pairingDevice;
         check = m_nameCheck;
         nameOf = m_nameOf;

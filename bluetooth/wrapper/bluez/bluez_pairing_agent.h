@@ -6,7 +6,7 @@
 
 #include <QDBusContext>
 #include <QDBusObjectPath>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 
 #include <functional>
@@ -44,7 +44,7 @@ private:
     // with org.bluez.Error.Rejected.
     bool acceptOrReject(const QDBusObjectPath& device, const char* what);
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QString m_pairingDevice;
     NameCheck m_nameCheck;
     NameOf m_nameOf;

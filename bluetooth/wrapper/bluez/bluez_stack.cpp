@@ -212,7 +212,7 @@ void BluezStack::setNameCheck(std::function<bool(const QString&)> check)
 
 bool BluezStack::registerAgent()
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     if (m_agent == nullptr) {
         // The agent answers on a thread of its own: a pairing call blocks the
         // caller's thread while BlueZ asks the agent.

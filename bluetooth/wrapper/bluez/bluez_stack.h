@@ -7,7 +7,7 @@
 #include "bluetooth_radio.h"
 
 #include <QList>
-#include <QMutex>
+#include <mutex>
 #include <QString>
 
 #include <atomic>
@@ -63,7 +63,7 @@ private:
     BluezStack();
     bool pairOnce(quint64 address);
 
-    QMutex m_lock;
+    std::mutex m_lock;
     QThread* m_agentThread = nullptr;
     BluezPairingAgent* m_agent = nullptr;
     bool m_agentRegistered = false;

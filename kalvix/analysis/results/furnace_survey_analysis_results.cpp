@@ -176,17 +176,6 @@ CAlarm SurveyAlarm(int code, int valueFormat, int probeIndex, int setPointIndex)
     return alarm;
 }
 
-bool HasOvershootAlarm(const CVekfile* run, int setPointIndex)
-{
-    for (int i = 0; i < run->GetAlarmCount(false); ++i) {
-        const CAlarm* alarm = run->GetAlarm(i);
-        if (alarm && alarm->GetTextCode() == CFurnaceSurveyAnalysisResults::codeOvershoot &&
-            alarm->m_nItemIndex == setPointIndex && alarm->GetSource() == CAlarm::sourceAnalysis)
-            return true;
-    }
-    return false;
-}
-
 const CFurnaceSurveyAnalysisParameters* SurveyParametersOf(const CVekfile* run, CAnalysisParameters* given,
                                                            int measurementType)
 {
@@ -652,13 +641,7 @@ void CFurnaceSurveyAnalysisResults::CheckOvershoot(CVekfile* run, const CFurnace
     if ((!run->IsMultiLoggerRun() && run->IsOverlay()) || !parameters->m_nApproachBandMode)
         return;
     if (const CVekfile* base = run->GetBaseRun()) {
-        bool raised = HasOvershootAlarm(base, setPointIndex);
-        if (!raised && base->IsMultiLoggerRun())
-            for (int i = 0; i < base->GetOverlayCount() && !raised; ++i) {
-                const CVekfile* member = base->GetOverlay(i);
-                raised = member && member->IsMultiLoggerRun() && HasOvershootAlarm(member, setPointIndex);
-            }
-        if (raised)
+        if (base->HasAlarm(codeOvershoot, base->IsMultiLoggerRun(), setPointIndex, true, CAlarm::sourceAnalysis))
             return;
     }
     const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(setPointIndex);

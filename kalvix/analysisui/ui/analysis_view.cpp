@@ -281,7 +281,11 @@ void CAnalysisView::SavePageState(int index)
     if (const CGXGrid* grid = item != nullptr ? item->GetGrid() : nullptr) {
         int top = 0, left = 0;
         GetGridTopLeft(grid, top, left);
-        SetPageGridPosition(index, top, left);
+        // The row is kept counted from the grid's first scrolling row: the
+        // layout built again may freeze another number of heading rows (the
+        // empty layout two, the whole run's none), and its own top is where
+        // an unscrolled grid starts.
+        SetPageGridPosition(index, top - static_cast<int>(grid->GetFrozenRows()), left);
     }
     if (page->IsHorizontalLayout() && page->HasScrollRange())
         SetPageScrollState(index, page->GetScrollMaximum(), page->GetScrollPosition());
@@ -736,7 +740,7 @@ int CAnalysisView::ShowPage(int index, int reason)
                 top = 0;
             if (left > static_cast<int>(grid->GetColCount()))
                 left = 0;
-            grid->SetTopRow(static_cast<ROWCOL>(std::max(top, 1)), 0);
+            grid->SetTopRow(static_cast<ROWCOL>(std::max(top, 1)) + grid->GetFrozenRows(), 0);
             grid->SetLeftCol(static_cast<ROWCOL>(std::max(left, 1)), 0);
         }
         if (m_p3DView && m_run != nullptr && index == m_nSolarPage) {

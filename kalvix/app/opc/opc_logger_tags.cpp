@@ -55,10 +55,23 @@ std::string OPCTagName(const std::string& prefix, int property)
     return prefix + "." + opc_logger_tags::kPropertyNames[property];
 }
 
-long OPCLoggerNumberFromText(const std::string& loggerText)
+long OPCLoggerNumberFromText(const std::string& loggerText, const std::string& nameFormat)
 {
+    // Every live run's logger is named in the program's wording ("Logger
+    // #4711"): the number is what the wording holds.
+    std::string text = loggerText;
+    const std::size_t at = nameFormat.find("%s");
+    if (at != std::string::npos) {
+        const std::string before = nameFormat.substr(0, at);
+        const std::string after = nameFormat.substr(at + 2);
+        if (!before.empty() && text.size() >= before.size() && text.compare(0, before.size(), before) == 0)
+            text.erase(0, before.size());
+        if (!after.empty() && text.size() >= after.size() &&
+            text.compare(text.size() - after.size(), after.size(), after) == 0)
+            text.erase(text.size() - after.size());
+    }
     std::string digits;
-    for (char c : loggerText)
+    for (char c : text)
         if (c != '#')
             digits += c;
     return std::atol(digits.c_str());

@@ -39,9 +39,10 @@ enum EOPCLoggerProperty : int {
 std::string OPCLoggerPrefix(long loggerNumber);
 // prefix.property for the 18 properties, empty otherwise.
 std::string OPCTagName(const std::string& prefix, int property);
-// The logger number of a logger text: every '#' removed, read as a decimal
-// integer (0: none, the logger gets no items).
-long OPCLoggerNumberFromText(const std::string& loggerText);
+// The logger number of a logger text: the text the program names loggers
+// with (`nameFormat`, "Logger #%s") taken off around the number, every '#'
+// removed, read as a decimal integer (0: none, the logger gets no items).
+long OPCLoggerNumberFromText(const std::string& loggerText, const std::string& nameFormat = "Logger #%s");
 
 // What kind of value a probe measures, for the sensor-type text.
 enum class EOPCMeasurement { kTemperature, kVoltage, kCurrent, kHumidity, kOther };

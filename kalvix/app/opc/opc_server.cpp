@@ -167,8 +167,10 @@ int COPCServer::Start(unsigned rate)
         SUaServerConfig config;
         config.identity = Identity();
         m_ua = std::make_unique<CUaServer>(config);
-        // A server that cannot listen (the port taken) serves nobody; OPC DA goes on.
-        if (!m_ua->Start(m_listenAddress))
+        // A server that cannot listen (the port taken) serves nobody; OPC DA
+        // goes on, and the reason is kept for the user.
+        m_uaError.clear();
+        if (!m_ua->Start(m_listenAddress, &m_uaError))
             m_ua.reset();
     }
     return result;
@@ -262,8 +264,9 @@ void COPCServer::WriteNodeLocked(const COPCTag& tag)
     CUaAddressSpace& space = m_ua->AddressSpace();
     const SUaNodeId id = SUaNodeId::String(1, tag.name);
     // The node passes through a bad status before the value is written
-    // again (clients subscribing later see the sequence); under one lock,
-    // so no read between the writes sees the bad status.
+    // again; under one lock, so no read and no subscription's sample
+    // between the writes sees the bad status. What stays is the value, good,
+    // with the time of the update as its source time.
     auto nodes = space.Lock();
     space.WriteValue(id, value);
     SUaDataValue status;
@@ -273,6 +276,8 @@ void COPCServer::WriteNodeLocked(const COPCTag& tag)
     SUaDataValue only;
     only.hasValue = true;
     only.value = value;
+    only.hasSourceTimestamp = true;
+    only.sourceTimestamp = UaDateTimeNow();
     space.WriteDataValue(id, only);
 }
 
@@ -411,6 +416,12 @@ bool COPCServer::IsOPCUARunning() const
 {
     std::lock_guard lock(m_mutex);
     return m_ua && m_ua->IsRunning();
+}
+
+std::string COPCServer::OPCUAStartError() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_uaError;
 }
 
 uint16_t COPCServer::OPCUAPort() const

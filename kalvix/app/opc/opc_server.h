@@ -83,6 +83,10 @@ public:
     bool IsKitLoaded() const { return m_kit != nullptr; }
     bool IsOPCUARunning() const;
     uint16_t OPCUAPort() const;
+    // Why the OPC UA server did not start ("cannot listen on ..."), empty
+    // when it runs or was not asked for.
+    std::string OPCUAStartError() const;
+    const std::string& GetListenAddress() const { return m_listenAddress; }
     CUaServer* GetOPCUAServer() const { return m_ua.get(); }
     // Ends the OPC UA server (within kStopWaitMs); exit and tests.
     void StopOPCUA();
@@ -105,6 +109,7 @@ private:
     bool m_opcUaEnabled = true;
     std::string m_listenAddress = "127.0.0.1:4840";
     std::unique_ptr<CUaServer> m_ua;
+    std::string m_uaError;
     mutable std::recursive_mutex m_mutex;
 };
 

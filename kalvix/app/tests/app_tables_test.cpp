@@ -245,11 +245,8 @@ struct FakeFiles
             return true;
         };
         fs.preparePerUserFile = [this](const std::string& p) { prepared.push_back(p); };
-        fs.isWritableFolder = [this](const std::string&) { return !installed; };
+        fs.isInstalledFolder = [this](const std::string&) { return installed; };
         fs.userConfigFolder = [] { return std::string("/home/jdoe/.config/kalvix"); };
-        fs.prepareInstalledUserFile = [this](const std::string& program, const std::string& p) {
-            prepared.push_back(program + " -> " + p);
-        };
         return fs;
     }
 };
@@ -316,7 +313,6 @@ TEST(SettingsFileChoice, AnInstalledProgramKeepsTheUsersSettingsInTheConfigFolde
     EXPECT_EQ(choice.usersFile, "/home/jdoe/.config/kalvix/Users.ini");
     EXPECT_TRUE(choice.copiedTemplate);
     EXPECT_EQ(installed.files[choice.path], "shipped");
-    EXPECT_EQ(installed.prepared, std::vector<std::string>{"/usr/lib/kalvix -> /home/jdoe/.config/kalvix/Vantrel.ini"});
     // Later starts keep the user's file.
     installed.files[choice.path] = "mine";
     choice = ChooseSettingsFile("/usr/lib/kalvix", installed.System());

@@ -109,8 +109,19 @@ TEST(OPCValue, SetFromTextAndBackFollowTheListRules)
 
 TEST(OPCLoggerTags, NamesAndTexts)
 {
-    EXPECT_EQ(OPCLoggerNumberFromText("#1234"), 1234);
-    EXPECT_EQ(OPCLoggerNumberFromText("ABC"), 0);
+    // The number of a logger text, also in the wording live runs are named
+    // with (in another language's wording too).
+    const struct {
+        const char* text;
+        const char* wording;
+        long number;
+    } numbers[] = {
+        {"#1234", "Logger #%s", 1234},     {"Logger #1234", "Logger #%s", 1234}, {"1234", "Logger #%s", 1234},
+        {"ABC", "Logger #%s", 0},          {"Logger ABC", "Logger #%s", 0},      {"Logger #", "Logger #%s", 0},
+        {"Enregistreur 77 (n)", "Enregistreur %s (n)", 77},                      {"12#34", "Logger #%s", 1234},
+    };
+    for (const auto& n : numbers)
+        EXPECT_EQ(OPCLoggerNumberFromText(n.text, n.wording), n.number) << n.text;
     EXPECT_EQ(OPCTagName("Logger1234", kOpcStopped), "Logger1234.Stopped");
     EXPECT_EQ(OPCTagName("Logger1234", 18), "");
     const std::pair<int, const char*> letters[] = {{0, "K"}, {15, "K"}, {1, "B"}, {2, "T"}, {3, "N"}, {4, "S"},

@@ -1,7 +1,10 @@
-// A program the OPC UA interop test runs: the OPC server on 127.0.0.1 with
-// an ephemeral port (printed as "PORT n"), fed with two scripted loggers.
-// Commands on standard input: "update" (logger 1234's sequence number 42
-// and new readings), "reset" (every item removed), "quit". Each answers "OK".
+// A program the OPC UA interop tests run: the OPC server on 127.0.0.1 with
+// an ephemeral port (printed as "PORT n"), fed with two scripted loggers as
+// a live session feeds them. Commands on standard input: "update" (logger
+// 1234's sequence number 42 and new readings), "tick" (one more round of
+// telemetry from both loggers: sequence numbers, battery levels, internal
+// temperature and readings move on), "stop" (the session ends: both
+// loggers stopped), "reset" (every item removed), "quit". Each answers "OK".
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
 
@@ -39,8 +42,27 @@ int main(int argc, char** argv)
     std::printf("PORT %u\n", static_cast<unsigned>(server.OPCUAPort()));
     std::fflush(stdout);
     std::string command;
+    int round = 0;
     while (std::getline(std::cin, command) && command != "quit") {
-        if (command == "update") {
+        if (command == "tick") {
+            ++round;
+            for (const auto& l : loggers) {
+                const int32_t sequence = 100 + round;
+                const int32_t battery = 100 - round;
+                tags.UpdateProperty(l.transmitter, l.logger, kOpcSequenceID, &sequence);
+                tags.UpdateProperty(l.transmitter, l.logger, kOpcBatteryLevel, &battery);
+                const std::string temperature = std::to_string(20 + round) + ".5";
+                tags.UpdateProperty(l.transmitter, l.logger, kOpcInternalTemperature, temperature.c_str());
+                std::string readings;
+                for (int p = 0; p < 3; ++p)
+                    readings += (p ? ", " : "") + std::to_string(round * 10 + p) + ".25";
+                tags.UpdateProperty(l.transmitter, l.logger, kOpcReadings, readings.c_str());
+            }
+        } else if (command == "stop") {
+            const int16_t stopped = 1;
+            for (const auto& l : loggers)
+                tags.UpdateProperty(l.transmitter, l.logger, kOpcStopped, &stopped);
+        } else if (command == "update") {
             const int32_t sequence = 42;
             tags.UpdateProperty(7, 1234, kOpcSequenceID, &sequence);
             tags.UpdateProperty(7, 1234, kOpcReadings, "20.5, 21.5");

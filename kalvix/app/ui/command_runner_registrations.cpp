@@ -73,6 +73,7 @@
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process/process_limits_wizard.h"
+#include "kalvix/setup/ui/process/select_process_limits_dlg.h"
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/spc/ui/spc_wizard.h"
@@ -241,6 +242,14 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessLimitsWizard wizard(mainWindow, services ? services->GetUnitsFormatter() : nullptr, std::move(limits),
                                     request.path);
         return static_cast<int>(wizard.DoModal());
+    });
+    CCommandRunners::Register<SProcessLimitsChoiceRequest>([mainWindow](SProcessLimitsChoiceRequest& request) {
+        IAppServices* services = GetAppServices();
+        CSelectProcessLimitsDlg dialog(mainWindow, services ? services->GetUnitsFormatter() : nullptr);
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK && dialog.GetLimits() != nullptr)
+            request.limits = std::make_unique<CRecipePredictionProcessLimits>(*dialog.GetLimits());
+        return result;
     });
     CCommandRunners::Register<SRecipeSetupWizardRequest>([mainWindow](SRecipeSetupWizardRequest& request) {
         CRecipeSetupWizardDlg wizard(mainWindow, request.file, request.recipe, request.path, MakeRecipeWizardServices());
@@ -777,6 +786,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SPasswordRequest>();
     CCommandRunners::Unregister<SFurnaceInformationRequest>();
     CCommandRunners::Unregister<SRecipeSetupWizardRequest>();
+    CCommandRunners::Unregister<SProcessLimitsChoiceRequest>();
     CCommandRunners::Unregister<SProcessSetupWizardRequest>();
     CCommandRunners::Unregister<SCustomiseRequest>();
     CCommandRunners::Unregister<SLanguageChoiceRequest>();

@@ -46,6 +46,7 @@
 #include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/storage/bitmap_file.h"
@@ -56,6 +57,7 @@
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_debug_options.h"
@@ -76,10 +78,12 @@
 #include "platform/ui/language_pack.h"
 #include "platform/ui/message_port.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "kalvix/options/program_options.h"
 #include "platform/afx/system_path.h"
+#include "platform/win/program_folder.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -129,6 +133,8 @@ std::string LowerCase(std::string text)
 CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(programFolder)
 {
     g_app = this;
+    // The program's version and legal notice, read wherever they are shown.
+    RegisterProgramVersion(GetExeFileName().str(), KALVIX_VERSION_TEXT ".0", "Copyright (C) Vantrel");
     // What the windows below the application reach of it.
     m_services = std::make_unique<CKalvixAppServices>(*this);
     m_previousServices = SetAppServices(m_services.get());
@@ -231,8 +237,9 @@ void CKalvixApp::RegisterCommands()
             return;
         CAboutDlg::SContent content;
         content.productName = GetProductName(TRUE);
-        content.fileVersion = CString(KALVIX_VERSION_TEXT) + ".0";
-        content.copyright = "Copyright (C) Vantrel";
+        const CFileVersionInfo version(GetExeFileName().str(), nullptr);
+        content.fileVersion = version.GetFileVersion().c_str();
+        content.copyright = version.GetLegalCopyright().c_str();
         content.webAddress = m_profile.webAddress.c_str();
         content.textOf = [this](UINT id) { return Text(id); };
         content.showDebugOptions = [this](QWidget* parent) {
@@ -244,7 +251,7 @@ void CKalvixApp::RegisterCommands()
             CCommandRunners::Run(request);
         };
         CAboutDlg about(content, m_document && m_document->IsRealTimeModeActive(), m_frame.get());
-        about.exec();
+        kalvix::ui::RunModalLoop(about);
     });
     auto help = [this] { OnHelp(); };
     OnCommand(ID_HELP_FINDER, help);
@@ -347,6 +354,16 @@ bool CKalvixApp::CreateCommsManager()
 SSettingsFileSystem CKalvixApp::SettingsFileSystem()
 {
     return SSettingsFileSystem::Real();
+}
+
+bool CKalvixApp::IsProgramFolderInstalled() const
+{
+    return kalvix::win::IsInstalledProgramFolder(m_programFolder);
+}
+
+std::string CKalvixApp::DataFolder() const
+{
+    return IsProgramFolderInstalled() ? kalvix::win::UserDataFolder() : m_programFolder;
 }
 
 QString CKalvixApp::FindRunningInstance()
@@ -452,11 +469,16 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
     SetProgramOptions(m_options.get());
     m_options->SetIniFile(path);
     m_options->Load();
+    // An installed program's folders (the shipped settings name the
+    // installation's) move to the user's data folder, with the samples of
+    // their kinds; the settings keep them at once.
+    if (IsProgramFolderInstalled() && m_options->MoveFoldersOutOfProgramFolder(m_programFolder, DataFolder()))
+        m_options->Save();
     // The stored reset methods live in a folder of the program's own, made
     // at start-up (no setting keeps it), so that the methods kept in one
     // session are offered in the next.
-    if (m_options->GetResetMethodDir().IsEmpty() && !m_programFolder.empty()) {
-        std::string methods = m_programFolder;
+    if (m_options->GetResetMethodDir().IsEmpty() && !DataFolder().empty()) {
+        std::string methods = DataFolder();
         if (methods.back() != '/')
             methods += '/';
         methods += "Methods";
@@ -594,7 +616,14 @@ void CKalvixApp::EnterProgramFolder()
 {
     // 4-5: the folders.
     m_startFolder = CurrentFolder();
-    if (chdir(kalvix::afx::ToSystemPath(m_programFolder).c_str()) != 0 || m_startFolder.empty())
+    // An installed program works in the user's data folder: nothing it
+    // writes lands in the installation, not even as root.
+    std::string work = m_programFolder;
+    if (IsProgramFolderInstalled()) {
+        work = DataFolder();
+        kalvix::afx::MakeFolders(work.c_str());
+    }
+    if (chdir(kalvix::afx::ToSystemPath(work).c_str()) != 0 || m_startFolder.empty())
         m_startFolder = m_programFolder + "/";
 }
 
@@ -855,8 +884,8 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     // USB devices coming and going during a live session.
     m_frame->m_onDeviceChange = [this] { m_document->HandleDeviceChange(); };
     m_frame->m_onResumeTelemetry = [this] { m_document->ResumeRealTimeModeOnUSBReceiver(); };
-    // The uniformity survey's resume point lives in the program folder.
-    m_document->SetSurveyFolder(GetProgramFolder());
+    // The uniformity survey's resume point lives beside the program's own files.
+    m_document->SetSurveyFolder(CString(DataFolder().c_str()));
     // The main view's request to edit a reflow survey's envelope.
     m_document->SetReflowBaselineSurveyWizard(RunReflowBaselineSurveyEdit);
     if (!m_hooks.hasUnfinishedSurvey)
@@ -908,6 +937,7 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         if (m_hooks.resetOpcTags)
             m_hooks.resetOpcTags();
     };
+    hooks.prepareOpcServer = [this] { ResetOPCTags(); };
     hooks.canCloseOpcServer = [this] { return CanCloseOPCServer() != 0; };
     hooks.publishOpcReadings = [this](int transmitter, const CPacketData& packet) {
         PublishOPCReadings(transmitter, packet);

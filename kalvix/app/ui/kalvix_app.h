@@ -122,6 +122,10 @@ public:
     CCommsManager* GetCommsManager() const { return m_commsManager.get(); }
     CHelpUtility* GetHelpUtility() const { return m_help.get(); }
     CString GetProgramFolder() const { return CString(m_programFolder.c_str()); }
+    // Where the program writes files of its own, without a trailing
+    // separator: the program folder, or for an installed program the
+    // user's data folder ($XDG_DATA_HOME/kalvix).
+    std::string DataFolder() const;
     const SInstallationProfile& GetProfile() const { return m_profile; }
     bool IsSimplifiedProcessEditing() const { return m_profile.simplifiedProcessEditing; }
     const std::string& GetSettingsFile() const { return m_settingsFile; }
@@ -205,6 +209,8 @@ public:
     // Starts the server when needed, then empties its items and forgets the
     // known loggers (only with "EnableOPC" on).
     void ResetOPCTags();
+    // Tells the user (once a run) and the log why the OPC UA server did not start.
+    void TellOPCUAStartError();
     // At exit: asks the OPC DA clients to disconnect and ends the server
     // (the OPC UA thread within a bounded wait).
     void StopOPCServer();
@@ -212,7 +218,10 @@ public:
     // the program may close. Nobody is disconnected here.
     int CanCloseOPCServer();
     BOOL IsOPCTransmitterKnown(int transmitter) const;
-    long GetOPCLoggerNumber(int transmitter) const;
+    // The logger number of a transmitter's live run (0: none). A logger
+    // nothing named yet is the transmitter's when `orTransmitter` is set: its
+    // values are published under the name the live tools give it.
+    long GetOPCLoggerNumber(int transmitter, bool orTransmitter = false) const;
     BOOL CreateOPCLoggerTags(int transmitter);
     // property: 0-17 (the item list of the loggers); value: an int32, an
     // int16 flag (2) or a text, by the property.
@@ -248,6 +257,9 @@ protected:
     virtual bool CreateUnitsFormatter();
     virtual bool CreateCommsManager();
     virtual SSettingsFileSystem SettingsFileSystem();
+    // Whether the program folder is an installation's (read only to the
+    // program), by where it is.
+    virtual bool IsProgramFolderInstalled() const;
     // The main window of another running instance, or empty.
     virtual QString FindRunningInstance();
     virtual void PassFileToRunningInstance(const QString& other, const CString& path);
@@ -321,4 +333,5 @@ private:
     std::unique_ptr<COPCServer> m_opcServer;
     std::unique_ptr<COPCLoggerTags> m_opcTags;
     std::unique_ptr<CBluetoothManager> m_bluetooth;
+    bool m_opcUaFailureTold = false;
 };

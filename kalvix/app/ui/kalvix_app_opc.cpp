@@ -8,12 +8,17 @@
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/options/global_options.h"
+#include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace kalvix_app_opc {
 
@@ -25,6 +30,8 @@ constexpr unsigned kServerRate = 250;
 constexpr UINT kClientsConnectedStringId = 1864;
 constexpr UINT kCloseAnywayStringId = 2002;
 constexpr unsigned kF0AnalysisType = 10;
+constexpr UINT kLoggerNameStringId = 134;
+constexpr UINT kOpcUaCannotListenStringId = 61730;
 
 } // namespace kalvix_app_opc
 
@@ -50,9 +57,16 @@ int CKalvixApp::StartOPCServer()
     m_opcServer->SetClassId(kClassId);
     m_opcServer->SetListSeparator(m_formatter ? m_formatter->GetListSeparator() : ',');
     m_opcServer->SetKitPath(OPCKitPath());
+    // The kit keeps its registration record beside itself: an installed
+    // program's goes to the user's data folder instead.
+    if (IsProgramFolderInstalled()) {
+        const std::string record = DataFolder() + "/WtOPCSvr.registration";
+        ::setenv("KALVIX_OPC_REGISTRATION_FILE", kalvix::afx::ToSystemPath(record).c_str(), 0);
+    }
     m_opcServer->SetOPCUAEnabled(m_options->GetEnableOPCUA() != 0);
     m_opcServer->SetListenAddress(OPCUAListenAddress());
     int result = m_opcServer->Start(kServerRate);
+    TellOPCUAStartError();
     if (result != 0) {
         std::string executable = m_programFolder;
         if (executable.empty() || executable.back() != '/')
@@ -65,6 +79,28 @@ int CKalvixApp::StartOPCServer()
         }
     }
     return result;
+}
+
+void CKalvixApp::TellOPCUAStartError()
+{
+    using namespace kalvix_app_opc;
+    const std::string error = m_opcServer ? m_opcServer->OPCUAStartError() : std::string();
+    if (error.empty())
+        return;
+    // In the program's log whenever it happens; to the user once a run.
+    std::fprintf(stderr, "Kalvix: the OPC UA server did not start: %s\n", error.c_str());
+    DebugTrace("OPC UA server not started: %s\n", error.c_str());
+    if (m_opcUaFailureTold)
+        return;
+    m_opcUaFailureTold = true;
+    CString text;
+    if (!text.LoadString(kOpcUaCannotListenStringId))
+        text = "The OPC UA server cannot listen on %1 (%2): OPC UA clients cannot reach the loggers' items. "
+               "Choose another address on the General page of the Options (\"OPC UA server address\"); it is "
+               "taken at the next start.";
+    text.Replace("%1", m_opcServer->GetListenAddress().c_str());
+    text.Replace("%2", error.c_str());
+    ShowMessageBoxText(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CKalvixApp::ResetOPCTags()
@@ -100,11 +136,22 @@ BOOL CKalvixApp::IsOPCTransmitterKnown(int transmitter) const
     return m_opcTags && m_opcTags->IsKnown(transmitter);
 }
 
-long CKalvixApp::GetOPCLoggerNumber(int transmitter) const
+long CKalvixApp::GetOPCLoggerNumber(int transmitter, bool orTransmitter) const
 {
     const CKalvixDoc* document = GetDocument();
     const CVekfile* run = document ? document->FindTransmitterRun(static_cast<WORD>(transmitter)) : nullptr;
-    return run ? OPCLoggerNumberFromText(static_cast<const char*>(run->GetLoggerName())) : 0;
+    if (run == nullptr)
+        return 0;
+    // The wording the program names loggers with (the live runs take it).
+    CString wording;
+    if (!wording.LoadString(kalvix_app_opc::kLoggerNameStringId) || wording.Find("%s") < 0)
+        wording = "Logger #%s";
+    // A logger nothing named yet (a radio logger heard by its transmitter
+    // only) is the transmitter's, as the live tools name it, once its values
+    // come; announced only, it waits for its name.
+    if (run->GetLoggerName().IsEmpty())
+        return orTransmitter ? transmitter : 0;
+    return OPCLoggerNumberFromText(static_cast<const char*>(run->GetLoggerName()), static_cast<const char*>(wording));
 }
 
 BOOL CKalvixApp::CreateOPCLoggerTags(int transmitter)
@@ -118,7 +165,7 @@ void CKalvixApp::UpdateOPCLoggerProperty(int transmitter, int property, const vo
 {
     if (!m_options || !m_options->GetEnableOPC() || !m_opcServer || !value)
         return;
-    m_opcTags->UpdateProperty(transmitter, GetOPCLoggerNumber(transmitter), property, value);
+    m_opcTags->UpdateProperty(transmitter, GetOPCLoggerNumber(transmitter, true), property, value);
 }
 
 void CKalvixApp::UpdateOPCElementTags(const CString& prefix, const char* pattern, int kind, const CString& text)
@@ -131,7 +178,7 @@ void CKalvixApp::UpdateOPCLoggerText(int transmitter, int kind, const CString& t
 {
     if (!m_options || !m_options->GetEnableOPC() || !m_opcServer)
         return;
-    m_opcTags->UpdateText(transmitter, GetOPCLoggerNumber(transmitter), kind, static_cast<const char*>(text));
+    m_opcTags->UpdateText(transmitter, GetOPCLoggerNumber(transmitter, true), kind, static_cast<const char*>(text));
 }
 
 CString CKalvixApp::GetOPCTagName(const CString& prefix, int property) const

@@ -38,6 +38,11 @@ CString CKalvixAppServices::GetProgramFolder() const
     return m_app.GetProgramFolder();
 }
 
+CString CKalvixAppServices::GetDataFolder() const
+{
+    return CString(m_app.DataFolder().c_str());
+}
+
 CCommsManager* CKalvixAppServices::GetCommsManager() const
 {
     return m_app.GetCommsManager();

@@ -16,6 +16,7 @@ public:
     CGlobalDebugOptions* GetDebugOptions() const override;
     CUnitsFormatter* GetUnitsFormatter() const override;
     CString GetProgramFolder() const override;
+    CString GetDataFolder() const override;
     CCommsManager* GetCommsManager() const override;
     const CProcessFile* GetCurrentProcessFile() const override;
     const CVekfile* GetCurrentVekfile() const override;

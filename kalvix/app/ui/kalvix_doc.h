@@ -18,6 +18,7 @@
 #include <vector>
 
 class CPredictor;
+class CRecipePredictionProcessLimits;
 struct SPrintRequest;
 class CCharacterizedOven;
 class CNodedPcb;
@@ -302,6 +303,9 @@ public:
         std::function<void()> rebuildToolBars;     // when the button size or the features changed
         std::function<bool()> toolBarsLarge;       // whether the tool bars have large buttons now
         std::function<void()> startOpcServer;
+        // A live session starts: the OPC server is started when needed and
+        // its logger items of an earlier session cleared.
+        std::function<void()> prepareOpcServer;
         // A live logger's telemetry packet with readings, for its OPC items.
         std::function<void(int transmitter, const CPacketData& packet)> publishOpcReadings;
         // A live logger that is no longer followed, for its "Stopped" item.
@@ -515,6 +519,12 @@ public:
     // prediction entry with its tab; 0 (and no entry) when none was made.
     int PredictRecipe(const CString& ovenPath, const CString& boardPath, const CString& recipePath);
     int PredictFromRun(CVekfile* run);
+    // The recipe search from the current run under process limits (kind 3):
+    // a prediction entry given the run and the limits (and the developer
+    // options' search settings when their override is on), searched on the
+    // prediction worker; its result arrives as the worker's completion.
+    // 1 when the search started; else the entry is closed and 0.
+    int StartLimitsPrediction(CVekfile* run, std::unique_ptr<CRecipePredictionProcessLimits> limits);
     // A new reflow predictor with the developer options' search settings
     // and the options' units.
     std::unique_ptr<CPredictor> CreateReflowPredictor() const;

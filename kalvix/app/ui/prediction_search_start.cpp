@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/prediction_search_start.h"
 
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/ui/frame_prediction_window.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/window_message_names.h"
@@ -16,52 +17,47 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/ui/registered_message.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThread>
-
 #include <memory>
 #include <string>
 
 namespace {
 
-// The worker's messages as registered window messages of the frame. A sent
-// message is handled on the user-interface thread before the worker goes on.
-class CFramePredictionWindow : public CPredictionWindow, public IPredictionWorker
+// The search of the predictor at the entry runs on the worker; the frame
+// shows its cancel window and the tray icon until the worker's last notice.
+int StartOnWorker(CKalvixDoc& document, CMainFrame& frame, CPredictor* predictor, int index)
 {
-public:
-    explicit CFramePredictionWindow(QWidget* frame) : m_frame(frame) {}
-
-    void SendPredictionMessage(int message, int wParam) override
-    {
-        const UINT number = RegisterWindowMessage(GetPredictionMessageName(message));
-        auto deliver = [this, number, wParam] {
-            if (m_frame)
-                SendMessage(m_frame, number, static_cast<WPARAM>(wParam));
-        };
-        if (QThread::currentThread() == m_frame->thread())
-            deliver();
-        else
-            QMetaObject::invokeMethod(m_frame, deliver, Qt::BlockingQueuedConnection);
+    // One window for the search: the frame keeps the worker until it ends.
+    static std::unique_ptr<CFramePredictionWindow> window;
+    // The window of an ended search goes once its worker is joined.
+    JoinPredictionThread();
+    window = std::make_unique<CFramePredictionWindow>(frame.GetWindow());
+    if (!StartPredictionThread(window.get(), predictor)) {
+        document.UpdateEntryTitle(FALSE, index);
+        document.CloseEntry(index, TRUE, FALSE);
+        return 0;
     }
-    void PostPredictionMessage(int message, int wParam) override
-    {
-        const UINT number = RegisterWindowMessage(GetPredictionMessageName(message));
-        PostMessage(m_frame, number, static_cast<WPARAM>(wParam));
-    }
-    void RequestStop() override { AbortPrediction(); }
-    void Join() override { JoinPredictionThread(); }
-
-private:
-    QPointer<QWidget> m_frame;
-};
+    frame.SetPredictionWorker(window.get());
+    SendMessage(frame.GetWindow(), RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()));
+    return 1;
+}
 
 } // namespace
 
 int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionStartRequest& request)
 {
     const SPredictionWizardRequest& choice = request.choice;
-    if (request.run != nullptr || choice.mode != 0 || IsPredictionThreadRunning())
+    if (IsPredictionThreadRunning())
+        return 0;
+    if (request.run != nullptr) {
+        // From the run under process limits: the document made the entry
+        // and gave its predictor the run and the limits.
+        int index = -1;
+        CPredictor* predictor = document.FindPredictor(&index);
+        if (request.limitsKind != 3 || predictor == nullptr || predictor->GetKind() != 3)
+            return 0;
+        return StartOnWorker(document, frame, predictor, index);
+    }
+    if (choice.mode != 0)
         return 0;
     std::unique_ptr<CCharacterizedOven> oven = document.LoadCharacterizedOven(choice.ovenPath);
     std::unique_ptr<CNodedPcb> board = oven ? document.LoadPredictionBoard(choice.boardPath) : nullptr;
@@ -90,18 +86,5 @@ int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionSt
         document.OnPredictionComplete();
         return rated;
     }
-    // One window for the search: the frame keeps the worker until it ends.
-    static std::unique_ptr<CFramePredictionWindow> window;
-    // The window of an ended search goes once its worker is joined.
-    JoinPredictionThread();
-    window = std::make_unique<CFramePredictionWindow>(frame.GetWindow());
-    if (!StartPredictionThread(window.get(), predictor)) {
-        document.UpdateEntryTitle(FALSE, index);
-        document.CloseEntry(index, TRUE, FALSE);
-        return 0;
-    }
-    frame.SetPredictionWorker(window.get());
-    // The frame shows the search's cancel window and waits for the search.
-    SendMessage(frame.GetWindow(), RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()));
-    return 1;
+    return StartOnWorker(document, frame, predictor, index);
 }

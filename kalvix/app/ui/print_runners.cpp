@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
+#include "kalvix/analysisui/ui/pages/data_graph_view.h"
 #include "kalvix/analysisui/ui/pages/data_page_items.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -66,6 +67,8 @@ void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& j
             if (item->GetDataGrid() == nullptr)
                 item->CreateContents();
             job.f0DataPageMode = item->IsTimeSeries() != 0 ? 1 : 0;
+            if (pane->GetVekfile() == run && item->GetDataGraph() != nullptr)
+                job.f0Graph = item->GetDataGraph()->GetGraph();
             if (const CAnalysisViewOptions* options = pane->GetViewOptions())
                 job.f0LethalitySet = std::max(0, options->m_nDataPageComboIndex);
         }
@@ -311,8 +314,8 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
                      ? entry
                      : CString(QDir::homePath().toUtf8().constData());
     }
-    const CString name = ProposedPdfName(request.entryName, request.isRun, request.runKind,
-                                         COleDateTime::GetCurrentTime().Format("%Y-%m-%d"));
+    const CString name = ProposedPdfName(request.entryName, !request.entryFolder.IsEmpty(), request.isRun,
+                                         request.runKind, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H-%M"));
     CPrintToPdfDlg dialog(options != nullptr ? &options->GetPrintOptions() : nullptr, folder, name, mainWindow);
     const int result = kalvix::ui::RunModalLoop(dialog);
     if (result != CPrintToPdfDlg::kWrite && result != CPrintToPdfDlg::kWriteAndMail)
@@ -320,6 +323,11 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
     request.folder = dialog.GetFolder();
     if (!request.folder.IsEmpty() && request.folder.Right(1) != "/")
         request.folder += "/";
+    // The next PDF starts in the folder this one went to.
+    CString reportsFolder;
+    if (options != nullptr && !request.folder.IsEmpty() &&
+        kalvix::afx::FromSystemPath(request.folder.GetString(), reportsFolder))
+        options->SetReportsDir(reportsFolder);
     request.fileName = dialog.GetFileName();
     return result;
 }

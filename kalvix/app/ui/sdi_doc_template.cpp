@@ -223,6 +223,8 @@ void RegisterMainViewTemplates(CDocTemplateList& templates)
                 window->Create(parent);
                 window->resize(CAnimationWnd::kDefaultWidth, parent->height());
                 window->SetSampleShownHandler([view] { view->ShowAnimationTimeLine(); });
+                // Its close button takes the views out of animation.
+                window->SetCloseHandler([document] { document->UpdateAllViews(kHintPredictionLeft); });
                 *animation = window;
                 window->StartAnimation();
                 return window;

@@ -357,7 +357,7 @@ int CBluetoothManagerPriv::CheckState() const
 bool CBluetoothManagerPriv::PumpWhileWaiting()
 {
     ICommsMessagePump* pump = CommsMessagePump();
-    if (pump == nullptr)
+    if (pump == nullptr || std::this_thread::get_id() != m_pumpThread)
         return true;
     const ULONGLONG start = GetTickCount64();
     while (!CancelFlag() && pump->HasWaitingMessage()) {
@@ -405,7 +405,7 @@ bool CBluetoothManagerPriv::Transact(int command, const std::vector<SBtValue>& a
         return false;
     std::lock_guard<std::mutex> lock(m_requestLock);
     m_clientState = 3;
-    m_values.clear();
+    std::vector<SBtValue> values;
     bool good = false;
     std::vector<uint8_t> frame;
     int sent = EncodeBtRequest(command, arguments, frame);
@@ -432,18 +432,30 @@ bool CBluetoothManagerPriv::Transact(int command, const std::vector<SBtValue>& a
         if (WaitForReply(timeoutMs) != 0) {
             m_lastClientError = kBtErrorNoReply;
         } else {
-            DecodeBtReply(m_pParser->TakeReply(), m_values);
-            if (!CheckBtReply(command, m_values)) {
+            DecodeBtReply(m_pParser->TakeReply(), values);
+            if (!CheckBtReply(command, values)) {
                 m_lastClientError = kBtErrorMalformedReply;
             } else {
-                m_lastServerStatus = m_values[1].integer;
+                m_lastServerStatus = values[1].integer;
                 m_lastClientError = 0;
-                good = m_values[1].integer == 0;
+                good = values[1].integer == 0;
             }
         }
     }
+    {
+        std::lock_guard<std::mutex> hold(m_valuesLock);
+        m_values[std::this_thread::get_id()] = std::move(values);
+    }
     m_clientState = 2;
     return good;
+}
+
+const std::vector<SBtValue>& CBluetoothManagerPriv::Values() const
+{
+    // A map's entries stay where they are: the reference holds until this
+    // thread's next request.
+    std::lock_guard<std::mutex> hold(m_valuesLock);
+    return m_values[std::this_thread::get_id()];
 }
 
 bool CBluetoothManagerPriv::StartServer()

@@ -10,6 +10,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_protocol.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,7 +45,9 @@ public:
     // (its values in Values()). On a refusal before the cycle starts
     // (CheckState) the last client error is left as it was.
     bool Transact(int command, const std::vector<SBtValue>& arguments, int timeoutMs);
-    const std::vector<SBtValue>& Values() const { return m_values; }
+    // The values of the calling thread's last request: a transport's reader
+    // thread and the window's thread each read their own reply.
+    const std::vector<SBtValue>& Values() const;
     // A result of the wrong kind.
     void SetMalformed() { m_lastClientError = kBtErrorMalformedReply; }
 
@@ -61,7 +64,7 @@ public:
     // Settings.
     std::string m_serverExe = "VtlBTServer";
     std::string m_serverFolder;
-    DWORD m_serverAddress = 0x7F000001;
+    std::atomic<DWORD> m_serverAddress{0x7F000001};  // read by the notice thread too
     int m_serverPort = 42000;
 
     std::atomic<int> m_clientState{0};
@@ -79,7 +82,8 @@ private:
     void ProcessReceivedDataPrefix(std::string& pending);
     void JoinConnectionThread();
     // Runs the pump while messages wait; false when the application quits
-    // or the pump took more than 500 ms.
+    // or the pump took more than 500 ms. Only on the thread that made the
+    // manager (the window's): a transport's reader thread waits without it.
     bool PumpWhileWaiting();
 
     CBluetoothManager* m_pOwner;
@@ -103,11 +107,13 @@ private:
     std::thread m_noticeThread;
 
     std::mutex m_requestLock;
-    std::vector<SBtValue> m_values;
+    mutable std::mutex m_valuesLock;
+    mutable std::map<std::thread::id, std::vector<SBtValue>> m_values;  // per calling thread
     std::unique_ptr<CRingBuffer> m_pRing;
     std::unique_ptr<CBtReplyParser> m_pParser;
     std::atomic<bool> m_bDataBuffered{false};
     std::shared_ptr<SBtServerLaunch> m_pLaunch;
+    const std::thread::id m_pumpThread = std::this_thread::get_id();
 
 public:
     // The device a successful connect named.

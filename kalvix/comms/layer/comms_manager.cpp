@@ -12,6 +12,8 @@
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/member_ptr.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/trigger_profile.h"
 
@@ -258,6 +260,34 @@ int CCommsManager::GetStoredRuns(int loggerType, std::vector<unsigned>* slots)
     }
     m_logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
     return count;
+}
+
+std::vector<int> CCommsManager::ListRunsHeld()
+{
+    std::vector<int> held;
+    if (!m_logger)
+        return held;
+    const CLoggerAttributes* attributes = m_logger->GetCapabilities()->GetAttributes();
+    const int type = attributes->GetLoggerType();
+    if (IsStoredRunLoggerType(type)) {
+        std::vector<unsigned> slots;
+        GetStoredRuns(type, &slots);
+        held.assign(slots.begin(), slots.end());
+        return held;
+    }
+    for (int run = 0; run < attributes->GetRecordedRunCount(); ++run)
+        held.push_back(run);
+    return held;
+}
+
+int CCommsManager::CountRunsNotDownloaded()
+{
+    if (!m_logger)
+        return 0;
+    const CString logger = m_logger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
+    if (!m_downloadedRuns.HasDownloadedFrom(logger))
+        return 0;
+    return m_downloadedRuns.CountNotDownloaded(logger, ListRunsHeld());
 }
 
 int CCommsManager::IsFirstTriggerSet() const

@@ -19,6 +19,7 @@
 
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/comms_manager_host.h"
+#include "kalvix/comms/layer/downloaded_runs.h"
 #include "platform/afx/afxstring.h"
 
 #include <memory>
@@ -82,6 +83,16 @@ public:
     // The run slots of a 23, 24 or 26 logger that hold a run, in order up
     // to the first empty slot (at most slots 0 to 9).
     int GetStoredRuns(int loggerType, std::vector<unsigned>* slots);
+    // The runs this program downloaded from each logger since it last reset
+    // it.
+    CDownloadedRuns& GetDownloadedRuns() { return m_downloadedRuns; }
+    // The numbers of the runs the logger holds, as its attributes (last
+    // read) count them, or its run slots for the types that keep runs in
+    // slots (asked of the logger, which must be connected).
+    std::vector<int> ListRunsHeld();
+    // Of those, the runs this program left on the logger (0 for a logger it
+    // downloaded nothing from).
+    int CountRunsNotDownloaded();
     int IsFirstTriggerSet() const;
 
     // ---- event handlers
@@ -159,6 +170,7 @@ private:
     std::shared_ptr<CCommsManager*> m_self;
     RawTelemetryHandler m_rawTelemetryHandler;
     bool m_rawTelemetryOn = false;
+    CDownloadedRuns m_downloadedRuns;
 };
 
 // ---- functions of the communications pages and the document

@@ -53,7 +53,7 @@ void DumpToTelemetryFile(const unsigned char* bytes, int length)
 
 std::string TelemetryOutputPath()
 {
-    return kalvix::win::ProgramFolderPath() + "/TelemetryOutput.txt";
+    return kalvix::win::ProgramDataFolderPath() + "/TelemetryOutput.txt";
 }
 
 std::uint16_t Crc16(const unsigned char* bytes, std::uint16_t length)

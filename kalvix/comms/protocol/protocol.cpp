@@ -96,8 +96,8 @@ CLowLevelComms* CProtocol::GetCurrentTransport() const
 
 void CProtocol::AdvanceTransport()
 {
-    if (++m_currentTransport >= static_cast<int>(m_transports.size()))
-        m_currentTransport = 0;
+    const int next = m_currentTransport.load() + 1;
+    m_currentTransport = next >= static_cast<int>(m_transports.size()) ? 0 : next;
 }
 
 void CProtocol::SetTransport(CLowLevelComms* transport, int index)

@@ -16,6 +16,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -281,7 +282,9 @@ protected:
     // Set when the download went on past a block it could not read.
     int m_bDownloadIncomplete = 0;
     std::vector<CLowLevelComms*> m_transports;
-    int m_currentTransport = 0;
+    // The telemetry thread moves on to the next transport while the caller's
+    // thread may ask which one it is on.
+    std::atomic<int> m_currentTransport{0};
     int m_transportType = kTransportSerial;
     CProtocolSupervisor* m_pSupervisor = nullptr;
     int m_telemetrySource = 0;

@@ -379,8 +379,8 @@ TEST(BluetoothManagerOperations, OperationsReadTheServersResults)
 
 TEST(BluetoothClientNotices, NoticesReachTheListenersWithBoundedTexts)
 {
+    SNoticeLog log;  // outlives the manager, whose notice thread calls it
     SBtSetup setup;
-    SNoticeLog log;
     setup.manager.SetOnDisconnect(log.DisconnectListener());
     setup.manager.SetOnDataAvailable(log.DataListener());
     ASSERT_TRUE(setup.manager.EnsureConnected());

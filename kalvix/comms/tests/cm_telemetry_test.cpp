@@ -306,6 +306,7 @@ TEST_F(CmTelemetry, AKind3StartReadsTheLoggerAndAsksForTelemetryWithCommand68)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("kalvix_cm_trace_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
+    std::ofstream((folder / kalvix::win::kBuildMarkerFile).string()) << "build\n";
     kalvix::win::SetProgramFolderPathForTesting(folder.string());
     protocol->SetCommsMethod(1, 3);
     protocol->SetTraceOptions(1);

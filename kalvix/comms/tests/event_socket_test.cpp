@@ -112,6 +112,21 @@ TEST_F(LoopbackPair, BytesArriveAndASecondSendWhilePendingIsRefused)
     EXPECT_EQ(server.SendTo(serverSide, "x", 1), kSocketShutDown);
 }
 
+// The loop thread reads what it was handed after another thread closed the
+// connection (the Bluetooth client's connection thread and its owner's Close).
+TEST_F(LoopbackPair, TheReceivedBytesOutliveACloseFromAnotherThreadUntilTheNextCall)
+{
+    Open(0);
+    EXPECT_EQ(server.SendTo(serverSide, "hello", 5), 0);
+    const Event read = ProcessUntil(client, FD_READ);
+    ASSERT_NE(read.received, nullptr);
+    std::thread([this] { EXPECT_EQ(client.Close(), 0); }).join();
+    ASSERT_NE(read.received->data(), nullptr);
+    EXPECT_EQ(std::string(read.received->data(), read.received->length()), "hello");
+    read.received->DeleteLeft(-1);
+    EXPECT_EQ(Process(client).result, kSocketNotConnected);
+}
+
 TEST_F(LoopbackPair, AnIdleConnectionIsShutDownJustBeforeItsLimit)
 {
     kalvix::win::FakeClock clock;

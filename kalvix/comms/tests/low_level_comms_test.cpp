@@ -16,6 +16,7 @@
 #include <sstream>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -199,6 +200,28 @@ TEST_F(PtyTransport, PurgeOneEmptiesTheRingPurgeZeroAlsoTheWritesAndPort)
 
     comms->Disconnect();
     EXPECT_EQ(comms->Purge(0), 0);
+}
+
+// The logger end reads nothing, so a long write waits for room in the port;
+// meanwhile the logger's bytes still come in and a purge still reaches the
+// port.
+TEST_F(PtyTransport, AWriteWaitingForRoomLeavesTheReaderAndPurgeFree)
+{
+    ConnectTransport();
+    const std::string block(1 << 20, 'w');
+    ASSERT_EQ(comms->SendPacket(block.data(), static_cast<int>(block.size())), 1);
+    int queued = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((ioctl(master, FIONREAD, &queued) != 0 || queued == 0) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GT(queued, 0);  // the writer is inside the block, the port full
+
+    SendFromLogger("abc");
+    ASSERT_TRUE(WaitForBytes(3));
+    const auto start = std::chrono::steady_clock::now();
+    comms->Purge(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(comms->GetBytesAvailable(), 0);
 }
 
 TEST_F(PtyTransport, SettingsReconnectWhenConnectedAndAreOnlyStoredOtherwise)

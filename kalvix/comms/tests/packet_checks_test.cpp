@@ -98,6 +98,8 @@ protected:
         m_folder = std::filesystem::temp_directory_path() / ("kalvix_telemetry_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
         std::filesystem::current_path(m_folder);
+        // A build's program folder: the telemetry file is written in it.
+        std::ofstream((m_folder / kalvix::win::kBuildMarkerFile).string()) << "build\n";
         kalvix::win::SetProgramFolderPathForTesting(m_folder.string());
     }
     void TearDown() override

@@ -83,7 +83,7 @@ int CEventSocket::OpenFirstSocket(DWORD address, int port, int maxWaitMs, int id
         close(fd);
         return error;
     }
-    Entry& e = m_entries.emplace_back();
+    Entry& e = *m_entries.emplace_back(std::make_unique<Entry>());
     e.fd = fd;
     e.peer = listening ? 0 : address;
     e.listening = listening;
@@ -98,16 +98,16 @@ int CEventSocket::OpenFirstSocket(DWORD address, int port, int maxWaitMs, int id
 int CEventSocket::GetListeningPort()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_entries.empty() || !m_entries[0].listening)
+    if (m_entries.empty() || !m_entries[0]->listening)
         return 0;
     sockaddr_in a{};
     socklen_t size = sizeof a;
-    return getsockname(m_entries[0].fd, reinterpret_cast<sockaddr*>(&a), &size) == 0 ? ntohs(a.sin_port) : 0;
+    return getsockname(m_entries[0]->fd, reinterpret_cast<sockaddr*>(&a), &size) == 0 ? ntohs(a.sin_port) : 0;
 }
 
 void CEventSocket::RemoveEntry(size_t index)
 {
-    Entry& e = m_entries[index];
+    Entry& e = *m_entries[index];
     shutdown(e.fd, SHUT_RDWR);
     // While the loop waits in poll the descriptor is still in its set: it is
     // closed once the wait is over, so that its number cannot be handed to a
@@ -116,6 +116,9 @@ void CEventSocket::RemoveEntry(size_t index)
         m_closeAfterPoll.push_back(e.fd);
     else
         close(e.fd);
+    // The entry itself is kept until the loop's next call: the receive buffer
+    // that call handed out stays readable although another thread closed it.
+    m_retired.push_back(std::move(m_entries[index]));
     if (index + 1 != m_entries.size())
         m_entries[index] = std::move(m_entries.back());
     m_entries.pop_back();
@@ -132,7 +135,8 @@ int CEventSocket::IdleCheck()
     const unsigned long long now = GetTickCount64();
     bool candidate = false;
     unsigned long long earliest = 0;
-    for (Entry& e : m_entries) {
+    for (const std::unique_ptr<Entry>& held : m_entries) {
+        Entry& e = *held;
         if (e.peer == 0 || e.shutDown)
             continue;
         if ((now - e.lastActivity) + 100 < m_idleLimit) {
@@ -148,8 +152,13 @@ int CEventSocket::IdleCheck()
     if (candidate) {
         const unsigned long long expires = earliest + m_idleLimit;
         const unsigned long long delay = expires > now ? expires - now : 0;
-        if (delay <= static_cast<unsigned long long>(std::max(m_maxWait, 0)))
-            m_timerDue = now + delay;
+        if (delay <= static_cast<unsigned long long>(std::max(m_maxWait, 0))) {
+            const unsigned long long due = now + delay;
+            // A loop already waiting would otherwise sleep past it.
+            if (m_polling && (m_timerDue == 0 || due < m_timerDue))
+                Wake();
+            m_timerDue = due;
+        }
     }
     return 0;
 }
@@ -174,13 +183,15 @@ int CEventSocket::ProcessEvents(unsigned* events, int* socket, DWORD* peer, SByt
     int timeout = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_retired.clear();  // the buffer handed out by the last call goes now
         for (size_t i = m_entries.size(); i-- > 0;)
-            if (m_entries[i].closed)
+            if (m_entries[i]->closed)
                 RemoveEntry(i);
         if (m_entries.empty())
             return finish(kSocketNotConnected);
         fds.push_back({m_wakeFd, POLLIN, 0});
-        for (const Entry& e : m_entries) {
+        for (const std::unique_ptr<Entry>& held : m_entries) {
+            const Entry& e = *held;
             short want = POLLIN;
             if (e.connecting)
                 want = POLLOUT;
@@ -210,7 +221,7 @@ int CEventSocket::ProcessEvents(unsigned* events, int* socket, DWORD* peer, SByt
     // removed meanwhile has no entry now and its event is dropped.
     const auto entryOf = [this](int fd) -> size_t {
         for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].fd == fd)
+            if (m_entries[i]->fd == fd)
                 return i;
         return m_entries.size();
     };
@@ -243,7 +254,7 @@ int CEventSocket::ProcessEvents(unsigned* events, int* socket, DWORD* peer, SByt
         uint64_t value = 0;
         [[maybe_unused]] ssize_t n = read(m_wakeFd, &value, sizeof value);
     } else if (chosen < fds.size()) {
-        Entry& e = m_entries[index];
+        Entry& e = *m_entries[index];
         const short revents = fds[chosen].revents;
         sock = e.fd;
         address = e.peer;
@@ -262,7 +273,7 @@ int CEventSocket::ProcessEvents(unsigned* events, int* socket, DWORD* peer, SByt
                 close(fd);  // the table is full: the caller is refused
                 result = kSocketConnRefused;
             } else {
-                Entry& added = m_entries.emplace_back();
+                Entry& added = *m_entries.emplace_back(std::make_unique<Entry>());
                 added.fd = fd;
                 added.peer = a.sin_addr.s_addr;
                 added.lastActivity = at;
@@ -346,9 +357,11 @@ int CEventSocket::SendTo(int socket, const char* bytes, int length)
     std::lock_guard<std::mutex> lock(m_mutex);
     if ((m_state & 1) == 0)
         return kSocketNotConnected;
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.fd == socket; });
-    if (it == m_entries.end())
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const std::unique_ptr<Entry>& e) { return e->fd == socket; });
+    if (found == m_entries.end())
         return kSocketInvalidParameter;
+    Entry* it = found->get();
     if (it->closed || it->shutDown)
         return kSocketShutDown;
     it->lastActivity = GetTickCount64();
@@ -370,7 +383,7 @@ int CEventSocket::SendTo(int socket, const char* bytes, int length)
             return kSocketWouldBlock;
         }
         const int error = SocketErrorFromErrno(errno);
-        RemoveEntry(static_cast<size_t>(it - m_entries.begin()));
+        RemoveEntry(static_cast<size_t>(found - m_entries.begin()));
         return error;
     }
     return 0;
@@ -393,8 +406,8 @@ int CEventSocket::DisconnectClient(int socket)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (size_t i = 1; i < m_entries.size(); ++i) {
-        if (m_entries[i].fd == socket) {
-            m_entries[i].shutDown = true;
+        if (m_entries[i]->fd == socket) {
+            m_entries[i]->shutDown = true;
             shutdown(socket, SHUT_RDWR);
             Wake();
             return 0;
@@ -408,7 +421,8 @@ int CEventSocket::GetAllConnectedSockets(SByteBuffer& sockets, SByteBuffer& addr
     sockets.DeleteLeft(-1);
     addresses.DeleteLeft(-1);
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const Entry& e : m_entries) {
+    for (const std::unique_ptr<Entry>& held : m_entries) {
+        const Entry& e = *held;
         if (e.peer == 0 || e.shutDown || e.closed)
             continue;
         const int32_t fd = e.fd;

@@ -5,12 +5,15 @@
 // call and waits for it without holding the object's lock. Other threads may
 // call every other method at any time: none waits longer than the others'
 // short bookkeeping, and a call that changes what the loop watches (a send
-// that must wait for room, a disconnect, Close) wakes its wait. Results are 0
-// or Winsock numbers (socket_errors.h).
+// that must wait for room, a disconnect, Close) wakes its wait. The receive
+// buffer a call hands out is the loop thread's to read until its next call,
+// also when another thread closes the connection meanwhile. Results are 0 or
+// Winsock numbers (socket_errors.h).
 
 #include "kalvix/comms/transport/byte_buffer.h"
 #include "kalvix/comms/transport/socket_errors.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -77,7 +80,10 @@ private:
     bool m_polling = false;              // the loop is in poll on the entries' descriptors
     std::vector<int> m_closeAfterPoll;   // removed during that wait, closed after it
     int m_wakeFd = -1;
-    std::vector<Entry> m_entries;
+    // Held by pointer: an entry (and its receive buffer) stays where it is
+    // while others come and go.
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<std::unique_ptr<Entry>> m_retired;  // removed since the loop's last call
     ESocketState m_state = kSocketIdle;
     size_t m_fairness = 0;
     unsigned long long m_idleLimit = 0;

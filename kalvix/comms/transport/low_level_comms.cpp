@@ -500,10 +500,16 @@ int CLowLevelComms::WriteBlock(const char* data, int length)
     if (m_fd < 0 || data == nullptr || length <= 0)
         return 0;
     const auto* run = static_cast<const ThreadRun*>(t_writerDoneFd);
-    CSingleLock lock(&m_portLock, TRUE);
     int done = 0;
     while (done < length) {
-        const ssize_t n = write(m_fd, data + done, static_cast<size_t>(length - done));
+        // The lock covers the write alone, never the wait for room below: a
+        // port that takes no more bytes must not keep the reader from the
+        // bytes coming in, nor a purge from the port.
+        ssize_t n;
+        {
+            CSingleLock lock(&m_portLock, TRUE);
+            n = write(m_fd, data + done, static_cast<size_t>(length - done));
+        }
         if (n > 0) {
             done += static_cast<int>(n);
             continue;

@@ -74,6 +74,7 @@ constexpr int kNotTriggeredCode = 1000;
 
 bool DownloadGroupA(int type) { return type >= 16 && type <= 26 && type != 21; }
 bool DownloadGroupB(int type) { return type == 23 || type == 24 || type == 26; }
+constexpr int kUnknownLoggerType = 27;
 bool DownloadGroupD(int type) { return type > 22; }
 
 CString DownloadText(UINT id)
@@ -87,6 +88,25 @@ CGlobalOptions* DownloadOptions()
 {
     IAppServices* services = GetAppServices();
     return services != nullptr ? services->GetGlobalOptions() : nullptr;
+}
+
+// The run read is noted as downloaded from the logger; a logger whose
+// events make one run gave all it holds, and so did the logger a wizard's
+// page reads as its last recording (allHeld).
+void NoteRunDownloaded(CCommsManager* manager, CLogger* logger, int loggerRun, bool allHeld = false)
+{
+    if (manager == nullptr || logger == nullptr)
+        return;
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    const CString identity = attributes->GetIdentityString(0);
+    CDownloadedRuns& downloaded = manager->GetDownloadedRuns();
+    if (allHeld || (!DownloadGroupB(attributes->GetLoggerType()) &&
+                    (attributes->GetSingleRunFlag() != 0 || attributes->GetRecordedRunCount() <= 1))) {
+        for (int run = 0; run < std::max(attributes->GetRecordedRunCount(), 1); ++run)
+            downloaded.NoteDownloaded(identity, run);
+        return;
+    }
+    downloaded.NoteDownloaded(identity, std::max(loggerRun, 0));
 }
 
 } // namespace
@@ -227,6 +247,8 @@ int CDownloadLoggerProgressDlg::RunOperation()
     const int runToRead = selectedRun ? SelectRunToRead(logger, &loggerRun) : 1;
     const int result = logger->Download(runToRead, address, selectedRun ? 0 : 1);
     m_pComms->UnregisterEventHandler(watch);
+    if (result)
+        NoteRunDownloaded(m_pComms->GetCommsManager(), logger, loggerRun, !selectedRun);
     if (selectedRun) {
         if (result && DownloadGroupB(m_nLoggerType)) {
             logger->FinishRuns();
@@ -509,11 +531,19 @@ void CDownloadLoggerProgressDlg::UpdateOptionsAfterDownload(CLogger* logger)
 int CDownloadLoggerProgressDlg::SelectRunToRead(CLogger* logger, int* loggerRun)
 {
     *loggerRun = m_nRunIndex;
+    // A logger read before the dialog (its runs listed, previewed) is of the
+    // type its attributes hold.
+    if (m_nLoggerType == kUnknownLoggerType)
+        m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
     if (!DownloadGroupB(m_nLoggerType))
         return m_nRunIndex;
     if (m_pRunMap != nullptr && m_nRunIndex >= 0 && m_nRunIndex < static_cast<int>(m_pRunMap->size()))
         *loggerRun = static_cast<int>((*m_pRunMap)[static_cast<size_t>(m_nRunIndex)]);
-    logger->ReadRunSlotStatus(*loggerRun, nullptr, nullptr, nullptr);
+    // The slot is asked for, slot 0 too (a read of slot 0 without its
+    // status only ends a listing of the slots): the download reads the run
+    // of the slot asked for last.
+    int status = 0;
+    logger->ReadRunSlotStatus(*loggerRun, nullptr, nullptr, &status);
     if (m_bReadExtras) {
         int tis = 0;
         logger->GetNumberOfTIs(&tis);
@@ -586,7 +616,10 @@ void CDownloadLoggerProgressDlg::RunDownload()
         if (CProtocolSupervisor* supervisor = layer->GetSupervisor())
             supervisor->SetAbortFlag(0);
     std::fprintf(stderr, "Event Index = %d\r\n", m_nRunIndex);
-    if (!logger->IsConnected() && (logger->GetProtocolType() == kProtocolVek21 || m_nRunIndex > 0)) {
+    // Read first when the run to read depends on the logger: the first of
+    // several runs too, whose slot is asked for before it is read.
+    if (!logger->IsConnected() &&
+        (logger->GetProtocolType() == kProtocolVek21 || m_nRunIndex > 0 || (m_bMultiRun && m_pRunMap != nullptr))) {
         logger->ClearCancel();
         if (logger->ReadAttributes(logger->GetCapabilities(), address)) {
             m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
@@ -607,6 +640,8 @@ void CDownloadLoggerProgressDlg::RunDownload()
     const bool keepAllowed = options != nullptr && options->GetAllowUserToKeepDownloadAfterCancelling();
     // The logger object may have been made afresh meanwhile (a retry).
     logger = manager->GetLogger();
+    if (downloaded)
+        NoteRunDownloaded(manager, logger, loggerRun);
     if (downloaded || (keepAllowed && m_bKeepPartial)) {
         m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
         const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();

@@ -298,7 +298,7 @@ int CVek21Protocol::LookForTelemetryData()
     DebugTrace("CVek21Protocol::LookForTelemetryData - Entered [pThis 0x%p\n", static_cast<void*>(this));
     TakeTelemetryFrames(transport);
     AdvanceTransport();
-    DebugTrace("CVek21Protocol::LookForTelemetryData - Exited (%ld)\n", static_cast<long>(m_currentTransport));
+    DebugTrace("CVek21Protocol::LookForTelemetryData - Exited (%ld)\n", static_cast<long>(m_currentTransport.load()));
     return 1;
 }
 

@@ -39,6 +39,10 @@ public:
     // The program's folder, without a trailing separator (where file
     // prompts start when they are given no folder).
     virtual CString GetProgramFolder() const = 0;
+    // Where the program writes files of its own (logs, the known components,
+    // the survey's resume file), without a trailing separator: the program
+    // folder, or an installed program's folder in the user's data folder.
+    virtual CString GetDataFolder() const = 0;
 
     // --- the logger: the application's communications manager, which the
     // wizards and dialogs talking to a logger run on (null: none).

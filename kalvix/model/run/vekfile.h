@@ -253,9 +253,11 @@ public:
     // 0 when a set failed or, with toleranceAlarm, the recipe's tolerance
     // alarm is on and the run has alarms; else 2.
     int GetResultsStatus(bool toleranceAlarm) const;
-    // An alarm of the kind (for the probe index unless negative, in the
-    // state when asked); with searchOverlays the multi-logger members too.
-    bool HasAlarm(int kind, bool searchOverlays, int probeIndex, bool checkState, int state) const;
+    // An alarm with the code (`CAlarm::GetTextCode`: 5 is a furnace survey's
+    // overshoot) for the item index (a survey's set point) unless negative,
+    // raised by that source (`CAlarm::Source`) when asked; with
+    // searchOverlays the multi-logger members too.
+    bool HasAlarm(int code, bool searchOverlays, int itemIndex, bool checkSource, int source) const;
     // False for an index beyond the last record.
     bool SetAlarm(int index, const CAlarm& alarm);
     bool SetAlert(int index, const CAlarm& alert);
@@ -1716,6 +1718,10 @@ public:
     // The probes' alignment offsets from their map positions and the line
     // speed (positions computed first when the product asks for it).
     void ApplyProbePositions();
+    // Every probe's alignment offset from its place on the product's probe
+    // map and the line speed (the leading probe at 0); false, nothing
+    // changed, without a product, probe places or a line speed.
+    bool AlignProbesByPosition();
     static bool FindStep(const double* values, int count, int& index, double stepFraction, double endFraction,
                          int runLength, int direction);
     static bool FindStepStart(const double* values, int count, bool rising, double stepThreshold,

@@ -262,20 +262,20 @@ int CVekfile::GetResultsStatus(bool toleranceAlarm) const
 // ---------------------------------------------------------------------------
 // Alarms
 
-bool CVekfile::HasAlarm(int kind, bool searchOverlays, int probeIndex, bool checkState, int state) const
+bool CVekfile::HasAlarm(int code, bool searchOverlays, int itemIndex, bool checkSource, int source) const
 {
     for (const CAlarm* alarm : m_aAlarms) {
-        if (!alarm || alarm->GetSource() != kind)
+        if (!alarm || alarm->GetTextCode() != code)
             continue;
-        if (probeIndex >= 0 && alarm->m_nProbe != probeIndex)
+        if (itemIndex >= 0 && alarm->m_nItemIndex != itemIndex)
             continue;
-        if (checkState && alarm->GetWarning() != state)
+        if (checkSource && alarm->GetSource() != source)
             continue;
         return true;
     }
     if (searchOverlays)
         for (const CVekfile* overlay : m_aOverlays)
-            if (overlay && overlay->m_bMultiLogger && overlay->HasAlarm(kind, false, probeIndex, checkState, state))
+            if (overlay && overlay->m_bMultiLogger && overlay->HasAlarm(code, false, itemIndex, checkSource, source))
                 return true;
     return false;
 }

@@ -8,8 +8,13 @@
 #include "platform/win/private_profile.h"
 #include "platform/win/program_folder.h"
 
+#include "kalvix/testing/scoped_environment.h"
 #include "test_folder.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 
@@ -20,7 +25,13 @@ namespace {
 class GlobalOptionsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kalvix::win::SetProgramFolderPathForTesting(m_folder.Path("program")); }
+    // A build's program folder: the default folders lie in it.
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_folder.Path("program"));
+        std::ofstream(m_folder.Path("program/") + kalvix::win::kBuildMarkerFile) << "build\n";
+        kalvix::win::SetProgramFolderPathForTesting(m_folder.Path("program"));
+    }
     void TearDown() override { kalvix::win::SetProgramFolderPathForTesting(""); }
 
     std::unique_ptr<CGlobalOptions> Make(int family = kFamilyOven, const std::string& file = "")
@@ -312,6 +323,57 @@ TEST_F(GlobalOptionsTest, FoldersOfAFileWithoutThem)
     EXPECT_EQ(o->GetReportsDir(), m_folder.Path("program") + "/Reports");
 }
 
+// A program folder copied elsewhere goes on using its own folders: they are
+// stored relative to it, and absolute ones an older file names under the
+// folder's old place are found again in the new one. Folders elsewhere stay.
+TEST_F(GlobalOptionsTest, AProgramFolderCopiedElsewhereUsesItsOwnFolders)
+{
+    const std::string program = m_folder.Path("copied/program");
+    kalvix::win::SetProgramFolderPathForTesting(program);
+    for (const char* sub : {"Samples", "Mimics", "Reports"})
+        std::filesystem::create_directories(program + "/" + sub);
+    const std::string outside = m_folder.Path("runs elsewhere");
+    std::filesystem::create_directories(outside);
+    TestFolder::Put(m_path, "[DIRECTORIES]\n"
+                            "VekfileDir=Samples\n"
+                            "OvenDir=/gone/build/program/Samples\n"
+                            "MimicDir=/gone/program/Mimics/\n"
+                            "ProductDir=/gone/Products\n"
+                            "RecipeDir=" + outside + "\n"
+                            "ToleranceDir=C:\\Kalvix\\Samples\n"
+                            "ReportsDir=Reports\n"
+                            "HelpDir=.\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    EXPECT_EQ(o->GetVekfileDir(), program + "/Samples");
+    EXPECT_EQ(o->GetLastVekfileDir(), program + "/Samples");
+    EXPECT_EQ(o->GetOvenDir(), program + "/Samples") << "found again under the new program folder";
+    EXPECT_EQ(o->GetMimicDir(), program + "/Mimics");
+    EXPECT_EQ(o->GetProductDir(), "/gone/Products") << "nothing of that name here: kept as it was";
+    EXPECT_EQ(o->GetRecipeDir(), outside);
+    EXPECT_EQ(o->GetToleranceDir(), "C:\\Kalvix\\Samples");
+    EXPECT_EQ(o->GetReportsDir(), program + "/Reports");
+    EXPECT_EQ(o->GetHelpDir(), program);
+
+    ASSERT_EQ(o->Save(), 1);
+    EXPECT_EQ(Value("DIRECTORIES", "VekfileDir"), "Samples");
+    EXPECT_EQ(Value("DIRECTORIES", "OvenDir"), "Samples");
+    EXPECT_EQ(Value("DIRECTORIES", "MimicDir"), "Mimics");
+    EXPECT_EQ(Value("DIRECTORIES", "ProductDir"), "/gone/Products");
+    EXPECT_EQ(Value("DIRECTORIES", "RecipeDir"), outside);
+    EXPECT_EQ(Value("DIRECTORIES", "ReportsDir"), "Reports");
+    EXPECT_EQ(Value("DIRECTORIES", "HelpDir"), ".");
+
+    // Moved once more, the file's relative folders follow.
+    const std::string moved = m_folder.Path("moved/program");
+    std::filesystem::create_directories(moved + "/Samples");
+    kalvix::win::SetProgramFolderPathForTesting(moved);
+    auto again = Make();
+    ASSERT_EQ(again->Load(), 1);
+    EXPECT_EQ(again->GetVekfileDir(), moved + "/Samples");
+    EXPECT_EQ(again->GetOvenDir(), moved + "/Samples");
+}
+
 TEST_F(GlobalOptionsTest, NoFileGivesDefaultsWithFoldersUnderTheProgramFolder)
 {
     std::filesystem::create_directories(m_folder.Path("program"));
@@ -326,10 +388,85 @@ TEST_F(GlobalOptionsTest, NoFileGivesDefaultsWithFoldersUnderTheProgramFolder)
     EXPECT_EQ(o->GetHighlightAlarmTabs(), 0);
     EXPECT_TRUE(std::filesystem::is_directory(program + "/Vekfiles"));
     EXPECT_TRUE(std::filesystem::is_directory(program + "/BakeChart"));
-    // A complete file was written.
-    EXPECT_EQ(Value("DIRECTORIES", "VekfileDir"), program + "/Vekfiles");
+    // A complete file was written, the folders of the program folder named
+    // relative to it.
+    EXPECT_EQ(Value("DIRECTORIES", "VekfileDir"), "Vekfiles");
     EXPECT_EQ(Value("COMMUNICATIONS", "Baud"), "9600");
     EXPECT_EQ(Value("ALARMS", "DisplayWarningMessage"), "1");
+}
+
+// An installed program (a program folder without the build's marker) keeps
+// its folders in the user's data folder: the defaults lie there, and the
+// folders its settings name in the program folder (or relative to it) move
+// there, each with the files of its kind that folder held; a folder of the
+// user's elsewhere stays, and the program folder is only read.
+TEST_F(GlobalOptionsTest, AnInstalledProgramsFoldersLieInTheUsersDataFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string program = m_folder.Path("installed");
+    const std::string data = m_folder.Path("xdg") + "/kalvix";
+    fs::create_directories(program + "/Samples");
+    fs::create_directories(program + "/Mimics");
+    for (const char* f : {"Run.vek", "Oven.ovn", "Recipe.rcx", "Curve.tol", "Board.emn", "Board.emp", "Notes.txt"})
+        TestFolder::Put(program + "/Samples/" + f, f);
+    TestFolder::Put(program + "/Mimics/Fan.mim", "fan");
+    const auto listing = [](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> shipped = listing(program);
+    kalvix::win::SetProgramFolderPathForTesting(program);
+    const kalvix::testing::CScopedEnvironment xdg("XDG_DATA_HOME", m_folder.Path("xdg"));
+
+    // No settings yet: the defaults lie in the data folder.
+    {
+        auto o = Make(kFamilyOven, m_folder.Path("defaults.ini"));
+        EXPECT_EQ(o->Load(), 1);
+        EXPECT_EQ(o->GetVekfileDir(), data + "/Runs");
+        EXPECT_EQ(o->GetLastOvenDir(), data + "/Ovens");
+        EXPECT_EQ(o->GetReportsDir(), data + "/Reports");
+        EXPECT_TRUE(fs::is_directory(data + "/BakeCharts"));
+    }
+
+    TestFolder::Put(m_path, "[DIRECTORIES]\nVekfileDir=" + program + "/Samples\nOvenDir=" + program +
+                                "/Samples\nRecipeDir=Samples\nToleranceDir=" + program + "/Samples/\nProductDir=" +
+                                program + "/Samples\nMimicDir=" + program + "/Mimics\nProcessDir=/home/jdoe/Process\n"
+                                "IdealDir=" + program + "\nReportsDir=" + program + "/Reports\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    EXPECT_TRUE(o->MoveFoldersOutOfProgramFolder(program, data));
+    const struct {
+        CString folder;
+        std::string expected;
+        std::vector<std::string> files;
+    } kinds[] = {
+        {o->GetVekfileDir(), data + "/Runs", {"Run.vek"}},
+        {o->GetOvenDir(), data + "/Ovens", {"Oven.ovn"}},
+        {o->GetRecipeDir(), data + "/Recipes", {"Recipe.rcx"}},
+        {o->GetToleranceDir(), data + "/Tolerance", {"Curve.tol"}},
+        {o->GetProductDir(), data + "/Products", {"Board.emn", "Board.emp"}},
+        {o->GetMimicDir(), data + "/Mimics", {"Fan.mim"}},
+        {o->GetIdealDir(), data + "/Ideal", {}},
+        {o->GetReportsDir(), data + "/Reports", {}},
+        {o->GetBakeChartDir(), data + "/BakeCharts", {}},
+    };
+    for (const auto& k : kinds) {
+        EXPECT_EQ(k.folder.str(), k.expected);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(k.expected))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, k.files) << k.expected;
+    }
+    EXPECT_EQ(o->GetLastOvenDir().str(), data + "/Ovens");
+    EXPECT_EQ(o->GetBrenholdExportDir().str(), data + "/Runs");
+    EXPECT_EQ(o->GetProcessDir(), "/home/jdoe/Process");
+    // Done once: the next start finds nothing to move.
+    EXPECT_FALSE(o->MoveFoldersOutOfProgramFolder(program, data));
+    EXPECT_EQ(listing(program), shipped);
 }
 
 TEST_F(GlobalOptionsTest, ALockedFileIsTriedOnceMoreAfterFiveSeconds)

@@ -8,6 +8,7 @@
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -24,6 +26,11 @@ namespace general_options_page {
 constexpr UINT IDS_GENERAL_GRID_HEADER = 5511;
 constexpr UINT IDS_OPTIONS_LOCKED = 2080;
 constexpr UINT IDS_OPTIONS_NO_PASSWORD = 2083;
+// The OPC UA server's address: its label, how to choose another port, and
+// the refusal of an address that is none.
+constexpr UINT IDS_OPCUA_ADDRESS = 61731;
+constexpr UINT IDS_OPCUA_ADDRESS_HINT = 61732;
+constexpr UINT IDS_OPCUA_ADDRESS_INVALID = 61733;
 // The prompt kinds of the password dialogs.
 constexpr int kOptionsPasswordPrompt = 4;
 constexpr int kRealTimePasswordPrompt = 5;
@@ -67,6 +74,11 @@ CGlobalOptionsGeneralDlg::CGlobalOptionsGeneralDlg() : COptionsPage(IDD, 39106)
     auto* password = new QPushButton(GeneralText(39141));
     layout->addWidget(AddControl(password, IDC_OPTIONS_PASSWORD), 4, 0);
     layout->addWidget(AddControl(new QLabel, IDC_LOCK_STATUS), 4, 1);
+    layout->addWidget(AddControl(new QLabel(GeneralText(IDS_OPCUA_ADDRESS)), IDC_OPCUA_ADDRESS_LABEL), 6, 0);
+    layout->addWidget(AddControl(new QLineEdit, IDC_OPCUA_ADDRESS), 6, 1);
+    auto* hint = new QLabel(GeneralText(IDS_OPCUA_ADDRESS_HINT));
+    hint->setWordWrap(true);
+    layout->addWidget(AddControl(hint, IDC_OPCUA_ADDRESS_HINT), 7, 0, 1, 2);
     for (const SGeneralLabelBox& box : kGeneralLabelBoxes) {
         auto* hidden = new QCheckBox(GeneralText(box.text), this);
         AddControl(hidden, box.control);
@@ -110,6 +122,7 @@ BOOL CGlobalOptionsGeneralDlg::OnInitDialog()
     m_bFurnacePassword = options->GetEnableFurnaceSurveyingStartupPassword() ? 1 : 0;
 
     sheet->LoadOptionsPassword(options->HasPassword(), options->GetPasswordEntered());
+    m_opcUaAddress = options->GetOPCUAListenAddress();
     UpdateData(FALSE);
     UpdateLockDisplay();
 
@@ -172,6 +185,14 @@ void CGlobalOptionsGeneralDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Check(pDX, IDC_ASK_ON_CLOSE, m_bAskOnClose);
     DDX_Check(pDX, IDC_FURNACE_PASSWORD_ON, m_bFurnacePassword);
+    DDX_Text(pDX, IDC_OPCUA_ADDRESS, m_opcUaAddress);
+    if (pDX->m_bSaveAndValidate) {
+        m_opcUaAddress.Trim();
+        if (!IsOPCUAListenAddress(m_opcUaAddress)) {
+            AfxMessageBox(kalvix::ui::LoadKitString(IDS_OPCUA_ADDRESS_INVALID), MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+    }
 }
 
 void CGlobalOptionsGeneralDlg::UpdatePasswordButtons()
@@ -187,6 +208,7 @@ void CGlobalOptionsGeneralDlg::EnableControls(bool editable)
 {
     GetDlgItem(IDC_ASK_ON_CLOSE)->setEnabled(editable);
     GetDlgItem(IDC_FURNACE_PASSWORD_ON)->setEnabled(editable);
+    GetDlgItem(IDC_OPCUA_ADDRESS)->setEnabled(editable);
     m_pGrid->setEnabled(editable);
     m_pGrid->SetStyleRange(CGXRange(1, 1, std::max<ROWCOL>(m_pGrid->GetRowCount(), 1), 1),
                            CGXStyle().SetTextColor(editable ? RGB(0, 0, 0) : RGB(128, 128, 128)));
@@ -286,6 +308,8 @@ void CGlobalOptionsGeneralDlg::OnOK()
         options->SetFurnaceSurveyingStartupPassword(m_furnacePassword);
     if (m_pLastLogger != nullptr && m_pLastLogger->currentIndex() >= 0)
         options->SetLastLoggerType(m_pLastLogger->currentData().toInt());
+    if (IsOPCUAListenAddress(m_opcUaAddress))
+        options->SetOPCUAListenAddress(m_opcUaAddress);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const SGeneralOptionRow& row = m_rows[i];
         const bool checked = RowChecked(static_cast<int>(i) + 1);

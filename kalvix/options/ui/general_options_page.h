@@ -31,6 +31,9 @@ public:
         IDC_SEPARATOR = 4706,
         IDC_LAST_LOGGER_LABEL = 1000,
         IDC_LAST_LOGGER = 1001,
+        IDC_OPCUA_ADDRESS_LABEL = 1002,
+        IDC_OPCUA_ADDRESS = 1003,
+        IDC_OPCUA_ADDRESS_HINT = 1004,
     };
     static constexpr int kShownRows = 20;
 
@@ -72,6 +75,8 @@ private:
     bool m_hasFurnacePassword = false;
     bool m_furnacePasswordChanged = false;
     CString m_furnacePassword;
+    // Where the OPC UA server listens ("host:port"), taken at the next start.
+    CString m_opcUaAddress;
     CGXGrid* m_pGrid = nullptr;
     QLabel* m_pLastLoggerLabel = nullptr;
     QComboBox* m_pLastLogger = nullptr;

@@ -15,6 +15,7 @@ struct SWorkerSlots
     std::thread thread;
     CPredictor* predictor = nullptr;
     CPredictionWindow* window = nullptr;
+    CPredictionWindow* sendingTo = nullptr;  // the worker's window until it is joined
     bool running = false;
 };
 
@@ -22,6 +23,15 @@ SWorkerSlots& Slots()
 {
     static SWorkerSlots slots;
     return slots;
+}
+
+// Joins the worker taken out of the slots; its window stops making it wait
+// first, the lock is not held.
+void JoinWorker(std::thread& worker, CPredictionWindow* window)
+{
+    if (window)
+        window->StopWaitingForDelivery();
+    worker.join();
 }
 
 void PredictionThreadProc(CPredictor* predictor)
@@ -64,8 +74,9 @@ bool StartPredictionThread(CPredictionWindow* window, CPredictor* predictor)
     {
         // Ended already; only its last instructions remain.
         std::thread ended = std::move(slots.thread);
+        CPredictionWindow* endedWindow = slots.sendingTo;
         hold.unlock();
-        ended.join();
+        JoinWorker(ended, endedWindow);
         hold.lock();
         if (slots.running || slots.thread.joinable())
             return false;
@@ -74,6 +85,7 @@ bool StartPredictionThread(CPredictionWindow* window, CPredictor* predictor)
     predictor->ClearStopRequest();
     predictor->BeginSharingScores();
     slots.window = window;
+    slots.sendingTo = window;
     slots.predictor = predictor;
     slots.running = true;
     slots.thread = std::thread(PredictionThreadProc, predictor);
@@ -92,15 +104,24 @@ void JoinPredictionThread()
 {
     SWorkerSlots& slots = Slots();
     std::thread worker;
+    CPredictionWindow* window = nullptr;
+    CPredictor* predictor = nullptr;
     {
         std::lock_guard<std::mutex> hold(slots.guard);
         if (!slots.thread.joinable() || slots.thread.get_id() == std::this_thread::get_id())
             return;
         worker = std::move(slots.thread);
+        window = slots.sendingTo;
+        predictor = slots.predictor;
     }
-    worker.join();
+    JoinWorker(worker, window);
     std::lock_guard<std::mutex> hold(slots.guard);
-    slots.predictor = nullptr;
+    // A worker started meanwhile keeps its own.
+    if (!slots.thread.joinable() && slots.predictor == predictor)
+    {
+        slots.predictor = nullptr;
+        slots.sendingTo = nullptr;
+    }
 }
 
 void StopPredictionThreadOf(CPredictor* predictor)

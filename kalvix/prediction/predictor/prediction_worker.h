@@ -33,6 +33,11 @@ public:
     virtual void SendPredictionMessage(int message, int wParam) = 0;
     // Queued; returns at once.
     virtual void PostPredictionMessage(int message, int wParam) = 0;
+    // A thread is about to wait for the worker to end: a send waiting for
+    // the window's thread returns now, and the later ones do not wait (what
+    // they carry is delivered as if posted). A join on the window's own
+    // thread would otherwise wait for ever on a worker waiting for it.
+    virtual void StopWaitingForDelivery() {}
 };
 
 // Starts the predictor's search (RunSearch) on the worker thread with the
@@ -42,7 +47,8 @@ bool StartPredictionThread(CPredictionWindow* window, CPredictor* predictor);
 // Asks a running worker's predictor to stop; nothing when no worker runs.
 void AbortPrediction();
 // Waits for the worker to end (nothing when none was started); never call
-// it from the worker itself (from a handler of a sent message).
+// it from the worker itself (from a handler of a sent message). The
+// worker's window is told first (StopWaitingForDelivery).
 void JoinPredictionThread();
 // Asks the worker to stop and joins it when it runs on this predictor (the
 // predictor is going); the window must not wait on the calling thread.

@@ -54,6 +54,12 @@ void CAnimationBoardView::ShowTimeIndex(int index)
     m_window->SetTimeIndex(index);
 }
 
+void CAnimationBoardView::ShowNodeGrid(bool show)
+{
+    if (m_window)
+        m_window->SetShowGrid(show ? 1 : 0);
+}
+
 int CAnimationBoardView::GetPcbNodeValue(int request, int x, int y, double* value) const
 {
     if (request != CGNodedPcbWindow::kValueRequest)

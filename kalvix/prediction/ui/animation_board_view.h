@@ -21,6 +21,7 @@ public:
 
     QWidget* GetWidget() override;
     void ShowTimeIndex(int index) override;
+    void ShowNodeGrid(bool show) override;
     CGNodedPcbWindow* GetWindow() const { return m_window; }
 
     // The value handler of the board window: request 3 gives the block's

@@ -1,5 +1,6 @@
 #include "kalvix/prediction/ui/animation_wnd.h"
 
+#include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
@@ -8,7 +9,13 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,8 +40,29 @@ BOOL CAnimationWnd::Create(QWidget* parent)
         m_boardView = CAnimationBoardView::Factory(m_predictor, &m_nodeTemperatures)(this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_boardView->GetWidget());
-        // Below the board, the button that opens the large view.
+        layout->addWidget(m_boardView->GetWidget(), 1);
+        // Below the board the slider between the step buttons, the playback
+        // buttons, the node grid's box and the button that opens the large
+        // view.
+        auto* sliderRow = new QHBoxLayout;
+        sliderRow->addWidget(AddPlaybackButton(CLargeAnimationWnd::kStepBack));
+        m_slider = new QSlider(Qt::Horizontal, this);
+        kalvix::ui::SetControlId(m_slider, CLargeAnimationWnd::kSlider);
+        connect(m_slider, &QSlider::sliderReleased, this, [this] { OnSliderReleased(m_slider->value()); });
+        sliderRow->addWidget(m_slider, 1);
+        sliderRow->addWidget(AddPlaybackButton(CLargeAnimationWnd::kStepForward));
+        layout->addLayout(sliderRow);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        for (int id : {CLargeAnimationWnd::kClose, CLargeAnimationWnd::kRewind, CLargeAnimationWnd::kPause,
+                       CLargeAnimationWnd::kPlay, CLargeAnimationWnd::kEnd})
+            buttons->addWidget(AddPlaybackButton(id));
+        buttons->addStretch();
+        layout->addLayout(buttons);
+        auto* grid = new QCheckBox(kalvix::ui::ToQString(std::string_view(LoadStringText(kGridText))), this);
+        kalvix::ui::SetControlId(grid, kGridCheck);
+        connect(grid, &QCheckBox::toggled, this, [this](bool on) { OnShowGrid(on); });
+        layout->addWidget(grid, 0, Qt::AlignLeft);
         auto* enlarge = new QPushButton(kalvix::ui::ToQString(std::string_view(LoadStringText(kEnlargeText))), this);
         kalvix::ui::SetControlId(enlarge, kEnlargeCommand);
         connect(enlarge, &QPushButton::clicked, this, [this] { OnCmdMsg(kEnlargeCommand, nullptr); });
@@ -57,8 +85,30 @@ CMilliseconds CAnimationWnd::GetCurrentTime() const
                          * static_cast<__int64>(m_playback.GetSampleIndex()));
 }
 
+CEnhancedButton* CAnimationWnd::AddPlaybackButton(int id)
+{
+    CEnhancedButton* button = CreateAnimationButton(this, id);
+    connect(button, &CEnhancedButton::Clicked, this, [this, id](CEnhancedButton*, const QPoint&) {
+        switch (id) {
+        case CLargeAnimationWnd::kClose: OnCloseButton(); break;
+        case CLargeAnimationWnd::kRewind: OnRewind(); break;
+        case CLargeAnimationWnd::kPause: OnPause(); break;
+        case CLargeAnimationWnd::kPlay: OnPlay(); break;
+        case CLargeAnimationWnd::kEnd: OnEnd(); break;
+        case CLargeAnimationWnd::kStepBack: OnStepBack(); break;
+        case CLargeAnimationWnd::kStepForward: OnStepForward(); break;
+        default: break;
+        }
+    });
+    return button;
+}
+
 void CAnimationWnd::ShowSample()
 {
+    if (m_slider != nullptr) {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(m_playback.GetSliderPosition());
+    }
     if (m_boardView)
         m_boardView->ShowTimeIndex(m_playback.GetSampleIndex());
     if (m_sampleShown)
@@ -71,6 +121,8 @@ void CAnimationWnd::SetUpPlayback()
     const int samples = m_run != nullptr ? m_run->GetProbeSampleCount(0) : 0;
     const COven* oven = m_run != nullptr ? m_run->GetOven() : nullptr;
     m_playback.SetUp(samples, oven != nullptr ? oven->GetLength().GetValue(kLengthMillimeters) : 0.0);
+    if (m_slider != nullptr)
+        m_slider->setRange(0, m_playback.GetLastSample());
 }
 
 void CAnimationWnd::StartAnimation()
@@ -135,6 +187,36 @@ void CAnimationWnd::OnSliderReleased(int position)
 {
     if (m_playback.SliderReleased(position))
         ShowSample();
+}
+
+void CAnimationWnd::OnCloseButton()
+{
+    m_timer->stop();
+    m_playback.Pause();
+    if (m_close)
+        m_close();
+}
+
+void CAnimationWnd::OnShowGrid(bool show)
+{
+    if (m_boardView)
+        m_boardView->ShowNodeGrid(show);
+}
+
+void CAnimationWnd::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && m_boardView)
+        StartAnimation();
+}
+
+void CAnimationWnd::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        m_timer->stop();
+        m_playback.Pause();
+    }
 }
 
 BOOL CAnimationWnd::IsAnimating() const

@@ -1,5 +1,7 @@
 // The small animation window of a prediction: it holds the prediction, its
-// predicted run and the node temperature table, and opens the enlarged
+// predicted run and the node temperature table, plays it with its slider and
+// playback buttons (start, play, pause, end, one step back and forward,
+// close), shows the board's node grid when asked, and opens the enlarged
 // animation (command 2868) with its own animation stopped.
 #pragma once
 
@@ -15,10 +17,12 @@
 #include <functional>
 #include <memory>
 
+class CEnhancedButton;
 class CLargeAnimationWnd;
 class IAnimationBoardView;
 class CPredictor;
 class CVekfile;
+class QSlider;
 class QTimer;
 
 class CAnimationWnd : public QWidget, public CCmdTarget
@@ -29,6 +33,9 @@ public:
     static constexpr int kEnlargeCommand = 2868;
     static constexpr unsigned kEnlargeText = 42560;
     static constexpr int kTimerId = 1234;
+    // The check box that shows the board's node grid.
+    static constexpr int kGridCheck = 1808;
+    static constexpr unsigned kGridText = 42561;
     // The width the graph view gives the window beside its chart.
     static constexpr int kDefaultWidth = 280;
 
@@ -48,6 +55,9 @@ public:
     void OnStepBack();
     void OnStepForward();
     void OnSliderReleased(int position);
+    // The close button: the owner takes the view out of animation.
+    void OnCloseButton();
+    void OnShowGrid(bool show);
     const CPredictionPlayback& GetPlayback() const { return m_playback; }
 
     // Command 2868: stops this window's animation and shows the enlarged one
@@ -65,13 +75,21 @@ public:
     // Told after every new sample is shown (timer, buttons, slider), so the
     // owner view moves its time line.
     void SetSampleShownHandler(std::function<void()> handler) { m_sampleShown = std::move(handler); }
+    // Told when the user closes the animation with its close button.
+    void SetCloseHandler(std::function<void()> handler) { m_close = std::move(handler); }
     // The board map shown beside the buttons (null before Create).
     IAnimationBoardView* GetBoardView() const { return m_boardView.get(); }
+
+protected:
+    // Each showing plays from the start; hiding stops the playback.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     CPredictor* m_predictor;
     CVekfile* m_run;
     void SetUpPlayback();
+    CEnhancedButton* AddPlaybackButton(int id);
     void OnTimerTick();
     // The board map and the owner view follow the sample reached.
     void ShowSample();
@@ -81,4 +99,6 @@ private:
     CPredictionPlayback m_playback;
     std::unique_ptr<IAnimationBoardView> m_boardView;
     std::function<void()> m_sampleShown;
+    std::function<void()> m_close;
+    QSlider* m_slider = nullptr;
 };

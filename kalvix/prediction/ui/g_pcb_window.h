@@ -77,6 +77,7 @@ public:
     void SetComponentOutlinesOnly(int on);
     void SetShowComponentLabels(int on);
     void SetShowGrid(int on);
+    int GetShowGrid() const { return m_showGrid; }
     void SetShowHoles(int on);
     void SetShowProbes(int on);
     void SetShowArrow(int on);

@@ -586,7 +586,7 @@ CString CPcbSetupWizardDlg::GetKnownComponentsPath() const
     if (!m_strKnownComponentsPath.IsEmpty())
         return m_strKnownComponentsPath;
     IAppServices* services = GetAppServices();
-    CString folder = services != nullptr ? services->GetProgramFolder() : CString();
+    CString folder = services != nullptr ? services->GetDataFolder() : CString();
     if (!folder.IsEmpty() && folder.Right(1) != "/" && folder.Right(1) != "\\")
         folder += "/";
     return folder + kKnownComponentsFile;

@@ -6,8 +6,11 @@
 // the chunk assembly, and to a whole connection (Hello, secure channel,
 // requests answered by the whole server). The bytes after the first are also
 // taken as the fields of one service request (chosen by the first byte) of a
-// session opened for the input, so every service's decoder sees them. Built
-// by scripts/fuzz.sh only; the normal build replays the seeds.
+// session opened for the input, so every service's decoder sees them; the
+// session holds a subscription with a monitored item first, and the
+// subscriptions' timers run after the request (a Publish's answer comes
+// from them). Built by scripts/fuzz.sh only; the normal build replays the
+// seeds.
 #include "platform/opc/ua_binary_reader.h"
 #include "platform/opc/ua_binary_writer.h"
 #include "platform/opc/ua_chunk_assembler.h"
@@ -16,6 +19,7 @@
 #include "platform/opc/ua_node_services.h"
 #include "platform/opc/ua_server.h"
 #include "platform/opc/ua_session_services.h"
+#include "platform/opc/ua_subscription_services.h"
 #include "platform/opc/ua_tcp_connection.h"
 #include "platform/opc/ua_tcp_framer.h"
 #include "platform/opc/ua_tcp_message.h"
@@ -85,12 +89,16 @@ void Stream(const uint8_t* data, std::size_t size)
     }
 }
 
+// The subscriptions' clock, moved by each input.
+int64_t g_clockUs = 1000000;
+
 CUaServer& Server()
 {
     static CUaServer* server = [] {
         SUaServerConfig config;
         config.identity.namespaceUri = "urn:fuzz";
         auto* s = new CUaServer(config);
+        s->Subscriptions().SetClock([] { return g_clockUs; });
         CUaAddressSpace& space = s->AddressSpace();
         const SUaNodeId folder = SUaNodeId::Numeric(1, 50000);
         space.AddObjectNode(folder, {1, "Folder"}, {"en", "Folder"}, SUaNodeId::Numeric(0, UaId::kObjectsFolder),
@@ -107,9 +115,26 @@ CUaServer& Server()
 // byte, the fields from the rest.
 void Service(const uint8_t* data, std::size_t size)
 {
-    static const uint32_t kTypes[] = {kUaBrowseRequestId,         kUaBrowseNextRequestId,    kUaReadRequestId,
-                                      kUaWriteRequestId,          kUaCreateSessionRequestId, kUaActivateSessionRequestId,
-                                      kUaCloseSessionRequestId,   kUaGetEndpointsRequestId,  kUaFindServersRequestId};
+    // New services go at the end: a seed's first byte keeps its service.
+    static const uint32_t kTypes[] = {kUaBrowseRequestId,
+                                      kUaBrowseNextRequestId,
+                                      kUaReadRequestId,
+                                      kUaWriteRequestId,
+                                      kUaCreateSessionRequestId,
+                                      kUaActivateSessionRequestId,
+                                      kUaCloseSessionRequestId,
+                                      kUaGetEndpointsRequestId,
+                                      kUaFindServersRequestId,
+                                      kUaCreateSubscriptionRequestId,
+                                      kUaModifySubscriptionRequestId,
+                                      kUaSetPublishingModeRequestId,
+                                      kUaDeleteSubscriptionsRequestId,
+                                      kUaPublishRequestId,
+                                      kUaRepublishRequestId,
+                                      kUaCreateMonitoredItemsRequestId,
+                                      kUaModifyMonitoredItemsRequestId,
+                                      kUaSetMonitoringModeRequestId,
+                                      kUaDeleteMonitoredItemsRequestId};
     if (size == 0)
         return;
     CUaServer& server = Server();
@@ -117,13 +142,35 @@ void Service(const uint8_t* data, std::size_t size)
     if (!UaRequests::ReadCreateSession(server.Handle(7, UaRequests::CreateSession("opc.tcp://fuzz")), sessionId, token))
         std::abort();
     server.Handle(7, UaRequests::ActivateSession(token));
+    // Subscription 1 of the session, and item 1 of it on a tag.
+    const SUaSubscriptionAnswer subscription =
+        UaRequests::ReadSubscription(server.Handle(7, UaRequests::CreateSubscription(token, 50, 30, 3)));
+    SUaMonitoredItemRequest item;
+    item.item.nodeId = SUaNodeId::String(1, "Tag1");
+    server.Handle(7, UaRequests::CreateMonitoredItems(token, subscription.subscriptionId, {item}));
     CUaBinaryWriter request;
-    UaWriteMessageTypeId(request, kTypes[data[0] % std::size(kTypes)]);
+    const uint32_t type = kTypes[data[0] % std::size(kTypes)];
+    UaWriteMessageTypeId(request, type);
     SUaRequestHeader header;
     header.authenticationToken = token;
     UaWriteRequestHeader(request, header);
-    request.WriteBytes(data + 1, size - 1);
-    const Bytes answer = server.Handle(7, request.Take());
+    // The services that start with a subscription id: 0 names the
+    // session's own subscription (the ids grow from input to input).
+    Bytes fields(data + 1, data + size);
+    const bool namesSubscription = type == kUaModifySubscriptionRequestId || type == kUaRepublishRequestId ||
+                                   type == kUaCreateMonitoredItemsRequestId || type == kUaModifyMonitoredItemsRequestId ||
+                                   type == kUaSetMonitoringModeRequestId || type == kUaDeleteMonitoredItemsRequestId;
+    if (namesSubscription && fields.size() >= 4 && fields[0] == 0 && fields[1] == 0 && fields[2] == 0 && fields[3] == 0)
+        for (int i = 0; i < 4; ++i)
+            fields[i] = static_cast<uint8_t>(subscription.subscriptionId >> (8 * i));
+    request.WriteBytes(fields);
+    const Bytes answer = server.Handle(7, request.Take(), 1);
+    // The timers run on: a waiting Publish is answered.
+    std::vector<SUaChannelResponse> later;
+    for (int i = 0; i < 4; ++i) {
+        g_clockUs += 60000;
+        server.Tick(later);
+    }
     // A continuation point left by a Browse is asked for once.
     const auto results = UaRequests::ReadBrowse(answer);
     for (const SUaBrowseResult& r : results)
@@ -148,8 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Stream(data, size);
     Service(data, size);
     CUaServer& server = Server();
-    CUaTcpConnection connection(1, SUaTcpLimits{}, [&server](uint32_t channelId, const Bytes& request) {
-        return server.Handle(channelId, request);
+    CUaTcpConnection connection(1, SUaTcpLimits{}, [&server](uint32_t channelId, uint32_t requestId, const Bytes& request) {
+        return server.Handle(channelId, request, requestId);
     });
     // In two pieces, as a socket may give them.
     const std::size_t half = size / 2;

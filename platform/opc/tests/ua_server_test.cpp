@@ -340,7 +340,7 @@ TEST(UaServer, ClientsOverTheNetworkEachKeepTheirOwnSession)
     EXPECT_EQ(ServiceResult(b.Call(UaRequests::Read(a.Token(), {{N(UaId::kServer)}}))), kUaBadSecureChannelIdInvalid);
     // An unknown service.
     CUaBinaryWriter unknown;
-    UaWriteMessageTypeId(unknown, 787);   // CreateSubscription
+    UaWriteMessageTypeId(unknown, 712);   // Call: no methods here
     UaWriteRequestHeader(unknown, SUaRequestHeader{});
     EXPECT_EQ(ServiceResult(b.Call(unknown.Take())), kUaBadServiceUnsupported);
 

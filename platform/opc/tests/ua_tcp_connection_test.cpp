@@ -81,7 +81,7 @@ struct SEcho {
     std::size_t answerSize = 0;   // when not 0, the answer has this size
     CUaTcpConnection::ServiceHandler Handler()
     {
-        return [this](uint32_t, const Bytes& request) {
+        return [this](uint32_t, uint32_t, const Bytes& request) {
             ++calls;
             if (answerSize)
                 return Bytes(answerSize, 0x5A);

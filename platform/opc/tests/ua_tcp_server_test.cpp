@@ -114,7 +114,7 @@ uint32_t OpenChannel(CRawClient& client)
 
 CUaTcpConnection::ServiceHandler Echo()
 {
-    return [](uint32_t, const Bytes& request) { return Bytes(request.rbegin(), request.rend()); };
+    return [](uint32_t, uint32_t, const Bytes& request) { return Bytes(request.rbegin(), request.rend()); };
 }
 
 } // namespace

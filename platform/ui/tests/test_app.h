@@ -1,9 +1,10 @@
 // One QApplication for the whole test program, with the font the checks were
-// written against.
+// written against (test_font.h).
 #pragma once
 
+#include "platform/ui/tests/test_font.h"
+
 #include <QApplication>
-#include <QFont>
 
 namespace kalvix::ui::test {
 
@@ -13,8 +14,9 @@ inline QApplication& App()
     static char name[] = "ui_platform_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
+        ShowOnlyTheTestFonts();
         auto* a = new QApplication(argc, argv);
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        UseTestFont(9);
         return a;
     }();
     return *app;

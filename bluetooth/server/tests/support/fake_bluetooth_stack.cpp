@@ -23,7 +23,7 @@ void FakeBluetoothStack::reset()
     blockReads = false;
     while (readGate.tryAcquire()) {
     }
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     m_devices.clear();
     m_paired.clear();
     m_written.clear();
@@ -52,31 +52,31 @@ void FakeBluetoothStack::loadScript(const QString& iniPath)
 
 void FakeBluetoothStack::setDevices(const QVector<SFakeDevice>& devices)
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     m_devices = devices;
 }
 
 QVector<SFakeDevice> FakeBluetoothStack::devices() const
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     return m_devices;
 }
 
 bool FakeBluetoothStack::isPaired(quint64 address) const
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     return m_paired.value(address, false);
 }
 
 void FakeBluetoothStack::setPaired(quint64 address, bool paired)
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     m_paired[address] = paired;
 }
 
 void FakeBluetoothStack::deliver(quint64 address, const QByteArray& bytes)
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     QPointer<FakeDeviceSocket> socket = m_sockets.value(address);
     if (socket)
         QMetaObject::invokeMethod(socket, "onDelivered", Qt::QueuedConnection, Q_ARG(QByteArray, bytes));
@@ -84,7 +84,7 @@ void FakeBluetoothStack::deliver(quint64 address, const QByteArray& bytes)
 
 void FakeBluetoothStack::dropLink(quint64 address)
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     QPointer<FakeDeviceSocket> socket = m_sockets.value(address);
     if (socket)
         QMetaObject::invokeMethod(socket, "onLinkDropped", Qt::QueuedConnection);
@@ -92,19 +92,19 @@ void FakeBluetoothStack::dropLink(quint64 address)
 
 QByteArray FakeBluetoothStack::written(quint64 address) const
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     return m_written.value(address);
 }
 
 void FakeBluetoothStack::registerSocket(quint64 address, FakeDeviceSocket* socket)
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     m_sockets[address] = socket;
 }
 
 void FakeBluetoothStack::unregisterSocket(FakeDeviceSocket* socket)
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     for (auto it = m_sockets.begin(); it != m_sockets.end();)
         if (it.value() == socket)
             it = m_sockets.erase(it);
@@ -114,6 +114,6 @@ void FakeBluetoothStack::unregisterSocket(FakeDeviceSocket* socket)
 
 void FakeBluetoothStack::recordWrite(quint64 address, const QByteArray& bytes)
 {
-    QMutexLocker guard(&m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     m_written[address] += bytes;
 }

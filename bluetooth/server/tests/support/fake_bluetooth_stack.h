@@ -9,7 +9,7 @@
 
 #include <QByteArray>
 #include <QMap>
-#include <QMutex>
+#include <mutex>
 #include <QPointer>
 #include <QSemaphore>
 #include <QString>
@@ -72,7 +72,7 @@ public:
     void recordWrite(quint64 address, const QByteArray& bytes);
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QVector<SFakeDevice> m_devices;
     QMap<quint64, bool> m_paired;
     QMap<quint64, QByteArray> m_written;

@@ -6,6 +6,8 @@
 
 #include "bluetooth/wrapper/bt_plugin_base.h"
 
+#include <atomic>
+
 class FakeBTPlugin : public BTPluginBase
 {
     Q_OBJECT
@@ -38,8 +40,9 @@ protected:
 private:
     void storeDevices(int configurationBit);
 
-    bool m_bBLE = false;
-    bool m_bClassic = false;
+    // Ended by a queued call on the plugin's own thread, looked at from others.
+    std::atomic<bool> m_bBLE{false};
+    std::atomic<bool> m_bClassic{false};
     bool m_bService = false;
 };
 

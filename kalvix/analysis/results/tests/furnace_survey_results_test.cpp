@@ -471,6 +471,34 @@ TEST(FurnaceSurveyMultiLogger, CombinesTheShownLoggersPerSetPoint)
               (SProbeNumberOverlayIndexPair{1, -1}));
 }
 
+// One overshoot alarm per set point across the loggers: a logger whose base
+// run already holds the set point's overshoot raises none of its own, and
+// raises its own for a set point the base run's alarm is not for.
+TEST(FurnaceSurveyMultiLogger, AnOvershootTheBaseRunHoldsIsNotRaisedAgain)
+{
+    for (const int baseSetPoint : {0, 1}) {
+        SCOPED_TRACE(baseSetPoint);
+        LoggerSet set;
+        set.parameters->m_nApproachBandMode = 1;
+        set.parameters->SetCheckFlags(0);
+        set.base.Add(Trace(1, {20, 80, 90, 100, 100, 100}));
+        CVekfile* logger = set.AddLogger({Trace(1, {20, 130, 90, 100, 100, 100})});
+        set.parameters->AddSetPoint(SetPoint(100, 5, 3000, 5000));
+        set.parameters->AddSetPoint(SetPoint(100, 5, 3000, 5000));
+        CAlarm held;
+        held.SetTextCode(CFurnaceSurveyAnalysisResults::codeOvershoot);
+        held.SetSource(CAlarm::sourceAnalysis);
+        held.m_nItemIndex = baseSetPoint;
+        set.base->AddAlarm(held);
+        logger->FindAnalysis(18, 2, 0)->Calculate();
+        std::vector<int> raisedFor;
+        for (int i = 0; i < logger->GetAlarmCount(); ++i)
+            if (logger->GetAlarm(i)->GetTextCode() == CFurnaceSurveyAnalysisResults::codeOvershoot)
+                raisedFor.push_back(logger->GetAlarm(i)->m_nItemIndex);
+        EXPECT_EQ(raisedFor, std::vector<int>{1 - baseSetPoint});
+    }
+}
+
 TEST(FurnaceSurveyMultiLogger, TieWithTheBaseRunListsBothRuns)
 {
     LoggerSet set;

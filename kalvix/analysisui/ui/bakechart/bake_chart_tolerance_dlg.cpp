@@ -141,6 +141,12 @@ BOOL CBakeChartToleranceDlg::OnInitDialog()
     m_grid->m_nMaxVisibleRows = 4;
     m_grid->m_bWideNameColumn = TRUE;
     m_grid->FillGrid();
+    // The button of a row replaces its curve.
+    m_grid->EnableNotification(GXNB_BUTTONCLICKED, TRUE);
+    connect(m_grid.get(), &CGXGrid::buttonNotification, this, [this](UINT, WPARAM, GX_BUTTON* button, LRESULT*) {
+        if (button != nullptr && button->nCol == 2)
+            OnReplace(static_cast<int>(button->nRow));
+    });
     UpdateButtons();
     GetDlgItem(IDC_READ_ONLY_NOTE)->setVisible(!m_bEditable);
     return TRUE;
@@ -195,7 +201,11 @@ void CBakeChartToleranceDlg::OnReplace(int row)
     auto* target = dynamic_cast<CBakeChartToleranceCurve*>(m_working->GetToleranceCurve(row - 1));
     if (target == nullptr)
         return;
+    // The file prompt is modal: nothing the grid reports meanwhile counts.
+    const DWORD notifications = m_grid->GetNotifications();
+    m_grid->EnableAllNotifications(FALSE);
     std::unique_ptr<CBakeChartToleranceCurve> curve = LoadCurve();
+    m_grid->SetNotifications(notifications);
     if (!curve)
         return;
     *target = *curve;

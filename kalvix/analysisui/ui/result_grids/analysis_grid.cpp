@@ -19,6 +19,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/gridkit/gx_control.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
@@ -639,6 +640,11 @@ void CAnalysisGrid::ClearGrid(CGXGrid* grid)
     if (grid == nullptr)
         return;
     grid->ClearCellsData(0, 0, static_cast<DWORD>(grid->GetRowCount()), static_cast<DWORD>(grid->GetColCount()));
+    // A layout starts afresh: the blocks and frozen heading rows of the one
+    // shown before (another orientation, the empty layout, zones) would
+    // otherwise lie over its cells, hiding a probe's line under a heading.
+    grid->RemoveAllCoveredCells(0);
+    grid->SetFrozenRows(0);
 }
 
 void CAnalysisGrid::HideAllCells(CGXGrid* grid, bool hide)
@@ -771,7 +777,7 @@ std::unique_ptr<QMenu> CAnalysisGrid::MakeCommandMenu()
 void CAnalysisGrid::ShowCommandMenu(CPoint pt)
 {
     if (std::unique_ptr<QMenu> menu = MakeCommandMenu())
-        menu->exec(viewport()->mapToGlobal(QPoint(pt.x, pt.y)));
+        kalvix::ui::TrackPopupMenu(*menu, viewport()->mapToGlobal(QPoint(pt.x, pt.y)));
 }
 
 BOOL CAnalysisGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)

@@ -404,6 +404,13 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             dialog.m_bReadExtras = 0;
         if (dialog.DoModal() != IDOK) {
             const int error = dialog.GetLastError();
+            // Its run file goes: the run is still the logger's alone.
+            if (CLogger* logger = manager->GetLogger()) {
+                const int loggerRun =
+                    i < static_cast<int>(runMap.size()) ? static_cast<int>(runMap[static_cast<size_t>(i)]) : i;
+                manager->GetDownloadedRuns().Forget(logger->GetCapabilities()->GetAttributes()->GetIdentityString(0),
+                                                    loggerRun);
+            }
             UpdateEntryTitle(FALSE, m_nCurrent);
             CloseEntry(-1, TRUE, FALSE);
             if (!combine && (error == kalvix_doc_download::kInsufficientReadingsError || error == kalvix_doc_download::kNotTriggeredError))
@@ -574,7 +581,11 @@ void CKalvixDoc::DownloadLogger()
                             "downloaded. Check the logger's connection and download again."),
                         reported);
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        } else if (multiRun && (type == 10 || type == 24)) {
+        } else if ((multiRun && (type == 10 || type == 24)) ||
+                   (!multiRun && count >= 2 && logger->GetCapabilities()->GetAttributes()->GetSingleRunFlag() == 0)) {
+            // A logger of another family that keeps each run as a run of its
+            // own gives every one, each into a run file of its own, rather
+            // than its first alone: none is left on it unseen.
             DownloadRuns(count, 0xFFFFFFFFu, 0, runs);
         } else if (multiRun) {
             unsigned mask = 0xFFFFFFFFu;

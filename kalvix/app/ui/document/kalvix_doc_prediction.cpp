@@ -23,6 +23,7 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -35,6 +36,9 @@ constexpr UINT kMultiSpeedRefused = 1904;
 constexpr UINT kRunTypeRefused = 344;
 constexpr UINT kNoZonesRefused = 342;
 constexpr UINT kPredictedRunRefused = 2700;
+constexpr UINT kLimitsPredictionFailed = 2805;
+constexpr int kLimitsPredictionKind = 3;
+constexpr int kEasyRecipeSearch = 3;
 constexpr UINT kPredictedRunName = 2071;
 constexpr UINT kPredictionTabSuffix = 1048;
 constexpr UINT kUntitledName = 149;
@@ -111,9 +115,14 @@ int CKalvixDoc::RunPrediction(BOOL fromRun, int limitsKind)
         if (const UINT refusal = CheckPredictionFromRun(run)) {
             AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         } else if (fromRun && limitsKind == 3) {
-            // Under process limits the engine searches in the background.
-            SPredictionStartRequest request{wizard, run, limitsKind};
-            started = CCommandRunners::Run(request).value_or(0);
+            // Under process limits the user picks the limits first; the
+            // engine then searches in the background.
+            SProcessLimitsChoiceRequest choice;
+            if (CCommandRunners::Run(choice).value_or(IDCANCEL) == IDOK && choice.limits) {
+                started = StartLimitsPrediction(run, std::move(choice.limits));
+                if (!started)
+                    AfxMessageBox(kLimitsPredictionFailed, MB_OK | MB_ICONEXCLAMATION);
+            }
         } else {
             started = PredictFromRun(run);
             if (!started)
@@ -367,6 +376,40 @@ int CKalvixDoc::PredictRecipe(const CString& ovenPath, const CString& boardPath,
     }
     kalvix_doc_prediction::ShowMadePrediction(*this, m_frame, predictor, index);
     return 1;
+}
+
+int CKalvixDoc::StartLimitsPrediction(CVekfile* run, std::unique_ptr<CRecipePredictionProcessLimits> limits)
+{
+    using namespace kalvix_doc_prediction;
+    if (m_frame == nullptr || run == nullptr || run->GetRecipe() == nullptr || !limits
+        || AddPredictorEntry(kLimitsPredictionKind) != 1)
+        return 0;
+    int index = -1;
+    CPredictor* predictor = FindPredictor(&index);
+    if (predictor == nullptr)
+        return 0;
+    predictor->SetSourceRun(run);
+    predictor->SetProcessLimits(limits.release());
+    if (m_debugOptions != nullptr && m_debugOptions->GetRecipeSearchOverride()) {
+        const CGlobalDebugOptions& debug = *m_debugOptions;
+        if (debug.GetRecipeSearchAdjustmentResolution() > 0)
+            predictor->SetAdjustmentResolution(debug.GetRecipeSearchAdjustmentResolution());
+        predictor->SetCompensateVirtualSettings(debug.GetRecipeSearchCompensateVirtualSettings());
+        predictor->SetUseLimitMidPoint(debug.GetRecipeSearchUseLimitMidPoint());
+        predictor->SetSearchMask(debug.GetRecipeSearchMask());
+        predictor->SetFilterRecipes(debug.GetRecipeSearchFiltering());
+    }
+    predictor->SetSearchMode(kEasyRecipeSearch);
+    SPredictionStartRequest request;
+    request.choice.mode = 2;
+    request.choice.inBackground = true;
+    request.run = run;
+    request.limitsKind = kLimitsPredictionKind;
+    if (CCommandRunners::Run(request).value_or(0) == 1)
+        return 1;
+    UpdateEntryTitle(FALSE, index);
+    CloseEntry(index, TRUE, FALSE);
+    return 0;
 }
 
 int CKalvixDoc::PredictFromRun(CVekfile* run)

@@ -34,9 +34,17 @@
 #include "grid/grid.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "platform/ui/dialog.h"
+#include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/live_packet_fixture.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "platform/opc/ua_subscription_services.h"
+#include "kalvix/testing/scoped_environment.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/file_version_info.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/storage/bitmap_file.h"
@@ -67,6 +75,7 @@
 #include <QTreeWidget>
 #include <QImage>
 #include <QTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -76,6 +85,10 @@
 #include <functional>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <unistd.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
 #include <fstream>
 #include <iterator>
 
@@ -83,115 +96,7 @@ namespace app_startup_test {
 
 using namespace app_ui_fixture;
 
-// The application with its environment replaced.
-class FakeApp : public CKalvixApp
-{
-public:
-    // The program's own Bluetooth steps are kept aside: a test never meets
-    // a Bluetooth server of the machine. BluetoothServerOfTheOptions puts
-    // them back.
-    explicit FakeApp(const std::string& programFolder) : CKalvixApp(programFolder)
-    {
-        SStartupHooks& hooks = GetStartupHooks();
-        programConnectBluetooth = std::move(hooks.connectBluetooth);
-        programDisconnectBluetooth = std::move(hooks.disconnectBluetooth);
-        hooks.connectBluetooth = [] {};
-        hooks.disconnectBluetooth = [](bool) {};
-    }
-    std::function<void()> programConnectBluetooth;
-    std::function<void(bool)> programDisconnectBluetooth;
-    bool packPresent = true;
-    char drive = 'H';
-    int bitsPerPixel = 24;
-    bool saveFails = false;
-    std::vector<std::string> packsLoaded;
-    std::string installedTag = "KalvixEN";
-    bool keepOptions = false;     // the options really saved at the end
-    QString runningInstance;      // another program that runs
-    std::vector<CString> handedOver;
-    std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
-    CString systemLanguage = "ENU";
-
-protected:
-    // Tests that start the application never meet on the OPC UA port.
-    std::string OPCUAListenAddress() const override { return "127.0.0.1:0"; }
-    std::string OPCKitPath() const override { return opcKit.empty() ? CKalvixApp::OPCKitPath() : opcKit; }
-    bool LoadLanguagePack(const CString& name) override
-    {
-        packsLoaded.emplace_back(static_cast<const char*>(name));
-        if (!packPresent)
-            return false;
-        CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE"
-                                          : name == "Langpack"  ? installedTag
-                                                                : "KalvixEN");
-        return true;
-    }
-    SSettingsFileSystem SettingsFileSystem() override
-    {
-        SSettingsFileSystem fs = SSettingsFileSystem::Real();
-        fs.driveType = [this](const std::string&) { return drive; };
-        return fs;
-    }
-    CString GetSystemLanguageAbbreviation() override { return systemLanguage; }
-    QString FindRunningInstance() override { return runningInstance; }
-    void PassFileToRunningInstance(const QString&, const CString& path) override { handedOver.push_back(path); }
-    int GetDisplayBitsPerPixel() override { return bitsPerPixel; }
-    bool SaveGlobalOptions() override
-    {
-        Trace(saveFails ? "options save refused" : "options saved");
-        if (keepOptions && !saveFails)
-            return CKalvixApp::SaveGlobalOptions();
-        return !saveFails;
-    }
-    void ShowMainWindow(bool) override {}
-};
-
-class StartupTest : public ::testing::Test
-{
-protected:
-    StartupTest()
-        : m_texts({{149, "Untitled"}, {24459, "~"}}),
-          m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
-              messages.emplace_back(request.text);
-              if (answers.empty())
-                  return IDOK;
-              const int answer = answers.front();
-              answers.erase(answers.begin());
-              return answer;
-          })
-    {
-        char buffer[4096];
-        m_cwd = getcwd(buffer, sizeof buffer) ? buffer : "/";
-        // Socket paths must stay short: the runtime folder is not in the
-        // scratch folder.
-        char pattern[] = "/tmp/kxrt-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        m_runtime = made ? made : folder.Path("runtime");
-        ::setenv("KALVIX_RUNTIME_DIR", m_runtime.c_str(), 1);
-        SetFamily(kProductOven);
-    }
-    ~StartupTest() override
-    {
-        if (chdir(m_cwd.c_str()) != 0)
-            std::abort();
-        std::error_code ec;
-        std::filesystem::remove_all(m_runtime, ec);
-    }
-    void SetFamily(int family, int startupMode = 0)
-    {
-        std::ofstream(folder.Path("Installation.ini"))
-            << "[INSTALLATION]\nProductFamily=" << family << "\nStartupMode=" << startupMode << "\n";
-    }
-    std::vector<std::string> Steps(const FakeApp& app) const { return app.GetTrace(); }
-
-    ScratchFolder folder;
-    CScopedStringTable m_texts;
-    kalvix::ui::CScopedMessageBoxHandler m_boxes;
-    std::vector<std::string> messages;
-    std::vector<int> answers;
-    std::string m_cwd;
-    std::string m_runtime;
-};
+using namespace app_startup_fixture;
 
 TEST_F(StartupTest, StepsInOrderAndShutdown)
 {
@@ -244,6 +149,85 @@ TEST_F(StartupTest, ABoardFileThatDoesNotImportSaysWhy)
     messages.clear();
     EXPECT_EQ(ImportIdfIntoNodedPcb(&pcb, board.c_str(), 4, 0, 0, 0, 0), 0);
     EXPECT_TRUE(messages.empty());
+}
+
+// Installed (its folder without the build's marker), the program only reads
+// its folder, even where it could write there (as root): the user's
+// settings start as a copy of the shipped ones in the user's configuration
+// folder, each folder the shipped settings name in the program folder moves
+// to the user's data folder with the samples of its kind, and the stored
+// methods and the OPC kit's registration record go there as well.
+TEST_F(StartupTest, AnInstalledProgramWritesNothingIntoItsFolder)
+{
+    namespace fs = std::filesystem;
+    kalvix::testing::TestCaseFolder installation("kalvix-installed");
+    kalvix::testing::TestCaseFolder user("kalvix-user");
+    const std::string program = installation.Folder();
+    fs::create_directories(program + "/Samples");
+    fs::create_directories(program + "/Mimics");
+    fs::copy_file(folder.Path("Installation.ini"), program + "/Installation.ini");
+    fs::copy_file(std::string(KALVIX_PROGRAM_DIR) + "/WtOPCSvr.so", program + "/WtOPCSvr.so");
+    WriteRunFile(program + "/Samples/Sample Oven Run.vek");
+    std::ofstream(program + "/Samples/Sample Oven.ovn") << "oven";
+    std::ofstream(program + "/Samples/sample_board.emn") << "board";
+    std::ofstream(program + "/Mimics/Fan.mim") << "fan";
+    std::ofstream(program + "/Vantrel.ini")
+        << "[GENERAL]\nEnableOPC=1\n[MISC]\nStartupNumberFiles=0\n[DIRECTORIES]\nVekfileDir=" << program
+        << "/Samples\nOvenDir=" << program << "/Samples\nProductDir=" << program << "/Samples\nMimicDir=" << program
+        << "/Mimics\nHelpDir=" << program << "/Help\n";
+    const auto contents = [](const std::string& root) {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) {
+                entries.push_back(entry.path().string() + "/");
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            entries.push_back(entry.path().string() + "=" +
+                              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const std::vector<std::string> shipped = contents(program);
+    const kalvix::testing::CScopedEnvironment config("XDG_CONFIG_HOME", user.Path("config"));
+    const kalvix::testing::CScopedEnvironment data("XDG_DATA_HOME", user.Path("data"));
+    const char* registrationWas = std::getenv("KALVIX_OPC_REGISTRATION_FILE");
+    const std::string registrationBefore = registrationWas ? registrationWas : "";
+    ::unsetenv("KALVIX_OPC_REGISTRATION_FILE");
+    const std::string own = user.Path("data") + "/kalvix";
+    // The program started from there, as the package's command starts it.
+    kalvix::win::SetProgramFolderPathForTesting(program);
+    for (int start = 0; start < 2; ++start) {
+        FakeApp app(program);
+        app.keepOptions = true;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.GetSettingsFile(), user.Path("config") + "/kalvix/Vantrel.ini");
+        const CGlobalOptions& o = *app.GetGlobalOptions();
+        EXPECT_EQ(o.GetVekfileDir().str(), own + "/Runs");
+        EXPECT_EQ(o.GetOvenDir().str(), own + "/Ovens");
+        EXPECT_EQ(o.GetProductDir().str(), own + "/Products");
+        EXPECT_EQ(o.GetMimicDir().str(), own + "/Mimics");
+        EXPECT_EQ(o.GetReportsDir().str(), own + "/Reports");
+        EXPECT_EQ(o.GetResetMethodDir().str(), own + "/Methods");
+        EXPECT_EQ(o.GetHelpDir().str(), program + "/Help");   // read only: it stays
+        EXPECT_EQ(app.DataFolder(), own);
+        app.ExitInstance();
+    }
+    for (const char* file : {"/Runs/Sample Oven Run.vek", "/Ovens/Sample Oven.ovn", "/Products/sample_board.emn",
+                             "/Mimics/Fan.mim", "/WtOPCSvr.registration"})
+        EXPECT_TRUE(fs::is_regular_file(own + file)) << file;
+    kalvix::win::SetProgramFolderPathForTesting("");
+    EXPECT_FALSE(fs::exists(own + "/Runs/Sample Oven.ovn"));
+    EXPECT_EQ(contents(program), shipped);
+    std::ifstream saved(user.Path("config") + "/kalvix/Vantrel.ini");
+    const std::string settings((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(settings.find("VekfileDir=" + own + "/Runs"), std::string::npos);
+    EXPECT_EQ(settings.find(program + "/Samples"), std::string::npos);
+    if (registrationWas)
+        ::setenv("KALVIX_OPC_REGISTRATION_FILE", registrationBefore.c_str(), 1);
+    else
+        ::unsetenv("KALVIX_OPC_REGISTRATION_FILE");
 }
 
 // Stored reset methods live in the program's own folder, made at start-up:
@@ -1237,6 +1221,155 @@ TEST_F(StartupTest, OpcServerStartsServesAndEndsWithTheProgram)
     EXPECT_LT(at("opc"), at("options saved"));
 }
 
+// A live session as the user starts it (Start Monitoring on a radio
+// receiver): the session prepares the OPC server, and the logger it hears
+// gets its items, named after the number in its name ("Logger #4711"), with
+// the values it reports, a good status and a source time. A client
+// subscribed to them hears each change; the stop leaves the logger marked
+// stopped.
+TEST_F(StartupTest, ALiveSessionsLoggerAppearsOnOpcUaWithItsValues)
+{
+    // The logger names itself, or is heard by its transmitter only (a radio
+    // logger that sends no name is the transmitter's, as the live tools call it).
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nEnableOPC=1\n"
+                                                     "EnableBluetooth=0\nAllowMultipleFilesInRealTime=0\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        COPCServer* server = app.GetOPCServer();
+        ASSERT_NE(server, nullptr);
+        ASSERT_TRUE(server->IsOPCUARunning());
+        CUaClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", server->OPCUAPort())) << client.Error();
+        const SUaNodeId folderId = SUaNodeId::Numeric(1, COPCServer::kFolderId);
+        const std::string prefix = named ? "Logger4711." : "Logger11.";
+        const auto item = [&prefix](const char* name) { return SUaNodeId::String(1, prefix + name); };
+        CCommsManager& manager = *app.GetCommsManager();
+        const auto status = [&manager](long sequence, int battery) {
+            CTelemetryStatus s;
+            s.SetTransmitter(11);
+            s.SetSequenceId(sequence);
+            s.SetBatteryLevel(battery);
+            DispatchTelemetryStatus(manager, s);
+        };
+        std::vector<std::string> seen;
+        CKalvixDoc* doc = app.GetDocument();
+        doc->m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("4711", 0);
+            attributes.SetLoggerType(23);
+            attributes.SetFirmwareMajor(2);
+            attributes.SetFirmwareMinor(5);
+            if (named)
+                logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
+            status(7, 80);
+            DispatchLivePacket(manager, {21.5});
+
+            // The items are in the folder, with their values.
+            const auto browsed = client.Browse({folderId});
+            EXPECT_EQ(browsed.at(0).status, kUaGood);
+            for (const SUaReferenceDescription& r : browsed.at(0).references)
+                seen.push_back(r.browseName.name);
+            const auto values = client.Read({{item("SerialNumber")}, {item("SequenceID")}, {item("BatteryLevel")},
+                                             {item("FirmwareVersion")}, {item("Stopped")}, {item("Reading[0]")}});
+            EXPECT_EQ(values.size(), 6u);
+            if (values.size() == 6) {
+                EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaString, std::string(named ? "4711" : "11")));
+                EXPECT_EQ(values[1].value, SUaVariant::Scalar(kUaInt32, int64_t{7}));
+                EXPECT_EQ(values[2].value, SUaVariant::Scalar(kUaInt32, int64_t{80}));
+                EXPECT_EQ(values[3].value, SUaVariant::Scalar(kUaString, std::string(named ? "2.5" : "")));
+                EXPECT_EQ(values[4].value, SUaVariant::Scalar(kUaBoolean, false));
+                EXPECT_EQ(values[5].value, SUaVariant::Scalar(kUaFloat, 21.5));
+                for (const SUaDataValue& v : values) {
+                    EXPECT_EQ(v.status, kUaGood);
+                    EXPECT_TRUE(v.hasSourceTimestamp);
+                }
+            }
+
+            // Subscribed: the first values, then the changes of the next status.
+            const SUaSubscriptionAnswer s =
+                UaRequests::ReadSubscription(client.Call(UaRequests::CreateSubscription(client.Token(), 50, 600, 10)));
+            SUaMonitoredItemRequest sequence, battery;
+            sequence.item.nodeId = item("SequenceID");
+            sequence.parameters.clientHandle = 1;
+            battery.item.nodeId = item("BatteryLevel");
+            battery.parameters.clientHandle = 2;
+            EXPECT_EQ(UaRequests::ReadMonitoredItems(
+                          client.Call(UaRequests::CreateMonitoredItems(client.Token(), s.subscriptionId, {sequence, battery})))
+                          .size(),
+                      2u);
+            const auto publish = [&client] {
+                return UaRequests::ReadPublish(client.Receive(client.Send(UaRequests::Publish(client.Token(), {}, 5000))));
+            };
+            EXPECT_EQ(publish().changes.size(), 2u);
+            status(8, 70);
+            const SUaPublishAnswer changed = publish();
+            EXPECT_EQ(changed.changes.size(), 2u);
+            if (changed.changes.size() == 2) {
+                EXPECT_EQ(changed.changes[0].value.value, SUaVariant::Scalar(kUaInt32, int64_t{8}));
+                EXPECT_EQ(changed.changes[1].value.value, SUaVariant::Scalar(kUaInt32, int64_t{70}));
+                EXPECT_EQ(changed.changes[0].value.status, kUaGood);
+            }
+            doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        answers = {IDNO, IDNO, IDNO};
+        doc->OnCmdMsg(ID_START_MONITORING, nullptr);
+        doc->m_runLiveLoop = nullptr;
+        for (const char* name : {"TransmitterID", "SerialNumber", "SequenceID", "Stopped", "Reading[0]"})
+            EXPECT_NE(std::find(seen.begin(), seen.end(), prefix + name), seen.end()) << name;
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                [](const std::string& n) { return n.find('[') == std::string::npos; }),
+                  14);
+        const auto stopped = client.Read({{item("Stopped")}});
+        ASSERT_EQ(stopped.size(), 1u);
+        EXPECT_EQ(stopped[0].value, SUaVariant::Scalar(kUaBoolean, true));
+        app.ExitInstance();
+    }
+}
+
+// A port that another program holds: the program says so once, naming the
+// address and where to choose another, and its log names it each time.
+TEST_F(StartupTest, AnOpcUaPortInUseIsToldOnce)
+{
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string taken = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nEnableOPC=1\n";
+    FakeApp app(folder.Folder());
+    app.listenAddress = taken;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.GetOPCServer(), nullptr);
+    EXPECT_FALSE(app.GetOPCServer()->IsOPCUARunning());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("listen on " + taken), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Address already in use"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("\"OPC UA server address\""), std::string::npos) << messages[0];
+    // Started again (the option switched off and on): the log, no message.
+    app.StopOPCServer();
+    app.ResetOPCTags();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages.size(), 1u);
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("OPC UA server did not start"); at != std::string::npos;
+         at = log.find("OPC UA server did not start", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u);
+    EXPECT_NE(log.find(taken), std::string::npos);
+    app.ExitInstance();
+    ::close(holder);
+}
+
 // OPC DA clients connected: the close check asks (1864 and 2002 joined by a
 // blank); No keeps the program open and disconnects nobody.
 TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
@@ -1285,6 +1418,8 @@ TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
     const bool probeShown = frame->IsProbeToolBarVisible();
     doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
     EXPECT_NE(frame->IsProbeToolBarVisible(), probeShown);
+    // Each floating bar is titled as the View menu names it.
+    EXPECT_EQ(frame->GetProbeToolbar()->windowTitle(), QStringLiteral("Probe Toolbar"));
     // The bar holds a button per probe of the run shown.
     CProbeToolBar* bar = frame->GetProbeToolBar();
     ASSERT_NE(bar, nullptr);
@@ -1298,7 +1433,105 @@ TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
     const bool loggerShown = !frame->GetLoggerToolbar()->isHidden();
     doc->OnCmdMsg(ID_VIEW_LOGGER_TOOLBAR, nullptr);
     EXPECT_NE(!frame->GetLoggerToolbar()->isHidden(), loggerShown);
+    EXPECT_EQ(frame->GetLoggerToolbar()->windowTitle(), QStringLiteral("Logger Toolbar"));
     EXPECT_EQ(app.GetGlobalOptions()->GetShowLoggerToolBar(), loggerShown ? 0 : 1);
+    app.ExitInstance();
+}
+
+// Edit > Edit Run Points... and File > Open Run as Overlay... stand in their
+// menus and are enabled with a run open; the overlay is opened from a file
+// onto the first run, the points editor opens on the current run.
+TEST_F(StartupTest, EditRunPointsAndOpenRunAsOverlayAreReachedFromTheirMenus)
+{
+    const std::string a = WriteRunFile(folder.Path("points.vek"), 2, 20);
+    const std::string b = WriteRunFile(folder.Path("other.vek"), 2, 20);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
+    ASSERT_TRUE(app.OpenDocumentFile(b.c_str()));
+    CMainFrame* frame = app.GetMainFrame();
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_EQ(doc->GetEntryCount(), 2);
+    auto menuHolding = [frame](UINT id) -> QMenu* {
+        QAction* action = CCommandRouter::Instance().Action(id);
+        for (QAction* top : frame->menuBar()->actions())
+            if (QMenu* menu = top->menu(); menu != nullptr && menu->actions().contains(action))
+                return menu;
+        return nullptr;
+    };
+    for (UINT id : {ID_EDIT_RUN_POINTS, ID_OPEN_OVERLAY_OF_FIRST_RUN}) {
+        QMenu* menu = menuHolding(id);
+        ASSERT_NE(menu, nullptr) << id;
+        CCommandRouter::Instance().UpdateMenu(menu);
+        EXPECT_TRUE(CCommandRouter::Instance().Action(id)->isEnabled()) << id;
+    }
+    EXPECT_EQ(menuHolding(ID_EDIT_RUN_POINTS)->title(), QStringLiteral("&Edit"));
+
+    int shown = 0;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&shown](QDialog& dialog) {
+        ++shown;
+        dialog.reject();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    CCommandRouter::Instance().Action(ID_EDIT_RUN_POINTS)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 1) << "the points editor opened";
+
+    const std::string third = WriteRunFile(folder.Path("third.vek"), 2, 20);
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&third](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(third.c_str());
+            return true;
+        });
+    CVekfile* first = doc->GetVekfile(0, 0);
+    ASSERT_NE(first, nullptr);
+    const int overlays = first->GetOverlayCount();
+    CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(first->GetOverlayCount(), overlays + 1);
+    EXPECT_EQ(doc->GetCurrentIndex(), 0);
+    app.ExitInstance();
+}
+
+// Help > About and the printed report's footer show the one version of
+// the program.
+TEST_F(StartupTest, TheAboutBoxAndTheReportFooterShowOneVersion)
+{
+    const std::string a = WriteRunFile(folder.Path("version.vek"), 2, 20);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
+    const std::string version = ProgramVersionText(nullptr);
+    ASSERT_NE(version, "x.xx") << "the program registers its version";
+    QString shown;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&shown](QDialog& dialog) {
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("Version1449")))
+            shown = label->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    CCommandRouter::Instance().Action(ID_APP_ABOUT)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.contains(QString::fromStdString(" " + version))) << shown.toStdString();
+
+    SPrintJob job;
+    job.options = &app.GetGlobalOptions()->GetPrintOptions();
+    job.globalOptions = app.GetGlobalOptions();
+    job.units = app.GetUnitsFormatter();
+    job.run = app.GetDocument()->GetVekfile();
+    const std::string pdf = folder.Path("version.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, pdf), 1);
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        if (WEXITSTATUS(pclose(pipe)) == 127)
+            text.clear();
+    }
+    if (!text.empty()) {
+        const std::size_t footer = text.find("Kalvix ");
+        ASSERT_NE(footer, std::string::npos) << text;
+        EXPECT_NE(text.find(version, footer), std::string::npos) << text;
+        EXPECT_EQ(text.find(KALVIX_VERSION_TEXT), std::string::npos) << "no second form of the version";
+    }
     app.ExitInstance();
 }
 

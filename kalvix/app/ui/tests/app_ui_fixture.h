@@ -13,6 +13,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/test_case_folder.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/win/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,15 @@
 
 namespace app_ui_fixture {
 
+// A program folder as the build lays it out (with the build's marker, so
+// the program keeps its settings and files in it).
 class ScratchFolder : public kalvix::testing::TestCaseFolder
 {
 public:
-    ScratchFolder() : TestCaseFolder("kalvix-appui") {}
+    ScratchFolder() : TestCaseFolder("kalvix-appui")
+    {
+        std::ofstream(Path(kalvix::win::kBuildMarkerFile)) << "build\n";
+    }
 };
 
 // The file chooser answers with the path once (an empty path: Cancel);

@@ -33,12 +33,14 @@
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "scripts/loggersim/vek21_event_logger.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
@@ -112,6 +114,8 @@ protected:
     void PassFileToRunningInstance(const QString&, const CString&) override {}
     bool SaveGlobalOptions() override { return true; }
     void ShowMainWindow(bool) override {}
+    // Its OPC UA server takes a free port: never the one another program holds.
+    std::string OPCUAListenAddress() const override { return "127.0.0.1:0"; }
 };
 
 std::string Le32(std::uint32_t value)
@@ -478,7 +482,7 @@ TEST_F(DownloadCommand, A21SeriesRunComesWithItsExtrasAndCorrections)
 TEST_F(DownloadCommand, EachProbeOfAnEightProbe21SeriesLoggerGetsItsChannelsReadings)
 {
     DownloadApp app(folder.Folder());
-    Download(app, {"--persona", "vek21-16", "--probes", "8"}, 1);
+    Download(app, {"--persona", "vek21-16", "--probes", "8", "--runs", "1"}, 1);
     CVekfile* run = app.GetDocument()->GetVekfile();
     ASSERT_NE(run, nullptr);
     ASSERT_EQ(run->GetProbeCount(), 8);
@@ -1411,6 +1415,352 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     EXPECT_EQ(run->IsOverlayVisible(0), 0) << "the second logger hidden";
     EXPECT_TRUE(run->IsBaseRunShown()) << "the first still shown";
     app.ExitInstance();
+}
+
+// Logger > Reset Logger with the logger sending live over its cable, and
+// the readings that follow: each sample stands at the interval the frames
+// declare from the run's start, whatever the reset asked for (a stream of
+// 100 ms frames), and a logger that follows its reset sends the probes and
+// the interval it was programmed with, the run's time matching the clock.
+TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::string> telemetry;
+        long long declaredMs;  // 0: the interval the reset programmed
+    };
+    const SCase cases[] = {
+        {"a stream of 100 ms frames", {"--telemetry", "T", "--telemetry-interval", "1"}, 100},
+        {"a logger following its reset", {}, 0},
+    };
+    constexpr int kSamples = 4;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        long long programmedMs = 0;
+        int programmedProbes = 0;
+        std::vector<std::string> shown;
+        otherDialogs = [&](QDialog& dialog) {
+            shown.emplace_back(dialog.metaObject()->className());
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+                // Live over the logger's own connection, as the user
+                // chooses it on the shown screen.
+                screen->show();
+                QApplication::processEvents();
+                // One run at a time: a logger keeping several runs sends
+                // none of them live.
+                if (auto* multiRun = screen->GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN);
+                    multiRun != nullptr && multiRun->isChecked())
+                    multiRun->click();
+                auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+                EXPECT_TRUE(live->isEnabled()) << "one run at a time may be sent live";
+                live->click();
+                EXPECT_EQ(screen->GetLoggingMode(), 1) << "the screen offers no live mode";
+                screen->OnOK();
+                return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+            }
+            if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+                return WaitForResetProgress(*progress);
+            return IDOK;
+        };
+        std::vector<long long> times;
+        int probesWithReadings = 0;
+        QElapsedTimer clock;
+        long long firstAtMs = -1;
+        long long lastAtMs = -1;
+        startInstead = [&](DownloadApp& running) {
+            CKalvixDoc* doc = running.GetDocument();
+            CCommsManager* manager = running.GetCommsManager();
+            const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+                QTimer::singleShot(0, [&, doc] {
+                    const CVekfile* run = doc->GetLiveRun();
+                    if (run == nullptr || run->GetProbeCount() == 0 || !times.empty())
+                        return;
+                    const CProbeResult* first = run->GetProbeResult(0);
+                    if (first->GetSampleCount() == 1 && firstAtMs < 0)
+                        firstAtMs = clock.elapsed();
+                    if (first->GetSampleCount() < kSamples)
+                        return;
+                    lastAtMs = clock.elapsed();
+                    for (int i = 0; i < kSamples; ++i) {
+                        CMilliseconds time;
+                        first->GetSampleTime(i, time);
+                        times.push_back(time.GetMilliseconds());
+                    }
+                    for (int p = 0; p < run->GetProbeCount(); ++p)
+                        probesWithReadings += run->GetProbeResult(p)->GetSampleCount() > 0 ? 1 : 0;
+                    if (const CLogger* logger = manager->GetLogger()) {
+                        CResetParameters* parameters = const_cast<CLogger*>(logger)->GetResetParameters();
+                        if (const CSampleInterval* shortest = parameters->GetSampleProfile()->GetShortestSampleInterval())
+                            programmedMs = shortest->GetInterval().GetMilliseconds();
+                        CProbeProfile* probes = parameters->GetProbeProfile();
+                        for (int p = 0; p < probes->GetProbeCount(); ++p)
+                            programmedProbes += probes->GetProbe(p)->IsIntervalMaskBitSet(0) ? 1 : 0;
+                    }
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                });
+                return 0;
+            });
+            clock.start();
+            WhileLoggerWatched(*manager, [&] {
+                CCommandRouter::Instance().UpdateActions();
+                CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+                return 0;
+            });
+            manager->RemoveEventHandler(watch);
+        };
+        std::vector<std::string> options{"--persona", "vek21-23"};
+        options.insert(options.end(), c.telemetry.begin(), c.telemetry.end());
+        DownloadApp app(folder.Folder());
+        Download(app, options, 1, nullptr, ID_RESET_LOGGER);
+        std::string windows;
+        for (const std::string& name : shown)
+            windows += name + " ";
+        ASSERT_EQ(times.size(), static_cast<size_t>(kSamples)) << "the live run never had its readings "
+                                                               << ShownMessages() << "; windows: " << windows;
+        const long long interval = c.declaredMs != 0 ? c.declaredMs : programmedMs;
+        ASSERT_GT(interval, 0);
+        for (int i = 0; i < kSamples; ++i)
+            EXPECT_EQ(times[static_cast<size_t>(i)], i * interval) << i;
+        if (c.declaredMs == 0) {
+            // The frames carry the probes the reset enabled, and came as
+            // often as the run says: its time is the clock's.
+            EXPECT_EQ(probesWithReadings, programmedProbes);
+            EXPECT_GE(lastAtMs - firstAtMs, (kSamples - 1) * interval - interval / 2);
+        }
+        app.ExitInstance();
+    }
+}
+
+// Two resets one after the other, as a technician programs a logger again:
+// the second screen opens on the interval and the start the first one
+// programmed (the logger reports them back), as it does on the probes.
+TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastResetProgrammed)
+{
+    struct SShown {
+        long long interval = 0;
+        bool riseChecked = false;
+        QString riseLevel;
+    };
+    std::vector<SShown> screens;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            screen->show();
+            QApplication::processEvents();
+            SShown shown;
+            shown.interval = screen->GetSampleInterval();
+            auto* rise = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE);
+            shown.riseChecked = rise != nullptr && rise->isChecked();
+            shown.riseLevel = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->text();
+            screens.push_back(shown);
+            if (screens.size() == 1) {
+                // A longer interval than the logger had, and a start when
+                // a probe rises above 50 degrees.
+                for (int step = 0; step < 3; ++step)
+                    screen->OnIntervalSpin(1);
+                rise->click();
+                screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("50.0"));
+                screens.back().interval = screen->GetSampleInterval();
+            }
+            screen->OnOK();
+            return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return IDOK;
+    };
+    startInstead = [](DownloadApp&) {
+        for (int reset = 0; reset < 2; ++reset) {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+        }
+    };
+    for (const char* persona : {"vek21-23", "vek21-16"}) {
+        SCOPED_TRACE(persona);
+        screens.clear();
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", persona, "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+        ASSERT_EQ(screens.size(), 2U) << ShownMessages();
+        EXPECT_FALSE(screens[0].riseChecked);
+        EXPECT_NE(screens[0].interval, 0);
+        EXPECT_EQ(screens[1].interval, screens[0].interval) << "the interval programmed";
+        EXPECT_TRUE(screens[1].riseChecked) << "the start programmed";
+        EXPECT_TRUE(screens[1].riseLevel.startsWith(QStringLiteral("50"))) << screens[1].riseLevel.toStdString();
+        app.ExitInstance();
+    }
+}
+
+// The readings the simulated logger holds for run `event`, per channel, in
+// degrees Celsius: its stored values dealt to the channels due at each
+// sampling step, in channel order.
+std::map<int, std::vector<double>> HeldReadings(const loggersim::Vek21EventLogger& logger, int event)
+{
+    std::map<int, std::vector<double>> channels;
+    const loggersim::SimulatedEvent& run = logger.Events()[static_cast<size_t>(event)];
+    const std::vector<std::uint16_t> codes = logger.StoredValues(event, 0);
+    long step = 0;
+    for (const std::uint16_t period : run.periods)
+        if (period != 0)
+            step = step == 0 ? period : std::min<long>(step, period);
+    size_t next = 0;
+    for (long time = 0; next < codes.size(); time += step)
+        for (int c = 0; c < 64 && next < codes.size(); ++c)
+            if (run.periods[c] != 0 && time % run.periods[c] == 0)
+                channels[c].push_back((codes[next++] - 2000) / 10.0);
+    return channels;
+}
+
+// Every run a logger holds comes into a run file of its own, whether its
+// family lists them in run slots (type 23) or keeps each event as a run of
+// its own (type 16): each with the readings the logger holds for that run
+// alone, value by value, its own start and so its own name.
+TEST_F(DownloadCommand, EachRunOfTheLoggerComesWithItsOwnReadingsStartAndName)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {1038, "Run %1"},
+                              {24459, "~"}});
+    // Six probes over ten minutes, one reading a second.
+    const std::string tracePath = folder.Path("trace.txt");
+    std::vector<std::vector<double>> rows;
+    {
+        std::ofstream out(tracePath);
+        out << "# interval 1000\n";
+        for (int i = 0; i < 600; ++i) {
+            rows.emplace_back();
+            for (int c = 0; c < 6; ++c) {
+                rows.back().push_back(20.0 + c + 0.1 * (i % 700));
+                out << rows.back().back() << (c < 5 ? " " : "\n");
+            }
+        }
+    }
+    loggersim::Vek21EventLogger held;
+    held.SetPersona("vek21-16");
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> options;
+        bool trace;
+    };
+    const SCase cases[] = {
+        {"runs of their own", {"--persona", "vek21-16"}, false},
+        {"runs in slots", {"--persona", "vek21-23", "--trace", tracePath}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs = 0;
+        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+        DownloadApp app(folder.Folder());
+        Download(app, c.options, 1);
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_EQ(doc->GetEntryCount(), 3) << "no run is left on the logger unseen";
+        std::set<std::string> names;
+        for (int e = 0; e < 3; ++e) {
+            CVekfile* run = doc->GetEntryRun(e);
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->GetStartDateTime().Format("%Y-%m-%d %H:%M"),
+                      CString(("2026-03-01 1" + std::to_string(e) + ":00").c_str()))
+                << "the run's own trigger, not the time it was downloaded";
+            names.insert(run->GetFilename().str());
+            std::map<int, std::vector<double>> expected;
+            if (c.trace) {
+                for (const std::vector<double>& row : rows)
+                    for (size_t p = 0; p < row.size(); ++p)
+                        expected[static_cast<int>(p)].push_back(row[p]);
+            } else {
+                expected = HeldReadings(held, e);
+            }
+            for (int p = 0; p < run->GetProbeCount(); ++p) {
+                const CProbeResult* probe = run->GetProbeResult(p);
+                const auto channel = expected.find(probe->GetProbeNumber() - 1);
+                if (channel == expected.end()) {
+                    EXPECT_EQ(probe->GetSampleCount(), 0) << "run " << e << " probe " << p;
+                    continue;
+                }
+                ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(channel->second.size()))
+                    << "run " << e << " probe " << p;
+                for (int i = 0; i < probe->GetSampleCount(); ++i)
+                    ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), channel->second[static_cast<size_t>(i)],
+                                1e-6)
+                        << "run " << e << " probe " << p << " sample " << i;
+            }
+        }
+        EXPECT_EQ(names.size(), 3u) << "each run its own name";
+        app.ExitInstance();
+    }
+}
+
+// A reset that would erase runs the download left on the logger says so on
+// its screen and asks, naming how many, with Cancel the default; Cancel
+// keeps them (the logger is neither erased nor programmed), OK erases them.
+// Once every run is downloaded, or when the program downloaded nothing from
+// the logger (which reports no hot data), the reset neither warns nor asks.
+TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsTheDownloadLeft)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    struct SCase
+    {
+        const char* name;
+        bool downloadFirst;
+        std::map<int, int> failing;  // download dialog (1 the first) and its error
+        int answer;
+        bool asked;
+        bool erased;
+    };
+    const SCase cases[] = {
+        {"the second run left, kept", true, {{2, 14}}, IDCANCEL, true, false},
+        {"the second run left, erased", true, {{2, 14}}, IDOK, true, true},
+        {"every run downloaded", true, {}, IDOK, false, true},
+        {"nothing downloaded", false, {}, IDOK, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSimulatorLog log;
+        std::vector<std::string> asked;
+        UINT askedType = 0;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            if ((request.type & 0xF) == MB_OKCANCEL) {
+                asked.emplace_back(request.text);
+                askedType = request.type;
+                return c.answer;
+            }
+            return IDOK;
+        });
+        bool warned = false;
+        otherDialogs = [&](QDialog& dialog) {
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+                const QWidget* warning = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
+                warned = warning != nullptr && warning->isVisibleTo(screen);
+                return IDOK;
+            }
+            if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+                return WaitForResetProgress(*progress);
+            return IDOK;
+        };
+        dialogs = 0;
+        failRuns = c.failing;
+        // Logger > Download Logger first, then Logger > Reset Logger.
+        startInstead = nullptr;
+        if (c.downloadFirst)
+            startInstead = [](DownloadApp&) {
+                for (const UINT command : {ID_DOWNLOAD_LOGGER, ID_RESET_LOGGER}) {
+                    CCommandRouter::Instance().UpdateActions();
+                    CCommandRouter::Instance().Action(command)->trigger();
+                }
+            };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16", "--log", log.path}, 1, nullptr, ID_RESET_LOGGER);
+        if (c.downloadFirst)
+            EXPECT_EQ(app.GetDocument()->GetEntryCount(), 3 - static_cast<int>(c.failing.size()));
+        EXPECT_EQ(warned, c.asked) << "the screen's warning of runs not downloaded";
+        ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_NE(asked.front().find("1 run"), std::string::npos) << asked.front();
+            EXPECT_EQ(askedType & 0xF00, static_cast<UINT>(MB_DEFBUTTON2)) << "Cancel is the default";
+        }
+        const std::vector<std::string> lines = c.erased ? log.LinesOnceLogged("EVCL") : log.Lines();
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "EVCL") != lines.end(), c.erased);
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "MODE") != lines.end(), c.erased) << "programmed";
+        EXPECT_FALSE(app.GetDocument()->IsBusy());
+        app.ExitInstance();
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/fetch_logger_calibrations.h"
+#include "kalvix/app/ui/tests/certificate_records.h"
 #include "grid/grid.h"
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/comms/ui/offset/offset_wizard_pages.h"
@@ -34,46 +35,13 @@
 namespace fetch_logger_calibrations_test {
 namespace {
 
+using certificate_records::BoardsCertificateRecord;
+using certificate_records::PutLe;
+
 std::string CertificateRecord()
 {
     std::string record(1660, '\0');
     record[0] = 17;
-    return record;
-}
-
-void PutLe(std::string& record, std::size_t at, const void* value)
-{
-    std::memcpy(&record[at], value, 4);
-}
-
-// A certificate of up to four boards of type-K probes at five set points;
-// probe p reads the set point less (p + 1) / 10 + drop.
-std::string BoardsCertificateRecord(const std::vector<int>& boardProbes, int serial, float drop)
-{
-    std::string record(1660, '\0');
-    record[0] = 17;
-    const float end = 9999.0f;
-    int probes = 0;
-    for (int b = 0; b < 4; ++b) {
-        const int count = b < static_cast<int>(boardProbes.size()) ? boardProbes[static_cast<std::size_t>(b)] : 0;
-        probes += count;
-        const std::size_t at = 660 + 88 * static_cast<std::size_t>(b);
-        const int type = 2;
-        PutLe(record, at, &type);
-        PutLe(record, at + 4, &count);
-        for (int k = 0; k < 10; ++k) {
-            const float point = count > 0 && k < 5 ? 100.0f * static_cast<float>(k + 1) : end;
-            PutLe(record, at + 8 + 4 * static_cast<std::size_t>(k), &point);
-        }
-    }
-    for (int p = 0; p < 16; ++p)
-        for (int k = 0; k < 10; ++k) {
-            const float reading = p < probes && k < 5 ? 100.0f * static_cast<float>(k + 1) -
-                                                            0.1f * static_cast<float>(p + 1) - drop
-                                                      : end;
-            PutLe(record, 1012 + 40 * static_cast<std::size_t>(p) + 4 * static_cast<std::size_t>(k), &reading);
-        }
-    PutLe(record, 1656, &serial);
     return record;
 }
 

@@ -5,7 +5,28 @@
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/certificate_records.h"
+#include "kalvix/app/ui/tests/command_windows_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/telemetry/radio_receiver_network.h"
+#include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/transport/low_level_comms.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/radio_receivers_dlg.h"
+#include "kalvix/comms/ui/receiver_mimic.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/wizard/ui/brisko_demo_dlg.h"
+#include "kalvix/wizard/ui/logger_adapters.h"
+#include "kalvix/wizard/ui/wizard_pause.h"
+#include "platform/ui/modal_loop.h"
+#include "scripts/loggersim/vek21_service.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/line_speed.h"
@@ -17,6 +38,10 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 
 #include <cmath>
 #include <string>
@@ -191,6 +216,199 @@ TEST_F(LoggerAndRunCommands, DeveloperAidsMarkPeaksAndProbeWindows)
     Run(ID_TEST_MARK_WINDOWS);
     EXPECT_EQ(run->GetMemoCount() - before - peaks, 4) << "probes 4 and 5, start and end";
     EXPECT_EQ(std::string(run->GetMemo(before + peaks)->GetText()).rfind("4: ", 0), 0u);
+}
+
+}  // namespace logger_and_run_commands_test
+
+namespace logger_and_run_commands_test {
+
+// The logger commands with the windows the program registers for them, on a
+// simulated logger: in-process, or the simulator program on a serial port.
+class LoggerWindows : public CommandWindowsFixture
+{
+protected:
+    LoggerWindows()
+        : m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.emplace_back(request.text != nullptr ? request.text : "");
+              return IDOK;
+          })
+    {
+        options.SetLookForVek21LoggerFirst(1);
+    }
+    ~LoggerWindows() override
+    {
+        doc.SetCommsManager(nullptr);
+        services.commsManager = nullptr;
+    }
+    void UseManager(CCommsManager& manager, CFakeCommsHost& host)
+    {
+        host.settings.lookForVek21First = 1;
+        manager.GetLogger()->SetLookForVek21First(1);
+        services.commsManager = &manager;
+        doc.SetCommsManager(&manager);
+    }
+    kalvix::ui::CScopedMessageBoxHandler m_boxes;
+    std::vector<std::string> messages;
+};
+
+class LoggerWindowsInProcess : public LoggerWindows
+{
+protected:
+    LoggerWindowsInProcess() { UseManager(session.manager, session.host); }
+    ~LoggerWindowsInProcess() override { CSessionTransport::s_setup = nullptr; }
+    CCommsSession session;
+};
+
+// Read Calibration from Logger: the logger's certificate becomes the run's
+// logger correction (its results are the probes' offsets; probe 4 is 0.4
+// off at every set point and now reads that much higher), the run is
+// recalculated and the user told.
+TEST_F(LoggerWindowsInProcess, TheLoggersCertificateCorrectsTheRun)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        logger.Service().CalibrationAreas()[17] = certificate_records::CertificateRecord(
+            {4}, 4321, [](int probe, int) { return 0.1f * static_cast<float>(probe + 1); });
+    };
+    CScopedStringTable texts({{1920, "calibration applied"}});
+    CVekfile* run = AddRun(4, 40);
+    ASSERT_EQ(run->GetLoggerMeasurementOffsets(), nullptr);
+    const double before = run->GetProbeResult(3)->GetValue(20);
+    Run(ID_READ_LOGGER_CERTIFICATES);
+    ASSERT_NE(run->GetLoggerMeasurementOffsets(), nullptr) << (messages.empty() ? "" : messages.back());
+    EXPECT_NEAR(run->GetProbeResult(3)->GetValue(20) - before, 0.4, 0.01);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "calibration applied");
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_FALSE(doc.IsBusy());
+    EXPECT_EQ(session.manager.GetLogger()->IsConnected(), 0) << "the logger let go";
+}
+
+// USB Mode: the dialog's buttons read the logger attached over USB; the
+// program's logger protocols carry no demonstration-mode command, so a
+// Brisko logger is told nothing and the user learns it was not switched,
+// without the wait a switch takes.
+TEST_F(LoggerWindowsInProcess, TheUsbModeDialogAsksTheLoggerOnUsb)
+{
+    // The simulated logger stands on USB in place of a device.
+    SetTransportMaker(kTransportUsb, &CSessionTransport::Make);
+    CBriskoDemoDlg::SetUsbLoggerOpener([]() -> std::unique_ptr<IUsbLoggerSession> {
+        return std::make_unique<CUsbLoggerSession>();
+    });
+    std::vector<int> pauses;
+    SetWizardPauseFunction([&](int ms) { pauses.push_back(ms); });
+    CScopedStringTable texts({{IDS_DEMO_NOT_DONE, "not switched"}});
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        logger.Events().SetLoggerType(kBriskoLoggerType);
+    };
+    int shown = 0;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        auto* demo = qobject_cast<CBriskoDemoDlg*>(&dialog);
+        if (demo == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        ++shown;
+        for (int button : {IDC_DEMO_ON, IDC_DEMO_OFF}) {
+            CSessionTransport::s_lastCommands.clear();
+            demo->GetDlgItemAs<QPushButton>(button)->click();
+            EXPECT_FALSE(CSessionTransport::s_lastCommands.empty()) << "the logger on USB was read";
+            EXPECT_TRUE(demo->isEnabled()) << "the dialog is usable again";
+        }
+        demo->GetDlgItemAs<QPushButton>(IDOK)->click();
+        return demo->GetEndCode();
+    });
+    Run(ID_BRISKO_USB_MODE);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"not switched", "not switched"}));
+    EXPECT_TRUE(pauses.empty());
+    CBriskoDemoDlg::SetUsbLoggerOpener(nullptr);
+    SetWizardPauseFunction(nullptr);
+    SetTransportMaker(kTransportUsb, nullptr);
+}
+
+// Against the simulator program on a pseudo-terminal: run on their own.
+class LoggerWindowsOnPty : public LoggerWindows
+{
+protected:
+    LoggerWindowsOnPty() { UseManager(manager, host); }
+    ~LoggerWindowsOnPty() override
+    {
+        SetCommsSetupPortLister(nullptr);
+        GetLiveReceiverNetwork()->RemoveAll();
+    }
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+};
+
+// Search for Loggers opens the set-up dialog searching the ports at once:
+// the port the simulator answers on ends selected and tested; the plain
+// set-up command opens it without a search.
+TEST_F(LoggerWindowsOnPty, SearchForLoggersSearchesAsTheDialogOpens)
+{
+    constexpr int kLoggerPort = 67;
+    SimulatorProcess simulator({"--persona", "vek21-16"});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kLoggerPort, simulator.SlavePath());
+    SetCommsSetupPortLister([](bool) { return std::vector<unsigned>{3, kLoggerPort}; });
+    SetSerialDevicePath(3, "/nonexistent/kalvix-tty3");
+    options.SetConnectionMethod(2);
+    options.SetEnableBluetooth(0);
+    options.SetPort(3);
+    for (UINT command : {ID_COMMUNICATIONS_SETUP, ID_COMMUNICATIONS_SETUP_SEARCH}) {
+        SCOPED_TRACE(command);
+        int port = -1;
+        bool tested = false;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            auto* setup = qobject_cast<CCommunicationsSetupDlg*>(&dialog);
+            if (setup == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            // What the dialog does once it is open.
+            QApplication::processEvents();
+            port = setup->GetSelectedPort();
+            tested = setup->IsConnectionTested();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        Run(command);
+        EXPECT_EQ(port, command == ID_COMMUNICATIONS_SETUP_SEARCH ? kLoggerPort : 3);
+        EXPECT_EQ(tested, command == ID_COMMUNICATIONS_SETUP_SEARCH);
+    }
+}
+
+// Radio Receivers: without a known network the detection dialog finds the
+// receivers the master receiver reports, then the network dialog shows them;
+// the next time the network is read again and shown at once.
+TEST_F(LoggerWindowsOnPty, RadioReceiversDetectsTheNetworkThenShowsIt)
+{
+    constexpr int kMasterPort = 73;
+    SimulatorProcess simulator({"--persona", "vek21-16", "--receivers", "11,12,13"});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kMasterPort, simulator.SlavePath());
+    host.settings.port = kMasterPort;
+    CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    ASSERT_NE(network, nullptr);
+    network->RemoveAll();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> shown;
+        int receiversShown = -1;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            if (auto* detect = qobject_cast<CRadioReceiversDetectDlg*>(&dialog)) {
+                shown.push_back("detect");
+                detect->GetDlgItemAs<QPushButton>(CRadioReceiversDetectDlg::kDetectId)->click();
+                return detect->GetEndCode();
+            }
+            if (auto* receivers = qobject_cast<CRadioReceiversDlg*>(&dialog)) {
+                shown.push_back("network");
+                receiversShown = receivers->GetNetworkControl()->GetMimicCount();
+                return static_cast<int>(QDialog::Rejected);
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        Run(ID_RADIO_RECEIVERS);
+        EXPECT_EQ(shown, round == 0 ? (std::vector<std::string>{"detect", "network"})
+                                    : (std::vector<std::string>{"network"}));
+        EXPECT_EQ(network->GetReceiverCount(), 3);
+        EXPECT_EQ(receiversShown, 3);
+        EXPECT_FALSE(doc.IsBusy());
+    }
 }
 
 }  // namespace logger_and_run_commands_test

@@ -34,6 +34,8 @@
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/logger/ui/multiple_logger_correction_factors_dlg.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "platform/ui/command.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/workflows/ui/calibration_offset_wizard.h"
 #include "kalvix/workflows/ui/calibration_offsets_page.h"
@@ -631,6 +633,54 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
     run->SetMeasurementCorrection(correction.release(), true);
     run->ApplyMeasurementCorrections(1);
     EXPECT_NEAR(*run->GetProbeResult(3)->GetMeasurements()->GetValuePointer(1), 200.0, 1e-9);
+}
+
+// A correction file opened for editing from the menu: its save page offers
+// Print, which hands the correction to the print settings for one report of
+// its offsets, and the document prints it; the user's own report type stays.
+TEST_F(CorrectionDialogRunners, TheSavePagePrintsTheEditedCorrection)
+{
+    const std::string path = folder.Path("edited.lcf");
+    std::unique_ptr<CMeasurementCorrection> stored(LoggerCorrection("123", 2, 98.0));
+    stored->SetFilePath(CString(path.c_str()));
+    ASSERT_EQ(SaveLoggerCorrectionFactors(stored.get(), CString(path.c_str())), 1);
+    CPrintOptions& print = options.GetPrintOptions();
+    print.SetReportType(CPrintOptions::ReportTypeGraph);
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &doc);
+    std::vector<int> printedTypes;
+    CScopedCommandRunner<SPrintRequest> printer([&](SPrintRequest& request) {
+        EXPECT_EQ(request.output, SPrintRequest::Printer);
+        printedTypes.push_back(print.JobReportType);
+        EXPECT_NE(print.GetMeasurementCorrection(), nullptr) << "the correction travels with the job";
+        return 1;
+    });
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(CString(path.c_str()));
+            return true;
+        });
+    bool printOffered = false;
+    int endCode = 0;
+    kalvix::ui::CScopedModalLoopHandler editing(DriveWizard<CLoggerMeasurementOffsetWizard>(
+        [&](CLoggerMeasurementOffsetWizard& wizard) {
+            for (int step = 0; step < 12 && dynamic_cast<CLoggerMeasurementWizardSave*>(wizard.GetCurrentPage()) == nullptr;
+                 ++step)
+                wizard.OnNext();
+            auto* save = dynamic_cast<CLoggerMeasurementWizardSave*>(wizard.GetCurrentPage());
+            ASSERT_NE(save, nullptr) << "the wizard reaches its save page";
+            auto* button = save->GetDlgItemAs<QPushButton>(CLoggerMeasurementWizardSave::IDC_PRINT);
+            printOffered = button != nullptr && !button->isHidden();
+            if (button != nullptr)
+                button->click();
+            QApplication::processEvents();
+            wizard.OnCancel();
+        },
+        endCode));
+    Run(ID_LOGGER_OFFSET_WIZARD_FROM_FILE);
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
+    EXPECT_TRUE(printOffered) << "an edited correction may be printed";
+    EXPECT_EQ(printedTypes, (std::vector<int>{REPORT_LMO}));
+    EXPECT_EQ(print.ReportType, CPrintOptions::ReportTypeGraph);
 }
 
 // As a new user would: a logger correction typed by hand from the menu (four

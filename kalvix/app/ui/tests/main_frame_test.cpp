@@ -11,6 +11,8 @@
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/frame_prediction_window.h"
+#include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -39,7 +41,12 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/cancel_prediction_dlg.h"
+#include "kalvix/prediction/ui/animation_board_view.h"
 #include "kalvix/prediction/ui/animation_wnd.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/graph/ui/editors/large_animation_wnd.h"
+#include "kalvix/controls/ui/tests/control_test_helpers.h"
+#include "platform/ui/dialog.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
@@ -59,6 +66,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QCheckBox>
+#include <QSlider>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -825,31 +833,64 @@ private:
     std::thread m_thread;
 };
 
-TEST(MainFrameFaults, AnAbortedPredictionIsJoinedAfterItsMessage)
+// A main frame of its own, disabled as while a search runs, recording the
+// prediction events it hears.
+class PredictionWorkerFrame : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        context.options = &options;
+        context.features = &features;
+        frame = std::make_unique<CMainFrame>(&doc, context);
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->m_onPredictionEvent = [this](int event) { events.push_back(event); };
+        frame->setEnabled(false);
+    }
     ScratchFolder folder;
-    CGlobalOptions options(kProductOven);
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    CCustomizeableFeatures features(kProductOven);
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
     CKalvixDoc doc;
     SFrameContext context;
-    context.options = &options;
-    context.features = &features;
-    CMainFrame frame(&doc, context);
-    ASSERT_EQ(frame.OnCreate(), 0);
+    std::unique_ptr<CMainFrame> frame;
     std::vector<int> events;
-    frame.m_onPredictionEvent = [&events](int event) { events.push_back(event); };
-    frame.setEnabled(false);
-    FakeWorker worker(&frame);
-    frame.SetPredictionWorker(&worker);
+};
+
+TEST_F(PredictionWorkerFrame, AnAbortedPredictionIsJoinedAfterItsMessage)
+{
+    FakeWorker worker(frame.get());
+    frame->SetPredictionWorker(&worker);
     for (int i = 0; i < 500 && !worker.joined; ++i) {
         QApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_TRUE(worker.joined);
     EXPECT_EQ(events, std::vector<int>{1});
-    EXPECT_TRUE(frame.isEnabled());
-    EXPECT_EQ(frame.GetPredictionWorker(), nullptr);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(frame->GetPredictionWorker(), nullptr);
+}
+
+// The search's own window and worker: the worker reports its abort by a sent
+// message while the frame's thread waits for it to end (a new search, a
+// prediction closed). The wait ends, and the message reaches the frame
+// once its thread handles messages again.
+TEST_F(PredictionWorkerFrame, AWorkerSendingWhileTheFrameJoinsItDoesNotFreezeTheFrame)
+{
+    CFramePredictionWindow window(frame.get());
+    CPredictor failing;
+    failing.SetSearchMode(1);  // computes nothing: the worker sends its abort at once
+    ASSERT_TRUE(StartPredictionThread(&window, &failing));
+    frame->SetPredictionWorker(&window);
+    JoinPredictionThread();  // on the frame's thread, handling no message
+    EXPECT_FALSE(IsPredictionThreadRunning());
+    EXPECT_TRUE(events.empty());
+
+    for (int i = 0; i < 500 && events.empty(); ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(events, std::vector<int>{1});
+    EXPECT_TRUE(frame->isEnabled());
+    QApplication::processEvents();  // the frame's own join of the ended worker
 }
 
 TEST(MainFrameFaults, BakeChartCopyOfAGraphThatIsGoneIsIgnored)
@@ -1271,8 +1312,50 @@ TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheCh
     EXPECT_EQ(graph->GetProfileChart()->geometry().width(), graph->width() - animation->width());
     EXPECT_TRUE(animation->IsAnimating()) << "the animation plays as it opens";
 
-    animation->OnPause();
-    animation->OnStepForward();
+    // The window's own buttons and slider, clicked as the user clicks them.
+    auto click = [animation](int id) {
+        auto* button = qobject_cast<CEnhancedButton*>(kalvix::ui::FindControl(animation, id));
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->isVisibleTo(animation)) << id;
+        kalvix::controls::test::Click(button, button->rect().center());
+    };
+    auto* slider = qobject_cast<QSlider*>(kalvix::ui::FindControl(animation, CLargeAnimationWnd::kSlider));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->maximum(), 100);
+    click(CLargeAnimationWnd::kPause);
+    EXPECT_FALSE(animation->IsAnimating());
+    click(CLargeAnimationWnd::kEnd);
+    EXPECT_EQ(animation->GetPlayback().GetSampleIndex(), 99) << "the second-to-last sample";
+    EXPECT_EQ(slider->value(), 100);
+    click(CLargeAnimationWnd::kRewind);
+    EXPECT_EQ(animation->GetPlayback().GetSampleIndex(), 0);
+    EXPECT_EQ(slider->value(), 0);
+    click(CLargeAnimationWnd::kPlay);
+    EXPECT_TRUE(animation->IsAnimating());
+    click(CLargeAnimationWnd::kPause);
+    click(CLargeAnimationWnd::kRewind);
+    click(CLargeAnimationWnd::kStepForward);
+    click(CLargeAnimationWnd::kStepForward);
+    EXPECT_EQ(animation->GetPlayback().GetFrame(), 2);
+    click(CLargeAnimationWnd::kStepBack);
+    EXPECT_EQ(animation->GetPlayback().GetFrame(), 1);
+    EXPECT_EQ(slider->value(), animation->GetPlayback().GetSampleIndex());
+    // The slider let go half way.
+    slider->setSliderDown(true);
+    slider->setSliderPosition(50);
+    slider->setSliderDown(false);
+    EXPECT_EQ(animation->GetPlayback().GetSampleIndex(), 50);
+    // The node grid's box.
+    auto* gridBox = qobject_cast<QCheckBox*>(kalvix::ui::FindControl(animation, CAnimationWnd::kGridCheck));
+    ASSERT_NE(gridBox, nullptr);
+    gridBox->click();
+    auto* board = dynamic_cast<CAnimationBoardView*>(animation->GetBoardView());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetWindow()->GetShowGrid(), 1);
+    gridBox->click();
+    EXPECT_EQ(board->GetWindow()->GetShowGrid(), 0);
+    click(CLargeAnimationWnd::kRewind);
+    click(CLargeAnimationWnd::kStepForward);
     auto* lines = dynamic_cast<CGColouredLine*>(graph->FindElement(graph->GetProfileChart(), "ColouredLines"));
     ASSERT_NE(lines, nullptr);
     BOOL active = FALSE;
@@ -1284,6 +1367,16 @@ TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheCh
     EXPECT_GT(value, 0.0);
 
     doc.OnCmdMsg(ID_ANIMATION_WINDOW, nullptr);
+    EXPECT_FALSE(graph->IsAnimationShown());
+    EXPECT_TRUE(animation->isHidden());
+    EXPECT_FALSE(animation->IsAnimating()) << "a hidden animation stops";
+
+    // Opened again it plays from the start; its close button closes it.
+    doc.OnCmdMsg(ID_ANIMATION_WINDOW, nullptr);
+    ASSERT_TRUE(graph->IsAnimationShown());
+    EXPECT_TRUE(animation->IsAnimating());
+    EXPECT_EQ(animation->GetPlayback().GetSampleIndex(), 0);
+    click(CLargeAnimationWnd::kClose);
     EXPECT_FALSE(graph->IsAnimationShown());
     EXPECT_TRUE(animation->isHidden());
 }

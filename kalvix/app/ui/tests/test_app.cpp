@@ -4,11 +4,11 @@
 #include "kalvix/registry/stored_classes.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/language_pack.h"
+#include "platform/ui/tests/test_font.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFont>
 
 #include <clocale>
 #include <cstdlib>
@@ -24,9 +24,10 @@ public:
         static int argc = 1;
         static char name[] = "kalvix_ui_tests";
         static char* argv[] = {name, nullptr};
+        kalvix::ui::test::ShowOnlyTheTestFonts();
         m_app = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
-        QApplication::setFont(QFont("DejaVu Sans", 9));
+        kalvix::ui::test::UseTestFont(9);
         RegisterStoredClasses();
         kalvix::ui::CLanguagePack::SetConsumer([](std::string_view tsv, std::string* error) {
             return CStringTable::Instance().LoadTsv(tsv, error);

@@ -9,6 +9,7 @@
 #include "kalvix/comms/cm/cm_protocol.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -76,7 +77,7 @@ public:
     const std::string& SlavePath() const { return m_slave; }
 
 private:
-    static inline int s_running = 0;
+    static inline std::atomic<int> s_running{0};  // simulators are started from several threads at once
     pid_t m_pid = -1;
     std::string m_slave;
 };

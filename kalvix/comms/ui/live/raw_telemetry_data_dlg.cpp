@@ -119,7 +119,7 @@ BOOL CRawTelemetryDataDlg::OnInitDialog()
     }
     LayoutControls();
     if (IAppServices* services = GetAppServices()) {
-        std::string folder = services->GetProgramFolder().str();
+        std::string folder = services->GetDataFolder().str();
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
         m_strLogFolder = CString(folder.c_str());

@@ -4,6 +4,7 @@
 #include "kalvix/comms/ui/offset/offset_wizard_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -11,14 +12,17 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/ui/command.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -220,7 +224,11 @@ void CLoggerMeasurementWizardSave::OnPrint()
     if (correction == nullptr || options == nullptr)
         return;
     options->GetPrintOptions().SetMeasurementCorrection(new CMeasurementCorrection(*correction));
-    options->GetPrintOptions().SetReportType(offset_wizard_save_page::kPrintCorrectionReport);
+    // This one print only: the report type the user prints runs with stays
+    // as it was.
+    options->GetPrintOptions().JobReportType = offset_wizard_save_page::kPrintCorrectionReport;
+    // The document prints it once the click is over.
+    QTimer::singleShot(0, qApp, [] { CCommandRouter::Instance().Execute(ID_PRINT_FROM_TOOLBAR); });
 }
 
 int CLoggerMeasurementWizardSave::IsPageComplete(BOOL /*isCurrent*/)

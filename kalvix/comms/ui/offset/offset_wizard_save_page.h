@@ -49,6 +49,8 @@ public:
 
     void OnListSelection();
     void OnBrowse();
+    // Print: the wizard's current correction goes to the print settings and
+    // the document prints it (the report of the offsets, this print only).
     void OnPrint();
 
     const CString& GetFolder() const { return m_strFolder; }

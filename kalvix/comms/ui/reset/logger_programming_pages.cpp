@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 
+#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
@@ -193,6 +194,8 @@ constexpr UINT kResetPassFailNotWritten = 1999;
 constexpr UINT kResetFileSystemAsk = 38900;
 constexpr UINT kResetFileSystemKept = 38901;
 constexpr UINT kResetConfigurationNotWritten = 42121;
+constexpr UINT kResetEraseRunsAsk = 42960;
+constexpr UINT kResetRunsKept = 42961;
 
 // Event 0's first condition (or interval set) copied into ten: a type-25
 // logger with its first trigger option off takes ten identical ones;
@@ -594,6 +597,8 @@ int CResetLoggerProgressDlg::RunIdentifyRoad(CLogger* logger)
 
 int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
 {
+    if (!ConfirmEraseOfRunsNotDownloaded())
+        return 0;
     CResetParameters* parameters = logger->GetResetParameters();
     if (m_pResetParameters)
         *parameters = *m_pResetParameters;
@@ -657,6 +662,8 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
         return 0;
     }
     NoteProgrammedLogger(logger);
+    if (CCommsManager* manager = m_pComms->GetCommsManager(); manager != nullptr && !skip)
+        manager->GetDownloadedRuns().NoteErased(attributes->GetIdentityString(0));
     if (m_pMoreLoggersFollow && *m_pMoreLoggersFollow) {
         logger->Disconnect();
         logger->SetDeviceName(CString());
@@ -759,6 +766,33 @@ int CResetLoggerProgressDlg::CheckFileSystemBeforeReset(CLogger* logger)
         return 1;
     }
     ShowFailure(LoadCommsUiText(kResetFileSystemKept), 0);
+    return 0;
+}
+
+int CResetLoggerProgressDlg::ConfirmEraseOfRunsNotDownloaded()
+{
+    CCommsManager* manager = m_pComms->GetCommsManager();
+    const int unread = manager != nullptr ? manager->CountRunsNotDownloaded() : 0;
+    if (unread <= 0)
+        return 1;
+    CString ask = LoadCommsUiText(kResetEraseRunsAsk);
+    if (ask.IsEmpty())
+        ask = "The logger holds %1 run(s) that have not been downloaded. Resetting it erases them.\n\n"
+              "Erase them and reset the logger?";
+    ask.Replace("%1", CString(std::to_string(unread).c_str()));
+    if (AfxMessageBox(ask, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK)
+        return 1;
+    // Kept: the dialog alone ends as given up; a wizard's page says so and
+    // offers to try again.
+    if (!m_bPageMode) {
+        OnGiveUp();
+        return 0;
+    }
+    CString kept = LoadCommsUiText(kResetRunsKept);
+    if (kept.IsEmpty())
+        kept = "The logger was not reset: it still holds the runs that have not been downloaded. Download them, "
+               "then reset the logger.";
+    ShowFailure(kept, 0);
     return 0;
 }
 

@@ -254,6 +254,10 @@ private:
     // A type-26 logger's file-system check before programming; 0 when the
     // user kept a file system with errors (the reset stops).
     int CheckFileSystemBeforeReset(CLogger* logger);
+    // A logger holding runs this program has not downloaded: the user says
+    // whether the reset may erase them; Cancel, the default, keeps them
+    // and nothing is programmed.
+    int ConfirmEraseOfRunsNotDownloaded();
     void NoteProgrammedLogger(CLogger* logger);
     void Finish();
     void ShowFailure(const CString& text, int allLines);

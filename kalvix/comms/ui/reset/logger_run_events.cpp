@@ -15,6 +15,7 @@
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace logger_run_events {
@@ -30,10 +31,15 @@ T* EventObject(void* pointer)
 
 // The first start trigger's time, when it is later than the reference
 // 1 January 1980 00:01:01.
-bool FirstTriggerTime(const CTriggerProfile* trigger, COleDateTime& time)
+// The trigger time of the run read: the first definitions hold a trigger
+// for each run the logger keeps apart (as the logger's own start time takes
+// it); the first when there is none of that number.
+bool FirstTriggerTime(const CTriggerProfile* trigger, int run, COleDateTime& time)
 {
     const CTriggerDefinitions* definitions = trigger != nullptr ? trigger->GetTriggerDefinitions(0) : nullptr;
-    const CTriggerQuantity* quantity = definitions != nullptr ? definitions->GetTriggerQuantity(0) : nullptr;
+    const CTriggerQuantity* quantity = definitions != nullptr ? definitions->GetTriggerQuantity(std::max(run, 0)) : nullptr;
+    if (quantity == nullptr && definitions != nullptr)
+        quantity = definitions->GetTriggerQuantity(0);
     if (quantity == nullptr)
         return false;
     const COleDateTime when = quantity->GetTriggerTime();
@@ -77,6 +83,23 @@ bool AppendLoggerDataPacket(CVekfile* run, const CLoggerDataPacket& packet, int 
     if (!(block || missedFrames) || packet.m_Header.GetReadingLayout() != CPacketHeader::kLayoutParallel ||
         samples.empty())
         return run->AppendLivePacket(&readings, celsius);
+    // A downloaded run starts when its logger's trigger says, not when its
+    // first block came in.
+    struct SKeptStart
+    {
+        CVekfile* run;
+        bool keep;
+        COleDateTime start;
+        COleDateTime download;
+        ~SKeptStart()
+        {
+            if (!keep)
+                return;
+            run->SetStartDateTime(start);
+            run->SetDownloadDateTime(download);
+        }
+    } kept{run, block && !run->IsRealTime() && run->HasStartDateTime(), run->GetStartDateTime(),
+           run->GetDownloadDateTime()};
     bool appended = false;
     for (const _SParallelDataMask& sample : samples) {
         CPacketData one;
@@ -153,7 +176,10 @@ int ApplyRunLoggerDetails(CVekfile* run, const SCommsManagerEvent& event)
             run->SetLoggerName(name);
     }
     COleDateTime start;
-    if (logger_run_events::FirstTriggerTime(trigger, start))
+    // The download's first report names the run read; later ones (the
+    // events of one run) go by the first event, as ever.
+    const int loggerRun = event.logger != nullptr && !run->HasStartDateTime() ? event.logger->GetCurrentRun() : 0;
+    if (logger_run_events::FirstTriggerTime(trigger, loggerRun, start))
         run->SetStartDateTime(start);
     run->SetDownloadDateTime(COleDateTime::GetCurrentTime());
     // How many readings the download is to bring: per channel times channels.

@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
+#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
@@ -76,6 +77,7 @@ constexpr UINT kResetScreenBatteryPicture = 3438;
 constexpr int kResetScreenBatteryBarWidth = 80;
 constexpr int kResetScreenBatteryBarHeight = 16;
 constexpr UINT kResetScreenDurationText = 307;
+constexpr UINT kResetScreenLoggerTemperatureText = 1447;
 constexpr UINT kResetScreenDurationUnit = 1099;
 constexpr UINT kResetScreenProbeCaption = 433;
 constexpr int kResetScreenProbeButtonSize = 25;
@@ -1332,8 +1334,14 @@ void CResetScreenDlg::OnLoggerTemperature(double celsius)
 {
     m_loggerTemperature = celsius;
     m_bLoggerTemperatureKnown = 1;
-    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE))
-        label->setText(kalvix::ui::ToQString(CString(ResetScreenUnits().FormatTemperature(celsius).c_str())));
+    // Named, with its unit: a bare number beside the battery bar says
+    // nothing of what it is.
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE)) {
+        const CUnitsFormatter& units = ResetScreenUnits();
+        CString text = FormatCommsUiText(kResetScreenLoggerTemperatureText, CString(units.FormatTemperature(celsius).c_str()));
+        text.Replace("%2", CString(units.GetTemperatureUnitText().c_str()));
+        label->setText(kalvix::ui::ToQString(text));
+    }
     UpdateOverTemperatureWarning();
 }
 
@@ -1387,7 +1395,11 @@ bool CResetScreenDlg::ShowHotDataWarning()
 {
     const IAppServices* services = GetAppServices();
     const CGlobalDebugOptions* debug = services ? services->GetDebugOptions() : nullptr;
-    const bool show = (debug && debug->GetAlwaysShowHotDataWarning()) || m_attributes.GetHotDataFlag() != 0;
+    // Hot data: runs on the logger that have not been downloaded, as the
+    // logger reports them or as this program knows of them.
+    CCommsManager* manager = m_pComms != nullptr ? m_pComms->GetCommsManager() : nullptr;
+    const bool show = (debug && debug->GetAlwaysShowHotDataWarning()) || m_attributes.GetHotDataFlag() != 0 ||
+                      (manager != nullptr && manager->CountRunsNotDownloaded() > 0);
     ShowControl(IDC_RESET_HOT_DATA_ICON, show);
     ShowControl(IDC_RESET_HOT_DATA_TEXT, show);
     return show;

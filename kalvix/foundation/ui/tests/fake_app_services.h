@@ -26,6 +26,7 @@ public:
     CGlobalDebugOptions* GetDebugOptions() const override { return debugOptions; }
     CUnitsFormatter* GetUnitsFormatter() const override { return unitsFormatter; }
     CString GetProgramFolder() const override { return programFolder; }
+    CString GetDataFolder() const override { return dataFolder.IsEmpty() ? programFolder : dataFolder; }
     CCommsManager* GetCommsManager() const override { return commsManager; }
     const CProcessFile* GetCurrentProcessFile() const override { return processFile; }
     const CVekfile* GetCurrentVekfile() const override { return currentRun; }
@@ -49,6 +50,7 @@ public:
     CGlobalDebugOptions* debugOptions = nullptr;
     CUnitsFormatter* unitsFormatter = nullptr;
     CString programFolder;
+    CString dataFolder;   // empty: the program folder
     CCommsManager* commsManager = nullptr;
     const CProcessFile* processFile = nullptr;
     const CVekfile* currentRun = nullptr;

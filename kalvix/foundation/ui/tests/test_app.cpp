@@ -1,10 +1,11 @@
 // One QApplication for the whole test program, on the offscreen platform
 // with one fixed font, so that pixels and text sizes do not depend on the
-// desktop.
+// desktop (test_font.h).
+#include "platform/ui/tests/test_font.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFont>
 #include <clocale>
 #include <cstdlib>
 
@@ -19,9 +20,10 @@ public:
         static int argc = 1;
         static char name[] = "foundation_ui_tests";
         static char* argv[] = {name, nullptr};
+        kalvix::ui::test::ShowOnlyTheTestFonts();
         m_app = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
-        QApplication::setFont(QFont("DejaVu Sans", 9));
+        kalvix::ui::test::UseTestFont(9);
     }
     void TearDown() override
     {

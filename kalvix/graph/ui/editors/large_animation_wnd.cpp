@@ -11,6 +11,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
@@ -78,24 +79,39 @@ BOOL CLargeAnimationWnd::OnInitDialog()
     return TRUE;
 }
 
-const CLargeAnimationWnd::SButton* CLargeAnimationWnd::FindButton(int id)
+namespace large_animation_wnd {
+
+struct SAnimationButton
 {
-    static constexpr SButton kButtons[] = {
-        {kClose, 910, 893, 1121},   {kRewind, 908, 890, 1124},      {kPause, 912, 902, 1122},
-        {kPlay, 904, 906, 1123},    {kEnd, 896, 899, 1127},         {kStepBack, 1887, 1889, 1125},
-        {kStepForward, 1884, 1886, 1126},
+    int id;
+    UINT bitmap;
+    UINT secondBitmap;
+    UINT tooltip;
+};
+
+const SAnimationButton* FindAnimationButton(int id)
+{
+    using W = CLargeAnimationWnd;
+    static constexpr SAnimationButton kButtons[] = {
+        {W::kClose, 910, 893, 1121},   {W::kRewind, 908, 890, 1124},      {W::kPause, 912, 902, 1122},
+        {W::kPlay, 904, 906, 1123},    {W::kEnd, 896, 899, 1127},         {W::kStepBack, 1887, 1889, 1125},
+        {W::kStepForward, 1884, 1886, 1126},
     };
-    for (const SButton& button : kButtons)
+    for (const SAnimationButton& button : kButtons)
         if (button.id == id)
             return &button;
     return nullptr;
 }
 
-CEnhancedButton* CLargeAnimationWnd::AddButton(int id)
+} // namespace large_animation_wnd
+
+CEnhancedButton* CreateAnimationButton(QWidget* parent, int id)
 {
-    const SButton* table = FindButton(id);
-    auto* button = new CEnhancedButton(this);
-    AddControl(button, id);
+    const large_animation_wnd::SAnimationButton* table = large_animation_wnd::FindAnimationButton(id);
+    if (table == nullptr)
+        return nullptr;
+    auto* button = new CEnhancedButton(parent);
+    kalvix::ui::SetControlId(button, id);
     button->SetBitmapMode(1);
     auto normal = std::make_unique<CBitmap>();
     const bool pictured = LoadMappedBitmap(normal.get(), table->bitmap) != 0;
@@ -116,13 +132,20 @@ CEnhancedButton* CLargeAnimationWnd::AddButton(int id)
     // The button carries its command, which a click runs.
     button->SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(id)));
     button->SetTooltipText(CString(LoadStringText(table->tooltip).c_str()));
+    return button;
+}
+
+CEnhancedButton* CLargeAnimationWnd::AddButton(int id)
+{
+    CEnhancedButton* button = CreateAnimationButton(this, id);
+    AddControl(button, id);
     connect(button, &CEnhancedButton::Clicked, this, [this](CEnhancedButton* b, const QPoint&) { OnButtonNotify(b); });
     return button;
 }
 
 CString CLargeAnimationWnd::GetToolTipText(int id)
 {
-    const SButton* button = FindButton(id);
+    const large_animation_wnd::SAnimationButton* button = large_animation_wnd::FindAnimationButton(id);
     return button ? CString(LoadStringText(button->tooltip).c_str()) : CString();
 }
 

@@ -25,8 +25,16 @@ public:
     virtual ~IAnimationBoardView() = default;
     virtual QWidget* GetWidget() = 0;
     virtual void ShowTimeIndex(int index) = 0;
+    // The board's node grid shown or hidden (nothing where there is none).
+    virtual void ShowNodeGrid(bool /*show*/) {}
 };
 using AnimationBoardViewFactory = std::function<std::unique_ptr<IAnimationBoardView>(QWidget* parent)>;
+
+// A playback button of the animation windows (an id of
+// CLargeAnimationWnd::EControl but the slider): its pictures (else its
+// caption), its tooltip and its id, which a click carries as its command.
+// Null for another id.
+CEnhancedButton* CreateAnimationButton(QWidget* parent, int id);
 
 class CLargeAnimationWnd : public CDialog
 {
@@ -76,14 +84,6 @@ public:
     CGOvenEditor* GetOvenEditor() const { return m_ovenEditor.get(); }
 
 private:
-    struct SButton
-    {
-        int id;
-        UINT bitmap;
-        UINT secondBitmap;
-        UINT tooltip;
-    };
-    static const SButton* FindButton(int id);
     CEnhancedButton* AddButton(int id);
     void CreateViews();
     void InitRange();

@@ -36,12 +36,16 @@ TimerHandler CountedCallback(TickCounter* counter, std::weak_ptr<int>* token = n
     return [counter, alive](const STimerTick& tick) { return counter->OnTick(tick); };
 }
 
-void TimerTestPump(int ms)
+// Handles events until done() holds (at most ten seconds: a loaded machine
+// may hold the timer's ticks back); the time it took.
+template <class Done>
+qint64 PumpUntil(Done done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms)
+    while (!done() && clock.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return clock.elapsed();
 }
 
 class TimerTest : public ::testing::Test
@@ -64,8 +68,10 @@ TEST_F(TimerTest, NewTimerTicksEverySecondOnceCreatedAndStarted)
     EXPECT_EQ(timer.Start(), 1u);
     EXPECT_TRUE(timer.IsRunning());
     timer.SetInterval(20);   // restarts with the new interval
-    TimerTestPump(130);
+    const qint64 took = PumpUntil([this] { return counter.ticks >= 3; });
     EXPECT_GE(counter.ticks, 3);
+    // Three ticks of the old 1000 ms would take nearly three seconds.
+    EXPECT_LT(took, 2500);
     EXPECT_EQ(counter.last, &timer);
 }
 
@@ -78,10 +84,11 @@ TEST_F(TimerTest, StartingARunningTimerRestartsRatherThanDoubling)
     timer.Start();
     timer.Start();
     timer.Start();
-    TimerTestPump(170);
-    // One timer: about four ticks, never the twelve of three timers.
-    EXPECT_GE(counter.ticks, 2);
-    EXPECT_LE(counter.ticks, 5);
+    // One timer ticks at most once in each 40 ms that passed (and a loaded
+    // machine makes it fewer), three timers three times as often.
+    const qint64 took = PumpUntil([this] { return counter.ticks >= 5; });
+    EXPECT_GE(counter.ticks, 5);
+    EXPECT_LE(counter.ticks, took / 38 + 2);
 }
 
 TEST_F(TimerTest, ALateTickAfterStopIsIgnoredAndEnableZeroOnAStoppedTimerDoesNothing)

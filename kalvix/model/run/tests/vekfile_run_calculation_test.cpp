@@ -624,22 +624,26 @@ TEST(VekfileSmallCases, BackupsOnceAndSurveySetPoints)
 
 TEST(VekfileSmallCases, AlarmLookupStopsAtTheFirstMatch)
 {
+    // A survey's overshoot alarm: code 5, set point 2, raised by the
+    // analysis; its source (0) is no code.
     CVekfile run(0);
     CAlarm alarm;
-    alarm.SetSource(5);
-    alarm.SetWarning(1);
-    alarm.m_nProbe = 2;
+    alarm.SetTextCode(5);
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.m_nItemIndex = 2;
+    alarm.m_nProbe = 7;
     run.AddAlarm(alarm);
     EXPECT_TRUE(run.HasAlarm(5, false, -1, false, 0));
-    EXPECT_TRUE(run.HasAlarm(5, false, 2, true, 1));
+    EXPECT_TRUE(run.HasAlarm(5, false, 2, true, CAlarm::sourceAnalysis));
     EXPECT_FALSE(run.HasAlarm(5, false, 1, false, 0));
-    EXPECT_FALSE(run.HasAlarm(5, false, 2, true, 0));
-    EXPECT_FALSE(run.HasAlarm(4, false, -1, false, 0));
+    EXPECT_FALSE(run.HasAlarm(5, false, 7, false, 0)) << "the probe index is no set point";
+    EXPECT_FALSE(run.HasAlarm(5, false, 2, true, CAlarm::sourceRunCheck));
+    EXPECT_FALSE(run.HasAlarm(0, false, -1, false, 0)) << "the source is no code";
 
     CVekfile* member = MakeRunWithProbes({1});
     member->m_bMultiLogger = 1;
     CAlarm other = alarm;
-    other.SetSource(6);
+    other.SetTextCode(6);
     member->AddAlarm(other);
     run.AddOverlay(member);
     run.SetOverlayVisible(0, 0);   // hidden members are searched too

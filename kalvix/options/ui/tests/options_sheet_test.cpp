@@ -290,6 +290,37 @@ TEST_F(OptionsSheetTest, RealTimeShowsTheUnitsPageAloneAndCancelsItselfAfterTwoM
     EXPECT_EQ(interval, 120000u);
 }
 
+// The General page says where the OPC UA server listens and how to choose
+// another port: a changed address is kept on OK, one that is no "host:port"
+// keeps the sheet open with a message.
+TEST_F(OptionsSheetTest, TheGeneralPageTakesTheOpcUaAddress)
+{
+    EXPECT_EQ(options->GetOPCUAListenAddress(), "127.0.0.1:4840");
+    const auto type = [this](const char* address) {
+        return [this, address](CGlobalOptionsPropertySheet& sheet) {
+            auto& general = Show<CGlobalOptionsGeneralDlg>(sheet);
+            QWidget* field = general.GetDlgItem(CGlobalOptionsGeneralDlg::IDC_OPCUA_ADDRESS);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(kalvix::ui::GetControlText(field), options->GetOPCUAListenAddress());
+            EXPECT_FALSE(kalvix::ui::GetControlText(general.GetDlgItem(CGlobalOptionsGeneralDlg::IDC_OPCUA_ADDRESS_HINT))
+                             .IsEmpty());
+            kalvix::ui::SetControlText(field, address);
+        };
+    };
+    for (const char* bad : {"4841", "127.0.0.1:", "127.0.0.1:70000", "::1:4841", "host:48x1"}) {
+        messages.clear();
+        Run(type(bad), true);
+        EXPECT_TRUE(okRefused) << bad;
+        EXPECT_EQ(messages.size(), 1u) << bad;
+        EXPECT_EQ(options->GetOPCUAListenAddress(), "127.0.0.1:4840") << bad;
+    }
+    Run(type(" 0.0.0.0:4841 "), true);
+    EXPECT_FALSE(okRefused);
+    EXPECT_EQ(options->GetOPCUAListenAddress(), "0.0.0.0:4841");
+    Run(type("[::1]:4842"), true);
+    EXPECT_EQ(options->GetOPCUAListenAddress(), "[::1]:4842");
+}
+
 TEST_F(OptionsSheetTest, PasswordLocksEveryPageUntilGiven)
 {
     options->SetPassword("secret");

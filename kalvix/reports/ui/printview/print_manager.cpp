@@ -98,6 +98,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetF0DataPageMode(job.f0DataPageMode);
     view.SetF0LethalitySet(job.f0LethalitySet);
     view.SetBakeChartGraph(job.bakeChartGraph);
+    view.SetF0Graph(job.f0Graph);
     view.SetSecondGraph(job.secondGraph);
 }
 

@@ -48,6 +48,9 @@ struct SPrintJob
     int f0LethalitySet = -1;
     // The chart of the analysis pane's bake chart page (null: none).
     CGraph* bakeChartGraph = nullptr;
+    // The chart of that pane's F0 data page: the cumulative F0 of the
+    // printed run (null: none); the F0 report prints it as its graph.
+    CGraph* f0Graph = nullptr;
     // The on-screen graph view's second chart (null: none).
     CGraph* secondGraph = nullptr;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kalvix/reports/printview/page_metrics.h"
+#include "kalvix/reports/printview/print_run_order.h"
 #include "kalvix/reports/printview/report_resolution.h"
 #include "kalvix/reports/printview/results_pagination.h"
 #include "kalvix/reports/printview/printer_information.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CAnalysis;
 class CBrush;
 class CCalCertInfo;
 class CCureWindow;
@@ -208,6 +210,8 @@ public:
     // graph, and a page of its own before the bake chart table of the
     // standard report.
     void SetBakeChartGraph(CGraph* graph) { m_bakeChartGraph = graph; }
+    // The cumulative F0 chart the F0 report prints in place of the run's.
+    void SetF0Graph(CGraph* graph) { m_f0Graph = graph; }
     // The on-screen view's second chart (its deviation graph; null: none):
     // the survey report of a compared run prints it under the run's.
     void SetSecondGraph(CGraph* graph) { m_graph3 = graph; }
@@ -509,6 +513,15 @@ public:
     CFont* GetTextFont() const { return m_textFont.get(); }
     CFont* GetLargeBoldFont() const { return m_largeBoldFont.get(); }
     int GetFontHeight(const CFont* font) const;
+
+    // The order the report lists the probes of the run and its overlays in,
+    // refilled for the run when the result grids are built (nothing without
+    // print options or a run), and the way from a printed probe position
+    // to its analysis in the run holding the probe.
+    void BuildRunOrder();
+    const CPrintRunOrder& GetRunOrder() const { return m_runOrder; }
+    CAnalysis* FindRunAnalysis(int& position, int type, int nth, bool unordered, int setIndex) const;
+    CAnalysis* FindNthAnalysis(int& position, int type, bool unordered, int setIndex, int nth) const;
 
     // --- pieces the page drawing uses --------------------------------------------------
     bool HasPassFailIndicator() const;
@@ -843,6 +856,7 @@ private:
     int m_f0DataPageMode = 1;
     int m_f0LethalitySet = -1;
     CGraph* m_bakeChartGraph = nullptr;
+    CGraph* m_f0Graph = nullptr;
     CGraph* m_graph3 = nullptr;
     int m_bakeChartGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
@@ -966,4 +980,5 @@ private:
     std::vector<std::unique_ptr<CReportGridPages>> m_gridPages;
     CResultsPagination m_pagination;
     CPrinterInformation m_printerInformation;
+    CPrintRunOrder m_runOrder;
 };

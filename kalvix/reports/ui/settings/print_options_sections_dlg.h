@@ -70,6 +70,8 @@ public:
     void OnItemChecked(int row);
     void OnLoadTemplate();
     void OnPassword();
+    // Which set-up notes the report prints, in the set-up notes dialog.
+    void OnNotes();
     void OnPrint();
 
     // The items of the type shown, by row from 0, and the results-set rows.
@@ -112,6 +114,7 @@ private:
     bool m_unlocked = true;
     bool m_bakeChart = false;
     bool m_f0 = false;
+    bool m_pu = false;   // F0 values titled as PU
     int m_family = 0;
     int m_itemsWidth = 0;  // widest items column of this page so far
 };

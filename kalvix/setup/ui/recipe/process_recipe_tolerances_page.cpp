@@ -4,6 +4,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/options/overlay_page_tolerance_curves.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
@@ -12,8 +13,11 @@
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,8 +46,7 @@ CString TolPageText(UINT id)
 
 CString TolPageCurveTitle(const CToleranceCurve& curve)
 {
-    return CString(
-        QFileInfo(QString::fromUtf8(curve.GetFilename().GetString())).completeBaseName().toUtf8().constData());
+    return kalvix::ui::ToCString(QFileInfo(kalvix::ui::ToQString(curve.GetFilename())).completeBaseName());
 }
 }  // namespace process_recipe_tolerances_page
 
@@ -76,7 +79,11 @@ CPPageProcessRecipeTolerancesDlg::CPPageProcessRecipeTolerancesDlg(CPSheetProces
     layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE));
     layout->addStretch(1);
     connect(GetDlgItemAs<QPushButton>(IDC_ADD_CURVE), &QPushButton::clicked, this, [this] { OnAddCurve(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_NEW_CURVE), &QPushButton::clicked, this, [this] { OnNewCurve(); });
     connect(GetDlgItemAs<QPushButton>(IDC_REMOVE_CURVE), &QPushButton::clicked, this, [this] { OnRemoveCurve(); });
+    for (int slot = 0; slot < kSlots; ++slot)
+        connect(GetDlgItemAs<QPushButton>(kTolPageEditIds[slot]), &QPushButton::clicked, this,
+                [this, slot] { EditCurve(slot); });
     connect(GetDlgItemAs<QCheckBox>(IDC_CURVE_CHOICE), &QCheckBox::toggled, this, [this] { OnCurveChoiceToggle(); });
 }
 
@@ -255,7 +262,7 @@ void CPPageProcessRecipeTolerancesDlg::ShowCurveLabel(int slot, bool show)
     auto* label = GetDlgItemAs<QLabel>(IDC_CURVE_LABEL0 + slot);
     const CToleranceCurve* curve = GetCurve(slot);
     if (show && curve != nullptr)
-        label->setText(QString::fromUtf8(TolPageCurveTitle(*curve).GetString()));
+        label->setText(kalvix::ui::ToQString(TolPageCurveTitle(*curve)));
     label->setVisible(show && curve != nullptr);
     GetDlgItem(kTolPageEditIds[slot])->setEnabled(show && curve != nullptr && m_bEditable && !MarksSet());
 }
@@ -348,19 +355,78 @@ int CPPageProcessRecipeTolerancesDlg::BrowseCurve(int row)
     return 1;
 }
 
-void CPPageProcessRecipeTolerancesDlg::OnAddCurve()
+bool CPPageProcessRecipeTolerancesDlg::PrepareNewCurveRow(int buttonId)
 {
-    if (m_pSheet == nullptr || !GetDlgItem(IDC_ADD_CURVE)->isEnabled())
-        return;
+    if (m_pSheet == nullptr || !m_pGrid || !GetDlgItem(buttonId)->isEnabled())
+        return false;
     m_pSheet->SetModified(1);
     const bool wasEmpty = m_bEmpty;
     const int before = RowCount();
     AddCurveRow();
     UpdateCurveButtons();
-    if (!wasEmpty && RowCount() == before && GetCurve(before - 1) != nullptr)
+    return wasEmpty || RowCount() != before || GetCurve(before - 1) == nullptr;
+}
+
+void CPPageProcessRecipeTolerancesDlg::OnAddCurve()
+{
+    if (!PrepareNewCurveRow(IDC_ADD_CURVE))
         return;
     if (OnCurveGridClick(RowCount(), kFileColumn) == 0 && GetCurve(RowCount() - 1) == nullptr)
         OnRemoveCurve();
+}
+
+void CPPageProcessRecipeTolerancesDlg::OnNewCurve()
+{
+    if (!PrepareNewCurveRow(IDC_NEW_CURVE))
+        return;
+    const int row = RowCount();
+    // The wizard may start from the current run, shown with the process
+    // file this sheet edits (the run outlives the wizard).
+    std::unique_ptr<CVekfile> working;
+    IAppServices* services = GetAppServices();
+    if (const CVekfile* current = services != nullptr ? services->GetCurrentVekfile() : nullptr) {
+        working = std::make_unique<CVekfile>(*current);
+        working->SetProcessFile(m_pSheet->GetProcessFile());
+        working->SetProcessFileOwned(false);
+    }
+    std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(nullptr, nullptr));
+    if (wizard) {
+        wizard->setParent(window(), wizard->windowFlags());
+        if (working)
+            wizard->SetPresetRunFile(working.get());
+    }
+    const bool made = wizard && wizard->DoModal() == IDOK && wizard->GetToleranceCurve() != nullptr;
+    if (!made) {
+        OnRemoveCurve();
+        return;
+    }
+    const int slot = row - 1;
+    SetCurve(slot, CreateToleranceCurveCopy(*wizard->GetToleranceCurve()));
+    ShowCurveRow(slot, row);
+}
+
+void CPPageProcessRecipeTolerancesDlg::EditCurve(int slot)
+{
+    const CToleranceCurve* curve = GetCurve(slot);
+    if (curve == nullptr || !m_bEditable || MarksSet())
+        return;
+    const CMilliseconds start = curve->GetFirstStartTime();
+    // The wizard edits a copy that starts at the oven start.
+    CToleranceCurve* copy = CreateToleranceCurveCopy(*curve);
+    copy->SetOvenStartOffset(CMilliseconds(0));
+    copy->UpdateFullZoom();
+    std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(nullptr, copy));
+    if (wizard)
+        wizard->setParent(window(), wizard->windowFlags());
+    if (!wizard || wizard->DoModal() != IDOK || wizard->GetToleranceCurve() == nullptr)
+        return;
+    CToleranceCurve* edited = CreateToleranceCurveCopy(*wizard->GetToleranceCurve());
+    edited->SetOvenStartOffset(start);
+    SetCurve(slot, edited);
+    if (m_pSheet != nullptr)
+        m_pSheet->SetModified(1);
+    // The slots fill from the first, one row each.
+    ShowCurveRow(slot, slot + 1);
 }
 
 void CPPageProcessRecipeTolerancesDlg::OnRemoveCurve()

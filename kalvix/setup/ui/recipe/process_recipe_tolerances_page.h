@@ -1,7 +1,8 @@
 // The tolerances page of the process sheet: up to four tolerance curves of
 // the recipe with their shown flags, listed in a grid (shown, name, file),
 // added from files or removed from the end, and the choice of one curve by
-// number. The page works on copies that the saving exchange writes back
+// number. Curves are made or edited with the tolerance-curve wizard. The
+// page works on copies that the saving exchange writes back
 // when something changed.
 #pragma once
 
@@ -62,6 +63,11 @@ public:
     BOOL OnQueryCancel() override;
 
     void OnAddCurve();
+    // A curve made with the tolerance-curve wizard in a new row (on a copy
+    // of the current run, with this sheet's process file).
+    void OnNewCurve();
+    // The curve of a slot edited with the tolerance-curve wizard.
+    void EditCurve(int slot);
     void OnRemoveCurve();
     void OnCurveChoiceToggle();
     // A click on a cell of the grid; 0 when nothing was done.
@@ -75,6 +81,10 @@ private:
     bool MarksSet() const { return m_bNoSaveAs || m_bConveyorOnly; }
     void ShowPlaceholder();
     void AddCurveRow();
+    // The last row ready for a new curve (the placeholder row, a new row,
+    // or a row prepared before and still empty), the sheet marked changed;
+    // false when the button is off or no row is free.
+    bool PrepareNewCurveRow(int buttonId);
     void ShowCurveRow(int slot, int row);
     void ShowCurveLabel(int slot, bool show);
     void UpdateCurveButtons();

@@ -1,5 +1,5 @@
-// The bake chart tolerance page: at most one curve, added and removed
-// through the analysis view's file request, a locked page that writes
+// The bake chart tolerance page: at most one curve, added, replaced from its
+// row's button and removed through the analysis view's file request, a locked page that writes
 // nothing, and the placeholder row once the curve is gone.
 #include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_dlg.h"
 
@@ -65,10 +65,18 @@ TEST_F(BakeChartToleranceTest, HoldsAtMostOneCurveAndWritesItBackOnOk)
     EXPECT_FALSE(Enabled(page, CBakeChartToleranceDlg::IDC_ADD));
     EXPECT_TRUE(Enabled(page, CBakeChartToleranceDlg::IDC_REMOVE));
     EXPECT_EQ(parameters.GetToleranceCurveCount(), 0) << "nothing before OK";
-    // The row's button replaces the curve.
+    // The row's button replaces the curve; a click in the name column does
+    // not.
     nextName = "second";
-    page.OnReplace(1);
+    page.GetGrid()->OnLButtonClickedRowCol(1, 1, 0, CPoint(1, 1));
+    EXPECT_EQ(codes.size(), 1u);
+    page.GetGrid()->OnClickedButtonRowCol(1, 2);
+    EXPECT_EQ(codes.size(), 2u);
     EXPECT_EQ(page.GetGrid()->GetCellCStringValue(1, 1).str(), "second");
+    answer = false;
+    page.GetGrid()->OnClickedButtonRowCol(1, 2);
+    EXPECT_EQ(page.GetGrid()->GetCellCStringValue(1, 1).str(), "second") << "nothing loaded, nothing replaced";
+    answer = true;
     ASSERT_EQ(page.GetWorkingParameters()->GetToleranceCurveCount(), 1);
     page.OnOK();
     ASSERT_EQ(parameters.GetToleranceCurveCount(), 1);

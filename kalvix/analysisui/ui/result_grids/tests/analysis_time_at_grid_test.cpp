@@ -98,4 +98,95 @@ TEST_F(TimeAtGridTest, AllZonesWithoutAVisibleLevelShowNothing)
         EXPECT_TRUE(Grid()->IsColHidden(static_cast<ROWCOL>(c))) << c;
 }
 
+// A level added to a grid shown without one (or a per-zone grid turned to
+// the whole run) refills the same grid: every probe keeps its own line,
+// none lies under the headings of the layout shown before.
+TEST_F(TimeAtGridTest, ALayoutRefilledOverAnotherKeepsEveryProbeLine)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<SLevel> before;
+        int calculationBefore;
+        int orientation;
+    };
+    for (const Row& row : {Row{"empty, probes in rows", {}, 1, 1}, Row{"empty, probes in columns", {}, 1, 0},
+                           Row{"per zone, probes in rows", {{121.1, -1, 1, 1}}, 0, 1}}) {
+        SCOPED_TRACE(row.what);
+        BuildTimeAt(row.before, row.calculationBefore, row.orientation);
+        ASSERT_NE(TimeAt(), nullptr);
+        // What the settings' OK leaves: one level shown, over the whole run.
+        auto* parameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+            recipe->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+        ASSERT_NE(parameters, nullptr);
+        auto* options = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+        ASSERT_NE(options, nullptr);
+        if (row.before.empty()) {
+            parameters->AddLevel(121.1, 1, -1);
+            options->AddShowTimeAboveBelow(1);
+            options->AddShowTimeReached(1);
+        }
+        parameters->GetZoneCalculation().SetCalculationType(1);
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+        Item()->RebuildGrid();
+
+        const bool rows = row.orientation == 1;
+        EXPECT_EQ(Grid()->GetFrozenRows(), 0u);
+        // Six temperature probes on lines 1 to 6, each in a cell of its own.
+        for (int line = 1; line <= 6; ++line) {
+            const ROWCOL r = rows ? static_cast<ROWCOL>(line) : 0, c = rows ? 0 : static_cast<ROWCOL>(line);
+            CGXRange block;
+            EXPECT_FALSE(Grid()->GetCoveredCellsRowCol(r, c, block)) << line;
+            // The reference probe (number 3) is labelled as one.
+            CString label = "Ref.";
+            if (line != 3)
+                label.Format("#%d", line);
+            const CString shown = Text(Grid(), static_cast<int>(r), static_cast<int>(c));
+            EXPECT_EQ(shown.Find(label), 0) << line;
+        }
+        // Probe 1's time above the level is on its line (level 0 is line 1
+        // across the probes too).
+        EXPECT_FALSE(Text(Grid(), 1, 1).IsEmpty());
+    }
+}
+
+// The settings' OK rebuilds the view: a tab that showed the empty layout
+// (two frozen heading rows) and now shows a level starts at its first probe,
+// not one line further down where the empty layout's first scrolling row
+// was.
+TEST_F(TimeAtGridTest, AViewRebuiltOnANewLevelShowsTheGridFromItsFirstProbe)
+{
+    BuildTimeAt({}, 1);
+    view.ShowPage(0, 0);
+    ASSERT_NE(TimeAt(), nullptr);
+    ASSERT_EQ(Grid()->GetFrozenRows(), 1u);
+    auto* parameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+        recipe->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+    auto* options = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+    ASSERT_NE(parameters, nullptr);
+    ASSERT_NE(options, nullptr);
+    parameters->AddLevel(121.1, 1, -1);
+    options->AddShowTimeAboveBelow(1);
+    options->AddShowTimeReached(1);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    view.Rebuild(1);
+    ASSERT_NE(TimeAt(), nullptr);
+    EXPECT_EQ(Grid()->GetFrozenRows(), 0u);
+    EXPECT_EQ(Grid()->GetTopRow(), 1u);
+
+    // A grid scrolled by two lines comes back scrolled by two lines over
+    // the layout it gets next.
+    Grid()->SetTopRow(3, 0);
+    options->SetShowTimeAboveBelow(0, 0);
+    options->SetShowTimeReached(0, 0);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    view.Rebuild(1);
+    ASSERT_NE(TimeAt(), nullptr);
+    EXPECT_EQ(Grid()->GetFrozenRows(), 1u);
+    EXPECT_EQ(Grid()->GetTopRow(), 4u);
+}
+
 } // namespace analysis_time_at_grid_test

@@ -14,9 +14,12 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/dialogs/ui/selection/setup_notes_dlg.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -233,6 +236,48 @@ TEST_F(SectionsPage, TheListsShowTheirWholeCaptionsWhateverTypeThePageOpensOn)
     }
 }
 
+// Each item is named for what it prints: the F0 report's item adds the F0
+// (PU) data pages, its parameters print always.
+TEST_F(SectionsPage, ItemsAreNamedForWhatTheyPrint)
+{
+    struct Case
+    {
+        const char* label;
+        int family;
+        int pu;
+        int radio;
+        unsigned code;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"F0 report", CPrintOptions::kFamilyFood, 0, CPrintOptionsSectionsDlg::kF0Radio, 0x400, "F0 data pages"},
+        {"F0 report with PU titles", CPrintOptions::kFamilyFood, 1, CPrintOptionsSectionsDlg::kF0Radio, 0x400,
+         "PU data pages"},
+        {"lethality table", CPrintOptions::kFamilyFood, 0, CPrintOptionsSectionsDlg::kStandardRadio, 0x100000,
+         "Lethality parameters"},
+        {"lethality table with PU titles", CPrintOptions::kFamilyFood, 1, CPrintOptionsSectionsDlg::kStandardRadio,
+         0x100000, "Lethality parameters (PU)"},
+        {"oven temperature difference", CPrintOptions::kFamilyOven, 0, CPrintOptionsSectionsDlg::kStandardRadio,
+         0x20000, "Temperature difference"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CScopedStringTable strings({{2860, "Lethality parameters"}, {2861, "Lethality parameters (PU)"},
+                                    {24147, "Temperature difference"}, {2601, "170"}});
+        CGlobalOptions& options = Family(c.family);
+        options.SetShowPuForFo(c.pu);
+        CVekfile run;
+        CPrintOptionsSectionsDlg page(&settings, &run, &options);
+        page.EnsureBuilt();
+        Radio(page, c.radio)->setChecked(true);
+        page.OnReportType();
+        const int row = RowOf(page, c.code);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(std::string(page.GetItemsGrid()->LookupStyleRowCol(static_cast<DWORD>(row), 1).GetChoiceList()),
+                  c.caption);
+    }
+}
+
 // The graph legend item is captioned by its own text, not by the width list
 // of the results-set grid.
 TEST_F(SectionsPage, TheGraphLegendItemHasItsCaption)
@@ -246,6 +291,42 @@ TEST_F(SectionsPage, TheGraphLegendItemHasItsCaption)
     ASSERT_GT(row, 0);
     EXPECT_EQ(std::string(page.GetItemsGrid()->LookupStyleRowCol(static_cast<DWORD>(row), 1).GetChoiceList()),
               "Graph legend");
+}
+
+} // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// Notes... opens the set-up notes dialog on the page's settings: OK keeps
+// the boxes the user changed, Cancel leaves the settings as they were.
+TEST_F(SectionsPage, TheNotesButtonChoosesWhichNotesPrint)
+{
+    CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+    settings.SetReportType(CPrintOptions::ReportTypeStandard);
+    settings.ItemsToInclude |= 0x2;
+    settings.ShowOvenNotesInPrintOut = 1;
+    CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+    page.EnsureBuilt();
+    auto* notes = page.GetDlgItemAs<QPushButton>(CPrintOptionsSectionsDlg::kNotesButton);
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(notes->isEnabled()) << "the notes item is printed";
+    for (int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        int shown = 0;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* chooser = dynamic_cast<CSetupNotesDlg*>(&dialog);
+            if (chooser == nullptr)
+                return static_cast<int>(IDCANCEL);
+            ++shown;
+            EXPECT_TRUE(chooser->IsDlgButtonChecked(CSetupNotesDlg::IDC_OVEN_NOTES));
+            chooser->CheckDlgButton(CSetupNotesDlg::IDC_OVEN_NOTES, 0);
+            chooser->GetDlgItemAs<QPushButton>(answer)->click();
+            return chooser->result();
+        });
+        notes->click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(settings.ShowOvenNotesInPrintOut, answer == IDOK ? 0 : 1);
+    }
 }
 
 } // namespace print_options_sections_dlg_test

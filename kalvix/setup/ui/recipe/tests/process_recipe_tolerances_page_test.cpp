@@ -9,10 +9,14 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/recipe/process_recipe_tolerances_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/modal_loop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
 namespace process_recipe_tolerances_page_test {
 
@@ -169,6 +173,72 @@ TEST_F(TolerancesPageTest, AddTakesACurveFileAndRefusesAnotherKind)
             EXPECT_EQ(recipe->IsToleranceCurveSelected(0), 1);
         }
     }
+}
+
+// New... makes a curve with the tolerance-curve wizard, which starts from a
+// copy of the current run shown with the sheet's process file; a cancelled
+// wizard drops the row it was given. Edit... hands the wizard a copy of the
+// slot's curve and takes what it made in its place.
+TEST_F(TolerancesPageTest, TheWizardMakesAndEditsCurvesFromTheButtons)
+{
+    CVekfile current;
+    app.currentRun = &current;
+    std::vector<const CVekfile*> runsGiven;
+    std::vector<std::string> curvesGiven;
+    const char* made = nullptr;
+    kalvix::ui::CScopedModalLoopHandler wizardLoop([&](QDialog& dialog) {
+        auto* wizard = dynamic_cast<CToleranceCurveWizard*>(&dialog);
+        if (wizard == nullptr)
+            return static_cast<int>(IDCANCEL);
+        const CToleranceCurve* given = wizard->GetToleranceCurve();
+        if (given == nullptr) {
+            const CVekfile* run = wizard->GetRunFile();
+            runsGiven.push_back(run);
+            if (run != nullptr)
+                EXPECT_EQ(run->GetProcessFile(), &file) << "the run is shown with the sheet's process file";
+        }
+        curvesGiven.emplace_back(given != nullptr ? given->GetFilename().GetString() : "");
+        if (made == nullptr)
+            return static_cast<int>(IDCANCEL);
+        if (given == nullptr)
+            wizard->SetToleranceCurve(NamedCurve(made));
+        else
+            wizard->GetToleranceCurve()->SetFilename(made);
+        return static_cast<int>(IDOK);
+    });
+    AddCurves(1);
+    auto page = Shown();
+    auto click = [&](int id) { qobject_cast<QPushButton*>(page->GetDlgItem(id))->click(); };
+
+    made = nullptr;
+    click(Page::IDC_NEW_CURVE);
+    EXPECT_EQ(page->RowCount(), 1) << "the cancelled wizard's row goes again";
+    ASSERT_EQ(runsGiven.size(), 1u);
+    EXPECT_NE(runsGiven[0], nullptr);
+    EXPECT_NE(runsGiven[0], &current) << "a copy of the current run";
+
+    made = "made.tol";
+    click(Page::IDC_NEW_CURVE);
+    ASSERT_EQ(page->RowCount(), 2);
+    ASSERT_NE(page->GetCurve(1), nullptr);
+    EXPECT_EQ(std::string(page->GetCurve(1)->GetFilename().GetString()), "made.tol");
+    EXPECT_EQ(page->IsCurveSelected(1), 1);
+    EXPECT_TRUE(Enabled(*page, Page::IDC_EDIT_CURVE1));
+
+    const CToleranceCurve* before = page->GetCurve(0);
+    made = nullptr;
+    click(Page::IDC_EDIT_CURVE0);
+    EXPECT_EQ(page->GetCurve(0), before) << "a cancelled edit keeps the curve";
+    made = "edited.tol";
+    click(Page::IDC_EDIT_CURVE0);
+    ASSERT_EQ(curvesGiven.size(), 4u);
+    EXPECT_EQ(curvesGiven[3], std::string((Folder() + "curve0.tol").GetString())) << "the wizard edits the slot's curve";
+    EXPECT_EQ(std::string(page->Grid()->GetValueRowCol(1, Page::kNameColumn).GetString()).find("edited"), 0u);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    ASSERT_EQ(recipe->GetToleranceCurveCount(), 2);
+    EXPECT_EQ(std::string(recipe->GetToleranceCurve(0)->GetFilename().GetString()), "edited.tol");
+    EXPECT_EQ(std::string(recipe->GetToleranceCurve(1)->GetFilename().GetString()), "made.tol");
+    app.currentRun = nullptr;
 }
 
 // A locked run shows the curves read-only; a conveyor-only run keeps the

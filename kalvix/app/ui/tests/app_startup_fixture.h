@@ -1,0 +1,141 @@
+#pragma once
+// The application started in a scratch program folder with its environment
+// replaced (language packs, drives, the running instance, the display), and
+// a fixture that gives each case its own folder and runtime folder.
+
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/message_box.h"
+
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace app_startup_fixture {
+
+using namespace app_ui_fixture;
+
+// The application with its environment replaced.
+class FakeApp : public CKalvixApp
+{
+public:
+    // The program's own Bluetooth steps are kept aside: a test never meets
+    // a Bluetooth server of the machine. BluetoothServerOfTheOptions puts
+    // them back.
+    explicit FakeApp(const std::string& programFolder) : CKalvixApp(programFolder)
+    {
+        SStartupHooks& hooks = GetStartupHooks();
+        programConnectBluetooth = std::move(hooks.connectBluetooth);
+        programDisconnectBluetooth = std::move(hooks.disconnectBluetooth);
+        hooks.connectBluetooth = [] {};
+        hooks.disconnectBluetooth = [](bool) {};
+    }
+    std::function<void()> programConnectBluetooth;
+    std::function<void(bool)> programDisconnectBluetooth;
+    bool packPresent = true;
+    char drive = 'H';
+    int bitsPerPixel = 24;
+    bool saveFails = false;
+    std::vector<std::string> packsLoaded;
+    std::string installedTag = "KalvixEN";
+    bool keepOptions = false;     // the options really saved at the end
+    QString runningInstance;      // another program that runs
+    std::vector<CString> handedOver;
+    std::string listenAddress = "127.0.0.1:0";
+    std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
+    CString systemLanguage = "ENU";
+    // The texts a loaded pack gives (null: none but the pack's tag).
+    const CStringTable::Texts* englishPack = nullptr;
+
+protected:
+    // Tests that start the application never meet on the OPC UA port.
+    std::string OPCUAListenAddress() const override { return listenAddress; }
+    std::string OPCKitPath() const override { return opcKit.empty() ? CKalvixApp::OPCKitPath() : opcKit; }
+    bool LoadLanguagePack(const CString& name) override
+    {
+        packsLoaded.emplace_back(static_cast<const char*>(name));
+        if (!packPresent)
+            return false;
+        if (englishPack != nullptr)
+            for (const auto& [id, text] : *englishPack)
+                CStringTable::Instance().Set(id, text);
+        CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE"
+                                          : name == "Langpack"  ? installedTag
+                                                                : "KalvixEN");
+        return true;
+    }
+    SSettingsFileSystem SettingsFileSystem() override
+    {
+        SSettingsFileSystem fs = SSettingsFileSystem::Real();
+        fs.driveType = [this](const std::string&) { return drive; };
+        return fs;
+    }
+    CString GetSystemLanguageAbbreviation() override { return systemLanguage; }
+    QString FindRunningInstance() override { return runningInstance; }
+    void PassFileToRunningInstance(const QString&, const CString& path) override { handedOver.push_back(path); }
+    int GetDisplayBitsPerPixel() override { return bitsPerPixel; }
+    bool SaveGlobalOptions() override
+    {
+        Trace(saveFails ? "options save refused" : "options saved");
+        if (keepOptions && !saveFails)
+            return CKalvixApp::SaveGlobalOptions();
+        return !saveFails;
+    }
+    void ShowMainWindow(bool) override {}
+};
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    StartupTest()
+        : m_texts({{149, "Untitled"}, {24459, "~"}}),
+          m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.emplace_back(request.text);
+              if (answers.empty())
+                  return IDOK;
+              const int answer = answers.front();
+              answers.erase(answers.begin());
+              return answer;
+          })
+    {
+        char buffer[4096];
+        m_cwd = getcwd(buffer, sizeof buffer) ? buffer : "/";
+        // Socket paths must stay short: the runtime folder is not in the
+        // scratch folder.
+        char pattern[] = "/tmp/kxrt-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_runtime = made ? made : folder.Path("runtime");
+        ::setenv("KALVIX_RUNTIME_DIR", m_runtime.c_str(), 1);
+        SetFamily(kProductOven);
+    }
+    ~StartupTest() override
+    {
+        if (chdir(m_cwd.c_str()) != 0)
+            std::abort();
+        std::error_code ec;
+        std::filesystem::remove_all(m_runtime, ec);
+    }
+    void SetFamily(int family, int startupMode = 0)
+    {
+        std::ofstream(folder.Path("Installation.ini"))
+            << "[INSTALLATION]\nProductFamily=" << family << "\nStartupMode=" << startupMode << "\n";
+    }
+    std::vector<std::string> Steps(const FakeApp& app) const { return app.GetTrace(); }
+
+    ScratchFolder folder;
+    CScopedStringTable m_texts;
+    kalvix::ui::CScopedMessageBoxHandler m_boxes;
+    std::vector<std::string> messages;
+    std::vector<int> answers;
+    std::string m_cwd;
+    std::string m_runtime;
+};
+
+}  // namespace app_startup_fixture

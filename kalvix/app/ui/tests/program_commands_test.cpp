@@ -1,0 +1,347 @@
+// The program as a user meets it: every command its menus, tool bars and
+// context menus offer is handled by one of the command targets, in every
+// product family; commands that run through several windows, from the menu.
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/dialogs/prediction_file.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/prediction/predictor/prediction_worker.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
+#include "kalvix/prediction/tests/oven_fixture.h"
+#include "kalvix/prediction/ui/prediction_wizard.h"
+#include "kalvix/prediction/ui/prediction_wizard_pages.h"
+#include "kalvix/setup/ui/process/select_process_limits_dlg.h"
+#include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/model/run/records/slope_marker.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/command.h"
+#include "platform/ui/popup_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QWidgetAction>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace program_commands_test {
+
+using namespace app_startup_fixture;
+
+// Gives access to how many slots listen to an action's trigger, for the
+// menu entries that carry no command id.
+class CActionReceivers : public QAction
+{
+public:
+    static int Count(const QAction* action)
+    {
+        return static_cast<const CActionReceivers*>(action)->receivers(SIGNAL(triggered(bool)));
+    }
+};
+
+// An entry the user could choose and nothing would happen: where it was
+// offered, its text and its command id (0: an entry without one).
+struct SDeadEntry
+{
+    std::string where;
+    std::string text;
+    UINT id = 0;
+};
+
+class ProgramCommandsTest : public StartupTest
+{
+protected:
+    // Whether one of the program's command targets runs the command.
+    static bool IsHandled(UINT id)
+    {
+        const CCommandRouter& router = CCommandRouter::Instance();
+        for (CCommandRouter::Slot slot :
+             {CCommandRouter::View, CCommandRouter::Document, CCommandRouter::Frame, CCommandRouter::Application})
+            if (const CCmdTarget* target = router.GetTarget(slot); target != nullptr && target->HasCommandHandler(id))
+                return true;
+        return false;
+    }
+
+    // Every enabled entry of a menu (and its sub-menus) as the user sees it
+    // when it opens: a command no target handles, or an entry without a
+    // command that nothing listens to, is dead.
+    void WalkMenu(QMenu& menu, const std::string& where, bool routerActions)
+    {
+        if (routerActions)
+            CCommandRouter::Instance().UpdateMenu(&menu);
+        emit menu.aboutToShow();
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            if (QMenu* sub = action->menu()) {
+                WalkMenu(*sub, where + " > " + sub->title().toStdString(), routerActions);
+                continue;
+            }
+            Check(action, where);
+        }
+    }
+    void Check(QAction* action, const std::string& where)
+    {
+        if (!action->isEnabled())
+            return;
+        ++walked;
+        bool ok = false;
+        const UINT id = action->data().toUInt(&ok);
+        if (ok && id != 0) {
+            if (!IsHandled(id))
+                dead.push_back({where, action->text().toStdString(), id});
+        } else if (CActionReceivers::Count(action) == 0) {
+            dead.push_back({where, action->text().toStdString(), 0});
+        }
+    }
+    // A context menu opened as the user opens it, walked instead of shown.
+    template <typename Open>
+    void WalkContextMenu(const std::string& where, Open open)
+    {
+        bool shown = false;
+        kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint&) -> QAction* {
+            shown = true;
+            WalkMenu(menu, where, false);
+            return nullptr;
+        });
+        open();
+        EXPECT_TRUE(shown) << where << ": no menu opened";
+    }
+
+    // A marker's menu runs its entries through the graph's own route, not
+    // the command targets: each enabled entry, chosen in turn on a fresh
+    // marker, changes the run's markers or opens a window.
+    template <typename Prepare, typename Open>
+    void WalkMarkerMenu(const std::string& where, const CVekfile& run, Prepare prepare, Open open)
+    {
+        std::vector<QString> entries;
+        {
+            kalvix::ui::CScopedPopupMenuHandler list([&](QMenu& menu, const QPoint&) -> QAction* {
+                for (QAction* action : menu.actions())
+                    if (!action->isSeparator() && action->isVisible() && action->isEnabled())
+                        entries.push_back(action->text());
+                return nullptr;
+            });
+            prepare();
+            open();
+        }
+        EXPECT_FALSE(entries.empty()) << where << ": no menu opened";
+        for (const QString& entry : entries) {
+            ++walked;
+            prepare();
+            const int memos = run.GetMemoCount(), slopes = run.GetSlopeMarkerCount();
+            const size_t shown = messages.size();
+            int windows = 0;
+            kalvix::ui::CScopedModalLoopHandler modal([&](QDialog&) { return ++windows, IDCANCEL; });
+            kalvix::ui::CScopedPopupMenuHandler choose([&](QMenu& menu, const QPoint&) -> QAction* {
+                for (QAction* action : menu.actions())
+                    if (action->text() == entry)
+                        return action;
+                return nullptr;
+            });
+            open();
+            if (run.GetMemoCount() == memos && run.GetSlopeMarkerCount() == slopes && windows == 0 &&
+                messages.size() == shown)
+                dead.push_back({where, entry.toStdString(), 0});
+        }
+    }
+
+    std::string Report() const
+    {
+        std::ostringstream out;
+        for (const SDeadEntry& entry : dead)
+            out << "\n  " << entry.where << ": \"" << entry.text << "\" (" << entry.id << ")";
+        return out.str();
+    }
+
+    std::vector<SDeadEntry> dead;
+    int walked = 0;
+};
+
+// One program start per family, the families one after the other: the main
+// menu, every tool bar, and the context menus of the graph (the chart, a
+// memo and a slope marker), of the run tab and of the analysis pane.
+TEST_F(ProgramCommandsTest, EveryOfferedCommandIsHandledInEveryFamily)
+{
+    const struct
+    {
+        const char* name;
+        int family;
+    } families[] = {{"reflow", kProductReflow}, {"oven", kProductOven},   {"furnace", kProductFurnace},
+                    {"food", kProductFood},     {"kiln", kProductKiln},   {"solar", kProductSolar}};
+    const std::string runFile = WriteRunFile(folder.Path("Walk.vek"), 3, 60);
+    for (const auto& f : families) {
+        SCOPED_TRACE(f.name);
+        SetFamily(f.family);
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({CString(runFile.c_str())}));
+        CMainFrame* frame = app.GetMainFrame();
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(doc->GetVekfile(), nullptr);
+        frame->resize(1000, 700);
+        frame->show();
+        QApplication::processEvents();
+        const std::string family = f.name;
+
+        for (QAction* top : frame->menuBar()->actions())
+            if (QMenu* menu = top->menu())
+                WalkMenu(*menu, family + " menu " + menu->title().toStdString(), true);
+        for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+            CCommandRouter::Instance().UpdateWidget(bar);
+            // A bar's own widgets (the probe and logger buttons) are no
+            // entries of their own.
+            for (QAction* action : bar->actions())
+                if (!action->isSeparator() && action->isVisible() && qobject_cast<QWidgetAction*>(action) == nullptr)
+                    Check(action, family + " tool bar " + bar->objectName().toStdString());
+        }
+
+        CGraphView* graph = frame->GetGraphView();
+        ASSERT_NE(graph, nullptr);
+        graph->SetDisplayMode(0);
+        WalkContextMenu(family + " graph", [&] { graph->ShowContextMenu(graph->GetProfileChart(), QPoint(20, 20)); });
+        CVekfile* run = doc->GetVekfile();
+        WalkMarkerMenu(
+            family + " memo", *run,
+            [&] {
+                if (run->GetMemoCount() == 0)
+                    run->AddMemoAtSample(0, 10, "memo");
+            },
+            [&] { graph->OnMemoContextMenu(0, QPoint(20, 20)); });
+        WalkMarkerMenu(
+            family + " slope marker", *run,
+            [&] {
+                if (run->GetSlopeMarkerCount() == 0)
+                    run->AddSlopeMarker(CSlopeMarker());
+            },
+            [&] { graph->OnSlopeMarkerContextMenu(0, QPoint(20, 20)); });
+        WalkContextMenu(family + " run tab", [&] { frame->OnRunTabClicked(true, QPoint(20, 20)); });
+
+        CAnalysisView* analysis = frame->GetKalvixView() ? frame->GetKalvixView()->GetAnalysisView() : nullptr;
+        ASSERT_NE(analysis, nullptr);
+        const QList<CAnalysisGrid*> grids = analysis->findChildren<CAnalysisGrid*>();
+        ASSERT_FALSE(grids.isEmpty()) << "the analysis pane shows the run's results";
+        WalkContextMenu(family + " analysis pane",
+                        [&] { grids.front()->OnRButtonClickedRowCol(0, 0, 0, CPoint(5, 5)); });
+        frame->hide();
+        app.ExitInstance();
+    }
+    EXPECT_GT(walked, 100) << "the walk reached the menus";
+    EXPECT_TRUE(dead.empty()) << "entries offered that do nothing:" << Report();
+}
+
+// "Predict from the Run within Limits..." on a measured reflow run, as the
+// user goes: the prediction wizard's choice of the current run, a limits file
+// picked in the process-limits dialog, then the recipe search on the worker
+// while the main window waits; its best recipe arrives as the prediction's
+// run in a tab of its own. Cancelling the limits dialog starts nothing.
+TEST_F(ProgramCommandsTest, PredictionFromTheRunWithinLimitsSearchesOnTheWorker)
+{
+    // Two probes rising through five zones of 500 mm at 0.6 m/min.
+    COven oven;
+    oven_fixture::SetZones(oven, 0, {500, 500, 500, 500, 500});
+    std::vector<std::vector<double>> traces(2, std::vector<double>(300));
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < 300; ++i)
+            traces[static_cast<size_t>(p)][static_cast<size_t>(i)] =
+                std::round((25 + 200 * (1 - std::exp(-i / (80.0 + 20 * p)))) * 10) / 10;
+    std::unique_ptr<CVekfile> measured =
+        oven_fixture::MakeRun(oven, oven_fixture::MakeRecipe({150, 180, 200, 240, 250}, 0.01), traces, 1000);
+    const std::string runFile = folder.Path("Measured.vek");
+    ASSERT_TRUE(WriteSampleRun(measured.get(), runFile.c_str()));
+    // The limits file, in the folder the dialog lists.
+    const std::string limitsFolder = folder.Path("Limits");
+    std::filesystem::create_directories(limitsFolder);
+    CRecipePredictionProcessLimits limits;
+    limits.m_liquidusTemperature = CDegreesC(200, 1);
+    limits.m_minimumPeakTemperature = CDegreesC(215, 1);
+    limits.m_maximumPeakTemperature = CDegreesC(235, 1);
+    limits.m_minimumTimeAboveLiquidus = CMilliseconds(40000);
+    limits.m_maximumTimeAboveLiquidus = CMilliseconds(90000);
+    limits.m_conveyorSpeed = 0.01;
+    ASSERT_TRUE(SaveProcessLimitsFile(&limits, CString((limitsFolder + "/Paste.plm").c_str())));
+
+    SetFamily(kProductReflow);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(runFile.c_str())}));
+    app.GetGlobalOptions()->SetToleranceDir(CString(limitsFolder.c_str()));
+    CMainFrame* frame = app.GetMainFrame();
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+
+    for (bool chooseLimits : {false, true}) {
+        SCOPED_TRACE(chooseLimits ? "limits chosen" : "limits dialog cancelled");
+        bool offeredRun = false;
+        int limitsListed = -1;
+        kalvix::ui::CScopedModalLoopHandler windows([&](QDialog& dialog) {
+            if (auto* wizard = qobject_cast<CPredictionWizard*>(&dialog)) {
+                wizard->show();
+                QApplication::processEvents();
+                offeredRun = wizard->GetKindPage()->GetKindButton(2)->isEnabled();
+                wizard->GetKindPage()->GetKindButton(2)->setChecked(true);
+                wizard->GetButton(CWizard::NextButton)->click();
+                QApplication::processEvents();
+                return wizard->result();
+            }
+            if (auto* chooser = qobject_cast<CSelectProcessLimitsDlg*>(&dialog)) {
+                CFileListBox* files = chooser->GetFileList();
+                limitsListed = files->count();
+                if (!chooseLimits)
+                    return static_cast<int>(IDCANCEL);
+                files->setCurrentRow(0);
+                chooser->GetDlgItemAs<QPushButton>(IDOK)->click();
+                return chooser->result();
+            }
+            return static_cast<int>(IDCANCEL);
+        });
+        EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_PREDICT_FROM_RUN_LIMITS));
+        EXPECT_TRUE(offeredRun) << "the measured run may be predicted from";
+        EXPECT_EQ(limitsListed, 1);
+        if (!chooseLimits) {
+            EXPECT_EQ(doc->FindPredictor(), nullptr);
+            EXPECT_TRUE(frame->isEnabled());
+            continue;
+        }
+        // The search runs on the worker; the window waits until it is done.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while ((IsPredictionThreadRunning() || !frame->isEnabled()) && std::chrono::steady_clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(frame->isEnabled()) << "the search ended";
+        int index = -1;
+        CPredictor* predictor = doc->FindPredictor(&index);
+        ASSERT_NE(predictor, nullptr) << messages.size() << (messages.empty() ? "" : messages.back());
+        EXPECT_EQ(predictor->GetKind(), 3);
+        ASSERT_NE(predictor->GetProcessLimits(), nullptr);
+        EXPECT_DOUBLE_EQ(predictor->GetProcessLimits()->m_maximumPeakTemperature.GetCelsius(), 235.0);
+        EXPECT_GT(predictor->GetRecipeCount(), 0) << "recipes within the limits were found";
+        EXPECT_EQ(doc->GetCurrentIndex(), index) << "the prediction is shown";
+        EXPECT_NE(doc->GetVekfile(), nullptr);
+        EXPECT_EQ(frame->GetRunTabStrip()->count(), 2) << "in a tab of its own";
+    }
+    app.ExitInstance();
+}
+
+}  // namespace program_commands_test
