@@ -1418,6 +1418,17 @@ void CResetScreenDlg::ShowPassFailStatus(const COvenPassFailParameters* passFail
     SetDlgItemText(IDC_RESET_PASS_FAIL_TEXT, LoadCommsUiText(set ? kResetScreenPassFailSet : kResetScreenPassFailNone));
 }
 
+void CResetScreenDlg::ForceSingleEvent(COvenPassFailParameters* passFail)
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    if (passFail != nullptr && !(options != nullptr && options->GetAllowSmartVekInTelemetry())) {
+        passFail->m_bValueTest = 0;
+        passFail->m_bLevelTest = 0;
+        passFail->m_bPeakTest = 0;
+    }
+    ShowPassFailStatus(passFail);
+}
+
 // ---- trigger events
 
 namespace {

@@ -204,6 +204,10 @@ public:
     // Whether the run's pass/fail checks are set: picture and text beside
     // the pass/fail button; hidden without parameters.
     void ShowPassFailStatus(const COvenPassFailParameters* passFail);
+    // Logging mode 1 runs a single event: the run's pass/fail checks are
+    // cleared unless the options keep them for it
+    // (AllowSmartVekInTelemetry); the indicator follows.
+    void ForceSingleEvent(COvenPassFailParameters* passFail);
 
     // ---- trigger events
     // count events from the plan, each at defaultIntervalMs unless the plan

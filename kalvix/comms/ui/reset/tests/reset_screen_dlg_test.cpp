@@ -924,6 +924,40 @@ TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
     }
 }
 
+// Logging mode 1 runs a single event: the Ambrel3's pass/fail checks are
+// cleared when the screen opens on it or the user picks it, unless the
+// options keep them for a single event (AllowSmartVekInTelemetry); the
+// indicator says which.
+TEST_F(ResetScreen, ASingleEventClearsThePassFailChecksUnlessTheOptionsKeepThem)
+{
+    CScopedStringTable passFailTexts{{{1632, "checks set"}, {1633, "no checks"}}};
+    for (const int keep : {0, 1}) {
+        for (const bool loaded : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "keep " << keep << (loaded ? " loaded" : " picked"));
+            options.SetAllowSmartVekInTelemetry(keep);
+            CLogger* logger = Logger(24, 4, 4);
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(loaded ? 1 : 0);
+            COvenPassFailParameters passFail;
+            passFail.m_bValueTest = 1;
+            passFail.m_bLevelTest = 1;
+            passFail.m_bPeakTest = 1;
+            CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
+            screen.EnsureInitialised();
+            auto* single = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+            ASSERT_NE(single, nullptr);
+            ASSERT_EQ(single->isChecked(), loaded);
+            EXPECT_EQ(passFail.m_bValueTest + passFail.m_bLevelTest + passFail.m_bPeakTest, loaded && !keep ? 0 : 3);
+            if (!loaded) {
+                ASSERT_TRUE(single->isEnabled());
+                single->click();
+                EXPECT_EQ(passFail.m_bValueTest + passFail.m_bLevelTest + passFail.m_bPeakTest, keep ? 3 : 0);
+            }
+            EXPECT_EQ(screen.GetDlgItemAs<QLabel>(IDC_RESET_PASS_FAIL_TEXT)->text().toStdString(),
+                      keep ? "checks set" : "no checks");
+        }
+    }
+}
+
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
 // no logging modes; the Ambrel2 stores its check box as the manual-start
 // flag, the Ambrel3 the options'; a start at a date loads and stores as a
