@@ -272,6 +272,7 @@ public:
     void SetProductTitle(const CString& title) { m_productTitle = title; }
     void SetCustomizeableFeatures(CCustomizeableFeatures* features) { m_features = features; }
     void SetDebugOptions(const CGlobalDebugOptions* options) { m_debugOptions = options; }
+    const CGlobalDebugOptions* GetDebugOptions() const { return m_debugOptions; }
 
     // --- the enabling rules of the commands (kalvix_doc_command_rules.cpp)
     // The state every update handler reads its rule from.
