@@ -1734,10 +1734,12 @@ std::vector<UINT> CKalvixDoc::GetRunTabMenuCommands() const
     const auto transmitter = std::find_if(m_entryTransmitters.begin(), m_entryTransmitters.end(),
                                           [this](const auto& e) { return e.first == m_nCurrent; });
     const bool ignored = transmitter != m_entryTransmitters.end() && IsTransmitterIgnored(transmitter->second);
+    // A stopped logger's own tab offers it again while its run is received
+    // live; any other tab offers every logger the user stopped.
     if (ignored) {
-        if (run->GetSourceType() == 6)
+        if (run->IsRealTimeRun())
             commands.push_back(ID_RESUME_CURRENT_TRANSMITTER);
-    } else if (run->IsSeparateLoggerTabs() && CountIgnoredTransmitters(6) > 0) {
+    } else if (CountIgnoredTransmitters(6) > 0) {
         commands.push_back(ID_RESUME_STOPPED_TRANSMITTERS);
     }
     return commands;

@@ -10,6 +10,10 @@
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "platform/ui/command.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
@@ -1530,6 +1534,91 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
+}
+
+// With loggers on separate tabs, the run tab's menu brings back a logger
+// the user stopped during a monitoring session: on another logger's tab
+// "resume stopped loggers" takes every stopped one back, on the stopped
+// logger's own tab "resume this logger" takes it back; either way its
+// readings reach its run again.
+TEST_F(DocumentReset, TheRunTabMenuResumesTheLoggersTheUserStopped)
+{
+    CScopedStringTable texts{{{1525, "stop?"}, {1161, "Close"}, {2027, "Resume this logger"}, {2028, "Resume stopped loggers"}}};
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    options.SetShowMultipleLoggersOnSeparateTabs(1);
+    options.SetAllowMultipleFilesInRealTime(1);
+    SFrameContext context;
+    context.options = &options;
+    context.productFamily = kProductOven;
+    CMainFrame mainFrame(&doc, context);
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &doc);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest& request) {
+        return std::string(request.text) == "stop?" ? IDYES : IDNO;
+    }};
+    host.settings.enableBluetooth = 0;
+    // Right-clicks the tab shown and picks the item of that text (none:
+    // nothing); answers the items offered.
+    const auto tabMenu = [&mainFrame](const char* pick) {
+        std::vector<std::string> offered;
+        kalvix::ui::CScopedPopupMenuHandler menus([&](QMenu& menu, const QPoint&) -> QAction* {
+            QAction* chosen = nullptr;
+            for (QAction* action : menu.actions()) {
+                offered.push_back(action->text().toStdString());
+                if (pick != nullptr && action->text() == QString::fromLatin1(pick))
+                    chosen = action;
+            }
+            return chosen;
+        });
+        mainFrame.OnRunTabClicked(true, QPoint(5, 5));
+        return offered;
+    };
+    const auto entryOf = [this](WORD id) {
+        for (int i = 0; i < doc.GetEntryCount(); ++i)
+            if (doc.GetEntryRun(i) != nullptr && doc.GetEntryRun(i)->GetLoggerNumber() == id)
+                return i;
+        return -1;
+    };
+    const auto samplesOf = [this, &entryOf](WORD id) {
+        return doc.GetEntryRun(entryOf(id))->GetProbeResult(0)->GetSampleCount();
+    };
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        // The loggers speak the two-way protocol.
+        logger->GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
+        const auto send = [&](WORD id) {
+            logger->ReportNewTransmitter(id);
+            SendLivePacket({20.0 + id, 21.0 + id});
+        };
+        send(11);
+        send(22);
+        if (entryOf(11) < 0 || entryOf(22) < 0 || entryOf(11) == entryOf(22)) {
+            ADD_FAILURE() << "each logger has a tab of its own";
+            return 1;
+        }
+        for (const bool ownTab : {false, true}) {
+            SCOPED_TRACE(ownTab ? "the stopped logger's tab" : "another logger's tab");
+            doc.SetCurrentEntry(entryOf(22));
+            EXPECT_EQ(tabMenu(nullptr), std::vector<std::string>{"Close"}) << "nothing stopped yet";
+            mainFrame.OnStopLoggerDataCollection(1);
+            EXPECT_TRUE(doc.IsTransmitterIgnored(22));
+            send(22);
+            EXPECT_EQ(samplesOf(22), ownTab ? 2 : 1) << "a stopped logger is not heard";
+            doc.SetCurrentEntry(entryOf(ownTab ? 22 : 11));
+            const char* item = ownTab ? "Resume this logger" : "Resume stopped loggers";
+            EXPECT_EQ(tabMenu(item), (std::vector<std::string>{"Close", item}));
+            EXPECT_FALSE(doc.IsTransmitterIgnored(22));
+            send(22);
+            EXPECT_EQ(samplesOf(22), ownTab ? 3 : 2) << "its readings reach its run again";
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
+    doc.CloseAllEntries();
 }
 
 // The logger a reset session follows over its cable is never heard as a

@@ -845,18 +845,17 @@ TEST_F(RunSetUpTest, TheRunTabMenuOffersResumingLoggers)
         bool separateTabs;
         bool live;
         bool ignored;
-        int source;
-        bool runTabs;
+        bool receivedLive;
         bool otherStopped;
         std::vector<UINT> commands;
     };
     const std::vector<Case> cases = {
-        {"not live", true, false, true, 6, true, true, {32855}},
-        {"loggers on one tab", false, true, true, 6, true, true, {32855}},
-        {"own logger stopped", true, true, true, 6, false, false, {32855, 32865}},
-        {"own logger stopped, not received live", true, true, true, 2, true, true, {32855}},
-        {"other loggers stopped", true, true, false, 6, true, true, {32855, 32930}},
-        {"nothing stopped", true, true, false, 6, true, false, {32855}},
+        {"not live", true, false, true, true, true, {32855}},
+        {"loggers on one tab", false, true, true, true, true, {32855}},
+        {"own logger stopped", true, true, true, true, false, {32855, 32865}},
+        {"own logger stopped, not received live", true, true, true, false, true, {32855}},
+        {"other loggers stopped", true, true, false, true, true, {32855, 32930}},
+        {"nothing stopped", true, true, false, true, false, {32855}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -867,8 +866,7 @@ TEST_F(RunSetUpTest, TheRunTabMenuOffersResumingLoggers)
             doc.IgnoreTransmitter(17, 6);
         if (c.otherStopped)
             doc.IgnoreTransmitter(23, 6);
-        run->SetSourceType(c.source);
-        run->SetSeparateLoggerTabs(c.runTabs ? 1 : 0, false);
+        run->SetRealTime(c.receivedLive ? 1 : 0, false);
         EXPECT_EQ(doc.GetRunTabMenuCommands(), c.commands);
     }
 }
