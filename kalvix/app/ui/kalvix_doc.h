@@ -741,6 +741,11 @@ public:
 
     // --- carrying a run over to a new set-up
     void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
+    // A set-up chosen in a wizard page for the current run: a copy becomes
+    // the run's process file, the default analyses and a recalculation
+    // follow and the views are told. False without a current run or when
+    // the set-up could not be given.
+    bool ApplySetUpToCurrentRun(const CProcessFile& file);
     void ApplyRecipeToRun(CVekfile* run, const CProcessFile* file);
     void SyncProductProbeMap(CProduct* product, CVekfile* run);
     // A product that took another's probe map follows the run's probes
