@@ -374,14 +374,19 @@ TEST_F(DisplayCommandsTest, ZoomCommands)
     EXPECT_EQ(run->GetZoomMode(), 2);
     EXPECT_EQ(run->GetUserZoom(), part);
 
-    // The saved-zooms dialog gets the run.
-    const CVekfile* shown = nullptr;
-    CScopedCommandRunner<SSavedZoomsRequest> dialog([&shown](SSavedZoomsRequest& request) {
-        shown = request.run;
-        return IDOK;
-    });
-    Run(ID_SAVED_ZOOMS);
-    EXPECT_EQ(shown, run);
+    // The saved-zooms dialog gets the run; its OK (a zoom applied or the
+    // shown one deleted) has the views follow, its Cancel not.
+    for (const int end : {IDOK, IDCANCEL}) {
+        const CVekfile* shown = nullptr;
+        CScopedCommandRunner<SSavedZoomsRequest> dialog([&shown, end](SSavedZoomsRequest& request) {
+            shown = request.run;
+            return end;
+        });
+        view.hints.clear();
+        Run(ID_SAVED_ZOOMS);
+        EXPECT_EQ(shown, run);
+        EXPECT_EQ(view.hints, end == IDOK ? std::vector<int>{kHintZoomChanged} : std::vector<int>{}) << end;
+    }
 }
 
 // The zones go round 1, 2, 3, 1: those inside the oven, whether or not the
