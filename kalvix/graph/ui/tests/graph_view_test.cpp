@@ -1304,6 +1304,33 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
 }
 
+// The deviation graph's right-click menu switches its height: Large gives
+// it 0.47 of the view and keeps the choice in the options, Small 0.2; the
+// menu offers the other height each time.
+TEST(GraphViewLayout, TheDeviationGraphsMenuSwitchesItsHeight)
+{
+    CViewSetUp s(kFamilyReflow);
+    CGraphView& view = s.Make(600, 500);
+    CSimpleGraphView* deviation = view.GetDeviationGraph();
+    ASSERT_NE(deviation, nullptr);
+    for (const UINT command : {ID_GRAPH_HEIGHT_LARGE, ID_GRAPH_HEIGHT_SMALL}) {
+        SCOPED_TRACE(command);
+        bool offered = false;
+        deviation->SetMenuRunner([command, &offered](QMenu* menu, const QPoint&) {
+            for (QAction* action : menu->actions())
+                if (action->data().toInt() == static_cast<int>(command) && action->isEnabled()) {
+                    offered = true;
+                    action->trigger();
+                }
+        });
+        deviation->ChartMouseUp(2, 0, 20, 20);
+        ASSERT_TRUE(offered);
+        const bool large = command == ID_GRAPH_HEIGHT_LARGE;
+        EXPECT_DOUBLE_EQ(view.GetDeviationGraphHeight(), large ? 0.47 : 0.2);
+        EXPECT_EQ(s.options->GetDeviationGraphLarge(), large ? 1 : 0);
+    }
+}
+
 // The animation hint makes the window once, lays it 10 pixels right of the
 // narrowed chart and shows it; the next hint hides it with its time line,
 // and showing again reuses it. A step of the animation moves the time line.
