@@ -141,12 +141,6 @@ void CGraphView::SetContext(SGraphViewContext context)
     m_context = std::move(context);
 }
 
-void CGraphView::SetRunSource(std::function<const CVekfile*()> source)
-{
-    m_runSource = std::move(source);
-    m_context.run = [this] { return const_cast<CVekfile*>(m_runSource ? m_runSource() : nullptr); };
-}
-
 CGlobalOptions* CGraphView::GetGlobalOptions() const
 {
     if (m_context.globalOptions != nullptr)

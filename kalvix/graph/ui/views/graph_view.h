@@ -251,8 +251,6 @@ public:
     // --- creation --------------------------------------------------------
     void SetContext(SGraphViewContext context);
     const SGraphViewContext& GetContext() const { return m_context; }
-    // Where the view finds the run to draw (the document's current run).
-    void SetRunSource(std::function<const CVekfile*()> source);
     // Makes the chart windows and their elements, named prefix + suffix.
     // FALSE, with no chart or element made, when a shared object (global
     // options, units formatter, probe palette) is missing.
@@ -690,7 +688,6 @@ private:
     int OnOvenStartLineMoved(int index, const CMilliseconds* time);
 
     SGraphViewContext m_context;
-    std::function<const CVekfile*()> m_runSource;
     const CProbeColors* m_colors = nullptr;
     std::string m_namePrefix;
     int m_productFamily = 0;
