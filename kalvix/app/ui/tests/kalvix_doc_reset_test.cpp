@@ -1130,11 +1130,7 @@ TEST_F(DocumentReset, TheRealTimeExportFollowsTheLiveReadings)
         options.SetRealTimeExport(on ? 1 : 0);
         std::string whileLive;
         doc.m_runLiveLoop = [&](CLogger* logger) {
-            logger->ReportNewTransmitter(11);
-            CLoggerAttributes attributes;
-            attributes.SetIdentityString("4711", 0);
-            attributes.SetLoggerType(23);
-            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            IdentifyLiveLogger(*logger);
             ReportLiveLoggerProfiles(*logger, 1, 1000);
             SendLivePacket({20.0, 21.5});
             SendLivePacket({22.0, 23.5});
@@ -1170,11 +1166,7 @@ TEST_F(DocumentReset, TheTitleNamesTheLiveLoggerWhenTheOptionsSaySo)
         frame.title = "Kalvix";
         CString titleWhileLive;
         doc.m_runLiveLoop = [&](CLogger* logger) {
-            logger->ReportNewTransmitter(11);
-            CLoggerAttributes attributes;
-            attributes.SetIdentityString("4711", 0);
-            attributes.SetLoggerType(23);
-            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            IdentifyLiveLogger(*logger);
             titleWhileLive = frame.title;
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return 1;
@@ -1228,13 +1220,10 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
         options.SetEnableOPC(opc ? 1 : 0);
         items.clear();
         doc.m_runLiveLoop = [&](CLogger* logger) {
-            logger->ReportNewTransmitter(11);
-            CLoggerAttributes attributes;
-            attributes.SetIdentityString("4711", 0);
-            attributes.SetLoggerType(23);
-            attributes.SetFirmwareMajor(2);
-            attributes.SetFirmwareMinor(5);
-            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            CLoggerAttributes firmware;
+            firmware.SetFirmwareMajor(2);
+            firmware.SetFirmwareMinor(5);
+            IdentifyLiveLogger(*logger, firmware);
             ReportLiveLoggerProfiles(*logger, 1, 1000);
             sendStatus(0);
             sendStatus(7);
