@@ -626,6 +626,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.m_nDownloadSetting1 = request.setting1;
         wizard.m_nDownloadSetting2 = request.setting2;
         wizard.m_pDownloadList = request.downloadList;
+        wizard.m_applySetUp = [app](const CProcessFile& file) {
+            if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+                document->ApplySetUpToCurrentRun(file);
+        };
         const int result = static_cast<int>(wizard.DoModal());
         request.setting1 = wizard.m_nDownloadSetting1;
         request.setting2 = wizard.m_nDownloadSetting2;

@@ -893,6 +893,9 @@ public:
     // takes every probe and replaces an earlier mean probe.
     void AddMeanProbe(const CVirtualProbeCalculationParameters* definition);
     bool HasMeanProbeParameters() const { return m_pMeanProbeParameters != nullptr; }
+    // Switches the mean probe of every calculation on (borrowed parameters,
+    // kept by the caller) or off (null).
+    void SetMeanProbeParameters(CVirtualProbeCalculationParameters* borrowed) { m_pMeanProbeParameters = borrowed; }
     // One rate-of-change probe per selected temperature probe; 0 without
     // definition or product.
     int AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters* definition);

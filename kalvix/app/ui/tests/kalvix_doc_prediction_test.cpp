@@ -17,6 +17,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <fstream>
 
 namespace kalvix_doc_prediction_test {
 
@@ -157,6 +159,36 @@ TEST_F(PredictionCommandsTest, CancelledWizardAndOtherFamiliesStartNothing)
 // The shipped sample oven and recipe go by the names of their files where a
 // run made through them names its oven and recipe (the reflow survey's
 // baseline grid, the set-up summaries), not by the program's name or none.
+// The document's predictor takes the developer options: the simulation
+// flags, the fit of the target to the oven, and the recipe search's own
+// settings only while their override is on.
+TEST_F(PredictionCommandsTest, ThePredictorTakesTheDevelopersOptions)
+{
+    for (const int override : {1, 0}) {
+        SCOPED_TRACE(override);
+        std::ofstream(folder.Path("Debug.ini"))
+            << "[DEBUG]\nMatchTargetToOven=1\nMoveInvalidTargetPeak=0\nUsePanelEmissivity=1\n"
+            << "UseEffectiveHeaterTemperatures=0\nRecipeSearchOverride=" << override
+            << "\nRecipeSearchAdjustmentResolution=7\nRecipeSearchCompensateVirtualSettings=0\n"
+            << "RecipeSearchUseLimitMidPoint=0\nRecipeSearchMask=3\nRecipeSearchFiltering=0\n";
+        CGlobalDebugOptions debug;
+        debug.SetIniFile(folder.Path("Debug.ini"));
+        debug.Load();
+        doc.SetDebugOptions(&debug);
+        std::unique_ptr<CPredictor> predictor = doc.CreateReflowPredictor();
+        doc.SetDebugOptions(nullptr);
+        ASSERT_NE(predictor, nullptr);
+        EXPECT_EQ(predictor->GetSimulationFlags(), CPredictor::UsePanelEmissivity);
+        EXPECT_EQ(predictor->GetMatchTargetToOven(), 1);
+        EXPECT_EQ(predictor->GetMoveInvalidTargetPeak(), 0);
+        EXPECT_EQ(predictor->GetAdjustmentResolution(), override ? 7 : 5);
+        EXPECT_EQ(predictor->GetCompensateVirtualSettings(), override ? 0 : 1);
+        EXPECT_EQ(predictor->GetUseLimitMidPoint(), override ? 0 : 1);
+        EXPECT_EQ(predictor->GetSearchMask(), override ? 3 : 0);
+        EXPECT_EQ(predictor->GetFilterRecipes(), override ? 0 : 1);
+    }
+}
+
 TEST(SampleSetUpFiles, TheSampleOvenAndRecipeAreNamedAsTheirFiles)
 {
     const std::string samples = std::string(KALVIX_PROGRAM_DIR) + "/Samples/";
