@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CAnalysisDisplayOptions;
 class CBrush;
 class CCalCertInfo;
 class CCureWindow;
@@ -159,8 +160,18 @@ struct SReportInstallation
     // switched off); without it no report prints the bake chart table.
     bool bakeChartDataShown = true;
     // The user's customisation lists the process file's set-up in the run
-    // details.
+    // details; without it no report prints the oven settings, the alarm
+    // limits or the probe pictures either.
     bool processDetailsShown = true;
+    // The customisation shows the probe calibration offsets and the logger
+    // measurement offsets: the standard report's corrections print them.
+    bool probeOffsetsShown = true;
+    bool loggerOffsetsShown = true;
+    // The customisation shows the bake chart and the F0 analyses, and the
+    // F0 data (its entry under the unit the installation names F0 by).
+    bool bakeChartAnalysisShown = true;
+    bool f0AnalysisShown = true;
+    bool f0DataShown = true;
 };
 
 // The page a job draws on, in device pixels.
@@ -273,6 +284,8 @@ public:
     // block's position table listed.
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
+    // Where the product block drew the direction of travel (empty: not).
+    const CRect& GetTravelDirectionRect() const { return m_travelDirectionRect; }
     static int CountProbePictures(const CProduct* product);
     // The first cell of a probe picture page.
     CRect GetProbePictureCell() const;
@@ -560,6 +573,9 @@ private:
     void DrawPage(CDC& dc, int page, bool firstPagePass);
     int GetGraphBlockWidth() const;
     int GetProductBlockHeightPercent() const;
+    // The product block shows the direction the product travels: a conveyor
+    // oven (no timed zones, or no oven), not on the bake chart report.
+    bool ShowsTravelDirection() const;
     bool RunHasAnalysisType(int type) const;
     // Without a run or product, or a product with no picture, no probe
     // pictures and every probe at the origin.
@@ -571,6 +587,17 @@ private:
     void DrawPageFrame(CDC& dc);
     void DrawPageHeader(CDC& dc);
     void DrawTrendPageHeader(CDC& dc);
+    // The audit trail's and the furnace survey report's header: the run's
+    // file and the print time, then the survey's details (or the oven and
+    // the operator).
+    void DrawSurveyPageHeader(CDC& dc);
+    // The baseline survey report's: the compared run, the stamp, the oven
+    // and the baseline run a survey run was compared with.
+    void DrawBaselineSurveyPageHeader(CDC& dc);
+    // The SPC file list's title band.
+    void DrawResultsSummaryHeader(CDC& dc);
+    // "Oven:" and the run's oven maker, for the survey headers.
+    CString OvenHeaderText() const;
     void DrawPageFooter(CDC& dc, int page);
     void DrawPassFailIndicator(CDC& dc);
     // A boxed caption: the text centred on one line, ruled above and below.
@@ -687,7 +714,20 @@ private:
     // The export format sample page (print_view_export_sample.cpp).
     std::vector<std::string> BuildExportFormatSampleLines();
     void DrawExportFormatSample(CDC& dc);
-    int DrawProductBlock(CDC& dc, bool tableMode);
+    // A fixed picture (a bitmap id above 0) stands in the product's picture
+    // when the language pack has it.
+    int DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture = 0);
+    // The reflow survey report's first page beside the graph: run details,
+    // notes, the product block and the process settings.
+    void DrawSurveyFirstPageBlocks(CDC& dc, int page);
+    bool ShowsSurveyProductBlock() const;
+    // The bake chart's and the peak difference's probe order set to the
+    // report's for the job (each recalculated), and put back after it.
+    void SyncSortOrders();
+    void RestoreSortOrders();
+    // The direction of travel in the product block's strip: its picture at
+    // the strip's bottom (centred for a board), its caption above it.
+    void DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight);
     // The survey report's reference (print_view_survey_reference.cpp).
     void BuildSurveyReferenceGrid(CDC& dc);
     void DrawSurveyReferenceBox(CDC& dc);
@@ -816,6 +856,14 @@ private:
     bool m_alarmsDone = false;
     SProbeMapDrawing m_probeMapDrawing;
     std::vector<CString> m_productTableLabels;
+    CRect m_travelDirectionRect;
+    struct SSavedSortOrder
+    {
+        int analysisType = 0;
+        int sortBy = 0;
+        CAnalysisDisplayOptions* display = nullptr;
+    };
+    std::vector<SSavedSortOrder> m_savedSortOrders;
     std::vector<CRect> m_probePictureCells;
     std::vector<int> m_probePairNumbers;
     std::uint32_t m_sampleState = 1;

@@ -11,6 +11,7 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -20,6 +21,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/graph_print_rules.h"
 #include "kalvix/reports/printview/probe_labels.h"
@@ -45,6 +47,9 @@ constexpr UINT kHeaderFileLabel = 1006;
 constexpr UINT kHeaderPrintedLabel = 1007;
 constexpr UINT kHeaderProcessLabel = 1008;
 constexpr UINT kHeaderProductLabel = 1010;
+constexpr UINT kHeaderComparisonText = 1330;
+constexpr UINT kHeaderBaselineRun = 2723;
+constexpr UINT kResultsSummaryTitle = 2797;
 constexpr UINT kRunDetailsTitle = 1012;
 constexpr UINT kFooterPageText = 1020;
 constexpr UINT kFooterPageCountText = 1426;
@@ -60,6 +65,7 @@ constexpr UINT kDetailsF0Title = 1806;
 constexpr UINT kDetailsSource = 2525;
 constexpr UINT kDetailsSourceFile = 1490;
 constexpr UINT kDetailsOverlay = 1264;
+constexpr UINT kDetailsToleranceCurve = 1265;
 constexpr UINT kDetailsPredictionOverlay = 467;
 constexpr UINT kDetailsSurveyOverlay = 33480;
 constexpr UINT kDetailsOperator = 2395;
@@ -302,7 +308,24 @@ void CPrintView::DrawPageHeader(CDC& dc)
     const int y1 = T + h / 2;
     const int y2 = T + h;
     const CString now = LabelledText(kHeaderPrintedLabel, FormatDateTimeNow());
+    if ((type == REPORT_AUDIT_TRAIL || type == REPORT_FURNACE_SURVEY) && m_run != nullptr) {
+        DrawSurveyPageHeader(dc);
+        return;
+    }
+    if (type == REPORT_BASELINE_SURVEY && m_run != nullptr) {
+        DrawBaselineSurveyPageHeader(dc);
+        return;
+    }
+    if (type == REPORT_CORRECTION_DETAILS) {
+        // Only the stamp, at the right, without rules.
+        DrawTextCell(dc, CRect(L, T, R - static_cast<int>(0.02 * m_pageRect.Width()), y2), now + " ", m_textFont.get(),
+                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        return;
+    }
     if (type == REPORT_RESULTS) {
+        const CString title(m_options != nullptr ? m_options->ReportTitle.c_str() : "");
+        if (!title.IsEmpty())
+            DrawTextCell(dc, CRect(L, T, R, y2), title, nullptr, kCellFormat);
         DrawRule(dc, L, y2, R, y2);
         return;
     }
@@ -349,6 +372,125 @@ void CPrintView::DrawPageHeader(CDC& dc)
     DrawRule(dc, L + w3, T, L + w3, y2);
     DrawRule(dc, L + c, title.IsEmpty() ? y1 : T, L + c, y2);
     DrawRule(dc, L + 2 * c, T, L + 2 * c, y2);
+}
+
+CString CPrintView::OvenHeaderText() const
+{
+    const COven* oven = m_run != nullptr ? m_run->GetOven() : nullptr;
+    return LabelledText(static_cast<UINT>(GetIndustryResourceId(kDetailsOvenLabel, kIndustryResourceText)),
+                        oven != nullptr ? oven->GetManufacturer() : CString());
+}
+
+void CPrintView::DrawSurveyPageHeader(CDC& dc)
+{
+    const int type = m_report.reportType;
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int W = m_pageRect.Width();
+    const int y1 = T + m_metrics.lineHeight / 2;
+    const int y2 = T + m_metrics.lineHeight;
+    const int mid = L + W / 2;
+    int q1 = L + W / 4;
+    int q3 = mid + W / 4;
+    const bool survey = type == REPORT_FURNACE_SURVEY;
+    // The survey report leaves the top right to its lamps.
+    const int end = survey ? static_cast<int>(ComputeIndicatorLamps(m_pageRect, m_metrics.lineHeight, m_metrics.gap,
+                                                                    GetIndicatorLampCount())
+                                                  .left.left)
+                           : R;
+    const bool stamp = !(survey && (m_report.items & ITEM_HIDE_PRINT_TIME));
+    DrawTextCell(dc, CRect(L, T, stamp ? mid : end, y1),
+                 LabelledText(kHeaderFileLabel, GetFileNameFromPath(m_run->GetFilename())), nullptr, kCellFormat);
+    if (stamp)
+        DrawTextCell(dc, CRect(mid, T, end, y1), LabelledText(kHeaderPrintedLabel, m_printTime), nullptr, kCellFormat);
+    const CFurnaceSurveyDetails* details = survey && m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
+    if (details != nullptr) {
+        // Items 6 and 7 either side of the middle, pushing the quarters out
+        // when they need the room; items 1 and 9 outside them.
+        auto item = [details](int id, CString& text) {
+            CString label;
+            CString value;
+            if (!details->FindItem(id, label, value))
+                return false;
+            text = label + ": " + value;
+            return true;
+        };
+        auto width = [this, &dc](const CString& text) {
+            CFont* previous = dc.SelectObject(m_textFont.get());
+            const int w = static_cast<int>(dc.GetTextExtent(text).cx);
+            if (previous != nullptr)
+                dc.SelectObject(previous);
+            return w;
+        };
+        CString text;
+        if (item(6, text)) {
+            q1 = std::min(q1, mid - width(text));
+            DrawTextCell(dc, CRect(q1, y1, mid, y2), text, m_textFont.get(), kCellFormat);
+        }
+        if (item(7, text)) {
+            q3 = std::max(q3, mid + width(text));
+            DrawTextCell(dc, CRect(mid, y1, q3, y2), text, m_textFont.get(), kCellFormat);
+        }
+        if (item(1, text))
+            DrawTextCell(dc, CRect(L, y1, q1, y2), text, m_textFont.get(), kCellFormat);
+        if (item(9, text))
+            DrawTextCell(dc, CRect(q3, y1, R, y2), text, m_textFont.get(), kCellFormat);
+    } else {
+        DrawTextCell(dc, CRect(L, y1, survey ? q1 : mid, y2), OvenHeaderText(), nullptr, kCellFormat);
+        if (!survey)
+            DrawTextCell(dc, CRect(mid, y1, R, y2), ReportText(kDetailsOperator) + ": " + m_run->GetOperatorName(),
+                         nullptr, kCellFormat);
+    }
+    DrawRule(dc, L, y1, R, y1);
+    DrawRule(dc, L, y2, R, y2);
+    DrawRule(dc, mid, stamp ? T : y1, mid, y2);
+    if (survey) {
+        DrawRule(dc, q1, y1, q1, y2);
+        DrawRule(dc, q3, y1, q3, y2);
+    }
+}
+
+void CPrintView::DrawBaselineSurveyPageHeader(CDC& dc)
+{
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int y1 = T + m_metrics.lineHeight / 2;
+    const int y2 = T + m_metrics.lineHeight;
+    const int mid = L + m_pageRect.Width() / 2;
+    const int end = HasPassFailIndicator() ? m_indicatorLeft - m_metrics.gap : R;
+    CString comparison;
+    comparison.Format(ReportText(kHeaderComparisonText),
+                      static_cast<const char*>(RemoveFileExtension(GetFileNameFromPath(m_run->GetFilename()))));
+    DrawTextCell(dc, CRect(L, T, mid, y1), comparison, nullptr, kCellFormat);
+    DrawTextCell(dc, CRect(mid, T, end, y1), LabelledText(kHeaderPrintedLabel, FormatDateTimeNow()), nullptr,
+                 kCellFormat);
+    DrawTextCell(dc, CRect(L, y1, mid, y2), OvenHeaderText(), nullptr, kCellFormat);
+    // A survey run compared with its baseline names the baseline.
+    const CVekfile* baseline = m_run->GetOverlayCount() > 0 ? m_run->GetOverlay(0) : nullptr;
+    const bool named = m_run->GetRunType() == 5 && baseline != nullptr && baseline->GetRunType() == 4;
+    if (named)
+        DrawTextCell(dc, CRect(mid, y1, R, y2),
+                     ReportText(kHeaderBaselineRun) + ": " +
+                         RemoveFileExtension(GetFileNameFromPath(baseline->GetFilename())),
+                     nullptr, kCellFormat);
+    DrawRule(dc, L, y1, R, y1);
+    DrawRule(dc, L, y2, R, y2);
+    DrawRule(dc, mid, T, mid, named ? y2 : y1);
+}
+
+void CPrintView::DrawResultsSummaryHeader(CDC& dc)
+{
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int y1 = T + m_metrics.lineHeight / 2;
+    CString title = ReportText(kResultsSummaryTitle);
+    if (title.IsEmpty())
+        title = "Results Summary";
+    DrawTextCell(dc, CRect(L, T, R, y1), title, nullptr, kCellFormat);
+    DrawRule(dc, L, y1, R, y1);
 }
 
 void CPrintView::DrawTrendPageHeader(CDC& dc)
@@ -652,6 +794,19 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             label.Format(ReportText(kDetailsOverlay), i + 1 - (loggerRuns > 0 ? loggerRuns - 1 : 0));
         row(label, GetFileNameFromPath(overlay->GetFilename()));
     }
+    // The tolerance curves the run is judged against (a survey names its
+    // reference in a block of its own).
+    if (const CRecipe* curves = m_run->GetRecipe();
+        curves != nullptr && type != REPORT_BASELINE_SURVEY && type != REPORT_SURVEY)
+        for (int i = 0; i < curves->GetToleranceCurveCount(); ++i) {
+            const CToleranceCurve* curve = curves->GetToleranceCurve(i);
+            if (curve == nullptr || curves->IsToleranceCurveSelected(i) == 0)
+                continue;
+            CString label;
+            label.Format(ReportText(static_cast<UINT>(GetIndustryResourceId(kDetailsToleranceCurve, kIndustryResourceText))),
+                         i + 1);
+            row(label, GetFileNameFromPath(curve->GetFilename()));
+        }
     // The set-up files of a run the program made (but a prediction's).
     const int source = m_run->GetSourceType();
     const int runType = m_run->GetRunType();

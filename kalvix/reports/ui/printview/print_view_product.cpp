@@ -4,6 +4,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
@@ -18,6 +19,8 @@
 #include "kalvix/dialogs/ui/product_probe_map.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
+
+#include <QImage>
 
 #include <algorithm>
 
@@ -34,6 +37,11 @@ constexpr int kMostPairedEntries = 12;
 constexpr COLORREF kMarkerEnabled = 0x00FFFF;
 constexpr COLORREF kMarkerMonochrome = 0xFFFFFF;
 constexpr COLORREF kMarkerDisabled = 0xC0C0C0;
+constexpr COLORREF kMarkerFirstSurveyProbe = RGB(255, 0, 0);
+constexpr COLORREF kMarkerSecondSurveyProbe = RGB(100, 100, 255);
+constexpr int kBoardProbeMarkers = 3;
+constexpr UINT kTravelDirectionPicture = 1574;
+constexpr UINT kTravelDirectionText = 2116;
 constexpr int kDefaultMarkerSide = 43;
 constexpr int kDefaultMarkerFont = 38;
 constexpr double kProbeTableStripShare = 0.07;
@@ -84,7 +92,20 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
     DrawBitmapInRect(&dc, shown, picture, FALSE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
     m_probeMapDrawing.picture = picture;
 
-    const int entries = product->GetProbeMapEntryCount();
+    int entries = product->GetProbeMapEntryCount();
+    // A board of the families that show its first probes only.
+    if (singleProbe < 0 && m_installation.limitBoardProbes && product->GetProductType() == 1)
+        entries = std::min(entries, kBoardProbeMarkers);
+    // The two probes a furnace survey marks, red and light blue.
+    int firstMarked = -1;
+    int secondMarked = -1;
+    const bool surveyRun = m_run != nullptr && m_run->IsFurnaceSurveyRun();
+    if (surveyRun && m_installation.furnaceFamily && !m_monochrome)
+        m_run->GetFurnaceSurveyReferenceProbes(firstMarked, secondMarked);
+    if (firstMarked == secondMarked)
+        firstMarked = secondMarked = -1;
+    // The survey report names its probes in its own lists.
+    const bool numbers = singleProbe >= 0 || !(surveyRun && m_report.reportType == REPORT_FURNACE_SURVEY);
     int side = kDefaultMarkerSide;
     int fontHeight = kDefaultMarkerFont;
     if (entries > 0 && m_textFont) {
@@ -115,6 +136,11 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
             colour = kMarkerDisabled;
         if (m_monochrome)
             colour = kMarkerMonochrome;
+        const int probeIndex = singleProbe >= 0 ? singleProbe : i;
+        if (probeIndex >= 0 && probeIndex == firstMarked)
+            colour = kMarkerFirstSurveyProbe;
+        else if (probeIndex >= 0 && probeIndex == secondMarked)
+            colour = kMarkerSecondSurveyProbe;
         const CPoint centre = CProbeMapEditor::MillimetresToPixel(entry->GetX().GetValue(0), entry->GetY().GetValue(0),
                                                                   &map, picture);
         const CRect marker(centre.x - side / 2, centre.y - side / 2, centre.x - side / 2 + side,
@@ -125,10 +151,12 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
         dc.Rectangle(&marker);
         if (previousBrush != nullptr)
             dc.SelectObject(previousBrush);
-        CString number;
-        number.Format("%d", entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1);
-        CRect text = marker;
-        dc.DrawText(number, &text, kMarkerTextFormat);
+        if (numbers) {
+            CString number;
+            number.Format("%d", entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1);
+            CRect text = marker;
+            dc.DrawText(number, &text, kMarkerTextFormat);
+        }
         m_probeMapDrawing.colours.push_back(colour);
         m_probeMapDrawing.centres.push_back(centre);
     }
@@ -139,7 +167,7 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
     dc.RestoreDC(saved);
 }
 
-int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
+int CPrintView::DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture)
 {
     const CRect& b = m_probeMapRect;
     CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
@@ -170,6 +198,10 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
         e = b.right - PercentOfLength(m_pageRect.Width(), kProbeTableStripShare * 100.0);
     m_productTableRows = 0;
     m_productTableLabels.clear();
+    m_travelDirectionRect = CRect();
+    if (tableMode && ShowsTravelDirection())
+        DrawTravelDirection(dc, CRect(e, cb, b.right, b.bottom), product->IsProductTypeOneOrTwo(), a,
+                            tm.tmHeight);
     if (tableMode && !product->IsProductTypeOneOrTwo()) {
         int labelWidth = 0;
         const int probes = m_run->CountProbesOfType(0, false, true);
@@ -220,7 +252,12 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
     }
     const CRect picture(b.left, cb, e, b.bottom);
     auto* board = dynamic_cast<CNodedPcb*>(product);
-    if (board != nullptr && board->IsNodeModelEnabled())
+    QImage fixed;
+    if (fixedPicture > 0 && kalvix::ui::LoadBitmapResource(fixedPicture, fixed) && !fixed.isNull()) {
+        CBitmap bitmap;
+        bitmap.CreateFromImage(fixed);
+        DrawBitmapInRect(&dc, &bitmap, picture, TRUE, FALSE, TRUE, RGB(0, 0, 0), nullptr, SRCCOPY);
+    } else if (board != nullptr && board->IsNodeModelEnabled())
         DrawBoardImage(dc, picture, board);
     else if (m_installation.probeViews3DMode >= 0 && product->Has3DModel() && !HasNoProbeMapContent())
         Draw3DProbeImage(dc, picture, product, m_installation.probeViews3DMode);
@@ -237,6 +274,43 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
     if (m_report.pictures.planned)
         DrawProbeMapPage(dc, 2, CRect(b.left, b.top, captionEnd, cb));
     return 0;
+}
+
+void CPrintView::DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight)
+{
+    const int width = strip.Width();
+    if (width <= 0 || strip.Height() <= 0)
+        return;
+    // The language pack's picture, else an arrow the view draws itself.
+    QImage picture;
+    const bool loaded = kalvix::ui::LoadBitmapResource(kTravelDirectionPicture, picture) && !picture.isNull();
+    const int height = loaded ? picture.height() * width / std::max(1, picture.width()) : width / 2;
+    const int top = centred ? strip.top + (strip.Height() - height) / 2 : strip.bottom - height;
+    const CRect place(strip.left, top, strip.right, top + height);
+    if (loaded) {
+        CBitmap bitmap;
+        bitmap.CreateFromImage(picture);
+        DrawBitmapInRect(&dc, &bitmap, place, TRUE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
+    } else {
+        const int y = place.top + height / 2;
+        const int head = std::max(2, height / 3);
+        const int left = place.left + width / 8;
+        const int right = place.right - width / 8;
+        CPen pen(PS_SOLID, std::max(1, m_metrics.thickPen), RGB(0, 0, 0));
+        CPen* previous = dc.SelectObject(&pen);
+        dc.MoveTo(left, y);
+        dc.LineTo(right, y);
+        dc.MoveTo(right - head, y - head);
+        dc.LineTo(right, y);
+        dc.LineTo(right - head, y + head + 1);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+    }
+    m_travelDirectionRect = place;
+    const CRect text(strip.left + averageWidth / 2, top - averageWidth / 2 - 2 * textHeight,
+                     strip.left + width - averageWidth, top - averageWidth / 2);
+    DrawTextCell(dc, text, LoadReportText(kTravelDirectionText), m_smallFont.get(),
+                 DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 int CPrintView::CountProbePictures(const CProduct* product)

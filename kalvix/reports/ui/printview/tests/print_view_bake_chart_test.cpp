@@ -277,3 +277,54 @@ TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStanda
 }
 
 } // namespace print_view_bake_chart_test
+
+namespace print_view_bake_chart_test {
+
+// "Graph only" of the print options' bake chart section: one page with the
+// analysis pane's bake chart below the header.
+TEST_F(BakeChartReportFixture, TheGraphOnlyReportPrintsTheBakeChartOnOnePage)
+{
+    AddBakeChartResults(6);
+    CGraph bakeChart;
+    bakeChart.resize(800, 500);
+    CTSeries line = bakeChart.GetSeries(bakeChart.AddSeries(nullptr, "cure", 0));
+    line.SetColor(RGB(0, 0, 255));
+    for (int i = 0; i < 600; i += 5)
+        line.AddXY(i, 40.0 + i / 10.0);
+    job.bakeChartGraph = &bakeChart;
+    CPrintOptions& print = options.GetPrintOptions();
+    print.ReportType = print.JobReportType = REPORT_BAKE_CHART_GRAPH;
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_BAKE_CHART_GRAPH);
+    EXPECT_EQ(planned.view.GetPageCount(), 1);
+    EXPECT_TRUE(planned.view.IsReportComplete());
+    EXPECT_GT(CountBakeChartBluePixels(planned.image), 50) << "the bake chart on the page";
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("bake_chart_graph_only.pdf")), 1);
+}
+
+// The bake chart orders its probes as the report does while it prints (a
+// run with an overlay printed in probe order), and as the user had it after.
+TEST_F(BakeChartReportFixture, TheBakeChartTakesTheReportsProbeOrderForThePrintOnly)
+{
+    AddBakeChartResults(6);
+    ASSERT_GE(run->AddOverlay(MakeSampleRun(2, 600, [](int p, int i) { return 20.0 + p + i * 0.2; }, true).release()),
+              0);
+    CAnalysis* analysis = nullptr;
+    for (int i = 0; analysis == nullptr && i < run->GetResultsSetCount(); ++i)
+        analysis = run->GetResultsSet(i)->FindAnalysis(11, 0);
+    ASSERT_NE(analysis, nullptr);
+    CAnalysisDisplayOptions* display = analysis->GetDisplayOptions();
+    ASSERT_NE(display, nullptr);
+    display->SetSortBy(1);
+    options.GetPrintOptions().SortBy = 0;
+    {
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReport().sortBy, 0);
+        EXPECT_EQ(display->GetSortBy(), 0) << "while the report prints";
+    }
+    EXPECT_EQ(display->GetSortBy(), 1) << "the user's order back";
+    ASSERT_GE(CPrintManager::PrintToPdf(job, PathIn("bake_chart_order.pdf")), 1);
+    EXPECT_EQ(display->GetSortBy(), 1);
+}
+
+} // namespace print_view_bake_chart_test

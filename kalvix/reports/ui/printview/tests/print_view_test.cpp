@@ -9,6 +9,7 @@
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -679,6 +680,105 @@ TEST_F(PrintFixture, RunDetailsOfAMultiLoggerSetNumberTheOtherOverlaysAfterIt)
     EXPECT_EQ(text.find("Overlay 3"), std::string::npos);
     EXPECT_NE(text.find("Plain Overlay.vek"), std::string::npos);
     EXPECT_EQ(text.find("third logger.vek"), std::string::npos) << "a logger is no overlay row";
+}
+
+// The survey reports head their pages with the run they print: the
+// baseline survey report names the compared run and the baseline it was
+// compared with, the audit trail the run's file, oven and operator.
+TEST_F(PrintFixture, SurveyReportsHeadTheirPagesWithTheRunTheyPrint)
+{
+    run->SetFilename("/runs/Line 2 survey.vek");
+    run->SetOperatorName("A. Jones");
+    run->GetOven()->SetManufacturer("Belt maker 12");
+    CVekfile* baseline = SmallRun("/runs/Line 2 baseline.vek", false);
+    baseline->SetRunType(4);
+    ASSERT_EQ(run->AddOverlay(baseline), 0);
+    job.installation.baselineSurveyReports = true;
+    struct SCase
+    {
+        const char* name;
+        int runType;
+        int reportType;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const SCase cases[] = {
+        {"survey run", 5, REPORT_STANDARD, {"Comparison: Line 2 survey", "Baseline Survey Run: Line 2 baseline", "Belt maker 12"}, {}},
+        {"baseline run", 4, REPORT_STANDARD, {"Comparison: Line 2 survey", "Belt maker 12"}, {"Baseline Survey Run:"}},
+        {"audit trail", 0, REPORT_AUDIT_TRAIL, {"Line 2 survey.vek", "A. Jones", "Belt maker 12"}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetRunType(c.runType);
+        job.options->JobReportType = c.reportType;
+        const std::string path = PathIn("survey_header.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        for (const std::string& expected : c.present)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        for (const std::string& unexpected : c.absent)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+    }
+}
+
+// The run details name the tolerance curves the run is judged against, the
+// selected ones only.
+TEST_F(PrintFixture, RunDetailsNameTheSelectedToleranceCurves)
+{
+    CRecipe* recipe = run->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    for (const char* name : {"/curves/Lead free.tcv", "/curves/Spare profile.tcv", "/curves/Tin lead.tcv"}) {
+        auto* curve = new CToleranceCurve;
+        curve->SetFilename(name);
+        recipe->SetToleranceCurveSelected(recipe->AddToleranceCurve(curve), 1);
+    }
+    recipe->SetToleranceCurveSelected(1, 0);
+    const std::string path = PathIn("curves.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    for (const char* expected : {"Tolerance curve 1", "Lead free.tcv", "Tolerance curve 3", "Tin lead.tcv"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(text.find("Spare profile.tcv"), std::string::npos) << "not selected";
+}
+
+// An SPC report shows its lamps when its item checks limits: two, or three
+// with the forecast or warning limits; the trend's alarm state lights one.
+TEST_F(PrintFixture, TrendReportLampsFollowTheItemsLimitCheck)
+{
+    CSimpleTrendAnalysis trend;
+    trend.AddAnalysis(2, 0x1, nullptr, 0, 300, true, nullptr);
+    job.run = nullptr;
+    job.trend = &trend;
+    struct SCase
+    {
+        const char* name;
+        short checkLimits;
+        int forecast;
+        int limitColumns;
+        bool shown;
+        int lamps;
+    };
+    const SCase cases[] = {
+        {"no limit check", 0, 0, 2, false, 2},
+        {"limits checked", 1, 0, 2, true, 2},
+        {"with the forecast", 1, 1, 2, true, 3},
+        {"with warning limits", 1, 0, 4, true, 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTrendAnalysisParameters* item = trend.GetParameters(0);
+        ASSERT_NE(item, nullptr);
+        item->m_bCheckLimits = c.checkLimits;
+        item->SetLimitDimensions(1, c.limitColumns);
+        trend.m_bForecast = c.forecast;
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_TREND);
+        EXPECT_EQ(planned.view.HasPassFailIndicator(), c.shown);
+        EXPECT_EQ(planned.view.GetIndicatorLampCount(), c.lamps);
+        EXPECT_EQ(planned.view.GetPassFailState(), trend.GetAlarmState());
+        if (c.shown)
+            EXPECT_GT(planned.view.GetIndicatorLeft(), 0) << "drawn at the top right";
+    }
 }
 
 TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)
