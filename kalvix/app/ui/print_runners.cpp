@@ -60,7 +60,7 @@ constexpr unsigned kCustomisedF0Type = 10;
 constexpr unsigned kCustomisedBakeChartType = 11;
 
 // What the analysis pane shows of the printed run: its F0 data page's page
-// mode and lethality set, and its bake chart.
+// mode and lethality set, its temperature differences and its bake chart.
 void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& job)
 {
     CKalvixView* main = frame.GetKalvixView();
@@ -77,6 +77,13 @@ void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& j
                 job.f0Graph = item->GetDataGraph()->GetGraph();
             if (const CAnalysisViewOptions* options = pane->GetViewOptions())
                 job.f0LethalitySet = std::max(0, options->m_nDataPageComboIndex);
+        }
+    if (CAnalysisViewPage* page = pane->GetTemperatureDifferenceDataPage(); page != nullptr && pane->GetVekfile() == run)
+        if (auto* item = dynamic_cast<CAnalysisTemperatureDifferenceDataPageItem*>(page->GetItem(0))) {
+            if (item->GetDataGraph() == nullptr)
+                item->CreateContents();
+            if (item->GetDataGraph() != nullptr)
+                job.extraGraph = item->GetDataGraph()->GetGraph();
         }
     if (auto* page = dynamic_cast<CAnalysisBakeChartGraphPage*>(pane->GetBakeChartGraphPage()))
         if (CAnalysisBakeChartGraphPageItem* item = page->GetBakeChartItem())

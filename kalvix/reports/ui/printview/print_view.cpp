@@ -61,6 +61,7 @@ constexpr UINT kSurveyProductPicture = 24053;
 // The analyses whose results follow the probes' order.
 constexpr int kSortedPeakDifferenceType = 6;
 constexpr int kSortedBakeChartType = 11;
+constexpr int kPrintedTemperatureDifferenceType = 25;
 // The probes a product block lists in its ordinary height.
 constexpr int kProbesInAShortList = 16;
 
@@ -745,6 +746,7 @@ void CPrintView::PlanPages(CDC& dc)
     const int type = m_report.reportType;
     m_pageCount = type >= 0 && type <= 19 ? 1 : 0;
     m_bakeChartGraphPage = 0;
+    m_extraGraphPage = 0;
     PreparePagination(dc);
     auto planResults = [this]() {
         int first = -1;
@@ -869,6 +871,10 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     if (m_bakeChartGraph != nullptr && m_report.reportType == REPORT_STANDARD)
         m_pageCount = m_bakeChartGraphPage = m_pageCount + 1;
     PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
+    // The temperature difference graph on the last page.
+    if (m_extraGraph != nullptr && m_report.reportType == REPORT_STANDARD &&
+        (m_report.items & ITEM_TEMPERATURE_DIFFERENCE_GRAPH) && RunHasAnalysisType(kPrintedTemperatureDifferenceType))
+        m_pageCount = m_extraGraphPage = m_pageCount + 1;
 }
 
 int CPrintView::GetLastResultsPage(int* bottom) const
@@ -985,6 +991,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         }
         if (type == REPORT_SURVEY)
             DrawSurveyFirstPageBlocks(dc, page);
+        if (type == REPORT_BAKE_CHART)
+            DrawBakeChartFirstPageBlocks(dc, page);
         if (type == REPORT_F0 && (items & ITEM_RUN_DETAILS))
             DrawRunDetails(dc, true);
         if (type == REPORT_F0 && (items & ITEM_PROBE_MAP))
@@ -1063,8 +1071,18 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
             m_auditTrailDone)
             m_bakeChartDone = DrawBakeChartPage(dc, page);
+        bool extraGraphDone = true;
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
-            m_auditTrailDone && m_bakeChartDone)
+            m_auditTrailDone && m_bakeChartDone && m_extraGraphPage > 0) {
+            if (page == m_extraGraphPage)
+                PrintGraph(dc, m_extraGraph,
+                           CRect(m_contentRect.left, m_pageRect.top + m_metrics.lineHeight + m_metrics.gap,
+                                 m_contentRect.right, m_contentRect.bottom),
+                           page);
+            extraGraphDone = page >= m_extraGraphPage;
+        }
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
+            m_auditTrailDone && m_bakeChartDone && extraGraphDone)
             m_reportComplete = true;
         break;
     }

@@ -224,6 +224,10 @@ public:
     // The on-screen view's second chart (its deviation graph; null: none):
     // the survey report of a compared run prints it under the run's.
     void SetSecondGraph(CGraph* graph) { m_graph3 = graph; }
+    // The analysis pane's temperature difference graph (null: none): with
+    // its item the standard report prints it on a page of its own at the end.
+    void SetExtraGraph(CGraph* graph) { m_extraGraph = graph; }
+    int GetExtraGraphPage() const { return m_extraGraphPage; }
     // The standard report's bake chart graph page (0: none).
     int GetBakeChartGraphPage() const { return m_bakeChartGraphPage; }
     // Where the bake chart graph stands on a page of its own.
@@ -470,6 +474,8 @@ public:
     // bottom left) and how far below the page's top its data starts.
     const CRect& GetBakeChartLogoRect() const { return m_bakeChartLogoRect; }
     const CRect& GetBakeChartBox(int index) const { return m_bakeChartBoxes[index & 3]; }
+    // Where the bake chart report printed the run's own graph (empty: not).
+    const CRect& GetBakeChartRunGraphRect() const { return m_bakeChartRunGraphRect; }
     int GetBakeChartGridTop() const { return m_bakeChartGridTop; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
@@ -721,6 +727,9 @@ private:
     // notes, the product block and the process settings.
     void DrawSurveyFirstPageBlocks(CDC& dc, int page);
     bool ShowsSurveyProductBlock() const;
+    // The bake chart report's page 1 below the bake chart: run details,
+    // notes, the product block and the run's graph under its caption.
+    void DrawBakeChartFirstPageBlocks(CDC& dc, int page);
     // The bake chart's and the peak difference's probe order set to the
     // report's for the job (each recalculated), and put back after it.
     void SyncSortOrders();
@@ -896,12 +905,15 @@ private:
     CGraph* m_f0Graph = nullptr;
     CGraph* m_graph3 = nullptr;
     int m_bakeChartGraphPage = 0;
+    CGraph* m_extraGraph = nullptr;
+    int m_extraGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
     std::vector<SF0DataGridInfo> m_f0DataSlices;
     int m_f0DataLastPage = 0;
     CRect m_bakeChartLogoRect;
     CRect m_bakeChartBoxes[4];
+    CRect m_bakeChartRunGraphRect;
     int m_bakeChartGridTop = 0;
     std::unique_ptr<CReportGrid> m_bakeChartGrid;
     std::unique_ptr<CReportGridPages> m_bakeChartGridPages;

@@ -7,6 +7,9 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/page_metrics.h"
@@ -279,6 +282,46 @@ TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStanda
 } // namespace print_view_bake_chart_test
 
 namespace print_view_bake_chart_test {
+
+// Below the bake chart the report's page 1 has the run details, the notes,
+// the product and the run's own graph under its caption, each in a box.
+TEST_F(BakeChartReportFixture, PageOneBoxesHoldTheDetailsNotesProductAndTheRunsGraph)
+{
+    AddBakeChartResults(6);
+    run->SetNotes("Panel batch 7");
+    auto* product = new CProduct;
+    product->SetLength(CMillimeters(200.0, kLengthMillimeters));
+    product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
+    CProbeMapEntry entry;
+    entry.SetX(CMillimeters(50.0, kLengthMillimeters));
+    entry.SetY(CMillimeters(50.0, kLengthMillimeters));
+    entry.SetProbeNumber(1);
+    product->AddProbeMapEntry(entry);
+    run->GetProcessFile()->SetProduct(product);
+    SPlannedJob planned(job, true, true);
+    const CPrintView& view = planned.view;
+    ASSERT_EQ(view.GetReportType(), REPORT_BAKE_CHART);
+    EXPECT_EQ(view.GetRunDetailsRect().top, view.GetBakeChartBox(0).top);
+    EXPECT_EQ(view.GetRunDetailsRect().left, view.GetBakeChartBox(0).left);
+    EXPECT_EQ(view.GetNotesRect(), view.GetBakeChartBox(1));
+    EXPECT_EQ(view.GetProbeMapRect(), view.GetBakeChartBox(2));
+    EXPECT_EQ(view.GetProbeMapDrawing().centres.size(), 1u) << "the product's probe marked";
+    const CRect graph = view.GetBakeChartRunGraphRect();
+    ASSERT_FALSE(graph.IsRectEmpty());
+    EXPECT_GT(graph.top, view.GetBakeChartBox(3).top) << "below its caption";
+    int red = 0;
+    for (int y = graph.top / 8; y < graph.bottom / 8 && y < planned.image.height(); ++y)
+        for (int x = graph.left / 8; x < graph.right / 8 && x < planned.image.width(); ++x) {
+            const QColor c = planned.image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(red, 20) << "the run's trace";
+    const std::string path = PathIn("bake_chart_boxes.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    for (const char* expected : {"Run Details", "Panel batch 7", "Trace:", "Product"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
 
 // "Graph only" of the print options' bake chart section: one page with the
 // analysis pane's bake chart below the header.

@@ -5,6 +5,8 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -719,6 +721,45 @@ TEST_F(PrintFixture, SurveyReportsHeadTheirPagesWithTheRunTheyPrint)
         for (const std::string& unexpected : c.absent)
             EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
     }
+}
+
+// "Temperature differences" of the sections: the analysis pane's chart of
+// them on the standard report's last page, across the page; nothing without
+// the item or without temperature difference results.
+TEST_F(PrintFixture, TheTemperatureDifferenceGraphGetsTheLastPage)
+{
+    CGraph differences;
+    differences.resize(800, 500);
+    CTSeries line = differences.GetSeries(differences.AddSeries(nullptr, "difference", 0));
+    line.SetColor(RGB(0, 0, 255));
+    for (int i = 0; i < 600; i += 5)
+        line.AddXY(i, 5.0 + (i % 50) / 10.0);
+    job.extraGraph = &differences;
+    job.options->JobReportType = REPORT_STANDARD;
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS;
+    const int pagesBefore = SPlannedJob(job).view.GetPageCount();
+    EXPECT_EQ(SPlannedJob(job).view.GetExtraGraphPage(), 0) << "not asked for";
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS | ITEM_TEMPERATURE_DIFFERENCE_GRAPH;
+    EXPECT_EQ(SPlannedJob(job).view.GetExtraGraphPage(), 0) << "no temperature difference results";
+
+    CTemperatureDifferenceAnalysis analysis;
+    CResultsSet set;
+    set.SetName("Differences");
+    set.AddAnalysis(&analysis);
+    run->AddResultsSet(set);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetExtraGraphPage(), pagesBefore + 1);
+    EXPECT_EQ(planned.view.GetPageCount(), pagesBefore + 1);
+    planned.Print(planned.view.GetExtraGraphPage());
+    EXPECT_TRUE(planned.view.IsReportComplete());
+    int blue = 0;
+    for (int y = 0; y < planned.image.height(); ++y)
+        for (int x = 0; x < planned.image.width(); ++x) {
+            const QColor c = planned.image.pixelColor(x, y);
+            blue += c.blue() > 200 && c.red() < 90 && c.green() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("differences.pdf")), pagesBefore + 1);
 }
 
 // The run details name the tolerance curves the run is judged against, the
