@@ -587,6 +587,8 @@ void CPrintView::PreparePagination(CDC& dc)
     l.gap = m_metrics.gap;
     l.lineHeight = m_metrics.lineHeight;
     l.currentY = m_currentY;
+    // The survey's result pages after its graph open with a caption band.
+    l.surveyCaptionHeight = m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTitleBandHeight() : 0;
     l.firstPageBottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top - m_metrics.gap : 0;
     l.firstPageRight = m_report.reportType == REPORT_F0 && !m_probeMapRect.IsRectEmpty() ? m_f0DetailsRect.right : 0;
     // The F0 parameter blocks moved to page 2 keep its top.

@@ -727,6 +727,10 @@ private:
     // notes, the product block and the process settings.
     void DrawSurveyFirstPageBlocks(CDC& dc, int page);
     bool ShowsSurveyProductBlock() const;
+    // The furnace survey report's results caption band on the pages its
+    // tables start at the top of, or the rule under the graph the tables
+    // follow on its page.
+    void DrawSurveyResultsCaption(CDC& dc, int page);
     // The bake chart report's page 1 below the bake chart: run details,
     // notes, the product block and the run's graph under its caption.
     void DrawBakeChartFirstPageBlocks(CDC& dc, int page);

@@ -472,6 +472,24 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
     ASSERT_NE(notesText, std::string::npos) << text;
     EXPECT_LT(caption, notesText);
     EXPECT_LT(notesText, text.find("Set point 1"));
+
+    // Tables that start a page after the graph open with their caption
+    // band; tables following the graph on its page have none.
+    SPlannedJob planned(job);
+    const int graphPage = planned.view.GetSurveyGraphPage();
+    ASSERT_GT(graphPage, 0);
+    const std::size_t table = text.find("Set point 1");
+    const auto pageOf = [&text](std::size_t at) {
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\f'));
+    };
+    const std::size_t band = text.find(LoadStringText(2423));
+    if (pageOf(table) > graphPage) {
+        ASSERT_NE(band, std::string::npos);
+        EXPECT_EQ(pageOf(band), pageOf(table));
+        EXPECT_LT(band, table);
+    }
+    if (band != std::string::npos)
+        EXPECT_GT(pageOf(band), graphPage) << "never on the graph's page";
 }
 
 TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
