@@ -245,7 +245,11 @@ void CPrintManager::MeasurePrinterCapabilities(QPrinter& printer, CPrinterInform
 {
     const QPrinterInfo info(printer);
     description.name = printer.printerName().toStdString();
-    const bool colour = printer.colorMode() == QPrinter::Color;
+    // A printer whose driver offers no colour prints black and white, what
+    // ever the job asks for.
+    const QList<QPrinter::ColorMode> modes = info.isNull() ? QList<QPrinter::ColorMode>() : info.supportedColorModes();
+    const bool colour =
+        printer.colorMode() == QPrinter::Color && (modes.isEmpty() || modes.contains(QPrinter::Color));
     description.colourSetting = colour ? 2 : 1;
     description.bitsPerPixel = colour ? 24 : 1;
     description.planes = 1;
@@ -263,7 +267,6 @@ void CPrintManager::MeasurePrinterCapabilities(QPrinter& printer, CPrinterInform
     description.dpiX = printer.logicalDpiX();
     description.dpiY = printer.logicalDpiY();
     description.aspectX = description.aspectY = 1;
-    (void)info;
 }
 
 void CPrintManager::ApplyPrinterChoice(QPrinter& printer)
