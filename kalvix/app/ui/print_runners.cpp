@@ -148,8 +148,11 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
     CCustomizeableFeatures* features = request.features;
     if (features == nullptr && frame != nullptr)
         features = frame->GetCustomizeableFeatures();
-    if (features != nullptr)
+    if (features != nullptr) {
         ApplyCustomisation(*features, job.globalOptions, job.installation);
+        // The process details hidden leave the header its short form.
+        job.extendedHeader = job.installation.processDetailsShown;
+    }
     if (frame != nullptr) {
         if (CGraphView* view = frame->GetGraphView()) {
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();

@@ -48,6 +48,9 @@ constexpr UINT kHeaderPrintedLabel = 1007;
 constexpr UINT kHeaderProcessLabel = 1008;
 constexpr UINT kHeaderProductLabel = 1010;
 constexpr UINT kHeaderComparisonText = 1330;
+// The run's free texts, labelled as the run notes label them.
+constexpr const char* kHeaderCompanyLabel = "Company:";
+constexpr const char* kHeaderSiteLabel = "Site:";
 constexpr UINT kHeaderBaselineRun = 2723;
 constexpr UINT kResultsSummaryTitle = 2797;
 constexpr UINT kRunDetailsTitle = 1012;
@@ -341,16 +344,45 @@ void CPrintView::DrawPageHeader(CDC& dc)
         name = GetFileNameFromPath(name);
     DrawTextCell(dc, CRect(title.IsEmpty() ? L : L + c, T, L + 2 * c, y1), LabelledText(kHeaderFileLabel, name),
                  m_boldFont.get(), kCellFormat | DT_PATH_ELLIPSIS);
+    // A graph report of the furnace family keeps to one row of run texts.
+    const bool secondRow = m_run != nullptr && !(type == REPORT_GRAPH && m_installation.furnaceFamily);
+    const bool extended = m_extendedHeader;
     if (m_run != nullptr) {
-        const CProcessFile* process = m_run->GetProcessFile();
-        const CString processName = process != nullptr ? process->GetProcessName() : CString();
-        DrawTextCell(dc, CRect(L, y1, L + c, y2), LabelledText(kHeaderProcessLabel, processName), nullptr,
-                     kCellFormat);
-        const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
-        const CString productName = product != nullptr ? product->GetProductName() : CString();
-        DrawTextCell(dc, CRect(L + c, y1, L + 2 * c, y2), LabelledText(kHeaderProductLabel, productName), nullptr,
-                     kCellFormat);
-        DrawTextCell(dc, CRect(L + 2 * c, T, L + w3, y2), CString(m_run->GetLoggerName()), nullptr, kCellFormat);
+        // The run's free texts: its company above, its site below.
+        DrawTextCell(dc, CRect(L + 2 * c, T, L + w3, y1), CString(kHeaderCompanyLabel) + " " + m_run->m_strCompany,
+                     nullptr, kCellFormat);
+        if (secondRow) {
+            DrawTextCell(dc, CRect(L, y1, extended ? L + c : L + 3 * c, y2),
+                         CString(kHeaderSiteLabel) + " " + m_run->m_strSite, nullptr, kCellFormat);
+            if (extended) {
+                const CProcessFile* process = m_run->GetProcessFile();
+                CString second;
+                CString third;
+                if (type == REPORT_SURVEY) {
+                    // The survey names the oven and recipe files it compares.
+                    const COven* oven = m_run->GetOven();
+                    const CRecipe* recipe = m_run->GetRecipe();
+                    second = LabelledText(static_cast<UINT>(GetIndustryResourceId(kDetailsOvenLabel, kIndustryResourceText)),
+                                          oven != nullptr ? SetUpFileText(oven->GetManufacturer(), oven->GetFilePath(), true, true)
+                                                          : ReportText(kDetailsNone));
+                    third = LabelledText(kDetailsRecipeLabel,
+                                         recipe != nullptr ? SetUpFileText(recipe->GetName(), recipe->GetFilePath(), true, true)
+                                                           : ReportText(kDetailsNone));
+                } else {
+                    const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
+                    second = LabelledText(kHeaderProcessLabel,
+                                          process != nullptr
+                                              ? RemoveFileExtension(GetFileNameFromPath(process->GetProcessName()))
+                                              : CString());
+                    third = LabelledText(kHeaderProductLabel,
+                                         product != nullptr ? SetUpFileText(product->GetProductName(), product->GetFilePath(),
+                                                                            false, false)
+                                                            : CString());
+                }
+                DrawTextCell(dc, CRect(L + c, y1, L + 2 * c, y2), second, nullptr, kCellFormat);
+                DrawTextCell(dc, CRect(L + 2 * c, y1, L + w3, y2), third, nullptr, kCellFormat);
+            }
+        }
     }
     const COleDateTime start = m_run != nullptr ? m_run->GetStartDateTime() : COleDateTime();
     if (type == REPORT_GRAPH && m_run != nullptr && start > COleDateTime(1977, 1, 1, 0, 0, 0) && m_units != nullptr) {
@@ -370,8 +402,11 @@ void CPrintView::DrawPageHeader(CDC& dc)
     DrawRule(dc, L, y1, type == REPORT_GRAPH ? L + w3 : R, y1);
     DrawRule(dc, L, y2, R, y2);
     DrawRule(dc, L + w3, T, L + w3, y2);
-    DrawRule(dc, L + c, title.IsEmpty() ? y1 : T, L + c, y2);
-    DrawRule(dc, L + 2 * c, T, L + 2 * c, y2);
+    // The column rules run through the second row only when it is split.
+    const int columnsEnd = extended && secondRow ? y2 : y1;
+    if (!title.IsEmpty() || columnsEnd > y1)
+        DrawRule(dc, L + c, title.IsEmpty() ? y1 : T, L + c, columnsEnd);
+    DrawRule(dc, L + 2 * c, T, L + 2 * c, columnsEnd);
 }
 
 CString CPrintView::OvenHeaderText() const

@@ -14,6 +14,7 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
@@ -682,6 +683,51 @@ TEST_F(PrintFixture, RunDetailsOfAMultiLoggerSetNumberTheOtherOverlaysAfterIt)
     EXPECT_EQ(text.find("Overlay 3"), std::string::npos);
     EXPECT_NE(text.find("Plain Overlay.vek"), std::string::npos);
     EXPECT_EQ(text.find("third logger.vek"), std::string::npos) << "a logger is no overlay row";
+}
+
+// The page header names the run's company and site, and with the extended
+// header the process and product (the reflow survey report: the oven and
+// recipe files it compares); the short header leaves those out.
+TEST_F(PrintFixture, PageHeaderNamesTheRunsTextsAndItsSetUp)
+{
+    run->m_strCompany = "Acme Boards";
+    run->m_strSite = "Plant 4";
+    CProcessFile* process = run->GetProcessFile();
+    ASSERT_NE(process, nullptr);
+    process->SetProcessName("/setups/Line 3 solder.prc");
+    process->GetOven()->SetFilePath("/ovens/Eight zone.ovn");
+    auto* product = new CProduct;
+    product->SetProductName("Control board");
+    process->SetProduct(product);
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS;
+    struct SCase
+    {
+        const char* name;
+        bool extended;
+        int reportType;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const SCase cases[] = {
+        {"extended", true, REPORT_STANDARD,
+         {"Company: Acme Boards", "Site: Plant 4", "Process: Line 3 solder", "Product: Control board"}, {}},
+        {"short", false, REPORT_STANDARD, {"Company: Acme Boards", "Site: Plant 4"}, {"Product: Control board"}},
+        {"reflow survey", true, REPORT_SURVEY, {"Site: Plant 4", "Oven: Eight zone", "Recipe: none"}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.extendedHeader = c.extended;
+        job.installation.surveyFamily = c.reportType == REPORT_SURVEY;
+        run->SetRunType(c.reportType == REPORT_SURVEY ? 6 : 0);
+        job.options->SetReportType(c.reportType);
+        const std::string path = PathIn("header.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        for (const std::string& expected : c.present)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        for (const std::string& unexpected : c.absent)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+    }
 }
 
 // The survey reports head their pages with the run they print: the
