@@ -27,6 +27,7 @@
 #include "kalvix/reports/printview/probe_labels.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/spc/trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/datetime.h"
 #include "platform/chart/graph.h"
@@ -48,6 +49,7 @@ constexpr UINT kHeaderPrintedLabel = 1007;
 constexpr UINT kHeaderProcessLabel = 1008;
 constexpr UINT kHeaderProductLabel = 1010;
 constexpr UINT kHeaderComparisonText = 1330;
+constexpr UINT kZavTrendLabel = 2705;
 // The run's free texts, labelled as the run notes label them.
 constexpr const char* kHeaderCompanyLabel = "Company:";
 constexpr const char* kHeaderSiteLabel = "Site:";
@@ -537,6 +539,33 @@ void CPrintView::DrawTrendPageHeader(CDC& dc)
     const int y1 = T + m_metrics.lineHeight / 2;
     const int g = m_metrics.gap;
     const bool indicator = HasPassFailIndicator();
+    if (m_trend != nullptr && m_trend->m_nTrendKind == 1) {
+        // A ZAV trend: the trend, the baseline it follows and the oven.
+        const int b1 = L + static_cast<int>(0.18 * W);
+        const int b2 = L + static_cast<int>(0.40 * W);
+        const int b3 = L + static_cast<int>(0.62 * W);
+        const int end = indicator ? m_indicatorLeft - 2 * g : R;
+        DrawTextCell(dc, CRect(L, T, b1, y1),
+                     ReportText(kZavTrendLabel) + ": " +
+                         RemoveFileExtension(GetFileNameFromPath(m_trend->GetPathName())),
+                     nullptr, kCellFormat);
+        DrawTextCell(dc, CRect(b1, T, b2, y1),
+                     ReportText(kDetailsSurveyOverlay) + ": " +
+                         RemoveFileExtension(GetFileNameFromPath(m_trend->GetSearchString(0))),
+                     nullptr, kCellFormat);
+        DrawTextCell(dc, CRect(b2, T, b3, y1),
+                     LabelledText(static_cast<UINT>(GetIndustryResourceId(kDetailsOvenLabel, kIndustryResourceText)),
+                                  m_trend->GetSearchString(1)),
+                     nullptr, kCellFormat);
+        DrawTextCell(dc, CRect(b3, T, end, y1), LabelledText(kHeaderPrintedLabel, FormatDateTimeNow()), nullptr,
+                     kCellFormat);
+        DrawRule(dc, L, y1, R, y1);
+        for (const int x : {b1, b2, b3})
+            DrawRule(dc, x, T, x, y1);
+        if (indicator)
+            DrawRule(dc, end, T, end, y1);
+        return;
+    }
     const int end = indicator ? m_indicatorLeft - 2 * g : R;
     const int stampLeft = end - static_cast<int>(0.27 * W);
     const CString title(m_options != nullptr ? m_options->SPCReportTitle.c_str() : "");

@@ -868,6 +868,26 @@ TEST_F(PrintFixture, TrendReportLampsFollowTheItemsLimitCheck)
     }
 }
 
+// A ZAV trend heads its pages with the trend, the baseline its search
+// follows and the oven, then the stamp.
+TEST_F(PrintFixture, AZavTrendHeadsItsPagesWithItsBaselineAndOven)
+{
+    CSimpleTrendAnalysis trend;
+    trend.m_nTrendKind = 1;
+    trend.SetPathName("/trends/Zone A.spc");
+    trend.SetSearchStringCount(2);
+    ASSERT_TRUE(trend.SetSearchString(0, "/runs/Baseline 3.vek"));
+    ASSERT_TRUE(trend.SetSearchString(1, "Furnace 2"));
+    job.run = nullptr;
+    job.trend = &trend;
+    const std::string path = PathIn("zav.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    for (const char* expected : {"Trend: Zone A", "Baseline 3", "Furnace 2", "Printed"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("Baseline 3.vek"), std::string::npos) << "without its extension";
+}
+
 TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)
 {
     CSimpleTrendAnalysis trend;
