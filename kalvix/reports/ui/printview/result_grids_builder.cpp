@@ -134,6 +134,7 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {20, BuildMaximumMinimumGrid},
         {3, BuildTimeAtMeasurementGrid},
         {21, BuildTimeAtMeasurementGrid},
+        {4, BuildRiseFallGrid},
         {5, BuildSlopeGrid},
         {8, BuildHWIGrid},
         {9, BuildQIGrid},
@@ -860,6 +861,130 @@ SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int,
             SetResultGridValue(*grid, row, column, units.FormatTime(entry->GetFallTime()),
                                (entry->GetAlarmFlags() & kChillAlarmBits) != 0);
         }
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+namespace {
+
+// The values a rise/fall range prints, in their order: rise time, rising
+// slope, steepest rise, fall time, falling slope, steepest fall, the time
+// between; their headings, the units they fill in and the alarm bits that
+// mark them.
+struct SRiseFallColumn
+{
+    UINT heading;
+    int units;   // 0 time, 1 temperature and slope base, 2 slope
+    unsigned alarms;
+};
+constexpr std::array<SRiseFallColumn, CRangeDisplayOptions::kSwitches> kRiseFallColumns = {{
+    {33613, 0, 16 | 32}, {33614, 1, 1 | 2}, {24191, 2, 256 | 512}, {33615, 0, 64 | 128},
+    {33616, 1, 4 | 8}, {24192, 2, 1024 | 2048}, {33617, 0, 0},
+}};
+
+std::string RiseFallText(int value, const CRiseFallResult& r, const CUnitsFormatter& units)
+{
+    std::string text;
+    switch (value) {
+    case 0: text = units.FormatTime(r.GetRiseTime().GetMilliseconds()); break;
+    case 1: text = units.FormatSlope(r.GetRiseRate()); break;
+    case 2: text = units.FormatSlope(r.GetRiseSlope()); break;
+    case 3: text = units.FormatTime(r.GetFallTime().GetMilliseconds()); break;
+    case 4: text = units.FormatSlope(r.GetFallRate()); break;
+    case 5: text = units.FormatSlope(r.GetFallSlope()); break;
+    default: text = units.FormatTime(r.GetRisePlusFallTime().GetMilliseconds()); break;
+    }
+    // A rise or fall that was only partly found, or measured from a peak
+    // or a valley, is marked.
+    const bool both = r.IsRiseFound() && r.IsFallFound() && (r.IsPartial() || r.IsRiseFromPeak() || r.IsFallFromValley());
+    if (value <= 2 ? r.IsRiseMarked() != 0 : value <= 5 ? r.IsFallMarked() != 0 : both)
+        text += "*";
+    return text;
+}
+
+} // namespace
+
+SResultGrid BuildRiseFallGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CAnalysis* analysis = nullptr;
+    auto* results = FindGridResults<CRiseFallAnalysisResults>(context, setIndex, analysisIndex, &analysis);
+    if (results == nullptr)
+        return {};
+    // The ranges the analysis calculated with, else its recipe's.
+    const auto* parameters = dynamic_cast<const CRiseFallAnalysisParameters*>(analysis->GetParameters());
+    if (const CRecipe* recipe = context.run->GetRecipe(); parameters == nullptr && recipe != nullptr)
+        parameters = dynamic_cast<const CRiseFallAnalysisParameters*>(
+            recipe->FindAnalysisParameters(4, analysis->GetInstance()));
+    if (parameters == nullptr || parameters->GetRangeCount() < 1)
+        return {};
+    auto* display = dynamic_cast<CRiseFallAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
+    const unsigned flags = analysis->GetFlags();
+    const CUnitsFormatter& units = *context.units;
+    // One block of columns a range, of the values its display shows.
+    struct SBlock
+    {
+        int range;
+        std::vector<int> values;
+    };
+    std::vector<SBlock> blocks;
+    for (int i = 0; i < parameters->GetRangeCount() && i < results->GetColumnCount(); ++i) {
+        const CRangeDisplayOptions* shown = display != nullptr ? display->GetRangeDisplayOptions(i) : nullptr;
+        SBlock block{i, {}};
+        for (int v = 0; v < CRangeDisplayOptions::kSwitches; ++v) {
+            if ((v == 2 && !(flags & 0x20)) || (v == 5 && !(flags & 0x40)))
+                continue;
+            if (shown == nullptr || shown->m_show[v] != 0)
+                block.values.push_back(v);
+        }
+        if (!block.values.empty())
+            blocks.push_back(std::move(block));
+    }
+    int columns = 0;
+    for (const SBlock& block : blocks)
+        columns += static_cast<int>(block.values.size());
+    if (columns == 0)
+        return {};
+    const int probes = results->GetRowCount();
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns);
+    SetResultGridTitle(*grid, context.run->GetResultsSet(setIndex)->GetName(), columns);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    const std::string temperatureUnit = units.GetTemperatureUnitText();
+    const CString to(LoadStringText(kQIBandToText).c_str());
+    int column = 1;
+    for (const SBlock& block : blocks) {
+        const CRiseFallRange* range = parameters->GetRange(block.range);
+        // The range from the temperature its first value starts at.
+        const bool rising = std::any_of(block.values.begin(), block.values.end(),
+                                        [](int v) { return v <= 2 || v == 6; });
+        CString label = range != nullptr ? range->GetName() : CString();
+        if (range != nullptr)
+            label += CString(" (") + units.FormatTemperature(rising ? range->GetLow() : range->GetHigh()).c_str() +
+                     " " + to + " " + units.FormatTemperature(rising ? range->GetHigh() : range->GetLow()).c_str() +
+                     temperatureUnit.c_str() + ")";
+        const int first = column;
+        for (const int value : block.values) {
+            const SRiseFallColumn& kind = kRiseFallColumns[static_cast<std::size_t>(value)];
+            CString heading(LoadStringText(kind.heading).c_str());
+            if (kind.units == 0)
+                heading.Replace("%s", units.GetTimeUnitText().c_str());
+            else if (kind.units == 2)
+                heading.Replace("%s", units.GetSlopeDisplayUnitText().c_str());
+            else
+                heading = FormatGridHeading(kind.heading, temperatureUnit.c_str(), units.GetSlopeUnitText().c_str());
+            SetResultGridHeading(*grid, 2, column, heading);
+            for (int p = 0; p < probes; ++p) {
+                const CRiseFallResult* entry = results->GetResult(p, block.range);
+                const bool valid = entry != nullptr && entry->IsValid();
+                SetResultGridValue(*grid, kResultGridHeadingRows + p, column,
+                                   valid ? RiseFallText(value, *entry, units) : units.GetInvalidValueText(),
+                                   valid && (entry->GetAlarmFlags() & kind.alarms) != 0);
+            }
+            ++column;
+        }
+        SetResultGridHeading(*grid, 1, first, label);
+        grid->MergeCells(1, first, 1, column - 1);
+        if (column <= columns)
+            grid->SetColumnGap(column - 1, 1);
     }
     return FinishBuiltGrid(std::move(grid));
 }

@@ -110,6 +110,10 @@ SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIn
 SResultGrid BuildTimeAtMeasurementGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // Per window: the steepest rise and fall with their times, and the mean slope.
 SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The rise and fall of every probe: a block of columns a temperature range,
+// of the values the range's display shows ("*" on a rise or fall only partly
+// found or taken from a peak or valley).
+SResultGrid BuildRiseFallGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // The quality index per probe: the heating and cooling slopes through the
 // quartz band and their smoothness indices; none with every column off.
 SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

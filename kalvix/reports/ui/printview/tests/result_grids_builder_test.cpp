@@ -527,6 +527,55 @@ TEST_F(ResultGridsTest, ChillGridOneColumnARangeWithItsFallTimes)
 }
 
 
+// The rise/fall table: a block of columns a range, each of the values the
+// range's display shows (the steepest slopes only when calculated); marked
+// values and alarms as the results say.
+TEST_F(ResultGridsTest, RiseFallGridABlockARangeOfTheShownValues)
+{
+    CRiseFallAnalysis riseFall;
+    auto* display = new CRiseFallAnalysisDisplayOptions;
+    auto* parameters = new CRiseFallAnalysisParameters;
+    for (const char* name : {"Preheat", "Cooling"}) {
+        CRiseFallRange range;
+        range.SetName(name);
+        range.SetLow(50.0);
+        range.SetHigh(150.0);
+        parameters->AddRange(range);
+        display->AddRangeDisplayOptions();
+    }
+    // The second range shows its fall time alone.
+    for (int v = 0; v < CRangeDisplayOptions::kSwitches; ++v)
+        display->GetRangeDisplayOptions(1)->m_show[v] = v == CRangeDisplayOptions::kShowFallTime ? 1 : 0;
+    auto* results = AddSetWithResults<CRiseFallAnalysisResults>(riseFall, display, parameters);
+    ASSERT_NE(results, nullptr);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    EXPECT_EQ(GetResultGridBuilder(4)(context, setIndex, 0, 4).grid, nullptr) << "not calculated";
+
+    results->ResetTable(6, 2);
+    CRiseFallResult* first = results->GetResult(0, 0);
+    first->SetValid(1);
+    first->SetRiseFound(1);
+    first->SetRiseTime(CMilliseconds(90000));
+    first->SetPartial(1);
+    first->AddAlarmFlags(16u);
+    results->GetResult(0, 1)->SetValid(1);
+    results->GetResult(0, 1)->SetFallFound(1);
+    results->GetResult(0, 1)->SetFallTime(CMilliseconds(120000));
+    SResultGrid built = GetResultGridBuilder(4)(context, setIndex, 0, 4);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    // Five values of the first range (no steepest slopes), one of the second.
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 5 + 1);
+    EXPECT_NE(grid.GetCell(1, 1)->text.Find("Preheat ("), -1);
+    EXPECT_NE(grid.GetCell(1, 6)->text.Find("Cooling ("), -1);
+    EXPECT_TRUE(grid.HasColumnGap(5)) << "between the ranges";
+    EXPECT_EQ(grid.GetCell(3, 1)->text, CString((units.FormatTime(CMilliseconds(90000)) + "*").c_str()))
+        << "a partly found rise is marked";
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
+    EXPECT_EQ(grid.GetCell(3, 6)->text, CString(units.FormatTime(CMilliseconds(120000)).c_str()));
+    EXPECT_FALSE(IsAlarmMarked(grid, 3, 6));
+}
+
 // A run whose probes 5 and 6 read humidity, with the humidity analysis of
 // instance 3 in a set and the recipe's humidity, maximum/minimum and two
 // thresholds (60 above, 30 below) of the same instance.
