@@ -288,6 +288,8 @@ public:
     // block's position table listed.
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
+    // Whether a certificate page drew the maker's logo.
+    bool WasCertificateLogoDrawn() const { return m_certificateLogoDrawn; }
     // Where the product block drew the direction of travel (empty: not).
     const CRect& GetTravelDirectionRect() const { return m_travelDirectionRect; }
     static int CountProbePictures(const CProduct* product);
@@ -870,6 +872,7 @@ private:
     SProbeMapDrawing m_probeMapDrawing;
     std::vector<CString> m_productTableLabels;
     CRect m_travelDirectionRect;
+    bool m_certificateLogoDrawn = false;
     struct SSavedSortOrder
     {
         int analysisType = 0;
