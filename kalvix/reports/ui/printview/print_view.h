@@ -462,6 +462,8 @@ public:
     // The lethality set that page shows (negative: the one the F0
     // parameters have chosen); the data tables and the F0 block print it.
     void SetF0LethalitySet(int set) { m_f0LethalitySet = set; }
+    // The lethality set the F0 report prints.
+    int GetShownLethalitySet() const;
     int GetF0DataGridCount() const { return static_cast<int>(m_f0DataGrids.size()); }
     CReportGrid* GetF0DataGrid(int index) const;
     // Every placed slice of the data tables in page order.

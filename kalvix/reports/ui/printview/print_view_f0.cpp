@@ -181,13 +181,7 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         for (int o = 0; o < m_run->GetOverlayCount(); ++o)
             if (m_run->IsOverlayVisible(o) && m_run->GetOverlay(o) != nullptr)
                 shown.push_back(m_run->GetOverlay(o));
-    // The set the analysis pane's F0 data page shows, else the one the F0
-    // parameters have chosen.
-    int lethality = std::max(0, m_f0LethalitySet);
-    if (m_f0LethalitySet < 0)
-        if (const CRecipe* recipe = m_run->GetRecipe())
-            if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
-                lethality = std::max(0, f0->GetSelectedSet());
+    const int lethality = GetShownLethalitySet();
     for (CVekfile* displayed : shown) {
         if (CF0DataReportGrid::FindF0Results(displayed) == nullptr)
             continue;
@@ -259,4 +253,16 @@ void CPrintView::DrawF0DataPage(CDC& dc, int page)
     for (const auto& pages : m_f0DataGridPages)
         grids.push_back(pages.get());
     DrawGridBlocksPage(grids, m_f0DataSlices, page);
+}
+
+int CPrintView::GetShownLethalitySet() const
+{
+    // The set the analysis pane's F0 data page shows, else the one the F0
+    // parameters have chosen.
+    int lethality = std::max(0, m_f0LethalitySet);
+    if (m_f0LethalitySet < 0 && m_run != nullptr)
+        if (const CRecipe* recipe = m_run->GetRecipe())
+            if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
+                lethality = std::max(0, f0->GetSelectedSet());
+    return lethality;
 }
