@@ -226,15 +226,21 @@ int CountBakeChartBluePixels(const QImage& image)
     return count;
 }
 
+// The analysis pane's bake chart: one blue trace.
+void DrawBlueCure(CGraph& chart)
+{
+    chart.resize(800, 500);
+    CTSeries line = chart.GetSeries(chart.AddSeries(nullptr, "cure", 0));
+    line.SetColor(RGB(0, 0, 255));
+    for (int i = 0; i < 600; i += 5)
+        line.AddXY(i, 40.0 + i / 10.0);
+}
+
 TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStandardReportsTable)
 {
     AddBakeChartResults(10);
     CGraph bakeChart;
-    bakeChart.resize(800, 500);
-    CTSeries line = bakeChart.GetSeries(bakeChart.AddSeries(nullptr, "cure", 0));
-    line.SetColor(RGB(0, 0, 255));
-    for (int i = 0; i < 600; i += 5)
-        line.AddXY(i, 40.0 + i / 10.0);
+    DrawBlueCure(bakeChart);
     job.bakeChartGraph = &bakeChart;
     CPrintOptions& print = options.GetPrintOptions();
     print.ReportType = print.JobReportType = REPORT_STANDARD;
@@ -289,15 +295,7 @@ TEST_F(BakeChartReportFixture, PageOneBoxesHoldTheDetailsNotesProductAndTheRunsG
 {
     AddBakeChartResults(6);
     run->SetNotes("Panel batch 7");
-    auto* product = new CProduct;
-    product->SetLength(CMillimeters(200.0, kLengthMillimeters));
-    product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
-    CProbeMapEntry entry;
-    entry.SetX(CMillimeters(50.0, kLengthMillimeters));
-    entry.SetY(CMillimeters(50.0, kLengthMillimeters));
-    entry.SetProbeNumber(1);
-    product->AddProbeMapEntry(entry);
-    run->GetProcessFile()->SetProduct(product);
+    GiveTheRunAProduct(1);
     SPlannedJob planned(job, true, true);
     const CPrintView& view = planned.view;
     ASSERT_EQ(view.GetReportType(), REPORT_BAKE_CHART);
@@ -316,11 +314,7 @@ TEST_F(BakeChartReportFixture, PageOneBoxesHoldTheDetailsNotesProductAndTheRunsG
             red += c.red() > 200 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
         }
     EXPECT_GT(red, 20) << "the run's trace";
-    const std::string path = PathIn("bake_chart_boxes.pdf");
-    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
-    const std::string text = print_fixture::CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
-    for (const char* expected : {"Run Details", "Panel batch 7", "Trace:", "Product"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    ExpectTexts(FirstPageText("bake_chart_boxes.pdf"), {"Run Details", "Panel batch 7", "Trace:", "Product"});
 }
 
 // "Graph only" of the print options' bake chart section: one page with the
@@ -329,11 +323,7 @@ TEST_F(BakeChartReportFixture, TheGraphOnlyReportPrintsTheBakeChartOnOnePage)
 {
     AddBakeChartResults(6);
     CGraph bakeChart;
-    bakeChart.resize(800, 500);
-    CTSeries line = bakeChart.GetSeries(bakeChart.AddSeries(nullptr, "cure", 0));
-    line.SetColor(RGB(0, 0, 255));
-    for (int i = 0; i < 600; i += 5)
-        line.AddXY(i, 40.0 + i / 10.0);
+    DrawBlueCure(bakeChart);
     job.bakeChartGraph = &bakeChart;
     CPrintOptions& print = options.GetPrintOptions();
     print.ReportType = print.JobReportType = REPORT_BAKE_CHART_GRAPH;

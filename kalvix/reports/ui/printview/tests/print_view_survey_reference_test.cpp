@@ -142,17 +142,7 @@ TEST_F(SurveyReferenceFixture, RunComparedWithARunListsTheReferenceRun)
 // hides the probes' picture gives the notes the whole column.
 TEST_F(SurveyReferenceFixture, PageOneCarriesTheRunDetailsNotesAndProduct)
 {
-    auto* product = new CProduct;
-    product->SetLength(CMillimeters(200.0, kLengthMillimeters));
-    product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
-    for (int i = 0; i < 3; ++i) {
-        CProbeMapEntry entry;
-        entry.SetX(CMillimeters(30.0 + 60.0 * i, kLengthMillimeters));
-        entry.SetY(CMillimeters(50.0, kLengthMillimeters));
-        entry.SetProbeNumber(i + 1);
-        product->AddProbeMapEntry(entry);
-    }
-    run->GetProcessFile()->SetProduct(product);
+    GiveTheRunAProduct(3);
     run->SetNotes("Line 3 after the belt change");
     CReflowMarquonAnalysis survey;
     auto* display = new CReflowMarquonAnalysisDisplayOptions;
@@ -191,11 +181,7 @@ TEST_F(SurveyReferenceFixture, PageOneCarriesTheRunDetailsNotesAndProduct)
             EXPECT_TRUE(productBlock.IsRectEmpty());
         }
 
-        const std::string path = PathIn("survey_page1.pdf");
-        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
-        const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
-        EXPECT_NE(text.find(LoadStringText(1806)), std::string::npos) << "the run details' title";
-        EXPECT_NE(text.find("Line 3 after the belt change"), std::string::npos);
+        ExpectTexts(FirstPageText("survey_page1.pdf"), {LoadStringText(1806), "Line 3 after the belt change"});
     }
 }
 

@@ -696,9 +696,7 @@ TEST_F(PrintFixture, PageHeaderNamesTheRunsTextsAndItsSetUp)
     ASSERT_NE(process, nullptr);
     process->SetProcessName("/setups/Line 3 solder.prc");
     process->GetOven()->SetFilePath("/ovens/Eight zone.ovn");
-    auto* product = new CProduct;
-    product->SetProductName("Control board");
-    process->SetProduct(product);
+    GiveTheRunAProduct(0)->SetProductName("Control board");
     job.options->ItemsToInclude = ITEM_RUN_DETAILS;
     struct SCase
     {
@@ -720,13 +718,7 @@ TEST_F(PrintFixture, PageHeaderNamesTheRunsTextsAndItsSetUp)
         job.installation.surveyFamily = c.reportType == REPORT_SURVEY;
         run->SetRunType(c.reportType == REPORT_SURVEY ? 6 : 0);
         job.options->SetReportType(c.reportType);
-        const std::string path = PathIn("header.pdf");
-        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
-        const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
-        for (const std::string& expected : c.present)
-            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-        for (const std::string& unexpected : c.absent)
-            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+        ExpectTexts(FirstPageText("header.pdf"), c.present, c.absent);
     }
 }
 
@@ -759,13 +751,7 @@ TEST_F(PrintFixture, SurveyReportsHeadTheirPagesWithTheRunTheyPrint)
         SCOPED_TRACE(c.name);
         run->SetRunType(c.runType);
         job.options->JobReportType = c.reportType;
-        const std::string path = PathIn("survey_header.pdf");
-        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
-        const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
-        for (const std::string& expected : c.present)
-            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-        for (const std::string& unexpected : c.absent)
-            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+        ExpectTexts(FirstPageText("survey_header.pdf"), c.present, c.absent);
     }
 }
 
@@ -820,12 +806,8 @@ TEST_F(PrintFixture, RunDetailsNameTheSelectedToleranceCurves)
         recipe->SetToleranceCurveSelected(recipe->AddToleranceCurve(curve), 1);
     }
     recipe->SetToleranceCurveSelected(1, 0);
-    const std::string path = PathIn("curves.pdf");
-    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
-    const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
-    for (const char* expected : {"Tolerance curve 1", "Lead free.tcv", "Tolerance curve 3", "Tin lead.tcv"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected;
-    EXPECT_EQ(text.find("Spare profile.tcv"), std::string::npos) << "not selected";
+    ExpectTexts(FirstPageText("curves.pdf"), {"Tolerance curve 1", "Lead free.tcv", "Tolerance curve 3", "Tin lead.tcv"},
+                {"Spare profile.tcv"});
 }
 
 // An SPC report shows its lamps when its item checks limits: two, or three
@@ -880,12 +862,8 @@ TEST_F(PrintFixture, AZavTrendHeadsItsPagesWithItsBaselineAndOven)
     ASSERT_TRUE(trend.SetSearchString(1, "Furnace 2"));
     job.run = nullptr;
     job.trend = &trend;
-    const std::string path = PathIn("zav.pdf");
-    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
-    const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
-    for (const char* expected : {"Trend: Zone A", "Baseline 3", "Furnace 2", "Printed"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    EXPECT_EQ(text.find("Baseline 3.vek"), std::string::npos) << "without its extension";
+    ExpectTexts(FirstPageText("zav.pdf"), {"Trend: Zone A", "Baseline 3", "Furnace 2", "Printed"},
+                {"Baseline 3.vek"});
 }
 
 TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)
