@@ -58,6 +58,8 @@ constexpr int kThreeStateCurveKind = 2;
 // shows when the language pack has one.
 constexpr int kProductSurveyAnalysisType = 17;
 constexpr UINT kSurveyProductPicture = 24053;
+// The baseline survey report's caption over its first table.
+constexpr UINT kZoneAveragesCaption = 745;
 // The analyses whose results follow the probes' order.
 constexpr int kSortedPeakDifferenceType = 6;
 constexpr int kSortedBakeChartType = 11;
@@ -398,12 +400,16 @@ void CPrintView::LayoutFirstPage()
                             y + PercentOfPageHeight(type == REPORT_F0 ? 48.7 : 60));
         e = m_graphRect.bottom;
     }
+    m_probePairsRect = CRect();
     if (items & ITEM_RUN_DETAILS) {
         const int height = PercentOfPageHeight(19);
         if (type == REPORT_F0)
             m_runDetailsRect = CRect(m_pageRect.left, e, m_pageRect.left + PercentOfPageWidth(45), e + height);
-        else if (type == REPORT_BASELINE_SURVEY)
+        else if (type == REPORT_BASELINE_SURVEY) {
             m_runDetailsRect = CRect(m_pageRect.left + m_pageRect.Width() / 2, e, m_pageRect.right, e + height);
+            // The left half below the graph: the zone averages.
+            m_probePairsRect = CRect(m_pageRect.left, e, m_runDetailsRect.left, m_contentRect.bottom);
+        }
         else
             m_runDetailsRect = CRect(m_pageRect.left + PercentOfPageWidth(kRightColumnPercent), e, m_pageRect.right,
                                      e + height);
@@ -699,6 +705,10 @@ void CPrintView::FitFirstPageResults(CDC& dc)
         FitTrendFirstPageResults(dc);
         return;
     }
+    if (type == REPORT_BASELINE_SURVEY) {
+        FitBaselineSurveyFirstPageResults();
+        return;
+    }
     if (type != REPORT_STANDARD && type != REPORT_TREND && type != REPORT_SURVEY && type != REPORT_RESULTS)
         return;
     const int saved = m_currentY;
@@ -741,6 +751,23 @@ void CPrintView::FitFirstPageResults(CDC& dc)
     }
     if (type == REPORT_STANDARD)
         LayoutRightColumn(m_rightColumnTop, m_ovenSettingsRect.bottom);
+}
+
+void CPrintView::FitBaselineSurveyFirstPageResults()
+{
+    // The first table beside the run details when it is no wider than the
+    // zone averages' half and fits below their caption; else page 2.
+    m_baselineFitsOnFirstPage = false;
+    m_currentY = m_pageRect.bottom;
+    if (m_resultGrids.empty() || !m_resultGrids.front() || m_probePairsRect.IsRectEmpty())
+        return;
+    const CRect extent = LayOutWholeGrid(*m_resultGrids.front(), m_pageRect, 0);
+    const int top = m_probePairsRect.top + (m_metrics.lineHeight + 1) / 2;
+    if (extent.Width() > 0 && extent.Width() <= m_probePairsRect.Width() &&
+        top + extent.Height() + m_metrics.lineHeight / 2 <= m_pageRect.bottom) {
+        m_baselineFitsOnFirstPage = true;
+        m_currentY = m_graphRect.bottom;
+    }
 }
 
 void CPrintView::PlanPages(CDC& dc)
@@ -794,6 +821,17 @@ void CPrintView::PlanPages(CDC& dc)
         PlanBakeChartPages(2, 0);
         break;
     case REPORT_BASELINE_SURVEY:
+        // Below the zone averages' caption, in their half, or from page 2.
+        if (m_baselineFitsOnFirstPage) {
+            m_currentY = m_resultsTop = m_probePairsRect.top + (m_metrics.lineHeight + 1) / 2;
+            PreparePagination(dc);
+            m_pagination.Layout().firstPageRight = m_probePairsRect.right;
+        } else {
+            m_currentY = m_resultsTop = m_pageRect.bottom;
+            PreparePagination(dc);
+        }
+        planResults();
+        break;
     case REPORT_RESULTS:
     case REPORT_SURVEY:
         planResults();
@@ -990,6 +1028,11 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
                 DrawRunDetails(dc, true);
             DrawNotesBlock(dc, page);
             DrawProbePairDiagram(dc);
+            if (!m_probePairsRect.IsRectEmpty())
+                DrawCaptionBand(dc,
+                                CRect(m_probePairsRect.left, m_probePairsRect.top, m_probePairsRect.right,
+                                      m_probePairsRect.top + (m_metrics.lineHeight + 1) / 2),
+                                LoadReportText(kZoneAveragesCaption));
         }
         if (type == REPORT_SURVEY)
             DrawSurveyFirstPageBlocks(dc, page);

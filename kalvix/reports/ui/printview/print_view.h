@@ -290,6 +290,10 @@ public:
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
     // Whether a certificate page drew the maker's logo.
     bool WasCertificateLogoDrawn() const { return m_certificateLogoDrawn; }
+    // The baseline survey report's half below the graph for its first table
+    // (empty: none), and whether that table went there.
+    const CRect& GetProbePairsRect() const { return m_probePairsRect; }
+    bool GetBaselineFitsOnFirstPage() const { return m_baselineFitsOnFirstPage; }
     // Where the product block drew the direction of travel (empty: not).
     const CRect& GetTravelDirectionRect() const { return m_travelDirectionRect; }
     static int CountProbePictures(const CProduct* product);
@@ -731,6 +735,9 @@ private:
     // notes, the product block and the process settings.
     void DrawSurveyFirstPageBlocks(CDC& dc, int page);
     bool ShowsSurveyProductBlock() const;
+    // The baseline survey report's first table beside the run details, or
+    // its tables from page 2.
+    void FitBaselineSurveyFirstPageResults();
     // The furnace survey report's results caption band on the pages its
     // tables start at the top of, or the rule under the graph the tables
     // follow on its page.
@@ -874,6 +881,8 @@ private:
     SProbeMapDrawing m_probeMapDrawing;
     std::vector<CString> m_productTableLabels;
     CRect m_travelDirectionRect;
+    CRect m_probePairsRect;
+    bool m_baselineFitsOnFirstPage = false;
     bool m_certificateLogoDrawn = false;
     struct SSavedSortOrder
     {

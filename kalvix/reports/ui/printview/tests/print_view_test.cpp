@@ -794,6 +794,51 @@ TEST_F(PrintFixture, TheTemperatureDifferenceGraphGetsTheLastPage)
     EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("differences.pdf")), pagesBefore + 1);
 }
 
+// The baseline survey report: its zone averages' caption heads the half
+// below the graph, and their table goes there when it fits, else on page 2.
+TEST_F(PrintFixture, TheBaselineSurveysTableGoesBesideTheRunDetailsWhenItFits)
+{
+    run->SetRunType(4);
+    job.installation.baselineSurveyReports = true;
+    CResultsSet averages;
+    averages.SetKind(1);
+    averages.SetCategory(6);
+    averages.SetName("Zone averages");
+    run->AddResultsSet(averages);
+    struct SCase
+    {
+        const char* name;
+        int rows;
+        int columns;
+        bool besideDetails;
+    };
+    for (const SCase& c : {SCase{"narrow", 6, 3, true}, SCase{"wide", 6, 40, false}}) {
+        SCOPED_TRACE(c.name);
+        CScopedResultGridBuilder table(kCombinedSetBuilder + 6, [&c](const SResultGridContext& context, int, int, int) {
+            return WideGrid(context, c.rows, c.columns);
+        });
+        SPlannedJob planned(job, true, true);
+        const CPrintView& view = planned.view;
+        ASSERT_EQ(view.GetReportType(), REPORT_BASELINE_SURVEY);
+        const CRect half = view.GetProbePairsRect();
+        ASSERT_FALSE(half.IsRectEmpty());
+        EXPECT_EQ(half.top, view.GetGraphRect().bottom);
+        EXPECT_EQ(half.right, view.GetRunDetailsRect().left);
+        EXPECT_EQ(view.GetBaselineFitsOnFirstPage(), c.besideDetails);
+        const auto first = view.GetPagination().GetResultsPageRange(1);
+        if (c.besideDetails) {
+            ASSERT_EQ(first.first, 0);
+            const CRect slice = view.GetPagination().GetSlices().front().rect;
+            EXPECT_GE(slice.top, half.top + view.GetMetrics().lineHeight / 2) << "below the caption";
+            EXPECT_LE(slice.right, half.right);
+        } else {
+            EXPECT_EQ(first.first, -1) << "page 1 carries no table";
+            EXPECT_EQ(view.GetPagination().GetResultsPageRange(2).first, 0);
+        }
+    }
+    ExpectTexts(FirstPageText("baseline.pdf"), {LoadStringText(745)});
+}
+
 // The run details name the tolerance curves the run is judged against, the
 // selected ones only.
 TEST_F(PrintFixture, RunDetailsNameTheSelectedToleranceCurves)
