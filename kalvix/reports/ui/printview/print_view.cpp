@@ -539,6 +539,8 @@ void CPrintView::BuildResultGrids(CDC& dc)
     }
     context.runOrder = &m_runOrder;
     context.probeNumberLimit = m_run != nullptr ? CPrintRunOrder::ProbeNumberLimit(*m_run) : 0;
+    if (m_report.reportType == REPORT_F0)
+        context.lethalitySet = GetShownLethalitySet();
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
     AppendTrendGrids(dc, grids);
     std::vector<IPaginatedGrid*> list;

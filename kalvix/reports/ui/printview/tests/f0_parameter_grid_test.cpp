@@ -251,6 +251,18 @@ TEST_F(F0ParameterGridFixture, TheF0GridAtTheFootOfTheDetailsBlockWhenItFitsElse
             EXPECT_EQ(first.find("#40"), std::string::npos) << "the wide grid leaves page 1 to the details";
         }
     }
+
+    // The grid holds the lethality set the F0 page shows, under its number.
+    job.f0LethalitySet = 1;
+    SPlannedJob planned(job);
+    CReportGrid* grid = planned.view.GetResultGrid(0);
+    ASSERT_NE(grid, nullptr);
+    std::string sets;
+    for (int c = 1; c < grid->GetColumnCount(); ++c)
+        sets += static_cast<const char*>(grid->GetCell(1, c)->text);
+    EXPECT_NE(sets.find("#2. Second"), std::string::npos) << sets;
+    EXPECT_EQ(sets.find("#1."), std::string::npos) << sets;
+    EXPECT_EQ(sets.find("#3."), std::string::npos) << sets;
 }
 
 } // namespace f0_parameter_grid_test
