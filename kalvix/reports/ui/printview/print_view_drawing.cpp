@@ -4,6 +4,8 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/graph/printed_report.h"
 #include "kalvix/foundation/file_version_info.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_qi_band.h"
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/logger/cal_cert_info.h"
@@ -181,6 +183,68 @@ private:
     long m_top = 0;
     long m_right = 0;
     long m_bottom = 0;
+};
+
+// The oven and mimic bars and the quality index band on paper: the bars on
+// white (hidden on the bake chart report's small graph), the band grey;
+// their screen looks come back with the end of the print.
+class CChartBarsOnPaper
+{
+public:
+    CChartBarsOnPaper(CGraph* chart, bool hideBars)
+    {
+        for (long i = 0; i < chart->GetNumberOfPlugins(); ++i) {
+            auto* bar = dynamic_cast<CGFloatingBar*>(chart->GetPlugin(i));
+            if (bar == nullptr || !bar->IsVisible())
+                continue;
+            const bool mimic = dynamic_cast<CGMimicBar*>(bar) != nullptr;
+            if (!mimic && dynamic_cast<CGOvenBar*>(bar) == nullptr)
+                continue;
+            // Only a bar docked below the axis labels takes room from the plot.
+            if (bar->IsDocked()) {
+                if (mimic && !m_room.mimicBar) {
+                    m_room.mimicBar = true;
+                    m_room.mimicBarHeight = bar->GetBarHeight();
+                } else if (!mimic && !m_room.ovenBar) {
+                    m_room.ovenBar = true;
+                    m_room.ovenBarHeight = bar->GetBarHeight();
+                }
+            }
+            m_bars.push_back({bar, bar->GetFillColour()});
+            if (hideBars)
+                bar->SetVisible(FALSE);
+            else
+                bar->SetFillColour(RGB(255, 255, 255));
+        }
+        m_qiBand = dynamic_cast<CGQIBand*>(chart->FindPlugin("CGQIBand"));
+        if (m_qiBand != nullptr) {
+            m_qiColour = m_qiBand->GetColour();
+            m_qiBand->SetColour(RGB(0xC0, 0xC0, 0xC0));
+        }
+    }
+    ~CChartBarsOnPaper()
+    {
+        for (const SKept& kept : m_bars) {
+            kept.bar->SetFillColour(kept.fill);
+            kept.bar->SetVisible(TRUE);
+        }
+        if (m_qiBand != nullptr)
+            m_qiBand->SetColour(m_qiColour);
+    }
+    CChartBarsOnPaper(const CChartBarsOnPaper&) = delete;
+    CChartBarsOnPaper& operator=(const CChartBarsOnPaper&) = delete;
+    const SChartBars& Room() const { return m_room; }
+
+private:
+    struct SKept
+    {
+        CGFloatingBar* bar;
+        COLORREF fill;
+    };
+    std::vector<SKept> m_bars;
+    SChartBars m_room;
+    CGQIBand* m_qiBand = nullptr;
+    COLORREF m_qiColour = 0;
 };
 
 // At most this many times of a window are looked at for the label time.
@@ -1010,9 +1074,13 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
     SChartWindowQuery query;
     query.reportType = type;
     const bool secondGraph = chart == m_graph3;
-    query.chart = secondGraph                                          ? PRINTED_CHART_THIRD
-                  : chart == m_bakeChartGraph && chart != m_graph ? PRINTED_CHART_BAKE_CHART
-                                                                     : PRINTED_CHART_RUN;
+    const bool extraGraph = chart == m_extraGraph && chart != m_graph;
+    const bool bakeChartGraph = chart == m_bakeChartGraph && chart != m_graph;
+    query.chart = secondGraph      ? PRINTED_CHART_THIRD
+                  : extraGraph     ? PRINTED_CHART_EXTRA
+                  : bakeChartGraph ? PRINTED_CHART_BAKE_CHART
+                  : type == REPORT_BAKE_CHART && chart != m_graph ? PRINTED_CHART_OTHER
+                                                                   : PRINTED_CHART_RUN;
     query.fullWidth = target.right >= m_pageRect.right;
     const auto firstRange = m_pagination.GetResultsPageRange(1);
     query.gridsOnFirstPage = firstRange.first == 0;
@@ -1041,7 +1109,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
                     cursor->SetVisible(visible);
             }
         } cursorHidden;
-        if (type == REPORT_F0 || (type == REPORT_STANDARD && secondGraph)) {
+        if (type == REPORT_F0 || (type == REPORT_STANDARD && (extraGraph || secondGraph))) {
             cursorHidden.cursor = chart->FindPlugin("CGViewDataCursor");
             if (cursorHidden.cursor != nullptr) {
                 cursorHidden.visible = cursorHidden.cursor->IsVisible();
@@ -1056,18 +1124,30 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
         if (type == REPORT_STANDARD)
             legend = dress.HasMargins() && (chart->GetLegendVisible() || (items & ITEM_GRAPH_LEGEND) ||
                                             !(items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)));
+        // The temperature difference graph names its traces itself; the
+        // bake chart graph's probes are its legend.
+        if (type == REPORT_STANDARD && extraGraph)
+            legend = false;
+        if (type == REPORT_STANDARD && bakeChartGraph)
+            legend = true;
         chart->SetLegendVisible(legend ? TRUE : FALSE);
         chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
+        // The run graph of the bake chart report is too small for its bars.
+        const bool smallBakeChartRun = type == REPORT_BAKE_CHART && query.chart == PRINTED_CHART_RUN;
+        CChartBarsOnPaper bars(chart, type == REPORT_BAKE_CHART);
         if (type != REPORT_TREND && dress.HasMargins() && secondGraph) {
             // The second chart keeps its own margins but the bottom one.
             long left = 0, top = 0, right = 0, bottom = 0;
             chart->GetPanelMargin(left, top, right, bottom);
             chart->SetPanelMargin(left, top, right, 2);
+        } else if (type != REPORT_TREND && dress.HasMargins() && smallBakeChartRun) {
+            chart->SetPanelMargin(5, 0, 3, 3);
         } else if (type != REPORT_TREND && dress.HasMargins()) {
-            const int bottom =
-                PrintedChartBottomMargin(type, SChartBars{}, window.height, m_page.preview, false,
-                                         m_run != nullptr ? m_run->GetRunType() : 0);
-            chart->SetPanelMargin(4, dress.Top(), 2, bottom);
+            // Room below the plot for the docked oven and mimic bars.
+            const int bottom = PrintedChartBottomMargin(type, bars.Room(), window.height, m_page.preview, false,
+                                                        m_run != nullptr ? m_run->GetRunType() : 0);
+            const SChartSideMargins sides = PrintedChartSideMargins(type, query.chart, legend);
+            chart->SetPanelMargin(sides.left, dress.Top(), sides.right, bottom);
         }
         // The second chart's value axis in tenths of its range, each split
         // five times, for the print only.

@@ -28,6 +28,8 @@
 #include "platform/ui/modal_loop.h"
 
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_qi_band.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QImage>
@@ -313,6 +315,78 @@ TEST_F(PrintFixture, ScreenChartUnchangedAfterPrinting)
     chart.GetPanelMargin(l, t, r, b);
     EXPECT_EQ(std::vector<long>({l, t, r, b}), std::vector<long>({7, 8, 9, 10}));
     EXPECT_EQ(chart.size(), QSize(800, 500));
+}
+
+// On paper a docked oven bar keeps its room below the plot and prints on
+// white, the quality index band grey; the F0 report's chart keeps room for
+// its value axis. The screen's chart looks as before afterwards.
+TEST_F(PrintFixture, ThePrintedChartKeepsRoomForItsBarsAndItsAxis)
+{
+    CF0Analysis f0;
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    CGOvenBar ovenBar(run.get());
+    CGQIBand band(run.get());
+    ASSERT_TRUE(chart.AttachPlugin(&ovenBar));
+    ASSERT_TRUE(chart.AttachPlugin(&band));
+    ovenBar.SetVisible(TRUE);
+    band.SetVisible(TRUE);
+    ovenBar.SetFillColour(RGB(200, 10, 10));
+    band.SetColour(RGB(0, 200, 0));
+    chart.SetPanelMargin(7, 8, 9, 10);
+    struct SSeen
+    {
+        long left, right, bottom;
+        COLORREF fill, band;
+    };
+    std::vector<SSeen> seen;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting()) {
+            long l = 0, t = 0, r = 0, b = 0;
+            graph->GetPanelMargin(l, t, r, b);
+            seen.push_back({l, r, b, ovenBar.GetFillColour(), band.GetColour()});
+        }
+        return 0;
+    });
+    struct SCase
+    {
+        const char* name;
+        int type;
+        int barPosition;
+        long left, right, bottom;
+    };
+    // The graph report's chart is 630 high, the F0 report's 440: the 32 high
+    // bar takes 5 and 7 per cent, one more as the only bar, above the 2 kept
+    // under the axis (and 2 more for the graph report's legend).
+    const SCase cases[] = {
+        {"graph report", REPORT_GRAPH, -1, 4, 2, 2 + 5 + 1 + 2},
+        {"a bar dragged onto the plot", REPORT_GRAPH, 40, 4, 2, 2 + 2},
+        {"F0 report", REPORT_F0, -1, 14, 4, 2 + 7 + 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        ovenBar.SetPosition(c.barPosition);
+        job.options->JobReportType = c.type;
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), c.type);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].left, c.left);
+        EXPECT_EQ(seen[0].right, c.right);
+        EXPECT_EQ(seen[0].bottom, c.bottom);
+        EXPECT_EQ(seen[0].fill, RGB(255, 255, 255)) << "the bar on white";
+        EXPECT_EQ(seen[0].band, RGB(0xC0, 0xC0, 0xC0)) << "the band grey";
+        EXPECT_EQ(ovenBar.GetFillColour(), RGB(200, 10, 10));
+        EXPECT_EQ(band.GetColour(), RGB(0, 200, 0));
+        long l = 0, t = 0, r = 0, b = 0;
+        chart.GetPanelMargin(l, t, r, b);
+        EXPECT_EQ(std::vector<long>({l, t, r, b}), std::vector<long>({7, 8, 9, 10}));
+    }
+    chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&band);
+    chart.DetachPlugin(&ovenBar);
 }
 
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
