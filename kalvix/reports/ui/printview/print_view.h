@@ -853,8 +853,9 @@ private:
     void PlanListReportPages();
     bool DrawListReportPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
-    // whatever happens while it prints.
-    void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
+    // whatever happens while it prints. compact: the furnace survey's small
+    // graph of a set point (no caption, no bars, no probe labels).
+    void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page, bool compact = false);
 
     CPrintOptions* m_options = nullptr;
     CGlobalOptions* m_globalOptions = nullptr;

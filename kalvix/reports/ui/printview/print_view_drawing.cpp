@@ -49,6 +49,7 @@ namespace {
 
 constexpr UINT kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kHeaderFileLabel = 1006;
+constexpr UINT kFurnaceSurveyGraphCaption = 1202;
 constexpr UINT kHeaderPrintedLabel = 1007;
 constexpr UINT kHeaderProcessLabel = 1008;
 constexpr UINT kHeaderProductLabel = 1010;
@@ -1048,14 +1049,29 @@ bool CPrintView::DrawResultGridPage(int page)
     return true;
 }
 
-void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page)
+void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, int page, bool compact)
 {
     (void)page;
     QPainter* painter = dc.GetPainter();
-    if (chart == nullptr || painter == nullptr || target.IsRectEmpty())
+    if (chart == nullptr || painter == nullptr || givenTarget.IsRectEmpty())
         return;
     const int type = m_report.reportType;
     const unsigned items = m_report.items;
+    CRect target = givenTarget;
+    compact = compact && type == REPORT_FURNACE_SURVEY;
+    if (type == REPORT_FURNACE_SURVEY && !compact && m_largeBoldFont) {
+        // The survey's graph under its caption band.
+        const CRect band(target.left, target.top, target.right, target.top + GetSurveyTitleBandHeight());
+        DrawSectionCaption(dc, band, LoadReportText(kFurnaceSurveyGraphCaption), m_largeBoldFont.get());
+        DrawRule(dc, band.left, band.top, band.right, band.top);
+        DrawRule(dc, band.left, band.bottom, band.right, band.bottom);
+        target.top = band.bottom + 1;
+        if (target.IsRectEmpty())
+            return;
+    }
+    // A compared survey run's graph closes with a rule.
+    if (type == REPORT_SURVEY && m_run != nullptr && m_run->GetRunType() == 7)
+        DrawRule(dc, m_graphRect.left, m_graphRect.bottom, m_graphRect.right, m_graphRect.bottom);
     if (type != REPORT_GRAPH && type != REPORT_FURNACE_SURVEY && type != REPORT_TREND && type != REPORT_RESULTS)
         DrawRule(dc, target.right, target.top, target.right, target.bottom);
     CRect r = target;
@@ -1085,6 +1101,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
     const auto firstRange = m_pagination.GetResultsPageRange(1);
     query.gridsOnFirstPage = firstRange.first == 0;
     query.trendGraphsOwnPages = m_pagination.GetTrendGraphsOwnPages();
+    query.compact = compact;
     SChartWindowSize window = PrintedChartWindowSize(query);
     // The preview too draws the chart in the paper's window: a window of the
     // page's own size, thousands of pixels wide, would print its texts and
@@ -1134,7 +1151,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
         chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
         // The run graph of the bake chart report is too small for its bars.
         const bool smallBakeChartRun = type == REPORT_BAKE_CHART && query.chart == PRINTED_CHART_RUN;
-        CChartBarsOnPaper bars(chart, type == REPORT_BAKE_CHART);
+        CChartBarsOnPaper bars(chart, type == REPORT_BAKE_CHART || compact);
         if (type != REPORT_TREND && dress.HasMargins() && secondGraph) {
             // The second chart keeps its own margins but the bottom one.
             long left = 0, top = 0, right = 0, bottom = 0;
@@ -1144,7 +1161,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
             chart->SetPanelMargin(5, 0, 3, 3);
         } else if (type != REPORT_TREND && dress.HasMargins()) {
             // Room below the plot for the docked oven and mimic bars.
-            const int bottom = PrintedChartBottomMargin(type, bars.Room(), window.height, m_page.preview, false,
+            const int bottom = PrintedChartBottomMargin(type, bars.Room(), window.height, m_page.preview, compact,
                                                         m_run != nullptr ? m_run->GetRunType() : 0);
             const SChartSideMargins sides = PrintedChartSideMargins(type, query.chart, legend);
             chart->SetPanelMargin(sides.left, dress.Top(), sides.right, bottom);
@@ -1173,7 +1190,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
         }
         std::unique_ptr<CProbeLabelMemos> labels;
         if (m_run != nullptr && m_options != nullptr && m_options->PrintProbeMemos && m_monochrome &&
-            type != REPORT_F0 && type != REPORT_BAKE_CHART) {
+            type != REPORT_F0 && type != REPORT_BAKE_CHART && !compact) {
             // One set of labels in each half of the run, the second only
             // well apart from the first.
             labels = std::make_unique<CProbeLabelMemos>(m_run);

@@ -490,6 +490,12 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
     }
     if (band != std::string::npos)
         EXPECT_GT(pageOf(band), graphPage) << "never on the graph's page";
+    // The graph under its caption band.
+    const std::string graphCaption = "\n" + LoadStringText(1202) + "\n";
+    const std::size_t captionAt = text.find(graphCaption);
+    ASSERT_NE(captionAt, std::string::npos) << text;
+    EXPECT_EQ(pageOf(captionAt + 1), graphPage);
+    EXPECT_EQ(text.find(graphCaption, captionAt + 1), std::string::npos) << "once";
 }
 
 TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
@@ -1138,6 +1144,11 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
         ++inked;
     }
     EXPECT_EQ(inked, 2);
+    // The set points' small graphs carry no caption of their own.
+    const std::string path = PathIn("set_point_graphs.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_EQ(text.find("\n" + LoadStringText(1202) + "\n"), std::string::npos) << text;
     EXPECT_EQ(run->GetZoomMode(), 3);
     EXPECT_EQ(run->GetUserZoom(), user);
     ASSERT_NE(screen.GetCurrentZoomEntry(), nullptr);
