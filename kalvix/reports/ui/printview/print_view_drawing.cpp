@@ -975,11 +975,17 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
     CString printed = ReportText(kDetailsPrinted);
     printed.Replace(":", " ");
     row(printed, m_printTime);
-    // The run's warning, across the whole block after a blank line.
-    const std::string warning = GetRunWarningText(m_run->GetStatusWord(), 0);
-    if (!warning.empty()) {
-        y += L;
-        y = DrawLabelValueRow(dc, CString(warning.c_str()), CString(), x, block.right, block.Width() - 2 * c, L, y,
+    // How the logger ended the run and the run's warning, each across the
+    // whole block, after one blank line.
+    const int endCode = m_run->GetStopReason();
+    bool blankLine = false;
+    for (const std::string& status : {GetRunEndText(endCode), GetRunWarningText(m_run->GetStatusWord(), endCode)}) {
+        if (status.empty())
+            continue;
+        if (!blankLine)
+            y += L;
+        blankLine = true;
+        y = DrawLabelValueRow(dc, CString(status.c_str()), CString(), x, block.right, block.Width() - 2 * c, L, y,
                               draw);
     }
     if (previous != nullptr)

@@ -774,6 +774,29 @@ TEST_F(PrintFixture, RunDetailsNameSourcesOverlaysCorrectionsAndWarnings)
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.find("second part.vek"), std::string::npos) << "source files without extension";
     EXPECT_EQ(Occurrences(text, "Number of probes"), 1);
+
+    // How the logger ended the recording, with the warning unless the user
+    // stopped it.
+    struct SEnd
+    {
+        int code;
+        const char* text;
+        bool warned;
+    };
+    for (const SEnd e : {SEnd{1, "Real-time recording ended normally.", true},
+                         SEnd{2, "Real-time recording was stopped by the user.", false},
+                         SEnd{7, "The run was ended by the logger.", true}, SEnd{21, nullptr, true}}) {
+        SCOPED_TRACE(e.code);
+        run->m_nStopReason = e.code;
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        const std::string ended = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+        for (const char* other : {"ended normally", "stopped by the user", "ended by the logger"})
+            if (e.text == nullptr || std::string(e.text).find(other) == std::string::npos)
+                EXPECT_EQ(ended.find(other), std::string::npos) << other;
+        if (e.text != nullptr)
+            EXPECT_NE(ended.find(e.text), std::string::npos) << ended;
+        EXPECT_EQ(ended.find("Warning: the run may be incomplete.") != std::string::npos, e.warned);
+    }
 }
 
 // The run details name the process file's set-up (unless the
