@@ -609,6 +609,9 @@ private:
     // Page drawing (print_view_drawing.cpp).
     void DrawRule(CDC& dc, int x1, int y1, int x2, int y2);
     void DrawTextCell(CDC& dc, const CRect& rect, const CString& text, CFont* font, UINT format);
+    // The label, a blank and the path in the cell: broken at its folders,
+    // then shortened, as far as needed to fit. Answers the text drawn.
+    CString DrawLabelledPathCell(CDC& dc, CFont* font, const CRect& cell, const CString& label, const CString& path);
     void DrawPageFrame(CDC& dc);
     void DrawPageHeader(CDC& dc);
     void DrawTrendPageHeader(CDC& dc);

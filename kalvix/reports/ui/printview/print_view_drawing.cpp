@@ -50,6 +50,8 @@ namespace {
 constexpr UINT kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kHeaderFileLabel = 1006;
 constexpr UINT kFurnaceSurveyGraphCaption = 1202;
+// The longest path a header cell shows before it is shortened.
+constexpr int kLabelledPathLength = 80;
 constexpr UINT kHeaderPrintedLabel = 1007;
 constexpr UINT kHeaderProcessLabel = 1008;
 constexpr UINT kHeaderProductLabel = 1010;
@@ -359,6 +361,53 @@ void CPrintView::DrawTextCell(CDC& dc, const CRect& rect, const CString& text, C
         dc.SelectObject(previous);
 }
 
+CString CPrintView::DrawLabelledPathCell(CDC& dc, CFont* font, const CRect& cell, const CString& label,
+                                        const CString& path)
+{
+    CFont* use = font != nullptr ? font : m_largeBoldFont.get();
+    if (use == nullptr)
+        return CString();
+    const int g = m_metrics.gap;
+    const int width = cell.Width() - 2 * g;
+    CString lead = label;
+    lead.TrimRight();
+    CFont* previous = dc.SelectObject(use);
+    auto measure = [&](const CString& shown) {
+        CRect r(cell.left + g, m_pageRect.top, cell.right - g, m_pageRect.top);
+        dc.DrawText(lead + " " + shown, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return r;
+    };
+    CString shown = path;
+    CRect measured = measure(shown);
+    if (measured.Width() > width) {
+        // Lines may break where a folder starts.
+        shown.Replace("/", " /");
+        shown.Replace("\\", " \\");
+        measured = measure(shown);
+        if (measured.Width() > width) {
+            CompactPath(shown, kLabelledPathLength);
+            measured = measure(shown);
+        }
+    }
+    if (measured.Height() > cell.Height()) {
+        CompactPath(shown, kLabelledPathLength);
+        measured = measure(shown);
+    }
+    const CString text = lead + " " + shown;
+    dc.SetBkMode(TRANSPARENT);
+    if (measured.Height() > cell.Height()) {
+        CRect r = cell;
+        dc.DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_PATH_ELLIPSIS | DT_NOPREFIX);
+    } else {
+        const int top = cell.top + (cell.Height() - measured.Height()) / 2;
+        CRect r(cell.left + g, top, cell.right - g, top + measured.Height());
+        dc.DrawText(text, &r, DT_WORDBREAK | DT_NOPREFIX);
+    }
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+    return text;
+}
+
 void CPrintView::DrawPageFrame(CDC& dc)
 {
     const CRect& c = m_contentRect;
@@ -409,10 +458,12 @@ void CPrintView::DrawPageHeader(CDC& dc)
     CString name = m_documentFileName;
     if (name.IsEmpty() && m_run != nullptr)
         name = m_run->GetFilename();
-    if (m_options == nullptr || !m_options->ShowFullPathInPrintout)
-        name = GetFileNameFromPath(name);
-    DrawTextCell(dc, CRect(title.IsEmpty() ? L : L + c, T, L + 2 * c, y1), LabelledText(kHeaderFileLabel, name),
-                 m_boldFont.get(), kCellFormat | DT_PATH_ELLIPSIS);
+    const CRect fileCell(title.IsEmpty() ? L : L + c, T, L + 2 * c, y1);
+    if (m_options != nullptr && m_options->ShowFullPathInPrintout)
+        DrawLabelledPathCell(dc, m_boldFont.get(), fileCell, ReportText(kHeaderFileLabel), name);
+    else
+        DrawTextCell(dc, fileCell, LabelledText(kHeaderFileLabel, GetFileNameFromPath(name)), m_boldFont.get(),
+                     kCellFormat);
     // A graph report of the furnace family keeps to one row of run texts.
     const bool secondRow = m_run != nullptr && !(type == REPORT_GRAPH && m_installation.furnaceFamily);
     const bool extended = m_extendedHeader;
@@ -643,10 +694,15 @@ void CPrintView::DrawTrendPageHeader(CDC& dc)
         DrawRule(dc, documentLeft, T, documentLeft, y1);
     }
     CString name = m_documentFileName;
-    if (m_options == nullptr || !m_options->ShowFullPathInPrintout)
-        name = GetFileNameFromPath(name);
-    DrawTextCell(dc, CRect(documentLeft, T, stampLeft, y1), LabelledText(kHeaderFileLabel, name), nullptr,
-                 kCellFormat | DT_PATH_ELLIPSIS);
+    if (name.IsEmpty() && m_trend != nullptr)
+        name = m_trend->GetPathName();
+    const CRect documentCell(documentLeft, T, stampLeft, y1);
+    if (m_options != nullptr && m_options->ShowFullPathInPrintout)
+        DrawLabelledPathCell(dc, title.IsEmpty() ? m_largeBoldFont.get() : m_boldFont.get(), documentCell,
+                             ReportText(kHeaderFileLabel), name);
+    else
+        DrawTextCell(dc, documentCell, LabelledText(kHeaderFileLabel, GetFileNameFromPath(name)), nullptr,
+                     kCellFormat);
     DrawTextCell(dc, CRect(stampLeft, T, end, y1), LabelledText(kHeaderPrintedLabel, FormatDateTimeNow()), nullptr,
                  kCellFormat);
     DrawRule(dc, L, y1, R, y1);

@@ -187,7 +187,7 @@ protected:
         for (const std::string& expected : present)
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
         for (const std::string& unexpected : absent)
-            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected << "\n" << text;
     }
 
     // A 200 x 100 mm product of the run's process file with probes 1 to n

@@ -902,6 +902,44 @@ TEST_F(PrintFixture, PageHeaderNamesTheRunsTextsAndItsSetUp)
     }
 }
 
+// With the full path asked for, the header's file cell shows the whole
+// path when it fits, broken at its folders when it is too wide, and a long
+// one shortened to its first folder and its tail; without, the file name
+// alone.
+TEST_F(PrintFixture, TheHeadersFileCellShowsThePathAsFarAsItFits)
+{
+    // Too deep for the lines of the cell: shortened to its first folder and
+    // its tail.
+    std::string deep = "/srv/oven data";
+    for (const char* folder : {"line three", "second shift", "week 52", "customer audits", "board family A",
+                               "revision 7", "approved by quality", "archive copy", "do not edit"})
+        deep += std::string("/") + folder;
+    deep += deep + deep + deep;
+    struct SCase
+    {
+        const char* name;
+        bool fullPath;
+        std::string path;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const SCase cases[] = {
+        {"short path", true, "/data/Morning.vek", {"/data/Morning.vek"}, {}},
+        // One word too wide for the cell: lines break where a folder starts.
+        {"broken at its folders", true, "/srv/ovendata/linethree/secondshift/week52/customeraudits/boardfamilyA/"
+                                           "revision7/approvedbyquality/archivecopy/Morning.vek",
+         {"/ovendata /linethree /secondshift", "/Morning.vek"}, {}},
+        {"long path", true, deep + "/Morning.vek", {"File: /srv/...", "do not edit/Morning.vek"}, {"customer audits"}},
+        {"file name only", false, deep + "/Morning.vek", {"Morning.vek"}, {"/srv/oven data"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.options->ShowFullPathInPrintout = c.fullPath ? 1 : 0;
+        job.documentFileName = CString(c.path.c_str());
+        ExpectTexts(FirstPageText("path.pdf"), c.present, c.absent);
+    }
+}
+
 // The survey reports head their pages with the run they print: the
 // baseline survey report names the compared run and the baseline it was
 // compared with, the audit trail the run's file, oven and operator.
