@@ -398,6 +398,9 @@ void CPrintView::LayoutFirstPage()
     if (type == REPORT_F0 || type == REPORT_BASELINE_SURVEY) {
         m_graphRect = CRect(m_pageRect.left, y, m_pageRect.right,
                             y + PercentOfPageHeight(type == REPORT_F0 ? 48.7 : 60));
+        // The F0 header's rows of page 1 reach lower: the graph starts below.
+        if (type == REPORT_F0)
+            m_graphRect.top = top + lh + lh / 2;
         e = m_graphRect.bottom;
     }
     m_probePairsRect = CRect();
@@ -1107,6 +1110,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawBakeChartHeader(dc, page);
     else if (type == REPORT_SPC_FILE_LIST)
         DrawResultsSummaryHeader(dc);
+    else if (type == REPORT_F0)
+        DrawF0PageHeader(dc, page);
     else if (type != REPORT_CALIBRATION_CERTIFICATE && type != REPORT_EXPORT_SETTINGS)
         DrawPageHeader(dc);
 

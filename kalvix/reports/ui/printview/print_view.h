@@ -624,6 +624,9 @@ private:
     void DrawBaselineSurveyPageHeader(CDC& dc);
     // The SPC file list's title band.
     void DrawResultsSummaryHeader(CDC& dc);
+    // The F0 report's header: its title and file; on page 1 the run's texts
+    // and the lethality set it prints.
+    void DrawF0PageHeader(CDC& dc, int page);
     // "Oven:" and the run's oven maker, for the survey headers.
     CString OvenHeaderText() const;
     void DrawPageFooter(CDC& dc, int page);
