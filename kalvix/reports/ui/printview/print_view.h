@@ -290,6 +290,9 @@ public:
     // block's position table listed.
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
+    // The entries the furnace survey's product block listed, with their
+    // swatch colours.
+    const std::vector<std::pair<CString, COLORREF>>& GetSurveyProductList() const { return m_surveyProductList; }
     // Whether a certificate page drew the maker's logo.
     bool WasCertificateLogoDrawn() const { return m_certificateLogoDrawn; }
     // The baseline survey report's half below the graph for its first table
@@ -748,6 +751,10 @@ private:
     // A fixed picture (a bitmap id above 0) stands in the product's picture
     // when the language pack has it.
     int DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture = 0);
+    // The furnace survey's product block: the picture on the left, the
+    // probes of the run and its shown loggers listed with their colours on
+    // the right.
+    void DrawSurveyProductBlock(CDC& dc);
     // The reflow survey report's first page beside the graph: run details,
     // notes, the product block and the process settings.
     void DrawSurveyFirstPageBlocks(CDC& dc, int page);
@@ -898,6 +905,7 @@ private:
     bool m_alarmsDone = false;
     SProbeMapDrawing m_probeMapDrawing;
     std::vector<CString> m_productTableLabels;
+    std::vector<std::pair<CString, COLORREF>> m_surveyProductList;
     CRect m_travelDirectionRect;
     CRect m_probePairsRect;
     bool m_baselineFitsOnFirstPage = false;

@@ -376,7 +376,7 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
         DrawNotesBlock(dc, page);
     DrawPicturePage(dc, page);
     if (page == m_surveyPictures.productPage)
-        DrawProductBlock(dc, false);
+        DrawSurveyProductBlock(dc);
     DrawSurveyProbeMapPage(dc, page);
     if (page == m_surveyGraphPage)
         PrintGraph(dc, m_graph, m_graphRect, page);

@@ -15,6 +15,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"
 #include "platform/ui/dc.h"
@@ -490,4 +491,112 @@ void CPrintView::DrawProbePairDiagram(CDC& dc)
     DrawRule(dc, p1.x, p1.y, p3.x, p3.y);
     DrawRule(dc, xm, y0 + t, p5.x, p5.y);
     DrawRule(dc, p4.x, p4.y, p5.x, p5.y);
+}
+
+void CPrintView::DrawSurveyProductBlock(CDC& dc)
+{
+    m_surveyProductList.clear();
+    const CRect& b = m_probeMapRect;
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (m_run == nullptr || b.Height() <= 0 || !m_smallFont)
+        return;
+    const int cb = b.top + GetSurveyTitleBandHeight();
+    DrawTextCell(dc, CRect(b.left, b.top, b.right, cb), LoadReportText(kSurveyProductCaption), m_largeBoldFont.get(),
+                 kProductCaptionFormat);
+    if (m_contentRect.bottom < cb)
+        return;
+    m_resultsTop = b.bottom;
+    const int middle = b.left + b.Width() / 2;
+    CFont* previousFont = dc.SelectObject(m_smallFont.get());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int a = std::max<int>(1, tm.tmAveCharWidth);
+    const int s = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading);
+    // Every enabled probe of the run and of each logger shown with it.
+    struct SEntry
+    {
+        CString text;
+        COLORREF colour;
+    };
+    std::vector<SEntry> entries;
+    std::vector<const CVekfile*> runs{m_run};
+    for (const CVekfile* member : GetMultiLoggerRuns(m_run, 0))
+        if (member != m_run)
+            runs.push_back(member);
+    const CProbeColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetProbeColors() : nullptr;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        for (int p = 0; p < runs[r]->GetProbeCount(); ++p) {
+            const CProbeResult* probe = runs[r]->GetProbeResult(p, false, true);
+            if (probe == nullptr || !probe->IsEnabled())
+                continue;
+            CString text;
+            if (probe->IsProbeTypeCode7())
+                text = LoadReportText(kBuiltInSensorLabel);
+            else
+                text.Format("#%d", probe->GetProbeNumber());
+            if (!probe->GetLabel().IsEmpty())
+                text += " " + probe->GetLabel();
+            const COLORREF colour =
+                colours != nullptr ? colours->GetProbeColour(probe->GetProbeNumber() - 1, static_cast<int>(r)) : 0;
+            entries.push_back({text, colour});
+        }
+    // Columns of the rows that fit, at most two, centred in the right half.
+    const int room = b.bottom - static_cast<int>(0.1 * (b.bottom - cb)) - cb;
+    const int rowsPerColumn = std::max(1, room / s);
+    const int firstTop = cb + static_cast<int>(0.05 * room);
+    const int swatch = 2 * s;
+    struct SPlaced
+    {
+        int left;
+        int top;
+    };
+    std::vector<SPlaced> placed;
+    int columnLeft = middle + a;
+    int widest = 0;
+    int lastRight = columnLeft;
+    int columns = 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int row = static_cast<int>(i) % rowsPerColumn;
+        if (i > 0 && row == 0) {
+            columnLeft += widest + swatch + a;
+            widest = 0;
+            if (++columns > 2 || columnLeft > b.right)
+                break;
+        }
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(entries[i].text).cx) + a);
+        placed.push_back({columnLeft, firstTop + row * s});
+        lastRight = std::max(lastRight, columnLeft + swatch + widest);
+    }
+    const int shift = b.right - (lastRight + b.Width() / 2 - middle) / 2 - b.Width() / 2 - b.left;
+    const int dx = std::max(0, shift);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const int x = placed[i].left + dx;
+        const int y = placed[i].top;
+        CBrush brush;
+        brush.CreateSolidBrush(entries[i].colour);
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        CBrush* previousBrush = dc.SelectObject(&brush);
+        CPen* previousPen = dc.SelectObject(&pen);
+        const CRect sample(x, y + s / 5, x + swatch - a, y + s - s / 5);
+        dc.Rectangle(&sample);
+        dc.SelectObject(previousPen);
+        dc.SelectObject(previousBrush);
+        DrawTextCell(dc, CRect(x + swatch, y, std::min<int>(b.right, x + swatch + b.Width() / 2), y + s),
+                     entries[i].text, m_smallFont.get(), kProductTextFormat);
+        m_surveyProductList.emplace_back(entries[i].text, entries[i].colour);
+    }
+    const CRect picture(b.left, cb, middle, b.bottom);
+    if (product != nullptr) {
+        if (m_installation.furnaceFamily && m_installation.probeViews3DMode >= 0 && product->Has3DModel())
+            Draw3DProbeImage(dc, picture, product, 2);
+        else
+            DrawProbeMapPicture(dc, picture, product, CString(), nullptr);
+    }
+    DrawRule(dc, b.left, b.top, b.right, b.top);
+    DrawRule(dc, b.left, cb, b.right, cb);
+    DrawRule(dc, b.left, b.top, b.left, b.bottom);
+    DrawRule(dc, b.right, b.top, b.right, b.bottom);
+    DrawRule(dc, b.left, b.bottom, b.right, b.bottom);
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
 }

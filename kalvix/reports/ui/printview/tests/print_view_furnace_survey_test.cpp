@@ -315,6 +315,35 @@ TEST_F(FurnaceSurveyPicturesFixture, ThePicturesAndTheProductComeBeforeTheResult
     EXPECT_GE(std::count(text.begin(), text.begin() + static_cast<long>(table), '\f'), lastBlockPage - 1);
 }
 
+// The survey's product block lists the enabled probes beside the picture,
+// each with its label and a swatch of its trace's colour.
+TEST_F(FurnaceSurveyPicturesFixture, TheProductBlockListsTheProbesInTheirColours)
+{
+    SetUpSurvey(0, 0);
+    run->GetProbeResult(0)->SetLabel("Front left");
+    run->GetProbeResult(1)->SetEnabled(0);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    const int page = planned.view.GetSurveyPicturePlan().productPage;
+    ASSERT_GT(page, 0);
+    if (page > 1)
+        planned.Print(page);
+    const auto& list = planned.view.GetSurveyProductList();
+    ASSERT_EQ(static_cast<int>(list.size()), run->GetProbeCount() - 1) << "the disabled probe is left out";
+    EXPECT_EQ(list[0].first, CString("#1 Front left"));
+    EXPECT_EQ(list[1].first, CString("#3"));
+    const CProbeColors* colours = options.GetProbeColors();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(list[0].second, colours->GetProbeColour(0, 0));
+    EXPECT_EQ(list[1].second, colours->GetProbeColour(2, 0));
+
+    const std::string path = PathIn("survey_product.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), page);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const std::string& expected : {LoadStringText(990), std::string("#1 Front left"), std::string("#3")})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAndTheReportEnds)
 {
     SetUpSurvey(0, 4);
