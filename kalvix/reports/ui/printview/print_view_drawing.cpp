@@ -250,6 +250,12 @@ private:
     COLORREF m_qiColour = 0;
 };
 
+// The texts of the probe labels.
+constexpr UINT kProbeLabelBuiltInSensor = 33995;
+constexpr UINT kProbeLabelBaseRun = 33846;
+constexpr UINT kProbeLabelSurveyOverlay = 33480;
+constexpr UINT kProbeLabelOverlay = 1569;
+
 // At most this many times of a window are looked at for the label time.
 constexpr int kProbeLabelTimesLooked = 2000;
 
@@ -273,12 +279,23 @@ public:
         const CProbeResult* first = m_run->GetProbeResult(0);
         if (first == nullptr || end <= start)
             return;
+        // The enabled probes of the run and of its shown overlays, each
+        // named by the run it belongs to.
         std::vector<const CProbeResult*> probes;
-        for (int i = 0; i < m_run->GetProbeCount(); ++i) {
-            const CProbeResult* probe = m_run->GetProbeResult(i);
-            if (probe != nullptr && probe->IsEnabled())
+        std::vector<std::string> texts;
+        auto collect = [&](const CVekfile* owner, int overlay) {
+            for (int i = 0; i < owner->GetProbeCount(); ++i) {
+                const CProbeResult* probe = owner->GetProbeResult(i);
+                if (probe == nullptr || !probe->IsEnabled())
+                    continue;
                 probes.push_back(probe);
-        }
+                texts.push_back(LabelText(*probe, overlay));
+            }
+        };
+        collect(m_run, -1);
+        for (int i = 0; i < m_run->GetOverlayCount(); ++i)
+            if (const CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && m_run->IsOverlayVisible(i))
+                collect(overlay, i);
         const int count = first->GetSampleCount();
         std::vector<SLabelTimeSample> samples;
         double bottom = 0;
@@ -310,11 +327,11 @@ public:
         if (labelTime == 0)
             return;
         std::vector<SProbeLabelCandidate> candidates;
-        for (const CProbeResult* probe : probes) {
+        for (std::size_t i = 0; i < probes.size(); ++i) {
             int at = 0;
             double v = 0;
-            if (probe->GetValueAtTime(CMilliseconds(labelTime), v, at))
-                candidates.push_back({probe->GetProbeNumber(), v, labelTime});
+            if (probes[i]->GetValueAtTime(CMilliseconds(labelTime), v, at))
+                candidates.push_back({probes[i]->GetProbeNumber(), v, labelTime, texts[i]});
         }
         for (const SProbeLabel& label : PlaceProbeLabels(candidates, start, end, bottom, top, zoomEnd)) {
             CMemo memo;
@@ -331,6 +348,29 @@ public:
     int GetAdded() const { return m_added; }
 
 private:
+    // "#n" (the built-in sensor by its name), marked as the base of a
+    // compared run, or led by its logger's number in a set of loggers, or by
+    // the overlay it belongs to.
+    std::string LabelText(const CProbeResult& probe, int overlay) const
+    {
+        std::string text = probe.IsProbeTypeCode7() ? LoadStringText(kProbeLabelBuiltInSensor)
+                                                    : "#" + std::to_string(probe.GetProbeNumber());
+        const bool made = m_run->GetSourceType() == 1;
+        const int runType = m_run->GetRunType();
+        if (overlay < 0 && made && (runType == 3 || runType == 11))
+            return text + " " + LoadStringText(kProbeLabelBaseRun);
+        if (m_run->IsMultiLoggerRun())
+            return "[" + std::to_string(overlay + 2) + "] " + text;
+        if (overlay < 0 || (made && runType == 11) ||
+            (made && runType == 3 && overlay + 1 == m_run->GetOverlayCount()))
+            return text;
+        const CVekfile* run = m_run->GetOverlay(overlay);
+        const std::string name = run != nullptr && run->GetRunType() == 4
+                                     ? LoadStringText(kProbeLabelSurveyOverlay)
+                                     : LoadStringText(kProbeLabelOverlay) + std::to_string(overlay + 1);
+        return "(" + name + ") " + text;
+    }
+
     CVekfile* m_run;
     int m_added = 0;
     long long m_lastLabelTime = 0;

@@ -534,6 +534,34 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
     EXPECT_GT(memosWhilePrinting, memos);
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
+
+    // With a hotter overlay shown its probes are labelled too, led by the
+    // overlay's name; a hidden overlay's are not.
+    std::unique_ptr<CVekfile> hotter = MakeSampleRun(
+        6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) + 60.0; }, true);
+    ASSERT_EQ(run->AddOverlay(hotter.release(), true), 0);
+    std::vector<std::string> texts;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting() && texts.empty())
+            for (int m = memos; m < run->GetMemoCount(); ++m)
+                texts.emplace_back(static_cast<const char*>(run->GetMemo(m)->GetText()));
+        return 0;
+    });
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        texts.clear();
+        run->SetOverlayVisible(0, shown ? 1 : 0);
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        ASSERT_FALSE(texts.empty());
+        const auto overlayLabels = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.rfind("(Overlay 1) #", 0) == 0;
+        });
+        EXPECT_EQ(overlayLabels > 0, shown);
+        if (shown)
+            EXPECT_EQ(texts.front().rfind("(Overlay 1) #", 0), 0u) << "the hotter traces head the column";
+        EXPECT_EQ(run->GetMemoCount(), memos);
+    }
+    chart.SetOnAfterDraw(nullptr);
 }
 
 TEST_F(PrintFixture, DataListingPagesAndItsCap)
