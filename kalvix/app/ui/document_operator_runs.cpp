@@ -43,6 +43,7 @@ int CDocumentOperatorRuns::PrintOperatorRun(CVekfile* run, const CString& pdfPat
     request.entryPath = run != nullptr ? run->GetFilename() : CString();
     request.output = pdfPath.IsEmpty() ? SPrintRequest::Printer : SPrintRequest::Pdf;
     request.pdfPath = pdfPath;
+    request.features = m_features ? m_features() : nullptr;
     return RunPrintRequest(request, parent) == IDOK ? 1 : 0;
 }
 

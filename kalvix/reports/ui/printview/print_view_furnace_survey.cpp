@@ -37,6 +37,7 @@ constexpr UINT kFurnaceSurveySetPointCaption = 1851;
 constexpr UINT kSurveyHeaderFileLabel = 1006;
 constexpr UINT kSurveyHeaderPrintedLabel = 1007;
 constexpr UINT kSurveyHeaderCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+constexpr UINT kSurveyResultsCaption = 2423;
 constexpr UINT kFurnaceSurveyCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kFurnaceSurveyNotesMeasure = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT;
 // The survey graph's share of the page height, the notes block's least
@@ -425,6 +426,31 @@ void CPrintView::PlanSurveyGraph(int& page, int& y, bool productOnNewPage)
     m_pageCount = std::max(m_pageCount, page);
 }
 
+void CPrintView::DrawSurveyResultsCaption(CDC& dc, int page)
+{
+    const CResultsPagination::SLayout& layout = m_pagination.Layout();
+    if (m_gridPages.empty() || m_pagination.GetResultsPageRange(page).first < 0)
+        return;
+    const int L = m_pageRect.left;
+    const int R = m_pageRect.right;
+    if (page == m_surveyGraphPage && page == layout.firstSurveyGridPage) {
+        // The tables follow the graph on its page: a rule under it.
+        DrawRule(dc, L, m_graphRect.bottom, R, m_graphRect.bottom);
+        return;
+    }
+    // The pages whose tables start at the top: after the first table page,
+    // or on it when the graph had a page to itself.
+    const bool top = page > layout.firstSurveyGridPage || (m_surveyGraphPage > 0 && page > m_surveyGraphPage);
+    if (!top || !m_largeBoldFont)
+        return;
+    const int y = m_pageRect.top + m_metrics.lineHeight;
+    const CRect band(L, y, R, y + GetSurveyTitleBandHeight());
+    DrawSectionCaption(dc, band, LoadReportText(kSurveyResultsCaption), m_largeBoldFont.get());
+    DrawRule(dc, L, band.top, R, band.top);
+    DrawRule(dc, L, band.bottom, R, band.bottom);
+    m_resultsTop = band.bottom;
+}
+
 void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
 {
     if (page == 1 && m_run != nullptr) {
@@ -448,10 +474,11 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
         DrawNotesBlock(dc, page);
     DrawPicturePage(dc, page);
     if (page == m_surveyPictures.productPage)
-        DrawProductBlock(dc, false);
+        DrawSurveyProductBlock(dc);
     DrawSurveyProbeMapPage(dc, page);
     if (page == m_surveyGraphPage)
         PrintGraph(dc, m_graph, m_graphRect, page);
+    DrawSurveyResultsCaption(dc, page);
     DrawResultGridPage(page);
     const int measurePage = DrawSurveyMeasurePage(dc, page);
     const int offsetsPage = std::max({measurePage, DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page)});

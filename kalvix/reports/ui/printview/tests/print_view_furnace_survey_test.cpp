@@ -404,6 +404,35 @@ TEST_F(FurnaceSurveyPicturesFixture, ThePicturesAndTheProductComeBeforeTheResult
     EXPECT_GE(std::count(text.begin(), text.begin() + static_cast<long>(table), '\f'), lastBlockPage - 1);
 }
 
+// The survey's product block lists the enabled probes beside the picture,
+// each with its label and a swatch of its trace's colour.
+TEST_F(FurnaceSurveyPicturesFixture, TheProductBlockListsTheProbesInTheirColours)
+{
+    SetUpSurvey(0, 0);
+    run->GetProbeResult(0)->SetLabel("Front left");
+    run->GetProbeResult(1)->SetEnabled(0);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    const int page = planned.view.GetSurveyPicturePlan().productPage;
+    ASSERT_GT(page, 0);
+    if (page > 1)
+        planned.Print(page);
+    const auto& list = planned.view.GetSurveyProductList();
+    ASSERT_EQ(static_cast<int>(list.size()), run->GetProbeCount() - 1) << "the disabled probe is left out";
+    EXPECT_EQ(list[0].first, CString("#1 Front left"));
+    EXPECT_EQ(list[1].first, CString("#3"));
+    const CProbeColors* colours = options.GetProbeColors();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(list[0].second, colours->GetProbeColour(0, 0));
+    EXPECT_EQ(list[1].second, colours->GetProbeColour(2, 0));
+
+    const std::string path = PathIn("survey_product.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), page);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const std::string& expected : {LoadStringText(990), std::string("#1 Front left"), std::string("#3")})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAndTheReportEnds)
 {
     SetUpSurvey(0, 4);
@@ -563,6 +592,30 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
     ASSERT_NE(notesText, std::string::npos) << text;
     EXPECT_LT(caption, notesText);
     EXPECT_LT(notesText, text.find("Set point 1"));
+
+    // Tables that start a page after the graph open with their caption
+    // band; tables following the graph on its page have none.
+    SPlannedJob planned(job);
+    const int graphPage = planned.view.GetSurveyGraphPage();
+    ASSERT_GT(graphPage, 0);
+    const std::size_t table = text.find("Set point 1");
+    const auto pageOf = [&text](std::size_t at) {
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\f'));
+    };
+    const std::size_t band = text.find(LoadStringText(2423));
+    if (pageOf(table) > graphPage) {
+        ASSERT_NE(band, std::string::npos);
+        EXPECT_EQ(pageOf(band), pageOf(table));
+        EXPECT_LT(band, table);
+    }
+    if (band != std::string::npos)
+        EXPECT_GT(pageOf(band), graphPage) << "never on the graph's page";
+    // The graph under its caption band.
+    const std::string graphCaption = "\n" + LoadStringText(1202) + "\n";
+    const std::size_t captionAt = text.find(graphCaption);
+    ASSERT_NE(captionAt, std::string::npos) << text;
+    EXPECT_EQ(pageOf(captionAt + 1), graphPage);
+    EXPECT_EQ(text.find(graphCaption, captionAt + 1), std::string::npos) << "once";
 }
 
 TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
@@ -1211,6 +1264,11 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
         ++inked;
     }
     EXPECT_EQ(inked, 2);
+    // The set points' small graphs carry no caption of their own.
+    const std::string path = PathIn("set_point_graphs.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_EQ(text.find("\n" + LoadStringText(1202) + "\n"), std::string::npos) << text;
     EXPECT_EQ(run->GetZoomMode(), 3);
     EXPECT_EQ(run->GetUserZoom(), user);
     ASSERT_NE(screen.GetCurrentZoomEntry(), nullptr);
