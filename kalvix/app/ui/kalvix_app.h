@@ -27,6 +27,7 @@ class CGlobalOptions;
 class IAppServices;
 class CHelpUtility;
 class CKalvixAppServices;
+class CBluetoothManager;
 class CKalvixCommsHost;
 class CKalvixDoc;
 class CMainFrame;
@@ -119,6 +120,9 @@ public:
     // The one communications manager of the program (null before start-up
     // made it).
     CCommsManager* GetCommsManager() const { return m_commsManager.get(); }
+    // The program's one client of the Bluetooth server (made with the
+    // application; start-up gives it the options' server and connects it).
+    CBluetoothManager* GetBluetoothManager() const { return m_bluetooth.get(); }
     CHelpUtility* GetHelpUtility() const { return m_help.get(); }
     CString GetProgramFolder() const { return CString(m_programFolder.c_str()); }
     // Where the program writes files of its own, without a trailing
@@ -260,6 +264,9 @@ protected:
     // kit's path (the program folder's "WtOPCSvr.so").
     virtual std::string OPCUAListenAddress() const;
     virtual std::string OPCKitPath() const;
+    // Gives the Bluetooth client the options' server: its program
+    // ("BluetoothManagerPath", "BluetoothManagerExe"), address and port.
+    virtual void SetUpBluetoothClient(CBluetoothManager& client) const;
 
     void Trace(const char* step) { m_trace.emplace_back(step); }
 
@@ -278,6 +285,12 @@ private:
     BOOL FinishStartup();
 
     void RegisterCommands();
+    // Start-up's and shutdown's Bluetooth steps: the client set up from the
+    // options and connected (the server started when none answers), its
+    // device list asked for once; at the end the server asked to end when
+    // told, and the client disconnected.
+    void ConnectBluetoothServer();
+    void DisconnectBluetoothServer(bool shutDownServer);
     CString Text(UINT id) const;
     BOOL RunStartupScreenLoop(int loop);
     // A document made for the program: the services and the installation.
@@ -297,6 +310,7 @@ private:
     std::unique_ptr<CCustomizeableFeatures> m_features;
     std::unique_ptr<CGlobalDebugOptions> m_debug;
     std::unique_ptr<CUsersManager> m_users;
+    std::unique_ptr<CBluetoothManager> m_bluetooth;
     std::unique_ptr<CKalvixCommsHost> m_commsHost;
     std::unique_ptr<CCommsManager> m_commsManager;
     std::unique_ptr<CDocumentDownloadRuns> m_downloadRuns;

@@ -37,6 +37,9 @@ public:
     std::vector<CString> handedOver;
     std::string listenAddress = "127.0.0.1:0";
     std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
+    // The Bluetooth server as the options name it; otherwise none (no
+    // server program and no port another program may hold).
+    bool bluetoothFromOptions = false;
     CString systemLanguage = "ENU";
     // The texts a loaded pack gives (null: none but the pack's tag).
     const CStringTable::Texts* englishPack = nullptr;
@@ -45,6 +48,12 @@ protected:
     // Tests that start the application never meet on the OPC UA port.
     std::string OPCUAListenAddress() const override { return listenAddress; }
     std::string OPCKitPath() const override { return opcKit.empty() ? CKalvixApp::OPCKitPath() : opcKit; }
+    void SetUpBluetoothClient(CBluetoothManager& client) const override
+    {
+        CKalvixApp::SetUpBluetoothClient(client);
+        if (!bluetoothFromOptions)
+            NoBluetoothServer(client);
+    }
     bool LoadLanguagePack(const CString& name) override
     {
         packsLoaded.emplace_back(static_cast<const char*>(name));

@@ -47,6 +47,7 @@
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/setup/ui/process_select_dlg.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
@@ -111,6 +112,7 @@ protected:
     void ShowMainWindow(bool) override {}
     // Its OPC UA server takes a free port: never the one another program holds.
     std::string OPCUAListenAddress() const override { return "127.0.0.1:0"; }
+    void SetUpBluetoothClient(CBluetoothManager& client) const override { NoBluetoothServer(client); }
 };
 
 std::string Le32(std::uint32_t value)
@@ -698,6 +700,63 @@ TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser
     EXPECT_EQ(choosers, 0);
     EXPECT_EQ(headers, (std::vector<CString>{"Run 1 of 3", "Run 2 of 3", "Run 3 of 3"}));
     app.ExitInstance();
+}
+
+// The process-file chooser follows each downloaded run while the settings
+// leave the process file to the user, listing the process folder's process
+// files; the one chosen goes with the run. With a fixed process file it
+// never comes.
+TEST_F(DownloadCommand, TheProcessFileChooserFollowsEachRunWithTheProcessFolder)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {33407, ".pro"},
+                              {24459, "~"}});
+    const std::string processes = folder.Path("processes");
+    std::filesystem::create_directories(processes);
+    for (const char* name : {"line", "spare"}) {
+        CProcessFile file;
+        auto oven = std::make_unique<COven>();
+        oven->SetManufacturer(CString((std::string("Maker ") + name).c_str()));
+        file.m_pOven = oven.get();
+        file.m_ownedOven = std::move(oven);
+        ASSERT_TRUE(SaveProcessFile(&file, (processes + "/" + name + ".pro").c_str()));
+    }
+    std::ofstream(processes + "/notes.txt") << "not a process file";
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "a fixed process file" : "the user chooses");
+        std::vector<std::vector<std::string>> listed;
+        otherDialogs = [&](QDialog& shown) {
+            auto* chooser = dynamic_cast<CProcessSelectDlg*>(&shown);
+            if (chooser == nullptr)
+                return KeepRuns(shown, 0x7, 0);
+            chooser->EnsureInitialised();
+            listed.emplace_back();
+            for (int row = 0; row < chooser->GetList()->count(); ++row)
+                listed.back().push_back(chooser->GetList()->item(row)->text().toStdString());
+            chooser->GetList()->setCurrentRow(0);
+            return IDOK;
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
+                 [&](CGlobalOptions& options) {
+                     options.SetProcessDir(processes.c_str());
+                     options.SetUseProcessFile(fixed ? 1 : 0);
+                     options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+                 });
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_EQ(doc->GetEntryCount(), 3);
+        if (fixed) {
+            EXPECT_TRUE(listed.empty());
+        } else {
+            EXPECT_EQ(listed, std::vector<std::vector<std::string>>(3, {"line", "spare"}));
+            for (int e = 0; e < 3; ++e) {
+                const CProcessFile* file = doc->GetEntryRun(e)->GetProcessFile();
+                ASSERT_NE(file, nullptr);
+                ASSERT_NE(file->GetOven(), nullptr);
+                EXPECT_EQ(std::string(file->GetOven()->GetManufacturer().GetString()), "Maker line") << "run " << e;
+            }
+        }
+        app.ExitInstance();
+    }
 }
 
 // Download-plus with no process file and the prefix Line1: each of the two
@@ -1654,6 +1713,10 @@ TEST_F(DownloadCommand, EachRunOfTheLoggerComesWithItsOwnReadingsStartAndName)
                       CString(("2026-03-01 1" + std::to_string(e) + ":00").c_str()))
                 << "the run's own trigger, not the time it was downloaded";
             names.insert(run->GetFilename().str());
+            // The key and the grids list the probes the logger recorded:
+            // the trace's six, not its eight channels.
+            if (c.trace)
+                EXPECT_EQ(run->GetProbeCount(), 6) << "run " << e;
             std::map<int, std::vector<double>> expected;
             if (c.trace) {
                 for (const std::vector<double>& row : rows)
