@@ -73,6 +73,7 @@
 #include "platform/ui/registered_message.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QAction>
 #include <QMenu>
 #include <QListWidget>
@@ -1594,6 +1595,9 @@ TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastRes
         long long interval = 0;
         bool riseChecked = false;
         QString riseLevel;
+        QString riseProbe;
+        bool riseProbeEnabled = false;
+        int probesOffered = 0;
     };
     std::vector<SShown> screens;
     otherDialogs = [&](QDialog& dialog) {
@@ -1605,14 +1609,20 @@ TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastRes
             auto* rise = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE);
             shown.riseChecked = rise != nullptr && rise->isChecked();
             shown.riseLevel = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->text();
+            auto* riseProbe = screen->GetDlgItemAs<QComboBox>(IDC_RESET_START_RISE_PROBE);
+            shown.riseProbe = riseProbe != nullptr ? riseProbe->currentText() : QString();
+            shown.probesOffered = riseProbe != nullptr && riseProbe->isVisible() ? riseProbe->count() : 0;
             screens.push_back(shown);
             if (screens.size() == 1) {
                 // A longer interval than the logger had, and a start when
-                // a probe rises above 50 degrees.
+                // probe 3 rises above 50 degrees.
                 for (int step = 0; step < 3; ++step)
                     screen->OnIntervalSpin(1);
                 rise->click();
                 screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("50.0"));
+                screens.back().riseProbeEnabled = riseProbe != nullptr && riseProbe->isEnabled();
+                if (riseProbe != nullptr)
+                    riseProbe->setCurrentIndex(2);
                 screens.back().interval = screen->GetSampleInterval();
             }
             screen->OnOK();
@@ -1639,6 +1649,11 @@ TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastRes
         EXPECT_EQ(screens[1].interval, screens[0].interval) << "the interval programmed";
         EXPECT_TRUE(screens[1].riseChecked) << "the start programmed";
         EXPECT_TRUE(screens[1].riseLevel.startsWith(QStringLiteral("50"))) << screens[1].riseLevel.toStdString();
+        // The probe the start watches is chosen beside its level, among the
+        // logger's probes, and reaches the logger.
+        EXPECT_GE(screens[0].probesOffered, 6);
+        EXPECT_TRUE(screens[0].riseProbeEnabled);
+        EXPECT_EQ(screens[1].riseProbe, QStringLiteral("Probe 3")) << "the probe programmed";
         app.ExitInstance();
     }
 }
