@@ -6,6 +6,7 @@
 //
 //   kalvix_sample_run OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]
 //   kalvix_sample_run OUTPUT.vek --retort
+//   kalvix_sample_run OUTPUT.vek --process=SAMPLE.pro
 //
 // --start gives the run's start (12 January 2026, 09:30 otherwise) and
 // --shift raises every reading by the degrees given, so that a series of
@@ -13,14 +14,18 @@
 // installation's sample instead: a retort cycle of three probes (the retort
 // and two cans' cold spots) that come up to 121 °C in ten minutes, hold it
 // for fifteen and cool in ten, one reading a second, with the food recipe's
-// analyses (the F0 among them).
+// analyses (the F0 among them). --process also writes the process file of
+// the oven run's oven and recipe (named "Sample Oven" and "Sample Recipe"),
+// the one the process-file chooser lists in the samples folder.
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/sample_run.h"
@@ -104,6 +109,7 @@ int main(int argc, char** argv)
     COleDateTime start(2026, 1, 12, 9, 30, 0);
     double shift = 0;
     bool retort = false;
+    const char* processPath = nullptr;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         int year = 0, month = 0, day = 0, hour = 0, minute = 0;
@@ -117,6 +123,8 @@ int main(int argc, char** argv)
             shift = std::atof(argv[i] + 8);
         } else if (std::strcmp(argv[i], "--retort") == 0) {
             retort = true;
+        } else if (std::strncmp(argv[i], "--process=", 10) == 0) {
+            processPath = argv[i] + 10;
         } else if (std::strncmp(argv[i], "--", 2) == 0) {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -171,6 +179,19 @@ int main(int argc, char** argv)
     if (!WriteSampleRun(run.get(), argv[1])) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
+    }
+    if (processPath != nullptr) {
+        CProcessFile file;
+        COven* oven = MakeSampleOven((samples - 1) * 1000LL, 6);
+        oven->SetManufacturer("Sample Oven");
+        file.SetOven(oven, 0);
+        auto* recipe = new COvenRecipe;
+        recipe->SetName("Sample Recipe");
+        file.SetRecipe(recipe, 0);
+        if (!SaveProcessFile(&file, processPath)) {
+            std::fprintf(stderr, "cannot write %s\n", processPath);
+            return 1;
+        }
     }
     return 0;
 }
