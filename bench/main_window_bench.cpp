@@ -86,7 +86,8 @@ public:
 protected:
     void SetUpBluetoothClient(CBluetoothManager& client) const override
     {
-        client.SetServerExe("");
+        // A program that is not there: the start fails at once.
+        client.SetServerExe("kalvix-no-bluetooth-server");
         client.SetServerPort(0);
     }
 };

@@ -34,7 +34,8 @@ namespace app_ui_fixture {
 // a test starts never meets a server another program runs.
 inline void NoBluetoothServer(CBluetoothManager& client)
 {
-    client.SetServerExe("");
+    // A program that is not there: the start fails at once.
+    client.SetServerExe("kalvix-no-bluetooth-server");
     client.SetServerPort(0);
 }
 
