@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -86,6 +87,13 @@ bool StartBluetoothServer(const std::string& folder, const std::string& fileName
     if (fileName.empty())
         return false;
     const std::string program = folder.empty() ? fileName : folder + "/" + fileName;
+    // A program that is not there fails at once, without a process made to
+    // find that out.
+    if (access(program.c_str(), X_OK) != 0) {
+        launch->launchStatus = 1;
+        DebugTrace("StartBluetoothServer - %s is not there\n", program.c_str());
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty())
