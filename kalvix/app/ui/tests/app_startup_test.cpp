@@ -608,32 +608,35 @@ TEST_F(StartupTest, TheBluetoothServerTheOptionsNameIsStartedSearchedAndEnded)
             EXPECT_NE(app.GetBluetoothManager()->GetClientState(), 0);
             EXPECT_EQ(app.GetBluetoothManager()->GetServerPort(), port);
 
-            // Logger > Communications Set-up, Bluetooth, Search...: the
-            // search runs until both loggers are listed, then is stopped.
-            std::vector<std::string> addresses;
-            CString status;
-            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
-                auto* setup = qobject_cast<CCommunicationsSetupDlg*>(&dialog);
-                if (setup == nullptr)
+            // A search takes a scan's time: one case searches.
+            if (!c.windowsFolder) {
+                // Logger > Communications Set-up, Bluetooth, Search...: the
+                // search runs until both loggers are listed, then is stopped.
+                std::vector<std::string> addresses;
+                CString status;
+                kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+                    auto* setup = qobject_cast<CCommunicationsSetupDlg*>(&dialog);
+                    if (setup == nullptr)
+                        return static_cast<int>(QDialog::Rejected);
+                    QTimer stop;
+                    const auto started = std::chrono::steady_clock::now();
+                    QObject::connect(&stop, &QTimer::timeout, [&] {
+                        if (setup->GetShownDevices().size() >= 2 ||
+                            std::chrono::steady_clock::now() - started > std::chrono::seconds(20))
+                            setup->OnSearchBluetooth();
+                    });
+                    stop.start(50);
+                    setup->OnSearchBluetooth();
+                    for (const SBluetoothDevice& device : setup->GetShownDevices())
+                        addresses.push_back(device.m_address);
+                    status = setup->GetDlgItemText(IDC_COMMS_STATUS);
                     return static_cast<int>(QDialog::Rejected);
-                QTimer stop;
-                const auto started = std::chrono::steady_clock::now();
-                QObject::connect(&stop, &QTimer::timeout, [&] {
-                    if (setup->GetShownDevices().size() >= 2 ||
-                        std::chrono::steady_clock::now() - started > std::chrono::seconds(20))
-                        setup->OnSearchBluetooth();
                 });
-                stop.start(50);
-                setup->OnSearchBluetooth();
-                for (const SBluetoothDevice& device : setup->GetShownDevices())
-                    addresses.push_back(device.m_address);
-                status = setup->GetDlgItemText(IDC_COMMS_STATUS);
-                return static_cast<int>(QDialog::Rejected);
-            });
-            app.GetDocument()->OnCmdMsg(ID_COMMUNICATIONS_SETUP, nullptr);
-            std::sort(addresses.begin(), addresses.end());
-            EXPECT_EQ(addresses, (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:66"}));
-            EXPECT_TRUE(messages.empty()) << messages.front() << " / " << static_cast<const char*>(status);
+                app.GetDocument()->OnCmdMsg(ID_COMMUNICATIONS_SETUP, nullptr);
+                std::sort(addresses.begin(), addresses.end());
+                EXPECT_EQ(addresses, (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:66"}));
+                EXPECT_TRUE(messages.empty()) << messages.front() << " / " << static_cast<const char*>(status);
+            }
             app.ExitInstance();
         }
         // The stub ends when it is asked to; one not asked is ended here.
