@@ -16,6 +16,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -75,6 +76,22 @@ bool WriteLargeRun(const std::string& path, int probes, int samples)
     return WriteSampleRun(run.get(), path.c_str()) != 0;
 }
 
+// The program as it starts, without the Bluetooth server: the window's
+// start is measured, not the server's, and no server stays behind.
+class BenchApp : public CKalvixApp
+{
+public:
+    using CKalvixApp::CKalvixApp;
+
+protected:
+    void SetUpBluetoothClient(CBluetoothManager& client) const override
+    {
+        // A program that is not there: the start fails at once.
+        client.SetServerExe("kalvix-no-bluetooth-server");
+        client.SetServerPort(0);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,10 +148,7 @@ int main(int argc, char** argv)
     kalvix::ui::SetTextSource([](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); });
     const std::string program = KALVIX_PROGRAM_DIR;
     const std::string sample = program + "/Samples/Sample Oven Run.vek";
-    CKalvixApp app(program);
-    // The window is timed, not a Bluetooth server the start-up would start.
-    app.GetStartupHooks().connectBluetooth = [] {};
-    app.GetStartupHooks().disconnectBluetooth = [](bool) {};
+    BenchApp app(program);
     if (!app.InitInstance({CString(sample.c_str())}) || app.GetDocument()->GetEntryCount() != 1) {
         std::fprintf(stderr, "the main window did not start with the sample\n");
         return 1;

@@ -29,11 +29,16 @@
 // --furnace-classes writes a furnace class file of six classes (±3, ±5, ±8,
 // ±10, ±14 and ±28 °C) and --correction a thermocouple correction of the
 // survey's nine probes at 200, 400, 600, 800 and 1000 °C.
+//   kalvix_sample_run OUTPUT.vek --process=SAMPLE.pro
+// --process also writes the process file of the oven run's oven and recipe
+// (named "Sample Oven" and "Sample Recipe"), the one the process-file
+// chooser lists in the samples folder.
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
@@ -316,6 +321,7 @@ int main(int argc, char** argv)
     std::string industry;
     bool classes = false;
     bool correction = false;
+    const char* processPath = nullptr;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         int year = 0, month = 0, day = 0, hour = 0, minute = 0;
@@ -333,6 +339,8 @@ int main(int argc, char** argv)
             classes = true;
         } else if (std::strcmp(argv[i], "--correction") == 0) {
             correction = true;
+        } else if (std::strncmp(argv[i], "--process=", 10) == 0) {
+            processPath = argv[i] + 10;
         } else if (std::strncmp(argv[i], "--", 2) == 0) {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -403,6 +411,19 @@ int main(int argc, char** argv)
     if (!WriteSampleRun(run.get(), argv[1])) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
+    }
+    if (processPath != nullptr) {
+        CProcessFile file;
+        COven* oven = MakeSampleOven((samples - 1) * 1000LL, 6);
+        oven->SetManufacturer("Sample Oven");
+        file.SetOven(oven, 0);
+        auto* recipe = new COvenRecipe;
+        recipe->SetName("Sample Recipe");
+        file.SetRecipe(recipe, 0);
+        if (!SaveProcessFile(&file, processPath)) {
+            std::fprintf(stderr, "cannot write %s\n", processPath);
+            return 1;
+        }
     }
     return 0;
 }

@@ -16,6 +16,8 @@
 
 #include "kalvix/app/comms/download_extras.h"
 #include "kalvix/app/ui/kalvix_comms_host.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_server_start.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/ui/download_run_services.h"
@@ -159,10 +161,14 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
     CGlobalOptions::SetFastLineSeriesHandler([](int use) { CGProbeResult::SetUseFastLineSeries(use != 0); });
     // A picture file the storage refuses is told in a message box.
     SetFileMessageHandler([](UINT stringId) { AfxMessageBox(stringId, MB_OK | MB_ICONEXCLAMATION); });
-    m_hooks.connectBluetooth = [this] { ConnectBluetoothServer(); };
-    m_hooks.disconnectBluetooth = [this](bool shutDownServer) { DisconnectBluetoothServer(shutDownServer); };
     m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
     m_hooks.stopOpcServer = [this] { StopOPCServer(); };
+    // The Bluetooth client is there before the communications manager, which
+    // listens to it for lost devices.
+    m_bluetooth = std::make_unique<CBluetoothManager>();
+    CBluetoothManager::SetApplicationManager(m_bluetooth.get());
+    m_hooks.connectBluetooth = [this] { ConnectBluetoothServer(); };
+    m_hooks.disconnectBluetooth = [this](bool shutDownServer) { DisconnectBluetoothServer(shutDownServer); };
 }
 
 CKalvixApp::~CKalvixApp()
@@ -183,9 +189,6 @@ CKalvixApp::~CKalvixApp()
     m_document.reset();
     CUnitsExchange::SetFormatter(nullptr);
     m_commsManager.reset();
-    if (m_bluetooth && CBluetoothManager::ApplicationManager() == m_bluetooth.get())
-        CBluetoothManager::SetApplicationManager(nullptr);
-    m_bluetooth.reset();
     SetDownloadExtrasCopier(nullptr);
     SetRadioModuleMessageSink(nullptr);
     SetIdfImportMessageHandler(nullptr);
@@ -200,6 +203,10 @@ CKalvixApp::~CKalvixApp()
     if (GetCommsManagerHost() == m_commsHost.get())
         SetCommsManagerHost(nullptr);
     m_commsHost.reset();
+    if (CBluetoothManager::ApplicationManager() == m_bluetooth.get())
+        CBluetoothManager::SetApplicationManager(nullptr);
+    m_bluetooth->Shutdown();
+    m_bluetooth.reset();
     SetVekfileSaveOptions(nullptr);
     RemovePredictionFilePrompts();
     if (g_app == this) {
@@ -1223,6 +1230,36 @@ void CKalvixApp::CreateHelpUtility()
     path += static_cast<const char*>(GetHelpFileName());
     m_help = std::make_unique<CHelpUtility>(CString(path.c_str()), m_profile.productFamily);
     m_help->LoadAliases();
+}
+
+void CKalvixApp::SetUpBluetoothClient(CBluetoothManager& client) const
+{
+    // Settings written for Windows name the server's Windows folder: the
+    // program folder's server stands for it.
+    const SBtServerProgram program =
+        FindBluetoothServerProgram(static_cast<const char*>(m_options->GetBluetoothManagerPath()),
+                                   static_cast<const char*>(m_options->GetBluetoothManagerExe()), m_programFolder);
+    client.SetServerFolder(program.folder);
+    client.SetServerExe(program.fileName);
+    client.SetServerAddressText(static_cast<const char*>(m_options->GetBluetoothManagerAddress()));
+    client.SetServerPort(m_options->GetBluetoothManagerPort());
+}
+
+void CKalvixApp::ConnectBluetoothServer()
+{
+    SetUpBluetoothClient(*m_bluetooth);
+    // Silent when there is no server: the windows that need one say so.
+    if (!m_bluetooth->EnsureConnected(true))
+        return;
+    std::vector<std::string> devices;
+    m_bluetooth->GetDeviceList(devices);
+}
+
+void CKalvixApp::DisconnectBluetoothServer(bool shutDownServer)
+{
+    if (shutDownServer && m_bluetooth->GetClientState() != 0)
+        m_bluetooth->ShutdownServer();
+    m_bluetooth->Shutdown();
 }
 
 int CKalvixApp::ExitInstance()

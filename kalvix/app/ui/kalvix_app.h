@@ -27,6 +27,7 @@ class CGlobalOptions;
 class IAppServices;
 class CHelpUtility;
 class CKalvixAppServices;
+class CBluetoothManager;
 class CKalvixCommsHost;
 class CKalvixDoc;
 class CMainFrame;
@@ -120,6 +121,9 @@ public:
     // The one communications manager of the program (null before start-up
     // made it).
     CCommsManager* GetCommsManager() const { return m_commsManager.get(); }
+    // The program's one client of the Bluetooth server (made with the
+    // application; start-up gives it the options' server and connects it).
+    CBluetoothManager* GetBluetoothManager() const { return m_bluetooth.get(); }
     CHelpUtility* GetHelpUtility() const { return m_help.get(); }
     CString GetProgramFolder() const { return CString(m_programFolder.c_str()); }
     // Where the program writes files of its own, without a trailing
@@ -189,17 +193,6 @@ public:
     // A path from outside (the command line, a drop): opened or switched to.
     BOOL OpenDocumentFile(const CString& path);
     const SCommandLine& GetCommandLine() const { return m_commandLine; }
-
-    // --- the Bluetooth server (kalvix_app_bluetooth.cpp)
-    // The application's Bluetooth manager, registered for the whole program
-    // at start-up (null with Bluetooth off).
-    CBluetoothManager* GetBluetoothManager() const { return m_bluetooth.get(); }
-    // Start-up: the manager takes the options' server folder, program name,
-    // address and port, connects to the server (starting it when none
-    // answers) and asks once for its device list. Silent on failure.
-    void ConnectBluetoothServer();
-    // Exit: asks the server to shut down when told, then disconnects.
-    void DisconnectBluetoothServer(bool shutDownServer);
 
     // --- the OPC server (kalvix_app_opc.cpp); transmitters are the numbers
     // the document tracks live runs under
@@ -272,6 +265,9 @@ protected:
     // kit's path (the program folder's "WtOPCSvr.so").
     virtual std::string OPCUAListenAddress() const;
     virtual std::string OPCKitPath() const;
+    // Gives the Bluetooth client the options' server: its program
+    // ("BluetoothManagerPath", "BluetoothManagerExe"), address and port.
+    virtual void SetUpBluetoothClient(CBluetoothManager& client) const;
 
     void Trace(const char* step) { m_trace.emplace_back(step); }
 
@@ -290,6 +286,12 @@ private:
     BOOL FinishStartup();
 
     void RegisterCommands();
+    // Start-up's and shutdown's Bluetooth steps: the client set up from the
+    // options and connected (the server started when none answers), its
+    // device list asked for once; at the end the server asked to end when
+    // told, and the client disconnected.
+    void ConnectBluetoothServer();
+    void DisconnectBluetoothServer(bool shutDownServer);
     CString Text(UINT id) const;
     BOOL RunStartupScreenLoop(int loop);
     // A document made for the program: the services and the installation.
@@ -309,6 +311,7 @@ private:
     std::unique_ptr<CCustomizeableFeatures> m_features;
     std::unique_ptr<CGlobalDebugOptions> m_debug;
     std::unique_ptr<CUsersManager> m_users;
+    std::unique_ptr<CBluetoothManager> m_bluetooth;
     std::unique_ptr<CKalvixCommsHost> m_commsHost;
     std::unique_ptr<CCommsManager> m_commsManager;
     std::unique_ptr<CDocumentDownloadRuns> m_downloadRuns;
@@ -332,6 +335,5 @@ private:
     SStartupHooks m_hooks;
     std::unique_ptr<COPCServer> m_opcServer;
     std::unique_ptr<COPCLoggerTags> m_opcTags;
-    std::unique_ptr<CBluetoothManager> m_bluetooth;
     bool m_opcUaFailureTold = false;
 };

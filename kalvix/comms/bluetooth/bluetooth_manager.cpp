@@ -89,23 +89,27 @@ int CBluetoothManager::IsAvailable(bool startIfNeeded)
     m_pPriv->m_lastClientError = kBtErrorStartWhileConnected;
     if (m_pPriv->m_clientState != 0)
         return 0;
-    if (!m_pPriv->ConnectToServer()) {
-        if (!m_pPriv->StartServer()) {
-            m_pPriv->m_lastClientError = kBtErrorNotConnected;
-            return 0;
-        }
-        // The started program gets up to a second to accept.
-        if (!m_pPriv->ConnectToStartedServer(1000)) {
-            m_pPriv->m_lastClientError = kBtErrorServerStartedNoConnection;
-            return 0;
-        }
-    }
+    if (!EnsureConnected(true))
+        return 0;
     return isBtAvailable() && m_pPriv->m_lastClientError == 0 ? 1 : 0;
 }
 
-bool CBluetoothManager::EnsureConnected()
+bool CBluetoothManager::EnsureConnected(bool startServer)
 {
-    return m_pPriv->ConnectToServer();
+    if (m_pPriv->ConnectToServer())
+        return true;
+    if (!startServer)
+        return false;
+    if (!m_pPriv->StartServer()) {
+        m_pPriv->m_lastClientError = kBtErrorNotConnected;
+        return false;
+    }
+    // The started program gets up to a second to accept.
+    if (!m_pPriv->ConnectToStartedServer(1000)) {
+        m_pPriv->m_lastClientError = kBtErrorServerStartedNoConnection;
+        return false;
+    }
+    return true;
 }
 
 bool CBluetoothManager::StartServer()

@@ -50,7 +50,10 @@ public:
     // 1 when the server answers that Bluetooth is available; with
     // startIfNeeded a server that does not answer is started and connected.
     int IsAvailable(bool startIfNeeded);
-    bool EnsureConnected();
+    // Connected to the server (a connection made when there is none); with
+    // startServer a server that does not answer is started and connected
+    // (10007 when it cannot be started, 10009 when it then does not accept).
+    bool EnsureConnected(bool startServer = false);
     bool StartServer();
     // Asks the server to scan for devices; the server's answer (0 on failure).
     int DoScan();

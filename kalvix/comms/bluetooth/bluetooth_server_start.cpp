@@ -2,10 +2,13 @@
 
 #include "kalvix/foundation/debug_trace.h"
 
+#include <cctype>
+#include <filesystem>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -14,7 +17,62 @@ namespace {
 std::mutex g_launchLock;
 std::shared_ptr<SBtServerLaunch> g_lastLaunch;
 
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The executable file of the folder named like fileName (the exact name
+// first); empty when there is none.
+std::string ProgramNamedIn(const std::string& folder, const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto isProgram = [](const fs::directory_entry& entry) {
+        std::error_code statError;
+        const fs::file_status status = entry.status(statError);
+        return !statError && fs::is_regular_file(status) &&
+               (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
+    };
+    if (fs::directory_entry exact(fs::path(folder) / fileName, ec); !ec && isProgram(exact))
+        return fileName;
+    std::string bare = fileName;
+    if (bare.size() > 4 && SameNameIgnoringCase(bare.substr(bare.size() - 4), ".exe"))
+        bare.resize(bare.size() - 4);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if ((SameNameIgnoringCase(name, fileName) || SameNameIgnoringCase(name, bare)) && isProgram(*it))
+            return name;
+    }
+    return {};
+}
+
+bool IsLocalFolder(const std::string& folder)
+{
+    return !folder.empty() && folder.front() == '/' && folder.find('\\') == std::string::npos;
+}
+
 }  // namespace
+
+SBtServerProgram FindBluetoothServerProgram(const std::string& folder, const std::string& fileName,
+                                            const std::string& programFolder)
+{
+    if (!fileName.empty()) {
+        for (const std::string& candidate : {IsLocalFolder(folder) ? folder : std::string(), programFolder}) {
+            if (candidate.empty())
+                continue;
+            const std::string found = ProgramNamedIn(candidate, fileName);
+            if (!found.empty())
+                return {candidate, found};
+        }
+    }
+    return {folder, fileName};
+}
 
 bool StartBluetoothServer(const std::string& folder, const std::string& fileName,
                           std::shared_ptr<SBtServerLaunch>* launchOut)
@@ -29,6 +87,13 @@ bool StartBluetoothServer(const std::string& folder, const std::string& fileName
     if (fileName.empty())
         return false;
     const std::string program = folder.empty() ? fileName : folder + "/" + fileName;
+    // A program that is not there fails at once, without a process made to
+    // find that out.
+    if (access(program.c_str(), X_OK) != 0) {
+        launch->launchStatus = 1;
+        DebugTrace("StartBluetoothServer - %s is not there\n", program.c_str());
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty())

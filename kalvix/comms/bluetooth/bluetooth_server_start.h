@@ -24,3 +24,15 @@ bool StartBluetoothServer(const std::string& folder, const std::string& fileName
                           std::shared_ptr<SBtServerLaunch>* launchOut = nullptr);
 // The launch of the last start, or null.
 std::shared_ptr<SBtServerLaunch> LastBluetoothServerLaunch();
+
+// The server program the settings name. Settings written for Windows name a
+// folder such as "C:\Vantrel\VtlBTServer" and a file name in any case,
+// with or without ".exe": the program is the file of that name, in any case,
+// in the folder when it is a local one that holds it, else in the program
+// folder. The settings' own values when neither holds it.
+struct SBtServerProgram {
+    std::string folder;
+    std::string fileName;
+};
+SBtServerProgram FindBluetoothServerProgram(const std::string& folder, const std::string& fileName,
+                                            const std::string& programFolder);

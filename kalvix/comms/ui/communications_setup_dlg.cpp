@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/window_message_pump.h"
 #include "kalvix/comms/transport/serial_port.h"
 
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
@@ -1238,6 +1239,8 @@ void CCommunicationsSetupDlg::OnSearchBluetooth()
         request.notify = notify;
         if (m_bDebugTrace)
             request.status = [this](const std::string& line) { SetDlgItemText(IDC_COMMS_STATUS, CString(line.c_str())); };
+        // The dialog stays live while the search runs: Stop ends it.
+        CWindowMessagePump pump;
         SearchBluetoothDevices(request);
     }
     m_bSearching = false;

@@ -90,6 +90,11 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
                 ++m_nOrdinaryChannels;
             if (!channel->IsInUse(channelSet))
                 continue;
+            // A channel whose mask is empty was recorded in none of the
+            // logger's runs: it brings no readings and gets no probe (the
+            // key would list it beside the probes that were recorded).
+            if (channel->GetIntervalMask() == 0)
+                continue;
             const int number = offset + c + 1;
             int slot = 0;
             if (FindProbeInsertPosition(number, slot))

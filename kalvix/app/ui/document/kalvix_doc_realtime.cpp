@@ -23,6 +23,7 @@
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/ui/reset/logger_run_events.h"
+#include "kalvix/comms/ui/window_message_pump.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -45,7 +46,6 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
-#include "platform/ui/termination_signal.h"
 #include "platform/afx/datetime.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/message_box.h"
@@ -55,7 +55,6 @@
 
 #include <algorithm>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <memory>
 
@@ -193,42 +192,12 @@ int CelsiusShownLive()
     return units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0;
 }
 
-// While a live session's loop waits for the logger, the window's events are
-// handled every few milliseconds (the loop asks between its reads), so that
-// the window repaints and Stop Monitoring can be chosen. Installed for the
-// session only; the one it replaced comes back afterwards.
-class CLiveSessionMessagePump : public ICommsMessagePump
-{
-public:
-    CLiveSessionMessagePump() : m_previous(CommsMessagePump()) { SetCommsMessagePump(this); }
-    ~CLiveSessionMessagePump() override { SetCommsMessagePump(m_previous); }
-    CLiveSessionMessagePump(const CLiveSessionMessagePump&) = delete;
-    CLiveSessionMessagePump& operator=(const CLiveSessionMessagePump&) = delete;
-    bool HasWaitingMessage() override { return !m_lastPump.isValid() || m_lastPump.elapsed() >= kSliceMs; }
-    // The slice is counted from the end of the last pump: a window that
-    // keeps the event queue busy (a live tool repainting) still leaves the
-    // loop its turn between two slices.
-    bool PumpWaitingMessage() override
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kSliceMs);
-        m_lastPump.start();
-        // The program asked to end (SIGTERM) ends the session as well: its
-        // loop is left and the program's shutdown follows.
-        return !QCoreApplication::closingDown() && !kalvix::ui::IsTerminationRequested();
-    }
-
-private:
-    static constexpr int kSliceMs = 20;
-    ICommsMessagePump* m_previous;
-    QElapsedTimer m_lastPump;
-};
-
 // The session's transfer loop on the logger in telemetry mode, returning
 // when the session ends; the window keeps working while the loop waits for
 // the logger.
 int RunLiveTransferLoop(CLogger* logger)
 {
-    CLiveSessionMessagePump pump;
+    CWindowMessagePump pump;
     return logger->Download(0, CString(), 1);
 }
 

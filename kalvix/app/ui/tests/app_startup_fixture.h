@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,19 +25,7 @@ using namespace app_ui_fixture;
 class FakeApp : public CKalvixApp
 {
 public:
-    // The program's own Bluetooth steps are kept aside: a test never meets
-    // a Bluetooth server of the machine. BluetoothServerOfTheOptions puts
-    // them back.
-    explicit FakeApp(const std::string& programFolder) : CKalvixApp(programFolder)
-    {
-        SStartupHooks& hooks = GetStartupHooks();
-        programConnectBluetooth = std::move(hooks.connectBluetooth);
-        programDisconnectBluetooth = std::move(hooks.disconnectBluetooth);
-        hooks.connectBluetooth = [] {};
-        hooks.disconnectBluetooth = [](bool) {};
-    }
-    std::function<void()> programConnectBluetooth;
-    std::function<void(bool)> programDisconnectBluetooth;
+    using CKalvixApp::CKalvixApp;
     bool packPresent = true;
     char drive = 'H';
     int bitsPerPixel = 24;
@@ -50,6 +37,9 @@ public:
     std::vector<CString> handedOver;
     std::string listenAddress = "127.0.0.1:0";
     std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
+    // The Bluetooth server as the options name it; otherwise none (no
+    // server program and no port another program may hold).
+    bool bluetoothFromOptions = false;
     CString systemLanguage = "ENU";
     // The texts a loaded pack gives (null: none but the pack's tag).
     const CStringTable::Texts* englishPack = nullptr;
@@ -58,6 +48,12 @@ protected:
     // Tests that start the application never meet on the OPC UA port.
     std::string OPCUAListenAddress() const override { return listenAddress; }
     std::string OPCKitPath() const override { return opcKit.empty() ? CKalvixApp::OPCKitPath() : opcKit; }
+    void SetUpBluetoothClient(CBluetoothManager& client) const override
+    {
+        CKalvixApp::SetUpBluetoothClient(client);
+        if (!bluetoothFromOptions)
+            NoBluetoothServer(client);
+    }
     bool LoadLanguagePack(const CString& name) override
     {
         packsLoaded.emplace_back(static_cast<const char*>(name));

@@ -1,7 +1,10 @@
 #include "kalvix/app/customizeable_features.h"
-#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
-#include "bluetooth_server_simulator.h"
+#include "kalvix/comms/bluetooth/bluetooth_server_start.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "scripts/loggersim/bluetooth_server_simulator.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/method_list.h"
 #include "kalvix/comms/ui/reset/logger_setup_pages.h"
@@ -75,6 +78,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QImage>
+#include <QThread>
 #include <QTimer>
 #include <QLabel>
 #include <QMenu>
@@ -86,6 +90,7 @@
 #include <functional>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <csignal>
 #include <unistd.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -104,10 +109,11 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     FakeApp app(folder.Folder());
     ASSERT_TRUE(app.InitInstance({}));
     const std::vector<std::string> expected = {"resources", "units", "settings", "language", "limits",
-                                               "debug",     "comms", "templates", "instance", "bluetooth",
-                                               "frame",     "menu",  "title",    "show",      "help",
-                                               "open",      "opc",   "colour depth"};
-    // The Bluetooth and OPC steps run (their options are on by default).
+                                               "debug", "comms", "templates", "instance", "bluetooth",
+                                               "frame", "menu", "title", "show", "help", "open", "opc",
+                                               "colour depth"};
+    // The Bluetooth and OPC steps run (their options are on by default) with
+    // the real hooks.
     EXPECT_EQ(app.GetTrace(), expected);
     EXPECT_EQ(app.GetSettingsFile(), folder.Path("Vantrel.ini"));
     ASSERT_NE(app.GetMainFrame(), nullptr);
@@ -653,38 +659,99 @@ TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)
     }
 }
 
-// The program's own Bluetooth steps: the application's manager takes the
-// server's address, port, folder and program from the options, connects to
-// the server and asks for its device list once; at the end it asks the
-// server to shut down only when the options say so.
-TEST_F(StartupTest, BluetoothServerOfTheOptions)
+// The Bluetooth server the options name, reached the way the program
+// reaches it: start-up starts the server program when none answers (settings
+// written for Windows name the program folder's), Communications Set-up's
+// Bluetooth search lists the loggers it serves, and at the end the server is
+// asked to end only when the options say so.
+TEST_F(StartupTest, TheBluetoothServerTheOptionsNameIsStartedSearchedAndEnded)
 {
-    for (bool shutDown : {true, false}) {
-        SCOPED_TRACE(shutDown);
-        loggersim::BluetoothServerSimulator server;
-        ASSERT_TRUE(server.Start());
-        // A folder of a Windows installation is not here: the server is
-        // looked for in the program folder, its name matched without case.
-        std::ofstream(folder.Path("VtlBTServer")) << "";
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        bool enabled;
+        bool windowsFolder;  // the options' folder is the Windows default
+        bool shutDown;
+    } cases[] = {{"own folder, asked to end", true, false, true},
+                 {"Windows folder, left running", true, true, false},
+                 {"Bluetooth off", false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string serverFolder = c.windowsFolder ? folder.Folder() : folder.Path(std::string("bt ") + c.name);
+        fs::create_directories(serverFolder);
+        fs::remove(serverFolder + "/VtlBTServer");
+        fs::create_symlink(KALVIX_BTSERVER_STUB, serverFolder + "/VtlBTServer");
+        int port = 0;
+        {
+            loggersim::BluetoothServerSimulator probe;
+            ASSERT_TRUE(probe.Start());
+            port = probe.Port();
+        }
+        std::ofstream(serverFolder + "/port") << port;
         std::ofstream(folder.Path("Vantrel.ini"))
-            << "[MISC]\nStartupNumberFiles=0\n[BluetoothDevicesSection]\nEnableBluetooth=1\n[COMMUNICATIONS]\n"
-            << "BluetoothManagerPath=C:\\Vantrel\\VtlBTServer\nBluetoothManagerExe=VtlBtServer\n"
-            << "BluetoothManagerAddress=127.0.0.1\nBluetoothManagerPort=" << server.Port()
-            << "\nBluetoothManagerShutdown=" << shutDown << "\n";
-        FakeApp app(folder.Folder());
-        app.GetStartupHooks().connectBluetooth = app.programConnectBluetooth;
-        app.GetStartupHooks().disconnectBluetooth = app.programDisconnectBluetooth;
-        ASSERT_TRUE(app.InitInstance({}));
-        CBluetoothManager* manager = app.GetBluetoothManager();
-        ASSERT_NE(manager, nullptr);
-        EXPECT_EQ(CBluetoothManager::ApplicationManager(), manager);
-        EXPECT_EQ(manager->GetServerPort(), server.Port());
-        EXPECT_EQ(manager->GetServerAddressText(), "127.0.0.1");
-        EXPECT_EQ(manager->GetServerFolder(), folder.Folder());
-        EXPECT_EQ(manager->GetServerExe(), "VtlBTServer");
-        EXPECT_EQ(server.CountCommand(1002), 1);
-        app.ExitInstance();
-        EXPECT_EQ(server.ShutdownRequested(), shutDown);
+            << "[MISC]\nStartupNumberFiles=0\n[BluetoothDevicesSection]\nEnableBluetooth=" << c.enabled
+            << "\n[COMMUNICATIONS]\nConnectionMethod=1\nBluetoothManagerShutdown=" << c.shutDown
+            << "\nBluetoothManagerExe=VtlBtServer\nBluetoothManagerAddress=127.0.0.1\nBluetoothManagerPort=" << port
+            << "\nBluetoothManagerPath=" << (c.windowsFolder ? "C:\\Vantrel\\VtlBTServer" : serverFolder) << "\n";
+        const std::shared_ptr<SBtServerLaunch> before = LastBluetoothServerLaunch();
+        std::shared_ptr<SBtServerLaunch> launch;
+        {
+            FakeApp app(folder.Folder());
+            app.bluetoothFromOptions = true;
+            ASSERT_TRUE(app.InitInstance({}));
+            ASSERT_EQ(CBluetoothManager::ApplicationManager(), app.GetBluetoothManager());
+            launch = LastBluetoothServerLaunch();
+            if (!c.enabled) {
+                EXPECT_EQ(launch, before) << "no server is started";
+                EXPECT_EQ(app.GetBluetoothManager()->GetClientState(), 0);
+                app.ExitInstance();
+                continue;
+            }
+            ASSERT_NE(launch, before);
+            ASSERT_TRUE(launch->started.load());
+            EXPECT_NE(app.GetBluetoothManager()->GetClientState(), 0);
+            EXPECT_EQ(app.GetBluetoothManager()->GetServerPort(), port);
+
+            // A search takes a scan's time: one case searches.
+            if (!c.windowsFolder) {
+                // Logger > Communications Set-up, Bluetooth, Search...: the
+                // search runs until both loggers are listed, then is stopped.
+                std::vector<std::string> addresses;
+                CString status;
+                kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+                    auto* setup = qobject_cast<CCommunicationsSetupDlg*>(&dialog);
+                    if (setup == nullptr)
+                        return static_cast<int>(QDialog::Rejected);
+                    QTimer stop;
+                    const auto started = std::chrono::steady_clock::now();
+                    QObject::connect(&stop, &QTimer::timeout, [&] {
+                        if (setup->GetShownDevices().size() >= 2 ||
+                            std::chrono::steady_clock::now() - started > std::chrono::seconds(20))
+                            setup->OnSearchBluetooth();
+                    });
+                    stop.start(50);
+                    setup->OnSearchBluetooth();
+                    for (const SBluetoothDevice& device : setup->GetShownDevices())
+                        addresses.push_back(device.m_address);
+                    status = setup->GetDlgItemText(IDC_COMMS_STATUS);
+                    return static_cast<int>(QDialog::Rejected);
+                });
+                app.GetDocument()->OnCmdMsg(ID_COMMUNICATIONS_SETUP, nullptr);
+                std::sort(addresses.begin(), addresses.end());
+                EXPECT_EQ(addresses, (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:66"}));
+                EXPECT_TRUE(messages.empty()) << messages.front() << " / " << static_cast<const char*>(status);
+            }
+            app.ExitInstance();
+        }
+        // The stub ends when it is asked to; one not asked is ended here.
+        for (int waited = 0; c.shutDown && launch->launchStatus.load() != 3 && waited < 10000; waited += 20)
+            QThread::msleep(20);
+        EXPECT_EQ(launch->launchStatus.load() == 3, c.shutDown);
+        if (launch->launchStatus.load() != 3)
+            ::kill(launch->pid.load(), SIGTERM);
+        for (int waited = 0; launch->launchStatus.load() != 3 && waited < 10000; waited += 20)
+            QThread::msleep(20);
+        EXPECT_EQ(launch->launchStatus.load(), 3);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -28,6 +29,15 @@
 #include <vector>
 
 namespace app_ui_fixture {
+
+// A Bluetooth client that reaches no server and starts none: an application
+// a test starts never meets a server another program runs.
+inline void NoBluetoothServer(CBluetoothManager& client)
+{
+    // A program that is not there: the start fails at once.
+    client.SetServerExe("kalvix-no-bluetooth-server");
+    client.SetServerPort(0);
+}
 
 // A program folder as the build lays it out (with the build's marker, so
 // the program keeps its settings and files in it).

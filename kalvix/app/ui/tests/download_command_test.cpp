@@ -47,6 +47,7 @@
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/setup/ui/process_select_dlg.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
@@ -72,6 +73,7 @@
 #include "platform/ui/registered_message.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QAction>
 #include <QMenu>
 #include <QListWidget>
@@ -116,6 +118,7 @@ protected:
     void ShowMainWindow(bool) override {}
     // Its OPC UA server takes a free port: never the one another program holds.
     std::string OPCUAListenAddress() const override { return "127.0.0.1:0"; }
+    void SetUpBluetoothClient(CBluetoothManager& client) const override { NoBluetoothServer(client); }
 };
 
 std::string Le32(std::uint32_t value)
@@ -703,6 +706,63 @@ TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser
     EXPECT_EQ(choosers, 0);
     EXPECT_EQ(headers, (std::vector<CString>{"Run 1 of 3", "Run 2 of 3", "Run 3 of 3"}));
     app.ExitInstance();
+}
+
+// The process-file chooser follows each downloaded run while the settings
+// leave the process file to the user, listing the process folder's process
+// files; the one chosen goes with the run. With a fixed process file it
+// never comes.
+TEST_F(DownloadCommand, TheProcessFileChooserFollowsEachRunWithTheProcessFolder)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {33407, ".pro"},
+                              {24459, "~"}});
+    const std::string processes = folder.Path("processes");
+    std::filesystem::create_directories(processes);
+    for (const char* name : {"line", "spare"}) {
+        CProcessFile file;
+        auto oven = std::make_unique<COven>();
+        oven->SetManufacturer(CString((std::string("Maker ") + name).c_str()));
+        file.m_pOven = oven.get();
+        file.m_ownedOven = std::move(oven);
+        ASSERT_TRUE(SaveProcessFile(&file, (processes + "/" + name + ".pro").c_str()));
+    }
+    std::ofstream(processes + "/notes.txt") << "not a process file";
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "a fixed process file" : "the user chooses");
+        std::vector<std::vector<std::string>> listed;
+        otherDialogs = [&](QDialog& shown) {
+            auto* chooser = dynamic_cast<CProcessSelectDlg*>(&shown);
+            if (chooser == nullptr)
+                return KeepRuns(shown, 0x7, 0);
+            chooser->EnsureInitialised();
+            listed.emplace_back();
+            for (int row = 0; row < chooser->GetList()->count(); ++row)
+                listed.back().push_back(chooser->GetList()->item(row)->text().toStdString());
+            chooser->GetList()->setCurrentRow(0);
+            return IDOK;
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
+                 [&](CGlobalOptions& options) {
+                     options.SetProcessDir(processes.c_str());
+                     options.SetUseProcessFile(fixed ? 1 : 0);
+                     options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+                 });
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_EQ(doc->GetEntryCount(), 3);
+        if (fixed) {
+            EXPECT_TRUE(listed.empty());
+        } else {
+            EXPECT_EQ(listed, std::vector<std::vector<std::string>>(3, {"line", "spare"}));
+            for (int e = 0; e < 3; ++e) {
+                const CProcessFile* file = doc->GetEntryRun(e)->GetProcessFile();
+                ASSERT_NE(file, nullptr);
+                ASSERT_NE(file->GetOven(), nullptr);
+                EXPECT_EQ(std::string(file->GetOven()->GetManufacturer().GetString()), "Maker line") << "run " << e;
+            }
+        }
+        app.ExitInstance();
+    }
 }
 
 // Download-plus with no process file and the prefix Line1: each of the two
@@ -1540,6 +1600,9 @@ TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastRes
         long long interval = 0;
         bool riseChecked = false;
         QString riseLevel;
+        QString riseProbe;
+        bool riseProbeEnabled = false;
+        int probesOffered = 0;
     };
     std::vector<SShown> screens;
     otherDialogs = [&](QDialog& dialog) {
@@ -1551,14 +1614,20 @@ TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastRes
             auto* rise = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE);
             shown.riseChecked = rise != nullptr && rise->isChecked();
             shown.riseLevel = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->text();
+            auto* riseProbe = screen->GetDlgItemAs<QComboBox>(IDC_RESET_START_RISE_PROBE);
+            shown.riseProbe = riseProbe != nullptr ? riseProbe->currentText() : QString();
+            shown.probesOffered = riseProbe != nullptr && riseProbe->isVisible() ? riseProbe->count() : 0;
             screens.push_back(shown);
             if (screens.size() == 1) {
                 // A longer interval than the logger had, and a start when
-                // a probe rises above 50 degrees.
+                // probe 3 rises above 50 degrees.
                 for (int step = 0; step < 3; ++step)
                     screen->OnIntervalSpin(1);
                 rise->click();
                 screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("50.0"));
+                screens.back().riseProbeEnabled = riseProbe != nullptr && riseProbe->isEnabled();
+                if (riseProbe != nullptr)
+                    riseProbe->setCurrentIndex(2);
                 screens.back().interval = screen->GetSampleInterval();
             }
             screen->OnOK();
@@ -1585,6 +1654,11 @@ TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastRes
         EXPECT_EQ(screens[1].interval, screens[0].interval) << "the interval programmed";
         EXPECT_TRUE(screens[1].riseChecked) << "the start programmed";
         EXPECT_TRUE(screens[1].riseLevel.startsWith(QStringLiteral("50"))) << screens[1].riseLevel.toStdString();
+        // The probe the start watches is chosen beside its level, among the
+        // logger's probes, and reaches the logger.
+        EXPECT_GE(screens[0].probesOffered, 6);
+        EXPECT_TRUE(screens[0].riseProbeEnabled);
+        EXPECT_EQ(screens[1].riseProbe, QStringLiteral("Probe 3")) << "the probe programmed";
         app.ExitInstance();
     }
 }
@@ -1659,6 +1733,10 @@ TEST_F(DownloadCommand, EachRunOfTheLoggerComesWithItsOwnReadingsStartAndName)
                       CString(("2026-03-01 1" + std::to_string(e) + ":00").c_str()))
                 << "the run's own trigger, not the time it was downloaded";
             names.insert(run->GetFilename().str());
+            // The key and the grids list the probes the logger recorded:
+            // the trace's six, not its eight channels.
+            if (c.trace)
+                EXPECT_EQ(run->GetProbeCount(), 6) << "run " << e;
             std::map<int, std::vector<double>> expected;
             if (c.trace) {
                 for (const std::vector<double>& row : rows)

@@ -200,6 +200,21 @@ TEST(SampleSetUpFiles, TheSampleOvenAndRecipeAreNamedAsTheirFiles)
     EXPECT_EQ(recipe.GetName(), CString("Sample Reflow Recipe"));
 }
 
+// The samples folder, where a fresh program's process files are looked for,
+// holds a process file: the chooser after a download lists it, with its oven
+// and recipe.
+TEST(SampleSetUpFiles, TheSamplesFolderHoldsAProcessFileWithItsOvenAndRecipe)
+{
+    const std::string path = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Oven Process.pro";
+    CProcessFile file;
+    ASSERT_NE(LoadProcessFile(&file, path.c_str(), 0, 0), 0);
+    ASSERT_NE(file.GetOven(), nullptr);
+    EXPECT_EQ(file.GetOven()->GetManufacturer(), CString("Sample Oven"));
+    EXPECT_GT(file.GetOven()->GetZoneCount(0, 1), 0);
+    ASSERT_NE(file.GetRecipe(), nullptr);
+    EXPECT_EQ(file.GetRecipe()->GetName(), CString("Sample Recipe"));
+}
+
 // The sample characterised oven, a board imported from the sample IDF files
 // and the oven's sample recipe, each from its file, predict a profile shown
 // in a prediction tab of its own.

@@ -41,6 +41,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -57,6 +59,45 @@
 #include <cstdio>
 
 namespace {
+
+// Keeps a control beside another shown, hidden, enabled and disabled with it
+// (the screens of the families hide or disable the levels they do not use).
+class CFollowLeader : public QObject
+{
+public:
+    CFollowLeader(QWidget* follower, QWidget* leader) : QObject(follower), m_follower(follower), m_leader(leader)
+    {
+        follower->installEventFilter(this);
+        leader->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!m_syncing && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::EnabledChange) &&
+            (watched == m_leader || (watched == m_follower && type == QEvent::Show))) {
+            m_syncing = true;
+            m_follower->setEnabled(m_leader->isEnabled());
+            m_follower->setHidden(m_leader->isHidden());
+            m_syncing = false;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_follower;
+    QWidget* m_leader;
+    bool m_syncing = false;
+};
+
+void FollowVisibilityAndEnabling(QWidget* follower, QWidget* leader)
+{
+    if (follower != nullptr && leader != nullptr) {
+        new CFollowLeader(follower, leader);
+        follower->setEnabled(leader->isEnabled());
+    }
+}
 
 constexpr UINT kResetScreenPastStart = 1089;
 constexpr UINT kResetScreenHotData = 39864;
@@ -286,10 +327,17 @@ void CResetScreenDlg::BuildControls()
             if (type == 3) {
                 edit(start ? IDC_RESET_START_DATE : IDC_RESET_STOP_DATE, 1);
                 edit(start ? IDC_RESET_START_TIME : IDC_RESET_STOP_TIME, 2);
-            } else if (type == 1) {
-                edit(start ? IDC_RESET_START_RISE_LEVEL : IDC_RESET_STOP_RISE_LEVEL, 1);
-            } else if (type == 2) {
-                edit(start ? IDC_RESET_START_FALL_LEVEL : IDC_RESET_STOP_FALL_LEVEL, 1);
+            } else if (type == 1 || type == 2) {
+                const int levelId = type == 1 ? (start ? IDC_RESET_START_RISE_LEVEL : IDC_RESET_STOP_RISE_LEVEL)
+                                              : (start ? IDC_RESET_START_FALL_LEVEL : IDC_RESET_STOP_FALL_LEVEL);
+                edit(levelId, 1);
+                // Which probe the level is for; shown and enabled with its level.
+                auto* probe = new QComboBox(group);
+                add(probe, type == 1 ? (start ? IDC_RESET_START_RISE_PROBE : IDC_RESET_STOP_RISE_PROBE)
+                                     : (start ? IDC_RESET_START_FALL_PROBE : IDC_RESET_STOP_FALL_PROBE));
+                grid->addWidget(probe, i, 2);
+                FollowVisibilityAndEnabling(probe, GetDlgItem(levelId));
+                connect(probe, qOverload<int>(&QComboBox::activated), this, [this] { ShowStopTriggerMessage(); });
             } else if (type == 6) {
                 edit(IDC_RESET_STOP_AFTER_TIME, 1);
             }
@@ -882,6 +930,9 @@ void CResetScreenDlg::LoadStartTrigger()
         m_startRiseLevel = condition->GetTriggerLevel();
     else if (condition && a == 2)
         m_startFallLevel = condition->GetTriggerLevel();
+    if (condition && (a == 1 || a == 2))
+        m_startTriggerChannel = condition->GetTriggerChannel();
+    ShowTriggerProbes(true, m_startTriggerChannel);
     a = CorrectStartTriggerType(m_nLoggerType, a, m_bExternalTrigger != 0);
     if (a == 0 && (!GetDlgItem(IDC_RESET_START_NOW) || GetDlgItem(IDC_RESET_START_NOW)->isHidden()))
         a = 4;
@@ -912,6 +963,9 @@ void CResetScreenDlg::LoadStopTrigger()
         m_stopDuration = static_cast<long long>(stop->m_dDuration);
     else if (a != 3)
         a = 4;
+    if (a == 1 || a == 2)
+        m_stopTriggerChannel = stop->GetTriggerChannel();
+    ShowTriggerProbes(false, m_stopTriggerChannel);
     const CGlobalOptions* options = GetProgramOptions();
     const bool buttonsOff = options && options->GetDisableStartAndStopButtonsDuringRun();
     int id = IDC_RESET_STOP_MANUAL;
@@ -926,6 +980,28 @@ void CResetScreenDlg::LoadStopTrigger()
     SetEditText(IDC_RESET_STOP_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_stopFallLevel).c_str()));
     SetEditText(IDC_RESET_STOP_AFTER_TIME, FormatResetInterval(m_stopDuration));
     OnStopTriggerChoice();
+}
+
+void CResetScreenDlg::ShowTriggerProbes(bool start, int channel)
+{
+    const int probes = std::max(1, m_nProbes);
+    const int ids[] = {start ? IDC_RESET_START_RISE_PROBE : IDC_RESET_STOP_RISE_PROBE,
+                       start ? IDC_RESET_START_FALL_PROBE : IDC_RESET_STOP_FALL_PROBE};
+    for (int id : ids) {
+        auto* combo = GetDlgItemAs<QComboBox>(id);
+        if (combo == nullptr)
+            continue;
+        combo->clear();
+        for (int p = 1; p <= probes; ++p)
+            combo->addItem(QStringLiteral("Probe %1").arg(p));
+        combo->setCurrentIndex(channel >= 0 && channel < probes ? channel : 0);
+    }
+}
+
+int CResetScreenDlg::ChosenTriggerChannel(int comboId) const
+{
+    const auto* combo = GetDlgItemAs<QComboBox>(comboId);
+    return combo != nullptr && combo->currentIndex() > 0 ? combo->currentIndex() : 0;
 }
 
 void CResetScreenDlg::OnStartTriggerChoice()
@@ -1141,6 +1217,10 @@ void CResetScreenDlg::StoreTriggerProfile()
         condition.SetTriggerLevel(m_startRiseLevel);
     else if (type == 2)
         condition.SetTriggerLevel(m_startFallLevel);
+    if (type == 1 || type == 2) {
+        m_startTriggerChannel = ChosenTriggerChannel(type == 1 ? IDC_RESET_START_RISE_PROBE : IDC_RESET_START_FALL_PROBE);
+        condition.SetTriggerChannel(m_startTriggerChannel);
+    }
     CTriggerDefinitions definitions;
     for (int i = 0; i < std::max(1, m_nProfiles); ++i)
         definitions.AddTriggerQuantity(condition);
@@ -1168,7 +1248,11 @@ void CResetScreenDlg::StoreStopTrigger()
         stop->SetTriggerLevel(m_stopRiseLevel);
     else if (type == 2)
         stop->SetTriggerLevel(m_stopFallLevel);
-    else if (type == 6)
+    if (type == 1 || type == 2) {
+        m_stopTriggerChannel = ChosenTriggerChannel(type == 1 ? IDC_RESET_STOP_RISE_PROBE : IDC_RESET_STOP_FALL_PROBE);
+        stop->SetTriggerChannel(m_stopTriggerChannel);
+    }
+    if (type == 6)
         stop->m_dDuration = static_cast<double>(m_stopDuration);
     stop->SetDefinedFlag(1);
 }

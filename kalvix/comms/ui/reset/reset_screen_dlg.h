@@ -59,6 +59,11 @@ inline constexpr int IDC_RESET_STOP_FALL = 1420;
 inline constexpr int IDC_RESET_STOP_FALL_LEVEL = 1427;
 inline constexpr int IDC_RESET_STOP_AFTER = 1423;
 inline constexpr int IDC_RESET_STOP_AFTER_TIME = 1428;
+// The probe a rising or falling start or stop watches, beside its level.
+inline constexpr int IDC_RESET_START_RISE_PROBE = 5620;
+inline constexpr int IDC_RESET_START_FALL_PROBE = 5621;
+inline constexpr int IDC_RESET_STOP_RISE_PROBE = 5622;
+inline constexpr int IDC_RESET_STOP_FALL_PROBE = 5623;
 inline constexpr int IDC_RESET_STOP_WARNING = 5527;
 inline constexpr int IDC_RESET_MODE0 = 1433;
 inline constexpr int IDC_RESET_MODE1 = 1435;
@@ -155,6 +160,12 @@ public:
     // ---- the start and stop of the run
     void LoadStartTrigger();
     void LoadStopTrigger();
+    // The probe choices beside the rising and falling levels list the
+    // logger's probes and show the channel given.
+    void ShowTriggerProbes(bool start, int channel);
+    // The channel chosen beside the level of a rising or falling row (0
+    // without a choice).
+    int ChosenTriggerChannel(int comboId) const;
     void OnStartTriggerChoice();
     void OnStopTriggerChoice();
     // Whether the stop condition would hold as the run starts (the warning
@@ -308,6 +319,9 @@ protected:
     double m_startFallLevel = 0;
     double m_stopRiseLevel = 40;
     double m_stopFallLevel = 0;
+    // The channel (probe index) a rising or falling start or stop watches.
+    int m_startTriggerChannel = 0;
+    int m_stopTriggerChannel = 0;
     long long m_stopDuration = 36000000;
     int m_bExternalTrigger = 0;
     CProbeButtonBank* m_pProbeButtons = nullptr;
