@@ -12,11 +12,14 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_device_settings_dlg.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/modal_loop.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -515,6 +518,29 @@ void CPrintOptionsSectionsDlg::OnPassword()
         m_settings->ReportTemplateUnlocked = 1;
     }
     RefreshItems(false);
+}
+
+void CPrintOptionsSectionsDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The strip of 20 pixels left of the Print button, beside its height.
+    constexpr int kPrinterInformationStrip = 20;
+    const QWidget* print = GetDlgItem(kPrintButton);
+    if (print != nullptr && (event->modifiers() & Qt::ShiftModifier)) {
+        const QRect button = print->geometry();
+        const QPoint at = event->pos();
+        if (at.x() >= button.left() - kPrinterInformationStrip && at.x() < button.left() && at.y() >= button.top() &&
+            at.y() <= button.bottom()) {
+            OnPrinterInformation();
+            return;
+        }
+    }
+    CPropertyPage::mouseDoubleClickEvent(event);
+}
+
+void CPrintOptionsSectionsDlg::OnPrinterInformation()
+{
+    CPrintDeviceSettingsDlg dialog(this);
+    kalvix::ui::RunModalLoop(dialog);
 }
 
 void CPrintOptionsSectionsDlg::OnNotes()

@@ -73,6 +73,9 @@ public:
     // Which set-up notes the report prints, in the set-up notes dialog.
     void OnNotes();
     void OnPrint();
+    // The printer information dialog (a double click with Shift held just
+    // left of the Print button opens it).
+    void OnPrinterInformation();
 
     // The items of the type shown, by row from 0, and the results-set rows.
     const std::vector<unsigned>& GetItemCodes() const { return m_codes; }
@@ -84,6 +87,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void showEvent(QShowEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     struct SItemRow

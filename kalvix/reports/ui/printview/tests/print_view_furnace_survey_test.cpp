@@ -1312,4 +1312,102 @@ TEST_F(PrintFixture, CorrectionFactorsPrintAReadingAndACorrectionTableAGroup)
     EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
 }
 
+// A survey of two loggers prints the probes of both, run after run: the
+// second logger's columns carry its badge and its own results, the overall
+// result's extremes are found in the logger that holds them, and a probe of
+// the second logger left out of the survey hides only its own column.
+TEST_F(PrintFixture, TheSurveyTablesOfTwoLoggersPrintEveryLoggersProbes)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    CFurnaceSurveyAnalysisResults* results = AddFurnaceSurvey(*run, survey);
+    ASSERT_NE(results, nullptr);
+    // The second logger's run takes the survey of the set and its own
+    // results of it.
+    std::unique_ptr<CVekfile> memberRun =
+        MakeSampleRun(6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) - 20.0; }, true);
+    memberRun->m_bMultiLogger = 1;
+    run->m_bMultiLogger = 1;
+    ASSERT_EQ(run->AddOverlay(memberRun.release(), false), 0);
+    CVekfile* member = run->GetOverlay(0);
+    auto* memberAnalysis = const_cast<CAnalysis*>(FindSurveyAnalysis(member));
+    ASSERT_NE(memberAnalysis, nullptr);
+    if (memberAnalysis->GetResults() == nullptr)
+        memberAnalysis->CreateResults();
+    auto* memberResults = dynamic_cast<CFurnaceSurveyAnalysisResults*>(memberAnalysis->GetResults());
+    ASSERT_NE(memberResults, nullptr);
+    const int probes = run->GetProbeCount();
+    ASSERT_EQ(member->GetProbeCount(), probes);
+    memberResults->SetSize(probes, 2);
+    auto fill = [](CFurnaceSurveyAnalysisResults& r, int count, double lowest) {
+        for (int i = 0; i < count; ++i) {
+            CFurnaceSurveyResult* result = r.GetSurveyResult(i, 0);
+            result->SetValid(1);
+            result->SetMinimum(lowest + i);
+            result->SetMaximum(lowest + 20.0 + i);
+            result->SetAverage(lowest + 10.0);
+            result->SetCpk(1.5);
+        }
+    };
+    fill(*results, probes, 590.0);
+    fill(*memberResults, probes, 570.0);
+    // The coldest probe is the second logger's second probe, which has the
+    // same number as the first logger's second probe.
+    CFurnaceSurveyOverallResult* overall = results->GetOverallResult(0);
+    overall->SetValid(1);
+    overall->m_lowestMinimumProbe = {member->GetProbeNumber(1), 0};
+    overall->m_highestMaximumProbe = {run->GetProbeNumber(probes - 1), -1};
+    auto* parameters = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    // The second logger's third probe is left out; the first logger's stays.
+    parameters->CreateProbeSelection(2);
+    parameters->ResetProbeSelection(0, probes);
+    parameters->ResetProbeSelection(1, probes);
+    parameters->SetProbeSelected(1, 2, 0);
+    ASSERT_TRUE(HasSurveyProbes(run.get()));
+
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    ASSERT_GE(planned.view.GetResultGridCount(), 1);
+    CReportGrid* grid = planned.view.GetResultGrid(0);
+    ASSERT_EQ(grid->GetColumnCount(), 2 * probes + 1) << "a column per probe of both loggers";
+    const std::string first = std::string(grid->GetCell(kSurveyRowProbes, 1)->text.GetString());
+    EXPECT_EQ(first.rfind("#" + std::to_string(run->GetProbeNumber(0)), 0), 0u) << first;
+    const struct
+    {
+        int column;
+        int badge;
+        double minimum;
+        bool coldest;
+        bool visible;
+    } columns[] = {
+        {1, 1, 590.0, false, true},
+        {2, 1, 591.0, false, true},
+        {3, 1, 592.0, false, true},
+        {probes + 1, 2, 570.0, false, true},
+        {probes + 2, 2, 571.0, true, true},
+        {probes + 3, 2, 572.0, false, false},
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE("column " + std::to_string(c.column));
+        const SCellInfo* heading = grid->GetCell(kSurveyRowProbes, c.column);
+        EXPECT_EQ(heading->kind, REPORT_CELL_NUMBER_BOX);
+        EXPECT_EQ(heading->number, c.badge);
+        EXPECT_EQ(grid->IsColumnVisible(c.column), c.visible ? 1 : 0);
+        if (!c.visible)
+            continue;
+        const SCellInfo* minimum = grid->GetCell(kSurveyRowMinimum, c.column);
+        EXPECT_EQ(std::string(minimum->text.GetString()), units.FormatTemperature(c.minimum));
+        EXPECT_EQ(minimum->textColour, c.coldest ? COLORREF(0xff0000) : COLORREF(0));
+    }
+
+    // On paper the second logger's readings are there.
+    const std::string path = PathIn("survey.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find(units.FormatTemperature(571.0)), std::string::npos) << text;
+}
+
 } // namespace print_view_furnace_survey_test

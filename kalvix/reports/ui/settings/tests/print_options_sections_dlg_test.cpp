@@ -14,11 +14,15 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_device_settings_dlg.h"
 #include "kalvix/dialogs/ui/selection/setup_notes_dlg.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -27,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace print_options_sections_dlg_test {
@@ -327,6 +332,71 @@ TEST_F(SectionsPage, TheNotesButtonChoosesWhichNotesPrint)
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(settings.ShowOvenNotesInPrintOut, answer == IDOK ? 0 : 1);
     }
+}
+
+} // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// A double click with Shift held just left of the Print button opens the
+// printer information dialog; each printer chosen there adds what it says of
+// itself under the text already shown, and a cancelled choice adds nothing.
+// Elsewhere, or without Shift, the double click opens nothing.
+TEST_F(SectionsPage, ShiftDoubleClickBesidePrintShowsThePrinterInformation)
+{
+    CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+    CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+    page.EnsureBuilt();
+    page.resize(500, 900);
+    page.show();
+    QWidget* print = page.GetDlgItem(CPrintOptionsSectionsDlg::kPrintButton);
+    ASSERT_NE(print, nullptr);
+    const QRect button = print->geometry();
+    ASSERT_GE(button.left(), 10) << "the page's margin lies left of the button";
+    auto doubleClick = [&page](QPoint at, Qt::KeyboardModifiers keys) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, page.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          keys);
+        QApplication::sendEvent(&page, &event);
+    };
+
+    QString shownText;
+    int informationDialogs = 0;
+    const std::vector<int> printerAnswers = {QDialog::Accepted, QDialog::Rejected, QDialog::Accepted};
+    std::size_t asked = 0;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        if (auto* information = dynamic_cast<CPrintDeviceSettingsDlg*>(&dialog)) {
+            ++informationDialogs;
+            for (std::size_t i = 0; i < printerAnswers.size(); ++i)
+                information->GetShowInformationButton()->click();
+            shownText = information->GetInformationEdit()->toPlainText();
+            return static_cast<int>(QDialog::Accepted);
+        }
+        // The print dialog the printer is chosen in.
+        return asked < printerAnswers.size() ? printerAnswers[asked++] : static_cast<int>(QDialog::Rejected);
+    });
+
+    const QPoint beside(button.left() - 10, button.center().y());
+    const struct
+    {
+        const char* name;
+        QPoint at;
+        Qt::KeyboardModifiers keys;
+    } misses[] = {
+        {"without Shift", beside, Qt::NoModifier},
+        {"on the button's far side", QPoint(button.right() + 5, button.center().y()), Qt::ShiftModifier},
+        {"above the button", QPoint(beside.x(), button.top() - 30), Qt::ShiftModifier},
+    };
+    for (const auto& miss : misses) {
+        doubleClick(miss.at, miss.keys);
+        EXPECT_EQ(informationDialogs, 0) << miss.name;
+    }
+
+    doubleClick(beside, Qt::ShiftModifier);
+    ASSERT_EQ(informationDialogs, 1);
+    EXPECT_EQ(asked, printerAnswers.size()) << "each use of the button asks for a printer";
+    EXPECT_EQ(shownText.count(QStringLiteral("Physical Width in mm = ")), 2) << shownText.toStdString();
+    EXPECT_EQ(shownText.count(QStringLiteral("Horizontal dots per Inch = ")), 2);
+    EXPECT_FALSE(shownText.contains(QLatin1Char('\r')));
 }
 
 } // namespace print_options_sections_dlg_test
