@@ -105,6 +105,9 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
             if (const CCustomizeableFeature* entry = features->FindAnalysisEntry(kSubEntryBakeChart, true))
                 job.installation.bakeChartDataShown = entry->m_bShown != 0;
             job.installation.processDetailsShown = features->IsFeatureShown(kFeatureProcessDetails) != 0;
+            job.installation.analysisShown = [features](int kind, int category, unsigned type) {
+                return features->IsAnalysisShown(kind, category, type) != 0;
+            };
         }
         if (CGraphView* view = frame->GetGraphView()) {
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();

@@ -15,6 +15,7 @@
 #include "platform/afx/geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,9 @@ struct SReportInstallation
     // The user's customisation lists the process file's set-up in the run
     // details.
     bool processDetailsShown = true;
+    // Whether the customisation shows an analysis (set kind, category,
+    // analysis type); empty: every analysis is shown.
+    std::function<bool(int kind, int category, unsigned type)> analysisShown;
 };
 
 // The page a job draws on, in device pixels.
