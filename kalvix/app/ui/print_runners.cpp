@@ -6,6 +6,8 @@
 #include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
 #include "kalvix/analysisui/ui/pages/data_graph_view.h"
 #include "kalvix/analysisui/ui/pages/data_page_items.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
@@ -72,6 +74,10 @@ void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& j
             if (const CAnalysisViewOptions* options = pane->GetViewOptions())
                 job.f0LethalitySet = std::max(0, options->m_nDataPageComboIndex);
         }
+    // The run the view-data page's run selector has chosen.
+    if (CViewDataAnalysisViewPage* data = pane->GetViewDataPage(); data != nullptr && pane->GetVekfile() == run)
+        if (const CMultipleLoggerComboBox* selector = data->GetRunSelector(); selector && selector->currentIndex() >= 0)
+            job.viewDataRun = selector->itemData(selector->currentIndex()).toInt();
     if (auto* page = dynamic_cast<CAnalysisBakeChartGraphPage*>(pane->GetBakeChartGraphPage()))
         if (CAnalysisBakeChartGraphPageItem* item = page->GetBakeChartItem())
             if (CBakeChartGraph* chart = item->GetBakeChart(); chart != nullptr && chart->GetRun() == run)

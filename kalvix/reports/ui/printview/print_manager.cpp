@@ -100,6 +100,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetBakeChartGraph(job.bakeChartGraph);
     view.SetF0Graph(job.f0Graph);
     view.SetSecondGraph(job.secondGraph);
+    view.SetViewDataRun(job.viewDataRun);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

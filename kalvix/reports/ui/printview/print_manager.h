@@ -53,6 +53,9 @@ struct SPrintJob
     CGraph* f0Graph = nullptr;
     // The on-screen graph view's second chart (null: none).
     CGraph* secondGraph = nullptr;
+    // The run the analysis pane's view-data page has chosen (an overlay
+    // index; -1: the run itself, or nothing chosen).
+    int viewDataRun = -1;
 };
 
 class CPrintManager

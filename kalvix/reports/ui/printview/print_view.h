@@ -219,6 +219,9 @@ public:
     // The on-screen view's second chart (its deviation graph; null: none):
     // the survey report of a compared run prints it under the run's.
     void SetSecondGraph(CGraph* graph) { m_graph3 = graph; }
+    // The run a data listing sorted run by run prints: an overlay index
+    // (-1: the run itself).
+    void SetViewDataRun(int overlay) { m_viewDataRun = overlay; }
     // The standard report's bake chart graph page (0: none).
     int GetBakeChartGraphPage() const { return m_bakeChartGraphPage; }
     // Where the bake chart graph stands on a page of its own.
@@ -483,6 +486,10 @@ public:
     int GetIndicatorLeft() const { return m_indicatorLeft; }
     // The data rows on the listing's first page.
     int GetViewDataRowsPerPage() const;
+    // The listing's blocks on page n (from 1), top to bottom and left to
+    // right; a page with nothing on it holds one block of grid -1.
+    const std::vector<SAnalysisResultsInfo>& GetViewDataPageBlocks(int page) const;
+    CViewDataReportGrid* GetViewDataGrid() const { return m_viewDataGrid.get(); }
     // The job ended at a page cap with sections left (PDF pages, view data).
     bool WasCutShort() const { return m_cutShort; }
     void SetCutShort() { m_cutShort = true; }
@@ -914,7 +921,8 @@ private:
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
-    std::vector<SAnalysisResultsInfo> m_viewDataSlices;   // one a page
+    std::vector<std::vector<SAnalysisResultsInfo>> m_viewDataPages;  // the blocks of each page
+    int m_viewDataRun = -1;
     int m_rightColumnTop = 0;
     int m_resultsTop = 0;
     int m_pageCount = 0;
