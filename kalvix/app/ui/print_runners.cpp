@@ -74,6 +74,17 @@ void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& j
             if (const CAnalysisViewOptions* options = pane->GetViewOptions())
                 job.f0LethalitySet = std::max(0, options->m_nDataPageComboIndex);
         }
+    // The temperature difference data page's chart, for the page of its own
+    // the standard report can give it.
+    if (CAnalysisViewPage* page = pane->GetTemperatureDifferenceDataPage(); page != nullptr && pane->GetVekfile() == run)
+        if (auto* item = dynamic_cast<CAnalysisTemperatureDifferenceDataPageItem*>(page->GetItem(0))) {
+            if (item->GetDataGrid() == nullptr)
+                item->CreateContents();
+            if (run->GetProbeCount() > 0 && item->GetDataGraph() != nullptr) {
+                job.temperatureDifferenceGraph = item->GetDataGraph()->GetGraph();
+                job.temperatureDifferenceCaption = item->GetTitle();
+            }
+        }
     // The run the view-data page's run selector has chosen.
     if (CViewDataAnalysisViewPage* data = pane->GetViewDataPage(); data != nullptr && pane->GetVekfile() == run)
         if (const CMultipleLoggerComboBox* selector = data->GetRunSelector(); selector && selector->currentIndex() >= 0)

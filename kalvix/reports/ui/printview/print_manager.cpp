@@ -101,6 +101,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetF0Graph(job.f0Graph);
     view.SetSecondGraph(job.secondGraph);
     view.SetViewDataRun(job.viewDataRun);
+    view.SetTemperatureDifferenceGraph(job.temperatureDifferenceGraph, job.temperatureDifferenceCaption);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

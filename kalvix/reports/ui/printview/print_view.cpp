@@ -50,9 +50,22 @@ constexpr int kSurveyProfileRunType = 6;   // a survey run compared with a refer
 constexpr int kSurveyRunRunType = 7;       // a survey run compared with a reference run
 constexpr double kRightColumnPercent = 72.7;
 
+constexpr int kTemperatureDifferenceAnalysisType = 25;
+
 CString MessageText(UINT id)
 {
     return CString(LoadStringText(id).c_str());
+}
+
+// Whether a results set of the run holds an analysis of the type.
+bool RunHasAnalysisOfType(const CVekfile& run, int type)
+{
+    for (int i = 0; i < run.GetResultsSetCount(); ++i)
+        if (const CResultsSet* set = run.GetResultsSet(i))
+            for (int a = 0; a < set->GetAnalysisCount(); ++a)
+                if (set->GetAnalysisType(a) == type)
+                    return true;
+    return false;
 }
 
 } // namespace
@@ -730,6 +743,7 @@ void CPrintView::PlanPages(CDC& dc)
     const int type = m_report.reportType;
     m_pageCount = type >= 0 && type <= 19 ? 1 : 0;
     m_bakeChartGraphPage = 0;
+    m_temperatureDifferenceGraphPage = 0;
     PreparePagination(dc);
     auto planResults = [this]() {
         int first = -1;
@@ -849,8 +863,13 @@ void CPrintView::PlanFollowingSections(CDC& dc)
         PlanSurveyFactorPages(dc, firstPage, y);
     }
     PlanAuditTrail(firstPage, y);
-    // The analysis pane's bake chart gets a page of its own after everything
-    // else; the bake chart table starts on a page of its own after that.
+    // The analysis pane's temperature difference chart and its bake chart
+    // get a page of their own after everything else; the bake chart table
+    // starts on a page of its own after that.
+    if (m_temperatureDifferenceGraph != nullptr && m_report.reportType == REPORT_STANDARD &&
+        (m_report.items & ITEM_TEMPERATURE_DIFFERENCE_GRAPH) != 0 && m_run != nullptr &&
+        RunHasAnalysisOfType(*m_run, kTemperatureDifferenceAnalysisType))
+        m_pageCount = m_temperatureDifferenceGraphPage = m_pageCount + 1;
     if (m_bakeChartGraph != nullptr && m_report.reportType == REPORT_STANDARD)
         m_pageCount = m_bakeChartGraphPage = m_pageCount + 1;
     PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
@@ -1037,10 +1056,12 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone)
             DrawAuditTrailPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
-            m_auditTrailDone)
+            m_auditTrailDone) {
+            DrawTemperatureDifferenceGraphPage(dc, page);
             m_bakeChartDone = DrawBakeChartPage(dc, page);
+        }
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
-            m_auditTrailDone && m_bakeChartDone)
+            m_auditTrailDone && m_bakeChartDone && page >= m_temperatureDifferenceGraphPage)
             m_reportComplete = true;
         break;
     }

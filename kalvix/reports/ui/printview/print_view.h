@@ -222,6 +222,16 @@ public:
     // The run a data listing sorted run by run prints: an overlay index
     // (-1: the run itself).
     void SetViewDataRun(int overlay) { m_viewDataRun = overlay; }
+    // The analysis pane's temperature difference chart and its caption
+    // (null: none): a page of its own in the standard report that asks for
+    // it, when the run has a temperature difference analysis.
+    void SetTemperatureDifferenceGraph(CGraph* graph, const CString& caption)
+    {
+        m_temperatureDifferenceGraph = graph;
+        m_temperatureDifferenceCaption = caption;
+    }
+    // That page (0: none).
+    int GetTemperatureDifferenceGraphPage() const { return m_temperatureDifferenceGraphPage; }
     // The standard report's bake chart graph page (0: none).
     int GetBakeChartGraphPage() const { return m_bakeChartGraphPage; }
     // Where the bake chart graph stands on a page of its own.
@@ -744,6 +754,7 @@ private:
     // The standard report's bake chart graph on its page, then the table's
     // slices; true once both are drawn (or there is neither).
     bool DrawBakeChartPage(CDC& dc, int page);
+    void DrawTemperatureDifferenceGraphPage(CDC& dc, int page);
 
     void PlanF0DataPages();
     void DrawF0DataPage(CDC& dc, int page);
@@ -870,6 +881,9 @@ private:
     CGraph* m_f0Graph = nullptr;
     CGraph* m_graph3 = nullptr;
     int m_bakeChartGraphPage = 0;
+    CGraph* m_temperatureDifferenceGraph = nullptr;
+    CString m_temperatureDifferenceCaption;
+    int m_temperatureDifferenceGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
     std::vector<SF0DataGridInfo> m_f0DataSlices;

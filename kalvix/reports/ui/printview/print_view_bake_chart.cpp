@@ -214,6 +214,17 @@ CRect CPrintView::GetBakeChartGraphPageRect() const
                  m_contentRect.bottom - 1);
 }
 
+void CPrintView::DrawTemperatureDifferenceGraphPage(CDC& dc, int page)
+{
+    if (m_temperatureDifferenceGraphPage <= 0 || page != m_temperatureDifferenceGraphPage)
+        return;
+    // The caption over the chart, the chart in the rest of the page.
+    const CRect chart = GetBakeChartGraphPageRect();
+    DrawSectionCaption(dc, CRect(chart.left, m_pageRect.top, chart.right, chart.top - m_metrics.gap),
+                       m_temperatureDifferenceCaption, m_textBoldFont.get());
+    PrintGraph(dc, m_temperatureDifferenceGraph, chart, page);
+}
+
 bool CPrintView::DrawBakeChartPage(CDC& dc, int page)
 {
     if (m_bakeChartGraphPage > 0 && page == m_bakeChartGraphPage && m_report.reportType != REPORT_BAKE_CHART)

@@ -6,6 +6,7 @@
 #include "platform/chart/graph_plugin.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
@@ -598,6 +599,61 @@ TEST_F(PrintFixture, DataListingFollowsTheSortTheChosenRunAndTheZoom)
     EXPECT_EQ(blocks[1].startRow, CViewDataReportGrid::kHeaderRows) << "from the first row";
     EXPECT_GT(blocks[1].rect.top, blocks[0].rect.bottom) << "below the first block";
     EXPECT_EQ(planned.view.GetPageCount(), 1);
+}
+
+// The standard report that asks for the temperature difference graph prints
+// the analysis pane's chart of it on a page of its own at the end, under the
+// chart's caption, when the run has a temperature difference analysis.
+TEST_F(PrintFixture, TheTemperatureDifferenceGraphTakesAPageOfItsOwn)
+{
+    CGraph difference;
+    difference.resize(800, 500);
+    const long series = difference.AddSeries(nullptr, "difference", 0);
+    for (int i = 0; i < 600; i += 5)
+        difference.GetSeries(series).AddXY(i, 3.0);
+    job.temperatureDifferenceGraph = &difference;
+    job.temperatureDifferenceCaption = "Temperature difference #1 - #2";
+    CTemperatureDifferenceAnalysis analysis;
+    const struct
+    {
+        const char* name;
+        bool item;
+        bool analysis;
+    } cases[] = {
+        {"no temperature difference analysis", true, false},
+        {"item off", false, true},
+        {"both", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.analysis && run->GetResultsSetCount() < 2) {
+            CResultsSet set;
+            set.SetName("Difference");
+            set.AddAnalysis(&analysis);
+            run->AddResultsSet(set);
+        }
+        job.options->JobReportType = REPORT_STANDARD;
+        job.options->ItemsToInclude = ITEM_RUN_DETAILS | (c.item ? ITEM_TEMPERATURE_DIFFERENCE_GRAPH : 0u);
+        SPlannedJob planned(job);
+        if (!(c.item && c.analysis)) {
+            EXPECT_EQ(planned.view.GetTemperatureDifferenceGraphPage(), 0);
+            continue;
+        }
+        const int page = planned.view.GetTemperatureDifferenceGraphPage();
+        ASSERT_GT(page, 1);
+        EXPECT_EQ(page, planned.view.GetPageCount()) << "the last page";
+    }
+
+    job.options->JobReportType = REPORT_STANDARD;
+    const std::string path = PathIn("difference.pdf");
+    const int pages = CPrintManager::PrintToPdf(job, path);
+    ASSERT_GE(pages, 2) << (messages.empty() ? "" : messages.front());
+    const std::string last = CommandOutput("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) +
+                                           " '" + path + "' - 2>/dev/null");
+    EXPECT_NE(last.find("#1 - #2"), std::string::npos) << last;
+    EXPECT_EQ(CommandOutput("pdftotext -l " + std::to_string(pages - 1) + " '" + path + "' - 2>/dev/null").find("#1 - #2"),
+              std::string::npos)
+        << "only on its own page";
 }
 
 TEST_F(PrintFixture, ReportCutAtThePageCapTellsTheUser)
