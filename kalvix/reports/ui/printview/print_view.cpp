@@ -631,7 +631,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         BuildSurveySetPointGrid(dc);
         BuildSurveyMeasureGrids(dc);
     }
-    if (type == REPORT_FURNACE_SURVEY || type == REPORT_STANDARD) {
+    if (type == REPORT_FURNACE_SURVEY || type == REPORT_STANDARD || type == REPORT_CO || type == REPORT_LMO) {
         BuildSurveyOffsetTables(dc);
         BuildSurveyFactorTables(dc);
     }
@@ -775,9 +775,21 @@ void CPrintView::PlanPages(CDC& dc)
         break;
     case REPORT_SPC_FILE_LIST:
     case REPORT_CORRECTION_DETAILS:
-    case REPORT_CO:
         PlanListReportPages();
         break;
+    case REPORT_CO:
+    case REPORT_LMO: {
+        // The offsets, then the factors, from the page's top.
+        int firstPage = 1;
+        int y = m_currentY;
+        PlanSurveyOffsetPages(dc, firstPage, y);
+        if (!m_surveyOffsetSlices.empty()) {
+            firstPage = m_surveyOffsetSlices.back().page;
+            y = m_surveyOffsetSlices.back().rect.bottom;
+        }
+        PlanSurveyFactorPages(dc, firstPage, y);
+        break;
+    }
     case REPORT_RESULTS_BAKE_CHART: {
         planResults();
         int y = m_currentY;
@@ -1102,8 +1114,11 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_SPC_FILE_LIST:
     case REPORT_CORRECTION_DETAILS:
-    case REPORT_CO:
         m_reportComplete = DrawListReportPage(dc, page);
+        break;
+    case REPORT_CO:
+    case REPORT_LMO:
+        m_reportComplete = page >= std::max(DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page));
         break;
     case REPORT_CALIBRATION_CERTIFICATE:
         DrawCalibrationCertificatePage(dc, page);

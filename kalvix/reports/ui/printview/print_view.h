@@ -676,8 +676,21 @@ private:
     void DrawFurnaceSurveyPage(CDC& dc, int page);
     // Its offsets section (print_view_survey_corrections.cpp).
     // The calibration offsets and correction factors: a section of the
-    // furnace survey report and, when asked for, of the standard report.
+    // furnace survey report and, when asked for, of the standard report,
+    // and the whole of the calibration offsets and correction factors
+    // reports.
     bool IsCorrectionSectionWanted() const;
+    bool IsCorrectionReport() const;
+    // The corrections of the kind (0 offsets, 1 factors) the section prints,
+    // with the run they belong to (null: none) and its logger's badge; the
+    // reports of one correction print the print settings' one.
+    struct SCorrectionSource
+    {
+        const CMeasurementCorrection* correction;
+        CVekfile* run;
+        int badge;
+    };
+    std::vector<SCorrectionSource> GetPrintedCorrections(int kind) const;
     // The runs whose corrections the section prints, each with its logger's
     // badge: 0 for a single logger, 1 for the run and 2.. for the member
     // overlays of a run of several loggers.
