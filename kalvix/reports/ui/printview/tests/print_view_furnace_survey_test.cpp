@@ -1013,7 +1013,21 @@ TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWit
     }
     EXPECT_EQ(grid, 1);
     EXPECT_EQ(next, planned.view.GetSurveyRangeGrid(1)->GetRowCount());
-    EXPECT_GT(slices.back().page, slices.front().page + 1);
+    // The narrow long table goes on beside itself before it takes the next
+    // page: from the same top, right of the slice before.
+    int besides = 0;
+    for (std::size_t i = 1; i < slices.size(); ++i) {
+        const auto& before = slices[i - 1];
+        const auto& slice = slices[i];
+        if (slice.page != before.page || slice.grid != before.grid || slice.startRow == 0)
+            continue;
+        ++besides;
+        EXPECT_EQ(slice.rect.top, before.rect.top);
+        EXPECT_GT(slice.rect.left, before.rect.right);
+        EXPECT_LE(slice.rect.right, planned.view.GetContentRect().right);
+    }
+    EXPECT_GT(besides, 0);
+    EXPECT_GT(slices.back().page, slices.front().page);
     EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
     for (int page = 2; page <= planned.view.GetPageCount(); ++page)
         planned.Print(page);
@@ -1083,8 +1097,16 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
                 return p.grid == slice.grid && p.startRow == 0 && p.startColumn == 0;
             });
             ASSERT_NE(same, plain.end());
-            if (same->page == slice.page)
+            // The first table as without graphs, lower by the graph; a later
+            // one under the lowest slice before it on its page and its graph.
+            int above = -1;
+            for (std::size_t k = 0; k < i; ++k)
+                if (slices[k].page == slice.page)
+                    above = std::max(above, static_cast<int>(slices[k].rect.bottom));
+            if (slice.grid == 0 && same->page == slice.page)
                 EXPECT_EQ(slice.rect.top, same->rect.top + height) << "table " << slice.grid;
+            else if (above >= 0)
+                EXPECT_GE(slice.rect.top, above + height) << "table " << slice.grid;
         } else if (i > 0 && slices[i - 1].page != slice.page) {
             EXPECT_EQ(slice.rect.top, continuedTop) << "no graph over a continued slice";
         }
