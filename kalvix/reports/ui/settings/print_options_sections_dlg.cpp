@@ -65,6 +65,10 @@ CString SectionsText(UINT id, const char* fallback)
     return CString(text.empty() ? fallback : text.c_str());
 }
 
+constexpr UINT kSectionsBakeChartText = 605;
+constexpr UINT kSectionsReflowSurveyText = 1417;
+constexpr UINT kSectionsUsageTotalsText = 1860;
+
 constexpr int kSectionsTypeButtons[] = {
     CPrintOptionsSectionsDlg::kStandardRadio,  CPrintOptionsSectionsDlg::kGraphRadio,
     CPrintOptionsSectionsDlg::kViewDataRadio,  CPrintOptionsSectionsDlg::kResultsRadio,
@@ -80,6 +84,7 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
     SetCaption("Sections");
     m_family = options ? options->GetProductFamily() : 0;
     m_bakeChart = m_family == CPrintOptions::kFamilyOven;
+    m_reflowSurvey = !m_bakeChart && m_family == CPrintOptions::kFamilyReflow;
     m_f0 = m_family == CPrintOptions::kFamilyFood;
     m_pu = options != nullptr && options->GetShowPuForFo() != 0;
     auto* layout = new QVBoxLayout(this);
@@ -156,8 +161,11 @@ BOOL CPrintOptionsSectionsDlg::OnInitDialog()
     }
     if (QWidget* f0 = GetDlgItem(kF0Radio))
         f0->setVisible(m_f0);
-    if (QWidget* bake = GetDlgItem(kBakeChartRadio))
-        bake->setVisible(m_bakeChart);
+    if (auto* bake = GetDlgItemAs<QRadioButton>(kBakeChartRadio)) {
+        bake->setVisible(m_bakeChart || m_reflowSurvey);
+        bake->setText(m_reflowSurvey ? QString::fromLocal8Bit(SectionsText(kSectionsReflowSurveyText, "Survey"))
+                                     : QString::fromLocal8Bit(SectionsText(kSectionsBakeChartText, "Bake chart")));
+    }
     if (QWidget* audit = GetDlgItem(kAuditTrailRadio))
         audit->setVisible(m_family != CPrintOptions::kFamilyFurnace);
     CPropertyPage::OnInitDialog();
@@ -195,6 +203,10 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
         }
         break;
     case kBakeChartRadio:
+        // The survey report's usage totals of the thermocouples, where they
+        // are kept.
+        if (m_reflowSurvey && m_options->GetStoreThermocoupleTotalInOffsets() != 0)
+            rows.push_back({kSurveyUsageTotalsCode, SectionsText(kSectionsUsageTotalsText, "Total usage")});
         if (m_bakeChart)
         {
             rows.push_back({kGraphOnlyCode, SectionsText(1795, "Graph only")});
@@ -270,7 +282,7 @@ void CPrintOptionsSectionsDlg::RefreshItems(bool rebuild)
     // The sort order and the results sets belong to the reports that list
     // runs and results.
     const bool sorted = button == kStandardRadio || button == kViewDataRadio || button == kResultsRadio ||
-                        button == kBakeChartRadio || button == kF0Radio;
+                        (button == kBakeChartRadio && !m_reflowSurvey) || button == kF0Radio;
     for (int id : {kSortTogetherRadio, kSortByRunRadio})
         GetDlgItem(id)->setEnabled(sorted && m_unlocked);
     if (m_setsGrid)
@@ -437,6 +449,7 @@ void CPrintOptionsSectionsDlg::DoDataExchange(CDataExchange* pDX)
         case 4: button = m_family != CPrintOptions::kFamilyFurnace ? kAuditTrailRadio : kStandardRadio; break;
         case 9:
         case 10: button = m_bakeChart ? kBakeChartRadio : kStandardRadio; break;
+        case 13: button = m_reflowSurvey ? kBakeChartRadio : kStandardRadio; break;
         case 8: button = m_f0 ? kF0Radio : kStandardRadio; break;
         default: break;
         }
@@ -455,7 +468,7 @@ void CPrintOptionsSectionsDlg::DoDataExchange(CDataExchange* pDX)
     case kViewDataRadio: o.SetReportType(2); break;
     case kResultsRadio: o.SetReportType(19); break;
     case kAuditTrailRadio: o.SetReportType(4); break;
-    case kBakeChartRadio: o.SetReportType(o.ReportType == 10 ? 10 : 9); break;
+    case kBakeChartRadio: o.SetReportType(m_reflowSurvey ? 13 : o.ReportType == 10 ? 10 : 9); break;
     case kF0Radio: o.SetReportType(8); break;
     default: o.SetReportType(0); break;
     }

@@ -41,6 +41,8 @@ public:
     static constexpr int kPasswordText = 10007;
     // The item code of the graph-only row of the bake chart report.
     static constexpr unsigned kGraphOnlyCode = 10;
+    // The reflow survey report's item: the thermocouples' usage totals.
+    static constexpr unsigned kSurveyUsageTotalsCode = 0x400000;
 
     // What the page asks the user through other windows: a template file
     // (empty: cancelled), a new password (false: cancelled; empty: none)
@@ -117,6 +119,8 @@ private:
     std::vector<int> m_setRows;  // results-set index of each row
     bool m_unlocked = true;
     bool m_bakeChart = false;
+    // The reflow family's survey report stands on the bake chart's button.
+    bool m_reflowSurvey = false;
     bool m_f0 = false;
     bool m_pu = false;   // F0 values titled as PU
     int m_family = 0;

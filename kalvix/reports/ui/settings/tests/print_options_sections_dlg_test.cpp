@@ -400,3 +400,53 @@ TEST_F(SectionsPage, ShiftDoubleClickBesidePrintShowsThePrinterInformation)
 }
 
 } // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// In the reflow family the bake chart's button offers the survey report: a
+// stored survey report opens on it and is kept, its one item is the
+// thermocouples' usage totals where those are kept, and it has no sort
+// order. Other families have no survey report there.
+TEST_F(SectionsPage, TheReflowFamilyChoosesTheSurveyReportOnTheSecondChartButton)
+{
+    const struct
+    {
+        const char* name;
+        int family;
+        int totals;
+        bool offered;
+        std::vector<unsigned> items;
+    } cases[] = {
+        {"reflow, totals kept", CPrintOptions::kFamilyReflow, 1, true, {CPrintOptionsSectionsDlg::kSurveyUsageTotalsCode}},
+        {"reflow, no totals", CPrintOptions::kFamilyReflow, 0, true, {}},
+        {"furnace", CPrintOptions::kFamilyFurnace, 1, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGlobalOptions& options = Family(c.family);
+        options.SetStoreThermocoupleTotalInOffsets(c.totals);
+        settings.SetReportType(13);
+        settings.ItemsToInclude = 0;
+        CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+        page.EnsureBuilt();
+        QRadioButton* button = Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio);
+        EXPECT_EQ(!button->isHidden(), c.offered);
+        if (!c.offered) {
+            EXPECT_TRUE(Radio(page, CPrintOptionsSectionsDlg::kStandardRadio)->isChecked());
+            continue;
+        }
+        EXPECT_EQ(button->text().toStdString(), "Survey");
+        ASSERT_TRUE(button->isChecked()) << "the stored survey report";
+        EXPECT_EQ(page.GetItemCodes(), c.items);
+        EXPECT_FALSE(Radio(page, CPrintOptionsSectionsDlg::kSortByRunRadio)->isEnabled());
+        if (!c.items.empty()) {
+            page.GetItemsGrid()->SetTick(1, 1, TRUE);
+            page.OnItemChecked(1);
+        }
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(settings.ReportType, 13);
+        EXPECT_EQ((settings.ItemsToInclude & CPrintOptionsSectionsDlg::kSurveyUsageTotalsCode) != 0, !c.items.empty());
+    }
+}
+
+} // namespace print_options_sections_dlg_test
