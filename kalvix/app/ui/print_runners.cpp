@@ -155,10 +155,14 @@ CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT f
     constexpr UINT kPrintSettingsKind = 1792;
     constexpr UINT kSurveyDetailsFilter = 2419;
     constexpr UINT kSurveyDetailsKind = 2588;
+    constexpr UINT kPictureFilter = 515;
+    constexpr UINT kPictureKind = 2587;
     if (filter == kPrintSettingsFilter)
         prompt.kindNameId = kPrintSettingsKind;
     else if (filter == kSurveyDetailsFilter)
         prompt.kindNameId = kSurveyDetailsKind;
+    else if (filter == kPictureFilter)
+        prompt.kindNameId = kPictureKind;
     prompt.parent = parent;
     prompt.options = options;
     return PromptFileName(prompt) ? path : CString();
@@ -390,6 +394,9 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     CPrintOptionsSectionsDlg::SPrompts prompts;
     prompts.chooseTemplate = [options, mainWindow] {
         return PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, ReportsFolderInUse(options));
+    };
+    prompts.choosePicture = [options, mainWindow] {
+        return PromptPrintSettingsFile(options, mainWindow, 515, 0, 1, options->GetProductDir());
     };
     prompts.newPassword = [mainWindow](bool hasPassword, CString& password) {
         CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 9, mainWindow);

@@ -65,6 +65,7 @@ CString SectionsText(UINT id, const char* fallback)
     return CString(text.empty() ? fallback : text.c_str());
 }
 
+constexpr UINT kSectionsChoosePictureText = 2707;
 constexpr UINT kSectionsBakeChartText = 605;
 constexpr UINT kSectionsReflowSurveyText = 1417;
 constexpr UINT kSectionsUsageTotalsText = 1860;
@@ -119,6 +120,14 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
     layout->addWidget(AddControl(new QLabel(QStringLiteral("No run is open.")), kNoRunText));
     auto* notes = new QPushButton(QStringLiteral("Notes..."));
     layout->addWidget(AddControl(notes, kNotesButton));
+    auto* pictures = new QHBoxLayout;
+    auto* choosePicture =
+        new QPushButton(QString::fromLocal8Bit(SectionsText(kSectionsChoosePictureText, "Picture...")));
+    auto* clearPicture = new QPushButton(QStringLiteral("Clear picture"));
+    pictures->addWidget(AddControl(choosePicture, kChoosePictureButton));
+    pictures->addWidget(AddControl(clearPicture, kClearPictureButton));
+    pictures->addStretch(1);
+    layout->addLayout(pictures);
     auto* templateBox = new QGroupBox(QStringLiteral("Report template"));
     auto* templateLayout = new QVBoxLayout(templateBox);
     auto* load = new QPushButton(QStringLiteral("Load template..."));
@@ -135,6 +144,8 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
     connect(password, &QPushButton::clicked, this, [this] { OnPassword(); });
     connect(print, &QPushButton::clicked, this, [this] { OnPrint(); });
     connect(notes, &QPushButton::clicked, this, [this] { OnNotes(); });
+    connect(choosePicture, &QPushButton::clicked, this, [this] { OnChoosePicture(); });
+    connect(clearPicture, &QPushButton::clicked, this, [this] { OnClearPicture(); });
 }
 
 CPrintOptionsSectionsDlg::~CPrintOptionsSectionsDlg() = default;
@@ -289,6 +300,7 @@ void CPrintOptionsSectionsDlg::RefreshItems(bool rebuild)
         m_setsGrid->setEnabled(m_unlocked && (button == kStandardRadio || button == kResultsRadio));
     if (QWidget* notes = GetDlgItem(kNotesButton))
         notes->setEnabled(m_unlocked && button == kStandardRadio && (m_settings->ItemsToInclude & 0x2u) != 0);
+    RefreshPictureButtons(button);
     if (button == kBakeChartRadio && m_bakeChart)
     {
         // The data row means nothing while the graph alone is printed.
@@ -298,6 +310,41 @@ void CPrintOptionsSectionsDlg::RefreshItems(bool rebuild)
                 m_itemsGrid->EnableCells(static_cast<DWORD>(i + 1), DWORD{1}, static_cast<DWORD>(i + 1), DWORD{1},
                                          graphOnly ? FALSE : TRUE);
     }
+}
+
+void CPrintOptionsSectionsDlg::RefreshPictureButtons(int button)
+{
+    // Only the bake chart report prints the picture, and not with the
+    // graph alone.
+    const bool shown = button == kBakeChartRadio && m_bakeChart;
+    const bool graphOnly = m_settings->ReportType == 10;
+    if (QWidget* choose = GetDlgItem(kChoosePictureButton)) {
+        choose->setVisible(shown);
+        choose->setEnabled(shown && m_unlocked && !graphOnly);
+    }
+    if (QWidget* clear = GetDlgItem(kClearPictureButton)) {
+        clear->setVisible(shown);
+        clear->setEnabled(shown && m_unlocked && !graphOnly && !m_settings->CompanyLogo.empty());
+    }
+}
+
+void CPrintOptionsSectionsDlg::OnChoosePicture()
+{
+    if (!m_bakeChart || !m_unlocked || !m_prompts.choosePicture)
+        return;
+    const CString path = m_prompts.choosePicture();
+    if (path.IsEmpty())
+        return;
+    m_settings->CompanyLogo = static_cast<const char*>(path);
+    RefreshPictureButtons(CheckedTypeButton());
+}
+
+void CPrintOptionsSectionsDlg::OnClearPicture()
+{
+    if (!m_unlocked)
+        return;
+    m_settings->CompanyLogo.clear();
+    RefreshPictureButtons(CheckedTypeButton());
 }
 
 void CPrintOptionsSectionsDlg::StoreItems(bool saving)

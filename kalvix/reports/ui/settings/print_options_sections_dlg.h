@@ -34,6 +34,9 @@ public:
     static constexpr int kResultsSetsGrid = 4718;
     static constexpr int kNoRunText = 2946;
     static constexpr int kNotesButton = 98;
+    // The bake chart report's picture: choose and clear.
+    static constexpr int kChoosePictureButton = 2181;
+    static constexpr int kClearPictureButton = 97;
     static constexpr int kPrintButton = 3562;
     static constexpr int kLoadTemplateButton = 10004;
     static constexpr int kPasswordButton = 10005;
@@ -54,6 +57,8 @@ public:
         std::function<CString()> chooseTemplate;
         std::function<bool(bool hasPassword, CString& password)> newPassword;
         std::function<bool(const PasswordCheck& check)> enterPassword;
+        // A picture file (empty: cancelled).
+        std::function<CString()> choosePicture;
     };
 
     // The settings and the run are the sheet's; the options give the
@@ -75,6 +80,9 @@ public:
     // Which set-up notes the report prints, in the set-up notes dialog.
     void OnNotes();
     void OnPrint();
+    // The bake chart report's picture ("CompanyLogo").
+    void OnChoosePicture();
+    void OnClearPicture();
     // The printer information dialog (a double click with Shift held just
     // left of the Print button opens it).
     void OnPrinterInformation();
@@ -106,6 +114,7 @@ private:
     void GrowSheetToFit();
     void StoreResultsSets();
     void RefreshLock();
+    void RefreshPictureButtons(int button);
     bool ListsResultsSet(int index, int& analysisType) const;
 
     CPrintOptions* m_settings;

@@ -450,3 +450,59 @@ TEST_F(SectionsPage, TheReflowFamilyChoosesTheSurveyReportOnTheSecondChartButton
 }
 
 } // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// The bake chart report's picture is chosen and cleared on the page: the
+// buttons show with that report only, a chosen file becomes the picture and
+// can be cleared, a cancelled choice keeps it, and with the graph alone
+// neither button can be used.
+TEST_F(SectionsPage, TheBakeChartReportsPictureIsChosenAndCleared)
+{
+    CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+    settings.SetReportType(9);
+    settings.CompanyLogo.clear();
+    CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+    std::vector<CString> answers = {CString(), CString("/pictures/logo.png")};
+    CPrintOptionsSectionsDlg::SPrompts prompts;
+    prompts.choosePicture = [&answers] {
+        const CString answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    page.SetPrompts(prompts);
+    page.EnsureBuilt();
+    auto* choose = page.GetDlgItemAs<QPushButton>(CPrintOptionsSectionsDlg::kChoosePictureButton);
+    auto* clear = page.GetDlgItemAs<QPushButton>(CPrintOptionsSectionsDlg::kClearPictureButton);
+    ASSERT_NE(choose, nullptr);
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio)->isChecked());
+    EXPECT_FALSE(choose->isHidden());
+    EXPECT_TRUE(choose->isEnabled());
+    EXPECT_FALSE(clear->isEnabled()) << "no picture yet";
+
+    choose->click();
+    EXPECT_TRUE(settings.CompanyLogo.empty()) << "cancelled";
+    choose->click();
+    EXPECT_EQ(settings.CompanyLogo, "/pictures/logo.png");
+    EXPECT_TRUE(clear->isEnabled());
+
+    // The graph alone prints no picture.
+    page.GetItemsGrid()->SetTick(static_cast<DWORD>(RowOf(page, CPrintOptionsSectionsDlg::kGraphOnlyCode)), 1, TRUE);
+    page.OnItemChecked(RowOf(page, CPrintOptionsSectionsDlg::kGraphOnlyCode));
+    EXPECT_FALSE(choose->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+    page.GetItemsGrid()->SetTick(static_cast<DWORD>(RowOf(page, CPrintOptionsSectionsDlg::kGraphOnlyCode)), 1, FALSE);
+    page.OnItemChecked(RowOf(page, CPrintOptionsSectionsDlg::kGraphOnlyCode));
+    ASSERT_TRUE(clear->isEnabled());
+    clear->click();
+    EXPECT_TRUE(settings.CompanyLogo.empty());
+    EXPECT_FALSE(clear->isEnabled());
+
+    Radio(page, CPrintOptionsSectionsDlg::kStandardRadio)->setChecked(true);
+    page.OnReportType();
+    EXPECT_TRUE(choose->isHidden()) << "only the bake chart report has a picture";
+    EXPECT_TRUE(clear->isHidden());
+}
+
+} // namespace print_options_sections_dlg_test
