@@ -4,6 +4,9 @@
 #include "kalvix/reports/tests/export_fixture.h"
 #include "kalvix/testing/model_a_fixture.h"
 
+#include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_recipe.h"
 #include <gtest/gtest.h>
 
 namespace csv_import_run_test {
@@ -172,6 +175,47 @@ TEST(TextImport, RealTimeSegmentMasks)
     SImported refused = Import(wide + segment + "#RTSampleIntervalProbeMask#1 = 5\r\n" + row + "\r\n", *formatter, 1);
     EXPECT_EQ(refused.run, nullptr);
     EXPECT_EQ(refused.error.str(), LoadStringText(2549));
+}
+
+// The program gives the imported run its set-up (as the document does); the
+// run then counts a channel a probe column and its oven starts where the
+// file's start time puts it, the recipe starting there by value.
+TEST(TextImport, TheOvenStartsAtTheFilesStartTimeAndEveryColumnIsAChannel)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    CCSVImport::SetProcessFileAssigner([](CVekfile& run, const CString&) {
+        auto* file = new CProcessFile;
+        auto* recipe = new COvenRecipe;
+        COvenStart start;
+        start.SetStartMode(COvenStart::modeTemperature);
+        start.SetStartType(COvenStart::typeTemperature);
+        start.SetTime(CMilliseconds(45000));
+        recipe->SetOvenStart(start);
+        file->SetRecipe(recipe, 0);
+        run.SetProcessFile(file);
+    });
+    const struct
+    {
+        const char* name;
+        const char* startTime;
+        long long ovenStart;
+    } cases[] = {
+        {"no start time", "", 0},
+        {"started 20 s in", "#start time = 00:00:20\r\n", -20000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SImported imported = Import(std::string(kHead) + c.startTime + "1;2;3\r\n4;5;6\r\n", *formatter);
+        ASSERT_NE(imported.run, nullptr) << imported.error.str();
+        EXPECT_EQ(imported.run->m_nOrdinaryChannels, 3);
+        ASSERT_NE(imported.run->GetRecipe(), nullptr);
+        const COvenStart& start = imported.run->GetRecipe()->GetOvenStart();
+        EXPECT_EQ(start.GetStartMode(), COvenStart::modeValue);
+        EXPECT_EQ(start.GetStartType(), COvenStart::typeTime);
+        EXPECT_EQ(start.GetTime().GetMilliseconds(), c.ovenStart);
+    }
+    CCSVImport::SetProcessFileAssigner(nullptr);
 }
 
 TEST(ToleranceImport, OneThreeAndFiveColumns)
