@@ -4,9 +4,6 @@
 #include "kalvix/reports/tests/export_fixture.h"
 #include "kalvix/testing/model_a_fixture.h"
 
-#include "kalvix/model/process/oven_start.h"
-#include "kalvix/model/process/process_file.h"
-#include "kalvix/model/recipes/oven_recipe.h"
 #include <gtest/gtest.h>
 
 namespace csv_import_run_test {
@@ -184,17 +181,7 @@ TEST(TextImport, TheOvenStartsAtTheFilesStartTimeAndEveryColumnIsAChannel)
 {
     LoadEnglishTexts();
     auto formatter = MakeFormatter(',', '.');
-    CCSVImport::SetProcessFileAssigner([](CVekfile& run, const CString&) {
-        auto* file = new CProcessFile;
-        auto* recipe = new COvenRecipe;
-        COvenStart start;
-        start.SetStartMode(COvenStart::modeTemperature);
-        start.SetStartType(COvenStart::typeTemperature);
-        start.SetTime(CMilliseconds(45000));
-        recipe->SetOvenStart(start);
-        file->SetRecipe(recipe, 0);
-        run.SetProcessFile(file);
-    });
+    SScopedImportSetUp setUp;
     const struct
     {
         const char* name;
@@ -215,7 +202,6 @@ TEST(TextImport, TheOvenStartsAtTheFilesStartTimeAndEveryColumnIsAChannel)
         EXPECT_EQ(start.GetStartType(), COvenStart::typeTime);
         EXPECT_EQ(start.GetTime().GetMilliseconds(), c.ovenStart);
     }
-    CCSVImport::SetProcessFileAssigner(nullptr);
 }
 
 TEST(ToleranceImport, OneThreeAndFiveColumns)
