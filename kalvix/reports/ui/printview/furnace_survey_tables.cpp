@@ -28,7 +28,7 @@ namespace {
 constexpr int kSurveyLabelFormat = 36;       // vertical centre, single line
 constexpr int kSurveyWrapLabelFormat = 20;   // vertical centre, word break
 constexpr int kSurveyValueFormat = 38;       // right, vertical centre, single line
-constexpr COLORREF kSurveyExtremeColour = 0xff0000;
+constexpr COLORREF kSurveyExtremeColour = RGB(255, 0, 0);  // red
 constexpr int kSurveyHeadingFormat = 0x8014;  // vertical centre, word break, end ellipsis
 
 struct SSurveyRowLabel

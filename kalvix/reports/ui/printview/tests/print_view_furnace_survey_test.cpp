@@ -1422,7 +1422,7 @@ TEST_F(PrintFixture, TheSurveyTablesOfTwoLoggersPrintEveryLoggersProbes)
             continue;
         const SCellInfo* minimum = grid->GetCell(kSurveyRowMinimum, c.column);
         EXPECT_EQ(std::string(minimum->text.GetString()), units.FormatTemperature(c.minimum));
-        EXPECT_EQ(minimum->textColour, c.coldest ? COLORREF(0xff0000) : COLORREF(0));
+        EXPECT_EQ(minimum->textColour, c.coldest ? RGB(255, 0, 0) : COLORREF(0));
     }
 
     // On paper the second logger's readings are there.
