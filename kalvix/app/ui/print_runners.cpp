@@ -398,6 +398,13 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     prompts.choosePicture = [options, mainWindow] {
         return PromptPrintSettingsFile(options, mainWindow, 515, 0, 1, options->GetProductDir());
     };
+    if (auto* frame = qobject_cast<CMainFrame*>(mainWindow))
+        if (CCustomizeableFeatures* features = frame->GetCustomizeableFeatures()) {
+            prompts.analysisShown = [features](int kind, int category, unsigned type) {
+                return features->IsAnalysisShown(kind, category, type) != 0;
+            };
+            prompts.featureShown = [features](int feature) { return features->IsFeatureShown(feature) != 0; };
+        }
     prompts.newPassword = [mainWindow](bool hasPassword, CString& password) {
         CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 9, mainWindow);
         if (dialog.DoModal() != IDOK)

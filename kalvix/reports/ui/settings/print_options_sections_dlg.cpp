@@ -65,6 +65,12 @@ CString SectionsText(UINT id, const char* fallback)
     return CString(text.empty() ? fallback : text.c_str());
 }
 
+constexpr UINT kSectionsPuReportText = 577;
+// The customisation's features and analysis behind some standard items.
+constexpr int kSectionsDetailsFeature = 368;
+constexpr int kSectionsOffsetsFeature = 962;
+constexpr int kSectionsFactorsFeature = 2422;
+constexpr unsigned kSectionsTemperatureDifferenceAnalysis = 25;
 constexpr UINT kSectionsChoosePictureText = 2707;
 constexpr UINT kSectionsBakeChartText = 605;
 constexpr UINT kSectionsReflowSurveyText = 1417;
@@ -150,10 +156,35 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
 
 CPrintOptionsSectionsDlg::~CPrintOptionsSectionsDlg() = default;
 
+bool CPrintOptionsSectionsDlg::IsAnalysisShown(unsigned type) const
+{
+    return !m_prompts.analysisShown || m_prompts.analysisShown(0, 0, type);
+}
+
+bool CPrintOptionsSectionsDlg::IsFeatureShown(int feature) const
+{
+    return !m_prompts.featureShown || m_prompts.featureShown(feature);
+}
+
+void CPrintOptionsSectionsDlg::ReadAvailability()
+{
+    constexpr unsigned kBakeChartAnalysis = 11;
+    constexpr unsigned kF0Analysis = 10;
+    constexpr int kBakeChartDataFeature = 33918;
+    constexpr int kF0ReportFeature = 33996;
+    constexpr int kPuReportFeature = 33902;
+    m_bakeChart = m_family == CPrintOptions::kFamilyOven && IsAnalysisShown(kBakeChartAnalysis);
+    m_reflowSurvey = !m_bakeChart && m_family == CPrintOptions::kFamilyReflow;
+    m_bakeChartItem = m_bakeChart && IsFeatureShown(kBakeChartDataFeature);
+    m_f0 = m_family == CPrintOptions::kFamilyFood && IsAnalysisShown(kF0Analysis);
+    m_f0Report = m_f0 && IsFeatureShown(m_pu ? kPuReportFeature : kF0ReportFeature);
+}
+
 BOOL CPrintOptionsSectionsDlg::OnInitDialog()
 {
     if (!m_settings || !m_options)
         return FALSE;
+    ReadAvailability();
     auto* place = findChild<QWidget*>(QStringLiteral("printSectionsGrids"));
     for (auto* grid : {&m_itemsGrid, &m_setsGrid})
     {
@@ -170,8 +201,11 @@ BOOL CPrintOptionsSectionsDlg::OnInitDialog()
                 OnItemChecked(static_cast<int>(mouse->nRow));
         });
     }
-    if (QWidget* f0 = GetDlgItem(kF0Radio))
-        f0->setVisible(m_f0);
+    if (auto* f0 = GetDlgItemAs<QRadioButton>(kF0Radio)) {
+        f0->setVisible(m_f0 && m_f0Report);
+        if (m_pu)
+            f0->setText(QString::fromLocal8Bit(SectionsText(kSectionsPuReportText, "PU report")));
+    }
     if (auto* bake = GetDlgItemAs<QRadioButton>(kBakeChartRadio)) {
         bake->setVisible(m_bakeChart || m_reflowSurvey);
         bake->setText(m_reflowSurvey ? QString::fromLocal8Bit(SectionsText(kSectionsReflowSurveyText, "Survey"))
@@ -200,7 +234,17 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
     case kStandardRadio:
         for (const SSectionsItem& item : kSectionsStandardItems)
         {
-            if (item.code == 0x100000 && !m_f0)
+            // What the customisation hides is not offered.
+            const bool details = IsFeatureShown(kSectionsDetailsFeature);
+            if ((item.code == 0x4 || item.code == 0x8 || item.code == 0x10000) && !details)
+                continue;
+            if (item.code == 0x100000 && (!m_f0 || !details))
+                continue;
+            if (item.code == 0x20000 && !IsAnalysisShown(kSectionsTemperatureDifferenceAnalysis))
+                continue;
+            if (item.code == 0x200000 &&
+                (m_family == kFamilyKiln ||
+                 !(IsFeatureShown(kSectionsOffsetsFeature) || IsFeatureShown(kSectionsFactorsFeature))))
                 continue;
             if (item.code == 0x40 && m_family == CPrintOptions::kFamilyFurnace)
                 continue;
@@ -221,7 +265,8 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
         if (m_bakeChart)
         {
             rows.push_back({kGraphOnlyCode, SectionsText(1795, "Graph only")});
-            rows.push_back({0x8000, SectionsText(33918, "Bake chart data")});
+            if (m_bakeChartItem)
+                rows.push_back({0x8000, SectionsText(33918, "Bake chart data")});
         }
         break;
     case kF0Radio:
@@ -497,7 +542,7 @@ void CPrintOptionsSectionsDlg::DoDataExchange(CDataExchange* pDX)
         case 9:
         case 10: button = m_bakeChart ? kBakeChartRadio : kStandardRadio; break;
         case 13: button = m_reflowSurvey ? kBakeChartRadio : kStandardRadio; break;
-        case 8: button = m_f0 ? kF0Radio : kStandardRadio; break;
+        case 8: button = m_f0 && m_f0Report ? kF0Radio : kStandardRadio; break;
         default: break;
         }
         for (int id : kSectionsTypeButtons)

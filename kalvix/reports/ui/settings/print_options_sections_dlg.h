@@ -59,6 +59,10 @@ public:
         std::function<bool(const PasswordCheck& check)> enterPassword;
         // A picture file (empty: cancelled).
         std::function<CString()> choosePicture;
+        // What the installation's customisation shows: an analysis (set
+        // kind, category, type) and a feature; empty: everything.
+        std::function<bool(int kind, int category, unsigned type)> analysisShown;
+        std::function<bool(int feature)> featureShown;
     };
 
     // The settings and the run are the sheet's; the options give the
@@ -115,6 +119,10 @@ private:
     void StoreResultsSets();
     void RefreshLock();
     void RefreshPictureButtons(int button);
+    // Which reports and items the family and the customisation offer.
+    void ReadAvailability();
+    bool IsAnalysisShown(unsigned type) const;
+    bool IsFeatureShown(int feature) const;
     bool ListsResultsSet(int index, int& analysisType) const;
 
     CPrintOptions* m_settings;
@@ -131,6 +139,8 @@ private:
     // The reflow family's survey report stands on the bake chart's button.
     bool m_reflowSurvey = false;
     bool m_f0 = false;
+    bool m_f0Report = true;      // the F0 report's feature is shown
+    bool m_bakeChartItem = true; // the bake chart data item's feature is shown
     bool m_pu = false;   // F0 values titled as PU
     int m_family = 0;
     int m_itemsWidth = 0;  // widest items column of this page so far

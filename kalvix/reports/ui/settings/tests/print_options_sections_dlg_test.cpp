@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -503,6 +504,67 @@ TEST_F(SectionsPage, TheBakeChartReportsPictureIsChosenAndCleared)
     page.OnReportType();
     EXPECT_TRUE(choose->isHidden()) << "only the bake chart report has a picture";
     EXPECT_TRUE(clear->isHidden());
+}
+
+} // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// What the installation's customisation hides is not offered: the bake
+// chart report without its analysis, its data row without its feature, the
+// F0 report without its feature, and the standard items behind features and
+// analyses. With everything shown they are all there.
+TEST_F(SectionsPage, TheCustomisationDecidesWhichReportsAndItemsAreOffered)
+{
+    const struct
+    {
+        const char* name;
+        int family;
+        std::vector<unsigned> hiddenAnalyses;
+        std::vector<int> hiddenFeatures;
+        bool bakeChart;
+        bool bakeChartData;
+        bool f0;
+        std::vector<unsigned> absentItems;
+        std::vector<unsigned> presentItems;
+    } cases[] = {
+        {"oven, all shown", CPrintOptions::kFamilyOven, {}, {}, true, true, false, {}, {0x4, 0x8, 0x10000, 0x20000, 0x200000}},
+        {"oven, no bake chart analysis", CPrintOptions::kFamilyOven, {11}, {}, false, false, false, {}, {0x20000}},
+        {"oven, no bake chart data, no details", CPrintOptions::kFamilyOven, {25}, {33918, 368}, true, false, false,
+         {0x4, 0x8, 0x10000, 0x20000}, {0x1, 0x200000}},
+        {"oven, no offsets or factors", CPrintOptions::kFamilyOven, {}, {962, 2422}, true, true, false, {0x200000}, {0x4}},
+        {"food, all shown", CPrintOptions::kFamilyFood, {}, {}, false, false, true, {}, {0x100000}},
+        {"food, no F0 report", CPrintOptions::kFamilyFood, {}, {33996}, false, false, false, {}, {0x100000}},
+        {"food, no F0 analysis", CPrintOptions::kFamilyFood, {10}, {}, false, false, false, {0x100000}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGlobalOptions& options = Family(c.family);
+        settings.SetReportType(0);
+        CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+        CPrintOptionsSectionsDlg::SPrompts prompts;
+        const std::vector<unsigned> analyses = c.hiddenAnalyses;
+        const std::vector<int> features = c.hiddenFeatures;
+        prompts.analysisShown = [analyses](int kind, int category, unsigned type) {
+            return !(kind == 0 && category == 0 && std::find(analyses.begin(), analyses.end(), type) != analyses.end());
+        };
+        prompts.featureShown = [features](int feature) {
+            return std::find(features.begin(), features.end(), feature) == features.end();
+        };
+        page.SetPrompts(prompts);
+        page.EnsureBuilt();
+        EXPECT_EQ(page.IsBakeChartAvailable(), c.bakeChart);
+        EXPECT_EQ(!Radio(page, CPrintOptionsSectionsDlg::kF0Radio)->isHidden(), c.f0);
+        for (unsigned code : c.absentItems)
+            EXPECT_EQ(RowOf(page, code), -1) << std::hex << code;
+        for (unsigned code : c.presentItems)
+            EXPECT_GT(RowOf(page, code), 0) << std::hex << code;
+        if (c.bakeChart) {
+            Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio)->setChecked(true);
+            page.OnReportType();
+            EXPECT_EQ(RowOf(page, 0x8000) > 0, c.bakeChartData);
+        }
+    }
 }
 
 } // namespace print_options_sections_dlg_test
