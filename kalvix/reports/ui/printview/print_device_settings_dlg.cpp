@@ -1,5 +1,6 @@
 #include "kalvix/reports/ui/printview/print_device_settings_dlg.h"
 
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/reports/printview/printer_information.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 
@@ -19,11 +20,15 @@ CPrintDeviceSettingsDlg::CPrintDeviceSettingsDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_information);
     layout->addWidget(m_show);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
     layout->addWidget(buttons);
     connect(m_show, &QPushButton::clicked, this, [this] { OnShowDeviceInfo(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(kHelpTopic);
+    });
 }
 
 void CPrintDeviceSettingsDlg::OnShowDeviceInfo()

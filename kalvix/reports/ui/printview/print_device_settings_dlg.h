@@ -14,6 +14,7 @@ class CPrintDeviceSettingsDlg : public QDialog
 public:
     static constexpr int kInformationEdit = 5259;
     static constexpr int kShowInformationButton = 1749;
+    static constexpr unsigned kHelpTopic = 3364;
 
     explicit CPrintDeviceSettingsDlg(QWidget* parent = nullptr);
 
