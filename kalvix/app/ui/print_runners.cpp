@@ -6,6 +6,8 @@
 #include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
 #include "kalvix/analysisui/ui/pages/data_graph_view.h"
 #include "kalvix/analysisui/ui/pages/data_page_items.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
@@ -78,13 +80,21 @@ void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& j
             if (const CAnalysisViewOptions* options = pane->GetViewOptions())
                 job.f0LethalitySet = std::max(0, options->m_nDataPageComboIndex);
         }
+    // The temperature difference data page's chart, for the page of its own
+    // the standard report can give it.
     if (CAnalysisViewPage* page = pane->GetTemperatureDifferenceDataPage(); page != nullptr && pane->GetVekfile() == run)
         if (auto* item = dynamic_cast<CAnalysisTemperatureDifferenceDataPageItem*>(page->GetItem(0))) {
-            if (item->GetDataGraph() == nullptr)
+            if (item->GetDataGrid() == nullptr)
                 item->CreateContents();
-            if (item->GetDataGraph() != nullptr)
-                job.extraGraph = item->GetDataGraph()->GetGraph();
+            if (run->GetProbeCount() > 0 && item->GetDataGraph() != nullptr) {
+                job.temperatureDifferenceGraph = item->GetDataGraph()->GetGraph();
+                job.temperatureDifferenceCaption = item->GetTitle();
+            }
         }
+    // The run the view-data page's run selector has chosen.
+    if (CViewDataAnalysisViewPage* data = pane->GetViewDataPage(); data != nullptr && pane->GetVekfile() == run)
+        if (const CMultipleLoggerComboBox* selector = data->GetRunSelector(); selector && selector->currentIndex() >= 0)
+            job.viewDataRun = selector->itemData(selector->currentIndex()).toInt();
     if (auto* page = dynamic_cast<CAnalysisBakeChartGraphPage*>(pane->GetBakeChartGraphPage()))
         if (CAnalysisBakeChartGraphPageItem* item = page->GetBakeChartItem())
             if (CBakeChartGraph* chart = item->GetBakeChart(); chart != nullptr && chart->GetRun() == run)
@@ -150,6 +160,9 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
         features = frame->GetCustomizeableFeatures();
     if (features != nullptr) {
         ApplyCustomisation(*features, job.globalOptions, job.installation);
+        job.installation.analysisShown = [features](int kind, int category, unsigned type) {
+            return features->IsAnalysisShown(kind, category, type) != 0;
+        };
         // The process details hidden leave the header its short form.
         job.extendedHeader = job.installation.processDetailsShown;
     }
@@ -183,10 +196,14 @@ CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT f
     constexpr UINT kPrintSettingsKind = 1792;
     constexpr UINT kSurveyDetailsFilter = 2419;
     constexpr UINT kSurveyDetailsKind = 2588;
+    constexpr UINT kPictureFilter = 515;
+    constexpr UINT kPictureKind = 2587;
     if (filter == kPrintSettingsFilter)
         prompt.kindNameId = kPrintSettingsKind;
     else if (filter == kSurveyDetailsFilter)
         prompt.kindNameId = kSurveyDetailsKind;
+    else if (filter == kPictureFilter)
+        prompt.kindNameId = kPictureKind;
     prompt.parent = parent;
     prompt.options = options;
     return PromptFileName(prompt) ? path : CString();
@@ -421,6 +438,16 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     prompts.chooseTemplate = [options, mainWindow] {
         return PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, ReportsFolderInUse(options));
     };
+    prompts.choosePicture = [options, mainWindow] {
+        return PromptPrintSettingsFile(options, mainWindow, 515, 0, 1, options->GetProductDir());
+    };
+    if (auto* frame = qobject_cast<CMainFrame*>(mainWindow))
+        if (CCustomizeableFeatures* features = frame->GetCustomizeableFeatures()) {
+            prompts.analysisShown = [features](int kind, int category, unsigned type) {
+                return features->IsAnalysisShown(kind, category, type) != 0;
+            };
+            prompts.featureShown = [features](int feature) { return features->IsFeatureShown(feature) != 0; };
+        }
     prompts.newPassword = [mainWindow](bool hasPassword, CString& password) {
         CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 9, mainWindow);
         if (dialog.DoModal() != IDOK)

@@ -9,7 +9,9 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
@@ -221,6 +223,7 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
         probe->SetProbeNumber(number);
         run->AddProbeResult(probe);
     }
+    run->m_nOrdinaryChannels = probeColumns;
 
     CString processName;
     if (m_bRealTimeRecording)
@@ -562,7 +565,14 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
         if (const CProbeResult* front = run->GetProbeResult(0))
             ovenStartOffset -= front->GetAlignmentOffset().GetMilliseconds();
     }
-    if (ovenStartOffset != 0)
-        run->SetOvenStartOffset(CMilliseconds(ovenStartOffset));
+    run->SetOvenStartOffset(CMilliseconds(ovenStartOffset));
+    // The recipe starts the oven where the file says, by value.
+    if (CRecipe* recipe = run->GetRecipe()) {
+        COvenStart& start = recipe->GetOvenStart();
+        start.SetStartMode(COvenStart::modeValue);
+        start.SetStartType(COvenStart::typeTime);
+        start.SetTime(CMilliseconds(ovenStartOffset));
+        start.SetDistance(CMillimeters(run->DurationToDistance(CMilliseconds(ovenStartOffset)), kLengthMillimeters));
+    }
     return run;
 }

@@ -174,6 +174,36 @@ TEST(TextImport, RealTimeSegmentMasks)
     EXPECT_EQ(refused.error.str(), LoadStringText(2549));
 }
 
+// The program gives the imported run its set-up (as the document does); the
+// run then counts a channel a probe column and its oven starts where the
+// file's start time puts it, the recipe starting there by value.
+TEST(TextImport, TheOvenStartsAtTheFilesStartTimeAndEveryColumnIsAChannel)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    SScopedImportSetUp setUp;
+    const struct
+    {
+        const char* name;
+        const char* startTime;
+        long long ovenStart;
+    } cases[] = {
+        {"no start time", "", 0},
+        {"started 20 s in", "#start time = 00:00:20\r\n", -20000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SImported imported = Import(std::string(kHead) + c.startTime + "1;2;3\r\n4;5;6\r\n", *formatter);
+        ASSERT_NE(imported.run, nullptr) << imported.error.str();
+        EXPECT_EQ(imported.run->m_nOrdinaryChannels, 3);
+        ASSERT_NE(imported.run->GetRecipe(), nullptr);
+        const COvenStart& start = imported.run->GetRecipe()->GetOvenStart();
+        EXPECT_EQ(start.GetStartMode(), COvenStart::modeValue);
+        EXPECT_EQ(start.GetStartType(), COvenStart::typeTime);
+        EXPECT_EQ(start.GetTime().GetMilliseconds(), c.ovenStart);
+    }
+}
+
 TEST(ToleranceImport, OneThreeAndFiveColumns)
 {
     LoadEnglishTexts();

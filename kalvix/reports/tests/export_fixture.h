@@ -5,6 +5,10 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/reports/import/csv_import.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/afx/datetime.h"
@@ -92,6 +96,29 @@ public:
     std::string format;
     std::string text;
     int calls = 0;
+};
+
+// The program's set-up for imported runs while it lives, as the document
+// gives it: an oven recipe that starts the oven 45 s in, on a temperature.
+struct SScopedImportSetUp
+{
+    SScopedImportSetUp()
+    {
+        CCSVImport::SetProcessFileAssigner([](CVekfile& run, const CString&) {
+            auto* file = new CProcessFile;
+            auto* recipe = new COvenRecipe;
+            COvenStart start;
+            start.SetStartMode(COvenStart::modeTemperature);
+            start.SetStartType(COvenStart::typeTemperature);
+            start.SetTime(CMilliseconds(45000));
+            recipe->SetOvenStart(start);
+            file->SetRecipe(recipe, 0);
+            run.SetProcessFile(file);
+        });
+    }
+    ~SScopedImportSetUp() { CCSVImport::SetProcessFileAssigner(nullptr); }
+    SScopedImportSetUp(const SScopedImportSetUp&) = delete;
+    SScopedImportSetUp& operator=(const SScopedImportSetUp&) = delete;
 };
 
 }  // namespace export_fixture

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace ferrow_import_test {
 
 using namespace export_fixture;
@@ -79,19 +81,10 @@ TEST(InfraredImport, ColumnsStampsAndIntervals)
 TEST(InfraredImport, TheOvenStartsAtTimeZeroAndEveryObjectColumnIsAChannel)
 {
     LoadEnglishTexts();
-    CCSVImport::SetProcessFileAssigner([](CVekfile& run, const CString&) {
-        auto* file = new CProcessFile;
-        auto* recipe = new COvenRecipe;
-        COvenStart start;
-        start.SetStartMode(COvenStart::modeTemperature);
-        start.SetStartType(COvenStart::typeTemperature);
-        start.SetTime(CMilliseconds(45000));
-        recipe->SetOvenStart(start);
-        file->SetRecipe(recipe, 0);
-        run.SetProcessFile(file);
-    });
+    std::optional<SScopedImportSetUp> setUp;
+    setUp.emplace();
     SResult result = ImportText(kHead + "12:00:00\t20\t19\t68\r\n12:00:01\t21\t19\t69,8\r\n");
-    CCSVImport::SetProcessFileAssigner(nullptr);
+    setUp.reset();
     ASSERT_NE(result.run, nullptr);
     EXPECT_EQ(result.run->m_nOrdinaryChannels, 2);
     ASSERT_NE(result.run->GetRecipe(), nullptr);

@@ -108,8 +108,15 @@ int CViewDataReportGrid::SetupRows(int everyN)
         last = std::max<std::int64_t>(last, offset.GetMilliseconds()
                                                 + interval.GetMilliseconds() * (probe->GetSampleCount() - 1));
     }
-    int rows = step != 0 ? static_cast<int>(last / step + 1) : 0;
-    LayOutRows(CMilliseconds(0), CMilliseconds(step * everyN), rows / everyN);
+    std::int64_t first = 0;
+    if (m_bZoomed && step != 0) {
+        // The sample times inside the window.
+        const std::int64_t from = std::max<std::int64_t>(0, m_zoom.GetStartTime().GetMilliseconds());
+        first = (from + step - 1) / step * step;
+        last = std::min<std::int64_t>(last, m_zoom.GetEndTime().GetMilliseconds());
+    }
+    const int rows = step != 0 && last >= first ? static_cast<int>((last - first) / step + 1) : 0;
+    LayOutRows(CMilliseconds(first), CMilliseconds(step * everyN), rows / everyN);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     void SetTitle(const CString& title) { m_title = title; }
     void SetShowZoneNumbers(bool on) { m_bZoneNumbers = on; }
     void SetOnlyRowsWithSamples(bool on) { m_bOnlyRowsWithSamples = on; }
+    // Only the samples inside the zoom's time window are listed.
+    void SetZoom(const CZoom& zoom)
+    {
+        m_zoom = zoom;
+        m_bZoomed = true;
+    }
     bool GetOnlyRowsWithSamples() const { return m_bOnlyRowsWithSamples; }
 
     // Range, step and rows, then the headers, column widths and cells.
@@ -82,4 +89,6 @@ private:
     std::vector<std::int64_t> m_rowTimes;
     CString m_timeSizingText;
     double m_widestValue = 2000.0;
+    CZoom m_zoom;
+    bool m_bZoomed = false;
 };

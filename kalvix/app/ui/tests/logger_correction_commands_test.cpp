@@ -606,7 +606,8 @@ TEST_F(CorrectionDialogRunners, ACorrectionFileIsBuiltEditedPrintedAndApplied)
     const std::string pdf = folder.Path("offsets.pdf");
     ASSERT_EQ(CPrintManager::PrintToPdf(job, pdf), 1);
     const std::string text = PdfText(pdf);
-    for (const char* expected : {"line4.tcf", "99.00", "198.50", "1.50"})
+    // Each probe set under its details, with its readings and offsets.
+    for (const char* expected : {"99.00", "198.50", "1.50"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 
     SApplyCorrectionFactorsRequest offer;

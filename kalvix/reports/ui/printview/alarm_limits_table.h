@@ -3,10 +3,12 @@
 // and its zones, in the texts the alarm grids show on screen.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class CDC;
 class CFont;
+class CGlobalOptions;
 class CRect;
 class CReportGrid;
 class CUnitsFormatter;
@@ -19,9 +21,19 @@ struct SAlarmLimitsSource
     CFont* text = nullptr;
     CFont* bold = nullptr;
     CFont* title = nullptr;
+    // The product family, the cook value's and the PU switches (null: none
+    // of them).
+    const CGlobalOptions* globalOptions = nullptr;
+    // Whether the installation's customisation shows an analysis (set kind,
+    // category, analysis type); empty: every analysis is shown.
+    std::function<bool(int kind, int category, unsigned type)> analysisShown;
 };
 
-// Null without a run, units, recipe or oven, or when no analysis of the
-// recipe has an enabled alarm. The grid is fitted into the area: a probe
+// The analyses listed are those the installation shows and its product
+// family uses: the wave-solder alarms of a reflow recipe of kind 7 or 11,
+// the food recipe's own rise/fall set, the humidity alarms (its maximum/
+// minimum and time-at-level parts together), the cook value only where it
+// is shown. Null without a run, units, recipe or oven, or when no analysis
+// listed has an enabled alarm. The grid is fitted into the area: a probe
 // column too wide for it wraps in the room the other columns leave.
 std::unique_ptr<CReportGrid> BuildAlarmLimitsGrid(CDC* dc, const SAlarmLimitsSource& source, const CRect& area);

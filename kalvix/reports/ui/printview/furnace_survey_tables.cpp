@@ -1,5 +1,6 @@
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 
+#include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/controls/ui/range_report_grid.h"
@@ -9,10 +10,13 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,7 +28,7 @@ namespace {
 constexpr int kSurveyLabelFormat = 36;       // vertical centre, single line
 constexpr int kSurveyWrapLabelFormat = 20;   // vertical centre, word break
 constexpr int kSurveyValueFormat = 38;       // right, vertical centre, single line
-constexpr COLORREF kSurveyExtremeColour = 0xff0000;
+constexpr COLORREF kSurveyExtremeColour = RGB(255, 0, 0);  // red
 constexpr int kSurveyHeadingFormat = 0x8014;  // vertical centre, word break, end ellipsis
 
 struct SSurveyRowLabel
@@ -66,11 +70,44 @@ CString SurveyFormat(const CString& format, const std::string& a, const std::str
 
 struct SSurveyProbeColumn
 {
+    int runIndex;  // -1 the base run, else its overlay
     int probeIndex;
     int probeNumber;
     int column;
     const CProbeResult* probe;
+    const CFurnaceSurveyAnalysisResults* results;
 };
+
+struct SSurveyRun
+{
+    int runIndex;
+    const CVekfile* run;
+};
+
+// The runs whose probes the tables print: the base run (unless hidden) and,
+// for a run of a multi-logger set, every visible member of the set.
+std::vector<SSurveyRun> SurveyRuns(const CVekfile& run)
+{
+    std::vector<SSurveyRun> runs;
+    if (run.IsBaseRunShown())
+        runs.push_back({-1, &run});
+    if (!run.IsMultiLoggerRun())
+        return runs;
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+    {
+        const CVekfile* overlay = run.GetOverlay(i);
+        if (overlay && run.IsOverlayVisible(i) && overlay->IsMultiLoggerRun())
+            runs.push_back({i, overlay});
+    }
+    return runs;
+}
+
+// The results of a run's own furnace survey.
+const CFurnaceSurveyAnalysisResults* SurveyResultsOf(const CVekfile& run)
+{
+    const CAnalysis* analysis = FindSurveyAnalysis(&run);
+    return analysis ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+}
 
 } // namespace
 
@@ -81,13 +118,16 @@ bool HasSurveyProbes(const CVekfile* run)
         recipe ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(18, 0)) : nullptr;
     if (!parameters)
         return false;
-    const int count = run->GetProbeCount(false, false, true);
-    for (int i = 0; i < count; ++i)
+    for (const SSurveyRun& r : SurveyRuns(*run))
     {
-        const CProbeResult* probe = run->GetProbeResult(i, false, true);
-        if (probe && probe->GetMeasurementType() == 0 && probe->IsEnabled() && (probe->GetProbeFlags() & 1) == 0 &&
-            parameters->IsProbeSelected(1, i))
-            return true;
+        const int count = r.run->GetProbeCount(false, false, true);
+        for (int i = 0; i < count; ++i)
+        {
+            const CProbeResult* probe = r.run->GetProbeResult(i, false, true);
+            if (probe && probe->GetMeasurementType() == 0 && probe->IsEnabled() &&
+                (probe->GetProbeFlags() & 1) == 0 && parameters->IsProbeSelected(r.runIndex + 1, i))
+                return true;
+        }
     }
     return false;
 }
@@ -116,22 +156,31 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
     const CFurnaceSurveyOverallResult* overall = in.results->GetOverallResult(setPoint);
     const bool overallValid = overall && overall->IsValid();
 
-    // The enabled temperature probes, one column each.
+    // The enabled temperature probes of every printed run, one column each.
     std::vector<SSurveyProbeColumn> columns;
-    const int count = in.run->GetProbeCount(false, false, true);
-    for (int i = 0; i < count; ++i)
+    for (const SSurveyRun& r : SurveyRuns(*in.run))
     {
-        const CProbeResult* probe = in.run->GetProbeResult(i, false, true);
-        if (!probe || probe->GetMeasurementType() != 0 || !probe->IsEnabled())
-            continue;
-        columns.push_back({i, probe->GetProbeNumber(), static_cast<int>(columns.size()) + 1, probe});
+        const CFurnaceSurveyAnalysisResults* results = r.runIndex < 0 ? in.results : SurveyResultsOf(*r.run);
+        const int count = r.run->GetProbeCount(false, false, true);
+        for (int i = 0; i < count; ++i)
+        {
+            const CProbeResult* probe = r.run->GetProbeResult(i, false, true);
+            if (!probe || probe->GetMeasurementType() != 0 || !probe->IsEnabled())
+                continue;
+            columns.push_back(
+                {r.runIndex, i, probe->GetProbeNumber(), static_cast<int>(columns.size()) + 1, probe, results});
+        }
     }
     const int N = static_cast<int>(columns.size());
-    auto columnOf = [&columns](int probeNumber) {
+    // The column of a probe named by the overall result (its number and run).
+    auto columnOf = [&columns](const SProbeNumberOverlayIndexPair& named) {
         for (const SSurveyProbeColumn& c : columns)
-            if (c.probeNumber == probeNumber)
+            if (c.probeNumber == named.m_nProbeNumber && c.runIndex == named.m_nOverlayIndex)
                 return c.column;
         return -1;
+    };
+    auto sameProbe = [](const SProbeNumberOverlayIndexPair& named, const SSurveyProbeColumn& c) {
+        return named.m_nProbeNumber == c.probeNumber && named.m_nOverlayIndex == c.runIndex;
     };
 
     auto grid = std::make_unique<CMaxSpreadReportGrid>(dc);
@@ -171,14 +220,23 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
     grid->HideRows(kSurveyRowLoggerCorrection, kSurveyRowLoggerCorrection, loggerRow ? 0 : 1);
     grid->HideRows(kSurveyRowProbeCorrection, kSurveyRowProbeCorrection, probeRow ? 0 : 1);
 
-    // Probe headings.
+    // Probe headings: the probes' label cells, run after run.
+    SProbeLabelCells headings;
+    headings.firstRow = kSurveyRowProbes;
+    headings.firstColumn = 1;
+    headings.sortBy = 1;
+    headings.probesDownRows = false;
+    headings.allRuns = in.run->IsMultiLoggerRun();
+    headings.count = N;
+    headings.format = 37;  // centred, vertical centre, single line
+    headings.units = in.units;
+    headings.run = in.run;
+    headings.probeColours = in.probeColours;
+    headings.loggerColours = in.loggerColours;
+    headings.reportType = in.reportType;
+    AddProbeLabelCells(*grid, headings);
     for (const SSurveyProbeColumn& c : columns)
-    {
-        char number[16];
-        std::snprintf(number, sizeof number, "%d", c.probeNumber);
-        grid->SetCellText(kSurveyRowProbes, c.column, CString(number), 1, 37);
         grid->SetCellBold(kSurveyRowProbes, c.column, 1);
-    }
     if (N > 0)
     {
         grid->MergeCells(kSurveyRowClass, 1, kSurveyRowClass, N);
@@ -210,10 +268,12 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
                           kSurveyLabelFormat);
     }
 
-    const int coldest = overallValid ? overall->m_lowestMinimumProbe.m_nProbeNumber : -1;
-    const int hottest = overallValid ? overall->m_highestMaximumProbe.m_nProbeNumber : -1;
-    const int widest = overallValid ? overall->m_largestSpreadProbe.m_nProbeNumber : -1;
-    const int deviating = overallValid ? overall->m_largestDeviationProbe.m_nProbeNumber : -1;
+    // The probes the overall result names (none without a valid one).
+    const SProbeNumberOverlayIndexPair none{-1, -1};
+    const SProbeNumberOverlayIndexPair coldest = overallValid ? overall->m_lowestMinimumProbe : none;
+    const SProbeNumberOverlayIndexPair hottest = overallValid ? overall->m_highestMaximumProbe : none;
+    const SProbeNumberOverlayIndexPair widest = overallValid ? overall->m_largestSpreadProbe : none;
+    const SProbeNumberOverlayIndexPair deviating = overallValid ? overall->m_largestDeviationProbe : none;
 
     // Row 7: the overall spread between the coldest and the hottest probe.
     if (overallValid)
@@ -235,8 +295,8 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
     // Row 10: the lag between the leading and the lagging probe.
     if (overall)
     {
-        const int lead = columnOf(overall->m_earliestArrivalProbe.m_nProbeNumber);
-        const int lag = columnOf(overall->m_latestArrivalProbe.m_nProbeNumber);
+        const int lead = columnOf(overall->m_earliestArrivalProbe);
+        const int lag = columnOf(overall->m_latestArrivalProbe);
         if (lead > 0 && lag > 0)
         {
             if (lead == lag)
@@ -248,20 +308,21 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
         }
     }
 
-    int firstValid = -1;
-    int lastValid = -1;
+    SProbeNumberOverlayIndexPair firstValid = none;
+    SProbeNumberOverlayIndexPair lastValid = none;
     bool singleExcluded = false;
-    auto inTies = [](const std::vector<SProbeNumberOverlayIndexPair>& ties, int number) {
+    auto inTies = [&sameProbe](const std::vector<SProbeNumberOverlayIndexPair>& ties, const SSurveyProbeColumn& c) {
         for (const SProbeNumberOverlayIndexPair& t : ties)
-            if (t.m_nProbeNumber == number)
+            if (sameProbe(t, c))
                 return true;
         return false;
     };
     for (const SSurveyProbeColumn& c : columns)
     {
         const int Y = c.column;
-        const CFurnaceSurveyResult* result = in.results->GetSurveyResult(c.probeIndex, setPoint);
-        const bool excluded = (c.probe->GetProbeFlags() & 1) != 0 || !in.parameters->IsProbeSelected(1, c.probeIndex);
+        const CFurnaceSurveyResult* result = c.results ? c.results->GetSurveyResult(c.probeIndex, setPoint) : nullptr;
+        const bool excluded =
+            (c.probe->GetProbeFlags() & 1) != 0 || !in.parameters->IsProbeSelected(c.runIndex + 1, c.probeIndex);
         if (excluded)
         {
             grid->MergeCells(kSurveyRowMinimum, Y, kSurveyRowSpread, Y);
@@ -280,29 +341,29 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             {
                 int row;
                 CString text;
-                int highlight;
+                const SProbeNumberOverlayIndexPair* highlight;
             } const cells[] = {
-                {kSurveyRowMinimum, CString(units.FormatTemperature(result->GetMinimum()).c_str()), coldest},
-                {kSurveyRowMaximum, CString(units.FormatTemperature(result->GetMaximum()).c_str()), hottest},
-                {kSurveyRowAverage, CString(units.FormatTemperature(average).c_str()), -2},
-                {kSurveyRowSpread, CString(units.FormatTemperatureDifference(result->GetSpread()).c_str()), widest},
+                {kSurveyRowMinimum, CString(units.FormatTemperature(result->GetMinimum()).c_str()), &coldest},
+                {kSurveyRowMaximum, CString(units.FormatTemperature(result->GetMaximum()).c_str()), &hottest},
+                {kSurveyRowAverage, CString(units.FormatTemperature(average).c_str()), nullptr},
+                {kSurveyRowSpread, CString(units.FormatTemperatureDifference(result->GetSpread()).c_str()), &widest},
                 {kSurveyRowDeviation,
-                 difference(result->GetMaximumDeviation()) + " " + difference(result->GetMinimumDeviation()), deviating},
+                 difference(result->GetMaximumDeviation()) + " " + difference(result->GetMinimumDeviation()), &deviating},
             };
             for (const auto& cell : cells)
             {
                 grid->SetCellText(cell.row, Y, cell.text, 1, kSurveyValueFormat);
-                if (cell.highlight != -2)
+                if (cell.highlight)
                 {
-                    const bool mark = cell.highlight == c.probeNumber;
+                    const bool mark = sameProbe(*cell.highlight, c);
                     grid->SetCellTextColour(cell.row, Y, mark ? kSurveyExtremeColour : 0);
                     grid->SetCellBold(cell.row, Y, mark ? 1 : 0);
                 }
             }
             CString extreme;
-            if (overallValid && inTies(overall->m_highestMaximumTies, c.probeNumber))
+            if (overallValid && inTies(overall->m_highestMaximumTies, c))
                 extreme = difference(overall->m_dHighestMaximumDeviation);
-            if (overallValid && inTies(overall->m_lowestMinimumTies, c.probeNumber))
+            if (overallValid && inTies(overall->m_lowestMinimumTies, c))
                 extreme = extreme.IsEmpty() ? difference(overall->m_dLowestMinimumDeviation)
                                             : extreme + " " + difference(overall->m_dLowestMinimumDeviation);
             if (!extreme.IsEmpty())
@@ -315,9 +376,9 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             std::snprintf(text, sizeof text, "%.2f", cpk);
             grid->SetCellText(kSurveyRowCapability, Y, cpkValid ? CString(text) : CString(invalid.c_str()), 1,
                               kSurveyValueFormat);
-            if (firstValid < 0)
-                firstValid = c.probeNumber;
-            lastValid = c.probeNumber;
+            if (firstValid.m_nProbeNumber < 0)
+                firstValid = {c.probeNumber, c.runIndex};
+            lastValid = {c.probeNumber, c.runIndex};
         }
         else
             for (int row : {kSurveyRowMinimum, kSurveyRowMaximum, kSurveyRowAverage, kSurveyRowSpread, kSurveyRowDeviation,
@@ -331,7 +392,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             if ((kind == 0 && !loggerRow) || (kind == 1 && !probeRow))
                 continue;
             const double setPointC = point->GetSetPointTemperature().GetCelsius();
-            const CMeasurementCorrection* correction = in.run->GetCorrection(kind);
+            const CMeasurementCorrection* correction = FindRunCorrection(in.run, c.runIndex, kind);
             double delta = 0.0;
             if (correction && c.probe->GetProbeType() != 7)
                 delta = correction->CorrectValue(c.probeNumber, setPointC, false, true) - setPointC;
@@ -348,7 +409,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
     }
 
     // Row 12: the overall capability over the valid probes.
-    if (firstValid >= 0 && overallValid)
+    if (firstValid.m_nProbeNumber >= 0 && overallValid)
     {
         double cpk = overall->m_dCpk;
         const bool cpkValid = std::fabs(cpk) < 1e15;

@@ -8,6 +8,8 @@
 
 class CDC;
 class CFont;
+class CLoggerColors;
+class CProbeColors;
 class CFurnaceSurveyAnalysisDisplayOptions;
 class CFurnaceSurveyAnalysisParameters;
 class CFurnaceSurveyAnalysisResults;
@@ -29,6 +31,10 @@ struct SFurnaceSurveyTableInput
     CFont* boldFont = nullptr;
     CFont* textFont = nullptr;
     CFont* titleFont = nullptr;
+    // What the probe headings are drawn with.
+    const CProbeColors* probeColours = nullptr;
+    const CLoggerColors* loggerColours = nullptr;
+    int reportType = 0;
 };
 
 // The rows of the table.
@@ -52,12 +58,16 @@ enum EFurnaceSurveyTableRow
     kSurveyTableRows = 15,
 };
 
-// Null when an input is missing or the set point does not exist.
+// One column per enabled temperature probe of the run and, for a run of a
+// multi-logger set, of each visible member of the set, run after run; each
+// member's probes read the member's own survey results. Null when an input
+// is missing or the set point does not exist.
 std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, const SFurnaceSurveyTableInput& input,
                                                                       int setPoint);
 // Whether a furnace survey report has anything to show: the run's recipe
 // holds survey parameters and at least one enabled temperature probe of
-// the run takes part in the survey (not excluded, selected).
+// the run or of a visible member of its multi-logger set takes part in the
+// survey (not excluded, selected).
 bool HasSurveyProbes(const CVekfile* run);
 // Halves go to the even neighbour (ASTM E29).
 double RoundHalfEven(double value, int decimals);

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +22,29 @@
 
 namespace {
 
+// The one-or-two page choice is kept between previews.
+int g_rememberedPreviewPages = 1;
+
+// A magnifying glass, its hot spot at the centre of the lens.
+const QCursor& MagnifierCursor()
+{
+    static const QCursor cursor = [] {
+        QPixmap glass(32, 32);
+        glass.fill(Qt::transparent);
+        QPainter painter(&glass);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 4));
+        painter.drawEllipse(QPoint(12, 12), 8, 8);
+        painter.drawLine(18, 18, 28, 28);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawEllipse(QPoint(12, 12), 8, 8);
+        painter.drawLine(18, 18, 28, 28);
+        painter.end();
+        return QCursor(glass, 12, 12);
+    }();
+    return cursor;
+}
+
 constexpr int kPreviewResolution = 600;
 constexpr int kPreviewPageMargin = 8;
 // A4 at the preview's resolution.
@@ -29,7 +54,10 @@ constexpr int kPreviewLongSide = 7016;
 class CPreviewPageArea : public QWidget
 {
 public:
-    explicit CPreviewPageArea(CKalvixPreviewView* preview) : QWidget(nullptr), m_preview(preview) {}
+    explicit CPreviewPageArea(CKalvixPreviewView* preview) : QWidget(nullptr), m_preview(preview)
+    {
+        setMouseTracking(true);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -40,16 +68,25 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (!m_preview->PageRect(0).contains(event->pos()) &&
-            !(m_preview->GetShownPageCount() == 2 && m_preview->PageRect(1).contains(event->pos())))
-            return;
-        if (event->button() == Qt::LeftButton)
-            m_preview->ZoomIn();
-        else if (event->button() == Qt::RightButton)
-            m_preview->ZoomOut();
+        const int state = m_preview->GetZoomState();
+        const int last = kPreviewZoomStates - 1;
+        if (event->button() == Qt::LeftButton && (state != last || m_preview->IsWrapZoom()))
+            m_preview->ZoomAt(PreviewZoomIn(state, m_preview->IsWrapZoom()), event->pos());
+        else if (event->button() == Qt::RightButton && (state != 0 || m_preview->IsWrapZoom()))
+            m_preview->ZoomAt(PreviewZoomOut(state, m_preview->IsWrapZoom()), event->pos());
+        UpdateCursor(event->pos());
     }
+    void mouseMoveEvent(QMouseEvent* event) override { UpdateCursor(event->pos()); }
 
 private:
+    void UpdateCursor(const QPoint& at)
+    {
+        if (m_preview->ShowsMagnifierAt(at))
+            setCursor(MagnifierCursor());
+        else
+            setCursor(Qt::ArrowCursor);
+    }
+
     CKalvixPreviewView* m_preview;
 };
 
@@ -57,7 +94,7 @@ private:
 
 CKalvixPreviewView::CKalvixPreviewView(const SPrintJob& job, QWidget* mainWindow)
     : QWidget(nullptr), m_job(job), m_mainWindow(mainWindow), m_view(std::make_unique<CPrintView>()),
-      m_recordDC(std::make_unique<CDC>())
+      m_recordDC(std::make_unique<CDC>()), m_twoPages(g_rememberedPreviewPages == 2)
 {
     m_recordDC->SetDeviceCaps(LOGPIXELSX, kPreviewResolution);
     m_recordDC->SetDeviceCaps(LOGPIXELSY, kPreviewResolution);
@@ -190,7 +227,56 @@ QRect CKalvixPreviewView::PageRect(int slot) const
     const double scale = GetScale();
     const int w = static_cast<int>(unscaled.width() * scale);
     const int h = static_cast<int>(unscaled.height() * scale);
-    return QRect(kPreviewPageMargin + slot * (w + kPreviewPageMargin), kPreviewPageMargin, w, h);
+    int left = kPreviewPageMargin;
+    int top = kPreviewPageMargin;
+    if (m_zoomState == 0 && m_scroll != nullptr) {
+        // The whole pages stand in the middle of the window.
+        const QSize room = m_scroll->viewport()->size();
+        const int pages = GetShownPageCount();
+        const int width = pages * w + (pages - 1) * kPreviewPageMargin;
+        left = std::max(0, (room.width() - width) / 2);
+        top = std::max(0, (room.height() - h) / 2);
+    }
+    return QRect(left + slot * (w + kPreviewPageMargin), top, w, h);
+}
+
+int CKalvixPreviewView::SlotAt(const QPoint& point) const
+{
+    for (int slot = 0; slot < GetShownPageCount(); ++slot)
+        if (m_currentPage + slot <= m_pageCount && PageRect(slot).contains(point))
+            return slot;
+    return -1;
+}
+
+bool CKalvixPreviewView::ShowsMagnifierAt(const QPoint& point) const
+{
+    return m_zoomState != kPreviewZoomStates - 1 && SlotAt(point) >= 0;
+}
+
+bool CKalvixPreviewView::ZoomAt(int state, const QPoint& point)
+{
+    const int slot = SlotAt(point);
+    if (slot < 0)
+        return false;
+    const QRect before = PageRect(slot);
+    const double fx = before.width() > 0 ? static_cast<double>(point.x() - before.left()) / before.width() : 0.5;
+    const double fy = before.height() > 0 ? static_cast<double>(point.y() - before.top()) / before.height() : 0.5;
+    // Zoomed in, the clicked page is the one shown.
+    if (state != 0 && slot > 0)
+        m_currentPage += slot;
+    SetZoomState(state);
+    if (m_zoomState != 0) {
+        const QRect after = PageRect(0);
+        const QSize room = m_scroll->viewport()->size();
+        m_scroll->horizontalScrollBar()->setValue(after.left() + static_cast<int>(fx * after.width()) - room.width() / 2);
+        m_scroll->verticalScrollBar()->setValue(after.top() + static_cast<int>(fy * after.height()) - room.height() / 2);
+    }
+    return true;
+}
+
+int CKalvixPreviewView::GetRememberedPageCount()
+{
+    return g_rememberedPreviewPages;
 }
 
 void CKalvixPreviewView::PaintPages(QPainter& painter)
@@ -215,12 +301,12 @@ void CKalvixPreviewView::PaintPages(QPainter& painter)
 
 void CKalvixPreviewView::UpdateLayout()
 {
-    const QRect last = PageRect(GetShownPageCount() - 1);
-    m_area->resize(std::max(last.right() + kPreviewPageMargin * 2, m_scroll->viewport()->width()),
-                   std::max(last.bottom() + kPreviewPageMargin * 2, m_scroll->viewport()->height()));
     const Qt::ScrollBarPolicy policy = m_zoomState == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     m_scroll->setHorizontalScrollBarPolicy(policy);
     m_scroll->setVerticalScrollBarPolicy(policy);
+    const QRect last = PageRect(GetShownPageCount() - 1);
+    m_area->resize(std::max(last.right() + kPreviewPageMargin * 2, m_scroll->viewport()->width()),
+                   std::max(last.bottom() + kPreviewPageMargin * 2, m_scroll->viewport()->height()));
     m_area->update();
 }
 
@@ -242,14 +328,18 @@ void CKalvixPreviewView::SetZoomState(int state)
 
 void CKalvixPreviewView::ZoomIn()
 {
-    if (m_zoomState != kPreviewZoomStates - 1 || m_wrapZoom)
-        SetZoomState(PreviewZoomIn(m_zoomState, m_wrapZoom));
+    if (m_zoomState == kPreviewZoomStates - 1)
+        return;
+    const QPoint centre = m_area->mapFrom(m_scroll->viewport(), m_scroll->viewport()->rect().center());
+    ZoomAt(m_zoomState + 1, centre);
 }
 
 void CKalvixPreviewView::ZoomOut()
 {
-    if (m_zoomState != 0 || m_wrapZoom)
-        SetZoomState(PreviewZoomOut(m_zoomState, m_wrapZoom));
+    if (m_zoomState == 0)
+        return;
+    const QPoint centre = m_area->mapFrom(m_scroll->viewport(), m_scroll->viewport()->rect().center());
+    ZoomAt(m_zoomState - 1, centre);
 }
 
 void CKalvixPreviewView::SetCurrentPage(int page)
@@ -264,6 +354,7 @@ void CKalvixPreviewView::SetCurrentPage(int page)
 void CKalvixPreviewView::ToggleTwoPages()
 {
     m_twoPages = !m_twoPages;
+    g_rememberedPreviewPages = m_twoPages ? 2 : 1;
     SetCurrentPage(m_currentPage);
 }
 

@@ -52,16 +52,28 @@ public:
     const QPicture* GetPagePicture(int page);
     QWidget* GetPageArea() const;
     QScrollArea* GetScrollArea() const { return m_scroll; }
+    bool IsWrapZoom() const { return m_wrapZoom; }
 
     void SetZoomState(int state);
+    // The toolbar's zoom buttons: one state in or out at the window's
+    // centre, nothing when no page lies there.
     void ZoomIn();
     void ZoomOut();
+    // The clicks on the page area: the zoom state at the point (on the page
+    // area), the view centred on it; false when no page lies there.
+    bool ZoomAt(int state, const QPoint& point);
+    // The shown page slot at a point of the page area (-1: none).
+    int SlotAt(const QPoint& point) const;
+    // Whether the pointer over the page area shows the magnifier there.
+    bool ShowsMagnifierAt(const QPoint& point) const;
     void SetCurrentPage(int page);
     void ToggleTwoPages();
     // Draws the shown page(s) at the present zoom.
     void PaintPages(QPainter& painter);
     // The page rectangle on the page area (the first shown page).
     QRect PageRect(int slot) const;
+    // The shown page count the next preview starts with (one or two).
+    static int GetRememberedPageCount();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -100,7 +100,8 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetBakeChartGraph(job.bakeChartGraph);
     view.SetF0Graph(job.f0Graph);
     view.SetSecondGraph(job.secondGraph);
-    view.SetExtraGraph(job.extraGraph);
+    view.SetViewDataRun(job.viewDataRun);
+    view.SetTemperatureDifferenceGraph(job.temperatureDifferenceGraph, job.temperatureDifferenceCaption);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

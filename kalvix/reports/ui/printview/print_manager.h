@@ -53,9 +53,14 @@ struct SPrintJob
     CGraph* f0Graph = nullptr;
     // The on-screen graph view's second chart (null: none).
     CGraph* secondGraph = nullptr;
-    // The chart of the analysis pane's temperature difference page (null:
-    // none).
-    CGraph* extraGraph = nullptr;
+    // The run the analysis pane's view-data page has chosen (an overlay
+    // index; -1: the run itself, or nothing chosen).
+    int viewDataRun = -1;
+    // The chart of the analysis pane's temperature difference data page and
+    // its caption (null: none); the standard report prints it on a page of
+    // its own.
+    CGraph* temperatureDifferenceGraph = nullptr;
+    CString temperatureDifferenceCaption;
 };
 
 class CPrintManager

@@ -63,13 +63,25 @@ constexpr UINT kZoneAveragesCaption = 745;
 // The analyses whose results follow the probes' order.
 constexpr int kSortedPeakDifferenceType = 6;
 constexpr int kSortedBakeChartType = 11;
-constexpr int kPrintedTemperatureDifferenceType = 25;
 // The probes a product block lists in its ordinary height.
 constexpr int kProbesInAShortList = 16;
+
+constexpr int kTemperatureDifferenceAnalysisType = 25;
 
 CString MessageText(UINT id)
 {
     return CString(LoadStringText(id).c_str());
+}
+
+// Whether a results set of the run holds an analysis of the type.
+bool RunHasAnalysisOfType(const CVekfile& run, int type)
+{
+    for (int i = 0; i < run.GetResultsSetCount(); ++i)
+        if (const CResultsSet* set = run.GetResultsSet(i))
+            for (int a = 0; a < set->GetAnalysisCount(); ++a)
+                if (set->GetAnalysisType(a) == type)
+                    return true;
+    return false;
 }
 
 } // namespace
@@ -672,7 +684,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         BuildSurveySetPointGrid(dc);
         BuildSurveyMeasureGrids(dc);
     }
-    if (type == REPORT_FURNACE_SURVEY || type == REPORT_STANDARD) {
+    if (type == REPORT_FURNACE_SURVEY || type == REPORT_STANDARD || type == REPORT_CO || type == REPORT_LMO) {
         BuildSurveyOffsetTables(dc);
         BuildSurveyFactorTables(dc);
     }
@@ -805,7 +817,7 @@ void CPrintView::PlanPages(CDC& dc)
     const int type = m_report.reportType;
     m_pageCount = type >= 0 && type <= 19 ? 1 : 0;
     m_bakeChartGraphPage = 0;
-    m_extraGraphPage = 0;
+    m_temperatureDifferenceGraphPage = 0;
     PreparePagination(dc);
     auto planResults = [this]() {
         int first = -1;
@@ -837,9 +849,21 @@ void CPrintView::PlanPages(CDC& dc)
         break;
     case REPORT_SPC_FILE_LIST:
     case REPORT_CORRECTION_DETAILS:
-    case REPORT_CO:
         PlanListReportPages();
         break;
+    case REPORT_CO:
+    case REPORT_LMO: {
+        // The offsets, then the factors, from the page's top.
+        int firstPage = 1;
+        int y = m_currentY;
+        PlanSurveyOffsetPages(dc, firstPage, y);
+        if (!m_surveyOffsetSlices.empty()) {
+            firstPage = m_surveyOffsetSlices.back().page;
+            y = m_surveyOffsetSlices.back().rect.bottom;
+        }
+        PlanSurveyFactorPages(dc, firstPage, y);
+        break;
+    }
     case REPORT_RESULTS_BAKE_CHART: {
         planResults();
         int y = m_currentY;
@@ -936,15 +960,16 @@ void CPrintView::PlanFollowingSections(CDC& dc)
         PlanSurveyFactorPages(dc, firstPage, y);
     }
     PlanAuditTrail(firstPage, y);
-    // The analysis pane's bake chart gets a page of its own after everything
-    // else; the bake chart table starts on a page of its own after that.
+    // The analysis pane's temperature difference chart and its bake chart
+    // get a page of their own after everything else; the bake chart table
+    // starts on a page of its own after that.
+    if (m_temperatureDifferenceGraph != nullptr && m_report.reportType == REPORT_STANDARD &&
+        (m_report.items & ITEM_TEMPERATURE_DIFFERENCE_GRAPH) != 0 && m_run != nullptr &&
+        RunHasAnalysisOfType(*m_run, kTemperatureDifferenceAnalysisType))
+        m_pageCount = m_temperatureDifferenceGraphPage = m_pageCount + 1;
     if (m_bakeChartGraph != nullptr && m_report.reportType == REPORT_STANDARD)
         m_pageCount = m_bakeChartGraphPage = m_pageCount + 1;
     PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
-    // The temperature difference graph on the last page.
-    if (m_extraGraph != nullptr && m_report.reportType == REPORT_STANDARD &&
-        (m_report.items & ITEM_TEMPERATURE_DIFFERENCE_GRAPH) && RunHasAnalysisType(kPrintedTemperatureDifferenceType))
-        m_pageCount = m_extraGraphPage = m_pageCount + 1;
 }
 
 int CPrintView::GetLastResultsPage(int* bottom) const
@@ -1146,20 +1171,12 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone)
             DrawAuditTrailPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
-            m_auditTrailDone)
+            m_auditTrailDone) {
+            DrawTemperatureDifferenceGraphPage(dc, page);
             m_bakeChartDone = DrawBakeChartPage(dc, page);
-        bool extraGraphDone = true;
-        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
-            m_auditTrailDone && m_bakeChartDone && m_extraGraphPage > 0) {
-            if (page == m_extraGraphPage)
-                PrintGraph(dc, m_extraGraph,
-                           CRect(m_contentRect.left, m_pageRect.top + m_metrics.lineHeight + m_metrics.gap,
-                                 m_contentRect.right, m_contentRect.bottom),
-                           page);
-            extraGraphDone = page >= m_extraGraphPage;
         }
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
-            m_auditTrailDone && m_bakeChartDone && extraGraphDone)
+            m_auditTrailDone && m_bakeChartDone && page >= m_temperatureDifferenceGraphPage)
             m_reportComplete = true;
         break;
     }
@@ -1200,8 +1217,11 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_SPC_FILE_LIST:
     case REPORT_CORRECTION_DETAILS:
-    case REPORT_CO:
         m_reportComplete = DrawListReportPage(dc, page);
+        break;
+    case REPORT_CO:
+    case REPORT_LMO:
+        m_reportComplete = page >= std::max(DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page));
         break;
     case REPORT_CALIBRATION_CERTIFICATE:
         DrawCalibrationCertificatePage(dc, page);

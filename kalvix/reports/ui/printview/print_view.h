@@ -15,6 +15,7 @@
 #include "platform/afx/geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,9 @@ struct SReportInstallation
     bool bakeChartAnalysisShown = true;
     bool f0AnalysisShown = true;
     bool f0DataShown = true;
+    // Whether the customisation shows an analysis (set kind, category,
+    // analysis type); empty: every analysis is shown.
+    std::function<bool(int kind, int category, unsigned type)> analysisShown;
 };
 
 // The page a job draws on, in device pixels.
@@ -226,10 +230,19 @@ public:
     // The on-screen view's second chart (its deviation graph; null: none):
     // the survey report of a compared run prints it under the run's.
     void SetSecondGraph(CGraph* graph) { m_graph3 = graph; }
-    // The analysis pane's temperature difference graph (null: none): with
-    // its item the standard report prints it on a page of its own at the end.
-    void SetExtraGraph(CGraph* graph) { m_extraGraph = graph; }
-    int GetExtraGraphPage() const { return m_extraGraphPage; }
+    // The run a data listing sorted run by run prints: an overlay index
+    // (-1: the run itself).
+    void SetViewDataRun(int overlay) { m_viewDataRun = overlay; }
+    // The analysis pane's temperature difference chart and its caption
+    // (null: none): a page of its own in the standard report that asks for
+    // it, when the run has a temperature difference analysis.
+    void SetTemperatureDifferenceGraph(CGraph* graph, const CString& caption)
+    {
+        m_temperatureDifferenceGraph = graph;
+        m_temperatureDifferenceCaption = caption;
+    }
+    // That page (0: none).
+    int GetTemperatureDifferenceGraphPage() const { return m_temperatureDifferenceGraphPage; }
     // The standard report's bake chart graph page (0: none).
     int GetBakeChartGraphPage() const { return m_bakeChartGraphPage; }
     // Where the bake chart graph stands on a page of its own.
@@ -509,6 +522,10 @@ public:
     int GetIndicatorLeft() const { return m_indicatorLeft; }
     // The data rows on the listing's first page.
     int GetViewDataRowsPerPage() const;
+    // The listing's blocks on page n (from 1), top to bottom and left to
+    // right; a page with nothing on it holds one block of grid -1.
+    const std::vector<SAnalysisResultsInfo>& GetViewDataPageBlocks(int page) const;
+    CViewDataReportGrid* GetViewDataGrid() const { return m_viewDataGrid.get(); }
     // The job ended at a page cap with sections left (PDF pages, view data).
     bool WasCutShort() const { return m_cutShort; }
     void SetCutShort() { m_cutShort = true; }
@@ -708,8 +725,21 @@ private:
     void DrawFurnaceSurveyPage(CDC& dc, int page);
     // Its offsets section (print_view_survey_corrections.cpp).
     // The calibration offsets and correction factors: a section of the
-    // furnace survey report and, when asked for, of the standard report.
+    // furnace survey report and, when asked for, of the standard report,
+    // and the whole of the calibration offsets and correction factors
+    // reports.
     bool IsCorrectionSectionWanted() const;
+    bool IsCorrectionReport() const;
+    // The corrections of the kind (0 offsets, 1 factors) the section prints,
+    // with the run they belong to (null: none) and its logger's badge; the
+    // reports of one correction print the print settings' one.
+    struct SCorrectionSource
+    {
+        const CMeasurementCorrection* correction;
+        CVekfile* run;
+        int badge;
+    };
+    std::vector<SCorrectionSource> GetPrintedCorrections(int kind) const;
     // The runs whose corrections the section prints, each with its logger's
     // badge: 0 for a single logger, 1 for the run and 2.. for the member
     // overlays of a run of several loggers.
@@ -813,6 +843,7 @@ private:
     // The standard report's bake chart graph on its page, then the table's
     // slices; true once both are drawn (or there is neither).
     bool DrawBakeChartPage(CDC& dc, int page);
+    void DrawTemperatureDifferenceGraphPage(CDC& dc, int page);
 
     void PlanF0DataPages();
     void DrawF0DataPage(CDC& dc, int page);
@@ -952,8 +983,9 @@ private:
     CGraph* m_f0Graph = nullptr;
     CGraph* m_graph3 = nullptr;
     int m_bakeChartGraphPage = 0;
-    CGraph* m_extraGraph = nullptr;
-    int m_extraGraphPage = 0;
+    CGraph* m_temperatureDifferenceGraph = nullptr;
+    CString m_temperatureDifferenceCaption;
+    int m_temperatureDifferenceGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
     std::vector<SF0DataGridInfo> m_f0DataSlices;
@@ -1006,7 +1038,8 @@ private:
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
-    std::vector<SAnalysisResultsInfo> m_viewDataSlices;   // one a page
+    std::vector<std::vector<SAnalysisResultsInfo>> m_viewDataPages;  // the blocks of each page
+    int m_viewDataRun = -1;
     int m_rightColumnTop = 0;
     int m_resultsTop = 0;
     int m_pageCount = 0;

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -31,12 +32,28 @@ CRect CPrintView::GetViewDataArea() const
 
 void CPrintView::PlanViewDataPages(CDC& dc)
 {
-    m_viewDataSlices.clear();
+    m_viewDataPages.clear();
     m_viewDataGrid.reset();
     if (m_run == nullptr)
         return;
     if (!m_viewDataParameters)
         m_viewDataParameters = std::make_unique<CViewDataAnalysisParameters>();
+    // Sorted by probe number the listing holds every run; sorted by run it
+    // holds the run the view-data page has chosen (the run itself when none
+    // is).
+    const int sortBy = m_options != nullptr ? m_options->SortBy : 1;
+    const bool hasOverlays = m_run->GetOverlayCount() > 0;
+    CVekfile* listed = m_run;
+    if (sortBy != 0 && m_viewDataRun >= 0)
+        if (CVekfile* overlay = m_run->GetOverlay(m_viewDataRun))
+            listed = overlay;
+    // The samples of the run's zoom; without one, of its whole extent.
+    CZoom zoom = m_run->GetUserZoom();
+    if (m_run->GetZoomMode() == 0) {
+        CZoom extents;
+        if (sortBy == 0 ? m_run->CalculateExtents(extents, 0, false, true) : listed->CalculateExtents(extents, 0))
+            zoom = extents;
+    }
     auto grid = std::make_unique<CViewDataReportGrid>(&dc);
     grid->SetNormalFont(m_textFont.get());
     grid->SetBoldFont(m_textBoldFont.get());
@@ -45,66 +62,116 @@ void CPrintView::PlanViewDataPages(CDC& dc)
     grid->SetViewDataParameters(m_viewDataParameters.get());
     if (m_globalOptions != nullptr)
         grid->SetProbeColours(m_globalOptions->GetProbeColors());
-    grid->SetTitle(GetFileNameFromPath(m_run->GetFilename()));
+    if (sortBy == 1 && hasOverlays) {
+        const CVekfile* named = m_run->IsMultiLoggerRun() ? m_run : listed;
+        grid->SetTitle(RemoveFileExtension(GetFileNameFromPath(named->GetFilename())));
+    }
     grid->SetMonochrome(m_monochrome ? 1 : 0);
-    grid->AttachRun(m_run, 0);
+    grid->SetZoom(zoom);
+    grid->AttachRun(listed, sortBy == 0 ? 1 : 0);
     grid->SetOnlyRowsWithSamples(m_options != nullptr && m_options->ViewDataHideBlankLines != 0);
     grid->SetupRows(m_options != nullptr ? std::max(m_options->ViewDataEveryN, 1) : 1);
     const int lastRow = grid->GetLastVisibleRow();
     const int lastColumn = grid->GetLastVisibleColumn();
     CReportGridPages pages(grid.get());
     const CRect area = GetViewDataArea();
+    const int gap = m_metrics.gap;
+    // Page by page: a block of rows and columns where the last one ended;
+    // a block of every row continues with the next columns below it, a
+    // block of every column with the next rows beside it.
+    int row = CViewDataReportGrid::kHeaderRows;
     int column = 0;
-    bool more = lastRow >= CViewDataReportGrid::kHeaderRows;
-    while (more && column <= lastColumn) {
-        int row = CViewDataReportGrid::kHeaderRows;
-        int endColumn = column;
-        while (row <= lastRow) {
-            if (static_cast<int>(m_viewDataSlices.size()) >= kMaxViewDataPages) {
-                m_cutShort = true;
-                more = false;
-                break;
-            }
-            const IPaginatedGrid::SFit fit = pages.Fit(row, column, column > 0, area, true);
-            if (fit.endRow < row || fit.endColumn < column || fit.rect.IsRectEmpty()) {
-                more = false;
-                break;
-            }
-            SAnalysisResultsInfo slice;
-            slice.grid = 0;
-            slice.startRow = row;
-            slice.startColumn = column;
-            slice.endRow = fit.endRow;
-            slice.endColumn = fit.endColumn;
-            slice.rect = fit.rect;
-            slice.rowHeadings = column > 0;
-            m_viewDataSlices.push_back(slice);
-            endColumn = fit.endColumn;
-            row = fit.endRow + 1;
+    bool finished = lastRow < CViewDataReportGrid::kHeaderRows;
+    while (!finished) {
+        if (static_cast<int>(m_viewDataPages.size()) >= kMaxViewDataPages) {
+            m_cutShort = true;
+            break;
         }
-        column = endColumn + 1;
+        std::vector<SAnalysisResultsInfo> blocks;
+        CRect free = area;
+        bool besides = false;
+        while (true) {
+            const IPaginatedGrid::SFit fit = pages.Fit(row, column, column > 0, free, false);
+            bool placed = !fit.rect.IsRectEmpty() && fit.endRow >= row && fit.endColumn >= column &&
+                          fit.rect.bottom <= area.bottom && fit.rect.right <= area.right;
+            // Beside a block only the whole width of the columns left.
+            if (besides && fit.endColumn < lastColumn)
+                placed = false;
+            if (!placed)
+                break;
+            SAnalysisResultsInfo block;
+            block.grid = 0;
+            block.startRow = row;
+            block.startColumn = column;
+            block.endRow = fit.endRow;
+            block.endColumn = fit.endColumn;
+            block.rect = fit.rect;
+            block.rowHeadings = column > 0;
+            blocks.push_back(block);
+            const bool allRows = fit.endRow >= lastRow;
+            const bool allColumns = fit.endColumn >= lastColumn;
+            if (allRows && allColumns) {
+                finished = true;
+                break;
+            }
+            if (allRows) {
+                // The next columns below, from the first row.
+                column = fit.endColumn + 1;
+                row = CViewDataReportGrid::kHeaderRows;
+                free = CRect(area.left, fit.rect.bottom + gap, area.right, area.bottom);
+                besides = false;
+            } else if (allColumns) {
+                // The next rows beside, at the same top.
+                row = fit.endRow + 1;
+                free = CRect(fit.rect.right + gap, fit.rect.top, area.right, area.bottom);
+                besides = true;
+            } else {
+                // Rows and columns left: the page is full.
+                row = fit.endRow + 1;
+                break;
+            }
+        }
+        if (blocks.empty()) {
+            // Nothing fits: a page without data, and the listing ends.
+            SAnalysisResultsInfo none;
+            none.grid = -1;
+            none.startRow = none.endRow = -1;
+            blocks.push_back(none);
+            finished = true;
+        }
+        m_viewDataPages.push_back(std::move(blocks));
     }
     m_viewDataGrid = std::move(grid);
-    m_pageCount = std::max(1, static_cast<int>(m_viewDataSlices.size()));
+    m_pageCount = std::max(1, static_cast<int>(m_viewDataPages.size()));
 }
 
 int CPrintView::GetViewDataRowsPerPage() const
 {
-    if (m_viewDataSlices.empty())
+    if (m_viewDataPages.empty() || m_viewDataPages.front().empty() || m_viewDataPages.front().front().grid < 0)
         return 0;
-    const SAnalysisResultsInfo& first = m_viewDataSlices.front();
+    const SAnalysisResultsInfo& first = m_viewDataPages.front().front();
     return first.endRow - first.startRow + 1;
+}
+
+const std::vector<SAnalysisResultsInfo>& CPrintView::GetViewDataPageBlocks(int page) const
+{
+    static const std::vector<SAnalysisResultsInfo> none;
+    return page >= 1 && page <= static_cast<int>(m_viewDataPages.size())
+               ? m_viewDataPages[static_cast<std::size_t>(page - 1)]
+               : none;
 }
 
 void CPrintView::DrawViewDataPage(CDC& dc, int page)
 {
     (void)dc;
     m_reportComplete = true;
-    if (!m_viewDataGrid || page < 1 || page > static_cast<int>(m_viewDataSlices.size()))
+    if (!m_viewDataGrid || page < 1 || page > static_cast<int>(m_viewDataPages.size()))
         return;
     CReportGridPages pages(m_viewDataGrid.get());
-    pages.PrintSlice(m_viewDataSlices[static_cast<std::size_t>(page - 1)]);
-    m_reportComplete = page >= static_cast<int>(m_viewDataSlices.size());
+    for (const SAnalysisResultsInfo& block : m_viewDataPages[static_cast<std::size_t>(page - 1)])
+        if (block.grid >= 0)
+            pages.PrintSlice(block);
+    m_reportComplete = page >= static_cast<int>(m_viewDataPages.size());
 }
 
 void CPrintView::DrawCompactPageHeader(CDC& dc)

@@ -1290,7 +1290,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
     SChartWindowQuery query;
     query.reportType = type;
     const bool secondGraph = chart == m_graph3;
-    const bool extraGraph = chart == m_extraGraph && chart != m_graph;
+    const bool extraGraph = chart == m_temperatureDifferenceGraph && chart != m_graph;
     const bool bakeChartGraph = chart == m_bakeChartGraph && chart != m_graph;
     query.chart = secondGraph      ? PRINTED_CHART_THIRD
                   : extraGraph     ? PRINTED_CHART_EXTRA

@@ -43,6 +43,8 @@ void CPrintView::BuildAlarmLimitsTable(CDC& dc)
     source.text = m_textFont.get();
     source.bold = m_textBoldFont.get();
     source.title = m_largeBoldFont.get();
+    source.globalOptions = m_globalOptions;
+    source.analysisShown = m_installation.analysisShown;
     const int gap = m_metrics.gap;
     m_alarmLimitsGrid = ::BuildAlarmLimitsGrid(
         &dc, source, CRect(m_contentRect.left + gap, m_pageRect.top, m_contentRect.right - gap, m_pageRect.bottom));

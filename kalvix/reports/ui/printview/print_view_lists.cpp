@@ -26,15 +26,11 @@ void CPrintView::BuildListReportGrids(CDC& dc)
     m_listColumnPages.clear();
     m_listSlicePages.clear();
     const int type = m_report.reportType;
-    if (m_options == nullptr ||
-        (type != REPORT_SPC_FILE_LIST && type != REPORT_CORRECTION_DETAILS && type != REPORT_CO))
+    if (m_options == nullptr || (type != REPORT_SPC_FILE_LIST && type != REPORT_CORRECTION_DETAILS))
         return;
     const SListGridFonts fonts = GetListGridFonts();
     if (type == REPORT_SPC_FILE_LIST)
         m_listGrid = BuildSpcFileListGrid(&dc, m_options->GetSPCFileList(), m_units, fonts, m_monochrome);
-    else if (type == REPORT_CO)
-        m_listGrid = BuildMeasurementOffsetsGrid(&dc, m_options->GetMeasurementCorrection(), m_units, fonts,
-                                                 m_pageRect.Width());
     else
         m_listGrid = BuildSurveyLoggerGrid(&dc, m_options->GetMultipleLoggerPrintData(), fonts, m_pageRect.Width());
     if (m_listGrid)

@@ -99,16 +99,42 @@ SListGridFonts CPrintView::GetListGridFonts() const
 bool CPrintView::IsCorrectionSectionWanted() const
 {
     return (m_report.reportType == REPORT_FURNACE_SURVEY && (m_report.items & ITEM_SURVEY_CORRECTIONS)) ||
-           (m_report.reportType == REPORT_STANDARD && (m_report.items & ITEM_CORRECTIONS));
+           (m_report.reportType == REPORT_STANDARD && (m_report.items & ITEM_CORRECTIONS)) ||
+           IsCorrectionReport();
+}
+
+bool CPrintView::IsCorrectionReport() const
+{
+    return m_report.reportType == REPORT_CO || m_report.reportType == REPORT_LMO;
+}
+
+std::vector<CPrintView::SCorrectionSource> CPrintView::GetPrintedCorrections(int kind) const
+{
+    std::vector<SCorrectionSource> corrections;
+    if (IsCorrectionReport()) {
+        // The report of one correction: the one the print settings hold.
+        const int wanted = m_report.reportType == REPORT_CO ? 0 : 1;
+        if (kind == wanted && m_options != nullptr && m_options->GetMeasurementCorrection() != nullptr)
+            corrections.push_back({m_options->GetMeasurementCorrection(), m_run, 0});
+        return corrections;
+    }
+    for (const auto& [source, badge] : GetCorrectionSources())
+        if (const CMeasurementCorrection* correction = source->GetCorrection(kind))
+            corrections.push_back({correction, source, badge});
+    return corrections;
 }
 
 int CPrintView::GetCorrectionBandHeight() const
 {
+    if (IsCorrectionReport())
+        return m_metrics.lineHeight;
     return m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTitleBandHeight() : m_metrics.lineHeight / 2;
 }
 
 int CPrintView::GetCorrectionPageTop() const
 {
+    if (IsCorrectionReport())
+        return m_contentRect.top;
     return m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTop()
                                                         : m_contentRect.top + m_metrics.lineHeight + m_metrics.gap;
 }
@@ -132,24 +158,26 @@ void CPrintView::BuildSurveyOffsetTables(CDC& dc)
     m_surveyOffsetTables.clear();
     m_surveyOffsetSlices.clear();
     m_surveyOffsetHeads.clear();
-    // The offsets the user's customisation hides are not printed.
-    if (m_run == nullptr || m_options == nullptr || !IsCorrectionSectionWanted() || m_report.coCount == 0)
+    // The offsets the user's customisation hides are not printed; a run's
+    // section needs offsets to print.
+    if ((!IsCorrectionReport() && (m_run == nullptr || m_report.coCount == 0)) || m_options == nullptr ||
+        !IsCorrectionSectionWanted())
         return;
-    // Each run with the badge of its logger.
-    const std::vector<std::pair<CVekfile*, int>> sources = GetCorrectionSources();
     const SListGridFonts fonts = GetListGridFonts();
     const int width = m_contentRect.Width() - 2 * m_metrics.gap;
     const int detailsWidth = std::max(2, m_contentRect.Width() / 2 - 2 * m_metrics.gap);
     const bool roundE29 = m_globalOptions != nullptr && m_globalOptions->GetRoundAccordingToASTME29() != 0;
     const bool totals = m_globalOptions != nullptr && m_globalOptions->GetStoreThermocoupleTotalInOffsets() != 0;
-    for (const auto& [source, badge] : sources) {
-        CMeasurementCorrection* correction = source->GetCorrection(0);
-        if (correction == nullptr)
-            continue;
+    // Each run with the badge of its logger; a report of one correction
+    // prints every probe set of it.
+    for (const SCorrectionSource& printed : GetPrintedCorrections(0)) {
+        const CMeasurementCorrection* correction = printed.correction;
+        CVekfile* source = printed.run;
+        const int badge = printed.badge;
         const bool single = IsSingleReadingCorrection(*correction);
         for (int k = 0; k < correction->GetCorrectionProbesCount(); ++k) {
             const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(k);
-            if (set == nullptr || !ProbeSetCoversRun(*set, *source))
+            if (set == nullptr || (!IsCorrectionReport() && !ProbeSetCoversRun(*set, *source)))
                 continue;
             std::unique_ptr<CReportGrid> table =
                 BuildProbeSetOffsetsGrid(&dc, *set, single, m_units, fonts, width, roundE29);

@@ -160,16 +160,17 @@ void CPrintView::BuildSurveyFactorTables(CDC& dc)
     m_surveyFactorSlices.clear();
     m_surveyFactorTables.clear();
     m_surveyFactorHeads.clear();
-    if (m_run == nullptr || m_options == nullptr || m_units == nullptr || !IsCorrectionSectionWanted() ||
-        m_report.lmoCount == 0)
+    if ((!IsCorrectionReport() && (m_run == nullptr || m_report.lmoCount == 0)) || m_options == nullptr ||
+        m_units == nullptr || !IsCorrectionSectionWanted())
         return;
-    const std::vector<std::pair<CVekfile*, int>> sources = GetCorrectionSources();
     const SListGridFonts fonts = GetListGridFonts();
     const int detailsWidth = std::max(2, m_contentRect.Width() / 2 - 2 * m_metrics.gap);
     const bool totals = m_globalOptions != nullptr && m_globalOptions->GetStoreThermocoupleTotalInOffsets() != 0;
-    for (const auto& [source, badge] : sources) {
-        const CMeasurementCorrection* correction = source->GetCorrection(1);
-        if (correction == nullptr || correction->GetCorrectionProbesCount() == 0)
+    for (const SCorrectionSource& printed : GetPrintedCorrections(1)) {
+        const CMeasurementCorrection* correction = printed.correction;
+        CVekfile* source = printed.run;
+        const int badge = printed.badge;
+        if (correction->GetCorrectionProbesCount() == 0)
             continue;
         for (const std::vector<int>& sets : GroupProbeSets(*correction)) {
             const CMeasurementCorrectionProbes* first = correction->GetCorrectionProbes(sets.front());

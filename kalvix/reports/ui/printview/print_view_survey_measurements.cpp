@@ -146,20 +146,39 @@ void CPrintView::PlanSurveyMeasurePages(int& page, int& y)
     int column = 0;
     bool entryOnPage = false;
     bool ownPage = false;
+    // A narrow table's rows continue beside its slice: from its top, right
+    // of it, and only with every column left; the lowest slice of the page
+    // is where what follows goes below.
+    const int leftEdge = m_contentRect.left + gap;
+    int left = leftEdge;
+    bool besides = false;
+    int besideTop = 0;
+    int lowest = y;
+    auto newPage = [&] {
+        ++page;
+        y = GetSurveyTop();
+        lowest = y;
+        ownPage = true;
+        entryOnPage = false;
+        besides = false;
+        left = leftEdge;
+    };
     for (int guard = 0; grid < grids && guard < kSurveyMeasurePlanLimit; ++guard) {
         CReportGridPages& pages = *m_surveyRangeGridPages[static_cast<std::size_t>(grid)];
         const int lastRow = pages.GetLastVisibleRow();
         const int lastColumn = pages.GetLastVisibleColumn();
         // A table's first slice leaves room for its set point's graph.
         const int graph = row == 0 && column == 0 ? m_surveySetPointGraphHeight : 0;
-        const int top = y + (entryOnPage ? 0 : band) + gap + graph;
-        const CRect area(m_contentRect.left + gap, top, m_contentRect.right - gap, m_contentRect.bottom - gap);
+        const int top = besides ? besideTop : y + (entryOnPage ? 0 : band) + gap + graph;
+        const CRect area(left, top, m_contentRect.right - gap, m_contentRect.bottom - gap);
         IPaginatedGrid::SFit fit;
-        if (area.Height() > 0)
+        if (area.Height() > 0 && area.Width() > 0)
             fit = pages.Fit(row, column, column > 0, area, true);
         // A first slice holds a reading below the headings.
         const int least = row == 0 ? std::min(headerRows, lastRow) : row;
-        const bool placed = fit.endRow >= least && fit.endColumn >= column && !fit.rect.IsRectEmpty();
+        bool placed = fit.endRow >= least && fit.endColumn >= column && !fit.rect.IsRectEmpty();
+        if (besides && (fit.endColumn < lastColumn || fit.rect.right > area.right))
+            placed = false;
         if (!placed) {
             if (ownPage && !entryOnPage && area.Height() > 0) {
                 // Not even one row fits a page of its own: it goes cut at
@@ -177,17 +196,18 @@ void CPrintView::PlanSurveyMeasurePages(int& page, int& y)
                     }
                 }
             }
-            ++page;
-            y = GetSurveyTop();
-            ownPage = true;
-            entryOnPage = false;
+            newPage();
             continue;
         }
         m_surveyMeasureSlices.push_back({page, grid, row, fit.endRow, column, fit.endColumn, fit.rect, false});
         entryOnPage = true;
-        y = fit.rect.bottom + gap;
+        lowest = std::max(lowest, static_cast<int>(fit.rect.bottom));
         if (fit.endRow >= lastRow) {
-            // The band is done: the next band of columns, or the next table.
+            // The band is done: the next band of columns, or the next table,
+            // below the lowest slice.
+            y = lowest + gap;
+            besides = false;
+            left = leftEdge;
             row = 0;
             column = fit.endColumn + 1;
             if (column > lastColumn) {
@@ -197,14 +217,23 @@ void CPrintView::PlanSurveyMeasurePages(int& page, int& y)
             continue;
         }
         row = fit.endRow + 1;
-        ++page;
-        y = GetSurveyTop();
-        ownPage = true;
-        entryOnPage = false;
+        if (fit.endColumn >= lastColumn) {
+            // Every column in it: the next rows beside it.
+            besideTop = fit.rect.top;
+            left = fit.rect.right + gap;
+            besides = true;
+            continue;
+        }
+        newPage();
     }
     if (!m_surveyMeasureSlices.empty()) {
         page = m_surveyMeasureSlices.back().page;
+        // Below the lowest slice of the last page (slices may stand side by
+        // side).
         y = m_surveyMeasureSlices.back().rect.bottom;
+        for (const SSurveyMeasureSlice& slice : m_surveyMeasureSlices)
+            if (slice.page == page)
+                y = std::max(y, static_cast<int>(slice.rect.bottom));
         m_pageCount = std::max(m_pageCount, page);
     }
 }

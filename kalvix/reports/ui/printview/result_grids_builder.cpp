@@ -234,6 +234,9 @@ void AppendFurnaceSurveySetPointTables(const SResultGridContext& context, std::v
         input.boldFont = context.textBoldFont;
         input.textFont = context.textFont;
         input.titleFont = context.largeBoldFont;
+        input.probeColours = context.probeColours;
+        input.loggerColours = context.loggerColours;
+        input.reportType = context.reportType;
         if (!input.parameters)
             return;
         for (int p = 0; p < input.parameters->GetSetPointCount(); ++p) {

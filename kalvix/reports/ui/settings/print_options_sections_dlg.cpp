@@ -12,11 +12,14 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_device_settings_dlg.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/modal_loop.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -62,6 +65,17 @@ CString SectionsText(UINT id, const char* fallback)
     return CString(text.empty() ? fallback : text.c_str());
 }
 
+constexpr UINT kSectionsPuReportText = 577;
+// The customisation's features and analysis behind some standard items.
+constexpr int kSectionsDetailsFeature = 368;
+constexpr int kSectionsOffsetsFeature = 962;
+constexpr int kSectionsFactorsFeature = 2422;
+constexpr unsigned kSectionsTemperatureDifferenceAnalysis = 25;
+constexpr UINT kSectionsChoosePictureText = 2707;
+constexpr UINT kSectionsBakeChartText = 605;
+constexpr UINT kSectionsReflowSurveyText = 1417;
+constexpr UINT kSectionsUsageTotalsText = 1860;
+
 constexpr int kSectionsTypeButtons[] = {
     CPrintOptionsSectionsDlg::kStandardRadio,  CPrintOptionsSectionsDlg::kGraphRadio,
     CPrintOptionsSectionsDlg::kViewDataRadio,  CPrintOptionsSectionsDlg::kResultsRadio,
@@ -77,6 +91,7 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
     SetCaption("Sections");
     m_family = options ? options->GetProductFamily() : 0;
     m_bakeChart = m_family == CPrintOptions::kFamilyOven;
+    m_reflowSurvey = !m_bakeChart && m_family == CPrintOptions::kFamilyReflow;
     m_f0 = m_family == CPrintOptions::kFamilyFood;
     m_pu = options != nullptr && options->GetShowPuForFo() != 0;
     auto* layout = new QVBoxLayout(this);
@@ -111,6 +126,14 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
     layout->addWidget(AddControl(new QLabel(QStringLiteral("No run is open.")), kNoRunText));
     auto* notes = new QPushButton(QStringLiteral("Notes..."));
     layout->addWidget(AddControl(notes, kNotesButton));
+    auto* pictures = new QHBoxLayout;
+    auto* choosePicture =
+        new QPushButton(QString::fromLocal8Bit(SectionsText(kSectionsChoosePictureText, "Picture...")));
+    auto* clearPicture = new QPushButton(QStringLiteral("Clear picture"));
+    pictures->addWidget(AddControl(choosePicture, kChoosePictureButton));
+    pictures->addWidget(AddControl(clearPicture, kClearPictureButton));
+    pictures->addStretch(1);
+    layout->addLayout(pictures);
     auto* templateBox = new QGroupBox(QStringLiteral("Report template"));
     auto* templateLayout = new QVBoxLayout(templateBox);
     auto* load = new QPushButton(QStringLiteral("Load template..."));
@@ -127,14 +150,41 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
     connect(password, &QPushButton::clicked, this, [this] { OnPassword(); });
     connect(print, &QPushButton::clicked, this, [this] { OnPrint(); });
     connect(notes, &QPushButton::clicked, this, [this] { OnNotes(); });
+    connect(choosePicture, &QPushButton::clicked, this, [this] { OnChoosePicture(); });
+    connect(clearPicture, &QPushButton::clicked, this, [this] { OnClearPicture(); });
 }
 
 CPrintOptionsSectionsDlg::~CPrintOptionsSectionsDlg() = default;
+
+bool CPrintOptionsSectionsDlg::IsAnalysisShown(unsigned type) const
+{
+    return !m_prompts.analysisShown || m_prompts.analysisShown(0, 0, type);
+}
+
+bool CPrintOptionsSectionsDlg::IsFeatureShown(int feature) const
+{
+    return !m_prompts.featureShown || m_prompts.featureShown(feature);
+}
+
+void CPrintOptionsSectionsDlg::ReadAvailability()
+{
+    constexpr unsigned kBakeChartAnalysis = 11;
+    constexpr unsigned kF0Analysis = 10;
+    constexpr int kBakeChartDataFeature = 33918;
+    constexpr int kF0ReportFeature = 33996;
+    constexpr int kPuReportFeature = 33902;
+    m_bakeChart = m_family == CPrintOptions::kFamilyOven && IsAnalysisShown(kBakeChartAnalysis);
+    m_reflowSurvey = !m_bakeChart && m_family == CPrintOptions::kFamilyReflow;
+    m_bakeChartItem = m_bakeChart && IsFeatureShown(kBakeChartDataFeature);
+    m_f0 = m_family == CPrintOptions::kFamilyFood && IsAnalysisShown(kF0Analysis);
+    m_f0Report = m_f0 && IsFeatureShown(m_pu ? kPuReportFeature : kF0ReportFeature);
+}
 
 BOOL CPrintOptionsSectionsDlg::OnInitDialog()
 {
     if (!m_settings || !m_options)
         return FALSE;
+    ReadAvailability();
     auto* place = findChild<QWidget*>(QStringLiteral("printSectionsGrids"));
     for (auto* grid : {&m_itemsGrid, &m_setsGrid})
     {
@@ -151,10 +201,16 @@ BOOL CPrintOptionsSectionsDlg::OnInitDialog()
                 OnItemChecked(static_cast<int>(mouse->nRow));
         });
     }
-    if (QWidget* f0 = GetDlgItem(kF0Radio))
-        f0->setVisible(m_f0);
-    if (QWidget* bake = GetDlgItem(kBakeChartRadio))
-        bake->setVisible(m_bakeChart);
+    if (auto* f0 = GetDlgItemAs<QRadioButton>(kF0Radio)) {
+        f0->setVisible(m_f0 && m_f0Report);
+        if (m_pu)
+            f0->setText(QString::fromLocal8Bit(SectionsText(kSectionsPuReportText, "PU report")));
+    }
+    if (auto* bake = GetDlgItemAs<QRadioButton>(kBakeChartRadio)) {
+        bake->setVisible(m_bakeChart || m_reflowSurvey);
+        bake->setText(m_reflowSurvey ? QString::fromLocal8Bit(SectionsText(kSectionsReflowSurveyText, "Survey"))
+                                     : QString::fromLocal8Bit(SectionsText(kSectionsBakeChartText, "Bake chart")));
+    }
     if (QWidget* audit = GetDlgItem(kAuditTrailRadio))
         audit->setVisible(m_family != CPrintOptions::kFamilyFurnace);
     CPropertyPage::OnInitDialog();
@@ -178,7 +234,17 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
     case kStandardRadio:
         for (const SSectionsItem& item : kSectionsStandardItems)
         {
-            if (item.code == 0x100000 && !m_f0)
+            // What the customisation hides is not offered.
+            const bool details = IsFeatureShown(kSectionsDetailsFeature);
+            if ((item.code == 0x4 || item.code == 0x8 || item.code == 0x10000) && !details)
+                continue;
+            if (item.code == 0x100000 && (!m_f0 || !details))
+                continue;
+            if (item.code == 0x20000 && !IsAnalysisShown(kSectionsTemperatureDifferenceAnalysis))
+                continue;
+            if (item.code == 0x200000 &&
+                (m_family == kFamilyKiln ||
+                 !(IsFeatureShown(kSectionsOffsetsFeature) || IsFeatureShown(kSectionsFactorsFeature))))
                 continue;
             if (item.code == 0x40 && m_family == CPrintOptions::kFamilyFurnace)
                 continue;
@@ -192,10 +258,15 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
         }
         break;
     case kBakeChartRadio:
+        // The survey report's usage totals of the thermocouples, where they
+        // are kept.
+        if (m_reflowSurvey && m_options->GetStoreThermocoupleTotalInOffsets() != 0)
+            rows.push_back({kSurveyUsageTotalsCode, SectionsText(kSectionsUsageTotalsText, "Total usage")});
         if (m_bakeChart)
         {
             rows.push_back({kGraphOnlyCode, SectionsText(1795, "Graph only")});
-            rows.push_back({0x8000, SectionsText(33918, "Bake chart data")});
+            if (m_bakeChartItem)
+                rows.push_back({0x8000, SectionsText(33918, "Bake chart data")});
         }
         break;
     case kF0Radio:
@@ -267,13 +338,14 @@ void CPrintOptionsSectionsDlg::RefreshItems(bool rebuild)
     // The sort order and the results sets belong to the reports that list
     // runs and results.
     const bool sorted = button == kStandardRadio || button == kViewDataRadio || button == kResultsRadio ||
-                        button == kBakeChartRadio || button == kF0Radio;
+                        (button == kBakeChartRadio && !m_reflowSurvey) || button == kF0Radio;
     for (int id : {kSortTogetherRadio, kSortByRunRadio})
         GetDlgItem(id)->setEnabled(sorted && m_unlocked);
     if (m_setsGrid)
         m_setsGrid->setEnabled(m_unlocked && (button == kStandardRadio || button == kResultsRadio));
     if (QWidget* notes = GetDlgItem(kNotesButton))
         notes->setEnabled(m_unlocked && button == kStandardRadio && (m_settings->ItemsToInclude & 0x2u) != 0);
+    RefreshPictureButtons(button);
     if (button == kBakeChartRadio && m_bakeChart)
     {
         // The data row means nothing while the graph alone is printed.
@@ -283,6 +355,41 @@ void CPrintOptionsSectionsDlg::RefreshItems(bool rebuild)
                 m_itemsGrid->EnableCells(static_cast<DWORD>(i + 1), DWORD{1}, static_cast<DWORD>(i + 1), DWORD{1},
                                          graphOnly ? FALSE : TRUE);
     }
+}
+
+void CPrintOptionsSectionsDlg::RefreshPictureButtons(int button)
+{
+    // Only the bake chart report prints the picture, and not with the
+    // graph alone.
+    const bool shown = button == kBakeChartRadio && m_bakeChart;
+    const bool graphOnly = m_settings->ReportType == 10;
+    if (QWidget* choose = GetDlgItem(kChoosePictureButton)) {
+        choose->setVisible(shown);
+        choose->setEnabled(shown && m_unlocked && !graphOnly);
+    }
+    if (QWidget* clear = GetDlgItem(kClearPictureButton)) {
+        clear->setVisible(shown);
+        clear->setEnabled(shown && m_unlocked && !graphOnly && !m_settings->CompanyLogo.empty());
+    }
+}
+
+void CPrintOptionsSectionsDlg::OnChoosePicture()
+{
+    if (!m_bakeChart || !m_unlocked || !m_prompts.choosePicture)
+        return;
+    const CString path = m_prompts.choosePicture();
+    if (path.IsEmpty())
+        return;
+    m_settings->CompanyLogo = static_cast<const char*>(path);
+    RefreshPictureButtons(CheckedTypeButton());
+}
+
+void CPrintOptionsSectionsDlg::OnClearPicture()
+{
+    if (!m_unlocked)
+        return;
+    m_settings->CompanyLogo.clear();
+    RefreshPictureButtons(CheckedTypeButton());
 }
 
 void CPrintOptionsSectionsDlg::StoreItems(bool saving)
@@ -434,7 +541,8 @@ void CPrintOptionsSectionsDlg::DoDataExchange(CDataExchange* pDX)
         case 4: button = m_family != CPrintOptions::kFamilyFurnace ? kAuditTrailRadio : kStandardRadio; break;
         case 9:
         case 10: button = m_bakeChart ? kBakeChartRadio : kStandardRadio; break;
-        case 8: button = m_f0 ? kF0Radio : kStandardRadio; break;
+        case 13: button = m_reflowSurvey ? kBakeChartRadio : kStandardRadio; break;
+        case 8: button = m_f0 && m_f0Report ? kF0Radio : kStandardRadio; break;
         default: break;
         }
         for (int id : kSectionsTypeButtons)
@@ -452,7 +560,7 @@ void CPrintOptionsSectionsDlg::DoDataExchange(CDataExchange* pDX)
     case kViewDataRadio: o.SetReportType(2); break;
     case kResultsRadio: o.SetReportType(19); break;
     case kAuditTrailRadio: o.SetReportType(4); break;
-    case kBakeChartRadio: o.SetReportType(o.ReportType == 10 ? 10 : 9); break;
+    case kBakeChartRadio: o.SetReportType(m_reflowSurvey ? 13 : o.ReportType == 10 ? 10 : 9); break;
     case kF0Radio: o.SetReportType(8); break;
     default: o.SetReportType(0); break;
     }
@@ -515,6 +623,29 @@ void CPrintOptionsSectionsDlg::OnPassword()
         m_settings->ReportTemplateUnlocked = 1;
     }
     RefreshItems(false);
+}
+
+void CPrintOptionsSectionsDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The strip of 20 pixels left of the Print button, beside its height.
+    constexpr int kPrinterInformationStrip = 20;
+    const QWidget* print = GetDlgItem(kPrintButton);
+    if (print != nullptr && (event->modifiers() & Qt::ShiftModifier)) {
+        const QRect button = print->geometry();
+        const QPoint at = event->pos();
+        if (at.x() >= button.left() - kPrinterInformationStrip && at.x() < button.left() && at.y() >= button.top() &&
+            at.y() <= button.bottom()) {
+            OnPrinterInformation();
+            return;
+        }
+    }
+    CPropertyPage::mouseDoubleClickEvent(event);
+}
+
+void CPrintOptionsSectionsDlg::OnPrinterInformation()
+{
+    CPrintDeviceSettingsDlg dialog(this);
+    kalvix::ui::RunModalLoop(dialog);
 }
 
 void CPrintOptionsSectionsDlg::OnNotes()

@@ -34,6 +34,9 @@ public:
     static constexpr int kResultsSetsGrid = 4718;
     static constexpr int kNoRunText = 2946;
     static constexpr int kNotesButton = 98;
+    // The bake chart report's picture: choose and clear.
+    static constexpr int kChoosePictureButton = 2181;
+    static constexpr int kClearPictureButton = 97;
     static constexpr int kPrintButton = 3562;
     static constexpr int kLoadTemplateButton = 10004;
     static constexpr int kPasswordButton = 10005;
@@ -41,6 +44,8 @@ public:
     static constexpr int kPasswordText = 10007;
     // The item code of the graph-only row of the bake chart report.
     static constexpr unsigned kGraphOnlyCode = 10;
+    // The reflow survey report's item: the thermocouples' usage totals.
+    static constexpr unsigned kSurveyUsageTotalsCode = 0x400000;
 
     // What the page asks the user through other windows: a template file
     // (empty: cancelled), a new password (false: cancelled; empty: none)
@@ -52,6 +57,12 @@ public:
         std::function<CString()> chooseTemplate;
         std::function<bool(bool hasPassword, CString& password)> newPassword;
         std::function<bool(const PasswordCheck& check)> enterPassword;
+        // A picture file (empty: cancelled).
+        std::function<CString()> choosePicture;
+        // What the installation's customisation shows: an analysis (set
+        // kind, category, type) and a feature; empty: everything.
+        std::function<bool(int kind, int category, unsigned type)> analysisShown;
+        std::function<bool(int feature)> featureShown;
     };
 
     // The settings and the run are the sheet's; the options give the
@@ -73,6 +84,12 @@ public:
     // Which set-up notes the report prints, in the set-up notes dialog.
     void OnNotes();
     void OnPrint();
+    // The bake chart report's picture ("CompanyLogo").
+    void OnChoosePicture();
+    void OnClearPicture();
+    // The printer information dialog (a double click with Shift held just
+    // left of the Print button opens it).
+    void OnPrinterInformation();
 
     // The items of the type shown, by row from 0, and the results-set rows.
     const std::vector<unsigned>& GetItemCodes() const { return m_codes; }
@@ -84,6 +101,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void showEvent(QShowEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     struct SItemRow
@@ -100,6 +118,11 @@ private:
     void GrowSheetToFit();
     void StoreResultsSets();
     void RefreshLock();
+    void RefreshPictureButtons(int button);
+    // Which reports and items the family and the customisation offer.
+    void ReadAvailability();
+    bool IsAnalysisShown(unsigned type) const;
+    bool IsFeatureShown(int feature) const;
     bool ListsResultsSet(int index, int& analysisType) const;
 
     CPrintOptions* m_settings;
@@ -113,7 +136,11 @@ private:
     std::vector<int> m_setRows;  // results-set index of each row
     bool m_unlocked = true;
     bool m_bakeChart = false;
+    // The reflow family's survey report stands on the bake chart's button.
+    bool m_reflowSurvey = false;
     bool m_f0 = false;
+    bool m_f0Report = true;      // the F0 report's feature is shown
+    bool m_bakeChartItem = true; // the bake chart data item's feature is shown
     bool m_pu = false;   // F0 values titled as PU
     int m_family = 0;
     int m_itemsWidth = 0;  // widest items column of this page so far

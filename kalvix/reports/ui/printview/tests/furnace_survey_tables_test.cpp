@@ -133,8 +133,8 @@ TEST(FurnaceSurveyTables, SeveralProbesGetRangeMarksAndTheExtremesAreMarked)
     auto grid = BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetRangeCount(), 3) << "spread, lag and overall capability";
-    EXPECT_EQ(grid->GetCell(kSurveyRowMinimum, 1)->textColour, 0xff0000u);
-    EXPECT_NE(grid->GetCell(kSurveyRowMinimum, 2)->textColour, 0xff0000u) << "only the first of equal minima";
+    EXPECT_EQ(grid->GetCell(kSurveyRowMinimum, 1)->textColour, RGB(255, 0, 0)) << "red";
+    EXPECT_NE(grid->GetCell(kSurveyRowMinimum, 2)->textColour, RGB(255, 0, 0)) << "only the first of equal minima";
     EXPECT_EQ(f.Text(*grid, kSurveyRowExtremeDeviation, 1), f.Text(*grid, kSurveyRowExtremeDeviation, 2))
         << "both carry the lowest deviation";
     EXPECT_FALSE(f.Text(*grid, kSurveyRowExtremeDeviation, 1).empty());

@@ -66,6 +66,7 @@ TEST_F(PrintFixture, PreviewZoomsInFiveStepsAndTurnsPages)
     preview->SetZoomState(1);
     EXPECT_NEAR(preview->GetScale(), 1.54, 0.01) << "landscape";
     QScrollBar* bar = preview->GetScrollArea()->verticalScrollBar();
+    bar->setValue(0);
     const int before = bar->value();
     QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -82,6 +83,68 @@ TEST_F(PrintFixture, PreviewZoomsInFiveStepsAndTurnsPages)
     EXPECT_EQ(preview->GetRecordedPageCount(), preview->GetPageCount());
     preview->SetCurrentPage(1);
     EXPECT_EQ(preview->GetRecordedPageCount(), preview->GetPageCount()) << "each page is recorded once";
+    preview->close();
+}
+
+// Two pages side by side stand in the middle of the window, and the next
+// preview starts with two pages again. The toolbar's zoom-in with the
+// window's centre between the pages does nothing; a click on the second
+// page zooms into that page centred on the clicked point. The pointer is a
+// magnifier over a page while it can zoom further.
+TEST_F(PrintFixture, PreviewZoomsAtTheClickedPointAndKeepsTheTwoPageChoice)
+{
+    CScopedResultGridBuilder tall(2, [](const SResultGridContext& c, int, int, int) { return TallGrid(c); });
+    CKalvixPreviewView* first = CPrintManager::PrintPreview(job, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetShownPageCount(), 1);
+    first->GetButton(ID_PREVIEW_ONE_TWO_PAGES)->click();
+    first->close();
+    EXPECT_EQ(CKalvixPreviewView::GetRememberedPageCount(), 2);
+
+    CKalvixPreviewView* preview = CPrintManager::PrintPreview(job, nullptr);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->GetPageCount(), 3);
+    ASSERT_EQ(preview->GetShownPageCount(), 2) << "the choice of the preview before";
+    const QSize room = preview->GetScrollArea()->viewport()->size();
+    const QRect left = preview->PageRect(0);
+    const QRect right = preview->PageRect(1);
+    EXPECT_NEAR(left.left(), room.width() - 1 - right.right(), 2) << "centred across";
+    EXPECT_NEAR(left.top(), room.height() - 1 - left.bottom(), 2) << "centred down";
+
+    preview->GetButton(ID_PREVIEW_ZOOM_IN)->click();
+    EXPECT_EQ(preview->GetZoomState(), 0) << "no page at the window's centre";
+
+    QWidget* area = preview->GetPageArea();
+    const QPoint onPage = left.center();
+    QMouseEvent move(QEvent::MouseMove, onPage, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    EXPECT_EQ(area->cursor().shape(), Qt::BitmapCursor) << "the magnifier";
+    const QPoint between(left.right() + 3, left.center().y());
+    QMouseEvent off(QEvent::MouseMove, between, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &off);
+    EXPECT_EQ(area->cursor().shape(), Qt::ArrowCursor);
+
+    const QPoint clicked(right.left() + right.width() * 3 / 5, right.top() + right.height() * 3 / 5);
+    QMouseEvent press(QEvent::MouseButtonPress, clicked, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &press);
+    ASSERT_EQ(preview->GetZoomState(), 1);
+    EXPECT_EQ(preview->GetCurrentPage(), 2) << "the clicked page";
+    EXPECT_EQ(preview->GetShownPageCount(), 1);
+    const QRect zoomed = preview->PageRect(0);
+    const QPoint spot(zoomed.left() + zoomed.width() * 3 / 5, zoomed.top() + zoomed.height() * 3 / 5);
+    const QPoint seen = area->mapTo(preview->GetScrollArea()->viewport(), spot);
+    const QSize view = preview->GetScrollArea()->viewport()->size();
+    // Within what a pixel of the whole page makes at this zoom.
+    const int pixel = zoomed.width() / std::max(1, right.width()) + 2;
+    EXPECT_NEAR(seen.x(), view.width() / 2, pixel) << "the clicked point in the middle";
+    EXPECT_NEAR(seen.y(), view.height() / 2, pixel);
+
+    preview->SetZoomState(4);
+    EXPECT_FALSE(preview->ShowsMagnifierAt(preview->PageRect(0).center())) << "no further zoom";
+    preview->SetZoomState(0);
+    EXPECT_EQ(preview->GetShownPageCount(), 2) << "zoomed out, two pages again";
+    preview->GetButton(ID_PREVIEW_ONE_TWO_PAGES)->click();
+    EXPECT_EQ(CKalvixPreviewView::GetRememberedPageCount(), 1);
     preview->close();
 }
 

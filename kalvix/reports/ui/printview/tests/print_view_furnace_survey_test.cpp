@@ -1157,7 +1157,21 @@ TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWit
     }
     EXPECT_EQ(grid, 1);
     EXPECT_EQ(next, planned.view.GetSurveyRangeGrid(1)->GetRowCount());
-    EXPECT_GT(slices.back().page, slices.front().page + 1);
+    // The narrow long table goes on beside itself before it takes the next
+    // page: from the same top, right of the slice before.
+    int besides = 0;
+    for (std::size_t i = 1; i < slices.size(); ++i) {
+        const auto& before = slices[i - 1];
+        const auto& slice = slices[i];
+        if (slice.page != before.page || slice.grid != before.grid || slice.startRow == 0)
+            continue;
+        ++besides;
+        EXPECT_EQ(slice.rect.top, before.rect.top);
+        EXPECT_GT(slice.rect.left, before.rect.right);
+        EXPECT_LE(slice.rect.right, planned.view.GetContentRect().right);
+    }
+    EXPECT_GT(besides, 0);
+    EXPECT_GT(slices.back().page, slices.front().page);
     EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
     for (int page = 2; page <= planned.view.GetPageCount(); ++page)
         planned.Print(page);
@@ -1227,8 +1241,16 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
                 return p.grid == slice.grid && p.startRow == 0 && p.startColumn == 0;
             });
             ASSERT_NE(same, plain.end());
-            if (same->page == slice.page)
+            // The first table as without graphs, lower by the graph; a later
+            // one under the lowest slice before it on its page and its graph.
+            int above = -1;
+            for (std::size_t k = 0; k < i; ++k)
+                if (slices[k].page == slice.page)
+                    above = std::max(above, static_cast<int>(slices[k].rect.bottom));
+            if (slice.grid == 0 && same->page == slice.page)
                 EXPECT_EQ(slice.rect.top, same->rect.top + height) << "table " << slice.grid;
+            else if (above >= 0)
+                EXPECT_GE(slice.rect.top, above + height) << "table " << slice.grid;
         } else if (i > 0 && slices[i - 1].page != slice.page) {
             EXPECT_EQ(slice.rect.top, continuedTop) << "no graph over a continued slice";
         }
@@ -1459,6 +1481,104 @@ TEST_F(PrintFixture, CorrectionFactorsPrintAReadingAndACorrectionTableAGroup)
     const std::size_t caption = text.find("Probe Correction Factors");
     ASSERT_NE(caption, std::string::npos) << text;
     EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
+}
+
+// A survey of two loggers prints the probes of both, run after run: the
+// second logger's columns carry its badge and its own results, the overall
+// result's extremes are found in the logger that holds them, and a probe of
+// the second logger left out of the survey hides only its own column.
+TEST_F(PrintFixture, TheSurveyTablesOfTwoLoggersPrintEveryLoggersProbes)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    CFurnaceSurveyAnalysisResults* results = AddFurnaceSurvey(*run, survey);
+    ASSERT_NE(results, nullptr);
+    // The second logger's run takes the survey of the set and its own
+    // results of it.
+    std::unique_ptr<CVekfile> memberRun =
+        MakeSampleRun(6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) - 20.0; }, true);
+    memberRun->m_bMultiLogger = 1;
+    run->m_bMultiLogger = 1;
+    ASSERT_EQ(run->AddOverlay(memberRun.release(), false), 0);
+    CVekfile* member = run->GetOverlay(0);
+    auto* memberAnalysis = const_cast<CAnalysis*>(FindSurveyAnalysis(member));
+    ASSERT_NE(memberAnalysis, nullptr);
+    if (memberAnalysis->GetResults() == nullptr)
+        memberAnalysis->CreateResults();
+    auto* memberResults = dynamic_cast<CFurnaceSurveyAnalysisResults*>(memberAnalysis->GetResults());
+    ASSERT_NE(memberResults, nullptr);
+    const int probes = run->GetProbeCount();
+    ASSERT_EQ(member->GetProbeCount(), probes);
+    memberResults->SetSize(probes, 2);
+    auto fill = [](CFurnaceSurveyAnalysisResults& r, int count, double lowest) {
+        for (int i = 0; i < count; ++i) {
+            CFurnaceSurveyResult* result = r.GetSurveyResult(i, 0);
+            result->SetValid(1);
+            result->SetMinimum(lowest + i);
+            result->SetMaximum(lowest + 20.0 + i);
+            result->SetAverage(lowest + 10.0);
+            result->SetCpk(1.5);
+        }
+    };
+    fill(*results, probes, 590.0);
+    fill(*memberResults, probes, 570.0);
+    // The coldest probe is the second logger's second probe, which has the
+    // same number as the first logger's second probe.
+    CFurnaceSurveyOverallResult* overall = results->GetOverallResult(0);
+    overall->SetValid(1);
+    overall->m_lowestMinimumProbe = {member->GetProbeNumber(1), 0};
+    overall->m_highestMaximumProbe = {run->GetProbeNumber(probes - 1), -1};
+    auto* parameters = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    // The second logger's third probe is left out; the first logger's stays.
+    parameters->CreateProbeSelection(2);
+    parameters->ResetProbeSelection(0, probes);
+    parameters->ResetProbeSelection(1, probes);
+    parameters->SetProbeSelected(1, 2, 0);
+    ASSERT_TRUE(HasSurveyProbes(run.get()));
+
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    ASSERT_GE(planned.view.GetResultGridCount(), 1);
+    CReportGrid* grid = planned.view.GetResultGrid(0);
+    ASSERT_EQ(grid->GetColumnCount(), 2 * probes + 1) << "a column per probe of both loggers";
+    const std::string first = std::string(grid->GetCell(kSurveyRowProbes, 1)->text.GetString());
+    EXPECT_EQ(first.rfind("#" + std::to_string(run->GetProbeNumber(0)), 0), 0u) << first;
+    const struct
+    {
+        int column;
+        int badge;
+        double minimum;
+        bool coldest;
+        bool visible;
+    } columns[] = {
+        {1, 1, 590.0, false, true},
+        {2, 1, 591.0, false, true},
+        {3, 1, 592.0, false, true},
+        {probes + 1, 2, 570.0, false, true},
+        {probes + 2, 2, 571.0, true, true},
+        {probes + 3, 2, 572.0, false, false},
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE("column " + std::to_string(c.column));
+        const SCellInfo* heading = grid->GetCell(kSurveyRowProbes, c.column);
+        EXPECT_EQ(heading->kind, REPORT_CELL_NUMBER_BOX);
+        EXPECT_EQ(heading->number, c.badge);
+        EXPECT_EQ(grid->IsColumnVisible(c.column), c.visible ? 1 : 0);
+        if (!c.visible)
+            continue;
+        const SCellInfo* minimum = grid->GetCell(kSurveyRowMinimum, c.column);
+        EXPECT_EQ(std::string(minimum->text.GetString()), units.FormatTemperature(c.minimum));
+        EXPECT_EQ(minimum->textColour, c.coldest ? RGB(255, 0, 0) : COLORREF(0));
+    }
+
+    // On paper the second logger's readings are there.
+    const std::string path = PathIn("survey.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find(units.FormatTemperature(571.0)), std::string::npos) << text;
 }
 
 } // namespace print_view_furnace_survey_test

@@ -3,6 +3,10 @@
 // where their block goes on the page, the block printed after the result
 // grids) and the lethality parameter table.
 #include "kalvix/reports/ui/printview/alarm_limits_table.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 #include "kalvix/reports/ui/printview/lethality_parameters_table.h"
 #include "kalvix/reports/ui/printview/pass_fail_limits_grids.h"
 #include "kalvix/reports/ui/printview/print_view.h"
@@ -10,6 +14,7 @@
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/wave_solder_alarm_grid.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
@@ -17,8 +22,10 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
 
 #include "kalvix/reports/ui/printview/tests/limits_fixture.h"
@@ -323,6 +330,142 @@ TEST_F(AlarmLimitsTableFixture, TablePrintsBetweenTheAlarmsAndTheLethalitySets)
     ASSERT_NE(results, std::string::npos);
     ASSERT_NE(table, std::string::npos);
     EXPECT_LT(results, table);
+}
+
+// The analyses the alarm table lists follow the installation: its product
+// family (humidity in the food, kiln and oven families, the rising
+// temperature analysis in food and oven, the cook value only where it is
+// shown), what its customisation hides, and the one analysis a run of type
+// 11 reports. The humidity alarms come from its maximum/minimum and its
+// time-at-level sets together, under the humidity analysis' name.
+TEST_F(AlarmLimitsTableFixture, TheListedAnalysesFollowTheFamilyTheCustomisationAndTheRunType)
+{
+    CRecipe& recipe = *run->GetRecipe();
+    // F0 parameters are in the recipe already.
+    auto add = [&recipe](CAnalysisParameters* parameters, short type, int instance, const char* name, bool alarm,
+                         bool inRecipe = false) {
+        parameters->SetType(type);
+        parameters->SetInstance(instance);
+        parameters->SetDescription(name);
+        parameters->DeleteAlarmParameters();
+        if (alarm)
+            parameters->AddAlarmParameters(new CAlarmParametersDouble(1, 75.0, 1, -1));
+        if (!inRecipe)
+            recipe.AddAnalysisParameters(parameters);
+    };
+    add(new CMaximumMinimumAnalysisParameters, 2, 0, "Peak", true);
+    add(AddF0Parameters(recipe, 1), CF0AnalysisParameters::kTypeCode, 0, "Lethality", true, true);
+    add(AddF0Parameters(recipe, 1, CF0AnalysisParameters::kCookValueTypeCode), CF0AnalysisParameters::kCookValueTypeCode,
+        0, "Cook", true, true);
+    add(new CAnalysisParameters, 29, 0, "Rising", true);
+    add(new CAnalysisParameters, 19, 3, "Humidity", false);
+    add(new CMaximumMinimumAnalysisParameters, 2, 3, "Humidity values", true);
+    auto* times = new CTimeAtMeasurementAnalysisParameters;
+    add(times, 3, 3, "Humidity times", false);
+    times->AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(90000), 1, 0));
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_ALARM_LIMITS;
+
+    const struct
+    {
+        const char* name;
+        int family;
+        int cookValue;
+        int runType;
+        std::vector<unsigned> hidden;  // analysis types the customisation hides
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"oven", kFamilyOven, 0, 0, {}, {"Peak", "Lethality", "Rising", "Humidity", "Humidity"}},
+        {"food with the cook value", kFamilyFood, 1, 0, {}, {"Peak", "Lethality", "Cook", "Rising", "Humidity", "Humidity"}},
+        {"reflow", kFamilyReflow, 1, 0, {}, {"Peak", "Lethality", "Cook"}},
+        {"oven, peak and humidity hidden", kFamilyOven, 0, 0, {2, 19}, {"Lethality", "Rising"}},
+        {"food, a run of one analysis", kFamilyFood, 0, 11, {}, {"Lethality"}},
+        {"oven, a run of one analysis", kFamilyOven, 0, 11, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGlobalOptions installation(c.family);
+        installation.SetShowF0CookValue(c.cookValue);
+        job.globalOptions = &installation;
+        const std::vector<unsigned> hidden = c.hidden;
+        job.installation.analysisShown = [hidden](int kind, int category, unsigned type) {
+            return !(kind == 0 && category == 0 && std::find(hidden.begin(), hidden.end(), type) != hidden.end());
+        };
+        run->SetRunType(c.runType);
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetAlarmLimitsGrid();
+        if (c.listed.empty()) {
+            EXPECT_EQ(grid, nullptr);
+            continue;
+        }
+        ASSERT_NE(grid, nullptr);
+        std::vector<std::string> listed;
+        for (int row = 2; row < grid->GetRowCount(); ++row)
+            listed.emplace_back(grid->GetCell(row, 2)->text.GetString());
+        EXPECT_EQ(listed, c.listed);
+    }
+    job.globalOptions = &options;
+    run->SetRunType(0);
+}
+
+// A wave soldering recipe of the reflow family lists the limits of its
+// nested sets under the wave-solder analysis, in the wave-solder editor's
+// words; a recipe of another kind, or another family, lists none of them.
+TEST_F(AlarmLimitsTableFixture, AWaveSolderingRecipeListsTheLimitsOfItsNestedSets)
+{
+    auto* wave = new CWaveSolderAnalysisParameters;
+    wave->SetDescription("Wave");
+    wave->ResetAlarmParameters(nullptr, CWaveSolderAnalysisParameters::kOvenLevel, run->GetProbeCount());
+    int enabled = 0;
+    CWaveSolderAnalysisParameters gathered;
+    gathered.DeleteAlarmParameters();
+    wave->GatherAlarmParameters(&gathered);
+    for (int k = 0; k < gathered.GetAlarmParametersCount(); ++k)
+        if (CAlarmParameters* alarm = gathered.GetAlarmParameters(k)) {
+            alarm->SetEnabled(1);
+            ++enabled;
+        }
+    ASSERT_GT(enabled, 0);
+    wave->DistributeAlarmParameters(&gathered);
+    run->GetRecipe()->AddAnalysisParameters(wave);
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_ALARM_LIMITS;
+
+    const struct
+    {
+        const char* name;
+        int family;
+        int recipeType;
+        bool listed;
+    } cases[] = {
+        {"reflow, wave soldering recipe", kFamilyReflow, 11, true},
+        {"reflow, another recipe", kFamilyReflow, 0, false},
+        {"oven", kFamilyOven, 11, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGlobalOptions installation(c.family);
+        job.globalOptions = &installation;
+        run->GetRecipe()->SetRecipeType(c.recipeType);
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetAlarmLimitsGrid();
+        if (!c.listed) {
+            EXPECT_EQ(grid, nullptr);
+            continue;
+        }
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), enabled + 2);
+        CWaveSolderAlarmGrid screen;
+        screen.m_pUnitsFormatter = &units;
+        screen.m_nRecipeKind = c.recipeType;
+        screen.m_pAnalysisParameters = &gathered;
+        for (int k = 0; k < enabled; ++k) {
+            EXPECT_EQ(grid->GetCell(2 + k, 2)->text, CString("Wave"));
+            EXPECT_EQ(grid->GetCell(2 + k, 3)->text, screen.GetAlarmText(gathered.GetAlarmParameters(k), k));
+        }
+    }
+    job.globalOptions = &options;
+    run->GetRecipe()->SetRecipeType(0);
 }
 
 } // namespace print_view_limits_test

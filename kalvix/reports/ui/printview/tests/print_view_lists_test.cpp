@@ -207,53 +207,58 @@ TEST_F(PrintListsFixture, SurveyLoggersWithAndWithoutTheSurveyCorrection)
     EXPECT_EQ(Cell(grid, 8, 2), CString("#1 - #8"));
 }
 
-// The measurement offsets of a correction file: a row a set point under its
-// spool, one reading and offset column when the file takes one reading.
-TEST_F(PrintListsFixture, MeasurementOffsetsListEverySetPointOfEverySpool)
+// The reports of one correction file: the calibration offsets report
+// prints a table of every probe set of the file under its details, with the
+// mean offset, and the correction factors report the readings and
+// corrections of its groups of sets; each under its caption band, with no
+// run open.
+TEST_F(PrintListsFixture, TheReportsOfACorrectionFilePrintEveryProbeSetUnderItsDetails)
 {
     struct Case {
         const char* name;
-        int sequential;
-        bool secondShown;
+        int reportType;
+        const char* reading;
     };
-    for (const Case& c : {Case{"two readings", 0, true}, Case{"one reading", 1, false}}) {
+    for (const Case& c : {Case{"calibration offsets", REPORT_CO, "98.50"}, Case{"correction factors", REPORT_LMO, "98.5"}}) {
         SCOPED_TRACE(c.name);
         auto* correction = new CMeasurementCorrection;
         correction->SetFilePath("/corrections/line 3.tcf");
-        correction->m_nUsagePerGroup = c.sequential;
         CMeasurementCorrectionProbes spool;
         for (unsigned p : {1u, 2u, 3u})
             spool.AddProbe(p);
         spool.m_strProbeIdentifier = "S12";
+        spool.m_strComment = "Spool twelve";
         spool.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 98.5, 99.0));
         spool.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, 197.25, 197.5));
         correction->AddCorrectionProbes(&spool);
         CMeasurementCorrectionProbes single;
-        single.AddProbe(4);
+        single.AddProbe(40);  // a probe no run has: a file's report lists it all the same
         single.m_strProbeIdentifier = "S13";
         single.AddSetPoint(CMeasurementCorrectionSetPoint(150.0, 151.0, 151.0));
         correction->AddCorrectionProbes(&single);
         options.GetPrintOptions().SetMeasurementCorrection(correction);
-        options.GetPrintOptions().SetReportType(REPORT_CO);
+        options.GetPrintOptions().SetReportType(c.reportType);
+        job.run = nullptr;
         SPlannedJob planned(job);
-        CReportGrid* grid = planned.view.GetListReportGrid();
-        ASSERT_NE(grid, nullptr);
-        ASSERT_EQ(grid->GetRowCount(), 5) << "heading, file name and three set points";
-        EXPECT_EQ(Cell(grid, 1, 1), CString("line 3.tcf"));
-        EXPECT_EQ(Cell(grid, 2, 1), CString("S12"));
-        EXPECT_EQ(Cell(grid, 2, 2), CString("1 - 3"));
-        EXPECT_EQ(Cell(grid, 3, 3), CString(units.FormatTemperature(200.0, false, false, true, 2).c_str()));
-        EXPECT_EQ(Cell(grid, 3, 6), CString(units.FormatTemperatureDifference(2.75, false, false, true, 2).c_str()));
-        EXPECT_TRUE(Cell(grid, 3, 1).IsEmpty()) << "the spool is named once";
-        EXPECT_EQ(Cell(grid, 4, 1), CString("S13"));
-        EXPECT_EQ(grid->IsColumnVisible(5) != 0, c.secondShown);
-        EXPECT_EQ(grid->IsColumnVisible(7) != 0, c.secondShown);
+        ASSERT_EQ(planned.view.GetReportType(), c.reportType);
+        EXPECT_EQ(planned.view.GetListReportGrid(), nullptr) << "no flat list";
+        if (c.reportType == REPORT_CO) {
+            ASSERT_EQ(planned.view.GetSurveyOffsetTableCount(), 2) << "a table a probe set";
+            EXPECT_EQ(planned.view.GetSurveyFactorTableCount(), 0);
+            ASSERT_NE(planned.view.GetSurveyOffsetDetails(0), nullptr);
+        } else {
+            EXPECT_GE(planned.view.GetSurveyFactorTableCount(), 2) << "readings and corrections";
+            EXPECT_EQ(planned.view.GetSurveyOffsetTableCount(), 0);
+        }
+
+        const std::string path = PathIn(std::string(c.name) + ".pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        for (const std::string& expected : {std::string("Details"), std::string("Spool twelve"), std::string(c.reading)})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        if (c.reportType == REPORT_CO)
+            EXPECT_NE(text.find("S13"), std::string::npos);
     }
-    const std::string path = PathIn("offsets.pdf");
-    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1);
-    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
-    for (const char* expected : {"line 3.tcf", "S12", "S13", "98.50", "1.50"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
 } // namespace print_view_lists_test

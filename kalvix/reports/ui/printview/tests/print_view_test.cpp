@@ -8,6 +8,8 @@
 #include "platform/chart/graph_plugin.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
@@ -627,6 +629,13 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
     chart.DetachPlugin(&axes);
 }
 
+// The rows of a listing a page: its first page's blocks, each of the rows
+// of the first.
+int ViewDataRowsOnAPage(const CPrintView& view)
+{
+    return view.GetViewDataRowsPerPage() * static_cast<int>(view.GetViewDataPageBlocks(1).size());
+}
+
 TEST_F(PrintFixture, DataListingPagesAndItsCap)
 {
     job.options->JobReportType = REPORT_VIEW_DATA;
@@ -634,13 +643,24 @@ TEST_F(PrintFixture, DataListingPagesAndItsCap)
     ASSERT_EQ(planned.view.GetReportType(), REPORT_VIEW_DATA);
     const int perPage = planned.view.GetViewDataRowsPerPage();
     ASSERT_GT(perPage, 10);
-    EXPECT_EQ(planned.view.GetPageCount(), (600 + perPage - 1) / perPage);
+    // Six probes make a narrow table: its rows continue beside each other,
+    // every block at the same top and one right of the other.
+    const auto& blocks = planned.view.GetViewDataPageBlocks(1);
+    ASSERT_GT(blocks.size(), 1u);
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].rect.top, blocks[0].rect.top);
+        EXPECT_GT(blocks[i].rect.left, blocks[i - 1].rect.right);
+        EXPECT_EQ(blocks[i].startRow, blocks[i - 1].endRow + 1);
+        EXPECT_EQ(blocks[i].startColumn, 0);
+    }
+    const int onAPage = ViewDataRowsOnAPage(planned.view);
+    EXPECT_EQ(planned.view.GetPageCount(), (600 + onAPage - 1) / onAPage);
     EXPECT_FALSE(planned.view.WasCutShort());
 
     job.options->JobReportType = REPORT_VIEW_DATA;
     job.options->ViewDataEveryN = 10;
     SPlannedJob tenth(job);
-    EXPECT_EQ(tenth.view.GetPageCount(), (60 + perPage - 1) / perPage) << "every tenth reading";
+    EXPECT_EQ(tenth.view.GetPageCount(), (60 + onAPage - 1) / onAPage) << "every tenth reading";
     job.options->JobReportType = REPORT_VIEW_DATA;
     const std::string path = PathIn("data.pdf");
     ASSERT_EQ(CPrintManager::PrintToPdf(job, path), tenth.view.GetPageCount());
@@ -648,13 +668,161 @@ TEST_F(PrintFixture, DataListingPagesAndItsCap)
     EXPECT_NE(text.find("#6"), std::string::npos);
     EXPECT_NE(text.find(units.FormatTemperature(run->GetProbeResult(0)->GetValue(10), true)), std::string::npos);
 
-    std::unique_ptr<CVekfile> longRun = MakeSampleRun(1, 1000 * perPage, [](int, int i) { return 20.0 + i % 7; }, false);
-    job.run = longRun.get();
+    // A run of one probe, long enough for more pages than the cap.
+    auto oneProbe = [](int samples) {
+        return MakeSampleRun(1, samples, [](int, int i) { return 20.0 + i % 7; }, false);
+    };
+    std::unique_ptr<CVekfile> shortRun = oneProbe(50 * perPage);  // more than a page
+    job.run = shortRun.get();
     job.options->JobReportType = REPORT_VIEW_DATA;
     job.options->ViewDataEveryN = 1;
+    int oneProbeRows = 0;
+    {
+        SPlannedJob measured(job);
+        oneProbeRows = ViewDataRowsOnAPage(measured.view);
+    }
+    ASSERT_GT(oneProbeRows, 0);
+    std::unique_ptr<CVekfile> longRun = oneProbe(1000 * oneProbeRows);
+    job.run = longRun.get();
+    job.options->JobReportType = REPORT_VIEW_DATA;
     SPlannedJob capped(job);
     EXPECT_EQ(capped.view.GetPageCount(), CPrintView::kMaxViewDataPages);
     EXPECT_TRUE(capped.view.WasCutShort()) << "the user is told after the job";
+}
+
+// A listing sorted by run lists the run the view-data page has chosen and
+// is titled by its file name; sorted by probe number it lists every run.
+// Either lists only the readings of the run's zoom, and without a zoom the
+// whole run. A table wider than a page prints its next columns below the
+// first ones while the page has room.
+TEST_F(PrintFixture, DataListingFollowsTheSortTheChosenRunAndTheZoom)
+{
+    std::unique_ptr<CVekfile> overlay =
+        MakeSampleRun(6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) + 40.0; }, true);
+    overlay->SetFilename("/runs/Second Pass.vek");
+    run->SetFilename("/runs/First Pass.vek");
+    ASSERT_EQ(run->AddOverlay(overlay.release(), false), 0);
+    CMilliseconds interval;
+    ASSERT_TRUE(run->GetProbeResult(0)->GetSampleInterval(0, interval));
+    const std::int64_t step = interval.GetMilliseconds();
+
+    const struct
+    {
+        const char* name;
+        int sortBy;
+        int chosen;
+        bool zoomed;
+        int probeColumns;
+        const char* title;
+        std::int64_t firstTime;
+    } cases[] = {
+        {"by run, nothing chosen", 1, -1, false, 6, "First Pass", 0},
+        {"by run, the overlay chosen", 1, 0, false, 6, "Second Pass", 0},
+        {"by run, zoomed", 1, -1, true, 6, "First Pass", 100 * step},
+        {"by probe number", 0, 0, false, 12, nullptr, 0},
+        {"by run without the title", 2, -1, false, 6, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.options->JobReportType = REPORT_VIEW_DATA;
+        job.options->SortBy = c.sortBy;
+        job.viewDataRun = c.chosen;
+        CZoom zoom = run->GetUserZoom();
+        zoom.SetStartTime(CMilliseconds(100 * step - step / 2));
+        zoom.SetEndTime(CMilliseconds(199 * step));
+        run->SetUserZoom(zoom);
+        run->SetZoomMode(c.zoomed ? 1 : 0);
+        SPlannedJob planned(job);
+        CViewDataReportGrid* grid = planned.view.GetViewDataGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetColumnCount() - 2, c.probeColumns);
+        EXPECT_EQ(grid->GetDataRowCount(), c.zoomed ? 100 : 600);
+        CMilliseconds first;
+        ASSERT_TRUE(grid->GetDataRowTime(0, first));
+        EXPECT_EQ(first.GetMilliseconds(), c.firstTime);
+        const std::string title = grid->GetCell(0, 0)->text.GetString();
+        if (c.title != nullptr)
+            EXPECT_NE(title.find(std::string(" - ") + c.title), std::string::npos) << title;
+        else
+            EXPECT_EQ(title.find(" - "), std::string::npos) << title;
+        // The overlay's readings are 40 degrees warmer.
+        const int column = 2;
+        const double expected = SampleOvenReading(0, static_cast<int>(c.firstTime / step), 600) + (c.chosen == 0 && c.sortBy != 0 ? 40.0 : 0.0);
+        EXPECT_EQ(std::string(grid->GetCell(CViewDataReportGrid::kHeaderRows, column)->text.GetString()),
+                  units.FormatTemperature(expected, true));
+    }
+    run->SetZoomMode(0);
+
+    // Two runs of 30 probes side by side do not fit across a page: the
+    // columns after the first block follow below it on the same page.
+    std::unique_ptr<CVekfile> wide = MakeSampleRun(60, 20, [](int p, int i) { return 100.0 + p + i; }, false);
+    job.run = wide.get();
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    job.options->SortBy = 1;
+    job.viewDataRun = -1;
+    SPlannedJob planned(job);
+    const auto& blocks = planned.view.GetViewDataPageBlocks(1);
+    ASSERT_GE(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].startColumn, 0);
+    EXPECT_EQ(blocks[1].startColumn, blocks[0].endColumn + 1) << "the next columns";
+    EXPECT_EQ(blocks[1].startRow, CViewDataReportGrid::kHeaderRows) << "from the first row";
+    EXPECT_GT(blocks[1].rect.top, blocks[0].rect.bottom) << "below the first block";
+    EXPECT_EQ(planned.view.GetPageCount(), 1);
+}
+
+// The standard report that asks for the temperature difference graph prints
+// the analysis pane's chart of it on a page of its own at the end, under the
+// chart's caption, when the run has a temperature difference analysis.
+TEST_F(PrintFixture, TheTemperatureDifferenceGraphTakesAPageOfItsOwn)
+{
+    CGraph difference;
+    difference.resize(800, 500);
+    const long series = difference.AddSeries(nullptr, "difference", 0);
+    for (int i = 0; i < 600; i += 5)
+        difference.GetSeries(series).AddXY(i, 3.0);
+    job.temperatureDifferenceGraph = &difference;
+    job.temperatureDifferenceCaption = "Temperature difference #1 - #2";
+    CTemperatureDifferenceAnalysis analysis;
+    const struct
+    {
+        const char* name;
+        bool item;
+        bool analysis;
+    } cases[] = {
+        {"no temperature difference analysis", true, false},
+        {"item off", false, true},
+        {"both", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.analysis && run->GetResultsSetCount() < 2) {
+            CResultsSet set;
+            set.SetName("Difference");
+            set.AddAnalysis(&analysis);
+            run->AddResultsSet(set);
+        }
+        job.options->JobReportType = REPORT_STANDARD;
+        job.options->ItemsToInclude = ITEM_RUN_DETAILS | (c.item ? ITEM_TEMPERATURE_DIFFERENCE_GRAPH : 0u);
+        SPlannedJob planned(job);
+        if (!(c.item && c.analysis)) {
+            EXPECT_EQ(planned.view.GetTemperatureDifferenceGraphPage(), 0);
+            continue;
+        }
+        const int page = planned.view.GetTemperatureDifferenceGraphPage();
+        ASSERT_GT(page, 1);
+        EXPECT_EQ(page, planned.view.GetPageCount()) << "the last page";
+    }
+
+    job.options->JobReportType = REPORT_STANDARD;
+    const std::string path = PathIn("difference.pdf");
+    const int pages = CPrintManager::PrintToPdf(job, path);
+    ASSERT_GE(pages, 2) << (messages.empty() ? "" : messages.front());
+    const std::string last = CommandOutput("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) +
+                                           " '" + path + "' - 2>/dev/null");
+    EXPECT_NE(last.find("#1 - #2"), std::string::npos) << last;
+    EXPECT_EQ(CommandOutput("pdftotext -l " + std::to_string(pages - 1) + " '" + path + "' - 2>/dev/null").find("#1 - #2"),
+              std::string::npos)
+        << "only on its own page";
 }
 
 TEST_F(PrintFixture, ReportCutAtThePageCapTellsTheUser)
@@ -1075,13 +1243,13 @@ TEST_F(PrintFixture, TheTemperatureDifferenceGraphGetsTheLastPage)
     line.SetColor(RGB(0, 0, 255));
     for (int i = 0; i < 600; i += 5)
         line.AddXY(i, 5.0 + (i % 50) / 10.0);
-    job.extraGraph = &differences;
+    job.temperatureDifferenceGraph = &differences;
     job.options->JobReportType = REPORT_STANDARD;
     job.options->ItemsToInclude = ITEM_RUN_DETAILS;
     const int pagesBefore = SPlannedJob(job).view.GetPageCount();
-    EXPECT_EQ(SPlannedJob(job).view.GetExtraGraphPage(), 0) << "not asked for";
+    EXPECT_EQ(SPlannedJob(job).view.GetTemperatureDifferenceGraphPage(), 0) << "not asked for";
     job.options->ItemsToInclude = ITEM_RUN_DETAILS | ITEM_TEMPERATURE_DIFFERENCE_GRAPH;
-    EXPECT_EQ(SPlannedJob(job).view.GetExtraGraphPage(), 0) << "no temperature difference results";
+    EXPECT_EQ(SPlannedJob(job).view.GetTemperatureDifferenceGraphPage(), 0) << "no temperature difference results";
 
     CTemperatureDifferenceAnalysis analysis;
     CResultsSet set;
@@ -1089,9 +1257,9 @@ TEST_F(PrintFixture, TheTemperatureDifferenceGraphGetsTheLastPage)
     set.AddAnalysis(&analysis);
     run->AddResultsSet(set);
     SPlannedJob planned(job);
-    ASSERT_EQ(planned.view.GetExtraGraphPage(), pagesBefore + 1);
+    ASSERT_EQ(planned.view.GetTemperatureDifferenceGraphPage(), pagesBefore + 1);
     EXPECT_EQ(planned.view.GetPageCount(), pagesBefore + 1);
-    planned.Print(planned.view.GetExtraGraphPage());
+    planned.Print(planned.view.GetTemperatureDifferenceGraphPage());
     EXPECT_TRUE(planned.view.IsReportComplete());
     int blue = 0;
     for (int y = 0; y < planned.image.height(); ++y)

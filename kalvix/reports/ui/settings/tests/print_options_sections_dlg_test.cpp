@@ -14,19 +14,25 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_device_settings_dlg.h"
 #include "kalvix/dialogs/ui/selection/setup_notes_dlg.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace print_options_sections_dlg_test {
@@ -326,6 +332,238 @@ TEST_F(SectionsPage, TheNotesButtonChoosesWhichNotesPrint)
         notes->click();
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(settings.ShowOvenNotesInPrintOut, answer == IDOK ? 0 : 1);
+    }
+}
+
+} // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// A double click with Shift held just left of the Print button opens the
+// printer information dialog; each printer chosen there adds what it says of
+// itself under the text already shown, and a cancelled choice adds nothing.
+// Elsewhere, or without Shift, the double click opens nothing.
+TEST_F(SectionsPage, ShiftDoubleClickBesidePrintShowsThePrinterInformation)
+{
+    CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+    CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+    page.EnsureBuilt();
+    page.resize(500, 900);
+    page.show();
+    QWidget* print = page.GetDlgItem(CPrintOptionsSectionsDlg::kPrintButton);
+    ASSERT_NE(print, nullptr);
+    const QRect button = print->geometry();
+    ASSERT_GE(button.left(), 10) << "the page's margin lies left of the button";
+    auto doubleClick = [&page](QPoint at, Qt::KeyboardModifiers keys) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, page.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          keys);
+        QApplication::sendEvent(&page, &event);
+    };
+
+    QString shownText;
+    int informationDialogs = 0;
+    const std::vector<int> printerAnswers = {QDialog::Accepted, QDialog::Rejected, QDialog::Accepted};
+    std::size_t asked = 0;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        if (auto* information = dynamic_cast<CPrintDeviceSettingsDlg*>(&dialog)) {
+            ++informationDialogs;
+            for (std::size_t i = 0; i < printerAnswers.size(); ++i)
+                information->GetShowInformationButton()->click();
+            shownText = information->GetInformationEdit()->toPlainText();
+            return static_cast<int>(QDialog::Accepted);
+        }
+        // The print dialog the printer is chosen in.
+        return asked < printerAnswers.size() ? printerAnswers[asked++] : static_cast<int>(QDialog::Rejected);
+    });
+
+    const QPoint beside(button.left() - 10, button.center().y());
+    const struct
+    {
+        const char* name;
+        QPoint at;
+        Qt::KeyboardModifiers keys;
+    } misses[] = {
+        {"without Shift", beside, Qt::NoModifier},
+        {"on the button's far side", QPoint(button.right() + 5, button.center().y()), Qt::ShiftModifier},
+        {"above the button", QPoint(beside.x(), button.top() - 30), Qt::ShiftModifier},
+    };
+    for (const auto& miss : misses) {
+        doubleClick(miss.at, miss.keys);
+        EXPECT_EQ(informationDialogs, 0) << miss.name;
+    }
+
+    doubleClick(beside, Qt::ShiftModifier);
+    ASSERT_EQ(informationDialogs, 1);
+    EXPECT_EQ(asked, printerAnswers.size()) << "each use of the button asks for a printer";
+    EXPECT_EQ(shownText.count(QStringLiteral("Physical Width in mm = ")), 2) << shownText.toStdString();
+    EXPECT_EQ(shownText.count(QStringLiteral("Horizontal dots per Inch = ")), 2);
+    EXPECT_FALSE(shownText.contains(QLatin1Char('\r')));
+}
+
+} // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// In the reflow family the bake chart's button offers the survey report: a
+// stored survey report opens on it and is kept, its one item is the
+// thermocouples' usage totals where those are kept, and it has no sort
+// order. Other families have no survey report there.
+TEST_F(SectionsPage, TheReflowFamilyChoosesTheSurveyReportOnTheSecondChartButton)
+{
+    const struct
+    {
+        const char* name;
+        int family;
+        int totals;
+        bool offered;
+        std::vector<unsigned> items;
+    } cases[] = {
+        {"reflow, totals kept", CPrintOptions::kFamilyReflow, 1, true, {CPrintOptionsSectionsDlg::kSurveyUsageTotalsCode}},
+        {"reflow, no totals", CPrintOptions::kFamilyReflow, 0, true, {}},
+        {"furnace", CPrintOptions::kFamilyFurnace, 1, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGlobalOptions& options = Family(c.family);
+        options.SetStoreThermocoupleTotalInOffsets(c.totals);
+        settings.SetReportType(13);
+        settings.ItemsToInclude = 0;
+        CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+        page.EnsureBuilt();
+        QRadioButton* button = Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio);
+        EXPECT_EQ(!button->isHidden(), c.offered);
+        if (!c.offered) {
+            EXPECT_TRUE(Radio(page, CPrintOptionsSectionsDlg::kStandardRadio)->isChecked());
+            continue;
+        }
+        EXPECT_EQ(button->text().toStdString(), "Survey");
+        ASSERT_TRUE(button->isChecked()) << "the stored survey report";
+        EXPECT_EQ(page.GetItemCodes(), c.items);
+        EXPECT_FALSE(Radio(page, CPrintOptionsSectionsDlg::kSortByRunRadio)->isEnabled());
+        if (!c.items.empty()) {
+            page.GetItemsGrid()->SetTick(1, 1, TRUE);
+            page.OnItemChecked(1);
+        }
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(settings.ReportType, 13);
+        EXPECT_EQ((settings.ItemsToInclude & CPrintOptionsSectionsDlg::kSurveyUsageTotalsCode) != 0, !c.items.empty());
+    }
+}
+
+} // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// The bake chart report's picture is chosen and cleared on the page: the
+// buttons show with that report only, a chosen file becomes the picture and
+// can be cleared, a cancelled choice keeps it, and with the graph alone
+// neither button can be used.
+TEST_F(SectionsPage, TheBakeChartReportsPictureIsChosenAndCleared)
+{
+    CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+    settings.SetReportType(9);
+    settings.CompanyLogo.clear();
+    CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+    std::vector<CString> answers = {CString(), CString("/pictures/logo.png")};
+    CPrintOptionsSectionsDlg::SPrompts prompts;
+    prompts.choosePicture = [&answers] {
+        const CString answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    page.SetPrompts(prompts);
+    page.EnsureBuilt();
+    auto* choose = page.GetDlgItemAs<QPushButton>(CPrintOptionsSectionsDlg::kChoosePictureButton);
+    auto* clear = page.GetDlgItemAs<QPushButton>(CPrintOptionsSectionsDlg::kClearPictureButton);
+    ASSERT_NE(choose, nullptr);
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio)->isChecked());
+    EXPECT_FALSE(choose->isHidden());
+    EXPECT_TRUE(choose->isEnabled());
+    EXPECT_FALSE(clear->isEnabled()) << "no picture yet";
+
+    choose->click();
+    EXPECT_TRUE(settings.CompanyLogo.empty()) << "cancelled";
+    choose->click();
+    EXPECT_EQ(settings.CompanyLogo, "/pictures/logo.png");
+    EXPECT_TRUE(clear->isEnabled());
+
+    // The graph alone prints no picture.
+    page.GetItemsGrid()->SetTick(static_cast<DWORD>(RowOf(page, CPrintOptionsSectionsDlg::kGraphOnlyCode)), 1, TRUE);
+    page.OnItemChecked(RowOf(page, CPrintOptionsSectionsDlg::kGraphOnlyCode));
+    EXPECT_FALSE(choose->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+    page.GetItemsGrid()->SetTick(static_cast<DWORD>(RowOf(page, CPrintOptionsSectionsDlg::kGraphOnlyCode)), 1, FALSE);
+    page.OnItemChecked(RowOf(page, CPrintOptionsSectionsDlg::kGraphOnlyCode));
+    ASSERT_TRUE(clear->isEnabled());
+    clear->click();
+    EXPECT_TRUE(settings.CompanyLogo.empty());
+    EXPECT_FALSE(clear->isEnabled());
+
+    Radio(page, CPrintOptionsSectionsDlg::kStandardRadio)->setChecked(true);
+    page.OnReportType();
+    EXPECT_TRUE(choose->isHidden()) << "only the bake chart report has a picture";
+    EXPECT_TRUE(clear->isHidden());
+}
+
+} // namespace print_options_sections_dlg_test
+
+namespace print_options_sections_dlg_test {
+
+// What the installation's customisation hides is not offered: the bake
+// chart report without its analysis, its data row without its feature, the
+// F0 report without its feature, and the standard items behind features and
+// analyses. With everything shown they are all there.
+TEST_F(SectionsPage, TheCustomisationDecidesWhichReportsAndItemsAreOffered)
+{
+    const struct
+    {
+        const char* name;
+        int family;
+        std::vector<unsigned> hiddenAnalyses;
+        std::vector<int> hiddenFeatures;
+        bool bakeChart;
+        bool bakeChartData;
+        bool f0;
+        std::vector<unsigned> absentItems;
+        std::vector<unsigned> presentItems;
+    } cases[] = {
+        {"oven, all shown", CPrintOptions::kFamilyOven, {}, {}, true, true, false, {}, {0x4, 0x8, 0x10000, 0x20000, 0x200000}},
+        {"oven, no bake chart analysis", CPrintOptions::kFamilyOven, {11}, {}, false, false, false, {}, {0x20000}},
+        {"oven, no bake chart data, no details", CPrintOptions::kFamilyOven, {25}, {33918, 368}, true, false, false,
+         {0x4, 0x8, 0x10000, 0x20000}, {0x1, 0x200000}},
+        {"oven, no offsets or factors", CPrintOptions::kFamilyOven, {}, {962, 2422}, true, true, false, {0x200000}, {0x4}},
+        {"food, all shown", CPrintOptions::kFamilyFood, {}, {}, false, false, true, {}, {0x100000}},
+        {"food, no F0 report", CPrintOptions::kFamilyFood, {}, {33996}, false, false, false, {}, {0x100000}},
+        {"food, no F0 analysis", CPrintOptions::kFamilyFood, {10}, {}, false, false, false, {0x100000}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGlobalOptions& options = Family(c.family);
+        settings.SetReportType(0);
+        CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+        CPrintOptionsSectionsDlg::SPrompts prompts;
+        const std::vector<unsigned> analyses = c.hiddenAnalyses;
+        const std::vector<int> features = c.hiddenFeatures;
+        prompts.analysisShown = [analyses](int kind, int category, unsigned type) {
+            return !(kind == 0 && category == 0 && std::find(analyses.begin(), analyses.end(), type) != analyses.end());
+        };
+        prompts.featureShown = [features](int feature) {
+            return std::find(features.begin(), features.end(), feature) == features.end();
+        };
+        page.SetPrompts(prompts);
+        page.EnsureBuilt();
+        EXPECT_EQ(page.IsBakeChartAvailable(), c.bakeChart);
+        EXPECT_EQ(!Radio(page, CPrintOptionsSectionsDlg::kF0Radio)->isHidden(), c.f0);
+        for (unsigned code : c.absentItems)
+            EXPECT_EQ(RowOf(page, code), -1) << std::hex << code;
+        for (unsigned code : c.presentItems)
+            EXPECT_GT(RowOf(page, code), 0) << std::hex << code;
+        if (c.bakeChart) {
+            Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio)->setChecked(true);
+            page.OnReportType();
+            EXPECT_EQ(RowOf(page, 0x8000) > 0, c.bakeChartData);
+        }
     }
 }
 
