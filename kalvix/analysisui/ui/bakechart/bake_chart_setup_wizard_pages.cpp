@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
+#include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -77,6 +78,7 @@ std::unique_ptr<CBakeChartGraph> MakeBakeSetupGraph(QWidget* place, const std::s
         return nullptr;
     graph->ProbeColours = colours;
     graph->WallColour = wall;
+    SetEditorChartBackground(graph->GetChart());
     return graph;
 }
 
