@@ -1,6 +1,8 @@
 // The recipe settings page of the process sheet: zone temperatures typed in
-// the grid and dragged on the chart, the chart's temperature axis, and a
-// kiln's push time kept as stored until the user gives a valid one.
+// the grid and dragged on the chart, the chart's temperature axis, a kiln's
+// push time kept as stored until the user gives a valid one, the reflow
+// line's family and reflow values, process times, speeds per zone, the axis
+// zoom, and a recipe edited by itself loaded, saved and locked.
 #include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
@@ -14,17 +16,22 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/setup/ui/line_speeds_grid.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
 
 #include <memory>
@@ -77,6 +84,31 @@ protected:
         auto page = std::make_unique<CPPageProcessRecipeSettingsDlg>(&sheet);
         sheet.AddPage(page.get());
         page->resize(700, 600);
+        page->OnSetActive();
+        return page;
+    }
+    QLineEdit* Edit(CPPageProcessRecipeSettingsDlg& page, int id) const
+    {
+        return qobject_cast<QLineEdit*>(page.GetDlgItem(id));
+    }
+    QAbstractButton* Button(CPPageProcessRecipeSettingsDlg& page, int id) const
+    {
+        return qobject_cast<QAbstractButton*>(page.GetDlgItem(id));
+    }
+    // The sheet over a recipe edited by itself, saved at path.
+    std::unique_ptr<CPPageProcessRecipeSettingsDlg> AlonePage(CRecipe* recipe, const CString& path)
+    {
+        EXPECT_TRUE(SaveRecipe(recipe, path));
+        recipe->SetFilePath(path);
+        std::unique_ptr<COven> oven = ThreeZoneOven(0);
+        recipe->AdaptToOven(*oven);
+        file.SetOven(oven.release(), 1);
+        file.SetRecipe(recipe, 1);
+        file.SetProduct(new CProduct);
+        sheet.SetProcessFile(&file);
+        sheet.SetEditMode(CPSheetProcess::kModeRecipe);
+        auto page = std::make_unique<CPPageProcessRecipeSettingsDlg>(&sheet);
+        sheet.AddPage(page.get());
         page->OnSetActive();
         return page;
     }
@@ -235,6 +267,244 @@ TEST_F(RecipeSettingsPageTest, AKilnPushTimeOutOfRangeIsShownAsStoredAndAskedFor
     EXPECT_TRUE(page->UpdateData(TRUE));
     ASSERT_TRUE(kiln->GetPushInterval(0, minutes));
     EXPECT_NEAR(minutes, 2.5, 1e-9);
+}
+
+TEST_F(RecipeSettingsPageTest, TheReflowLineEditsTheFamilyAndReflowValuesWithinTheirRanges)
+{
+    UseFamily(kFamilyReflow);
+    auto* recipe = new CReflowRecipe;
+    recipe->SetFamily("lead free");
+    recipe->SetReflowValue(40);
+    recipe->SetReflowLength(CMillimeters(300, kLengthMillimeters));
+    auto page = Page(ThreeZoneOven(0), recipe);
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_FAMILY)->isHidden());
+    EXPECT_EQ(Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_FAMILY)->text().toStdString(), "lead free");
+    EXPECT_EQ(Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_REFLOW_VALUE)->text().toStdString(), "40");
+    // The reflow line sets zone speeds in the line speeds dialog, not in a grid.
+    EXPECT_TRUE(page->GetZoneSpeedGrid()->isHidden());
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_LINE_SPEEDS)->isHidden());
+
+    struct SBadValue
+    {
+        int id;
+        const char* text;
+    };
+    for (const SBadValue& bad : {SBadValue{CPPageProcessRecipeSettingsDlg::IDC_REFLOW_VALUE, "101"},
+                                 SBadValue{CPPageProcessRecipeSettingsDlg::IDC_REFLOW_LENGTH, "20"},
+                                 SBadValue{CPPageProcessRecipeSettingsDlg::IDC_REFLOW_LENGTH, "2500"}}) {
+        page->UpdateData(FALSE);
+        messages.clear();
+        Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_FAMILY)->setText("tin lead");
+        Edit(*page, bad.id)->setText(bad.text);
+        EXPECT_FALSE(page->UpdateData(TRUE)) << bad.text;
+        EXPECT_EQ(messages.size(), 1u) << bad.text;
+        // A refused page writes nothing.
+        EXPECT_EQ(recipe->GetFamily(), CString("lead free")) << bad.text;
+        EXPECT_EQ(recipe->GetReflowValue(), 40) << bad.text;
+        EXPECT_DOUBLE_EQ(recipe->GetReflowLength().GetMillimeters(), 300) << bad.text;
+    }
+    page->UpdateData(FALSE);
+    Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_FAMILY)->setText("tin lead");
+    Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_REFLOW_VALUE)->setText("100");
+    Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_REFLOW_LENGTH)->setText("50");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(recipe->GetFamily(), CString("tin lead"));
+    EXPECT_EQ(recipe->GetReflowValue(), 100);
+    EXPECT_DOUBLE_EQ(recipe->GetReflowLength().GetMillimeters(), 50);
+}
+
+TEST_F(RecipeSettingsPageTest, OtherLinesHideTheReflowFieldsAndKeepTheFamily)
+{
+    auto* recipe = new CRecipe;
+    recipe->SetFamily("kept");
+    auto page = Page(ThreeZoneOven(0), recipe);
+    for (int id : {CPPageProcessRecipeSettingsDlg::IDC_FAMILY, CPPageProcessRecipeSettingsDlg::IDC_REFLOW_VALUE,
+                   CPPageProcessRecipeSettingsDlg::IDC_REFLOW_LENGTH, CPPageProcessRecipeSettingsDlg::IDC_LINE_SPEEDS})
+        EXPECT_TRUE(page->GetDlgItem(id)->isHidden()) << id;
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(recipe->GetFamily(), CString("kept"));
+}
+
+TEST_F(RecipeSettingsPageTest, AProcessTimeRecipeEditsItsTimeInsteadOfASpeed)
+{
+    // An oven of type 2 runs recipes given by a process time.
+    std::unique_ptr<COven> oven = ThreeZoneOven(2);
+    auto* recipe = new CRecipe;
+    recipe->AdaptToOven(*oven);
+    ASSERT_EQ(recipe->GetRecipeType(), 8);
+    recipe->SetIndexTime(CMilliseconds(30000));
+    auto page = Page(std::move(oven), recipe);
+    EXPECT_TRUE(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS)->isHidden());
+    QLineEdit* edit = Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_SPEED);
+    const auto shown = [&](std::int64_t ms) { return formatter.WriteTimeField(ms, false, false, 0, true); };
+    EXPECT_EQ(edit->text().toStdString(), shown(30000));
+    // Shorter than a second or longer than a day is refused.
+    for (std::int64_t ms : {500LL, 90000000LL}) {
+        messages.clear();
+        edit->setText(QString::fromStdString(shown(ms)));
+        EXPECT_FALSE(page->UpdateData(TRUE)) << ms;
+        EXPECT_EQ(recipe->GetIndexTime().GetMilliseconds(), 30000) << ms;
+    }
+    edit->setText(QString::fromStdString(shown(120000)));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(recipe->GetIndexTime().GetMilliseconds(), 120000);
+}
+
+TEST_F(RecipeSettingsPageTest, ASpeedPerZoneIsTypedInTheZoneGridAndOneSpeedReplacesIt)
+{
+    auto* recipe = new CRecipe;
+    auto page = Page(ThreeZoneOven(0), recipe);
+    CLinespeedsGrid* grid = page->GetZoneSpeedGrid();
+    QAbstractButton* varying = Button(*page, CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS);
+    ASSERT_TRUE(varying->isEnabled());
+    EXPECT_TRUE(grid->isHidden());
+    varying->click();
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_SPEED)->isEnabled());
+    EXPECT_TRUE(sheet.IsModified());
+    ASSERT_EQ(grid->GetZoneRowCount(), 3);
+    const double shown[] = {1.0, 2.0, 3.0};
+    for (int row = 1; row <= 3; ++row)
+        grid->SetValueRange(CGXRange(row, 2), CString(std::to_string(shown[row - 1]).c_str()));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CLineSpeed& speeds = recipe->GetLineSpeed();
+    EXPECT_EQ(speeds.GetMode(), 1);
+    ASSERT_EQ(speeds.GetSpeedCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(formatter.ConvertLineSpeedForDisplay(speeds.GetSpeed(i), false, 0), shown[i], 1e-6) << i;
+
+    // Shown again: the box stays ticked over the stored speeds.
+    page->OnSetActive();
+    EXPECT_TRUE(varying->isChecked());
+    varying->click();
+    Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_SPEED)->setText(QString::fromStdString(formatter.FormatSpeed(0.02)));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(speeds.GetMode(), 0);
+    EXPECT_NEAR(speeds.GetSpeed(0), 0.02, 1e-6);
+}
+
+TEST_F(RecipeSettingsPageTest, ATimedOvenOrOneWithoutInsideZonesFixesTheSpeed)
+{
+    auto oven = std::make_unique<COven>();
+    CZone outside;
+    outside.SetInsideOven(0);
+    oven->AddZone(outside);
+    oven->AddZone(outside);
+    auto page = Page(std::move(oven), new CRecipe);
+    for (int id : {CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS, CPPageProcessRecipeSettingsDlg::IDC_SPEED})
+        EXPECT_FALSE(page->GetDlgItem(id)->isEnabled()) << id;
+}
+
+TEST_F(RecipeSettingsPageTest, TheRecipesOwnAxisZoomIsTickedAndItsDialogFollowsTheBox)
+{
+    auto* recipe = new CRecipe;
+    auto page = Page(ThreeZoneOven(0), recipe);
+    QAbstractButton* custom = Button(*page, CPPageProcessRecipeSettingsDlg::IDC_CUSTOM_ZOOM);
+    QWidget* zoom = page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_ZOOM);
+    EXPECT_FALSE(zoom->isEnabled());
+    custom->click();
+    EXPECT_TRUE(zoom->isEnabled());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(recipe->m_bFixedValueRange, 1);
+    page->SetEditable(false);
+    EXPECT_FALSE(zoom->isEnabled());
+}
+
+TEST_F(RecipeSettingsPageTest, ARecipeEditedAloneIsLoadedAndSavedAsFromThePage)
+{
+    auto* other = new CRecipe;
+    other->SetName("other");
+    ASSERT_TRUE(SaveRecipe(other, Path("other.rcx")));
+    delete other;
+    auto* recipe = new CRecipe;
+    recipe->SetName("line");
+    auto page = AlonePage(recipe, Path("line.rcx"));
+    for (int id : {CPPageProcessRecipeSettingsDlg::IDC_LOAD, CPPageProcessRecipeSettingsDlg::IDC_SAVE,
+                   CPPageProcessRecipeSettingsDlg::IDC_PASSWORD})
+        EXPECT_FALSE(page->GetDlgItem(id)->isHidden()) << id;
+
+    CString chosen = Path("other.rcx");
+    int asked = 0;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            ++asked;
+            paths = {chosen};
+            return true;
+        });
+    Button(*page, CPPageProcessRecipeSettingsDlg::IDC_LOAD)->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(recipe->GetName(), CString("other"));
+    EXPECT_EQ(recipe->GetFilePath(), Path("other.rcx"));
+    EXPECT_EQ(Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_NAME)->text().toStdString(), "other");
+    // What was loaded is what closing compares against.
+    EXPECT_TRUE(page->OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+
+    Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_NAME)->setText("copy");
+    chosen = Path("copy.rcx");
+    Button(*page, CPPageProcessRecipeSettingsDlg::IDC_SAVE_AS)->click();
+    CRecipe stored;
+    ASSERT_TRUE(LoadRecipe(&stored, Path("copy.rcx"), 0, 0));
+    EXPECT_EQ(stored.GetName(), CString("copy"));
+    EXPECT_EQ(recipe->GetFilePath(), Path("copy.rcx"));
+    EXPECT_TRUE(page->OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RecipeSettingsPageTest, AFileThatDoesNotReadLeavesTheRecipeAsItWas)
+{
+    auto* recipe = new CRecipe;
+    recipe->SetName("line");
+    auto page = AlonePage(recipe, Path("line.rcx"));
+    {
+        QFile damaged(QString::fromUtf8(Path("damaged.rcx").GetString()));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a recipe");
+    }
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {Path("damaged.rcx")};
+            return true;
+        });
+    page->OnLoadRecipe();
+    EXPECT_FALSE(messages.empty());
+    EXPECT_EQ(recipe->GetName(), CString("line"));
+    EXPECT_EQ(recipe->GetFilePath(), Path("line.rcx"));
+}
+
+TEST_F(RecipeSettingsPageTest, ARecipePasswordLocksThePageUntilItIsEntered)
+{
+    auto* recipe = new CRecipe;
+    auto page = AlonePage(recipe, Path("line.rcx"));
+    QWidget* lock = page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_LOCK);
+    EXPECT_TRUE(lock->isHidden());
+    page->m_passwords.choose = [](bool hasPassword, CString& password) {
+        EXPECT_FALSE(hasPassword);
+        password = "secret";
+        return true;
+    };
+    Button(*page, CPPageProcessRecipeSettingsDlg::IDC_PASSWORD)->click();
+    EXPECT_TRUE(recipe->IsPasswordProtected());
+    EXPECT_FALSE(lock->isHidden());
+    EXPECT_TRUE(lock->styleSheet().contains("red"));
+    EXPECT_FALSE(page->IsEditable());
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_NAME)->isEnabled());
+    // A wrong entry keeps it locked; the right one unlocks it.
+    page->m_passwords.enter = [](const CString&) { return false; };
+    page->OnRecipePassword();
+    EXPECT_FALSE(page->IsEditable());
+    page->m_passwords.enter = [&](const CString& expected) {
+        return expected == recipe->GetPassword() && recipe->CheckPassword("secret") != 0;
+    };
+    page->OnRecipePassword();
+    EXPECT_TRUE(page->IsEditable());
+    EXPECT_TRUE(lock->styleSheet().contains("black"));
+    // The password goes into the file.
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    page->OnSaveRecipe();
+    CRecipe stored;
+    ASSERT_TRUE(LoadRecipe(&stored, Path("line.rcx"), 0, 0));
+    EXPECT_TRUE(stored.CheckPassword("secret"));
 }
 
 } // namespace
