@@ -48,8 +48,6 @@ constexpr int kRecipeNameLength = 60;
 constexpr int kRecipeCommentsLength = 500;
 constexpr int kRecipeTimedType = 8;
 constexpr double kRecipeMinutesPerMs = 1.0 / 60000.0;
-constexpr int kRecipeFirstColumn = 2;
-constexpr int kRecipeSecondColumn = 3;
 constexpr int kRecipeFamilyLength = 60;
 constexpr int kLargestReflowValue = 100;
 constexpr double kShortestReflowMm = 50.0;
@@ -218,6 +216,14 @@ BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
     m_formatter = app ? app->GetUnitsFormatter() : nullptr;
     m_grid->Initialize();
     m_grid->SetUnitsFormatter(m_formatter);
+    m_grid->SetNamesEditable(false);
+    m_grid->SetFlaggedZonesLocked(true);
+    // The reflow line marks its heated zones, but not on a recipe alone
+    // (its oven is only a stand-in).
+    m_grid->SetHeatedZoneMarkers(IsReflowLine() && !IsRecipeAlone());
+    m_grid->SetSingleTemperature(
+        !COvenSetupGrid::ZonesHaveTwoTemperatures(app ? app->GetGlobalOptions() : nullptr));
+    ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     m_grid->Setup();
     m_grid->EnableAllNotifications(TRUE);
     SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
@@ -381,11 +387,7 @@ void CPPageProcessRecipeSettingsDlg::SetEditable(bool editable)
     EnableDlgItem(this, IDC_CHART, enable);
     if (m_pSheet && m_pSheet->IsNoSaveAs())
         EnableDlgItem(this, IDC_SAVE_AS, FALSE);
-    const ROWCOL rows = m_grid->GetRowCount();
-    if (!m_grid->HasPlaceholder() && rows > 0)
-        m_grid->SetStyleRange(CGXRange(1, process_recipe_settings_page::kRecipeFirstColumn, rows,
-                                       process_recipe_settings_page::kRecipeSecondColumn),
-                              CGXStyle().SetEnabled(enable).SetReadOnly(editable ? FALSE : TRUE));
+    m_grid->SetTemperaturesEditable(editable);
     EnableDlgItem(this, IDC_CUSTOM_ZOOM, enable);
     OnAxisZoomToggle();
     const CRecipe* recipe = Recipe();

@@ -70,7 +70,7 @@ CDegreesC Celsius(double value)
 class RecipeSettingsPageTest : public CSheetPageTest
 {
 protected:
-    RecipeSettingsPageTest() : CSheetPageTest({{508, "no zones"}}) {}
+    RecipeSettingsPageTest() : CSheetPageTest({{508, "no zones"}, {5507, "Set point (%s)"}}) {}
 
     // The sheet over a process file of that oven and recipe, the page shown.
     std::unique_ptr<CPPageProcessRecipeSettingsDlg> Page(std::unique_ptr<COven> oven, CRecipe* recipe)
@@ -505,6 +505,76 @@ TEST_F(RecipeSettingsPageTest, ARecipePasswordLocksThePageUntilItIsEntered)
     CRecipe stored;
     ASSERT_TRUE(LoadRecipe(&stored, Path("line.rcx"), 0, 0));
     EXPECT_TRUE(stored.CheckPassword("secret"));
+}
+
+TEST_F(RecipeSettingsPageTest, OvenZonesWithOneHeaterShowOneSetTemperature)
+{
+    struct SHeaterCase
+    {
+        int family;
+        int twoHeaters;
+        bool both;
+    };
+    for (const SHeaterCase& c : {SHeaterCase{kFamilyOven, 0, false}, SHeaterCase{kFamilyOven, 1, true},
+                                 SHeaterCase{kFamilyReflow, 0, true}}) {
+        UseFamily(c.family);
+        options->SetOvenZonesHaveLowerAndUpperHeaters(c.twoHeaters);
+        auto* recipe = c.family == kFamilyReflow ? new CReflowRecipe : new CRecipe;
+        auto page = Page(ThreeZoneOven(0), recipe);
+        COvenSetupGrid* grid = page->GetGrid();
+        EXPECT_EQ(grid->GetColWidth(2) > 0, c.both) << c.family << " " << c.twoHeaters;
+        EXPECT_GT(grid->GetColWidth(3), 0);
+        if (c.both)
+            continue;
+        EXPECT_EQ(std::string(grid->GetValueRowCol(0, 3).GetString()).rfind("Set point", 0), 0u);
+        recipe->GetOvenSettings().SetZoneTemperatures(2, Celsius(150), Celsius(150));
+        page->OnSetActive();
+        // The one temperature shown is the second; the hidden first stays.
+        grid->SetValueRange(CGXRange(2, 3), "210");
+        grid->OnCellChanged(2, 3);
+        double first = 0;
+        double second = 0;
+        Temperatures(2, first, second);
+        EXPECT_DOUBLE_EQ(first, 150);
+        EXPECT_DOUBLE_EQ(second, 210);
+    }
+}
+
+TEST_F(RecipeSettingsPageTest, ATimedZoneCannotBeTypedInto)
+{
+    // The recipe's settings of a timed zone carry the zone's flag.
+    std::unique_ptr<COven> oven = ThreeZoneOven(0);
+    oven->GetZone(2)->SetTimedZone(1);
+    auto page = Page(std::move(oven), new CRecipe);
+    COvenSetupGrid* grid = page->GetGrid();
+    const auto enabled = [&](ROWCOL row, ROWCOL col) { return grid->IsCellEnabled(row, col) != FALSE; };
+    EXPECT_TRUE(enabled(1, 2));
+    EXPECT_FALSE(enabled(2, 2));
+    EXPECT_FALSE(enabled(2, 3));
+    // Made editable again (a password entered), the flagged zone stays locked.
+    page->SetEditable(false);
+    EXPECT_FALSE(enabled(1, 3));
+    page->SetEditable(true);
+    EXPECT_TRUE(enabled(1, 3));
+    EXPECT_FALSE(enabled(2, 3));
+}
+
+TEST_F(RecipeSettingsPageTest, ReflowRowsMarkTheHeatedZonesExceptOnARecipeAlone)
+{
+    UseFamily(kFamilyReflow);
+    std::unique_ptr<COven> oven = HeatedZoneOven(3);
+    oven->GetZone(2)->SetHeated(0);
+    auto page = Page(std::move(oven), new CReflowRecipe);
+    std::vector<std::string> labels;
+    for (ROWCOL row = 1; row <= 3; ++row)
+        labels.emplace_back(page->GetGrid()->GetValueRowCol(row, 0).GetString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"1", "", "2"}));
+
+    auto alone = AlonePage(new CReflowRecipe, Path("reflow.rcx"));
+    labels.clear();
+    for (ROWCOL row = 1; row <= 3; ++row)
+        labels.emplace_back(alone->GetGrid()->GetValueRowCol(row, 0).GetString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 } // namespace
