@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/dialogs/setup_file_validators.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -16,6 +17,7 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -39,6 +41,13 @@ namespace process_overview_page {
 
 constexpr UINT kOverviewTextRecipeTime = 527;
 constexpr UINT kOverviewTextTimed = 24379;
+constexpr UINT kOverviewTextProcessTime = 269;
+constexpr UINT kOverviewTextSpeedNotSet = 1487;
+constexpr UINT kOverviewTextPushUnit = 24382;
+constexpr UINT kOverviewTextMinutes = 33124;
+constexpr UINT kOverviewMsgWrongProductType = 178;
+constexpr int kOverviewProcessTimeRecipe = 8;
+constexpr int kOverviewKilnRecipe = 10;
 constexpr UINT kOverviewTextUnitBrackets = 538;
 constexpr UINT kOverviewTextHighest = 519;
 constexpr UINT kOverviewTextLowest = 521;
@@ -79,16 +88,24 @@ CString FolderOf(const CString& path)
     return slash >= 0 ? path.Left(slash + 1) : CString();
 }
 
-CString WithUnit(const std::string& value, const std::string& unit)
+CString WithUnit(const std::string& value, const std::string& unit, UINT bracketsId = kOverviewTextUnitBrackets,
+                 const char* gap = " ")
 {
-    CString brackets = OverviewText(kOverviewTextUnitBrackets);
+    CString brackets = OverviewText(bracketsId);
     CString text(value.c_str());
     if (brackets.Find("%s") >= 0) {
         CString formatted;
         formatted.Format(brackets, unit.c_str());
-        return text + " " + formatted;
+        return text + gap + formatted;
     }
     return text + " " + CString(unit.c_str());
+}
+
+bool IsReflowFamily()
+{
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    return options != nullptr && options->GetProductFamily() == kFamilyReflow;
 }
 
 } // namespace process_overview_page
@@ -330,13 +347,30 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
     if (m_formatter != nullptr) {
         // Row 1: how the product goes through the oven.
         const int type = recipe->GetRecipeType();
+        // A speed per zone or per range of cars is not one figure.
+        const bool notSet = recipe->GetLineSpeed().IsMultiSpeed();
+        CString label = OverviewText(kOverviewTextRecipeTime);
         CString value;
-        if (IsTimedRecipeType(type))
+        if (type == kOverviewProcessTimeRecipe) {
+            label = OverviewText(kOverviewTextProcessTime);
+            value = WithUnit(m_formatter->FormatTime(recipe->GetIndexTime().GetMilliseconds()),
+                             m_formatter->GetTimeUnitText(), kOverviewTextUnitBrackets, "");
+        } else if (IsTimedRecipeType(type)) {
             value = OverviewText(kOverviewTextTimed);
-        else
+        } else if (notSet) {
+            value = OverviewText(kOverviewTextSpeedNotSet);
+        } else if (const auto* kiln = dynamic_cast<const CKilnRecipe*>(recipe); type == kOverviewKilnRecipe && kiln) {
+            double minutes = 0;
+            int car = 1;
+            kiln->GetPushIntervalAndCar(0, minutes, car);
+            CString rate;
+            rate.Format("%.2f", minutes);
+            value = WithUnit(rate.GetString(), OverviewText(kOverviewTextMinutes).GetString(), kOverviewTextPushUnit, "");
+        } else {
             value = WithUnit(m_formatter->FormatSpeed(recipe->GetLineSpeed().GetSpeed(0)),
                              m_formatter->GetSpeedUnitText());
-        AddSummaryRow(OverviewText(kOverviewTextRecipeTime), value);
+        }
+        AddSummaryRow(label, value);
         // The highest and lowest set temperature of the inside zones.
         const COvenSettings& settings = recipe->GetOvenSettings();
         const int inside = settings.GetZoneCount() - 2;
@@ -474,6 +508,33 @@ bool CPPageProcessOverviewDlg::AcceptProcessFile(const CString& path) const
     return true;
 }
 
+bool CPPageProcessOverviewDlg::AcceptProductFile(const CString& path) const
+{
+    if (!process_overview_page::IsReflowFamily())
+        return true;
+    CProduct product;
+    if (!IsProductFile(path, 0) || !LoadProduct(&product, path, 0, 0))
+        return false;
+    // Wave-solder ovens take the wave products, every other oven a board.
+    const CProcessFile* file = File();
+    const int ovenType = file && file->GetOven() ? file->GetOven()->GetOvenTypeCode() : 0;
+    const int type = product.GetProductType();
+    const bool wave = ovenType == 3 || ovenType == 5;
+    if (wave ? (type == 1 || type == 2) : type == 0)
+        return true;
+    ShowMessageBox(process_overview_page::kOverviewMsgWrongProductType, MB_ICONEXCLAMATION | MB_OK);
+    return false;
+}
+
+bool CPPageProcessOverviewDlg::AcceptRecipeFile(const CString& path) const
+{
+    if (!process_overview_page::IsReflowFamily())
+        return true;
+    const CProcessFile* file = File();
+    const int ovenType = file && file->GetOven() ? file->GetOven()->GetOvenTypeCode() : 0;
+    return ValidateRecipeFile(path, 0, 0, 1, RecipeTypeForOvenType(ovenType)) != 0;
+}
+
 void CPPageProcessOverviewDlg::OnLoadOven()
 {
     CProcessFile* file = File();
@@ -502,7 +563,8 @@ void CPPageProcessOverviewDlg::OnLoadProduct()
     CString path;
     if (const CGlobalOptions* options = m_pSheet->GetOptions())
         path = options->GetProductDir();
-    if (!PromptForPath(path, 1, "CProduct", 372, 370, 1284, kFolderProducts, {}))
+    if (!PromptForPath(path, 1, "CProduct", 372, 370, 1284, kFolderProducts,
+                       [this](const CString& p) { return AcceptProductFile(p); }))
         return;
     auto* board = dynamic_cast<CNodedPcb*>(file->GetProduct());
     std::unique_ptr<CProduct> product(board ? new CNodedPcb : new CProduct);
@@ -525,7 +587,8 @@ void CPPageProcessOverviewDlg::OnLoadRecipe()
     CString path;
     if (const CGlobalOptions* options = m_pSheet->GetOptions())
         path = options->GetRecipeDir();
-    if (!PromptForPath(path, 1, "CRecipe", 371, 369, 1285, kFolderRecipes, {}))
+    if (!PromptForPath(path, 1, "CRecipe", 371, 369, 1285, kFolderRecipes,
+                       [this](const CString& p) { return AcceptRecipeFile(p); }))
         return;
     std::unique_ptr<CRecipe> recipe(document.createDefaultRecipe());
     if (!recipe || !LoadRecipe(recipe.get(), path, 1, 1))
@@ -543,7 +606,9 @@ void CPPageProcessOverviewDlg::OnOvenWizard()
     if (file == nullptr || file->GetOven() == nullptr)
         return;
     auto oven = std::make_unique<COven>();
-    if (RunOvenSetupWizard(oven.get(), CString(), this) != ID_WIZFINISH)
+    // A conveyor-only run takes a conveyor oven only.
+    const bool conveyorOnly = m_nMode == kModeRun && m_pSheet && m_pSheet->IsConveyorOnly();
+    if (RunOvenSetupWizard(oven.get(), CString(), this, conveyorOnly ? 1 : 0, conveyorOnly ? 0 : 11) != IDOK)
         return;
     *file->GetOven() = *oven;
     RefreshOvenArea();
@@ -556,7 +621,7 @@ void CPPageProcessOverviewDlg::OnProductWizard()
         return;
     const bool board = dynamic_cast<CNodedPcb*>(file->GetProduct()) != nullptr;
     std::unique_ptr<CProduct> product(board ? new CNodedPcb : new CProduct);
-    if (RunProductSetupWizard(product.get(), CString(), this) != ID_WIZFINISH)
+    if (RunProductSetupWizard(product.get(), CString(), this) != IDOK)
         return;
     file->GetProduct()->CopyFrom(*product);
     if (m_nMode == kModeRun && m_pSheet->GetDocument().applyProductToRun)

@@ -79,6 +79,10 @@ public:
     // The checks of the file dialogs: true accepts the chosen file.
     bool AcceptOvenFile(const CString& path) const;
     bool AcceptProcessFile(const CString& path) const;
+    // Reflow installations: a product of the oven's kind (wave products for
+    // wave-solder ovens), a recipe of the oven's recipe type.
+    bool AcceptProductFile(const CString& path) const;
+    bool AcceptRecipeFile(const CString& path) const;
 
     bool IsEditable() const { return m_bEditable != 0; }
     int GetMode() const { return m_nMode; }
