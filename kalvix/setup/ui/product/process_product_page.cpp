@@ -471,10 +471,18 @@ void CPPageProcessProductDlg::OnLoad()
         path = options->GetProductDir();
     if (!PromptForPath(path, 1))
         return;
-    CProduct loaded;
-    if (!LoadProduct(&loaded, path, 1, 1))
-        return;
-    product->CopyFrom(loaded);
+    // A board product takes the file's board and node model with it.
+    if (auto* board = dynamic_cast<CNodedPcb*>(product)) {
+        CNodedPcb loaded;
+        if (!LoadProduct(&loaded, path, 1, 1))
+            return;
+        *board = loaded;
+    } else {
+        CProduct loaded;
+        if (!LoadProduct(&loaded, path, 1, 1))
+            return;
+        product->CopyFrom(loaded);
+    }
     product->SetFilePath(path);
     OnSetActive();
     AfterProductSaved();

@@ -527,6 +527,51 @@ TEST_F(ProductPageTest, ABoardProductShowsItsBoardModelWhenChosen)
     EXPECT_EQ(board->IsNodeModelEnabled(), 0);
 }
 
+// A board product loaded from its file keeps the file's board and node
+// model; a plain product loads as before.
+TEST_F(ProductPageTest, LoadingABoardProductBringsItsBoardAndNodes)
+{
+    UseFamily(kFamilyReflow);
+    auto* board = new CNodedPcb;
+    board->SetNodeModelEnabled(1);
+    file.SetProduct(board);
+    auto page = Page(1);
+    page->m_promptBoard = [] { return CString(KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn"); };
+    page->OnImportPicture();
+    ASSERT_NE(board->GetPcb(), nullptr);
+    int rows = 0;
+    int columns = 0;
+    board->GetGridSize(rows, columns);
+    ASSERT_GT(rows * columns, 0);
+    Type(*page, CPPageProcessProductDlg::IDC_NAME, "Board");
+    {
+        kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool, const CString&) {
+            path = Path("board.prd");
+            return true;
+        });
+        page->OnSaveAs();
+    }
+    page->OnRemovePicture();
+    ASSERT_EQ(board->GetNodeHolder(), nullptr);
+    Type(*page, CPPageProcessProductDlg::IDC_NAME, "Changed");
+    answers = {IDNO};
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString&) {
+        EXPECT_TRUE(open);
+        path = Path("board.prd");
+        return true;
+    });
+    page->OnLoad();
+    EXPECT_EQ(board->GetProductName(), CString("Board"));
+    ASSERT_NE(board->GetPcb(), nullptr);
+    ASSERT_NE(board->GetNodeHolder(), nullptr);
+    int loadedRows = 0;
+    int loadedColumns = 0;
+    board->GetGridSize(loadedRows, loadedColumns);
+    EXPECT_EQ(loadedRows, rows);
+    EXPECT_EQ(loadedColumns, columns);
+    EXPECT_EQ(board->GetFilePath(), Path("board.prd"));
+}
+
 } // namespace
 
 } // namespace process_product_page_test
