@@ -36,6 +36,8 @@ constexpr UINT kOvenPageLockText = 2104;
 constexpr UINT kOvenPageCharacterisedText = 38702;
 constexpr UINT kOvenPageNotEditableText = 38701;
 constexpr UINT kOvenPageAllTimedMsg = 251;
+constexpr UINT kOvenPageEntryZone = 1105;
+constexpr UINT kOvenPageExitZone = 1106;
 // Headings over the oven's details and over its type and zones (both
 // worded per industry), and the captions of the fields.
 constexpr UINT kOvenPageDetailsHeading = 2101;
@@ -363,6 +365,14 @@ void CPPageProcessOvenDlg::DoDataExchange(CDataExchange* pDX)
     oven->SetComments(comments);
     const int inside = oven->GetZoneCount(0, 1);
     if (inside == 0) {
+        // An oven without zones inside it keeps just its entry and exit.
+        oven->RemoveZones(0);
+        for (UINT id : {kOvenPageEntryZone, kOvenPageExitZone}) {
+            CZone zone;
+            zone.SetInsideOven(0);
+            zone.SetName(OvenPageText(id));
+            oven->AddZone(zone);
+        }
         oven->SetLength(CMillimeters(0, kLengthMillimeters));
     } else {
         oven->SetLength(oven->GetLength());

@@ -614,6 +614,31 @@ TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGiv
     EXPECT_EQ(oven->GetZoneCount(0, 1), COvenZoneTable::kMaxZones);
 }
 
+// An oven left without zones inside it is written as its entry and exit
+// only, whatever zones it held before.
+TEST_F(ProcessSheetPagesTest, AnOvenWithoutInsideZonesKeepsOnlyItsEntryAndExit)
+{
+    for (int outside : {0, 1, 3}) {
+        auto file = MakeFile(0, 0);
+        COven* oven = file->GetOven();
+        oven->RemoveZones(0);
+        for (int i = 0; i < outside; ++i) {
+            CZone zone;
+            zone.SetInsideOven(0);
+            zone.SetLength(CMillimeters(300, kLengthMillimeters));
+            oven->AddZone(zone);
+        }
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        ASSERT_TRUE(page->UpdateData(TRUE)) << outside;
+        ASSERT_EQ(oven->GetZoneCount(), 2) << outside;
+        EXPECT_EQ(oven->GetZoneCount(0, 1), 0);
+        EXPECT_EQ(oven->GetZone(0)->GetName(), CString("Entry"));
+        EXPECT_EQ(oven->GetZone(1)->GetName(), CString("Exit"));
+        EXPECT_DOUBLE_EQ(oven->GetLength().GetMillimeters(), 0);
+    }
+}
+
 TEST_F(ProcessSheetPagesTest, CharacterisedOvenShowsItsNoticeAndIsNotSavedOver)
 {
     auto file = MakeFile(0, 2);
