@@ -191,11 +191,7 @@ int CPPageProcessRecipeSettingsDlg::InsideZoneCount() const
 {
     const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
     const COven* oven = file ? file->GetOven() : nullptr;
-    int count = 0;
-    for (int i = 0; oven != nullptr && i < oven->GetZoneCount(); ++i)
-        if (const CZone* zone = oven->GetZone(i); zone != nullptr && zone->IsInsideOven())
-            ++count;
-    return count;
+    return oven != nullptr ? oven->GetZoneCount(0, 1) : 0;
 }
 
 bool CPPageProcessRecipeSettingsDlg::AreSpeedsLocked() const

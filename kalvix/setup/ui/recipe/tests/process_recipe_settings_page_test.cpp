@@ -72,15 +72,17 @@ class RecipeSettingsPageTest : public CSheetPageTest
 protected:
     RecipeSettingsPageTest() : CSheetPageTest({{508, "no zones"}, {5507, "Set point (%s)"}}) {}
 
-    // The sheet over a process file of that oven and recipe, the page shown.
-    std::unique_ptr<CPPageProcessRecipeSettingsDlg> Page(std::unique_ptr<COven> oven, CRecipe* recipe)
+    // The sheet over a process file of that oven and recipe (or a recipe
+    // edited by itself), the page shown.
+    std::unique_ptr<CPPageProcessRecipeSettingsDlg> Page(std::unique_ptr<COven> oven, CRecipe* recipe,
+                                                         int editMode = CPSheetProcess::kModeProcessFile)
     {
         recipe->AdaptToOven(*oven);
         file.SetOven(oven.release(), 1);
         file.SetRecipe(recipe, 1);
         file.SetProduct(new CProduct);
         sheet.SetProcessFile(&file);
-        sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
+        sheet.SetEditMode(editMode);
         auto page = std::make_unique<CPPageProcessRecipeSettingsDlg>(&sheet);
         sheet.AddPage(page.get());
         page->resize(700, 600);
@@ -100,17 +102,7 @@ protected:
     {
         EXPECT_TRUE(SaveRecipe(recipe, path));
         recipe->SetFilePath(path);
-        std::unique_ptr<COven> oven = ThreeZoneOven(0);
-        recipe->AdaptToOven(*oven);
-        file.SetOven(oven.release(), 1);
-        file.SetRecipe(recipe, 1);
-        file.SetProduct(new CProduct);
-        sheet.SetProcessFile(&file);
-        sheet.SetEditMode(CPSheetProcess::kModeRecipe);
-        auto page = std::make_unique<CPPageProcessRecipeSettingsDlg>(&sheet);
-        sheet.AddPage(page.get());
-        page->OnSetActive();
-        return page;
+        return Page(ThreeZoneOven(0), recipe, CPSheetProcess::kModeRecipe);
     }
     void Temperatures(int zone, double& first, double& second) const
     {
