@@ -11,6 +11,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
@@ -290,10 +291,26 @@ void CPPageProcessOverviewDlg::RefreshOvenArea()
             m_preview->SetUnitsFormatter(m_formatter);
             m_preview->SetXAxisMode(oven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
             m_preview->SetProcessFile(file);
+            m_preview->SetOnClick([this](CGraphPreview*) { OnOvenPreviewClicked(); });
             m_preview->show();
         }
     }
     RefreshRecipeArea();
+}
+
+void CPPageProcessOverviewDlg::OnOvenPreviewClicked()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetOven() == nullptr || !m_preview)
+        return;
+    // The preview stays marked while its enlargement is open.
+    m_preview->SetSelected(m_preview->GetSelected() ? FALSE : TRUE);
+    CLargePreviewerDlg dialog(this);
+    dialog.SetProcessFile(file);
+    dialog.ShowOvenPreview();
+    dialog.DoModal();
+    if (m_preview)
+        m_preview->SetSelected(m_preview->GetSelected() ? FALSE : TRUE);
 }
 
 void CPPageProcessOverviewDlg::AddSummaryRow(const CString& label, const CString& value)

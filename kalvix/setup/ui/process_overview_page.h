@@ -75,6 +75,8 @@ public:
     void RefreshOvenArea();
     void RefreshRecipeArea();
     void RefreshProductArea();
+    // A click on the oven preview: the oven enlarged.
+    void OnOvenPreviewClicked();
 
     // The checks of the file dialogs: true accepts the chosen file.
     bool AcceptOvenFile(const CString& path) const;

@@ -8,6 +8,8 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
@@ -44,6 +46,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -351,6 +354,36 @@ TEST_F(ProcessSheetPagesTest, TheFirstSummaryRowFollowsTheRecipeType)
         EXPECT_EQ(std::string(grid->GetValueRowCol(1, 0).GetString()), c.label) << c.what;
         EXPECT_EQ(std::string(grid->GetValueRowCol(1, 1).GetString()), c.value) << c.what;
     }
+}
+
+// A click on the overview's oven preview shows the oven enlarged, the
+// preview marked while it is open.
+TEST_F(ProcessSheetPagesTest, AClickOnTheOvenPreviewShowsItEnlarged)
+{
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    CGOvenPreview* preview = page->GetOvenPreview();
+    ASSERT_NE(preview, nullptr);
+    int opened = 0;
+    BOOL markedWhileOpen = FALSE;
+    kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
+        auto* large = dynamic_cast<CLargePreviewerDlg*>(&dialog);
+        if (large != nullptr) {
+            ++opened;
+            EXPECT_EQ(large->GetContent(), CLargePreviewerDlg::kOvenPreview);
+            markedWhileOpen = page->GetOvenPreview()->GetSelected();
+        }
+        return static_cast<int>(IDOK);
+    });
+    const QPointF at(preview->width() / 2.0, preview->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &release);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(markedWhileOpen);
+    EXPECT_FALSE(page->GetOvenPreview()->GetSelected());
 }
 
 // Reflow installations take products of the oven's kind and recipes of its
