@@ -3,6 +3,8 @@
 #include "grid/grid.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/dialogs/setup_file_validators.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -152,6 +154,10 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     auto* preview = new QWidget;
     preview->setMinimumSize(320, 90);
     layout->addWidget(AddControl(preview, IDC_PREVIEW), row++, 0, 1, 4);
+    m_productView = new CProbeMapEditor(this, 0);
+    m_productView->setMinimumSize(320, 120);
+    layout->addWidget(AddControl(m_productView, IDC_PRODUCT_VIEW), row++, 0, 1, 4);
+    m_productView->SetClickCallback([this](int, CProbeMapEditor*, const SProbeMapEvent&) { OnProductViewClicked(); });
     m_summary = new CGXGrid(this);
     m_summary->setMinimumSize(320, 110);
     layout->addWidget(AddControl(m_summary, IDC_SUMMARY), row, 0, 1, 4);
@@ -178,7 +184,11 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     m_passwords = PasswordDialogs(0, this);
 }
 
-CPPageProcessOverviewDlg::~CPPageProcessOverviewDlg() = default;
+CPPageProcessOverviewDlg::~CPPageProcessOverviewDlg()
+{
+    // The map goes before the window that shows it.
+    m_productView->SetProduct(nullptr, 0, nullptr);
+}
 
 CProcessFile* CPPageProcessOverviewDlg::File() const
 {
@@ -428,8 +438,36 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
 void CPPageProcessOverviewDlg::RefreshProductArea()
 {
     CProcessFile* file = File();
-    const CProduct* product = file ? file->GetProduct() : nullptr;
+    CProduct* product = file ? file->GetProduct() : nullptr;
     SetDlgItemString(this, IDC_PRODUCT_NAME, product ? product->GetProductName() : CString());
+    // The map lets go of the old probes before it is made anew.
+    m_productView->SetProduct(nullptr, 0, nullptr);
+    m_productMap.reset();
+    m_productView->setVisible(product != nullptr);
+    if (product == nullptr)
+        return;
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    m_productMap = std::make_unique<CProductProbeMap>(product);
+    m_productView->SetProduct(m_productMap.get(),
+                              CLargePreviewerDlg::ShownProbeCount(product, options ? options->GetProductFamily() : 0),
+                              m_productMap->GetImage());
+    m_productView->SetDisplayFlag(1);
+    m_productView->RecalcLayout();
+    m_productView->Redraw();
+}
+
+void CPPageProcessOverviewDlg::OnProductViewClicked()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetProduct() == nullptr)
+        return;
+    CLargePreviewerDlg dialog(this);
+    dialog.SetProcessFile(file);
+    dialog.SetProduct(file->GetProduct());
+    dialog.ShowProbeMapEditor(0, 0);
+    dialog.DoModal();
+    RefreshProductArea();
 }
 
 void CPPageProcessOverviewDlg::DoDataExchange(CDataExchange* pDX)

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -384,6 +385,39 @@ TEST_F(ProcessSheetPagesTest, AClickOnTheOvenPreviewShowsItEnlarged)
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(markedWhileOpen);
     EXPECT_FALSE(page->GetOvenPreview()->GetSelected());
+}
+
+// The overview shows the product's probes; a click shows them enlarged, a
+// process file without product shows none.
+TEST_F(ProcessSheetPagesTest, TheProductsProbesAreShownAndEnlargedOnAClick)
+{
+    auto file = MakeFile(0, 2);
+    file->GetProduct()->SetProbeCount(4, 1);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    CProbeMapEditor* view = page->GetProductView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(view->GetProbeCount(), 4);
+    int opened = 0;
+    kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
+        if (auto* large = dynamic_cast<CLargePreviewerDlg*>(&dialog)) {
+            ++opened;
+            EXPECT_EQ(large->GetContent(), CLargePreviewerDlg::kProbeMap);
+            EXPECT_EQ(large->GetProduct(), file->GetProduct());
+        }
+        return static_cast<int>(IDOK);
+    });
+    const QPointF at(view->width() / 2.0, view->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    EXPECT_EQ(opened, 1);
+
+    file->SetProduct(nullptr);
+    page->RefreshProductArea();
+    EXPECT_TRUE(view->isHidden());
 }
 
 // Reflow installations take products of the oven's kind and recipes of its
