@@ -27,14 +27,17 @@
 #include "kalvix/setup/ui/line_speeds_grid.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_axis_zoom_dlg.h"
+#include "kalvix/setup/ui/recipe/oven_start_controls.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +122,35 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     auto* chart = new QWidget;
     chart->setMinimumSize(360, 140);
     layout->addWidget(AddControl(chart, IDC_CHART), 7, 0, 1, 4);
+    // How a recorded run finds the product's entry into the oven.
+    auto* startMode = new QComboBox;
+    auto* startKind = new QComboBox;
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(AddControl(startMode, IDC_START_MODE));
+    startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_CAPTION));
+    startRow->addWidget(AddControl(startKind, IDC_START_KIND));
+    startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_NOTE));
+    startRow->addWidget(AddControl(new QLineEdit, IDC_START_VALUE));
+    startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_UNIT));
+    startRow->addStretch(1);
+    layout->addLayout(startRow, 12, 0, 1, 4);
+    m_start = std::make_unique<COvenStartControls>(this, startMode, startKind, IsReflowLine());
+    m_start->SetTriggerShownAsNone(true);
+    m_start->SetEditableCheck([this] { return m_bEditable; });
+    connect(startMode, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        m_start->OnModeChanged();
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    connect(startKind, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        m_start->OnKindChanged();
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    connect(GetDlgItemAs<QLineEdit>(IDC_START_VALUE), &QLineEdit::textEdited, this, [this] {
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
     layout->addWidget(AddControl(new QCheckBox, IDC_CUSTOM_ZOOM), 8, 0, 1, 2);
     layout->addWidget(AddControl(new QPushButton, IDC_ZOOM), 8, 2);
     layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), 9, 0, 1, 4);
@@ -233,6 +265,7 @@ BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
     SetDlgItemString(this, IDC_PASSWORD, PageText(IDS_PASSWORD));
     SetDlgItemString(this, IDC_LOCK, PageText(IDS_RECIPE_LOCK));
     SetDlgItemString(this, IDC_REFLOW_VALUE_LABEL, CString("%"));
+    m_start->FillModes();
     m_zoneSpeeds->SetUnitsFormatter(m_formatter);
     const bool reflow = IsReflowLine();
     if (reflow) {
@@ -300,6 +333,8 @@ BOOL CPPageProcessRecipeSettingsDlg::OnSetActive()
         if (!IsReflowLine() && type != kRecipeTimedType && type != kKilnRecipeType)
             m_zoneSpeeds->Fill(file->GetOven(), &speeds, 3, false);
     }
+    m_start->SetRecipe(recipe);
+    m_start->Show();
     UpdateData(FALSE);
     SetEditable(editable);
     // A recipe edited by itself closes through the save question: the sheet
@@ -374,7 +409,7 @@ void CPPageProcessRecipeSettingsDlg::SetEditable(bool editable)
     m_bEditable = editable;
     const BOOL enable = editable ? TRUE : FALSE;
     for (int id : {IDC_NAME, IDC_FAMILY, IDC_COMMENTS, IDC_SPEED, IDC_REFLOW_VALUE, IDC_REFLOW_LENGTH,
-                   IDC_VARYING_SPEEDS})
+                   IDC_VARYING_SPEEDS, IDC_START_MODE, IDC_START_KIND, IDC_START_VALUE})
         EnableDlgItem(this, id, enable);
     if (m_editor) {
         m_editor->SetEditable(enable);
@@ -700,11 +735,13 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
         }
     }
     if (!pDX->m_bSaveAndValidate) {
+        m_start->ShowStartValue();
         GetDlgItemAs<QCheckBox>(IDC_CUSTOM_ZOOM)->setChecked(recipe->m_bFixedValueRange != 0);
         m_shownSpeed = GetDlgItemAs<QLineEdit>(IDC_SPEED)->text();
         m_shownLength = GetDlgItemAs<QLineEdit>(IDC_REFLOW_LENGTH)->text();
         return;
     }
+    m_start->Store(pDX);
     m_grid->TransferCurrentCell();
     recipe->SetName(name);
     if (reflowLine)

@@ -15,6 +15,7 @@
 #include <memory>
 
 class CGOvenEditor;
+class COvenStartControls;
 class CLinespeedsGrid;
 class CGraph;
 class COvenSetupGrid;
@@ -46,6 +47,9 @@ public:
         IDC_SAVE = 2127,
         IDC_PASSWORD = 2027,
         IDC_LOCK = 2025,
+        IDC_START_MODE = 1629,
+        IDC_START_KIND = 1952,
+        IDC_START_VALUE = 1675,
         IDC_CUSTOM_ZOOM = 1793,
         IDC_ZOOM = 2028,
         IDC_SPEED = 1661,
@@ -120,6 +124,7 @@ private:
     CGraph* m_chart = nullptr;
     std::unique_ptr<CGOvenEditor> m_editor;
     CLinespeedsGrid* m_zoneSpeeds = nullptr;
+    std::unique_ptr<COvenStartControls> m_start;
     QString m_shownSpeed;
     QString m_shownLength;
     bool m_bBaselineTaken = false;

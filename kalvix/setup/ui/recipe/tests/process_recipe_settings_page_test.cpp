@@ -11,6 +11,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 
@@ -567,6 +569,70 @@ TEST_F(RecipeSettingsPageTest, ReflowRowsMarkTheHeatedZonesExceptOnARecipeAlone)
     for (ROWCOL row = 1; row <= 3; ++row)
         labels.emplace_back(alone->GetGrid()->GetValueRowCol(row, 0).GetString());
     EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// The oven start is edited on the page: the reflow line shows and saves a
+// stored trigger mode as no mode; a start temperature is kept within the
+// product limits.
+TEST_F(RecipeSettingsPageTest, TheOvenStartIsEditedOnThePage)
+{
+    const auto combo = [](CPPageProcessRecipeSettingsDlg& page, int id) {
+        return qobject_cast<QComboBox*>(page.GetDlgItem(id));
+    };
+    UseFamily(kFamilyReflow);
+    auto* reflow = new CReflowRecipe;
+    reflow->GetOvenStart().SetStartMode(COvenStart::modeTriggerRising);
+    auto page = Page(ThreeZoneOven(0), reflow);
+    QComboBox* mode = combo(*page, CPPageProcessRecipeSettingsDlg::IDC_START_MODE);
+    EXPECT_EQ(mode->findData(COvenStart::modeTriggerRising), -1);
+    EXPECT_EQ(mode->currentData().toInt(), COvenStart::modeNone);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(reflow->GetOvenStart().GetStartMode(), COvenStart::modeNone);
+
+    // A start temperature: shown, typed, refused beyond the product limits.
+    mode->setCurrentIndex(mode->findData(COvenStart::modeTemperature));
+    emit mode->activated(mode->currentIndex());
+    QLineEdit* value = Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_START_VALUE);
+    EXPECT_FALSE(value->isHidden());
+    EXPECT_TRUE(combo(*page, CPPageProcessRecipeSettingsDlg::IDC_START_KIND)->isHidden());
+    const CProductLimits* limits = formatter.GetProductLimits();
+    ASSERT_NE(limits, nullptr);
+    value->setText(QString::number(limits->GetMaximumTemperature() + 100));
+    messages.clear();
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    EXPECT_EQ(messages.size(), 1u);
+    value->setText(QStringLiteral("150"));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(reflow->GetOvenStart().GetStartMode(), COvenStart::modeTemperature);
+    EXPECT_DOUBLE_EQ(reflow->GetOvenStart().GetTemperature().GetCelsius(), 150);
+
+    // Shown again, the page keeps the stored start.
+    page->OnSetActive();
+    EXPECT_EQ(mode->currentData().toInt(), COvenStart::modeTemperature);
+    EXPECT_EQ(value->text().toStdString(), formatter.FormatDegreesC(150));
+}
+
+// Outside the reflow line the trigger modes are offered and a start after
+// a distance is stored with its value.
+TEST_F(RecipeSettingsPageTest, AnOvenStartAfterADistanceKeepsItsValue)
+{
+    auto* recipe = new CRecipe;
+    auto page = Page(ThreeZoneOven(0), recipe);
+    auto* mode = qobject_cast<QComboBox*>(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_START_MODE));
+    auto* kind = qobject_cast<QComboBox*>(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_START_KIND));
+    EXPECT_NE(mode->findData(COvenStart::modeTriggerRising), -1);
+    mode->setCurrentIndex(mode->findData(COvenStart::modeValue));
+    emit mode->activated(mode->currentIndex());
+    kind->setCurrentIndex(kind->findData(COvenStart::typeDistance));
+    emit kind->activated(kind->currentIndex());
+    Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_START_VALUE)
+        ->setText(QString::fromStdString(formatter.FormatLength(250)));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const COvenStart& start = recipe->GetOvenStart();
+    EXPECT_EQ(start.GetStartMode(), COvenStart::modeValue);
+    EXPECT_EQ(start.GetStartType(), COvenStart::typeDistance);
+    EXPECT_NEAR(start.GetDistance().GetMillimeters(), 250, 0.5);
+    EXPECT_TRUE(sheet.IsModified());
 }
 
 } // namespace
