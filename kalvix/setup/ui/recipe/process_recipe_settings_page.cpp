@@ -27,6 +27,7 @@
 #include "kalvix/setup/ui/line_speeds_grid.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_axis_zoom_dlg.h"
+#include "kalvix/setup/ui/recipe/kiln_push_grid.h"
 #include "kalvix/setup/ui/recipe/oven_start_controls.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
@@ -73,6 +74,7 @@ constexpr UINT IDS_RECIPE_LOCK = 42992;
 constexpr UINT IDS_LINE_SPEEDS = 42993;
 constexpr int kRecipePasswordPrompt = 2;
 constexpr int kSpeedsUnlockedTimedOven = 2;
+constexpr int kKilnOvenType = 4;
 
 CString PageText(UINT id)
 {
@@ -111,7 +113,13 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     layout->addWidget(AddControl(new QCheckBox, IDC_VARYING_SPEEDS), 3, 2);
     layout->addWidget(AddControl(new QPushButton, IDC_LINE_SPEEDS), 3, 3);
     m_zoneSpeeds = new CLinespeedsGrid;
-    layout->addWidget(AddControl(m_zoneSpeeds, IDC_ZONE_SPEEDS), 4, 0, 1, 4);
+    auto* speedGrids = new QHBoxLayout;
+    speedGrids->addWidget(AddControl(m_zoneSpeeds, IDC_ZONE_SPEEDS), 1);
+    m_pushGrid = new CKilnPushGrid;
+    speedGrids->addWidget(AddControl(m_pushGrid, IDC_PUSH_GRID), 1);
+    for (int id : {IDC_ADD_PUSH_ROW, IDC_DELETE_PUSH_ROW})
+        speedGrids->addWidget(AddControl(new QPushButton(id == IDC_ADD_PUSH_ROW ? QStringLiteral("+") : QStringLiteral("-")), id));
+    layout->addLayout(speedGrids, 4, 0, 1, 4);
     layout->addWidget(AddControl(new QLabel, IDC_REFLOW_VALUE_LABEL), 5, 0);
     layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_VALUE), 5, 1);
     layout->addWidget(AddControl(new QLabel, IDC_REFLOW_LENGTH_LABEL), 5, 2);
@@ -174,6 +182,8 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
         void (CPPageProcessRecipeSettingsDlg::*handler)();
     } buttons[] = {
         {IDC_LINE_SPEEDS, &CPPageProcessRecipeSettingsDlg::OnLineSpeeds},
+        {IDC_ADD_PUSH_ROW, &CPPageProcessRecipeSettingsDlg::OnAddPushRow},
+        {IDC_DELETE_PUSH_ROW, &CPPageProcessRecipeSettingsDlg::OnDeletePushRow},
         {IDC_ZOOM, &CPPageProcessRecipeSettingsDlg::OnAxisZoom},
         {IDC_LOAD, &CPPageProcessRecipeSettingsDlg::OnLoadRecipe},
         {IDC_SAVE_AS, &CPPageProcessRecipeSettingsDlg::OnSaveRecipeAs},
@@ -189,6 +199,10 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     });
     connect(GetDlgItemAs<QCheckBox>(IDC_CUSTOM_ZOOM), &QCheckBox::clicked, this, [this] {
         OnAxisZoomToggle();
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    connect(m_pushGrid, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE*, LRESULT*) {
         if (m_pSheet)
             m_pSheet->SetModified(1);
     });
@@ -281,6 +295,14 @@ BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
         m_zoneSpeeds->Initialize();
         ApplyOptionsGridFont(m_zoneSpeeds, IDS_GRID_FACE_NAME, TRUE);
     }
+    // Only the kiln line pushes its cars by a schedule.
+    const IAppServices* services = GetAppServices();
+    const CGlobalOptions* installation = services ? services->GetGlobalOptions() : nullptr;
+    if (installation != nullptr && installation->GetProductFamily() == kFamilyKiln)
+        m_pushGrid->Setup();
+    m_pushGrid->hide();
+    for (int id : {IDC_ADD_PUSH_ROW, IDC_DELETE_PUSH_ROW})
+        GetDlgItem(id)->hide();
     // Only a recipe edited by itself is loaded, saved and locked here.
     const bool alone = IsRecipeAlone();
     for (int id : {IDC_LOAD, IDC_SAVE, IDC_PASSWORD, IDC_LOCK})
@@ -332,6 +354,8 @@ BOOL CPPageProcessRecipeSettingsDlg::OnSetActive()
             ->setChecked(speeds.GetMode() == 1 && recipe->GetOvenSettings().GetZoneCount() > 0);
         if (!IsReflowLine() && type != kRecipeTimedType && type != kKilnRecipeType)
             m_zoneSpeeds->Fill(file->GetOven(), &speeds, 3, false);
+        if (type == kKilnRecipeType && IsPushScheduleShown())
+            m_pushGrid->Fill(dynamic_cast<const CKilnRecipe*>(recipe), InsideZoneCount());
     }
     m_start->SetRecipe(recipe);
     m_start->Show();
@@ -427,7 +451,7 @@ void CPPageProcessRecipeSettingsDlg::SetEditable(bool editable)
         for (int id : {IDC_VARYING_SPEEDS, IDC_LINE_SPEEDS})
             GetDlgItem(id)->hide();
         m_zoneSpeeds->hide();
-    } else if (recipe != nullptr && recipe->GetRecipeType() == kKilnRecipeType) {
+    } else if (recipe != nullptr && recipe->GetRecipeType() == kKilnRecipeType && !IsPushScheduleShown()) {
         // One push time for every car.
         for (int id : {IDC_VARYING_SPEEDS, IDC_LINE_SPEEDS})
             GetDlgItem(id)->hide();
@@ -447,20 +471,68 @@ void CPPageProcessRecipeSettingsDlg::OnVaryingSpeedToggle()
     const bool ticked = GetDlgItemAs<QCheckBox>(IDC_VARYING_SPEEDS)->isChecked();
     const bool reflow = IsReflowLine();
     CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const bool push = IsPushScheduleShown();
     if (ticked) {
         EnableDlgItem(this, IDC_SPEED, FALSE);
-        m_zoneSpeeds->setVisible(!reflow);
-        if (!reflow)
+        m_zoneSpeeds->setVisible(!reflow && !push);
+        m_pushGrid->setVisible(push);
+        if (push && m_pushGrid->GetRowCount() > 0)
+            m_pushGrid->EnableAllCells(m_bEditable && !locked ? TRUE : FALSE);
+        else if (!reflow)
             m_zoneSpeeds->SetEditable(m_bEditable && !locked, file ? file->GetOven() : nullptr);
         EnableDlgItem(this, IDC_LINE_SPEEDS, TRUE);
     } else {
         EnableDlgItem(this, IDC_SPEED, m_bEditable && !locked ? TRUE : FALSE);
         m_zoneSpeeds->hide();
+        m_pushGrid->hide();
         EnableDlgItem(this, IDC_LINE_SPEEDS, FALSE);
     }
     if (locked)
         for (int id : {IDC_VARYING_SPEEDS, IDC_SPEED, IDC_LINE_SPEEDS})
             EnableDlgItem(this, id, FALSE);
+    UpdatePushRowButtons();
+}
+
+bool CPPageProcessRecipeSettingsDlg::IsPushScheduleShown() const
+{
+    // A kiln recipe of the kiln line in a tunnel kiln.
+    const CRecipe* recipe = Recipe();
+    const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    return recipe != nullptr && recipe->GetRecipeType() == kKilnRecipeType && file != nullptr &&
+           file->GetOven() != nullptr && file->GetOven()->GetOvenTypeCode() == process_recipe_settings_page::kKilnOvenType && options != nullptr &&
+           options->GetProductFamily() == kFamilyKiln && dynamic_cast<const CKilnRecipe*>(recipe) != nullptr;
+}
+
+void CPPageProcessRecipeSettingsDlg::UpdatePushRowButtons()
+{
+    const bool shown = IsPushScheduleShown() && GetDlgItemAs<QCheckBox>(IDC_VARYING_SPEEDS)->isChecked();
+    for (int id : {IDC_ADD_PUSH_ROW, IDC_DELETE_PUSH_ROW})
+        GetDlgItem(id)->setVisible(shown);
+    EnableDlgItem(this, IDC_ADD_PUSH_ROW, shown && m_bEditable && m_pushGrid->CanAddSegment() ? TRUE : FALSE);
+    EnableDlgItem(this, IDC_DELETE_PUSH_ROW, shown && m_bEditable && m_pushGrid->CanDeleteSegment() ? TRUE : FALSE);
+}
+
+void CPPageProcessRecipeSettingsDlg::OnAddPushRow()
+{
+    if (!m_bEditable)
+        return;
+    m_pushGrid->AddSegment();
+    UpdatePushRowButtons();
+    m_pushGrid->setFocus();
+    if (m_pSheet)
+        m_pSheet->SetModified(1);
+}
+
+void CPPageProcessRecipeSettingsDlg::OnDeletePushRow()
+{
+    if (!m_bEditable)
+        return;
+    m_pushGrid->DeleteSegment();
+    UpdatePushRowButtons();
+    if (m_pSheet)
+        m_pSheet->SetModified(1);
 }
 
 void CPPageProcessRecipeSettingsDlg::OnLineSpeeds()
@@ -692,11 +764,29 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
         int car = 1;
         kiln->GetPushIntervalAndCar(0, minutes, car);
         CUnitsExchange::DDX_Double(pDX, IDC_SPEED, minutes, 2);
-        if (pDX->m_bSaveAndValidate) {
+        if (pDX->m_bSaveAndValidate && varying && IsPushScheduleShown() && InsideZoneCount() > 0) {
+            // A push time per range of cars, from the schedule.
+            m_pushGrid->ReadSegmentCells();
+            for (const SKilnCarSegment& segment : m_pushGrid->GetSegments())
+                CUnitsExchange::DDV_Double(pDX, segment.minutes, kMinimumPushTimeMs * kRecipeMinutesPerMs,
+                                           kMaximumPushTimeMs * kRecipeMinutesPerMs, true, 2);
+            m_pushGrid->StoreRanges(*kiln);
+        } else if (pDX->m_bSaveAndValidate && speedEnabled) {
             CUnitsExchange::DDV_Double(pDX, minutes, kMinimumPushTimeMs * kRecipeMinutesPerMs,
                                        kMaximumPushTimeMs * kRecipeMinutesPerMs, true, 2);
-            if (speedTyped)
+            if (speeds.GetMode() == 1) {
+                // One push time again: the ranges keep their cars.
+                const std::vector<SKilnCarSegment>& segments = m_pushGrid->GetSegments();
+                const int count = std::max(static_cast<int>(segments.size()), 1);
+                speeds.Initialise(0, count);
+                speeds.SetPositionCount(count);
+                kiln->SetPushInterval(0, minutes, 1);
+                for (int i = 1; i < count; ++i)
+                    kiln->SetPushInterval(i, segments[static_cast<std::size_t>(i)].minutes,
+                                          segments[static_cast<std::size_t>(i)].first);
+            } else if (speedTyped) {
                 kiln->SetPushInterval(0, minutes, std::max(1, car));
+            }
         }
     } else if (!pDX->m_bSaveAndValidate) {
         double speed = speeds.GetSpeed(0);

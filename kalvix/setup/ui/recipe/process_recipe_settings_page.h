@@ -16,6 +16,7 @@
 
 class CGOvenEditor;
 class COvenStartControls;
+class CKilnPushGrid;
 class CLinespeedsGrid;
 class CGraph;
 class COvenSetupGrid;
@@ -38,6 +39,9 @@ public:
         IDC_VARYING_SPEEDS = 1792,
         IDC_LINE_SPEEDS = 98,
         IDC_ZONE_SPEEDS = 4727,
+        IDC_PUSH_GRID = 999,
+        IDC_ADD_PUSH_ROW = 96,
+        IDC_DELETE_PUSH_ROW = 97,
         IDC_REFLOW_VALUE = 1665,
         IDC_REFLOW_VALUE_LABEL = 2707,
         IDC_REFLOW_LENGTH = 1669,
@@ -80,6 +84,9 @@ public:
 
     COvenSetupGrid* GetGrid() const { return m_grid; }
     CLinespeedsGrid* GetZoneSpeedGrid() const { return m_zoneSpeeds; }
+    CKilnPushGrid* GetPushGrid() const { return m_pushGrid; }
+    void OnAddPushRow();
+    void OnDeletePushRow();
 
     // The speed controls after the varying-speeds box changed.
     void OnVaryingSpeedToggle();
@@ -113,6 +120,8 @@ private:
     // No inside zone, or a timed oven (but type 2): the speed is fixed.
     bool AreSpeedsLocked() const;
     bool PromptForPath(CString& path, int open, const CString& proposed);
+    bool IsPushScheduleShown() const;
+    void UpdatePushRowButtons();
     // The recipe as saved or loaded is what closing compares against.
     void TakeRecipeBaseline();
     void ShowRecipeLock();
@@ -124,6 +133,8 @@ private:
     CGraph* m_chart = nullptr;
     std::unique_ptr<CGOvenEditor> m_editor;
     CLinespeedsGrid* m_zoneSpeeds = nullptr;
+    // The kiln line's push schedule (null elsewhere).
+    CKilnPushGrid* m_pushGrid = nullptr;
     std::unique_ptr<COvenStartControls> m_start;
     QString m_shownSpeed;
     QString m_shownLength;

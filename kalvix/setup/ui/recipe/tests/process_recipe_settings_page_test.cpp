@@ -21,6 +21,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/setup/ui/line_speeds_grid.h"
+#include "kalvix/setup/ui/recipe/kiln_push_grid.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
@@ -633,6 +634,61 @@ TEST_F(RecipeSettingsPageTest, AnOvenStartAfterADistanceKeepsItsValue)
     EXPECT_EQ(start.GetStartType(), COvenStart::typeDistance);
     EXPECT_NEAR(start.GetDistance().GetMillimeters(), 250, 0.5);
     EXPECT_TRUE(sheet.IsModified());
+}
+
+// A tunnel kiln's push schedule: ranges of cars added up to half the cars,
+// the last always ending at the last car, stored a push time per range;
+// unticked, one push time again.
+TEST_F(RecipeSettingsPageTest, AKilnPushScheduleIsEditedByRangesOfCars)
+{
+    UseFamily(kFamilyKiln);
+    std::unique_ptr<COven> oven = ThreeZoneOven(4);
+    oven->SetScale(1);
+    oven->SetCount(10);
+    auto* kiln = new CKilnRecipe;
+    kiln->SetRecipeType(CPPageProcessRecipeSettingsDlg::kKilnRecipeType);
+    kiln->AdaptToOven(*oven);
+    kiln->ResetKilnSpeeds();
+    kiln->SetPushInterval(0, 30.0, 1);
+    auto page = Page(std::move(oven), kiln);
+    CKilnPushGrid* grid = page->GetPushGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isHidden());
+    QAbstractButton* varying = Button(*page, CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS);
+    ASSERT_FALSE(varying->isHidden());
+    varying->click();
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_TRUE(page->GetZoneSpeedGrid()->isHidden());
+    QAbstractButton* add = Button(*page, CPPageProcessRecipeSettingsDlg::IDC_ADD_PUSH_ROW);
+    ASSERT_FALSE(add->isHidden());
+    while (add->isEnabled())
+        add->click();
+    ASSERT_EQ(grid->GetSegments().size(), 5u);
+    EXPECT_EQ(grid->GetSegments().back().last, 10);
+    // The second range starts at car 4: the first ends at car 3.
+    grid->SetValueRange(CGXRange(2, 1), CString("4"));
+    grid->OnSegmentCellStored(2, 1);
+    EXPECT_EQ(grid->GetSegments()[0].last, 3);
+    grid->SetValueRange(CGXRange(2, 3), CString("12.5"));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(kiln->GetLineSpeed().GetMode(), 1);
+    ASSERT_EQ(kiln->GetLineSpeed().GetSpeedCount(), 5);
+    double minutes = 0;
+    int car = 0;
+    ASSERT_TRUE(kiln->GetPushIntervalAndCar(1, minutes, car));
+    EXPECT_NEAR(minutes, 12.5, 1e-6);
+    EXPECT_EQ(car, 4);
+    EXPECT_TRUE(sheet.IsModified());
+
+    // One push time for every car again.
+    page->OnSetActive();
+    ASSERT_TRUE(varying->isChecked());
+    varying->click();
+    Edit(*page, CPPageProcessRecipeSettingsDlg::IDC_SPEED)->setText(QStringLiteral("20.00"));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(kiln->GetLineSpeed().GetMode(), 0);
+    ASSERT_TRUE(kiln->GetPushIntervalAndCar(0, minutes, car));
+    EXPECT_NEAR(minutes, 20.0, 1e-6);
 }
 
 } // namespace
