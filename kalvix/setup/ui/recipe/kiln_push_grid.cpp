@@ -219,3 +219,15 @@ void CKilnPushGrid::StoreRanges(CKilnRecipe& kiln) const
     for (std::size_t i = 0; i < m_segments.size(); ++i)
         kiln.SetPushInterval(static_cast<int>(i), m_segments[i].minutes, m_segments[i].first);
 }
+
+void CKilnPushGrid::StoreSingle(CKilnRecipe& kiln, double minutes) const
+{
+    CLineSpeed& speeds = kiln.GetLineSpeed();
+    const int count = std::max(static_cast<int>(m_segments.size()), 1);
+    speeds.Initialise(0, count);
+    speeds.SetPositionCount(count);
+    kiln.SetPushInterval(0, minutes, 1);
+    for (int i = 1; i < count; ++i)
+        kiln.SetPushInterval(i, m_segments[static_cast<std::size_t>(i)].minutes,
+                             m_segments[static_cast<std::size_t>(i)].first);
+}

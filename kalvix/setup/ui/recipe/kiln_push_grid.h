@@ -51,6 +51,9 @@ public:
     bool CanDeleteSegment() const { return m_segments.size() > 1; }
     // The ranges into the recipe's push schedule, one line speed per range.
     void StoreRanges(CKilnRecipe& kiln) const;
+    // One push time for every car: the list keeps an entry per range, the
+    // first at car 1 with the minutes given.
+    void StoreSingle(CKilnRecipe& kiln, double minutes) const;
 
     int GetCarCount() const { return m_cars; }
     const std::vector<SKilnCarSegment>& GetSegments() const { return m_segments; }

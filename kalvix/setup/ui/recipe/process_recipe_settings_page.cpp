@@ -776,14 +776,7 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
                                        kMaximumPushTimeMs * kRecipeMinutesPerMs, true, 2);
             if (speeds.GetMode() == 1) {
                 // One push time again: the ranges keep their cars.
-                const std::vector<SKilnCarSegment>& segments = m_pushGrid->GetSegments();
-                const int count = std::max(static_cast<int>(segments.size()), 1);
-                speeds.Initialise(0, count);
-                speeds.SetPositionCount(count);
-                kiln->SetPushInterval(0, minutes, 1);
-                for (int i = 1; i < count; ++i)
-                    kiln->SetPushInterval(i, segments[static_cast<std::size_t>(i)].minutes,
-                                          segments[static_cast<std::size_t>(i)].first);
+                m_pushGrid->StoreSingle(*kiln, minutes);
             } else if (speedTyped) {
                 kiln->SetPushInterval(0, minutes, std::max(1, car));
             }

@@ -356,13 +356,7 @@ void CRecipeSetupWizardOvenSettingsDlg::DoDataExchange(CDataExchange* pDX)
             double minutes = 0.0;
             CUnitsExchange::DDX_Double(pDX, IDC_SPEED, minutes, 2);
             CUnitsExchange::DDV_Double(pDX, minutes, kFewestCarMinutes, kMostCarMinutes);
-            const int count = std::max(static_cast<int>(segments.size()), 1);
-            speeds.Initialise(0, count);
-            speeds.SetPositionCount(count);
-            kiln->SetPushInterval(0, minutes, 1);
-            for (int i = 1; i < count; ++i)
-                kiln->SetPushInterval(i, segments[static_cast<std::size_t>(i)].minutes,
-                                      segments[static_cast<std::size_t>(i)].first);
+            m_segmentGrid->StoreSingle(*kiln, minutes);
         }
     } else if (perZone && InnerZoneCount() > 0) {
         speeds.Initialise(1, InnerZoneCount());

@@ -92,6 +92,21 @@ protected:
         page->OnSetActive();
         return page;
     }
+    // A kiln installation's tunnel kiln of 10 cars with a kiln recipe of one
+    // push time.
+    std::unique_ptr<CPPageProcessRecipeSettingsDlg> KilnPage(double minutes, CKilnRecipe*& kiln)
+    {
+        UseFamily(kFamilyKiln);
+        std::unique_ptr<COven> oven = ThreeZoneOven(4);
+        oven->SetScale(1);
+        oven->SetCount(10);
+        kiln = new CKilnRecipe;
+        kiln->SetRecipeType(CPPageProcessRecipeSettingsDlg::kKilnRecipeType);
+        kiln->AdaptToOven(*oven);
+        kiln->ResetKilnSpeeds();
+        kiln->SetPushInterval(0, minutes, 1);
+        return Page(std::move(oven), kiln);
+    }
     QLineEdit* Edit(CPPageProcessRecipeSettingsDlg& page, int id) const
     {
         return qobject_cast<QLineEdit*>(page.GetDlgItem(id));
@@ -240,17 +255,9 @@ TEST_F(RecipeSettingsPageTest, ARecipeEditedAloneAsksToSaveItsChangesAndWritesIt
 
 TEST_F(RecipeSettingsPageTest, AKilnPushTimeOutOfRangeIsShownAsStoredAndAskedForAgain)
 {
-    UseFamily(kFamilyKiln);
-    std::unique_ptr<COven> oven = ThreeZoneOven(4);
-    oven->SetScale(1);
-    oven->SetCount(10);
-    auto* kiln = new CKilnRecipe;
-    kiln->SetRecipeType(CPPageProcessRecipeSettingsDlg::kKilnRecipeType);
-    kiln->AdaptToOven(*oven);
-    kiln->ResetKilnSpeeds();
     // 0.1 minutes is 6 s, below the shortest push time of 10 s.
-    kiln->SetPushInterval(0, 0.1, 1);
-    auto page = Page(std::move(oven), kiln);
+    CKilnRecipe* kiln = nullptr;
+    auto page = KilnPage(0.1, kiln);
     auto* edit = qobject_cast<QLineEdit*>(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_SPEED));
     EXPECT_EQ(edit->text().toStdString(), "0.10");
     EXPECT_FALSE(page->UpdateData(TRUE));
@@ -641,16 +648,8 @@ TEST_F(RecipeSettingsPageTest, AnOvenStartAfterADistanceKeepsItsValue)
 // unticked, one push time again.
 TEST_F(RecipeSettingsPageTest, AKilnPushScheduleIsEditedByRangesOfCars)
 {
-    UseFamily(kFamilyKiln);
-    std::unique_ptr<COven> oven = ThreeZoneOven(4);
-    oven->SetScale(1);
-    oven->SetCount(10);
-    auto* kiln = new CKilnRecipe;
-    kiln->SetRecipeType(CPPageProcessRecipeSettingsDlg::kKilnRecipeType);
-    kiln->AdaptToOven(*oven);
-    kiln->ResetKilnSpeeds();
-    kiln->SetPushInterval(0, 30.0, 1);
-    auto page = Page(std::move(oven), kiln);
+    CKilnRecipe* kiln = nullptr;
+    auto page = KilnPage(30.0, kiln);
     CKilnPushGrid* grid = page->GetPushGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->isHidden());
