@@ -5,6 +5,7 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -139,6 +140,14 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
     for (int id : {IDC_LOCK, IDC_CHARACTERISED, IDC_NOT_EDITABLE})
         layout->addWidget(AddControl(new QLabel, id), 13 + (id == IDC_NOT_EDITABLE ? 1 : 0), id == IDC_LOCK ? 0 : 1,
                           1, id == IDC_LOCK ? 1 : 3);
+    // The legend of the reflow line's heated-zone markers.
+    auto* legend = new QHBoxLayout;
+    for (int id : kHeatedZoneControls) {
+        auto* control = new QLabel;
+        control->hide();
+        legend->addWidget(AddControl(control, id), id == kHeatedZoneControls[4] ? 1 : 0);
+    }
+    layout->addLayout(legend, 15, 0, 1, 4);
 
     m_table = std::make_unique<COvenZoneTable>(
         this, m_pGrid,
@@ -215,6 +224,8 @@ BOOL CPPageProcessOvenDlg::OnInitDialog()
     const IAppServices* app = GetAppServices();
     m_formatter = app ? app->GetUnitsFormatter() : nullptr;
     m_nFamily = app && app->GetGlobalOptions() ? app->GetGlobalOptions()->GetProductFamily() : 0;
+    if (m_nFamily == kFamilyReflow)
+        ShowHeatedZoneLegend(this);
     COven* oven = Oven();
     if (oven == nullptr)
         return TRUE;

@@ -5,6 +5,7 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -703,6 +704,30 @@ TEST_F(ProcessSheetPagesTest, AnOvenWithoutInsideZonesKeepsOnlyItsEntryAndExit)
         EXPECT_EQ(oven->GetZone(0)->GetName(), CString("Entry"));
         EXPECT_EQ(oven->GetZone(1)->GetName(), CString("Exit"));
         EXPECT_DOUBLE_EQ(oven->GetLength().GetMillimeters(), 0);
+    }
+}
+
+// The reflow line's oven page explains its heated-zone markers; other
+// lines have no markers and show no legend.
+TEST_F(ProcessSheetPagesTest, TheReflowOvenPageShowsTheHeatedZoneLegend)
+{
+    for (int family : {kFamilyReflow, kFamilyOven}) {
+        UseFamily(family);
+        auto file = MakeFile(0, 2);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        for (int id : kHeatedZoneControls)
+            EXPECT_EQ(!page->GetDlgItem(id)->isHidden(), family == kFamilyReflow) << family << " " << id;
+        if (family != kFamilyReflow)
+            continue;
+        auto* heated = qobject_cast<QLabel*>(page->GetDlgItem(kHeatedZoneControls[0]));
+        auto* unheated = qobject_cast<QLabel*>(page->GetDlgItem(kHeatedZoneControls[2]));
+        ASSERT_FALSE(heated->pixmap(Qt::ReturnByValue).isNull());
+        ASSERT_FALSE(unheated->pixmap(Qt::ReturnByValue).isNull());
+        // Each picture carries its marker's colour.
+        const QImage hot = heated->pixmap(Qt::ReturnByValue).toImage();
+        const QImage cold = unheated->pixmap(Qt::ReturnByValue).toImage();
+        EXPECT_NE(hot.pixel(hot.width() / 2, hot.height() / 2), cold.pixel(cold.width() / 2, cold.height() / 2));
     }
 }
 
