@@ -511,6 +511,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
         auto pages = std::make_unique<CReportGridPages>(entry.grid.get());
         pages->SetStartsNewBand(entry.startsNewBand);
         pages->SetStartsAtColumnZero(entry.startsAtColumnZero);
+        pages->SetEvenColumnSlices(entry.evenColumnSlices);
         list.push_back(pages.get());
         m_gridPages.push_back(std::move(pages));
         m_resultGrids.push_back(std::move(entry.grid));

@@ -581,6 +581,12 @@ private:
     void DrawTextCell(CDC& dc, const CRect& rect, const CString& text, CFont* font, UINT format);
     void DrawPageFrame(CDC& dc);
     void DrawPageHeader(CDC& dc);
+    // The furnace survey report's header: the run's file and the print
+    // stamp, then the survey date and time, the furnace and the operator.
+    void DrawSurveyPageHeader(CDC& dc);
+    // The texts ("label: value") of survey details items 6, 7, 1 and 9,
+    // empty where the details lack one; none without details.
+    std::vector<CString> SurveyHeaderItems();
     void DrawTrendPageHeader(CDC& dc);
     void DrawPageFooter(CDC& dc, int page);
     void DrawPassFailIndicator(CDC& dc);

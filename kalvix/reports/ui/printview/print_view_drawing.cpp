@@ -6,6 +6,9 @@
 #include "kalvix/foundation/file_version_info.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/foundation/code_texts.h"
@@ -33,6 +36,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -297,6 +301,10 @@ void CPrintView::DrawPageHeader(CDC& dc)
     const int type = m_report.reportType;
     if (type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_LMO)
         return;
+    if (type == REPORT_FURNACE_SURVEY && m_run != nullptr) {
+        DrawSurveyPageHeader(dc);
+        return;
+    }
     const int L = m_pageRect.left;
     const int T = m_pageRect.top;
     const int R = m_pageRect.right;
@@ -765,6 +773,112 @@ bool CPrintView::DrawResultGridPage(int page)
     return true;
 }
 
+namespace print_view_drawing {
+
+// The printed graph's routes. Each changes the chart for the print only and
+// puts back what it changed when it goes.
+
+// The grid lines and ticks of the value and time axes (0 and 3) in black:
+// the monochrome route, and the plain route with "BlackGraphGridLines".
+class CBlackAxesScope
+{
+public:
+    explicit CBlackAxesScope(CGraph* chart)
+        : m_axes(chart != nullptr ? dynamic_cast<CGAxes*>(chart->FindPlugin("CGAxes")) : nullptr)
+    {
+        if (m_axes == nullptr)
+            return;
+        for (SAxis& axis : m_kept) {
+            m_axes->GetAxisGrid(axis.index, axis.gridVisible, axis.grid, axis.minorGrid, axis.gridOption);
+            m_axes->GetAxisTicks(axis.index, axis.ticksVisible, axis.ticks, axis.tickLength);
+            SGAxisPen grid = axis.grid;
+            SGAxisPen minorGrid = axis.minorGrid;
+            SGAxisPen ticks = axis.ticks;
+            grid.colour = minorGrid.colour = ticks.colour = RGB(0, 0, 0);
+            m_axes->SetAxisGrid(axis.index, axis.gridVisible, grid, minorGrid, axis.gridOption);
+            m_axes->SetAxisTicks(axis.index, axis.ticksVisible, ticks, axis.tickLength);
+        }
+    }
+    ~CBlackAxesScope()
+    {
+        if (m_axes == nullptr)
+            return;
+        for (const SAxis& axis : m_kept) {
+            m_axes->SetAxisGrid(axis.index, axis.gridVisible, axis.grid, axis.minorGrid, axis.gridOption);
+            m_axes->SetAxisTicks(axis.index, axis.ticksVisible, axis.ticks, axis.tickLength);
+        }
+    }
+    CBlackAxesScope(const CBlackAxesScope&) = delete;
+    CBlackAxesScope& operator=(const CBlackAxesScope&) = delete;
+
+private:
+    struct SAxis
+    {
+        int index;
+        BOOL gridVisible = FALSE;
+        SGAxisPen grid, minorGrid;
+        int gridOption = 0;
+        BOOL ticksVisible = FALSE;
+        SGAxisPen ticks;
+        int tickLength = 0;
+    };
+    CGAxes* m_axes;
+    SAxis m_kept[2] = {{0}, {3}};
+};
+
+// The monochrome route: every enabled probe trace in black without its
+// outline, the zones without their fill, the axes black.
+class CMonochromeGraphScope
+{
+public:
+    explicit CMonochromeGraphScope(CGraph* chart) : m_axes(chart)
+    {
+        for (long i = 0; chart != nullptr && i < chart->GetNumberOfPlugins(); ++i) {
+            CGraphPlugin* plugin = chart->GetPlugin(i);
+            if (auto* probe = dynamic_cast<CGProbeResult*>(plugin); probe != nullptr && probe->IsEnabled()) {
+                m_probes.push_back({probe, probe->GetColour(), probe->IsOutlineVisible()});
+                probe->SetColour(RGB(0, 0, 0));
+                probe->SetOutlineVisible(FALSE);
+            } else if (auto* zones = dynamic_cast<CGZones*>(plugin)) {
+                SZones kept{zones};
+                zones->GetShadingOptions(kept.shading, kept.heated, kept.unheated);
+                m_zones.push_back(kept);
+                zones->SetShadingOptions(FALSE, kept.heated, kept.unheated);
+            }
+        }
+    }
+    ~CMonochromeGraphScope()
+    {
+        for (const SProbe& kept : m_probes) {
+            kept.probe->SetColour(kept.colour);
+            if (kept.outline)
+                kept.probe->SetOutlineVisible(TRUE);
+        }
+        for (const SZones& kept : m_zones)
+            kept.zones->SetShadingOptions(kept.shading, kept.heated, kept.unheated);
+    }
+    CMonochromeGraphScope(const CMonochromeGraphScope&) = delete;
+    CMonochromeGraphScope& operator=(const CMonochromeGraphScope&) = delete;
+
+private:
+    struct SProbe
+    {
+        CGProbeResult* probe;
+        COLORREF colour;
+        BOOL outline;
+    };
+    struct SZones
+    {
+        CGZones* zones;
+        BOOL shading = FALSE, heated = FALSE, unheated = FALSE;
+    };
+    CBlackAxesScope m_axes;
+    std::vector<SProbe> m_probes;
+    std::vector<SZones> m_zones;
+};
+
+}  // namespace print_view_drawing
+
 void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page)
 {
     (void)page;
@@ -900,7 +1014,33 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
             painter->scale(static_cast<double>(r.Width()) / window.width,
                            static_cast<double>(r.Height()) / window.height);
             const CPrintedReportScope printedKind(type);
-            chart->Print(*painter, QRect(0, 0, window.width, window.height));
+            using namespace print_view_drawing;
+            const QRect area(0, 0, window.width, window.height);
+            const bool blackForColours = m_options == nullptr || m_options->UseBlackForColours != 0;
+            if (m_monochrome && blackForColours) {
+                // Black lines on white.
+                const CMonochromeGraphScope black(chart);
+                chart->Print(*painter, area);
+            } else if (m_monochrome) {
+                // A picture of the colours, which the printer turns to greys;
+                // without one, black lines on white.
+                QImage picture(area.size(), QImage::Format_RGB32);
+                if (!picture.isNull()) {
+                    picture.fill(Qt::white);
+                    QPainter onPicture(&picture);
+                    chart->Print(onPicture, area);
+                    onPicture.end();
+                    painter->drawImage(area, picture);
+                } else {
+                    const CMonochromeGraphScope black(chart);
+                    chart->Print(*painter, area);
+                }
+            } else {
+                std::unique_ptr<CBlackAxesScope> blackGrid;
+                if (m_options != nullptr && m_options->BlackGraphGridLines)
+                    blackGrid = std::make_unique<CBlackAxesScope>(chart);
+                chart->Print(*painter, area);
+            }
         }
         if (labels) {
             labels.reset();

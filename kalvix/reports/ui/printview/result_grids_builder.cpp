@@ -239,6 +239,9 @@ void AppendFurnaceSurveySetPointTables(const SResultGridContext& context, std::v
         for (int p = 0; p < input.parameters->GetSetPointCount(); ++p) {
             SResultGrid entry;
             entry.grid = BuildFurnaceSurveySetPointTable(context.dc, input, p);
+            // A survey of more probes than a page holds continues in a band
+            // of as many probes, each under the set point's full heading.
+            entry.evenColumnSlices = true;
             FinishResultGrid(context, entry);
             if (entry.grid)
                 grids.push_back(std::move(entry));

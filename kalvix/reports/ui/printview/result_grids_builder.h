@@ -64,6 +64,8 @@ struct SResultGrid
     std::unique_ptr<CReportGrid> grid;
     bool startsNewBand = false;
     bool startsAtColumnZero = false;
+    // Cut into slices of even widths when wider than the page.
+    bool evenColumnSlices = false;
     EWaveSolderGridKind waveSolder = EWaveSolderGridKind::None;
 };
 

@@ -45,14 +45,16 @@ bool IsZoneCalculationOffered(int heatedZones, const CVekfile* run)
 
 CProcessZoneBlock::SGridHooks CProcessZoneBlock::GridHooks(CTimeAtAlarmGrid* grid, CThresholdGrid* levels)
 {
-    return {[grid, levels](const CString& text, int count, bool keep, bool force) {
-                grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
-                levels->UpdateZoneChoiceList(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
-            },
-            [grid, levels](bool active) {
-                grid->SetZoneColumnEnabled(active ? TRUE : FALSE);
-                levels->SetZoneColumnEnabled(active ? TRUE : FALSE);
-            }};
+    SGridHooks hooks;
+    hooks.applyChoices = [grid, levels](const CString& text, int count, bool keep, bool force) {
+        grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
+        levels->UpdateZoneChoiceList(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
+    };
+    hooks.setZoneColumnActive = [grid, levels](bool active) {
+        grid->SetZoneColumnEnabled(active ? TRUE : FALSE);
+        levels->SetZoneColumnEnabled(active ? TRUE : FALSE);
+    };
+    return hooks;
 }
 
 CProcessZoneBlock::CProcessZoneBlock() = default;

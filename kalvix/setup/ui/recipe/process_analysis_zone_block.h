@@ -56,10 +56,12 @@ public:
     template <typename TGrid>
     static SGridHooks GridHooks(TGrid* grid)
     {
-        return {[grid](const CString& text, int count, bool keep, bool force) {
-                    grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
-                },
-                [grid](bool active) { grid->SetZoneColumnEnabled(active ? TRUE : FALSE); }};
+        SGridHooks hooks;
+        hooks.applyChoices = [grid](const CString& text, int count, bool keep, bool force) {
+            grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
+        };
+        hooks.setZoneColumnActive = [grid](bool active) { grid->SetZoneColumnEnabled(active ? TRUE : FALSE); };
+        return hooks;
     }
 
     // The hooks over a time-at alarm grid and its level grid together.

@@ -169,6 +169,95 @@ TEST_F(PrintFixture, TheSurveyTablesPrintTheSpreadTheRecoveryTimeAndTheOverallPp
         EXPECT_NE(line.find(units.GetInvalidValueText()), std::string::npos) << line;
 }
 
+// A set point's table wider than the page goes on in a band of its
+// remaining probes; the probes are shared evenly over the bands, so no band
+// is left with a remnant of one or two probes under a squeezed heading.
+TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
+{
+    namespace trace = survey_plateau_trace;
+    for (const int probes : {9, 16}) {
+        SCOPED_TRACE(probes);
+        run = MakeSampleRun(probes, trace::kSamples, trace::Reading, true, trace::kIntervalMs);
+        run->GetProcessFile()->SetProduct(new CProduct);
+        job.run = run.get();
+        job.installation.furnaceFamily = true;
+        options.GetPrintOptions().SetReportType(6);
+        auto* parameters = new CFurnaceSurveyAnalysisParameters;
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+        parameters->AddSetPoint(point);
+        run->GetRecipe()->AddAnalysisParameters(parameters);
+        CFurnaceSurveyAnalysis survey;
+        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        CResultsSet set;
+        set.SetCategory(2);
+        set.AddAnalysis(&survey);
+        run->AddResultsSet(set);
+        run->CalculateSetPointTimes(true, false);
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+
+        SPlannedJob planned(job, true, true);
+        ASSERT_EQ(planned.view.GetReportType(), 6);
+        for (int page = 2; page <= planned.view.GetPageCount(); ++page)
+            planned.Print(page);
+        std::vector<int> bands;
+        for (const SAnalysisResultsInfo& slice : planned.view.GetPagination().GetSlices())
+            if (slice.grid == 0)
+                bands.push_back(slice.endColumn - std::max(slice.startColumn, 1) + 1);
+        ASSERT_FALSE(bands.empty());
+        int total = 0;
+        for (const int columns : bands)
+            total += columns;
+        EXPECT_EQ(total, probes) << "every probe once";
+        const auto [fewest, most] = std::minmax_element(bands.begin(), bands.end());
+        EXPECT_LE(*most - *fewest, 1) << bands.size() << " bands, " << *fewest << " to " << *most << " probes";
+        if (probes == 16)
+            EXPECT_GT(bands.size(), 1u) << "16 probes do not fit one band of a portrait page";
+    }
+}
+
+// The survey report's page header: the run's file as it is named now (a
+// run saved under a name shows that name) and the print stamp, then the
+// survey date and time, the furnace and the operator from the details; the
+// logger is no header cell (it stood there struck through by a rule).
+TEST_F(PrintFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    run->SetFurnaceSurveyRun(true, false);
+    run->SetLoggerName("Logger #123456");
+    run->SetOperatorName("Ann");
+    run->SetFilename(CString(PathIn("Furnace 4 January.vek").c_str()));
+    *run->GetFurnaceSurveyDetails()->GetItemTextField(1) = "Furnace 4";
+
+    const std::string path = PathIn("header.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text =
+        print_fixture::CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    std::vector<std::string> header;
+    for (std::size_t at = 0; header.size() < 2 && at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (text.find_first_not_of(' ', at) < end)
+            header.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(header.size(), 2u) << text;
+    EXPECT_NE(header[0].find("File: Furnace 4 January.vek"), std::string::npos) << header[0];
+    EXPECT_NE(header[0].find("Printed:"), std::string::npos) << header[0];
+    for (const std::string& wanted : {LoadStringText(2413) + ": " + units.FormatDate(run->GetStartDateTime()),
+                                      LoadStringText(2414) + ":", std::string("Furnace 4"),
+                                      LoadStringText(736) + ": Ann"})
+        EXPECT_NE(header[1].find(wanted), std::string::npos) << wanted << " in " << header[1];
+    for (const std::string& line : header)
+        EXPECT_EQ(line.find("123456"), std::string::npos) << line;
+}
+
 TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
 {
     CFurnaceSurveyAnalysis survey;
@@ -410,7 +499,9 @@ TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
         UINT label;
         std::string value;
     };
-    for (const Row& row : {Row{2396, "Logger 7"}, Row{736, "Ann"},
+    // The logger's row is labelled as what it shows.
+    EXPECT_EQ(LoadStringText(42125), "Logger");
+    for (const Row& row : {Row{42125, "Logger 7"}, Row{736, "Ann"},
                            Row{2413, units.FormatDate(run->GetStartDateTime())}})
         EXPECT_EQ(valueOf(row.label), row.value) << LoadStringText(row.label);
     EXPECT_EQ(std::string(grid->GetCell(grid->GetRowCount() - 1, 0)->text), "Batch") << "the run's user items";

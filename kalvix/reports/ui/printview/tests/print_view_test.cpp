@@ -1,6 +1,8 @@
 // Reports written to PDF files and read back with poppler-utils; the page
 // plan of a standard report; the screen chart after printing; the faults
 // a job must survive.
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "platform/chart/graph_plugin.h"
@@ -456,6 +458,67 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
     EXPECT_GT(memosWhilePrinting, memos);
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
+}
+
+// The printed graph's routes: on a black-and-white printer the traces and
+// the axes print black with "UseBlackForColours", else as a picture of
+// their colours; on a colour printer the axes' grid prints black with
+// "BlackGraphGridLines". The chart on screen keeps its colours.
+TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
+{
+    CGAxes axes;
+    ASSERT_TRUE(chart.AttachPlugin(&axes));
+    SGAxisPen grid{RGB(0, 0, 255), psDot, 1, TRUE};
+    axes.SetAxisGrid(0, TRUE, grid, grid, 0);
+    CGProbeResult trace(run.get(), -1);
+    trace.SetProbeIndex(0);
+    ASSERT_TRUE(chart.AttachPlugin(&trace));
+    trace.SetColour(RGB(255, 0, 0));
+    const auto gridColour = [&axes] {
+        BOOL visible = FALSE;
+        SGAxisPen major, minor;
+        int option = 0;
+        axes.GetAxisGrid(0, visible, major, minor, option);
+        return major.colour;
+    };
+    struct SCase {
+        const char* name;
+        int printerType;   // 1 black and white, 2 colour
+        int blackForColours;
+        int blackGrid;
+        COLORREF traceWhilePrinting;
+        COLORREF gridWhilePrinting;
+    };
+    const SCase cases[] = {
+        {"black and white, in black", 1, 1, 0, RGB(0, 0, 0), RGB(0, 0, 0)},
+        {"black and white, as a picture", 1, 0, 0, RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"colour, black grid", 2, 1, 1, RGB(255, 0, 0), RGB(0, 0, 0)},
+        {"colour", 2, 1, 0, RGB(255, 0, 0), RGB(0, 0, 255)},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.options->PrinterType = c.printerType;
+        job.options->UseBlackForColours = c.blackForColours;
+        job.options->BlackGraphGridLines = c.blackGrid;
+        job.options->JobReportType = REPORT_GRAPH;
+        COLORREF traceSeen = 1, gridSeen = 1;
+        chart.SetOnAfterDraw([&](CGraph*) {
+            traceSeen = trace.GetColour();
+            gridSeen = gridColour();
+            return 0;
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PathIn("graph.pdf")));
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        EXPECT_EQ(traceSeen, c.traceWhilePrinting);
+        EXPECT_EQ(gridSeen, c.gridWhilePrinting);
+        EXPECT_EQ(trace.GetColour(), RGB(255, 0, 0)) << "the screen's colours again";
+        EXPECT_EQ(gridColour(), RGB(0, 0, 255));
+    }
+    chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&trace);
+    chart.DetachPlugin(&axes);
 }
 
 TEST_F(PrintFixture, DataListingPagesAndItsCap)
