@@ -116,8 +116,12 @@ SRecipeWizardServices MakeRecipeWizardServices()
         services.isAnalysisShown = [features](int kind, int category, unsigned type) {
             return features->IsAnalysisShown(kind, category, type) != 0;
         };
-    if (const CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+    if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr) {
         services.createRecipe = [document] { return document->MakeDefaultRecipeWithAnalyses(); };
+        services.setUpProcessFileDefaults = [document](CProcessFile& file) {
+            document->SetUpProcessFileDefaults(nullptr, &file, false);
+        };
+    }
     services.makeBakeChartPages = [](CWizard* wizard, CRecipe* recipe) {
         return std::vector<CWizardDlgBase*>{new CBakeChartSetupWizardSelectDefaultDlg(wizard, recipe),
                                             new CBakeChartSetupWizardSelectBakeChartDlg(wizard, recipe)};

@@ -1,5 +1,6 @@
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -13,6 +14,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 void OfferToShrinkPicture(CBitmap* picture, int maxWidth, int maxHeight)
@@ -140,6 +142,49 @@ void ShowHeatedZoneControls(QWidget* dialog, BOOL show)
     for (int id : kHeatedZoneControls)
         if (QWidget* control = kalvix::ui::FindControl(dialog, id))
             control->setVisible(show != FALSE);
+}
+
+QPixmap HeatedZoneLegendPicture(UINT bitmapId, BOOL heated)
+{
+    constexpr int kLegendSize = 16;
+    QImage picture;
+    if (!kalvix::ui::LoadBitmapResource(bitmapId, picture) || picture.isNull()) {
+        const COLORREF colour = ZoneMarkerColour(heated);
+        picture = QImage(kLegendSize, kLegendSize, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::black));
+        painter.setBrush(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        painter.drawRect(2, 2, kLegendSize - 5, kLegendSize - 5);
+    }
+    return QPixmap::fromImage(picture);
+}
+
+void ShowHeatedZoneLegend(QWidget* dialog)
+{
+    constexpr UINT kHeatedPicture = 3367;
+    constexpr UINT kUnheatedPicture = 3368;
+    constexpr UINT kHeatedText = 41910;
+    constexpr UINT kUnheatedText = 41911;
+    constexpr UINT kClickText = 41912;
+    ShowHeatedZoneControls(dialog, TRUE);
+    const struct
+    {
+        int id;
+        UINT picture;
+        BOOL heated;
+    } pictures[] = {{kHeatedZoneControls[0], kHeatedPicture, TRUE}, {kHeatedZoneControls[2], kUnheatedPicture, FALSE}};
+    for (const auto& entry : pictures)
+        if (auto* label = qobject_cast<QLabel*>(kalvix::ui::FindControl(dialog, entry.id)))
+            label->setPixmap(HeatedZoneLegendPicture(entry.picture, entry.heated));
+    const struct
+    {
+        int id;
+        UINT text;
+    } texts[] = {{kHeatedZoneControls[1], kHeatedText}, {kHeatedZoneControls[3], kUnheatedText},
+                 {kHeatedZoneControls[4], kClickText}};
+    for (const auto& entry : texts)
+        SetDlgItemString(dialog, entry.id, CString(LoadStringText(entry.text).c_str()));
 }
 
 COLORREF ZoneMarkerColour(BOOL heated)

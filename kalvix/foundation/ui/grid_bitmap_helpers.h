@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QPixmap;
+
 class CBitmap;
 class QWidget;
 
@@ -43,6 +45,12 @@ std::unique_ptr<CBitmap> SetDlgItemButtonBitmap(QWidget* dialog, int controlId, 
 // The six heated-zone controls of a zones page, shown or hidden in order.
 inline constexpr int kHeatedZoneControls[6] = {5305, 5303, 5304, 5306, 2985, 1931};
 void ShowHeatedZoneControls(QWidget* dialog, BOOL show);
+// The legend picture of heated (or unheated) zones: the language pack's
+// bitmap, else a marker drawn in the zones' marker colour.
+QPixmap HeatedZoneLegendPicture(UINT bitmapId, BOOL heated);
+// The legend of the heated-zone markers into the six controls of a zones
+// page (pictures 3367 and 3368 with their texts), shown.
+void ShowHeatedZoneLegend(QWidget* dialog);
 
 // Marker colour of a zone: red when heated, blue when not.
 COLORREF ZoneMarkerColour(BOOL heated);

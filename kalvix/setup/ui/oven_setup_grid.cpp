@@ -11,6 +11,7 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/oven_setup_marker_grid.h"
 
 #include <algorithm>
@@ -51,6 +52,25 @@ COvenSetupGrid::COvenSetupGrid(QWidget* parent) : CGXGrid(parent)
     });
 }
 
+bool COvenSetupGrid::ZonesHaveTwoTemperatures(const CGlobalOptions* options)
+{
+    return options == nullptr || options->GetProductFamily() != kFamilyOven ||
+           options->GetOvenZonesHaveLowerAndUpperHeaters() != 0;
+}
+
+void COvenSetupGrid::SetTemperaturesEditable(bool editable)
+{
+    if (m_bPlaceholder)
+        return;
+    const ROWCOL rows = GetRowCount();
+    for (ROWCOL row = 1; row <= rows; ++row) {
+        const bool locked = row <= m_lockedRows.size() && m_lockedRows[row - 1];
+        const BOOL enable = editable && !locked ? TRUE : FALSE;
+        SetStyleRange(CGXRange(row, kOvenGridFirstColumn, row, kOvenGridSecondColumn),
+                      CGXStyle().SetEnabled(enable).SetReadOnly(enable ? FALSE : TRUE));
+    }
+}
+
 void COvenSetupGrid::Setup()
 {
     if (!m_formatter)
@@ -77,6 +97,12 @@ void COvenSetupGrid::Setup()
     }
     // The widths were measured for another font.
     GrowGridColumnsToHeadings(this, 0, kOvenGridSecondColumn);
+    if (m_bSingleTemperature) {
+        CString single;
+        single.Format(OvenGridText(IDS_SINGLE_HEADER), unit.GetString());
+        SetValueRange(CGXRange(0, kOvenGridSecondColumn), single);
+        SetColWidth(kOvenGridFirstColumn, kOvenGridFirstColumn, 0);
+    }
     ShowPlaceholder();
 }
 
@@ -131,6 +157,7 @@ void COvenSetupGrid::Fill()
     m_bFilling = true;
     SetRowCount(0);
     m_bPlaceholder = 0;
+    m_lockedRows.clear();
     int row = 0;
     int heated = 0;
     for (int i = 0; i < oven.GetZoneCount(); ++i) {
@@ -167,12 +194,18 @@ void COvenSetupGrid::Fill()
                          known ? m_formatter->ConvertTemperatureForDisplay(celsius) : 0.0, decimals, minimum,
                          maximum);
         }
+        const bool locked = m_bFlaggedLocked && known && timed != 0;
+        m_lockedRows.push_back(locked);
+        if (locked)
+            EnableCells(row, kOvenGridFirstColumn, row, kOvenGridSecondColumn, FALSE);
     }
     m_bFilling = false;
     if (row == 0)
         ShowPlaceholder();
     // The owner may have given the grid its own font since.
     GrowGridColumnsToHeadings(this, 0, kOvenGridSecondColumn);
+    if (m_bSingleTemperature)
+        SetColWidth(kOvenGridFirstColumn, kOvenGridFirstColumn, 0);
     setFocus(Qt::OtherFocusReason);
 }
 

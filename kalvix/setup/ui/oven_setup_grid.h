@@ -8,7 +8,9 @@
 #include "grid/grid.h"
 
 #include <functional>
+#include <vector>
 
+class CGlobalOptions;
 class CProcessFile;
 class CRecipe;
 class CUnitsFormatter;
@@ -25,6 +27,12 @@ public:
     static constexpr UINT IDS_FIRST_HEADER = 382;
     static constexpr UINT IDS_SECOND_HEADER = 381;
     static constexpr UINT IDS_COLUMN_WIDTHS = 827;
+    static constexpr UINT IDS_SINGLE_HEADER = 5507;
+
+    // Whether the installation's zones carry two set temperatures: always,
+    // but in oven installations only with the lower and upper heaters
+    // option.
+    static bool ZonesHaveTwoTemperatures(const CGlobalOptions* options);
 
     explicit COvenSetupGrid(QWidget* parent = nullptr);
 
@@ -39,6 +47,14 @@ public:
     // Row labels as markers numbering the heated zones (the reflow
     // family's), else the row numbers.
     void SetHeatedZoneMarkers(bool on) { m_bHeatedMarkers = on; }
+    // One set temperature per zone: the second column alone is shown (set
+    // before Setup).
+    void SetSingleTemperature(bool on) { m_bSingleTemperature = on; }
+    // Zones whose recipe settings carry the zone flag keep their
+    // temperatures: their cells cannot be typed into.
+    void SetFlaggedZonesLocked(bool on) { m_bFlaggedLocked = on; }
+    // The temperature cells typable or not; locked zones stay disabled.
+    void SetTemperaturesEditable(bool editable);
     // The four columns and the placeholder row.
     void Setup();
     // One row per zone inside the oven; the placeholder without zones.
@@ -63,6 +79,9 @@ private:
     CRecipe* m_recipe = nullptr;
     bool m_bNamesEditable = true;
     bool m_bHeatedMarkers = false;
+    bool m_bSingleTemperature = false;
+    bool m_bFlaggedLocked = false;
+    std::vector<bool> m_lockedRows;
     int m_bPlaceholder = 0;
     bool m_bFilling = false;
     std::function<void()> m_temperatureChanged;

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -36,6 +37,8 @@ constexpr UINT kOvenPageLockText = 2104;
 constexpr UINT kOvenPageCharacterisedText = 38702;
 constexpr UINT kOvenPageNotEditableText = 38701;
 constexpr UINT kOvenPageAllTimedMsg = 251;
+constexpr UINT kOvenPageEntryZone = 1105;
+constexpr UINT kOvenPageExitZone = 1106;
 // Headings over the oven's details and over its type and zones (both
 // worded per industry), and the captions of the fields.
 constexpr UINT kOvenPageDetailsHeading = 2101;
@@ -137,6 +140,14 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
     for (int id : {IDC_LOCK, IDC_CHARACTERISED, IDC_NOT_EDITABLE})
         layout->addWidget(AddControl(new QLabel, id), 13 + (id == IDC_NOT_EDITABLE ? 1 : 0), id == IDC_LOCK ? 0 : 1,
                           1, id == IDC_LOCK ? 1 : 3);
+    // The legend of the reflow line's heated-zone markers.
+    auto* legend = new QHBoxLayout;
+    for (int id : kHeatedZoneControls) {
+        auto* control = new QLabel;
+        control->hide();
+        legend->addWidget(AddControl(control, id), id == kHeatedZoneControls[4] ? 1 : 0);
+    }
+    layout->addLayout(legend, 15, 0, 1, 4);
 
     m_table = std::make_unique<COvenZoneTable>(
         this, m_pGrid,
@@ -213,6 +224,8 @@ BOOL CPPageProcessOvenDlg::OnInitDialog()
     const IAppServices* app = GetAppServices();
     m_formatter = app ? app->GetUnitsFormatter() : nullptr;
     m_nFamily = app && app->GetGlobalOptions() ? app->GetGlobalOptions()->GetProductFamily() : 0;
+    if (m_nFamily == kFamilyReflow)
+        ShowHeatedZoneLegend(this);
     COven* oven = Oven();
     if (oven == nullptr)
         return TRUE;
@@ -363,6 +376,14 @@ void CPPageProcessOvenDlg::DoDataExchange(CDataExchange* pDX)
     oven->SetComments(comments);
     const int inside = oven->GetZoneCount(0, 1);
     if (inside == 0) {
+        // An oven without zones inside it keeps just its entry and exit.
+        oven->RemoveZones(0);
+        for (UINT id : {kOvenPageEntryZone, kOvenPageExitZone}) {
+            CZone zone;
+            zone.SetInsideOven(0);
+            zone.SetName(OvenPageText(id));
+            oven->AddZone(zone);
+        }
         oven->SetLength(CMillimeters(0, kLengthMillimeters));
     } else {
         oven->SetLength(oven->GetLength());

@@ -2,6 +2,9 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/dialogs/setup_file_validators.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -10,12 +13,14 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -39,6 +44,13 @@ namespace process_overview_page {
 
 constexpr UINT kOverviewTextRecipeTime = 527;
 constexpr UINT kOverviewTextTimed = 24379;
+constexpr UINT kOverviewTextProcessTime = 269;
+constexpr UINT kOverviewTextSpeedNotSet = 1487;
+constexpr UINT kOverviewTextPushUnit = 24382;
+constexpr UINT kOverviewTextMinutes = 33124;
+constexpr UINT kOverviewMsgWrongProductType = 178;
+constexpr int kOverviewProcessTimeRecipe = 8;
+constexpr int kOverviewKilnRecipe = 10;
 constexpr UINT kOverviewTextUnitBrackets = 538;
 constexpr UINT kOverviewTextHighest = 519;
 constexpr UINT kOverviewTextLowest = 521;
@@ -79,16 +91,24 @@ CString FolderOf(const CString& path)
     return slash >= 0 ? path.Left(slash + 1) : CString();
 }
 
-CString WithUnit(const std::string& value, const std::string& unit)
+CString WithUnit(const std::string& value, const std::string& unit, UINT bracketsId = kOverviewTextUnitBrackets,
+                 const char* gap = " ")
 {
-    CString brackets = OverviewText(kOverviewTextUnitBrackets);
+    CString brackets = OverviewText(bracketsId);
     CString text(value.c_str());
     if (brackets.Find("%s") >= 0) {
         CString formatted;
         formatted.Format(brackets, unit.c_str());
-        return text + " " + formatted;
+        return text + gap + formatted;
     }
     return text + " " + CString(unit.c_str());
+}
+
+bool IsReflowFamily()
+{
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    return options != nullptr && options->GetProductFamily() == kFamilyReflow;
 }
 
 } // namespace process_overview_page
@@ -134,6 +154,10 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     auto* preview = new QWidget;
     preview->setMinimumSize(320, 90);
     layout->addWidget(AddControl(preview, IDC_PREVIEW), row++, 0, 1, 4);
+    m_productView = new CProbeMapEditor(this, 0);
+    m_productView->setMinimumSize(320, 120);
+    layout->addWidget(AddControl(m_productView, IDC_PRODUCT_VIEW), row++, 0, 1, 4);
+    m_productView->SetClickCallback([this](int, CProbeMapEditor*, const SProbeMapEvent&) { OnProductViewClicked(); });
     m_summary = new CGXGrid(this);
     m_summary->setMinimumSize(320, 110);
     layout->addWidget(AddControl(m_summary, IDC_SUMMARY), row, 0, 1, 4);
@@ -160,7 +184,11 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     m_passwords = PasswordDialogs(0, this);
 }
 
-CPPageProcessOverviewDlg::~CPPageProcessOverviewDlg() = default;
+CPPageProcessOverviewDlg::~CPPageProcessOverviewDlg()
+{
+    // The map goes before the window that shows it.
+    m_productView->SetProduct(nullptr, 0, nullptr);
+}
 
 CProcessFile* CPPageProcessOverviewDlg::File() const
 {
@@ -273,10 +301,26 @@ void CPPageProcessOverviewDlg::RefreshOvenArea()
             m_preview->SetUnitsFormatter(m_formatter);
             m_preview->SetXAxisMode(oven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
             m_preview->SetProcessFile(file);
+            m_preview->SetOnClick([this](CGraphPreview*) { OnOvenPreviewClicked(); });
             m_preview->show();
         }
     }
     RefreshRecipeArea();
+}
+
+void CPPageProcessOverviewDlg::OnOvenPreviewClicked()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetOven() == nullptr || !m_preview)
+        return;
+    // The preview stays marked while its enlargement is open.
+    m_preview->SetSelected(m_preview->GetSelected() ? FALSE : TRUE);
+    CLargePreviewerDlg dialog(this);
+    dialog.SetProcessFile(file);
+    dialog.ShowOvenPreview();
+    dialog.DoModal();
+    if (m_preview)
+        m_preview->SetSelected(m_preview->GetSelected() ? FALSE : TRUE);
 }
 
 void CPPageProcessOverviewDlg::AddSummaryRow(const CString& label, const CString& value)
@@ -330,13 +374,30 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
     if (m_formatter != nullptr) {
         // Row 1: how the product goes through the oven.
         const int type = recipe->GetRecipeType();
+        // A speed per zone or per range of cars is not one figure.
+        const bool notSet = recipe->GetLineSpeed().IsMultiSpeed();
+        CString label = OverviewText(kOverviewTextRecipeTime);
         CString value;
-        if (IsTimedRecipeType(type))
+        if (type == kOverviewProcessTimeRecipe) {
+            label = OverviewText(kOverviewTextProcessTime);
+            value = WithUnit(m_formatter->FormatTime(recipe->GetIndexTime().GetMilliseconds()),
+                             m_formatter->GetTimeUnitText(), kOverviewTextUnitBrackets, "");
+        } else if (IsTimedRecipeType(type)) {
             value = OverviewText(kOverviewTextTimed);
-        else
+        } else if (notSet) {
+            value = OverviewText(kOverviewTextSpeedNotSet);
+        } else if (const auto* kiln = dynamic_cast<const CKilnRecipe*>(recipe); type == kOverviewKilnRecipe && kiln) {
+            double minutes = 0;
+            int car = 1;
+            kiln->GetPushIntervalAndCar(0, minutes, car);
+            CString rate;
+            rate.Format("%.2f", minutes);
+            value = WithUnit(rate.GetString(), OverviewText(kOverviewTextMinutes).GetString(), kOverviewTextPushUnit, "");
+        } else {
             value = WithUnit(m_formatter->FormatSpeed(recipe->GetLineSpeed().GetSpeed(0)),
                              m_formatter->GetSpeedUnitText());
-        AddSummaryRow(OverviewText(kOverviewTextRecipeTime), value);
+        }
+        AddSummaryRow(label, value);
         // The highest and lowest set temperature of the inside zones.
         const COvenSettings& settings = recipe->GetOvenSettings();
         const int inside = settings.GetZoneCount() - 2;
@@ -377,8 +438,36 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
 void CPPageProcessOverviewDlg::RefreshProductArea()
 {
     CProcessFile* file = File();
-    const CProduct* product = file ? file->GetProduct() : nullptr;
+    CProduct* product = file ? file->GetProduct() : nullptr;
     SetDlgItemString(this, IDC_PRODUCT_NAME, product ? product->GetProductName() : CString());
+    // The map lets go of the old probes before it is made anew.
+    m_productView->SetProduct(nullptr, 0, nullptr);
+    m_productMap.reset();
+    m_productView->setVisible(product != nullptr);
+    if (product == nullptr)
+        return;
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    m_productMap = std::make_unique<CProductProbeMap>(product);
+    m_productView->SetProduct(m_productMap.get(),
+                              CLargePreviewerDlg::ShownProbeCount(product, options ? options->GetProductFamily() : 0),
+                              m_productMap->GetImage());
+    m_productView->SetDisplayFlag(1);
+    m_productView->RecalcLayout();
+    m_productView->Redraw();
+}
+
+void CPPageProcessOverviewDlg::OnProductViewClicked()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetProduct() == nullptr)
+        return;
+    CLargePreviewerDlg dialog(this);
+    dialog.SetProcessFile(file);
+    dialog.SetProduct(file->GetProduct());
+    dialog.ShowProbeMapEditor(0, 0);
+    dialog.DoModal();
+    RefreshProductArea();
 }
 
 void CPPageProcessOverviewDlg::DoDataExchange(CDataExchange* pDX)
@@ -474,6 +563,33 @@ bool CPPageProcessOverviewDlg::AcceptProcessFile(const CString& path) const
     return true;
 }
 
+bool CPPageProcessOverviewDlg::AcceptProductFile(const CString& path) const
+{
+    if (!process_overview_page::IsReflowFamily())
+        return true;
+    CProduct product;
+    if (!IsProductFile(path, 0) || !LoadProduct(&product, path, 0, 0))
+        return false;
+    // Wave-solder ovens take the wave products, every other oven a board.
+    const CProcessFile* file = File();
+    const int ovenType = file && file->GetOven() ? file->GetOven()->GetOvenTypeCode() : 0;
+    const int type = product.GetProductType();
+    const bool wave = ovenType == 3 || ovenType == 5;
+    if (wave ? (type == 1 || type == 2) : type == 0)
+        return true;
+    ShowMessageBox(process_overview_page::kOverviewMsgWrongProductType, MB_ICONEXCLAMATION | MB_OK);
+    return false;
+}
+
+bool CPPageProcessOverviewDlg::AcceptRecipeFile(const CString& path) const
+{
+    if (!process_overview_page::IsReflowFamily())
+        return true;
+    const CProcessFile* file = File();
+    const int ovenType = file && file->GetOven() ? file->GetOven()->GetOvenTypeCode() : 0;
+    return ValidateRecipeFile(path, 0, 0, 1, RecipeTypeForOvenType(ovenType)) != 0;
+}
+
 void CPPageProcessOverviewDlg::OnLoadOven()
 {
     CProcessFile* file = File();
@@ -502,7 +618,8 @@ void CPPageProcessOverviewDlg::OnLoadProduct()
     CString path;
     if (const CGlobalOptions* options = m_pSheet->GetOptions())
         path = options->GetProductDir();
-    if (!PromptForPath(path, 1, "CProduct", 372, 370, 1284, kFolderProducts, {}))
+    if (!PromptForPath(path, 1, "CProduct", 372, 370, 1284, kFolderProducts,
+                       [this](const CString& p) { return AcceptProductFile(p); }))
         return;
     auto* board = dynamic_cast<CNodedPcb*>(file->GetProduct());
     std::unique_ptr<CProduct> product(board ? new CNodedPcb : new CProduct);
@@ -525,7 +642,8 @@ void CPPageProcessOverviewDlg::OnLoadRecipe()
     CString path;
     if (const CGlobalOptions* options = m_pSheet->GetOptions())
         path = options->GetRecipeDir();
-    if (!PromptForPath(path, 1, "CRecipe", 371, 369, 1285, kFolderRecipes, {}))
+    if (!PromptForPath(path, 1, "CRecipe", 371, 369, 1285, kFolderRecipes,
+                       [this](const CString& p) { return AcceptRecipeFile(p); }))
         return;
     std::unique_ptr<CRecipe> recipe(document.createDefaultRecipe());
     if (!recipe || !LoadRecipe(recipe.get(), path, 1, 1))
@@ -543,7 +661,9 @@ void CPPageProcessOverviewDlg::OnOvenWizard()
     if (file == nullptr || file->GetOven() == nullptr)
         return;
     auto oven = std::make_unique<COven>();
-    if (RunOvenSetupWizard(oven.get(), CString(), this) != ID_WIZFINISH)
+    // A conveyor-only run takes a conveyor oven only.
+    const bool conveyorOnly = m_nMode == kModeRun && m_pSheet && m_pSheet->IsConveyorOnly();
+    if (RunOvenSetupWizard(oven.get(), CString(), this, conveyorOnly ? 1 : 0, conveyorOnly ? 0 : 11) != IDOK)
         return;
     *file->GetOven() = *oven;
     RefreshOvenArea();
@@ -556,7 +676,7 @@ void CPPageProcessOverviewDlg::OnProductWizard()
         return;
     const bool board = dynamic_cast<CNodedPcb*>(file->GetProduct()) != nullptr;
     std::unique_ptr<CProduct> product(board ? new CNodedPcb : new CProduct);
-    if (RunProductSetupWizard(product.get(), CString(), this) != ID_WIZFINISH)
+    if (RunProductSetupWizard(product.get(), CString(), this) != IDOK)
         return;
     file->GetProduct()->CopyFrom(*product);
     if (m_nMode == kModeRun && m_pSheet->GetDocument().applyProductToRun)

@@ -17,6 +17,8 @@ class CGOvenPreview;
 class CGXGrid;
 class CPSheetProcess;
 class CProcessFile;
+class CProbeMapEditor;
+class CProductProbeMap;
 class CUnitsFormatter;
 
 class CPPageProcessOverviewDlg : public CPropertyPage
@@ -38,6 +40,7 @@ public:
         IDC_RECIPE_NAME = 2056,
         IDC_PRODUCT_NAME = 2054,
         IDC_PREVIEW = 1883,
+        IDC_PRODUCT_VIEW = 1658,
         IDC_SUMMARY = 1989,
         IDC_NO_RECIPE = 2713,
         IDC_LOCK = 2684,
@@ -75,10 +78,19 @@ public:
     void RefreshOvenArea();
     void RefreshRecipeArea();
     void RefreshProductArea();
+    // A click on the oven preview: the oven enlarged.
+    void OnOvenPreviewClicked();
+    // A click on the product's probe map: the map enlarged.
+    void OnProductViewClicked();
+    CProbeMapEditor* GetProductView() const { return m_productView; }
 
     // The checks of the file dialogs: true accepts the chosen file.
     bool AcceptOvenFile(const CString& path) const;
     bool AcceptProcessFile(const CString& path) const;
+    // Reflow installations: a product of the oven's kind (wave products for
+    // wave-solder ovens), a recipe of the oven's recipe type.
+    bool AcceptProductFile(const CString& path) const;
+    bool AcceptRecipeFile(const CString& path) const;
 
     bool IsEditable() const { return m_bEditable != 0; }
     int GetMode() const { return m_nMode; }
@@ -111,4 +123,7 @@ private:
     const CUnitsFormatter* m_formatter = nullptr;
     CGXGrid* m_summary = nullptr;
     std::unique_ptr<CGOvenPreview> m_preview;
+    // The product's probes over its picture, shown only.
+    CProbeMapEditor* m_productView = nullptr;
+    std::unique_ptr<CProductProbeMap> m_productMap;
 };

@@ -239,6 +239,18 @@ void COvenToleranceCurveGrid::AttachCurve(CToleranceCurve* curve)
     if (m_pValueParameters == nullptr || m_pValueParameters->GetCureScheduleCount() == 0 || m_pFormatter == nullptr)
         return;
     SetColCount(6);
+    WriteValueHeadings();
+    SetValueRange(CGXRange(0, 6), LoadWizardString(tolerance_curve_grid_texts::kProductValueHeader));
+    UpdateValues();
+    SetStyleRange(CGXRange(0, 0, 5, 6), CGXStyle().SetReadOnly(TRUE));
+    WrapGridHeadings(this, 0, static_cast<DWORD>(GetColCount()));
+    ResizeToFit(5, 6);
+}
+
+void COvenToleranceCurveGrid::WriteValueHeadings()
+{
+    if (m_pValueParameters == nullptr || m_pValueParameters->GetCureScheduleCount() == 0 || m_pFormatter == nullptr)
+        return;
     const CCureSchedule& schedule = *m_pValueParameters->GetCureSchedule(0);
     const CString unit(m_pFormatter->GetTemperatureUnitText().c_str());
     const CString time(m_pFormatter->GetTimeUnitName(false, 0, true).c_str());
@@ -247,18 +259,16 @@ void COvenToleranceCurveGrid::AttachCurve(CToleranceCurve* curve)
     for (int k = 0; k < 3; ++k)
         SetValueRange(CGXRange(0, 3 + k), CString(m_pFormatter->FormatDegreesC(points[k]).c_str()) + unit + "\n(" +
                                               time + ")");
-    SetValueRange(CGXRange(0, 6), LoadWizardString(tolerance_curve_grid_texts::kProductValueHeader));
-    UpdateValues();
-    SetStyleRange(CGXRange(0, 0, 5, 6), CGXStyle().SetReadOnly(TRUE));
-    WrapGridHeadings(this, 0, static_cast<DWORD>(GetColCount()));
-    ResizeToFit(5, 6);
 }
 
 void COvenToleranceCurveGrid::RefreshValues()
 {
     CToleranceCurveGrid::RefreshValues();
-    if (GetColCount() >= 6)
-        UpdateValues();
+    if (GetColCount() < 6)
+        return;
+    // The cure temperatures may have been edited since the curve was shown.
+    WriteValueHeadings();
+    UpdateValues();
 }
 
 void COvenToleranceCurveGrid::UpdateValues()

@@ -101,6 +101,8 @@ public:
     static CString FormatProductValue(double value, const CUnitsFormatter& formatter);
 
 private:
+    // The value columns' headings: the first cure schedule's temperatures.
+    void WriteValueHeadings();
     void UpdateValues();
     std::unique_ptr<CVantrelValueAnalysis> m_pAnalysis;
     const CVantrelValueAnalysisParameters* m_pValueParameters = nullptr;

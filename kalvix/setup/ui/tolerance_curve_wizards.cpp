@@ -877,6 +877,8 @@ COvenToleranceCurveWizardEdit::COvenToleranceCurveWizardEdit(CToleranceCurveWiza
     m_pCureGrid->Initialize();
     m_pCureGrid->SetRowCount(tolerance_curve_wizards_local::kCureRow);
     m_pCureGrid->SetColCount(tolerance_curve_wizards_local::kCureColumns);
+    // A stored cell tells the page (the rows' own refill is not reported).
+    m_pCureGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(AddControl(m_pCureGrid, IDC_CURE_GRID), 3, 0, 1, 3);
     connect(m_pCureGrid, &CGXGrid::styleChangeNotification, this,
@@ -996,18 +998,32 @@ void COvenToleranceCurveWizardEdit::FillCureScheduleRow()
     const SCureCells c = ReadCureCells(*m_pParameters->GetCureSchedule(0));
     m_bFilling = 1;
     FillCureScheduleHeaders(formatter.GetTemperatureUnitText());
+    // Typed values stay within the product's limits; the three cure times
+    // keep a second between them, the third point's the longest.
+    const CProductLimits* limits = formatter.GetProductLimits();
+    const double lowest = formatter.ConvertTemperatureForDisplay(limits ? limits->GetMinimumTemperature() : -273.0);
+    const double highest = formatter.ConvertTemperatureForDisplay(limits ? limits->GetMaximumTemperature() : 2000.0);
+    const long long shortest = limits ? limits->GetMinimumTime() : 0;
+    const long long longest = limits ? limits->GetMaximumTime() : 864000000;
+    const int timeType = TimeFormatToGridTimeType(formatter.GetTimeUnit());
     auto temperature = [&](int column, double celsius) {
+        m_pCureGrid->MakeCellANumberEdit(kCureRow, column, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES,
+                                         GX_NUMBER_DOUBLE);
+        m_pCureGrid->SetNumberEditDecimalPlaces(kCureRow, column, static_cast<WORD>(formatter.GetTemperatureDecimals()));
+        m_pCureGrid->SetNumberEditRange(kCureRow, column, lowest, highest);
         m_pCureGrid->SetValueRange(CGXRange(kCureRow, column), CString(formatter.FormatDegreesC(celsius).c_str()));
     };
-    auto time = [&](int column, __int64 ms) {
-        m_pCureGrid->SetValueRange(CGXRange(kCureRow, column), CString(formatter.FormatTime(CMilliseconds(ms)).c_str()));
+    auto time = [&](int column, __int64 ms, long long fromShortest) {
+        m_pCureGrid->MakeCellATime(kCureRow, column, 1, timeType);
+        m_pCureGrid->SetCellValue(kCureRow, column, static_cast<long long>(ms), 0LL, 0LL);
+        m_pCureGrid->SetTimeEditRange(kCureRow, column, std::min(shortest + fromShortest, longest), longest);
     };
     temperature(1, c.t3);
-    time(2, c.m3);
+    time(2, c.m3, 2000);
     temperature(4, c.t2);
-    time(5, c.m2);
+    time(5, c.m2, 1000);
     temperature(7, c.t1);
-    time(8, c.m1);
+    time(8, c.m1, 0);
     temperature(10, c.lower);
     temperature(11, c.upper);
     m_bFilling = 0;
@@ -1029,9 +1045,8 @@ void COvenToleranceCurveWizardEdit::ReadCureSchedule()
         return CDegreesC(celsius, kUnitCelsius);
     };
     auto time = [&](int column, const CMilliseconds& fallback) {
-        std::int64_t ms = fallback.GetMilliseconds();
-        const CString text = m_pCureGrid->GetValueRowCol(kCureRow, column);
-        if (!formatter.ParseTimeText(text.GetString(), ms, true, 0))
+        long long ms = 0;
+        if (!m_pCureGrid->GetCellTimeValue(kCureRow, column, ms))
             ms = fallback.GetMilliseconds();
         return CMilliseconds(ms);
     };

@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -33,28 +32,9 @@ constexpr UINT kCharZoneLowestHeader = 1068;
 constexpr UINT kCharZoneHighestHeader = 1069;
 constexpr UINT kCharZoneWidths = 1070;
 constexpr UINT kCharZoneLockedText = 41692;
-constexpr COLORREF kCharZoneHeatedColour = 255;
-constexpr COLORREF kCharZoneUnheatedColour = 0xff0000;
 constexpr UINT kCharZoneHeatedLegend = 41910;
 constexpr UINT kCharZoneUnheatedLegend = 41911;
 constexpr UINT kCharZoneClickLegend = 41912;
-constexpr int kCharZoneLegendSize = 16;
-
-// A legend picture: the language pack's bitmap, else a marker drawn in the
-// colour the grid gives heated or unheated zones.
-QPixmap CharZoneLegendPicture(UINT bitmapId, COLORREF colour)
-{
-    QImage picture;
-    if (!kalvix::ui::LoadBitmapResource(bitmapId, picture) || picture.isNull()) {
-        picture = QImage(kCharZoneLegendSize, kCharZoneLegendSize, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        QPainter painter(&picture);
-        painter.setPen(QPen(Qt::black));
-        painter.setBrush(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
-        painter.drawRect(2, 2, kCharZoneLegendSize - 5, kCharZoneLegendSize - 5);
-    }
-    return QPixmap::fromImage(picture);
-}
 
 const CUnitsFormatter* CharZoneFormatter()
 {
@@ -154,9 +134,9 @@ BOOL CCharWizardZoneSettingsDlg::OnInitDialog()
     {
         using namespace char_wizard_zone_settings_page;
         GetDlgItemAs<QLabel>(IDC_CHAR_ZONE_HEATED_PICTURE)
-            ->setPixmap(CharZoneLegendPicture(IDB_CHAR_ZONE_HEATED, kCharZoneHeatedColour));
+            ->setPixmap(HeatedZoneLegendPicture(IDB_CHAR_ZONE_HEATED, TRUE));
         GetDlgItemAs<QLabel>(IDC_CHAR_ZONE_UNHEATED_PICTURE)
-            ->setPixmap(CharZoneLegendPicture(IDB_CHAR_ZONE_UNHEATED, kCharZoneUnheatedColour));
+            ->setPixmap(HeatedZoneLegendPicture(IDB_CHAR_ZONE_UNHEATED, FALSE));
     }
     m_pGrid->setFocus();
     return TRUE;
@@ -182,9 +162,7 @@ void CCharWizardZoneSettingsDlg::ShowMarker(int row, int heated)
     CString label;
     label.Format("%d", row);
     SetGridCellMarker(style, &markers, label, heated ? TRUE : FALSE, row, 1);
-    m_pGrid->SetMarkerColor(static_cast<DWORD>(row), 1,
-                            heated ? char_wizard_zone_settings_page::kCharZoneHeatedColour
-                                   : char_wizard_zone_settings_page::kCharZoneUnheatedColour);
+    m_pGrid->SetMarkerColor(static_cast<DWORD>(row), 1, ZoneMarkerColour(heated ? TRUE : FALSE));
 }
 
 void CCharWizardZoneSettingsDlg::RenumberHeatedZones()

@@ -1,6 +1,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/conditional_alarm_dlg.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -403,6 +404,32 @@ void CTimeAtAlarmGrid::EditConditions(int row, int, const std::vector<double>& l
     dialog.m_pLevels = &levels;
     if (dialog.DoModal() == IDOK)
         alarm->SetConditionalParameters(conditions.release());
+}
+
+void CTimeAtAlarmGrid::ForwardConditionNotifications(QObject* receiver, CThresholdGrid* levels)
+{
+    connect(this, &CGXGrid::mouseNotification, receiver, [this, levels](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT* result) {
+        if (msg != GXN_LBUTTONCLICKED || mouse == nullptr || mouse->nRow == 0)
+            return;
+        const int row = static_cast<int>(mouse->nRow);
+        const int col = static_cast<int>(mouse->nCol);
+        if (col != m_nConditionsButtonCol || !m_bEditable || !IsCellEnabled(row, col))
+            return;
+        levels->TransferCurrentCell();
+        std::vector<double> values;
+        if (!levels->IsPlaceholderShown())
+            levels->GetLevelValues(values);
+        EditConditions(row, col, values);
+        if (result != nullptr)
+            *result = 1;
+    });
+    connect(this, &CGXGrid::buttonNotification, receiver, [this](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
+        if (button == nullptr || button->nRow == 0 || static_cast<int>(button->nCol) != m_nConditionalCol)
+            return;
+        OnConditionalCheckChanged(static_cast<int>(button->nRow));
+        if (result != nullptr)
+            *result = 1;
+    });
 }
 
 BOOL CTimeAtAlarmGrid::GetConditionLevels(const CAlarmParameters* alarm, int& first, int& second) const

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class CThresholdGrid;
+
 class CTimeAtAlarmGrid : public CAlarmGrid
 {
     Q_OBJECT
@@ -29,6 +31,11 @@ public:
     // temperatures the owner's level grid shows.
     void EditConditions(int row, int col, const std::vector<double>& levels);
     void OnConditionalCheckChanged(int row);
+    // The owner's handling of the conditional rows: a click on an enabled
+    // conditions cell opens the dialog on the levels the level grid holds
+    // (its edit ended first), a click on a row's conditional check box
+    // remakes the row.
+    void ForwardConditionNotifications(QObject* receiver, CThresholdGrid* levels);
     void EnableGrid(BOOL enable);
     void SetZoneColumnEnabled(BOOL enable);
     void ShowConditionalColumns(BOOL show);

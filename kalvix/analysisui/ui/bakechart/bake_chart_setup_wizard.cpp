@@ -4,12 +4,16 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/run/vekfile.h"
 
 namespace bake_chart_setup_wizard_local {
 constexpr int kBakeSetupPageCapacity = 20;
 constexpr UINT kTextBakeSetupTitlePrefix = 607;
 constexpr int kBakeSetupDefaultPicture = 3106;
+constexpr int kBakeChartType = 11;
 } // namespace bake_chart_setup_wizard_local
 
 CBakeChartSetupWizardDlg::CBakeChartSetupWizardDlg(QWidget* parent)
@@ -21,6 +25,7 @@ CBakeChartSetupWizardDlg::CBakeChartSetupWizardDlg(QWidget* parent)
     m_pUnits = app != nullptr ? app->GetUnitsFormatter() : nullptr;
     SetTitlePrefix(CString(LoadStringText(kTextBakeSetupTitlePrefix).c_str()));
     SetDefaultPicture(kBakeSetupDefaultPicture);
+    m_pDisplayOptions = CurrentRunBakeChartDisplayOptions();
     ResetParameters();
 }
 
@@ -47,6 +52,16 @@ int CBakeChartSetupWizardDlg::DefineSequence()
         SetNextPage(page, page + 1);
     SetNextPage(kPageSave, -1);
     return 1;
+}
+
+const CBakeChartAnalysisDisplayOptions* CurrentRunBakeChartDisplayOptions()
+{
+    const IAppServices* app = GetAppServices();
+    const CVekfile* run = app != nullptr ? app->GetCurrentVekfile() : nullptr;
+    const CAnalysis* analysis = run != nullptr ? run->FindAnalysis(bake_chart_setup_wizard_local::kBakeChartType, 0, 0)
+                                               : nullptr;
+    return analysis != nullptr ? dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
+                               : nullptr;
 }
 
 int RunBakeChartSetupWizardModal(QWidget* parent)

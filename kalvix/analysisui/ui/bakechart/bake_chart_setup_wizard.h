@@ -39,5 +39,9 @@ private:
     const CUnitsFormatter* m_pUnits = nullptr;
 };
 
+// The display options of the current run's bake chart analysis (none
+// without a run or its bake chart): how the wizards' charts draw.
+const CBakeChartAnalysisDisplayOptions* CurrentRunBakeChartDisplayOptions();
+
 // The wizard, modal; its answer.
 int RunBakeChartSetupWizardModal(QWidget* parent);

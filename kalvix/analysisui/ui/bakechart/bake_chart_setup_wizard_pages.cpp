@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
+#include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -22,6 +23,7 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -76,7 +78,15 @@ std::unique_ptr<CBakeChartGraph> MakeBakeSetupGraph(QWidget* place, const std::s
         return nullptr;
     graph->ProbeColours = colours;
     graph->WallColour = wall;
+    SetEditorChartBackground(graph->GetChart());
     return graph;
+}
+
+// The extension of bake chart files (".bcp" without a text for it).
+CString BakeSetupFileExtension()
+{
+    const CString extension = LoadWizardString(kTextBakeSetupFileExtension);
+    return extension.IsEmpty() ? CString(".bcp") : extension;
 }
 
 QPushButton* BakeSetupButton(CDialog* page, int id, const char* text)
@@ -391,8 +401,7 @@ bool CBakeChartSetupWizardSaveDlg::HasDocument() const
 
 CString CBakeChartSetupWizardSaveDlg::FileExtension() const
 {
-    const CString extension = LoadWizardString(kTextBakeSetupFileExtension);
-    return extension.IsEmpty() ? CString(".bcp") : extension;
+    return BakeSetupFileExtension();
 }
 
 CSetupSavePage::SSaveListedFolder CBakeChartSetupWizardSaveDlg::ListedFolder(const CGlobalOptions& options) const
@@ -496,9 +505,13 @@ BOOL CBakeChartSetupWizardSelectBakeChartDlg::OnInitDialog()
         m_graph->CureWindowsEditable = 0;
         m_graph->MemosEditable = 0;
         m_graph->SetPreviewMode(1);
+        m_graph->DisplayOptions = CurrentRunBakeChartDisplayOptions();
     }
     browse->setVisible(!options->GetFixBakeChartDir());
-    m_list->Fill(options->GetBakeChartDir().GetString(), "*.bcp", options->GetSearchSubBakeChartDir() ? 1 : 0, true);
+    // The files the save page lists.
+    const CString pattern = "*" + BakeSetupFileExtension();
+    m_list->Fill(options->GetBakeChartDir().GetString(), pattern.GetString(), options->GetSearchSubBakeChartDir() ? 1 : 0,
+                 true);
     if (m_list->count() == 0) {
         message->setText(LoadWizardString(kTextBakeSetupNoFiles).GetString());
         message->show();
@@ -521,11 +534,17 @@ bool CBakeChartSetupWizardSelectBakeChartDlg::OnFileSelected(const CString& path
     }
     if (QWidget* message = GetDlgItem(IDC_MESSAGE))
         message->setVisible(!read);
-    SetDlgItemText(IDC_PATH, read ? path : CString());
+    // The path shortened to fit, the whole of it as the tip.
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_PATH)) {
+        label->setText(kalvix::ui::ToQString(read ? FitPathToWindow(path, label) : CString()));
+        label->setToolTip(kalvix::ui::ToQString(read ? path : CString()));
+    }
     if (m_graph) {
         m_graph->Parameters = read ? m_chosen.get() : nullptr;
         if (read)
             m_graph->Refresh();
+        if (QWidget* chart = m_graph->GetChart())
+            chart->setVisible(read);
     }
     return read;
 }

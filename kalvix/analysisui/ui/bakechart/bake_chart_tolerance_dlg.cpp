@@ -7,6 +7,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QLabel>
 
@@ -20,6 +22,14 @@ constexpr UINT kTextToleranceName = 33938;
 constexpr UINT kTextToleranceReplace = 33936;
 constexpr UINT kLayoutTolerance = 33940;
 constexpr int kToleranceFileRequest = 7;
+constexpr UINT kAddText = 40597;
+constexpr UINT kRemoveText = 40598;
+constexpr UINT kLockedText = 40599;
+
+CString ToleranceText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
 
 } // namespace bake_chart_tolerance_local
 
@@ -120,12 +130,12 @@ BOOL CBakeChartToleranceDlg::OnInitDialog()
     auto* place = new QWidget(this);
     place->setMinimumSize(300, 120);
     layout->addWidget(place);
-    auto* add = new QPushButton(QStringLiteral("Add..."));
-    auto* remove = new QPushButton(QStringLiteral("Remove"));
+    using namespace bake_chart_tolerance_local;
+    auto* add = new QPushButton(kalvix::ui::ToQString(ToleranceText(kAddText)));
+    auto* remove = new QPushButton(kalvix::ui::ToQString(ToleranceText(kRemoveText)));
     layout->addWidget(AddControl(add, IDC_ADD));
     layout->addWidget(AddControl(remove, IDC_REMOVE));
-    layout->addWidget(AddControl(new QLabel(QStringLiteral("The process file is locked: the tolerance curve cannot be changed.")),
-                                 IDC_READ_ONLY_NOTE));
+    layout->addWidget(AddControl(new QLabel(kalvix::ui::ToQString(ToleranceText(kLockedText))), IDC_READ_ONLY_NOTE));
     connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnRemove(); });
     CPropertyPage::OnInitDialog();
@@ -142,10 +152,14 @@ BOOL CBakeChartToleranceDlg::OnInitDialog()
     m_grid->m_bWideNameColumn = TRUE;
     m_grid->FillGrid();
     // The button of a row replaces its curve.
-    m_grid->EnableNotification(GXNB_BUTTONCLICKED, TRUE);
+    m_grid->EnableNotification(GXNB_BUTTONCLICKED | GXNB_LBUTTONCLICKED, TRUE);
     connect(m_grid.get(), &CGXGrid::buttonNotification, this, [this](UINT, WPARAM, GX_BUTTON* button, LRESULT*) {
         if (button != nullptr && button->nCol == 2)
             OnReplace(static_cast<int>(button->nRow));
+    });
+    connect(m_grid.get(), &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT*) {
+        if (msg == GXN_LBUTTONCLICKED && mouse != nullptr)
+            OnGridClicked(static_cast<int>(mouse->nRow), static_cast<int>(mouse->nCol));
     });
     UpdateButtons();
     GetDlgItem(IDC_READ_ONLY_NOTE)->setVisible(!m_bEditable);
@@ -173,8 +187,13 @@ std::unique_ptr<CBakeChartToleranceCurve> CBakeChartToleranceDlg::LoadCurve()
     request.parameters = &loaded;
     request.toleranceCurve = TRUE;
     request.span = &span;
-    if (!m_pAnalysisView->PageHandlers().Ask(kToleranceFileRequest, &request))
+    request.closeAfterTimeOut = m_bAutoClose;
+    if (!m_pAnalysisView->PageHandlers().Ask(kToleranceFileRequest, &request)) {
+        // Left unattended on a live run: the whole sheet goes, as cancelled.
+        if (request.timedOut && GetSheet() != nullptr)
+            GetSheet()->EndDialog(IDCANCEL);
         return nullptr;
+    }
     const auto* curve = loaded.GetToleranceCurveCount() > 0
                             ? dynamic_cast<const CBakeChartToleranceCurve*>(loaded.GetToleranceCurve(0))
                             : nullptr;
@@ -210,6 +229,15 @@ void CBakeChartToleranceDlg::OnReplace(int row)
         return;
     *target = *curve;
     m_grid->SetCellValue(row, 1, ToleranceCurveFileTitle(*target).GetString());
+}
+
+void CBakeChartToleranceDlg::OnGridClicked(int row, int col)
+{
+    // A click on a curve's name (or its row heading) goes to its button.
+    if (!m_grid || m_grid->IsPlaceholderShown() || !m_bEditable || col > 1 || row < 1 ||
+        row > static_cast<int>(m_grid->GetRowCount()))
+        return;
+    m_grid->SetCurrentCell(static_cast<ROWCOL>(row), 2);
 }
 
 void CBakeChartToleranceDlg::OnRemove()

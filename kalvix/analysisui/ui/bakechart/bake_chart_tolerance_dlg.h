@@ -54,11 +54,15 @@ public:
     CBakeChartAnalysisParameters* m_pSource = nullptr;
     int m_bEditable = 1;
     CAnalysisView* m_pAnalysisView = nullptr;
+    // A live run's sheet: the file dialog closes itself after a while, and
+    // the sheet then ends as cancelled.
+    int m_bAutoClose = 0;
 
 private:
     // A curve loaded through the analysis view, or none.
     std::unique_ptr<CBakeChartToleranceCurve> LoadCurve();
     void UpdateButtons();
+    void OnGridClicked(int row, int col);
 
     std::unique_ptr<CBakeChartAnalysisParameters> m_working;
     std::unique_ptr<CBCToleranceGrid> m_grid;

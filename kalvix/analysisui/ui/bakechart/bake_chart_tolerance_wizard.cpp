@@ -4,6 +4,11 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
+#include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/graph/graph_options.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -23,8 +28,10 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -50,6 +57,29 @@ void LayOutGraphInPlace(QWidget& page, QWidget* place, QWidget* chart)
     chart->show();
 }
 
+// The settings both pages' charts share: the user's units and colours, the
+// current run's bake chart display options, the custom background and
+// scrolling with the left mouse button.
+void SetUpTolWizardGraph(CBakeChartGraph& graph)
+{
+    IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    graph.SetUnitsFormatter(app ? app->GetUnitsFormatter() : nullptr);
+    graph.ProbeColours = options ? options->GetProbeColors() : nullptr;
+    graph.LoggerColours = options ? options->GetLoggerColors() : nullptr;
+    if (options != nullptr)
+        graph.WallColour = options->GetGraphOptions().GraphBgColour;
+    graph.DisplayOptions = CurrentRunBakeChartDisplayOptions();
+    SetEditorChartBackground(graph.GetChart());
+    graph.SetLeftMouseScrolling(1);
+    graph.TitleVisible = 0;
+    graph.ZoomEnabled = 1;
+    graph.IsoCureLinesVisible = 0;
+    graph.TargetPointsVisible = 0;
+    graph.NotesVisible = 0;
+    graph.CureWindowsEditable = 0;
+}
+
 constexpr UINT kWizardTemplate = 309;
 constexpr int kWizardPageRoom = 20;
 constexpr UINT kCaptionPrefix = 639;
@@ -69,6 +99,10 @@ constexpr UINT kBuiltInSensor = 2444;
 constexpr UINT kFilter = 635;
 constexpr UINT kDefaultExtension = 937;
 constexpr UINT kDialogTitle = 637;
+constexpr UINT kProfileText = 653;
+constexpr UINT kOuterToleranceText = 1311;
+constexpr UINT kInnerToleranceText = 1312;
+constexpr COLORREF kNoRunColour = 0xFFFFFF;
 constexpr int kBakeChartType = 11;
 constexpr int kBuiltInProbeType = 7;
 
@@ -157,7 +191,7 @@ std::vector<SBakeChartTolProbeItem> BuildBakeChartProbeList(const CVekfile& run,
                 if (leaveOutSingles)
                     continue;
                 SBakeChartTolProbeItem item{overlay, index, 0, static_cast<int>(items.size()),
-                                            EntryText(*probes[i], overlay, *listed)};
+                                            probes[i]->GetProbeNumber(), 1, EntryText(*probes[i], overlay, *listed)};
                 items.push_back(item);
             }
             if (averages && qualifying >= 2) {
@@ -165,7 +199,7 @@ std::vector<SBakeChartTolProbeItem> BuildBakeChartProbeList(const CVekfile& run,
                 if (overlay >= 0 && !listed->IsMultiLoggerRun())
                     text += " (" + LoadWizardString(kOverlayWord) + " " + NumberText(listed->GetOverlayNumber()) + ")";
                 const SBakeChartTolProbeItem item{overlay, static_cast<int>(probes.size()), 0,
-                                                  static_cast<int>(items.size()), text};
+                                                  static_cast<int>(items.size()), 0, 0, text};
                 items.push_back(item);
             }
         }
@@ -193,14 +227,14 @@ std::vector<SBakeChartTolProbeItem> BuildBakeChartProbeList(const CVekfile& run,
                     firstIndex = index;
                 }
                 if (!leaveOutSingles)
-                    items.push_back({overlay, index, 0, trace, EntryText(*probes[i], overlay, *listed)});
+                    items.push_back({overlay, index, 0, trace, number, 1, EntryText(*probes[i], overlay, *listed)});
                 ++trace;
             }
         }
         // The mean series is kept with the result of the first run that
         // holds the probe number, so the entry names that run.
         if (averages && found >= 2)
-            averagesFound.push_back({firstOverlay, firstIndex, 1, -1,
+            averagesFound.push_back({firstOverlay, firstIndex, 1, -1, number, 0,
                                      ProbeText(number) + " " + LoadWizardString(kAverageWord)});
     }
     // The average entries follow their probe's entries in the list, and are
@@ -336,11 +370,15 @@ CBakeChartTolWizSelectProbe::CBakeChartTolWizSelectProbe(CBakeChartToleranceCurv
     m_nHelpId = IDD;
     m_strTitle = LoadWizardString(bake_chart_tolerance_wizard_local::kSelectTitle);
     auto* layout = new QGridLayout(this);
-    auto* combo = new QComboBox;
-    layout->addWidget(AddControl(combo, IDC_PROBES), 0, 0);
+    // Each entry drawn in its probe's colour with its line and marker, so
+    // that it can be matched to its line on the chart.
+    m_pProbes = new CProbeColourComboBox;
+    m_pProbes->m_nMode = 1;
+    m_pProbes->setMaxVisibleItems(10);
+    layout->addWidget(AddControl(m_pProbes, IDC_PROBES), 0, 0);
     layout->addWidget(AddControl(new QLabel, IDC_GRAPH), 1, 0);
     layout->setRowStretch(1, 1);
-    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int row) {
+    connect(m_pProbes, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int row) {
         if (m_pGraph && row >= 0 && row < static_cast<int>(m_items.size()))
             m_pGraph->HighlightLine(m_items[static_cast<std::size_t>(row)].traceIndex);
     });
@@ -356,20 +394,41 @@ int CBakeChartTolWizSelectProbe::OnHelp()
 
 void CBakeChartTolWizSelectProbe::FillProbeList()
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PROBES);
-    combo->clear();
+    using namespace bake_chart_tolerance_wizard_local;
+    m_pProbes->Clear();
     m_items.clear();
     CVekfile* run = m_pTolWizard ? m_pTolWizard->GetRun() : nullptr;
-    if (run == nullptr)
+    IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    const CProbeColors* colours = options ? options->GetProbeColors() : nullptr;
+    const CLoggerColors* loggerColours = options ? options->GetLoggerColors() : nullptr;
+    if (run == nullptr || colours == nullptr)
         return;
-    const CAnalysis* analysis = run->FindAnalysis(bake_chart_tolerance_wizard_local::kBakeChartType, 0, 0);
+    const CAnalysis* analysis = run->FindAnalysis(kBakeChartType, 0, 0);
     const unsigned flags = analysis ? analysis->GetFlags() : 0u;
-    const auto* options = analysis ? dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
+    const auto* display = analysis ? dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
                                    : nullptr;
-    m_items = BuildBakeChartProbeList(*run, flags, options ? options->GetGridOrientation() : 1,
-                                      options ? options->GetDisplayMeanOnly() : 0);
-    for (const SBakeChartTolProbeItem& item : m_items)
-        combo->addItem(QString::fromLocal8Bit(item.text.GetString()));
+    m_items = BuildBakeChartProbeList(*run, flags, display ? display->GetGridOrientation() : 1,
+                                      display ? display->GetDisplayMeanOnly() : 0);
+    m_pProbes->SetProbeColors(colours);
+    const int drawLine = display ? display->GetLinesJoined() : 1;
+    for (const SBakeChartTolProbeItem& item : m_items) {
+        const CVekfile* owner = item.overlay < 0 ? run : run->GetOverlay(item.overlay);
+        // A run of a set of loggers shows its place in the set on its
+        // logger's colour; an overlay outside a set its shade.
+        const bool multi = owner != nullptr && owner->IsMultiLoggerRun();
+        const int runNumber = multi ? item.overlay + 2 : -1;
+        const COLORREF runColour =
+            multi && loggerColours != nullptr ? loggerColours->GetLoggerColour(item.overlay + 1) : kNoRunColour;
+        const COLORREF shade = item.isProbe && item.overlay >= 0 && !multi && colours->m_colouredOverlayBorders
+                                   ? colours->GetOverlayOutlineColour(item.overlay)
+                                   : static_cast<COLORREF>(-1);
+        const COLORREF colour = item.probeNumber > 0
+                                    ? colours->GetProbeColour(item.probeNumber - 1, item.isProbe ? item.overlay : -1)
+                                    : COLORREF(0);
+        const int symbol = item.isProbe ? colours->m_displayProperties.GetSymbol(item.probeNumber - 1) : 0;
+        m_pProbes->AddItem(item.text, colour, runNumber, runColour, shade, symbol, item.isProbe, drawLine);
+    }
 }
 
 void CBakeChartTolWizSelectProbe::OnActivatePage(BOOL show, BOOL forward)
@@ -381,16 +440,19 @@ void CBakeChartTolWizSelectProbe::OnActivatePage(BOOL show, BOOL forward)
         QWidget* place = GetDlgItem(IDC_GRAPH);
         m_pGraph->Create(this, place->geometry(), 4796, "BakeChartTolWizSelectProbe");
         bake_chart_tolerance_wizard_local::LayOutGraphInPlace(*this, place, m_pGraph->GetChart());
-        IAppServices* app = GetAppServices();
-        m_pGraph->SetUnitsFormatter(app ? app->GetUnitsFormatter() : nullptr);
+        bake_chart_tolerance_wizard_local::SetUpTolWizardGraph(*m_pGraph);
+        m_pGraph->LegendVisible = 0;
+        m_pGraph->ToleranceCurvesVisible = 0;
+        m_pGraph->MemosEditable = 0;
     }
     m_pGraph->SetRun(m_pTolWizard->GetRun());
     m_pGraph->Refresh();
     m_pGraph->UpdateLines(0);
     FillProbeList();
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_PROBES);
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
+    if (m_pProbes->count() > 0) {
+        m_pProbes->setCurrentIndex(0);
+        m_pGraph->HighlightLine(m_items.front().traceIndex);
+    }
 }
 
 void CBakeChartTolWizSelectProbe::DoDataExchange(CDataExchange* pDX)
@@ -398,7 +460,7 @@ void CBakeChartTolWizSelectProbe::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || m_pTolWizard == nullptr)
         return;
-    const int row = GetDlgItemAs<QComboBox>(IDC_PROBES)->currentIndex();
+    const int row = m_pProbes->currentIndex();
     if (row < 0 || row >= static_cast<int>(m_items.size())) {
         pDX->PrepareCtrl(IDC_PROBES);
         pDX->Fail();
@@ -536,8 +598,19 @@ void CBakeChartTolWizEdit::OnActivatePage(BOOL show, BOOL forward)
         m_pGraph = std::make_unique<CBakeChartGraph>();
         m_pGraph->Create(this, GetDlgItem(IDC_GRAPH)->geometry(), 4796, "BakeChartTolWizEdit");
         bake_chart_tolerance_wizard_local::LayOutGraphInPlace(*this, GetDlgItem(IDC_GRAPH), m_pGraph->GetChart());
+        using namespace bake_chart_tolerance_wizard_local;
+        SetUpTolWizardGraph(*m_pGraph);
+        m_pGraph->LegendVisible = 1;
+        m_pGraph->ToleranceCurvesVisible = 1;
+        m_pGraph->MemosEditable = 1;
+        m_pGraph->SetToleranceText1(LoadWizardString(kProfileText).GetString());
+        m_pGraph->SetToleranceText3(LoadWizardString(kOuterToleranceText).GetString());
+        m_pGraph->SetToleranceText2(LoadWizardString(kInnerToleranceText).GetString());
         IAppServices* app = GetAppServices();
-        m_pGraph->SetUnitsFormatter(app ? app->GetUnitsFormatter() : nullptr);
+        if (CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr) {
+            m_pGraph->ToleranceInnerColour = static_cast<COLORREF>(options->GetGraphOptions().GetToleranceInnerColour(0));
+            m_pGraph->ToleranceOuterColour = static_cast<COLORREF>(options->GetGraphOptions().GetToleranceOuterColour(0));
+        }
         m_pGraph->CreateTolerancePlugin(1);
     }
     if (!m_pTolWizard->IsEditing() || m_pTolWizard->GetCurve() == nullptr) {
@@ -597,7 +670,49 @@ CBakeChartTolWizSave::CBakeChartTolWizSave(CBakeChartToleranceCurveWizard* wizar
     layout->setRowStretch(4, 1);
     SetDlgItemText(IDC_NOTE, LoadWizardString(bake_chart_tolerance_wizard_local::kSaveNote));
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(GetDlgItemAs<CFileListBox>(IDC_FILE_LIST), &QListWidget::currentRowChanged, this,
+            [this](int) { OnFileListSelection(); });
     GetDlgItem(IDC_FILE_LIST)->hide();
+}
+
+BOOL CBakeChartTolWizSave::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    // A fixed tolerance folder: its files are listed, no other folder is
+    // browsed to.
+    const bool fixed = options != nullptr && options->GetFixToleranceDir();
+    GetDlgItem(IDC_BROWSE)->setVisible(!fixed);
+    auto* list = GetDlgItemAs<CFileListBox>(IDC_FILE_LIST);
+    list->setVisible(fixed);
+    if (fixed) {
+        // Listed, not chosen: the name stays the user's until a file is picked.
+        const CString pattern = "*" + LoadWizardString(bake_chart_tolerance_wizard_local::kExtension);
+        const QSignalBlocker quiet(list);
+        list->Fill(options->GetToleranceDir().GetString(), pattern.GetString(),
+                   options->GetSearchSubToleranceDir() ? 1 : 0, true);
+        list->setCurrentRow(-1);
+    }
+    GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);
+    return FALSE;
+}
+
+void CBakeChartTolWizSave::ShowFolder()
+{
+    auto* folder = GetDlgItemAs<QLabel>(IDC_FOLDER);
+    folder->setText(kalvix::ui::ToQString(FitPathToWindow(m_strFolder, folder)));
+    folder->setToolTip(kalvix::ui::ToQString(m_strFolder));
+}
+
+void CBakeChartTolWizSave::OnFileListSelection()
+{
+    const CString path = GetDlgItemAs<CFileListBox>(IDC_FILE_LIST)->GetSelectedFileName();
+    if (path.IsEmpty())
+        return;
+    SetDlgItemText(IDC_NAME, RemoveFileExtension(GetFileNameFromPath(path)));
+    m_strFolder = GetDirectoryFromPath(path);
+    ShowFolder();
 }
 
 int CBakeChartTolWizSave::OnHelp()
@@ -625,7 +740,7 @@ void CBakeChartTolWizSave::OnActivatePage(BOOL show, BOOL forward)
     if ((m_strFolder.IsEmpty() || !QFileInfo(QString::fromLocal8Bit(m_strFolder.GetString())).isDir()) &&
         options != nullptr)
         m_strFolder = ToleranceCurveSaveFolder(options);
-    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, GetDlgItem(IDC_FOLDER)));
+    ShowFolder();
     GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -642,7 +757,7 @@ void CBakeChartTolWizSave::OnBrowse()
         return;
     SetDlgItemText(IDC_NAME, RemoveFileExtension(GetFileNameFromPath(path)));
     m_strFolder = GetDirectoryFromPath(path);
-    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, GetDlgItem(IDC_FOLDER)));
+    ShowFolder();
 }
 
 int CBakeChartTolWizSave::IsPageComplete(BOOL /*isCurrent*/)

@@ -13,6 +13,7 @@
 
 class CBakeChartAnalysisResults;
 class CBakeChartGraph;
+class CProbeColourComboBox;
 class CBakeChartToleranceCurve;
 class CVekfile;
 
@@ -23,6 +24,8 @@ struct SBakeChartTolProbeItem
     int probeResult = 0;    // index among the run's temperature probe results
     int acrossRuns = 0;     // 1: the mean of a probe number over the runs
     int traceIndex = -1;    // the line highlighted on the graph
+    int probeNumber = 0;    // the probe (for its colour and marker); 0 for a run's average
+    int isProbe = 0;        // 1 for a probe's own entry, 0 for an average
     CString text;
 };
 
@@ -93,6 +96,8 @@ public:
     void OnActivatePage(BOOL show, BOOL forward) override;
     void FillProbeList();
     const std::vector<SBakeChartTolProbeItem>& GetItems() const { return m_items; }
+    CProbeColourComboBox* GetProbeList() const { return m_pProbes; }
+    CBakeChartGraph* GetGraph() const { return m_pGraph.get(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -100,6 +105,7 @@ protected:
 private:
     CBakeChartToleranceCurveWizard* m_pTolWizard;
     std::vector<SBakeChartTolProbeItem> m_items;
+    CProbeColourComboBox* m_pProbes = nullptr;
     std::unique_ptr<CBakeChartGraph> m_pGraph;
 };
 
@@ -135,6 +141,7 @@ public:
     void OnActivatePage(BOOL show, BOOL forward) override;
     void OnApplyBand();
     bool IsGraphShown() const;
+    CBakeChartGraph* GetGraph() const { return m_pGraph.get(); }
 
 private:
     CBakeChartToleranceCurveWizard* m_pTolWizard;
@@ -153,9 +160,17 @@ public:
     void OnActivatePage(BOOL show, BOOL forward) override;
     int IsPageComplete(BOOL isCurrent) override;
     void OnBrowse();
+    // A file of the listed tolerance folder chosen: its name and folder.
+    void OnFileListSelection();
     void SetFolder(const CString& folder) { m_strFolder = folder; }
+    const CString& GetFolder() const { return m_strFolder; }
+
+protected:
+    BOOL OnInitDialog() override;
 
 private:
+    void ShowFolder();
+
     CBakeChartToleranceCurveWizard* m_pTolWizard;
     CString m_strFolder;
     CString m_strOwnPath;

@@ -357,6 +357,7 @@ void CAnalysisBakeChartGraphPageItem::EditOverlays()
     tolerances.m_pSource = parameters;
     tolerances.m_bEditable = editable ? 1 : 0;
     tolerances.m_pAnalysisView = view;
+    tolerances.m_bAutoClose = m_pVekfile->IsRealTime() ? 1 : 0;
     sheet.AddPage(&overlays);
     sheet.AddPage(&tolerances);
     if (sheet.DoModal() == IDOK && editable)

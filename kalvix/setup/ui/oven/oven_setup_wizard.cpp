@@ -103,9 +103,10 @@ int COvenSetupWizardDlg::DefineSequence()
     return 1;
 }
 
-int RunOvenSetupWizard(COven* oven, const CString& path, QWidget* parent)
+int RunOvenSetupWizard(COven* oven, const CString& path, QWidget* parent, int fixedType, int fixedTypeCode)
 {
-    COvenSetupWizardDlg wizard(parent, oven ? std::make_unique<COven>(*oven) : nullptr, path, 0, 11);
+    COvenSetupWizardDlg wizard(parent, oven ? std::make_unique<COven>(*oven) : nullptr, path, fixedType,
+                               fixedTypeCode);
     const int result = static_cast<int>(wizard.DoModal());
     if (result == IDOK && oven != nullptr)
         *oven = *wizard.GetOven();

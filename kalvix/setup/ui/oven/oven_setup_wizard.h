@@ -35,6 +35,9 @@ public:
     CString GetOvenFolder() const;
     CString GetOvenFileName() const { return m_strFileName; }
     int IsExistingOvenFile() const { return m_bExistingFile; }
+    // Whether only the fixed oven type is offered, and which.
+    int IsTypeFixed() const { return m_bFixedType; }
+    int GetFixedTypeCode() const { return m_nFixedType; }
     // Whether the family shows the mimics page (oven, kiln, furnace, food).
     static bool FamilyHasMimics(int productFamily);
 
@@ -49,5 +52,6 @@ private:
 };
 
 // Runs the wizard modally on a copy of the oven given (a new oven when none);
-// on OK the oven given takes the result. IDOK or IDCANCEL.
-int RunOvenSetupWizard(COven* oven, const CString& path, QWidget* parent);
+// on OK the oven given takes the result. IDOK or IDCANCEL. fixedType with
+// fixedTypeCode offers that oven type only.
+int RunOvenSetupWizard(COven* oven, const CString& path, QWidget* parent, int fixedType = 0, int fixedTypeCode = 11);

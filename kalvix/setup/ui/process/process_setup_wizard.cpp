@@ -135,7 +135,7 @@ int CProcessSetupWizardDlg::CreatePages()
     AddWizardPage(new COvenSetupWizardSaveOvenDlg(this, oven, CString(), ProcessWizardFolder(options->GetOvenDir()), 0, 1),
                   COvenSetupWizardSaveOvenDlg::IDD);
     AddWizardPage(new CProcessSetupWizardSelectRecipeDlg(this, m_pProcessFile, &m_nRebuildCalculations, &m_nQuickSetup,
-                                                         m_services.createRecipe),
+                                                         m_services.createRecipe, m_services.setUpProcessFileDefaults),
                   CProcessSetupWizardSelectRecipeDlg::IDD);
     auto* zones = new CRecipeSetupWizardZoneTemperaturesDlg(this, recipe, m_pProcessFile, 3);
     zones->m_nextChoice = [this] {

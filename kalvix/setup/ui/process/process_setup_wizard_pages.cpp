@@ -14,6 +14,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/process/process_setup_wizard.h"
@@ -37,6 +38,8 @@
 
 namespace process_setup_wizard_pages {
 constexpr UINT IDS_PROCESS_INSTRUCTIONS_TITLE = 1141;
+constexpr UINT IDS_PROCESS_INSTRUCTIONS_TEXT1 = 2212;
+constexpr UINT IDS_PROCESS_INSTRUCTIONS_TEXT2 = 2215;
 constexpr UINT IDS_PROCESS_OVEN_TITLE = 1310;
 constexpr UINT IDS_PROCESS_RECIPE_TITLE = 794;
 constexpr UINT IDS_PROCESS_PRODUCT_TITLE = 796;
@@ -138,14 +141,9 @@ bool ProcessPromptFile(CString& path, UINT filter, UINT pattern, UINT kind, cons
 // CProcessSetupWizardInstructionsDlg
 
 CProcessSetupWizardInstructionsDlg::CProcessSetupWizardInstructionsDlg(CWizard* wizard, CProcessFile* processFile)
-    : CWizardDlgBase(IDD, wizard), m_pProcessFile(processFile)
+    : COvenSetupWizardInstructionsDlg(wizard, 0, 0), m_pProcessFile(processFile)
 {
     m_nHelpId = IDD;
-    auto* layout = new QVBoxLayout(this);
-    for (int id : {IDC_TYPE_1, IDC_TYPE_2, IDC_TYPE_3, IDC_TYPE_4})
-        layout->addWidget(AddControl(new QRadioButton, id));
-    layout->addWidget(AddControl(new QComboBox, IDC_TYPES));
-    layout->addStretch(1);
 }
 
 CString CProcessSetupWizardInstructionsDlg::GetPageTitle()
@@ -160,53 +158,22 @@ int CProcessSetupWizardInstructionsDlg::OnHelp()
 
 BOOL CProcessSetupWizardInstructionsDlg::OnInitDialog()
 {
-    CWizardDlgBase::OnInitDialog();
-    const int family = process_setup_wizard_pages::ProcessPageFamily();
-    // The type codes of the four buttons by family; -1 hides a button.
-    switch (family) {
-    case kFamilyReflow: m_types[0] = 0; m_types[1] = 5; m_types[2] = 3; m_types[3] = 1; break;
-    case kFamilyKiln: m_types[0] = 4; m_types[1] = 0; m_types[2] = 1; m_types[3] = -1; break;
-    case kFamilyFood: m_types[0] = 0; m_types[1] = 1; m_types[2] = 2; m_types[3] = -1; break;
-    case kFamilyOven:
-    case kFamilyFurnace: m_types[0] = 0; m_types[1] = 1; m_types[2] = -1; m_types[3] = -1; break;
-    default: break;
-    }
-    m_bList = family == kFamilySolar;
-    const int ids[] = {IDC_TYPE_1, IDC_TYPE_2, IDC_TYPE_3, IDC_TYPE_4};
-    for (int i = 0; i < 4; ++i) {
-        auto* button = GetDlgItemAs<QRadioButton>(ids[i]);
-        const bool shown = !m_bList && m_types[i] >= 0;
-        button->setVisible(shown);
-        if (shown && family != kFamilyNone)
-            button->setText(kalvix::ui::ToQString(LoadWizardString(OvenTypeNameId(m_types[i], family))));
-    }
-    auto* types = GetDlgItemAs<QComboBox>(IDC_TYPES);
-    types->setVisible(m_bList);
-    if (m_bList) {
-        for (int code : {0, 6, 7, 8, 9, 10})
-            types->addItem(kalvix::ui::ToQString(LoadWizardString(OvenTypeNameId(code, family))), code);
-        types->setCurrentIndex(0);
-    } else {
-        GetDlgItemAs<QRadioButton>(IDC_TYPE_1)->setChecked(true);
-    }
-    return FALSE;
-}
-
-int CProcessSetupWizardInstructionsDlg::GetChosenType() const
-{
-    if (m_bList) {
-        const auto* types = GetDlgItemAs<QComboBox>(IDC_TYPES);
-        return types->currentIndex() >= 0 ? types->currentData().toInt() : 0;
-    }
-    const int ids[] = {IDC_TYPE_1, IDC_TYPE_2, IDC_TYPE_3, IDC_TYPE_4};
-    for (int i = 0; i < 4; ++i)
-        if (GetDlgItemAs<QRadioButton>(ids[i])->isChecked())
-            return m_types[i] >= 0 ? m_types[i] : 0;
-    return 0;
+    using namespace process_setup_wizard_pages;
+    const BOOL result = COvenSetupWizardInstructionsDlg::OnInitDialog();
+    // The oven page's texts, told of the process file.
+    static constexpr int kIntroText = 2985;
+    static constexpr int kNextText = 1931;
+    SetDlgItemText(kIntroText, oven_setup_wizard_pages::IndustryText(IDS_PROCESS_INSTRUCTIONS_TEXT1));
+    SetDlgItemText(kNextText, oven_setup_wizard_pages::IndustryText(IDS_PROCESS_INSTRUCTIONS_TEXT2));
+    const std::vector<int> radios = RadioTypes(ProcessPageFamily());
+    for (std::size_t i = 0; i < 4; ++i)
+        m_types[i] = UsesCombo() || i >= radios.size() ? -1 : radios[i];
+    return result;
 }
 
 void CProcessSetupWizardInstructionsDlg::OnActivatePage(BOOL show, BOOL forward)
 {
+    COvenSetupWizardInstructionsDlg::OnActivatePage(show, forward);
     if (!show && forward && m_pProcessFile != nullptr && m_pProcessFile->GetOven() != nullptr)
         m_pProcessFile->GetOven()->SetOvenTypeCode(GetChosenType());
 }
@@ -396,10 +363,11 @@ void CProcessSetupWizardSelectOvenDlg::DoDataExchange(CDataExchange* pDX)
 
 CProcessSetupWizardSelectRecipeDlg::CProcessSetupWizardSelectRecipeDlg(CWizard* wizard, CProcessFile* processFile,
                                                                        int* rebuildCalculations, int* quickSetup,
-                                                                       RecipeFactory factory)
+                                                                       RecipeFactory factory, DefaultsSetUp setUpDefaults)
     : CProcessSetupSelectPage(IDD, wizard, processFile, new CRecipeFileListBox,
                               {IDC_EXISTING, IDC_NEW, IDC_PATH, IDC_QUICK}),
-      m_pRebuildCalculations(rebuildCalculations), m_pQuickSetup(quickSetup), m_createRecipe(std::move(factory))
+      m_pRebuildCalculations(rebuildCalculations), m_pQuickSetup(quickSetup), m_createRecipe(std::move(factory)),
+      m_setUpDefaults(std::move(setUpDefaults))
 {
 }
 
@@ -502,6 +470,8 @@ bool CProcessSetupWizardSelectRecipeDlg::TakeExistingRecipe(CRecipe& loaded)
     recipe->SetFilePath(m_strPath);
     recipe->SetPassword(CString());
     recipe->SetUnlocked(0);
+    if (m_setUpDefaults)
+        m_setUpDefaults(*m_pProcessFile);
     return true;
 }
 
@@ -522,6 +492,9 @@ void CProcessSetupWizardSelectRecipeDlg::PrepareNewRecipe()
     }
     if (!recipe->IsCompatibleWithOven(oven, 1))
         recipe->AdaptToOven(*oven);
+    // A solar recipe's times follow from its other settings.
+    if (auto* solar = dynamic_cast<CSolarRecipe*>(recipe); solar != nullptr && family == kFamilySolar)
+        solar->SyncSolarTimes();
     if (auto* slopes = dynamic_cast<CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0)))
         slopes->SetCalculationSwitch(family == kFamilyReflow || family == kFamilySolar ? 1 : 0);
     if (GetDlgItem(IDC_QUICK)->isVisible() && m_pQuickSetup != nullptr)

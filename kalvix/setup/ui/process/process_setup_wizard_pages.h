@@ -18,7 +18,7 @@ class CRecipe;
 class QComboBox;
 
 // The oven type of the process file's oven, by the family's choices.
-class CProcessSetupWizardInstructionsDlg : public CWizardDlgBase
+class CProcessSetupWizardInstructionsDlg : public COvenSetupWizardInstructionsDlg
 {
     Q_OBJECT
 
@@ -28,15 +28,12 @@ public:
     CProcessSetupWizardInstructionsDlg(CWizard* wizard, CProcessFile* processFile);
 
     CString GetPageTitle() override;
-    int HideFinish() override { return 1; }
     int OnHelp() override;
     void OnActivatePage(BOOL show, BOOL forward) override;
-    // The code the page would write: the list's or the checked button's.
-    int GetChosenType() const;
     // The codes of the four buttons (-1: hidden) and whether the list stands
     // in their place.
     const int* GetButtonTypes() const { return m_types; }
-    bool UsesList() const { return m_bList; }
+    bool UsesList() const { return UsesCombo(); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -44,7 +41,6 @@ protected:
 private:
     CProcessFile* m_pProcessFile;
     int m_types[4] = {0, 0, 0, 0};
-    bool m_bList = false;
 };
 
 // What the three select pages share: use a file of the list (or browsed)
@@ -119,10 +115,12 @@ class CProcessSetupWizardSelectRecipeDlg : public CProcessSetupSelectPage
 public:
     enum { IDD = 756, IDC_EXISTING = 4882, IDC_QUICK = 4976, IDC_NEW = 4974, IDC_LIST = 1893, IDC_PATH = 2817 };
     using RecipeFactory = std::function<std::unique_ptr<CRecipe>()>;
+    using DefaultsSetUp = std::function<void(CProcessFile&)>;
 
-    // rebuildCalculations and quickSetup are the wizard's (not owned).
+    // rebuildCalculations and quickSetup are the wizard's (not owned);
+    // setUpDefaults completes the process file once a recipe file is taken.
     CProcessSetupWizardSelectRecipeDlg(CWizard* wizard, CProcessFile* processFile, int* rebuildCalculations,
-                                       int* quickSetup, RecipeFactory factory);
+                                       int* quickSetup, RecipeFactory factory, DefaultsSetUp setUpDefaults);
     CString GetPageTitle() override;
     int OnHelp() override;
 
@@ -141,6 +139,7 @@ private:
     int* m_pRebuildCalculations;
     int* m_pQuickSetup;
     RecipeFactory m_createRecipe;
+    DefaultsSetUp m_setUpDefaults;
 };
 
 class CProcessSetupWizardSelectProductDlg : public CProcessSetupSelectPage

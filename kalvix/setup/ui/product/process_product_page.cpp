@@ -44,6 +44,8 @@ constexpr UINT kProductPageTitleText = 919;
 constexpr int kProductNameLength = 30;
 constexpr int kProductCommentsLength = 260;
 constexpr int kProductPasswordPromptKind = 3;
+constexpr UINT kProductPageWaveText = 172;
+constexpr UINT kProductPagePalletText = 1596;
 } // namespace process_product_page
 
 // The page's tab caption.
@@ -86,6 +88,9 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
         layout->addWidget(AddControl(box, id), row++, 0, 1, 3);
         connect(box, &QCheckBox::clicked, this, [this] { ApplyAlignmentRule(); });
     }
+    auto* typeNote = new QLabel;
+    typeNote->setWordWrap(true);
+    layout->addWidget(AddControl(typeNote, IDC_PRODUCT_TYPE_NOTE), row++, 0, 1, 3);
     auto* viewChecks = new QHBoxLayout;
     for (auto [id, text] : {std::pair{IDC_NODE_MODEL, "Board model"}, std::pair{IDC_3D_VIEW, "3-D view"},
                             std::pair{IDC_ALTERNATE_VIEW, "Alternate view"}}) {
@@ -246,6 +251,8 @@ BOOL CPPageProcessProductDlg::OnInitDialog()
     SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
     if (m_bProductFile && m_pSheet) {
         m_pSheet->PresentStandalone();
+        // The probes a new product is given are part of it as opened.
+        GiveDefaultProbes();
         if (CProduct* product = Product())
             m_pSheet->SetBaselineProduct(new CProduct(*product));
         m_pSheet->SetModified(0);
@@ -274,6 +281,7 @@ BOOL CPPageProcessProductDlg::OnSetActive()
     if (m_bProductFile && product->IsPasswordProtected() && !product->IsUnlocked())
         m_bEditable = false;
     SetStandaloneTitle();
+    GiveDefaultProbes();
     m_bLoading = true;
     UpdateData(FALSE);
     m_bLoading = false;
@@ -288,6 +296,7 @@ BOOL CPPageProcessProductDlg::OnSetActive()
         EnableDlgItem(this, id, open);
     m_probes->EnableEditing(open, m_bEditable ? TRUE : FALSE);
     ApplyAlignmentRule();
+    ApplyLayout();
     auto* lock = GetDlgItem(IDC_LOCK);
     lock->setVisible(m_bProductFile && product->IsPasswordProtected());
     lock->setStyleSheet(product->IsUnlocked() ? QStringLiteral("color: black") : QStringLiteral("color: red"));
@@ -296,6 +305,58 @@ BOOL CPPageProcessProductDlg::OnSetActive()
     RefreshPictureView();
     EnablePictureButtons();
     return active;
+}
+
+void CPPageProcessProductDlg::GiveDefaultProbes()
+{
+    // A product without probes starts with the installation's number.
+    CProduct* product = Product();
+    const CGlobalOptions* options = m_pSheet ? m_pSheet->GetOptions() : nullptr;
+    const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const bool locked = (file && file->IsPasswordProtected() && !file->IsUnlocked()) ||
+                        (m_pSheet && m_pSheet->IsReadOnly()) ||
+                        (product && product->IsPasswordProtected() && !product->IsUnlocked());
+    if (product != nullptr && !locked && product->GetProbeMapEntryCount() == 0 && options != nullptr &&
+        options->GetDefaultNumberOfProbes() > 0)
+        product->SetProbeCount(options->GetDefaultNumberOfProbes(), 1);
+}
+
+bool CPPageProcessProductDlg::IsSimplifiedLayout() const
+{
+    if (m_nFamily == kFamilyFurnace || m_nFamily == kFamilyKiln || m_nFamily == kFamilyFood)
+        return true;
+    const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const COven* oven = file ? file->GetOven() : nullptr;
+    return !m_bProductFile && oven != nullptr && IsTimedOvenType(oven->GetOvenTypeCode());
+}
+
+bool CPPageProcessProductDlg::IsAlignmentForced() const
+{
+    const CProduct* product = Product();
+    return m_nFamily == kFamilyReflow && product != nullptr && product->IsProductTypeOneOrTwo();
+}
+
+void CPPageProcessProductDlg::ApplyLayout()
+{
+    using namespace process_product_page;
+    const bool simplified = IsSimplifiedLayout();
+    const bool forced = IsAlignmentForced();
+    const bool alignmentShown = !simplified && !forced;
+    for (int id : {IDC_ALIGNMENT_MODE, IDC_ALIGNMENT_PARAMETER})
+        GetDlgItem(id)->setVisible(alignmentShown);
+    // The reflow line keeps the dimensions in its simplified layout.
+    const bool dimensionsShown = !simplified || m_nFamily == kFamilyReflow;
+    for (int id : {IDC_LENGTH_LABEL, IDC_LENGTH, IDC_LENGTH_UNIT, IDC_WIDTH_LABEL, IDC_WIDTH, IDC_WIDTH_UNIT})
+        GetDlgItem(id)->setVisible(dimensionsShown);
+    // A wave product says so where the alignment was.
+    QWidget* note = GetDlgItem(IDC_PRODUCT_TYPE_NOTE);
+    const CProduct* product = Product();
+    note->setVisible(forced && !simplified);
+    if (forced && product != nullptr)
+        SetDlgItemString(this, IDC_PRODUCT_TYPE_NOTE,
+                         CString(LoadStringText(product->GetProductType() == 1 ? kProductPageWaveText
+                                                                                : kProductPagePalletText)
+                                     .c_str()));
 }
 
 void CPPageProcessProductDlg::ApplyAlignmentRule()
@@ -348,7 +409,10 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
     double width = product->GetWidth().GetMillimeters();
     const CMillimeters shortest(kMinimumLengthMm, kLengthMillimeters);
     const CMillimeters longest(kMaximumLengthMm, kLengthMillimeters);
-    if (!pDX->m_bSaveAndValidate || !m_bFixedLayout) {
+    // A fixed or simplified layout keeps the product's dimensions; a board
+    // model has its own.
+    const bool keepDimensions = m_bFixedLayout || IsSimplifiedLayout() || IsNodeModelShown();
+    if (!pDX->m_bSaveAndValidate || !keepDimensions) {
         CUnitsExchange::DDX_Length(pDX, IDC_LENGTH, length);
         if (pDX->m_bSaveAndValidate)
             CUnitsExchange::DDV_Length(pDX, length, shortest, longest);
@@ -358,8 +422,9 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
     }
     int mode = product->GetProbeAlignmentMode();
     int parameter = product->GetProbeAlignmentParameter();
-    // A set alignment parameter means the probes are aligned.
-    if (parameter == 1)
+    // A set alignment parameter means the probes are aligned; so are the
+    // reflow line's wave products.
+    if (parameter == 1 || IsAlignmentForced())
         mode = 1;
     DDX_Check(pDX, IDC_ALIGNMENT_MODE, mode);
     DDX_Check(pDX, IDC_ALIGNMENT_PARAMETER, parameter);
@@ -414,9 +479,9 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
     product->SetFamily(family);
     product->SetComments(comments);
     // The dimensions are written only when typed: their shown text is rounded.
-    if (!m_bFixedLayout && m_bLengthTyped)
+    if (!keepDimensions && m_bLengthTyped)
         product->SetLength(CMillimeters(length, kLengthMillimeters));
-    if (!m_bFixedLayout && m_bWidthTyped)
+    if (!keepDimensions && m_bWidthTyped)
         product->SetWidth(CMillimeters(width, kLengthMillimeters));
     if (parameter)
         mode = 1;
@@ -471,10 +536,18 @@ void CPPageProcessProductDlg::OnLoad()
         path = options->GetProductDir();
     if (!PromptForPath(path, 1))
         return;
-    CProduct loaded;
-    if (!LoadProduct(&loaded, path, 1, 1))
-        return;
-    product->CopyFrom(loaded);
+    // A board product takes the file's board and node model with it.
+    if (auto* board = dynamic_cast<CNodedPcb*>(product)) {
+        CNodedPcb loaded;
+        if (!LoadProduct(&loaded, path, 1, 1))
+            return;
+        *board = loaded;
+    } else {
+        CProduct loaded;
+        if (!LoadProduct(&loaded, path, 1, 1))
+            return;
+        product->CopyFrom(loaded);
+    }
     product->SetFilePath(path);
     OnSetActive();
     AfterProductSaved();

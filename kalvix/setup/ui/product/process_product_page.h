@@ -58,6 +58,7 @@ public:
         IDC_WIDTH_UNIT = 2984,
         IDC_ALIGNMENT_MODE = 1793,
         IDC_ALIGNMENT_PARAMETER = 1823,
+        IDC_PRODUCT_TYPE_NOTE = 1988,
         IDC_LOAD = 2002,
         IDC_SAVE_AS = 2001,
         IDC_SAVE = 2127,
@@ -94,6 +95,11 @@ public:
     // A length or width typed: written at once when it is a valid length.
     void OnDimensionEdited(int id);
     void ApplyAlignmentRule();
+    // Furnace, kiln and food installations, and timed ovens, show neither
+    // the probe alignment nor (but for reflow) the dimensions.
+    bool IsSimplifiedLayout() const;
+    // The reflow line's wave products are always aligned.
+    bool IsAlignmentForced() const;
     // The picture of a file becomes the product's, stored at 400 by 400 and
     // unturned; false (nothing changed) when the file is no picture.
     bool TakePicture(const CString& path);
@@ -156,6 +162,8 @@ private:
     CNodedPcb* BoardProduct() const;
     void CreateViews();
     void ShowViewGroups();
+    void ApplyLayout();
+    void GiveDefaultProbes();
     void EnablePictureButtons();
     void MarkProductChanged();
 

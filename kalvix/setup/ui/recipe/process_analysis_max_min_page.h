@@ -5,8 +5,7 @@
 #pragma once
 
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
-
-#include <vector>
+#include "kalvix/setup/ui/recipe/process_analysis_zone_block.h"
 
 class CMaxMinAlarmGrid;
 class CMaximumMinimumAnalysisParameters;
@@ -44,14 +43,14 @@ public:
     // The simplified process dialog hides the calculation-type controls.
     void SetCompact(bool compact) { m_bCompact = compact; }
 
-    void OnCalculationTypeClicked();
     void OnConditionalAlarms() override;
     void OnAddAlarm() override;
     void OnDeleteAlarm() override;
     // Whether zone calculation may be chosen: the oven has heated zones and
     // the run is not being recorded.
-    bool IsZoneCalculationAvailable() const { return m_bZonesAvailable; }
+    bool IsZoneCalculationAvailable() const { return m_zones.AreZoneOptionsAvailable(); }
     CMaxMinAlarmGrid* GetGrid() const { return m_grid; }
+    const CProcessZoneBlock& GetZoneBlock() const { return m_zones; }
 
     BOOL OnInitDialog() override;
 
@@ -59,23 +58,17 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    int CheckedType() const;
-    void ApplyRadioRule(bool updateChoices);
     void ApplyControlRules();
-    void ReadTypedRanges();
 
     CMaximumMinimumAnalysisParameters* m_pParameters;
     CVekfile* m_pRun;
     COven* m_pOven;
     CProduct* m_pProduct;
     int m_nProbeCount;
-    int m_nHeatedZones = 0;
-    bool m_bZonesAvailable = false;
     bool m_bCompact = false;
-    bool m_bZoneAlarms = false;
+    bool m_bReady = false;
     double m_dTemperature = 0.0;
-    std::vector<int> m_firsts;
-    std::vector<int> m_lasts;
+    CProcessZoneBlock m_zones;
     const CUnitsFormatter* m_formatter = nullptr;
     CMaxMinAlarmGrid* m_grid = nullptr;
 };

@@ -45,17 +45,7 @@ CPPageProcessAnalysisTimeAtTempDlg::CPPageProcessAnalysisTimeAtTempDlg(QWidget* 
     layout->addWidget(new QLabel(QStringLiteral("Alarm level:")), 1, 2);
     layout->addWidget(AddControl(new QComboBox, IDC_LEVEL), 1, 3);
     m_grid = new CTimeAtAlarmGrid;
-    auto* grid = m_grid;
-    auto* levels = m_levels;
-    m_zones.Create(this, layout, 2, false,
-                   {[grid, levels](const CString& text, int count, bool keep, bool force) {
-                        grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
-                        levels->UpdateZoneChoiceList(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
-                    },
-                    [grid, levels](bool active) {
-                        grid->SetZoneColumnEnabled(active ? TRUE : FALSE);
-                        levels->SetZoneColumnEnabled(active ? TRUE : FALSE);
-                    }});
+    m_zones.Create(this, layout, 2, false, CProcessZoneBlock::GridHooks(m_grid, m_levels));
     layout->addWidget(AddControl(new QCheckBox(QStringLiteral("Conditions")), IDC_CONDITIONS), 3, 0, 1, 4);
     m_grid->setMinimumSize(360, 120);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 4, 0, 1, 4);
@@ -83,20 +73,7 @@ BOOL CPPageProcessAnalysisTimeAtTempDlg::OnInitDialog()
         this, m_grid,
         [this] { return kalvix::settings::SAlarmGridColumns{m_grid->m_nCheckCol, m_grid->m_nTypeCol, m_grid->m_nProbeCol}; },
         [this] { return m_grid->m_bCustomAlarms != 0; });
-    connect(m_grid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT* result) {
-        if (msg != GXN_LBUTTONCLICKED || mouse == nullptr || mouse->nRow == 0)
-            return;
-        OnGridClicked(static_cast<int>(mouse->nRow), static_cast<int>(mouse->nCol));
-        if (result != nullptr)
-            *result = 1;
-    });
-    connect(m_grid, &CGXGrid::buttonNotification, this, [this](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
-        if (button == nullptr || button->nRow == 0)
-            return;
-        OnGridButton(static_cast<int>(button->nRow), static_cast<int>(button->nCol));
-        if (result != nullptr)
-            *result = 1;
-    });
+    m_grid->ForwardConditionNotifications(this, m_levels);
     m_bConditionsAllowed = options->GetEnableConditionalAlarms() != 0;
     GetDlgItem(IDC_CONDITIONS)->setVisible(m_bConditionsAllowed);
     CString choices;
@@ -230,23 +207,6 @@ void CPPageProcessAnalysisTimeAtTempDlg::AfterAlarmChange()
 {
     FillLevelCombo();
     UpdateAlarmButtons();
-}
-
-void CPPageProcessAnalysisTimeAtTempDlg::OnGridClicked(int row, int col)
-{
-    if (col != m_grid->m_nConditionsButtonCol || !m_grid->m_bEditable || !m_grid->IsCellEnabled(row, col))
-        return;
-    m_levels->TransferCurrentCell();
-    std::vector<double> values;
-    if (!m_levels->IsPlaceholderShown())
-        m_levels->GetLevelValues(values);
-    m_grid->EditConditions(row, col, values);
-}
-
-void CPPageProcessAnalysisTimeAtTempDlg::OnGridButton(int row, int col)
-{
-    if (col == m_grid->m_nConditionalCol)
-        m_grid->OnConditionalCheckChanged(row);
 }
 
 void CPPageProcessAnalysisTimeAtTempDlg::DoDataExchange(CDataExchange* pDX)

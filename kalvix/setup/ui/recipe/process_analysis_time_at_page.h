@@ -58,8 +58,6 @@ private:
     int LevelRows() const;
     void FillLevelCombo();
     void UpdateAlarmButtons();
-    void OnGridClicked(int row, int col);
-    void OnGridButton(int row, int col);
 
     CTimeAtMeasurementAnalysisParameters* m_pParameters;
     CVekfile* m_pRun;

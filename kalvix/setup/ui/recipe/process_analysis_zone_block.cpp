@@ -1,6 +1,8 @@
 #include "kalvix/setup/ui/recipe/process_analysis_zone_block.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/oven.h"
@@ -41,6 +43,20 @@ bool IsZoneCalculationOffered(int heatedZones, const CVekfile* run)
     return app == nullptr || app->IsFeatureShown(process_analysis_zone_block::kZoneBlockOvenZonesFeature);
 }
 
+CProcessZoneBlock::SGridHooks CProcessZoneBlock::GridHooks(CTimeAtAlarmGrid* grid, CThresholdGrid* levels)
+{
+    SGridHooks hooks;
+    hooks.applyChoices = [grid, levels](const CString& text, int count, bool keep, bool force) {
+        grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
+        levels->UpdateZoneChoiceList(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
+    };
+    hooks.setZoneColumnActive = [grid, levels](bool active) {
+        grid->SetZoneColumnEnabled(active ? TRUE : FALSE);
+        levels->SetZoneColumnEnabled(active ? TRUE : FALSE);
+    };
+    return hooks;
+}
+
 CProcessZoneBlock::CProcessZoneBlock() = default;
 CProcessZoneBlock::~CProcessZoneBlock() = default;
 
@@ -65,10 +81,25 @@ void CProcessZoneBlock::Create(CDialog* page, QGridLayout* layout, int row, bool
     layout->addLayout(line, row, 0, 1, -1);
 }
 
+void CProcessZoneBlock::UseWizardRules(bool withoutLiteZones)
+{
+    m_bWizard = true;
+    m_bWithoutLiteZones = withoutLiteZones;
+}
+
+bool CProcessZoneBlock::IsLiteFamily() const
+{
+    const CGlobalOptions* options = process_analysis_zone_block::ZoneBlockOptions();
+    if (!m_bWithoutLiteZones || options == nullptr)
+        return false;
+    const int family = options->GetProductFamily();
+    return family == kFamilyAmbrel || family == kFamilyLite || family == kFamilyReflowLite;
+}
+
 bool CProcessZoneBlock::AlarmsByZone() const
 {
     const CGlobalOptions* options = process_analysis_zone_block::ZoneBlockOptions();
-    return options == nullptr || options->GetEnableAlarmsByZone() != 0;
+    return !IsLiteFamily() && (options == nullptr || options->GetEnableAlarmsByZone() != 0);
 }
 
 CString CProcessZoneBlock::AllZonesText() const
@@ -92,7 +123,7 @@ void CProcessZoneBlock::Initialise(const COven* oven, const CVekfile* run, const
         return;
     const CGlobalOptions* options = ZoneBlockOptions();
     m_nZones = oven ? oven->GetHeatedZoneCount() : 0;
-    m_bGroupNames = options != nullptr && options->GetBrenholdExport() != 0;
+    m_bGroupNames = options != nullptr && options->GetBrenholdExport() != 0 && !IsLiteFamily();
     m_groups.clear();
     if (m_bGroupNames && oven)
         oven->BuildZoneGroups(m_groups, CString(kZoneBlockAllZonesName));
@@ -108,7 +139,7 @@ void CProcessZoneBlock::Initialise(const COven* oven, const CVekfile* run, const
             if (QWidget* control = m_page->GetDlgItem(id))
                 control->hide();
     int type = record.GetCalculationType();
-    m_bZoneOptions = IsZoneCalculationOffered(m_nZones, run);
+    m_bZoneOptions = m_bWizard ? m_nZones > 0 : IsZoneCalculationOffered(m_nZones, run);
     if (!m_bZoneOptions) {
         type = kTypeWholeOven;
         m_page->EnableDlgItem(IDC_EACH_ZONE, FALSE);

@@ -12,6 +12,8 @@
 
 class CDataExchange;
 class CDialog;
+class CThresholdGrid;
+class CTimeAtAlarmGrid;
 class COven;
 class COvenZoneGroup;
 class CVekfile;
@@ -49,6 +51,29 @@ public:
     CProcessZoneBlock();
     ~CProcessZoneBlock();
 
+    // The hooks over a grid with the shared zone members (UpdateZoneChoices,
+    // SetZoneColumnEnabled).
+    template <typename TGrid>
+    static SGridHooks GridHooks(TGrid* grid)
+    {
+        SGridHooks hooks;
+        hooks.applyChoices = [grid](const CString& text, int count, bool keep, bool force) {
+            grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
+        };
+        hooks.setZoneColumnActive = [grid](bool active) { grid->SetZoneColumnEnabled(active ? TRUE : FALSE); };
+        return hooks;
+    }
+
+    // The hooks over a time-at alarm grid and its level grid together.
+    static SGridHooks GridHooks(CTimeAtAlarmGrid* grid, CThresholdGrid* levels);
+
+    // The recipe wizard's pages offer the zones whenever the oven has heated
+    // zones, whatever the customisation shows; withoutLiteZones also turns
+    // zone alarms and group names off in the Ambrel and lite families.
+    void UseWizardRules(bool withoutLiteZones);
+    // Whether alarms may be given per zone (the options' "EnableAlarmsByZone").
+    bool AlarmsByZone() const;
+
     // The controls in one row of the page's layout; withOption adds the
     // whole-oven option box.
     void Create(CDialog* page, QGridLayout* layout, int row, bool withOption, SGridHooks hooks);
@@ -74,8 +99,8 @@ public:
     const std::vector<int>& GetLasts() const { return m_lasts; }
 
 private:
-    bool AlarmsByZone() const;
     CString AllZonesText() const;
+    bool IsLiteFamily() const;
 
     CDialog* m_page = nullptr;
     SGridHooks m_hooks;
@@ -83,6 +108,8 @@ private:
     bool m_bEditable = true;
     bool m_bZoneOptions = true;
     bool m_bGroupNames = false;
+    bool m_bWizard = false;
+    bool m_bWithoutLiteZones = false;
     int m_nZones = 0;
     std::vector<COvenZoneGroup> m_groups;
     std::vector<int> m_firsts;

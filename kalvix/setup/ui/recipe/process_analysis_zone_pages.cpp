@@ -25,18 +25,6 @@ const CUnitsFormatter* ZonePagesFormatter()
     return app ? app->GetUnitsFormatter() : nullptr;
 }
 
-// The hooks of the zone block over a grid with the shared zone members.
-template <typename TGrid>
-CProcessZoneBlock::SGridHooks ZonePageGridHooks(TGrid* grid)
-{
-    CProcessZoneBlock::SGridHooks hooks;
-    hooks.applyChoices = [grid](const CString& text, int count, bool keep, bool force) {
-        grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
-    };
-    hooks.setZoneColumnActive = [grid](bool active) { grid->SetZoneColumnEnabled(active ? TRUE : FALSE); };
-    return hooks;
-}
-
 } // namespace process_analysis_zone_pages
 
 // ---------------------------------------------------------------------------
@@ -49,7 +37,7 @@ CPPageProcessAnalysisPeakDiffDlg::CPPageProcessAnalysisPeakDiffDlg(QWidget* pare
 {
     auto* layout = new QGridLayout(this);
     m_grid = new CPeakDifferenceAlarmGrid;
-    m_zones.Create(this, layout, 0, true, process_analysis_zone_pages::ZonePageGridHooks(m_grid));
+    m_zones.Create(this, layout, 0, true, CProcessZoneBlock::GridHooks(m_grid));
     m_grid->setMinimumSize(360, 140);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 1, 0, 1, 3);
     AddAlarmButtons(layout, 2);
@@ -158,7 +146,7 @@ CPPageProcessAnalysisSlopesDlg::CPPageProcessAnalysisSlopesDlg(QWidget* parent, 
     layout->addWidget(AddControl(new QLineEdit, IDC_SECOND_INTERVAL), 1, 1);
     layout->addWidget(AddControl(new QLabel, IDC_SECOND_UNIT), 1, 2);
     m_grid = new CSlopeAlarmGrid;
-    m_zones.Create(this, layout, 2, false, process_analysis_zone_pages::ZonePageGridHooks(m_grid));
+    m_zones.Create(this, layout, 2, false, CProcessZoneBlock::GridHooks(m_grid));
     m_grid->setMinimumSize(360, 140);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 3, 0, 1, 3);
     AddAlarmButtons(layout, 4);

@@ -1,29 +1,47 @@
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
 
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/millimeters.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/line_speeds_dlg.h"
+#include "kalvix/setup/ui/line_speeds_grid.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
+#include "kalvix/setup/ui/process_axis_zoom_dlg.h"
+#include "kalvix/setup/ui/recipe/kiln_push_grid.h"
+#include "kalvix/setup/ui/recipe/oven_start_controls.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +52,41 @@ constexpr int kRecipeNameLength = 60;
 constexpr int kRecipeCommentsLength = 500;
 constexpr int kRecipeTimedType = 8;
 constexpr double kRecipeMinutesPerMs = 1.0 / 60000.0;
-constexpr int kRecipeFirstColumn = 2;
-constexpr int kRecipeSecondColumn = 3;
+constexpr int kRecipeFamilyLength = 60;
+constexpr int kLargestReflowValue = 100;
+constexpr double kShortestReflowMm = 50.0;
+constexpr double kLongestReflowMm = 2000.0;
+constexpr UINT IDS_PROCESS_TIME_LABEL = 259;
+constexpr UINT IDS_CAR_MINUTES_LABEL = 524;
+constexpr UINT IDS_SPEED_LABEL = 383;
+constexpr UINT IDS_REFLOW_LENGTH_LABEL = 384;
+constexpr UINT IDS_PER_ZONE = 528;
+constexpr UINT IDS_CUSTOM_ZOOM = 41510;
+constexpr UINT IDS_ZOOM_BUTTON = 41511;
+constexpr UINT IDS_RECIPE_FILTER = 371;
+constexpr UINT IDS_RECIPE_EXTENSION = 369;
+constexpr UINT IDS_FAMILY_LABEL = 42987;
+constexpr UINT IDS_LOAD = 42988;
+constexpr UINT IDS_SAVE_AS = 42989;
+constexpr UINT IDS_SAVE = 42990;
+constexpr UINT IDS_PASSWORD = 42991;
+constexpr UINT IDS_RECIPE_LOCK = 42992;
+constexpr UINT IDS_LINE_SPEEDS = 42993;
+constexpr int kRecipePasswordPrompt = 2;
+constexpr int kSpeedsUnlockedTimedOven = 2;
+constexpr int kKilnOvenType = 4;
+
+CString PageText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+CString PageTextWithUnit(UINT id, const std::string& unit)
+{
+    CString text = PageText(id);
+    text.Replace("%s", unit.c_str());
+    return text;
+}
 
 } // namespace process_recipe_settings_page
 
@@ -49,20 +100,73 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     auto* layout = new QGridLayout(this);
     auto* name = new QLineEdit;
     name->setMaxLength(kRecipeNameLength);
-    layout->addWidget(AddControl(name, IDC_NAME), 0, 0, 1, 2);
+    layout->addWidget(AddControl(name, IDC_NAME), 0, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_FAMILY_LABEL), 1, 0);
+    auto* family = new QLineEdit;
+    family->setMaxLength(kRecipeFamilyLength);
+    layout->addWidget(AddControl(family, IDC_FAMILY), 1, 1, 1, 3);
     auto* comments = new QLineEdit;
     comments->setMaxLength(kRecipeCommentsLength);
-    layout->addWidget(AddControl(comments, IDC_COMMENTS), 1, 0, 1, 2);
-    layout->addWidget(AddControl(new QLineEdit, IDC_SPEED), 2, 0);
-    layout->addWidget(AddControl(new QLabel, IDC_SPEED_UNIT), 2, 1);
+    layout->addWidget(AddControl(comments, IDC_COMMENTS), 2, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_SPEED_UNIT), 3, 0);
+    layout->addWidget(AddControl(new QLineEdit, IDC_SPEED), 3, 1);
+    layout->addWidget(AddControl(new QCheckBox, IDC_VARYING_SPEEDS), 3, 2);
+    layout->addWidget(AddControl(new QPushButton, IDC_LINE_SPEEDS), 3, 3);
+    m_zoneSpeeds = new CLinespeedsGrid;
+    auto* speedGrids = new QHBoxLayout;
+    speedGrids->addWidget(AddControl(m_zoneSpeeds, IDC_ZONE_SPEEDS), 1);
+    m_pushGrid = new CKilnPushGrid;
+    speedGrids->addWidget(AddControl(m_pushGrid, IDC_PUSH_GRID), 1);
+    for (int id : {IDC_ADD_PUSH_ROW, IDC_DELETE_PUSH_ROW})
+        speedGrids->addWidget(AddControl(new QPushButton(id == IDC_ADD_PUSH_ROW ? QStringLiteral("+") : QStringLiteral("-")), id));
+    layout->addLayout(speedGrids, 4, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_REFLOW_VALUE_LABEL), 5, 0);
+    layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_VALUE), 5, 1);
+    layout->addWidget(AddControl(new QLabel, IDC_REFLOW_LENGTH_LABEL), 5, 2);
+    layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_LENGTH), 5, 3);
     m_grid = new COvenSetupGrid;
     m_grid->setMinimumSize(360, 140);
-    layout->addWidget(AddControl(m_grid, IDC_GRID), 3, 0, 1, 2);
+    layout->addWidget(AddControl(m_grid, IDC_GRID), 6, 0, 1, 4);
     auto* chart = new QWidget;
     chart->setMinimumSize(360, 140);
-    layout->addWidget(AddControl(chart, IDC_CHART), 4, 0, 1, 2);
-    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), 5, 0, 1, 2);
-    for (int id : {IDC_NAME, IDC_COMMENTS, IDC_SPEED})
+    layout->addWidget(AddControl(chart, IDC_CHART), 7, 0, 1, 4);
+    // How a recorded run finds the product's entry into the oven.
+    auto* startMode = new QComboBox;
+    auto* startKind = new QComboBox;
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(AddControl(startMode, IDC_START_MODE));
+    startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_CAPTION));
+    startRow->addWidget(AddControl(startKind, IDC_START_KIND));
+    startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_NOTE));
+    startRow->addWidget(AddControl(new QLineEdit, IDC_START_VALUE));
+    startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_UNIT));
+    startRow->addStretch(1);
+    layout->addLayout(startRow, 12, 0, 1, 4);
+    m_start = std::make_unique<COvenStartControls>(this, startMode, startKind, IsReflowLine());
+    m_start->SetTriggerShownAsNone(true);
+    m_start->SetEditableCheck([this] { return m_bEditable; });
+    connect(startMode, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        m_start->OnModeChanged();
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    connect(startKind, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        m_start->OnKindChanged();
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    connect(GetDlgItemAs<QLineEdit>(IDC_START_VALUE), &QLineEdit::textEdited, this, [this] {
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    layout->addWidget(AddControl(new QCheckBox, IDC_CUSTOM_ZOOM), 8, 0, 1, 2);
+    layout->addWidget(AddControl(new QPushButton, IDC_ZOOM), 8, 2);
+    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), 9, 0, 1, 4);
+    int column = 0;
+    for (int id : {IDC_LOAD, IDC_SAVE_AS, IDC_SAVE, IDC_PASSWORD})
+        layout->addWidget(AddControl(new QPushButton, id), 10, column++);
+    layout->addWidget(AddControl(new QLabel, IDC_LOCK), 11, 0, 1, 4);
+    for (int id : {IDC_NAME, IDC_FAMILY, IDC_COMMENTS, IDC_SPEED, IDC_REFLOW_VALUE, IDC_REFLOW_LENGTH})
         connect(GetDlgItemAs<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
             if (m_pSheet)
                 m_pSheet->SetModified(1);
@@ -72,6 +176,37 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
         if (m_pSheet)
             m_pSheet->SetModified(1);
     });
+    const struct
+    {
+        int id;
+        void (CPPageProcessRecipeSettingsDlg::*handler)();
+    } buttons[] = {
+        {IDC_LINE_SPEEDS, &CPPageProcessRecipeSettingsDlg::OnLineSpeeds},
+        {IDC_ADD_PUSH_ROW, &CPPageProcessRecipeSettingsDlg::OnAddPushRow},
+        {IDC_DELETE_PUSH_ROW, &CPPageProcessRecipeSettingsDlg::OnDeletePushRow},
+        {IDC_ZOOM, &CPPageProcessRecipeSettingsDlg::OnAxisZoom},
+        {IDC_LOAD, &CPPageProcessRecipeSettingsDlg::OnLoadRecipe},
+        {IDC_SAVE_AS, &CPPageProcessRecipeSettingsDlg::OnSaveRecipeAs},
+        {IDC_SAVE, &CPPageProcessRecipeSettingsDlg::OnSaveRecipe},
+        {IDC_PASSWORD, &CPPageProcessRecipeSettingsDlg::OnRecipePassword},
+    };
+    for (const auto& button : buttons)
+        connect(GetDlgItemAs<QPushButton>(button.id), &QPushButton::clicked, this, button.handler);
+    connect(GetDlgItemAs<QCheckBox>(IDC_VARYING_SPEEDS), &QCheckBox::clicked, this, [this] {
+        OnVaryingSpeedToggle();
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    connect(GetDlgItemAs<QCheckBox>(IDC_CUSTOM_ZOOM), &QCheckBox::clicked, this, [this] {
+        OnAxisZoomToggle();
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    connect(m_pushGrid, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE*, LRESULT*) {
+        if (m_pSheet)
+            m_pSheet->SetModified(1);
+    });
+    m_passwords = PasswordDialogs(kRecipePasswordPrompt, this);
 }
 
 CPPageProcessRecipeSettingsDlg::~CPPageProcessRecipeSettingsDlg()
@@ -86,17 +221,93 @@ CRecipe* CPPageProcessRecipeSettingsDlg::Recipe() const
     return file ? file->GetRecipe() : nullptr;
 }
 
+bool CPPageProcessRecipeSettingsDlg::IsReflowLine() const
+{
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    return options != nullptr && options->GetProductFamily() == kFamilyReflow;
+}
+
+bool CPPageProcessRecipeSettingsDlg::IsRecipeAlone() const
+{
+    return m_pSheet != nullptr && m_pSheet->GetEditMode() == CPSheetProcess::kModeRecipe;
+}
+
+int CPPageProcessRecipeSettingsDlg::InsideZoneCount() const
+{
+    const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const COven* oven = file ? file->GetOven() : nullptr;
+    return oven != nullptr ? oven->GetZoneCount(0, 1) : 0;
+}
+
+bool CPPageProcessRecipeSettingsDlg::AreSpeedsLocked() const
+{
+    const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const COven* oven = file ? file->GetOven() : nullptr;
+    if (oven == nullptr || InsideZoneCount() == 0)
+        return true;
+    const int type = oven->GetOvenTypeCode();
+    return type != process_recipe_settings_page::kSpeedsUnlockedTimedOven && IsTimedOvenType(type);
+}
+
 BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
 {
+    using namespace process_recipe_settings_page;
     CPropertyPage::OnInitDialog();
     const IAppServices* app = GetAppServices();
     m_formatter = app ? app->GetUnitsFormatter() : nullptr;
     m_grid->Initialize();
     m_grid->SetUnitsFormatter(m_formatter);
+    m_grid->SetNamesEditable(false);
+    m_grid->SetFlaggedZonesLocked(true);
+    // The reflow line marks its heated zones, but not on a recipe alone
+    // (its oven is only a stand-in).
+    m_grid->SetHeatedZoneMarkers(IsReflowLine() && !IsRecipeAlone());
+    m_grid->SetSingleTemperature(
+        !COvenSetupGrid::ZonesHaveTwoTemperatures(app ? app->GetGlobalOptions() : nullptr));
+    ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     m_grid->Setup();
     m_grid->EnableAllNotifications(TRUE);
     SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
-    if (m_pSheet && m_pSheet->GetEditMode() == CPSheetProcess::kModeRecipe)
+    SetDlgItemString(this, IDC_FAMILY_LABEL, PageText(IDS_FAMILY_LABEL));
+    SetDlgItemString(this, IDC_LINE_SPEEDS, PageText(IDS_LINE_SPEEDS));
+    SetDlgItemString(this, IDC_CUSTOM_ZOOM, PageText(IDS_CUSTOM_ZOOM));
+    SetDlgItemString(this, IDC_ZOOM, PageText(IDS_ZOOM_BUTTON));
+    SetDlgItemString(this, IDC_LOAD, PageText(IDS_LOAD));
+    SetDlgItemString(this, IDC_SAVE_AS, PageText(IDS_SAVE_AS));
+    SetDlgItemString(this, IDC_SAVE, PageText(IDS_SAVE));
+    SetDlgItemString(this, IDC_PASSWORD, PageText(IDS_PASSWORD));
+    SetDlgItemString(this, IDC_LOCK, PageText(IDS_RECIPE_LOCK));
+    SetDlgItemString(this, IDC_REFLOW_VALUE_LABEL, CString("%"));
+    m_start->FillModes();
+    m_zoneSpeeds->SetUnitsFormatter(m_formatter);
+    const bool reflow = IsReflowLine();
+    if (reflow) {
+        // The reflow line sets its zone speeds in the line speeds dialog.
+        m_zoneSpeeds->hide();
+        if (m_formatter)
+            SetDlgItemString(this, IDC_REFLOW_LENGTH_LABEL,
+                             PageTextWithUnit(IDS_REFLOW_LENGTH_LABEL, m_formatter->GetLengthUnitText()));
+    } else {
+        for (int id : {IDC_REFLOW_LENGTH_LABEL, IDC_REFLOW_LENGTH, IDC_REFLOW_VALUE_LABEL, IDC_REFLOW_VALUE, IDC_FAMILY,
+                       IDC_FAMILY_LABEL, IDC_LINE_SPEEDS})
+            GetDlgItem(id)->hide();
+        m_zoneSpeeds->Initialize();
+        ApplyOptionsGridFont(m_zoneSpeeds, IDS_GRID_FACE_NAME, TRUE);
+    }
+    // Only the kiln line pushes its cars by a schedule.
+    const IAppServices* services = GetAppServices();
+    const CGlobalOptions* installation = services ? services->GetGlobalOptions() : nullptr;
+    if (installation != nullptr && installation->GetProductFamily() == kFamilyKiln)
+        m_pushGrid->Setup();
+    m_pushGrid->hide();
+    for (int id : {IDC_ADD_PUSH_ROW, IDC_DELETE_PUSH_ROW})
+        GetDlgItem(id)->hide();
+    // Only a recipe edited by itself is loaded, saved and locked here.
+    const bool alone = IsRecipeAlone();
+    for (int id : {IDC_LOAD, IDC_SAVE, IDC_PASSWORD, IDC_LOCK})
+        GetDlgItem(id)->setVisible(alone);
+    if (alone && m_pSheet)
         m_pSheet->PresentStandalone();
     return TRUE;
 }
@@ -111,32 +322,80 @@ BOOL CPPageProcessRecipeSettingsDlg::OnSetActive()
     if (!recipe->IsCompatibleWithOven(file->GetOven(), 1))
         recipe->AdaptToOven(*file->GetOven());
     bool editable = !file->IsPasswordProtected() || file->IsUnlocked();
-    if (m_pSheet->GetEditMode() == CPSheetProcess::kModeRun && m_pSheet->IsReadOnly())
-        editable = false;
+
     if (m_pSheet->GetEditMode() == CPSheetProcess::kModeRecipe && recipe->IsPasswordProtected() &&
         !recipe->IsUnlocked())
         editable = false;
+    if (!IsRecipeAlone() && m_pSheet->IsReadOnly()) {
+        EnableDlgItem(this, IDC_PASSWORD, FALSE);
+        editable = false;
+    }
     m_bEditable = editable;
     CreateZoneEditor();
     FillZoneGrid();
+    {
+        using namespace process_recipe_settings_page;
+        const int type = recipe->GetRecipeType();
+        if (m_formatter) {
+            if (type == kRecipeTimedType)
+                SetDlgItemString(this, IDC_SPEED_UNIT,
+                                 PageTextWithUnit(IDS_PROCESS_TIME_LABEL, m_formatter->GetTimeUnitText()));
+            else if (type == kKilnRecipeType)
+                SetDlgItemString(this, IDC_SPEED_UNIT,
+                                 PageTextWithUnit(IDS_CAR_MINUTES_LABEL, m_formatter->GetTimeUnitName(true, 1, false)));
+            else
+                SetDlgItemString(this, IDC_SPEED_UNIT,
+                                 PageTextWithUnit(IDS_SPEED_LABEL, m_formatter->GetSpeedUnitText()));
+        }
+        SetDlgItemString(this, IDC_VARYING_SPEEDS, PageText(IDS_PER_ZONE));
+        // A speed per zone: only where the oven has zones inside it.
+        const CLineSpeed& speeds = recipe->GetLineSpeed();
+        GetDlgItemAs<QCheckBox>(IDC_VARYING_SPEEDS)
+            ->setChecked(speeds.GetMode() == 1 && recipe->GetOvenSettings().GetZoneCount() > 0);
+        if (!IsReflowLine() && type != kRecipeTimedType && type != kKilnRecipeType)
+            m_zoneSpeeds->Fill(file->GetOven(), &speeds, 3, false);
+        if (type == kKilnRecipeType && IsPushScheduleShown())
+            m_pushGrid->Fill(dynamic_cast<const CKilnRecipe*>(recipe), InsideZoneCount());
+    }
+    m_start->SetRecipe(recipe);
+    m_start->Show();
     UpdateData(FALSE);
     SetEditable(editable);
     // A recipe edited by itself closes through the save question: the sheet
     // keeps the recipe as it was first shown (fitted to its oven) to compare.
-    if (m_pSheet->GetEditMode() == CPSheetProcess::kModeRecipe && !m_bBaselineTaken) {
+    if (IsRecipeAlone() && !m_bBaselineTaken) {
         m_bBaselineTaken = true;
-        const auto& create = m_pSheet->GetDocument().createDefaultRecipe;
-        CRecipe* baseline = create ? create() : nullptr;
-        if (baseline == nullptr)
-            baseline = new CRecipe;
-        baseline->CopyFrom(*recipe, 1);
-        m_pSheet->SetBaselineRecipe(baseline);
-        m_pSheet->SetModified(0);
+        TakeRecipeBaseline();
     }
-    if (m_pSheet->GetEditMode() == CPSheetProcess::kModeRecipe)
+    if (IsRecipeAlone())
         m_pSheet->SetFileTitle(CString(LoadStringText(CPSheetProcess::IDS_CAPTION_RECIPE).c_str()),
                                recipe->GetFilePath());
+    ShowRecipeLock();
     return active;
+}
+
+void CPPageProcessRecipeSettingsDlg::TakeRecipeBaseline()
+{
+    CRecipe* recipe = Recipe();
+    if (m_pSheet == nullptr || recipe == nullptr)
+        return;
+    const auto& create = m_pSheet->GetDocument().createDefaultRecipe;
+    CRecipe* baseline = create ? create() : nullptr;
+    if (baseline == nullptr)
+        baseline = new CRecipe;
+    baseline->CopyFrom(*recipe, 1);
+    m_pSheet->SetBaselineRecipe(baseline);
+    m_pSheet->SetModified(0);
+}
+
+void CPPageProcessRecipeSettingsDlg::ShowRecipeLock()
+{
+    const CRecipe* recipe = Recipe();
+    QWidget* lock = GetDlgItem(IDC_LOCK);
+    const bool shown = IsRecipeAlone() && recipe != nullptr && recipe->IsPasswordProtected();
+    lock->setVisible(shown);
+    if (shown)
+        lock->setStyleSheet(recipe->IsUnlocked() ? QStringLiteral("color: black") : QStringLiteral("color: red"));
 }
 
 void CPPageProcessRecipeSettingsDlg::CreateZoneEditor()
@@ -172,18 +431,233 @@ void CPPageProcessRecipeSettingsDlg::FillZoneGrid()
 void CPPageProcessRecipeSettingsDlg::SetEditable(bool editable)
 {
     m_bEditable = editable;
-    for (int id : {IDC_NAME, IDC_COMMENTS, IDC_SPEED})
-        EnableDlgItem(this, id, editable ? TRUE : FALSE);
+    const BOOL enable = editable ? TRUE : FALSE;
+    for (int id : {IDC_NAME, IDC_FAMILY, IDC_COMMENTS, IDC_SPEED, IDC_REFLOW_VALUE, IDC_REFLOW_LENGTH,
+                   IDC_VARYING_SPEEDS, IDC_START_MODE, IDC_START_KIND, IDC_START_VALUE})
+        EnableDlgItem(this, id, enable);
     if (m_editor) {
-        m_editor->SetEditable(editable ? TRUE : FALSE);
+        m_editor->SetEditable(enable);
         m_editor->SetLimitsEditable(editable ? 1 : 0);
     }
-    const ROWCOL rows = m_grid->GetRowCount();
-    if (!m_grid->HasPlaceholder() && rows > 0)
-        m_grid->SetStyleRange(CGXRange(1, process_recipe_settings_page::kRecipeFirstColumn, rows,
-                                       process_recipe_settings_page::kRecipeSecondColumn),
-                              CGXStyle().SetEnabled(editable ? TRUE : FALSE).SetReadOnly(editable ? FALSE : TRUE));
+    EnableDlgItem(this, IDC_CHART, enable);
+    if (m_pSheet && m_pSheet->IsNoSaveAs())
+        EnableDlgItem(this, IDC_SAVE_AS, FALSE);
+    m_grid->SetTemperaturesEditable(editable);
+    EnableDlgItem(this, IDC_CUSTOM_ZOOM, enable);
+    OnAxisZoomToggle();
+    const CRecipe* recipe = Recipe();
+    if (recipe != nullptr && recipe->GetRecipeType() == process_recipe_settings_page::kRecipeTimedType) {
+        // A process time: no conveyor speeds at all.
+        for (int id : {IDC_VARYING_SPEEDS, IDC_LINE_SPEEDS})
+            GetDlgItem(id)->hide();
+        m_zoneSpeeds->hide();
+    } else if (recipe != nullptr && recipe->GetRecipeType() == kKilnRecipeType && !IsPushScheduleShown()) {
+        // One push time for every car.
+        for (int id : {IDC_VARYING_SPEEDS, IDC_LINE_SPEEDS})
+            GetDlgItem(id)->hide();
+        m_zoneSpeeds->hide();
+    } else {
+        GetDlgItem(IDC_VARYING_SPEEDS)->show();
+        GetDlgItem(IDC_LINE_SPEEDS)->setVisible(IsReflowLine());
+        OnVaryingSpeedToggle();
+    }
     GetDlgItem(IDC_NOT_EDITABLE)->setVisible(!editable);
+    ShowRecipeLock();
+}
+
+void CPPageProcessRecipeSettingsDlg::OnVaryingSpeedToggle()
+{
+    const bool locked = AreSpeedsLocked();
+    const bool ticked = GetDlgItemAs<QCheckBox>(IDC_VARYING_SPEEDS)->isChecked();
+    const bool reflow = IsReflowLine();
+    CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const bool push = IsPushScheduleShown();
+    if (ticked) {
+        EnableDlgItem(this, IDC_SPEED, FALSE);
+        m_zoneSpeeds->setVisible(!reflow && !push);
+        m_pushGrid->setVisible(push);
+        if (push && m_pushGrid->GetRowCount() > 0)
+            m_pushGrid->EnableAllCells(m_bEditable && !locked ? TRUE : FALSE);
+        else if (!reflow)
+            m_zoneSpeeds->SetEditable(m_bEditable && !locked, file ? file->GetOven() : nullptr);
+        EnableDlgItem(this, IDC_LINE_SPEEDS, TRUE);
+    } else {
+        EnableDlgItem(this, IDC_SPEED, m_bEditable && !locked ? TRUE : FALSE);
+        m_zoneSpeeds->hide();
+        m_pushGrid->hide();
+        EnableDlgItem(this, IDC_LINE_SPEEDS, FALSE);
+    }
+    if (locked)
+        for (int id : {IDC_VARYING_SPEEDS, IDC_SPEED, IDC_LINE_SPEEDS})
+            EnableDlgItem(this, id, FALSE);
+    UpdatePushRowButtons();
+}
+
+bool CPPageProcessRecipeSettingsDlg::IsPushScheduleShown() const
+{
+    // A kiln recipe of the kiln line in a tunnel kiln.
+    const CRecipe* recipe = Recipe();
+    const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    return recipe != nullptr && recipe->GetRecipeType() == kKilnRecipeType && file != nullptr &&
+           file->GetOven() != nullptr && file->GetOven()->GetOvenTypeCode() == process_recipe_settings_page::kKilnOvenType && options != nullptr &&
+           options->GetProductFamily() == kFamilyKiln && dynamic_cast<const CKilnRecipe*>(recipe) != nullptr;
+}
+
+void CPPageProcessRecipeSettingsDlg::UpdatePushRowButtons()
+{
+    const bool shown = IsPushScheduleShown() && GetDlgItemAs<QCheckBox>(IDC_VARYING_SPEEDS)->isChecked();
+    for (int id : {IDC_ADD_PUSH_ROW, IDC_DELETE_PUSH_ROW})
+        GetDlgItem(id)->setVisible(shown);
+    EnableDlgItem(this, IDC_ADD_PUSH_ROW, shown && m_bEditable && m_pushGrid->CanAddSegment() ? TRUE : FALSE);
+    EnableDlgItem(this, IDC_DELETE_PUSH_ROW, shown && m_bEditable && m_pushGrid->CanDeleteSegment() ? TRUE : FALSE);
+}
+
+void CPPageProcessRecipeSettingsDlg::OnAddPushRow()
+{
+    if (!m_bEditable)
+        return;
+    m_pushGrid->AddSegment();
+    UpdatePushRowButtons();
+    m_pushGrid->setFocus();
+    if (m_pSheet)
+        m_pSheet->SetModified(1);
+}
+
+void CPPageProcessRecipeSettingsDlg::OnDeletePushRow()
+{
+    if (!m_bEditable)
+        return;
+    m_pushGrid->DeleteSegment();
+    UpdatePushRowButtons();
+    if (m_pSheet)
+        m_pSheet->SetModified(1);
+}
+
+void CPPageProcessRecipeSettingsDlg::OnLineSpeeds()
+{
+    CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    if (file == nullptr)
+        return;
+    CLinespeedsDlg dialog(this, file, m_bEditable ? 1 : 0);
+    if (dialog.DoModal() == IDOK && m_bEditable)
+        m_pSheet->SetModified(1);
+}
+
+void CPPageProcessRecipeSettingsDlg::OnAxisZoomToggle()
+{
+    EnableDlgItem(this, IDC_ZOOM, GetDlgItemAs<QCheckBox>(IDC_CUSTOM_ZOOM)->isChecked() && m_bEditable ? TRUE : FALSE);
+}
+
+void CPPageProcessRecipeSettingsDlg::OnAxisZoom()
+{
+    CRecipe* recipe = Recipe();
+    if (recipe == nullptr)
+        return;
+    CProcessAxisZoomDlg dialog(this, recipe);
+    if (dialog.DoModal() == IDOK)
+        m_pSheet->SetModified(1);
+}
+
+bool CPPageProcessRecipeSettingsDlg::PromptForPath(CString& path, int open, const CString& proposed)
+{
+    using namespace process_recipe_settings_page;
+    SFilePromptRequest request;
+    request.filterId = IDS_RECIPE_FILTER;
+    request.defaultExtensionId = IDS_RECIPE_EXTENSION;
+    request.path = &path;
+    request.open = open;
+    request.overwritePrompt = open ? 0 : 1;
+    request.fileName = proposed;
+    if (open) {
+        request.className = "CRecipe";
+        request.rootPath = "Recipe";
+    }
+    request.kindNameId = CPSheetProcess::IDS_CAPTION_RECIPE;
+    request.folderKind = kFolderRecipes;
+    request.parent = this;
+    return PromptFileName(request) != 0 && !path.IsEmpty();
+}
+
+void CPPageProcessRecipeSettingsDlg::OnLoadRecipe()
+{
+    CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    CRecipe* recipe = Recipe();
+    if (file == nullptr || recipe == nullptr)
+        return;
+    // What the recipe holds now is saved first, when the user wants it.
+    if (IsRecipeAlone() && (!UpdateData(TRUE) || !m_pSheet->QuerySaveChanges()))
+        return;
+    CString path;
+    if (const CGlobalOptions* options = m_pSheet->GetOptions())
+        path = options->GetRecipeDir();
+    if (!PromptForPath(path, 1, CString()))
+        return;
+    SProcessSheetDocument& document = m_pSheet->GetDocument();
+    std::unique_ptr<CRecipe> loaded(document.createDefaultRecipe ? document.createDefaultRecipe() : nullptr);
+    if (!loaded)
+        loaded.reset(dynamic_cast<CReflowRecipe*>(recipe) != nullptr ? new CReflowRecipe : new CRecipe);
+    // A file that does not read leaves the recipe as it was.
+    if (!LoadRecipe(loaded.get(), path, 1, 1))
+        return;
+    if (loaded->GetAnalysisParametersCount() == 0)
+        loaded->CreateDefaultAnalyses();
+    recipe->CopyFrom(*loaded, 1);
+    recipe->SetFilePath(path);
+    if (file->GetOven() != nullptr)
+        recipe->AdaptToOven(*file->GetOven());
+    if (document.setUpDefaults)
+        document.setUpDefaults(file);
+    OnSetActive();
+    TakeRecipeBaseline();
+}
+
+void CPPageProcessRecipeSettingsDlg::OnSaveRecipeAs()
+{
+    CRecipe* recipe = Recipe();
+    if (recipe == nullptr || !UpdateData(TRUE))
+        return;
+    CString proposed = recipe->GetFilePath();
+    if (proposed.IsEmpty()) {
+        proposed = recipe->GetName();
+    } else {
+        const QFileInfo info(QString::fromUtf8(proposed.GetString()));
+        proposed = CString(info.completeBaseName().toUtf8().constData());
+    }
+    CString path;
+    if (const CGlobalOptions* options = m_pSheet->GetOptions())
+        path = options->GetRecipeDir();
+    if (!PromptForPath(path, 0, proposed))
+        return;
+    recipe->SetFilePath(path);
+    if (!SaveRecipe(recipe, path))
+        return;
+    TakeRecipeBaseline();
+    if (IsRecipeAlone())
+        m_pSheet->SetFileTitle(CString(LoadStringText(CPSheetProcess::IDS_CAPTION_RECIPE).c_str()), path);
+}
+
+void CPPageProcessRecipeSettingsDlg::OnSaveRecipe()
+{
+    CRecipe* recipe = Recipe();
+    if (recipe == nullptr || !UpdateData(TRUE) || recipe->GetFilePath().IsEmpty())
+        return;
+    if (SaveRecipe(recipe, recipe->GetFilePath()))
+        TakeRecipeBaseline();
+}
+
+void CPPageProcessRecipeSettingsDlg::OnRecipePassword()
+{
+    CRecipe* recipe = Recipe();
+    if (recipe == nullptr || !UpdateData(TRUE))
+        return;
+    const CString before = recipe->GetPassword();
+    const int unlockedBefore = recipe->IsUnlocked();
+    AskObjectPassword(*recipe, m_passwords);
+    if (recipe->GetPassword() != before || recipe->IsUnlocked() != unlockedBefore)
+        m_pSheet->SetModified(1);
+    SetEditable(!recipe->IsPasswordProtected() || recipe->IsUnlocked());
 }
 
 void CPPageProcessRecipeSettingsDlg::ZoneAxisRange(const CRecipe& recipe, double& lowest, double& highest)
@@ -243,45 +717,124 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
         return;
     if (pDX->m_bSaveAndValidate && !m_bEditable)
         return;
+    const bool reflowLine = IsReflowLine();
+    auto* reflow = dynamic_cast<CReflowRecipe*>(recipe);
     CString name = recipe->GetName();
+    CString family = recipe->GetFamily();
     CString comments = recipe->GetComments();
     DDX_Text(pDX, IDC_NAME, name);
+    DDV_MaxChars(pDX, name, kRecipeNameLength);
+    if (reflowLine) {
+        DDX_Text(pDX, IDC_FAMILY, family);
+        DDV_MaxChars(pDX, family, kRecipeFamilyLength);
+    }
     DDX_Text(pDX, IDC_COMMENTS, comments);
+    DDV_MaxChars(pDX, comments, kRecipeCommentsLength);
+    int reflowValue = reflow ? reflow->GetReflowValue() : 0;
+    double reflowLength = reflow ? reflow->GetReflowLength().GetMillimeters() : 0.0;
+    if (reflowLine && reflow != nullptr) {
+        DDX_Text(pDX, IDC_REFLOW_VALUE, reflowValue);
+        DDV_MinMaxInt(pDX, reflowValue, 0, kLargestReflowValue);
+        // An untouched length keeps the stored value: its text is rounded.
+        if (!pDX->m_bSaveAndValidate || GetDlgItemAs<QLineEdit>(IDC_REFLOW_LENGTH)->text() != m_shownLength) {
+            CUnitsExchange::DDX_Length(pDX, IDC_REFLOW_LENGTH, reflowLength);
+            CUnitsExchange::DDV_Length(pDX, reflowLength, CMillimeters(kShortestReflowMm, kLengthMillimeters),
+                                       CMillimeters(kLongestReflowMm, kLengthMillimeters));
+        }
+    }
     const int type = recipe->GetRecipeType();
     auto* kiln = dynamic_cast<CKilnRecipe*>(recipe);
+    CLineSpeed& speeds = recipe->GetLineSpeed();
     // An untouched field keeps the stored value: its text is rounded.
     const bool speedTyped = !pDX->m_bSaveAndValidate || GetDlgItemAs<QLineEdit>(IDC_SPEED)->text() != m_shownSpeed;
-    if (type == kKilnRecipeType && kiln != nullptr) {
+    const bool speedEnabled = GetDlgItem(IDC_SPEED)->isEnabled();
+    const bool varying = GetDlgItemAs<QCheckBox>(IDC_VARYING_SPEEDS)->isChecked();
+    if (type == kRecipeTimedType) {
+        std::int64_t time = recipe->GetIndexTime().GetMilliseconds();
+        CUnitsExchange::DDX_Time(pDX, IDC_SPEED, time);
+        if (pDX->m_bSaveAndValidate) {
+            CUnitsExchange::DDV_Time(pDX, time, CMilliseconds(kShortestBatchTimeMs), CMilliseconds(kLongestBatchTimeMs));
+            if (speedTyped)
+                recipe->SetIndexTime(CMilliseconds(time));
+        }
+    } else if (type == kKilnRecipeType && kiln != nullptr) {
         // The stored push time is shown as it is; one outside its range is
         // asked for again before the page is left, never replaced unseen.
         double minutes = 0;
         int car = 1;
         kiln->GetPushIntervalAndCar(0, minutes, car);
         CUnitsExchange::DDX_Double(pDX, IDC_SPEED, minutes, 2);
-        if (pDX->m_bSaveAndValidate) {
+        if (pDX->m_bSaveAndValidate && varying && IsPushScheduleShown() && InsideZoneCount() > 0) {
+            // A push time per range of cars, from the schedule.
+            m_pushGrid->ReadSegmentCells();
+            for (const SKilnCarSegment& segment : m_pushGrid->GetSegments())
+                CUnitsExchange::DDV_Double(pDX, segment.minutes, kMinimumPushTimeMs * kRecipeMinutesPerMs,
+                                           kMaximumPushTimeMs * kRecipeMinutesPerMs, true, 2);
+            m_pushGrid->StoreRanges(*kiln);
+        } else if (pDX->m_bSaveAndValidate && speedEnabled) {
             CUnitsExchange::DDV_Double(pDX, minutes, kMinimumPushTimeMs * kRecipeMinutesPerMs,
                                        kMaximumPushTimeMs * kRecipeMinutesPerMs, true, 2);
-            if (speedTyped)
+            if (speeds.GetMode() == 1) {
+                // One push time again: the ranges keep their cars.
+                m_pushGrid->StoreSingle(*kiln, minutes);
+            } else if (speedTyped) {
                 kiln->SetPushInterval(0, minutes, std::max(1, car));
+            }
         }
-    } else if (type != kRecipeTimedType && speedTyped) {
-        double speed = recipe->GetLineSpeed().GetSpeed(0);
+    } else if (!pDX->m_bSaveAndValidate) {
+        double speed = speeds.GetSpeed(0);
         CUnitsExchange::DDX_LineSpeed(pDX, IDC_SPEED, speed);
-        if (pDX->m_bSaveAndValidate) {
-            const CProductLimits* limits = m_formatter->GetProductLimits();
-            CUnitsExchange::DDV_LineSpeed(pDX, speed, limits ? limits->GetMinimumLineSpeed() : 0.0000166667,
-                                          limits ? limits->GetMaximumLineSpeed() : 0.166);
-            recipe->GetLineSpeed().SetFirstSpeed(speed);
+    } else {
+        const int zoneSettings = recipe->GetOvenSettings().GetZoneCount();
+        const int inside = zoneSettings > 0 ? std::max(zoneSettings - 2, 0) : 1;
+        if (varying && inside > 0) {
+            // A speed per zone: the grid's outside the reflow line; the
+            // reflow line's zones keep what the line speeds dialog set.
+            CLineSpeed kept = speeds;
+            speeds.Initialise(1, inside);
+            if (!reflowLine && m_zoneSpeeds->GetZoneRowCount() > 0) {
+                m_zoneSpeeds->StoreSpeeds(speeds, inside, 0);
+            } else {
+                for (int i = 0; i < inside; ++i)
+                    speeds.SetSpeed(i, kept.GetSpeed(i));
+            }
+        } else if (speedEnabled) {
+            double speed = speeds.GetSpeed(0);
+            if (speedTyped) {
+                CUnitsExchange::DDX_LineSpeed(pDX, IDC_SPEED, speed);
+                const CProductLimits* limits = m_formatter->GetProductLimits();
+                CUnitsExchange::DDV_LineSpeed(pDX, speed, limits ? limits->GetMinimumLineSpeed() : 0.0000166667,
+                                              limits ? limits->GetMaximumLineSpeed() : 0.166);
+            }
+            // One speed: the list still holds an entry per inside zone.
+            const int count = std::max(inside, 1);
+            CLineSpeed kept = speeds;
+            speeds.Initialise(0, count);
+            for (int i = 1; i < count; ++i)
+                speeds.SetSpeed(i, kept.GetSpeed(i));
+            if (!reflowLine && m_zoneSpeeds->GetZoneRowCount() > 0)
+                m_zoneSpeeds->StoreSpeeds(speeds, count, 1);
+            speeds.SetSpeed(0, speed);
         }
     }
     if (!pDX->m_bSaveAndValidate) {
-        SetDlgItemString(this, IDC_SPEED_UNIT, CString(m_formatter->GetSpeedUnitText().c_str()));
+        m_start->ShowStartValue();
+        GetDlgItemAs<QCheckBox>(IDC_CUSTOM_ZOOM)->setChecked(recipe->m_bFixedValueRange != 0);
         m_shownSpeed = GetDlgItemAs<QLineEdit>(IDC_SPEED)->text();
+        m_shownLength = GetDlgItemAs<QLineEdit>(IDC_REFLOW_LENGTH)->text();
         return;
     }
+    m_start->Store(pDX);
     m_grid->TransferCurrentCell();
     recipe->SetName(name);
+    if (reflowLine)
+        recipe->SetFamily(family);
     recipe->SetComments(comments);
+    if (reflowLine && reflow != nullptr) {
+        reflow->SetReflowValue(reflowValue);
+        reflow->SetReflowLength(CMillimeters(reflowLength, kLengthMillimeters));
+    }
+    recipe->m_bFixedValueRange = GetDlgItemAs<QCheckBox>(IDC_CUSTOM_ZOOM)->isChecked() ? 1 : 0;
 }
 
 BOOL CPPageProcessRecipeSettingsDlg::OnQueryCancel()

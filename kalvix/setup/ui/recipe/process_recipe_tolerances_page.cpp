@@ -6,6 +6,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/graph/ui/options/overlay_page_tolerance_curves.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -14,6 +16,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/ui/data_exchange.h"
@@ -35,6 +38,14 @@ constexpr UINT kTolPageUntitled = 149;
 constexpr UINT kTolPageCurveSuffix = 1249;
 constexpr UINT kTolPageNotEditable = 38701;
 constexpr int kTolPageCurveTimeOut = 120000;
+constexpr UINT kTolPageAddText = 42994;
+constexpr UINT kTolPageNewText = 42995;
+constexpr UINT kTolPageRemoveText = 42996;
+constexpr UINT kTolPageChoiceText = 42997;
+constexpr UINT kTolPageEditText = 42998;
+constexpr int kTolPagePreviewWidth = 120;
+constexpr int kTolPagePreviewHeight = 80;
+constexpr COLORREF kTolPageLockedBack = 0x808080;
 constexpr int kTolPageEditIds[] = {
     CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE0, CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE1,
     CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE2, CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE3};
@@ -66,16 +77,23 @@ CPPageProcessRecipeTolerancesDlg::CPPageProcessRecipeTolerancesDlg(CPSheetProces
     new QVBoxLayout(place);
     layout->addWidget(place);
     auto* buttons = new QGridLayout;
-    buttons->addWidget(AddControl(new QPushButton(QStringLiteral("Add...")), IDC_ADD_CURVE), 0, 0);
-    buttons->addWidget(AddControl(new QPushButton(QStringLiteral("New...")), IDC_NEW_CURVE), 0, 1);
-    buttons->addWidget(AddControl(new QPushButton(QStringLiteral("Remove")), IDC_REMOVE_CURVE), 0, 2);
-    buttons->addWidget(AddControl(new QCheckBox(QStringLiteral("Use curve")), IDC_CURVE_CHOICE), 1, 0);
+    buttons->addWidget(AddControl(new QPushButton(kalvix::ui::ToQString(TolPageText(kTolPageAddText))), IDC_ADD_CURVE), 0, 0);
+    buttons->addWidget(AddControl(new QPushButton(kalvix::ui::ToQString(TolPageText(kTolPageNewText))), IDC_NEW_CURVE), 0, 1);
+    buttons->addWidget(AddControl(new QPushButton(kalvix::ui::ToQString(TolPageText(kTolPageRemoveText))), IDC_REMOVE_CURVE), 0, 2);
+    buttons->addWidget(AddControl(new QCheckBox(kalvix::ui::ToQString(TolPageText(kTolPageChoiceText))), IDC_CURVE_CHOICE), 1, 0);
     buttons->addWidget(AddControl(new QComboBox, IDC_CURVE_NUMBER), 1, 1);
-    for (int slot = 0; slot < kSlots; ++slot) {
-        buttons->addWidget(AddControl(new QLabel, IDC_CURVE_LABEL0 + slot), 2 + slot, 0, 1, 2);
-        buttons->addWidget(AddControl(new QPushButton(QStringLiteral("Edit...")), kTolPageEditIds[slot]), 2 + slot, 2);
-    }
     layout->addLayout(buttons);
+    // A small chart of each curve above its name and edit button.
+    m_previewLayout = new QGridLayout;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        auto* place = new QWidget;
+        place->setMinimumSize(kTolPagePreviewWidth, kTolPagePreviewHeight);
+        m_previewLayout->addWidget(AddControl(place, IDC_PREVIEW0 + slot), 0, slot);
+        m_previewLayout->addWidget(AddControl(new QLabel, IDC_CURVE_LABEL0 + slot), 1, slot);
+        m_previewLayout->addWidget(AddControl(new QPushButton(kalvix::ui::ToQString(TolPageText(kTolPageEditText))), kTolPageEditIds[slot]), 2,
+                                   slot);
+    }
+    layout->addLayout(m_previewLayout);
     layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE));
     layout->addStretch(1);
     connect(GetDlgItemAs<QPushButton>(IDC_ADD_CURVE), &QPushButton::clicked, this, [this] { OnAddCurve(); });
@@ -224,7 +242,7 @@ BOOL CPPageProcessRecipeTolerancesDlg::OnSetActive()
             m_bEmpty = false;
             ShowCurveRow(slot, ++rows);
         } else {
-            ShowCurveLabel(slot, false);
+            ShowTolerancePreview(slot, false);
         }
     }
     if (rows > 0) {
@@ -254,17 +272,66 @@ void CPPageProcessRecipeTolerancesDlg::ShowCurveRow(int slot, int row)
     m_pGrid->SetTick(static_cast<DWORD>(row), kShownColumn, m_anSelected[static_cast<size_t>(slot)] ? TRUE : FALSE);
     ShowOverlayRowName(*m_pGrid, static_cast<DWORD>(row),
                        curve.GetFilename().IsEmpty() ? TolPageText(kTolPageUntitled) : curve.GetFilename());
-    ShowCurveLabel(slot, true);
+    ShowTolerancePreview(slot, true);
 }
 
-void CPPageProcessRecipeTolerancesDlg::ShowCurveLabel(int slot, bool show)
+CGTolerancePreview* CPPageProcessRecipeTolerancesDlg::GetPreview(int slot) const
 {
+    return slot >= 0 && slot < kSlots ? m_apPreviews[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+void CPPageProcessRecipeTolerancesDlg::ShowTolerancePreview(int slot, bool show)
+{
+    if (slot < 0 || slot >= kSlots)
+        return;
     auto* label = GetDlgItemAs<QLabel>(IDC_CURVE_LABEL0 + slot);
-    const CToleranceCurve* curve = GetCurve(slot);
-    if (show && curve != nullptr)
+    CToleranceCurve* curve = GetCurve(slot);
+    QWidget* place = GetDlgItem(IDC_PREVIEW0 + slot);
+    CGTolerancePreview*& preview = m_apPreviews[static_cast<std::size_t>(slot)];
+    const bool shown = show && curve != nullptr;
+    if (shown && preview == nullptr) {
+        preview = new CGTolerancePreview(static_cast<QWidget*>(nullptr));
+        const QRect area = place->geometry();
+        preview->Create(this, CRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1));
+        preview->setObjectName(QStringLiteral("PageProcessTolerancePreview%1").arg(slot + 1));
+        preview->setMinimumSize(place->minimumSize());
+        m_previewLayout->addWidget(preview, 0, slot);
+        if (const IAppServices* app = GetAppServices())
+            preview->SetUnitsFormatter(app->GetUnitsFormatter());
+    }
+    if (shown) {
+        const IAppServices* app = GetAppServices();
+        CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+        CGraphOptions* graph = options ? &options->GetGraphOptions() : nullptr;
+        preview->SetUpdatesEnabled(0);
+        preview->SetToleranceCurve(curve);
+        preview->SetBackColour(m_bEditable ? (graph ? static_cast<COLORREF>(graph->GraphBgColour) : preview->GetBackColour())
+                                           : kTolPageLockedBack);
+        preview->SetShowAxes(0);
+        preview->SetInitialProfileVisible(MarksSet() ? 0 : 1);
+        preview->SetInnerVisible(1);
+        preview->SetInnerFilled(1);
+        preview->SetOuterVisible(1);
+        preview->SetOuterFilled(1);
+        if (graph) {
+            const auto inner = static_cast<COLORREF>(graph->GetToleranceInnerColour(slot));
+            const auto outer = static_cast<COLORREF>(graph->GetToleranceOuterColour(slot));
+            preview->SetInnerColour(inner);
+            preview->SetInnerFillColour(inner);
+            preview->SetOuterColour(outer);
+            preview->SetOuterFillColour(outer);
+        }
+        preview->SetUpdatesEnabled(1);
+        preview->show();
+        place->hide();
         label->setText(kalvix::ui::ToQString(TolPageCurveTitle(*curve)));
-    label->setVisible(show && curve != nullptr);
-    GetDlgItem(kTolPageEditIds[slot])->setEnabled(show && curve != nullptr && m_bEditable && !MarksSet());
+    } else {
+        if (preview)
+            preview->hide();
+        place->show();
+    }
+    label->setVisible(shown);
+    GetDlgItem(kTolPageEditIds[slot])->setEnabled(shown && m_bEditable && !MarksSet());
 }
 
 void CPPageProcessRecipeTolerancesDlg::AddCurveRow()
@@ -351,7 +418,7 @@ int CPPageProcessRecipeTolerancesDlg::BrowseCurve(int row)
     SetCurve(row - 1, curve.release());
     ShowOverlayRowName(*m_pGrid, static_cast<DWORD>(row), name);
     m_pGrid->SetTick(static_cast<DWORD>(row), kShownColumn, TRUE);
-    ShowCurveLabel(row - 1, true);
+    ShowTolerancePreview(row - 1, true);
     return 1;
 }
 
@@ -444,7 +511,7 @@ void CPPageProcessRecipeTolerancesDlg::OnRemoveCurve()
         m_pGrid->RemoveRows(static_cast<ROWCOL>(RowCount()), static_cast<ROWCOL>(RowCount()));
         m_pGrid->ResizeToFitApplyTheme(static_cast<DWORD>(RowCount()), 3, 20);
     }
-    ShowCurveLabel(slot, false);
+    ShowTolerancePreview(slot, false);
     UpdateCurveButtons();
 }
 

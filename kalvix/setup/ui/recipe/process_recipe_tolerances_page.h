@@ -11,10 +11,12 @@
 #include <array>
 #include <memory>
 
+class CGTolerancePreview;
 class CGXGrid;
 class CPSheetProcess;
 class CRecipe;
 class CToleranceCurve;
+class QGridLayout;
 
 class CPPageProcessRecipeTolerancesDlg : public CPropertyPage
 {
@@ -31,6 +33,7 @@ public:
         IDC_CURVE_CHOICE = 1809,
         IDC_CURVE_NUMBER = 1781,
         IDC_CURVE_LABEL0 = 2121,
+        IDC_PREVIEW0 = 2115,
         IDC_EDIT_CURVE0 = 2073,
         IDC_EDIT_CURVE1 = 2114,
         IDC_EDIT_CURVE2 = 2113,
@@ -57,6 +60,8 @@ public:
     bool IsEmpty() const { return m_bEmpty; }
     int RowCount() const;
     CGXGrid* Grid() const { return m_pGrid.get(); }
+    // The preview of a slot (null until first shown).
+    CGTolerancePreview* GetPreview(int slot) const;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -86,7 +91,8 @@ private:
     // false when the button is off or no row is free.
     bool PrepareNewCurveRow(int buttonId);
     void ShowCurveRow(int slot, int row);
-    void ShowCurveLabel(int slot, bool show);
+    // The slot's preview chart, its name and its edit button, or none.
+    void ShowTolerancePreview(int slot, bool show);
     void UpdateCurveButtons();
     void FillCurveNumberCombo(int count);
     int BrowseCurve(int row);
@@ -102,4 +108,6 @@ private:
     bool m_bNoSaveAs = false;
     bool m_bConveyorOnly = false;
     std::unique_ptr<CGXGrid> m_pGrid;
+    std::array<CGTolerancePreview*, kSlots> m_apPreviews{};
+    QGridLayout* m_previewLayout = nullptr;
 };

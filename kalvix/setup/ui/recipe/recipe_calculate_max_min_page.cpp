@@ -35,14 +35,22 @@ CRecipeSetupWizardCalculateMaxMinDlg::CRecipeSetupWizardCalculateMaxMinDlg(CWiza
                                                                            CRecipe* recipe, int probeCount,
                                                                            int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_max_min_page::IDS_MAX_MIN_TITLE, 2, 0, IDC_GRID, false, 1, 3},
+                                     {IDD, recipe_calculate_max_min_page::IDS_MAX_MIN_TITLE, 2, 0, IDC_GRID, true, 1, 3},
                                      std::make_unique<CMaximumMinimumAnalysisParameters>(0), new CMaxMinAlarmGrid),
       m_pOven(oven)
 {
     QGridLayout* layout = OwnLayout();
     layout->addWidget(AddControl(new QLineEdit, IDC_REFERENCE), 0, 0);
     layout->addWidget(AddControl(new QLabel, IDC_REFERENCE_UNIT), 0, 1);
-    m_zones.Create(this, layout, 1);
+    m_zones.Create(this, layout, 1, false, CProcessZoneBlock::GridHooks(static_cast<CMaxMinAlarmGrid*>(m_grid)));
+    m_zones.UseWizardRules(true);
+    AttachZoneBlock(&m_zones, oven);
+}
+
+void CRecipeSetupWizardCalculateMaxMinDlg::BeforeGridFill()
+{
+    // The grid lays its rows out by the stored mode.
+    *PerRowFlag() = recipe_calculate_max_min_page::MaxMinOf(m_working.get())->m_bAlarmsPerZone;
 }
 
 bool CRecipeSetupWizardCalculateMaxMinDlg::OffersWindowSpread() const
@@ -51,6 +59,7 @@ bool CRecipeSetupWizardCalculateMaxMinDlg::OffersWindowSpread() const
     const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
     if (options == nullptr)
         return false;
+    // Never for the lite and Ambrel families.
     const int family = options->GetProductFamily();
     return family == kFamilyReflow || (family == kFamilyFurnace && options->GetBrenholdExport());
 }
@@ -84,14 +93,7 @@ void CRecipeSetupWizardCalculateMaxMinDlg::LoadOwnControls(CDataExchange* pDX)
     CMaximumMinimumAnalysisParameters* maxMin = recipe_calculate_max_min_page::MaxMinOf(m_working.get());
     double reference = maxMin->m_dNominal;
     CUnitsExchange::DDX_Temperature(pDX, IDC_REFERENCE, reference);
-    m_zones.Exchange(pDX, m_pOven, *maxMin);
     EnableDlgItem(IDC_REFERENCE, m_bEditable ? TRUE : FALSE);
-    if (!m_bEditable) {
-        const int zoneIds[] = {CRecipeCalculateZoneBlock::IDC_WHOLE, CRecipeCalculateZoneBlock::IDC_EACH_ZONE,
-                               CRecipeCalculateZoneBlock::IDC_RANGES, CRecipeCalculateZoneBlock::IDC_RANGE_EDIT};
-        for (int id : zoneIds)
-            EnableDlgItem(id, FALSE);
-    }
 }
 
 void CRecipeSetupWizardCalculateMaxMinDlg::StoreOwnControls(CDataExchange* pDX)
@@ -104,7 +106,6 @@ void CRecipeSetupWizardCalculateMaxMinDlg::StoreOwnControls(CDataExchange* pDX)
     if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
         CUnitsExchange::DDV_Temperature(pDX, reference, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
                                         CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
-    m_zones.Exchange(pDX, m_pOven, *maxMin);
     maxMin->m_dNominal = reference;
     maxMin->m_bAlarmsPerZone = IsPerRowMode() ? 1 : 0;
 }
@@ -116,16 +117,21 @@ CRecipeSetupWizardCalculatePeakDiffDlg::CRecipeSetupWizardCalculatePeakDiffDlg(C
                                                                                CRecipe* recipe, int /*probeCount*/,
                                                                                int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, 0, returnedFromCalculation,
-                                     {IDD, recipe_calculate_max_min_page::IDS_PEAK_DIFF_TITLE, 6, 0, IDC_GRID, false, 1, 0},
+                                     {IDD, recipe_calculate_max_min_page::IDS_PEAK_DIFF_TITLE, 6, 0, IDC_GRID, true, 1, 0},
                                      std::make_unique<CPeakDifferenceAnalysisParameters>(), new CPeakDifferenceAlarmGrid),
       m_pOven(oven)
 {
-    QGridLayout* layout = OwnLayout();
-    m_zones.Create(this, layout, 0);
-    layout->addWidget(AddControl(new QCheckBox, IDC_WHOLE_OPTION), 1, 0, 1, 4);
-    for (int id : {CRecipeCalculateZoneBlock::IDC_WHOLE, CRecipeCalculateZoneBlock::IDC_EACH_ZONE,
-                   CRecipeCalculateZoneBlock::IDC_RANGES})
-        connect(GetDlgItemAs<QRadioButton>(id), &QRadioButton::clicked, this, [this] { RefreshControls(); });
+    // The zone block's option box is the whole-profile option.
+    static_assert(IDC_WHOLE_OPTION == CProcessZoneBlock::IDC_ZONE_OPTION);
+    m_zones.Create(this, OwnLayout(), 0, true,
+                   CProcessZoneBlock::GridHooks(static_cast<CPeakDifferenceAlarmGrid*>(m_grid)));
+    m_zones.UseWizardRules(true);
+    AttachZoneBlock(&m_zones, oven);
+}
+
+void CRecipeSetupWizardCalculatePeakDiffDlg::BeforeGridFill()
+{
+    *PerRowFlag() = static_cast<CPeakDifferenceAnalysisParameters*>(m_working.get())->m_bAlarmsPerZone;
 }
 
 BOOL CRecipeSetupWizardCalculatePeakDiffDlg::OnInitDialog()
@@ -145,22 +151,7 @@ void CRecipeSetupWizardCalculatePeakDiffDlg::ResetDefaultAlarms()
     m_working->ResetAlarmParameters(0);
 }
 
-void CRecipeSetupWizardCalculatePeakDiffDlg::LoadOwnControls(CDataExchange* pDX)
+void CRecipeSetupWizardCalculatePeakDiffDlg::StoreOwnControls(CDataExchange* /*pDX*/)
 {
-    m_zones.Exchange(pDX, m_pOven, *m_working);
-    GetDlgItemAs<QCheckBox>(IDC_WHOLE_OPTION)->setChecked(m_working->GetZoneCalculation().GetLiveRunOption() != 0);
-}
-
-void CRecipeSetupWizardCalculatePeakDiffDlg::StoreOwnControls(CDataExchange* pDX)
-{
-    m_zones.Exchange(pDX, m_pOven, *m_working);
-    m_working->GetZoneCalculation().SetLiveRunOption(GetDlgItemAs<QCheckBox>(IDC_WHOLE_OPTION)->isChecked() ? 1 : 0);
-}
-
-void CRecipeSetupWizardCalculatePeakDiffDlg::RefreshControls()
-{
-    CRecipeSetupWizardCalculateDlg::RefreshControls();
-    // The option belongs to the whole-profile calculation.
-    const bool whole = IsDlgButtonChecked(CRecipeCalculateZoneBlock::IDC_WHOLE) != 0;
-    EnableDlgItem(IDC_WHOLE_OPTION, m_bEditable && m_bLoaded && whole ? TRUE : FALSE);
+    static_cast<CPeakDifferenceAnalysisParameters*>(m_working.get())->m_bAlarmsPerZone = IsPerRowMode() ? 1 : 0;
 }

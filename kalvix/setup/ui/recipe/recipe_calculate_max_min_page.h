@@ -4,6 +4,7 @@
 // are reported from, the peak difference page the whole-profile option.
 #pragma once
 
+#include "kalvix/setup/ui/recipe/process_analysis_zone_block.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
 
 class CRecipeSetupWizardCalculateMaxMinDlg : public CRecipeSetupWizardCalculateDlg
@@ -28,10 +29,12 @@ protected:
     int ProbeColumn() const override { return IsPerRowMode() ? 4 : 3; }
     int* PerRowFlag() const override;
     void ResetDefaultAlarms() override;
+    void BeforeGridFill() override;
+    bool NotifiesTypeChanges() const override { return true; }
 
 private:
     COven* m_pOven;
-    CRecipeCalculateZoneBlock m_zones;
+    CProcessZoneBlock m_zones;
 };
 
 class CRecipeSetupWizardCalculatePeakDiffDlg : public CRecipeSetupWizardCalculateDlg
@@ -47,13 +50,13 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
-    void RefreshControls() override;
     int* PerRowFlag() const override;
     void ResetDefaultAlarms() override;
+    void BeforeGridFill() override;
+    bool NotifiesTypeChanges() const override { return true; }
 
 private:
     COven* m_pOven;
-    CRecipeCalculateZoneBlock m_zones;
+    CProcessZoneBlock m_zones;
 };

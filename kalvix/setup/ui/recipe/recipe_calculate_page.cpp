@@ -3,9 +3,9 @@
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid_notifications.h"
 #include "kalvix/analysisui/ui/alarm_grids/rising_temp_alarm_grid.h"
-#include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/setup/ui/recipe/process_analysis_zone_block.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_area_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
@@ -35,9 +35,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace recipe_calculate_page {
 constexpr UINT IDS_CALCULATE_LOCKED_NOTE = 40100;
@@ -47,10 +45,6 @@ constexpr UINT IDS_CALCULATE_MODE_COMMON = 33538;
 constexpr UINT IDS_CALCULATE_MODE_PER_ROW = 33539;
 constexpr UINT IDS_ZONE_WHOLE = 40562;
 constexpr UINT IDS_ZONE_EACH = 40563;
-constexpr UINT IDS_ZONE_RANGES = 24207;
-constexpr int kZoneWholeRun = 1;
-constexpr int kZoneEachZone = 0;
-constexpr int kZoneTypedRanges = 2;
 } // namespace recipe_calculate_page
 
 CRecipeSetupWizardCalculateDlg::CRecipeSetupWizardCalculateDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
@@ -132,10 +126,16 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
         m_working->CopyFrom(stored);
         AfterCopyFromStored(stored);
         SetUpAlarmGrid(*m_grid, m_working.get());
+        if (m_pZones != nullptr)
+            LoadZoneBlock();
         BeforeGridFill();
         m_grid->FillGrid();
         m_bLoaded = true;
         LoadOwnControls(pDX);
+        if (m_pZones != nullptr) {
+            m_pZones->Exchange(pDX);
+            m_pZones->SetEditable(m_bEditable);
+        }
         RefreshControls();
         return;
     }
@@ -144,9 +144,37 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
     if (!m_bLoaded || !m_bEditable || stored == nullptr)
         return;
     m_grid->TransferCurrentCell();
+    if (m_pZones != nullptr)
+        m_pZones->Exchange(pDX);
     StoreOwnControls(pDX);
     m_grid->StoreGrid();
+    if (m_pZones != nullptr)
+        m_pZones->Store(m_working->GetZoneCalculation());
     WriteBack(stored);
+}
+
+void CRecipeSetupWizardCalculateDlg::AttachZoneBlock(CProcessZoneBlock* zones, const COven* oven)
+{
+    using namespace recipe_calculate_page;
+    m_pZones = zones;
+    m_pZoneOven = oven;
+    SetDlgItemText(CProcessZoneBlock::IDC_WHOLE_OVEN, LoadWizardString(IDS_ZONE_WHOLE));
+    SetDlgItemText(CProcessZoneBlock::IDC_EACH_ZONE, LoadWizardString(IDS_ZONE_EACH));
+}
+
+void CRecipeSetupWizardCalculateDlg::LoadZoneBlock()
+{
+    m_grid->m_nZoneCount = m_pZoneOven != nullptr ? m_pZoneOven->GetHeatedZoneCount() : 0;
+    m_grid->m_bOption1 = m_pZones->AlarmsByZone() ? 1 : 0;
+    CString text;
+    int count = 0;
+    m_pZones->Initialise(m_pZoneOven, nullptr, m_working->GetZoneCalculation(), false, text, count);
+    GiveZoneChoices(text, count);
+}
+
+void CRecipeSetupWizardCalculateDlg::GiveZoneChoices(const CString& text, int count)
+{
+    m_grid->SetZoneChoiceList(text, count);
 }
 
 void CRecipeSetupWizardCalculateDlg::SetUpAlarmGrid(CAlarmGrid& grid, CAnalysisParameters* parameters) const
@@ -193,6 +221,9 @@ void CRecipeSetupWizardCalculateDlg::RefreshControls()
     EnableDlgItem(IDC_DELETE_ALARM, editable && !m_grid->IsPlaceholderShown() ? TRUE : FALSE);
     if (m_grid->GetRowCount() > 0)
         m_grid->EnableAllCells(editable);
+    // The zone column follows the zone choice.
+    if (m_pZones != nullptr && m_bLoaded)
+        m_pZones->UpdateZoneControls(false);
     GetDlgItem(IDC_MODE)->setVisible(PerRowFlag() != nullptr);
     if (PerRowFlag() == nullptr)
         return;
@@ -255,84 +286,13 @@ void CRecipeSetupWizardCalculateDlg::OnDeleteAlarm()
 }
 
 // ---------------------------------------------------------------------------
-// CRecipeCalculateZoneBlock
-
-void CRecipeCalculateZoneBlock::Create(CWizardDlgBase* page, QGridLayout* layout, int row)
-{
-    using namespace recipe_calculate_page;
-    m_page = page;
-    auto* whole = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_WHOLE)));
-    auto* each = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_EACH)));
-    auto* ranges = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_RANGES)));
-    layout->addWidget(page->AddControl(whole, IDC_WHOLE), row, 0);
-    layout->addWidget(page->AddControl(each, IDC_EACH_ZONE), row, 1);
-    layout->addWidget(page->AddControl(ranges, IDC_RANGES), row, 2);
-    layout->addWidget(page->AddControl(new QLineEdit, IDC_RANGE_EDIT), row, 3);
-    for (QRadioButton* button : {whole, each, ranges})
-        QObject::connect(button, &QRadioButton::clicked, page, [this] { Refresh(); });
-}
-
-void CRecipeCalculateZoneBlock::Refresh()
-{
-    if (m_page == nullptr)
-        return;
-    const bool ranges = m_page->IsDlgButtonChecked(IDC_RANGES) != 0;
-    m_page->EnableDlgItem(IDC_RANGE_EDIT, ranges ? TRUE : FALSE);
-}
-
-void CRecipeCalculateZoneBlock::Exchange(CDataExchange* pDX, const COven* oven, CAnalysisParameters& parameters)
-{
-    using namespace recipe_calculate_page;
-    const IAppServices* app = GetAppServices();
-    const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
-    const int multiple = options == nullptr || options->GetEnableAlarmsByZone() ? 1 : 0;
-    CZoneCalculation& zones = parameters.GetZoneCalculation();
-    if (!pDX->m_bSaveAndValidate) {
-        m_nHeatedZones = oven != nullptr ? oven->GetHeatedZoneCount() : 0;
-        int type = zones.GetCalculationType();
-        if (m_nHeatedZones == 0)
-            type = kZoneWholeRun;
-        m_page->EnableDlgItem(IDC_EACH_ZONE, m_nHeatedZones > 0 ? TRUE : FALSE);
-        m_page->EnableDlgItem(IDC_RANGES, m_nHeatedZones > 0 ? TRUE : FALSE);
-        const int checked = type == kZoneEachZone ? IDC_EACH_ZONE : type == kZoneTypedRanges ? IDC_RANGES : IDC_WHOLE;
-        m_page->GetDlgItemAs<QRadioButton>(checked)->setChecked(true);
-        m_firsts.clear();
-        m_lasts.clear();
-        for (int i = 0; i < zones.GetRangeCount(); ++i) {
-            int first = 0;
-            int last = 0;
-            zones.GetRange(first, last, i);
-            m_firsts.push_back(first + 1);
-            m_lasts.push_back(last + 1);
-        }
-        DDX_ZoneRanges(multiple, pDX, IDC_RANGE_EDIT, m_nHeatedZones, m_firsts, m_lasts, 0, nullptr);
-        Refresh();
-        return;
-    }
-    const QWidget* edit = m_page->GetDlgItem(IDC_RANGE_EDIT);
-    const bool typed = m_page->IsDlgButtonChecked(IDC_RANGES) && m_page->GetDlgItem(IDC_RANGES)->isEnabled() &&
-                       edit->isEnabled() && !edit->isHidden();
-    if (typed)
-        DDX_ZoneRanges(multiple, pDX, IDC_RANGE_EDIT, m_nHeatedZones, m_firsts, m_lasts, 0, nullptr);
-    const int type = m_page->IsDlgButtonChecked(IDC_WHOLE)       ? kZoneWholeRun
-                     : m_page->IsDlgButtonChecked(IDC_EACH_ZONE) ? kZoneEachZone
-                                                                 : kZoneTypedRanges;
-    zones.SetCalculationType(type);
-    if (type == kZoneTypedRanges) {
-        zones.ClearRanges();
-        for (std::size_t i = 0; i < m_firsts.size() && i < m_lasts.size(); ++i)
-            zones.AddRange(m_firsts[i] - 1, m_lasts[i] - 1);
-    }
-}
-
-// ---------------------------------------------------------------------------
 // CRecipeSetupWizardCalculateRisingTempDlg
 
 CRecipeSetupWizardCalculateRisingTempDlg::CRecipeSetupWizardCalculateRisingTempDlg(CWizard* wizard, CRecipe* recipe,
                                                                                    int probeCount,
                                                                                    int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, 33647, 29, 0, IDC_GRID, false, 1, 4},
+                                     {IDD, 33647, 29, 0, IDC_GRID, true, 1, 4},
                                      std::make_unique<CRisingTempAnalysisParameters>(), new CRisingTempAlarmGrid)
 {
 }

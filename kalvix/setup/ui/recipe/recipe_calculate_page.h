@@ -9,37 +9,12 @@
 
 #include <memory>
 
-#include <vector>
-
 class CAlarmGrid;
 class CAnalysisParameters;
 class COven;
+class CProcessZoneBlock;
 class CRecipe;
 class QGridLayout;
-
-// The zone calculation the analysis pages share: over the whole profile,
-// every heated zone of the oven, or the zone ranges typed ("1-3,5"); an
-// oven without heated zones offers the whole profile only.
-class CRecipeCalculateZoneBlock
-{
-public:
-    enum { IDC_WHOLE = 33533, IDC_EACH_ZONE = 33534, IDC_RANGES = 33535, IDC_RANGE_EDIT = 33536 };
-
-    // Adds the block's controls to the page's layout at row.
-    void Create(CWizardDlgBase* page, QGridLayout* layout, int row);
-    // Loading: the stored choice and ranges into the controls; saving: the
-    // typed ranges checked (a bad text fails the exchange) and the choice
-    // stored.
-    void Exchange(CDataExchange* pDX, const COven* oven, CAnalysisParameters& parameters);
-    void Refresh();
-    int GetHeatedZoneCount() const { return m_nHeatedZones; }
-
-private:
-    CWizardDlgBase* m_page = nullptr;
-    int m_nHeatedZones = 0;
-    std::vector<int> m_firsts;
-    std::vector<int> m_lasts;
-};
 
 class CRecipeSetupWizardCalculateDlg : public CWizardDlgBase
 {
@@ -130,6 +105,13 @@ protected:
     static void ValidateProductTemperature(CDataExchange* pDX, double celsius);
     // Rows of the page's own controls go above the grid.
     QGridLayout* OwnLayout() const { return m_ownLayout; }
+    // A page with a zone calculation over the oven's heated zones: the frame
+    // loads the block before the grid fills (the stored ranges become the
+    // grid's zone choices), checks the typed ranges first when the page is
+    // left and stores the choice with the page.
+    void AttachZoneBlock(CProcessZoneBlock* zones, const COven* oven);
+    // The zone choices the block starts the grids with.
+    virtual void GiveZoneChoices(const CString& text, int count);
 
     CRecipe* m_pRecipe;
     int m_nProbeCount;
@@ -142,7 +124,11 @@ protected:
     bool m_bLoaded = false;
 
 private:
+    void LoadZoneBlock();
+
     QGridLayout* m_ownLayout = nullptr;
+    CProcessZoneBlock* m_pZones = nullptr;
+    const COven* m_pZoneOven = nullptr;
 };
 
 // The alarms of the rising-temperature analysis.

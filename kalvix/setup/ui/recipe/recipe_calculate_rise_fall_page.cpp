@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QComboBox>
@@ -22,6 +23,18 @@ constexpr UINT IDS_CHILL_TITLE = 148;
 constexpr int kChillInstance = 3;
 constexpr UINT kChillAlarmKind = 64;
 constexpr UINT kEveryRiseFallAlarmKind = 4095;
+// Without the reflow, solar and furnace families the rate alarms of the
+// falling ranges and the second time alarms are not offered.
+constexpr UINT kCommonRiseFallAlarmKind = 255;
+
+UINT OfferedRiseFallAlarmKinds()
+{
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    const int family = options != nullptr ? options->GetProductFamily() : kFamilyReflow;
+    return family == kFamilyReflow || family == kFamilySolar || family == kFamilyFurnace ? kEveryRiseFallAlarmKind
+                                                                                         : kCommonRiseFallAlarmKind;
+}
 
 CRiseFallAnalysisParameters* RiseFallOf(CAnalysisParameters* parameters)
 {
@@ -65,6 +78,11 @@ BOOL CRecipeSetupWizardCalculateRiseFallDlg::OnInitDialog()
     SetDlgItemText(IDC_DELETE_RANGE, LoadWizardString(IDS_DELETE_RANGE));
     m_ranges->Initialize();
     ApplyOptionsGridFont(m_ranges, IDS_GRID_FACE_NAME, TRUE);
+    // A stored temperature keeps its range ordered.
+    connect(m_ranges, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
+        if (change != nullptr && change->nRow != 0)
+            m_ranges->OnCellStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
+    });
     return FALSE;
 }
 
@@ -80,7 +98,7 @@ void CRecipeSetupWizardCalculateRiseFallDlg::BeforeGridFill()
     auto* grid = static_cast<CRiseFallAlarmGrid*>(m_grid);
     grid->m_bChill = IsChillPage() ? 1 : 0;
     grid->m_nAlarmTypeMask = IsChillPage() ? recipe_calculate_rise_fall_page::kChillAlarmKind
-                                           : recipe_calculate_rise_fall_page::kEveryRiseFallAlarmKind;
+                                           : recipe_calculate_rise_fall_page::OfferedRiseFallAlarmKinds();
 }
 
 void CRecipeSetupWizardCalculateRiseFallDlg::ResetDefaultAlarms()
@@ -146,6 +164,9 @@ void CRecipeSetupWizardCalculateRiseFallDlg::RefreshControls()
     if (count == 0) {
         EnableDlgItem(IDC_ADD_ALARM, FALSE);
         EnableDlgItem(IDC_DELETE_ALARM, FALSE);
+        // Per-row alarms each name a range: without one they wait.
+        if (IsPerRowMode())
+            static_cast<CRiseFallAlarmGrid*>(m_grid)->EnableGrid(FALSE);
     }
 }
 

@@ -38,6 +38,8 @@ protected:
     void ResetDefaultAlarms() override;
     void BeforeGridFill() override;
     void OnModeSwitched() override { FillRangeBox(); }
+    // A range chosen in a row of the per-row list: the row follows it.
+    bool NotifiesTypeChanges() const override { return true; }
     // The chill page: falling ranges (second temperature first), only the
     // chill time alarm offered, no limit on the ranges.
     virtual bool IsChillPage() const { return false; }

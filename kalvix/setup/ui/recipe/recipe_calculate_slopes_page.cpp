@@ -20,7 +20,7 @@ CRecipeSetupWizardCalculateSlopesDlg::CRecipeSetupWizardCalculateSlopesDlg(CWiza
                                                                            CRecipe* recipe, int probeCount,
                                                                            int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_slopes_page::IDS_SLOPES_TITLE, 5, 0, IDC_GRID, false, 1, 3},
+                                     {IDD, recipe_calculate_slopes_page::IDS_SLOPES_TITLE, 5, 0, IDC_GRID, true, 1, 3},
                                      std::make_unique<CSlopeAnalysisParameters>(), new CSlopeAlarmGrid),
       m_pOven(oven)
 {
@@ -30,7 +30,25 @@ CRecipeSetupWizardCalculateSlopesDlg::CRecipeSetupWizardCalculateSlopesDlg(CWiza
     layout->addWidget(AddControl(new QLabel, IDC_SECOND_LABEL), 1, 0);
     layout->addWidget(AddControl(new QLineEdit, IDC_SECOND_TIME), 1, 1);
     layout->addWidget(AddControl(new QLabel, IDC_SECOND_UNIT), 1, 2);
-    m_zones.Create(this, layout, 2);
+    m_zones.Create(this, layout, 2, false, CProcessZoneBlock::GridHooks(static_cast<CSlopeAlarmGrid*>(m_grid)));
+    m_zones.UseWizardRules(false);
+    AttachZoneBlock(&m_zones, oven);
+}
+
+int* CRecipeSetupWizardCalculateSlopesDlg::PerRowFlag() const
+{
+    return &static_cast<CSlopeAlarmGrid*>(m_grid)->m_bCustomAlarms;
+}
+
+void CRecipeSetupWizardCalculateSlopesDlg::ResetDefaultAlarms()
+{
+    m_working->ResetAlarmParameters(0);
+}
+
+void CRecipeSetupWizardCalculateSlopesDlg::BeforeGridFill()
+{
+    // The grid lays its rows out by the stored mode.
+    *PerRowFlag() = static_cast<CSlopeAnalysisParameters*>(m_working.get())->GetPerZoneAlarms();
 }
 
 BOOL CRecipeSetupWizardCalculateSlopesDlg::OnInitDialog()
@@ -56,17 +74,8 @@ void CRecipeSetupWizardCalculateSlopesDlg::LoadOwnControls(CDataExchange* pDX)
     CUnitsExchange::DDX_Time(pDX, IDC_FIRST_TIME, first);
     if (m_bSecondTime)
         CUnitsExchange::DDX_Time(pDX, IDC_SECOND_TIME, second);
-    m_zones.Exchange(pDX, m_pOven, *slopes);
-    auto* grid = static_cast<CSlopeAlarmGrid*>(m_grid);
-    grid->m_bCustomAlarms = slopes->GetPerZoneAlarms();
-    const int editableIds[] = {IDC_FIRST_TIME, IDC_SECOND_TIME, CRecipeCalculateZoneBlock::IDC_WHOLE};
-    for (int id : editableIds)
-        EnableDlgItem(id, m_bEditable ? TRUE : FALSE);
-    const int zoneIds[] = {CRecipeCalculateZoneBlock::IDC_EACH_ZONE, CRecipeCalculateZoneBlock::IDC_RANGES,
-                           CRecipeCalculateZoneBlock::IDC_RANGE_EDIT};
-    if (!m_bEditable)
-        for (int id : zoneIds)
-            EnableDlgItem(id, FALSE);
+    EnableDlgItem(IDC_FIRST_TIME, m_bEditable ? TRUE : FALSE);
+    EnableDlgItem(IDC_SECOND_TIME, m_bEditable ? TRUE : FALSE);
 }
 
 void CRecipeSetupWizardCalculateSlopesDlg::StoreOwnControls(CDataExchange* pDX)
@@ -82,8 +91,7 @@ void CRecipeSetupWizardCalculateSlopesDlg::StoreOwnControls(CDataExchange* pDX)
         CUnitsExchange::DDX_Time(pDX, IDC_SECOND_TIME, second);
         CUnitsExchange::DDV_Time(pDX, second.GetMilliseconds(), shortest, longest);
     }
-    m_zones.Exchange(pDX, m_pOven, *slopes);
     slopes->SetSlopePeriod(first);
     slopes->SetNegativeSlopePeriod(second);
-    slopes->SetPerZoneAlarms(static_cast<CSlopeAlarmGrid*>(m_grid)->m_bCustomAlarms);
+    slopes->SetPerZoneAlarms(IsPerRowMode() ? 1 : 0);
 }

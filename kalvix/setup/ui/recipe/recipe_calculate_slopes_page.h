@@ -3,6 +3,7 @@
 // alarms.
 #pragma once
 
+#include "kalvix/setup/ui/recipe/process_analysis_zone_block.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
 
 class CRecipeSetupWizardCalculateSlopesDlg : public CRecipeSetupWizardCalculateDlg
@@ -26,15 +27,22 @@ public:
     CRecipeSetupWizardCalculateSlopesDlg(CWizard* wizard, COven* oven, CRecipe* recipe, int probeCount,
                                          int* returnedFromCalculation);
 
-    const CRecipeCalculateZoneBlock& GetZoneBlock() const { return m_zones; }
+    const CProcessZoneBlock& GetZoneBlock() const { return m_zones; }
 
 protected:
     BOOL OnInitDialog() override;
     void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
+    int ProbeColumn() const override { return IsPerRowMode() ? 4 : 3; }
+    // The slope alarms in a common list or one row per alarm (each with its
+    // own zone); the common list is the kind's default alarms.
+    int* PerRowFlag() const override;
+    void ResetDefaultAlarms() override;
+    void BeforeGridFill() override;
+    bool NotifiesTypeChanges() const override { return true; }
 
 private:
     COven* m_pOven;
-    CRecipeCalculateZoneBlock m_zones;
+    CProcessZoneBlock m_zones;
     bool m_bSecondTime = false;
 };

@@ -5,8 +5,10 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 
 #include <algorithm>
@@ -17,6 +19,7 @@ namespace recipe_calculate_time_at_page {
 constexpr UINT IDS_TIME_AT_TITLE = 424;
 constexpr UINT IDS_ADD_LEVEL = 40564;
 constexpr UINT IDS_DELETE_LEVEL = 40565;
+constexpr UINT IDS_CONDITIONS = 40596;
 
 CTimeAtMeasurementAnalysisParameters* TimeAtOf(CAnalysisParameters* parameters)
 {
@@ -29,7 +32,7 @@ CRecipeSetupWizardCalculateTimeAtTempDlg::CRecipeSetupWizardCalculateTimeAtTempD
                                                                                    int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateTimeAtTempDlg(
           wizard, oven, recipe, probeCount, returnedFromCalculation,
-          {IDD, recipe_calculate_time_at_page::IDS_TIME_AT_TITLE, 3, 0, IDC_GRID, false, 1, 3}, new CTimeAtAlarmGrid,
+          {IDD, recipe_calculate_time_at_page::IDS_TIME_AT_TITLE, 3, 0, IDC_GRID, true, 1, 3}, new CTimeAtAlarmGrid,
           true)
 {
 }
@@ -47,8 +50,16 @@ CRecipeSetupWizardCalculateTimeAtTempDlg::CRecipeSetupWizardCalculateTimeAtTempD
     layout->addWidget(AddControl(new QPushButton, IDC_ADD_LEVEL), 1, 0);
     layout->addWidget(AddControl(new QPushButton, IDC_DELETE_LEVEL), 1, 1);
     layout->addWidget(AddControl(new QComboBox, IDC_ALARM_LEVEL), 1, 2);
-    if (m_bZoneChoice)
-        m_zones.Create(this, layout, 2);
+    if (m_bZoneChoice) {
+        m_zones.Create(this, layout, 2, false,
+                       CProcessZoneBlock::GridHooks(static_cast<CTimeAtAlarmGrid*>(m_grid), m_levels));
+        m_zones.UseWizardRules(false);
+        AttachZoneBlock(&m_zones, oven);
+        auto* conditions = new QCheckBox;
+        layout->addWidget(AddControl(conditions, IDC_CONDITIONS), 3, 0, 1, 4);
+        conditions->hide();
+        connect(conditions, &QCheckBox::clicked, this, [this] { OnConditions(); });
+    }
     connect(GetDlgItemAs<QPushButton>(IDC_ADD_LEVEL), &QPushButton::clicked, this, [this] { OnAddLevel(); });
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE_LEVEL), &QPushButton::clicked, this, [this] { OnDeleteLevel(); });
 }
@@ -61,7 +72,34 @@ BOOL CRecipeSetupWizardCalculateTimeAtTempDlg::OnInitDialog()
     SetDlgItemText(IDC_DELETE_LEVEL, LoadWizardString(IDS_DELETE_LEVEL));
     m_levels->Initialize();
     ApplyOptionsGridFont(m_levels, IDS_GRID_FACE_NAME, TRUE);
+    if (m_bZoneChoice) {
+        const IAppServices* app = GetAppServices();
+        const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+        m_bConditionsAllowed = options != nullptr && options->GetEnableConditionalAlarms() != 0;
+        SetDlgItemText(IDC_CONDITIONS, LoadWizardString(IDS_CONDITIONS));
+        static_cast<CTimeAtAlarmGrid*>(m_grid)->ForwardConditionNotifications(this, m_levels);
+    }
     return FALSE;
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::GiveZoneChoices(const CString& text, int count)
+{
+    CRecipeSetupWizardCalculateDlg::GiveZoneChoices(text, count);
+    m_levels->SetZoneChoiceList(text, count);
+    m_levels->m_bShowZoneColumn = m_zones.AlarmsByZone() ? 1 : 0;
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::OnConditions()
+{
+    if (m_bLoaded)
+        static_cast<CTimeAtAlarmGrid*>(m_grid)->ShowConditionalColumns(IsDlgButtonChecked(IDC_CONDITIONS) ? TRUE
+                                                                                                         : FALSE);
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::ResetDefaultAlarms()
+{
+    // The time-at kind's default alarms.
+    m_working->ResetAlarmParameters(0);
 }
 
 int CRecipeSetupWizardCalculateTimeAtTempDlg::GetLevelRowCount() const
@@ -85,11 +123,9 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::FillLevelBox()
         box->setCurrentIndex(previous < 0 ? 0 : std::min(previous, count - 1));
 }
 
-void CRecipeSetupWizardCalculateTimeAtTempDlg::LoadOwnControls(CDataExchange* pDX)
+void CRecipeSetupWizardCalculateTimeAtTempDlg::LoadOwnControls(CDataExchange* /*pDX*/)
 {
     CTimeAtMeasurementAnalysisParameters* timeAt = recipe_calculate_time_at_page::TimeAtOf(m_working.get());
-    if (m_bZoneChoice)
-        m_zones.Exchange(pDX, m_pOven, *timeAt);
     const IAppServices* app = GetAppServices();
     m_levels->m_pUnitsFormatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
     m_levels->m_pLevels = timeAt;
@@ -104,16 +140,16 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::LoadOwnControls(CDataExchange* pD
         box->setCurrentIndex(selected < 0 || selected >= box->count() ? 0 : selected);
 }
 
-void CRecipeSetupWizardCalculateTimeAtTempDlg::StoreOwnControls(CDataExchange* pDX)
+void CRecipeSetupWizardCalculateTimeAtTempDlg::StoreOwnControls(CDataExchange* /*pDX*/)
 {
     CTimeAtMeasurementAnalysisParameters* timeAt = recipe_calculate_time_at_page::TimeAtOf(m_working.get());
-    if (m_bZoneChoice)
-        m_zones.Exchange(pDX, m_pOven, *timeAt);
     m_levels->TransferCurrentCell();
     m_levels->StoreLevels();
     const bool perRow = LevelAlarmsFlag() != 0;
     timeAt->SetAlarmsPerLevel(perRow ? 1 : 0);
     timeAt->SetSelectedLevel(perRow ? -1 : GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL)->currentIndex());
+    if (m_bZoneChoice)
+        timeAt->SetSecondValueAlarms(IsDlgButtonChecked(IDC_CONDITIONS) ? 1 : 0);
 }
 
 int CRecipeSetupWizardCalculateTimeAtTempDlg::ProbeColumn() const
@@ -132,8 +168,15 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::RefreshControls()
     EnableDlgItem(IDC_DELETE_LEVEL, editable && count > 0 ? TRUE : FALSE);
     EnableDlgItem(IDC_ALARM_LEVEL, editable && count > 0 && !LevelAlarmsFlag() ? TRUE : FALSE);
     if (count == 0) {
+        // Alarms need a level to watch.
         EnableDlgItem(IDC_ADD_ALARM, FALSE);
         EnableDlgItem(IDC_DELETE_ALARM, FALSE);
+        if (m_grid->GetRowCount() > 0)
+            m_grid->EnableAllCells(FALSE);
+    }
+    if (m_bZoneChoice) {
+        GetDlgItem(IDC_CONDITIONS)->setVisible(m_bConditionsAllowed && LevelAlarmsFlag() != 0);
+        EnableDlgItem(IDC_CONDITIONS, editable && count > 0 ? TRUE : FALSE);
     }
 }
 
@@ -159,7 +202,13 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::OnDeleteLevel()
 void CRecipeSetupWizardCalculateTimeAtTempDlg::BeforeGridFill()
 {
     // The grid lays its rows out by the stored mode.
-    LevelAlarmsFlag() = recipe_calculate_time_at_page::TimeAtOf(m_working.get())->GetAlarmsPerLevel();
+    CTimeAtMeasurementAnalysisParameters* timeAt = recipe_calculate_time_at_page::TimeAtOf(m_working.get());
+    LevelAlarmsFlag() = timeAt->GetAlarmsPerLevel();
+    if (!m_bZoneChoice)
+        return;
+    const bool conditions = timeAt->GetSecondValueAlarms() != 0;
+    CheckDlgButton(IDC_CONDITIONS, conditions ? 1 : 0);
+    static_cast<CTimeAtAlarmGrid*>(m_grid)->m_bOption4 = conditions && m_bConditionsAllowed ? 1 : 0;
 }
 
 int& CRecipeSetupWizardCalculateTimeAtTempDlg::LevelAlarmsFlag() const

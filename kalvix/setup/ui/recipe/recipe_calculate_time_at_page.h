@@ -3,6 +3,7 @@
 // alarms on the time spent above or below the levels.
 #pragma once
 
+#include "kalvix/setup/ui/recipe/process_analysis_zone_block.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
 
 class CThresholdGrid;
@@ -19,6 +20,7 @@ public:
         IDC_ADD_LEVEL = 1899,
         IDC_DELETE_LEVEL = 1914,
         IDC_ALARM_LEVEL = 1937,
+        IDC_CONDITIONS = 33571,
     };
     static constexpr int kMostLevels = 200;
 
@@ -28,6 +30,9 @@ public:
 
     void OnAddLevel();
     void OnDeleteLevel();
+    // The conditional-alarm check box: the grid shows or hides its
+    // conditional columns.
+    void OnConditions();
     CThresholdGrid* GetLevelGrid() const { return m_levels; }
     int GetLevelRowCount() const;
 
@@ -44,6 +49,10 @@ protected:
     void RefreshControls() override;
     // The time-at grid places its columns by its layout.
     int ProbeColumn() const override;
+    int* PerRowFlag() const override { return &LevelAlarmsFlag(); }
+    void ResetDefaultAlarms() override;
+    bool NotifiesTypeChanges() const override { return true; }
+    void GiveZoneChoices(const CString& text, int count) override;
     // The alarm grid's one-row-per-alarm flag and its level count.
     virtual int& LevelAlarmsFlag() const;
     virtual void GiveGridLevelCount(int count);
@@ -54,7 +63,9 @@ protected:
     void FillLevelBox();
 
     COven* m_pOven;
+    // The time-at page itself: the zone choice and the conditional alarms.
     bool m_bZoneChoice;
-    CRecipeCalculateZoneBlock m_zones;
+    bool m_bConditionsAllowed = false;
+    CProcessZoneBlock m_zones;
     CThresholdGrid* m_levels;
 };

@@ -43,10 +43,6 @@ constexpr UINT IDS_SPEED_LABEL = 383;
 constexpr UINT IDS_REFLOW_LENGTH_LABEL = 384;
 constexpr UINT IDS_PER_CAR_RANGE = 526;
 constexpr UINT IDS_PER_ZONE = 528;
-constexpr UINT IDS_FIRST_CAR = 516;
-constexpr UINT IDS_LAST_CAR = 518;
-constexpr UINT IDS_CAR_MINUTES = 520;
-constexpr UINT IDS_CAR_WIDTHS = 522;
 constexpr UINT IDS_CUSTOM_ZOOM = 41510;
 constexpr UINT IDS_ZOOM_BUTTON = 41511;
 constexpr int kProcessTimeRecipe = 8;
@@ -69,57 +65,7 @@ const CUnitsFormatter* OvenSettingsUnits()
     return app != nullptr ? app->GetUnitsFormatter() : nullptr;
 }
 
-int CarGridWidth(int index, int fallback)
-{
-    int value = fallback;
-    GetResourceListInt(index, IDS_CAR_WIDTHS, &value);
-    return value > 0 ? value : fallback;
-}
 } // namespace recipe_oven_settings_page
-
-// ---------------------------------------------------------------------------
-// Car segments
-
-bool KilnSegmentsForward(std::vector<SKilnCarSegment>& segments, int from, int cars)
-{
-    if (segments.empty())
-        return false;
-    cars = std::max(cars, 1);
-    const int n = static_cast<int>(segments.size());
-    from = std::clamp(from, 0, n - 1);
-    for (int i = from; i < n; ++i) {
-        SKilnCarSegment& segment = segments[static_cast<std::size_t>(i)];
-        segment.first = i == 0 ? 1 : std::min(segments[static_cast<std::size_t>(i - 1)].last + 1, cars);
-        if (segment.last < segment.first)
-            segment.last = std::min(segment.first + 1, cars);
-    }
-    SKilnCarSegment& last = segments.back();
-    const bool corrected = last.first > cars || (n > 1 && last.first > last.last && last.last == cars);
-    last.last = cars;
-    return from == 0 && !corrected;
-}
-
-bool KilnSegmentsBackward(std::vector<SKilnCarSegment>& segments, int from, int cars)
-{
-    if (segments.empty())
-        return false;
-    cars = std::max(cars, 1);
-    const int n = static_cast<int>(segments.size());
-    from = std::clamp(from, 0, n - 1);
-    segments.back().last = cars;
-    for (int i = from; i >= 0; --i) {
-        SKilnCarSegment& segment = segments[static_cast<std::size_t>(i)];
-        // The row the pass starts from keeps its end (the last row's is the
-        // last car).
-        if (i < from)
-            segment.last = std::max(segments[static_cast<std::size_t>(i + 1)].first - 1, 1);
-        if (segment.first > segment.last)
-            segment.first = std::max(segment.last - 1, 1);
-    }
-    const bool corrected = segments.front().first != 1;
-    segments.front().first = 1;
-    return from == n - 1 && !corrected;
-}
 
 // ---------------------------------------------------------------------------
 // CRecipeSetupWizardOvenSettingsDlg
@@ -139,7 +85,7 @@ CRecipeSetupWizardOvenSettingsDlg::CRecipeSetupWizardOvenSettingsDlg(CWizard* wi
     layout->addWidget(AddControl(new QCheckBox, IDC_PER_ZONE), 1, 0, 1, 2);
     m_zoneGrid = new CLinespeedsGrid;
     layout->addWidget(AddControl(m_zoneGrid, IDC_ZONE_GRID), 2, 0, 1, 3);
-    m_segmentGrid = new CGXGrid;
+    m_segmentGrid = new CKilnPushGrid;
     layout->addWidget(AddControl(m_segmentGrid, IDC_SEGMENT_GRID), 3, 0, 1, 3);
     layout->addWidget(AddControl(new QPushButton(QStringLiteral("+")), IDC_ADD_SEGMENT), 4, 0);
     layout->addWidget(AddControl(new QPushButton(QStringLiteral("-")), IDC_DELETE_SEGMENT), 4, 1);
@@ -156,11 +102,6 @@ CRecipeSetupWizardOvenSettingsDlg::CRecipeSetupWizardOvenSettingsDlg(CWizard* wi
             [this] { EnableDlgItem(IDC_ZOOM, IsDlgButtonChecked(IDC_CUSTOM_ZOOM) ? TRUE : FALSE); });
     connect(GetDlgItemAs<QPushButton>(IDC_ZOOM), &QPushButton::clicked, this, [this] { OnZoom(); });
     connect(GetDlgItemAs<QPushButton>(IDC_ADD_SEGMENT), &QPushButton::clicked, this, [this] { OnAddSegment(); });
-    connect(m_segmentGrid, &CGXGrid::styleChangeNotification, this,
-            [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
-                if (change != nullptr && !m_bShowingSegments)
-                    OnSegmentCellStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
-            });
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE_SEGMENT), &QPushButton::clicked, this,
             [this] { OnDeleteSegment(); });
 }
@@ -204,12 +145,6 @@ bool CRecipeSetupWizardOvenSettingsDlg::IsKiln() const
     return m_pRecipe != nullptr && m_pRecipe->GetRecipeType() == recipe_oven_settings_page::kKilnCarRecipe;
 }
 
-int CRecipeSetupWizardOvenSettingsDlg::CarCount() const
-{
-    const auto* kiln = dynamic_cast<const CKilnRecipe*>(m_pRecipe);
-    return kiln != nullptr ? kiln->GetCarPositions() : 0;
-}
-
 bool CRecipeSetupWizardOvenSettingsDlg::IsFixed() const
 {
     const COven* oven = Oven();
@@ -233,10 +168,7 @@ BOOL CRecipeSetupWizardOvenSettingsDlg::OnInitDialog()
             GetDlgItem(id)->setVisible(false);
         m_zoneGrid->Initialize();
         ApplyOptionsGridFont(m_zoneGrid, IDS_GRID_FACE_NAME, TRUE);
-        m_segmentGrid->Initialize();
-        ApplyOptionsGridFont(m_segmentGrid, IDS_GRID_FACE_NAME, TRUE);
-        // Typed car ranges are checked as they are stored.
-        m_segmentGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
+        m_segmentGrid->Setup();
     } else {
         GetDlgItem(IDC_PER_ZONE)->setVisible(false);
     }
@@ -283,7 +215,7 @@ void CRecipeSetupWizardOvenSettingsDlg::OnActivatePage(BOOL show, BOOL forward)
         const bool perZone = speeds.GetMode() == 1 && m_pRecipe->GetOvenSettings().GetZoneCount() > 2;
         GetDlgItemAs<QCheckBox>(IDC_PER_ZONE)->setChecked(perZone);
         if (type == kKilnCarRecipe)
-            FillSegments();
+            m_segmentGrid->Fill(dynamic_cast<const CKilnRecipe*>(m_pRecipe), InnerZoneCount());
         else
             m_zoneGrid->Fill(Oven(), &speeds, 8, false);
         ApplyPerZoneRule();
@@ -330,132 +262,24 @@ void CRecipeSetupWizardOvenSettingsDlg::UpdateSegmentButtons()
                        IsDlgButtonChecked(IDC_PER_ZONE) != 0 && IsKiln();
     GetDlgItem(IDC_ADD_SEGMENT)->setVisible(shown);
     GetDlgItem(IDC_DELETE_SEGMENT)->setVisible(shown);
-    const int rows = static_cast<int>(m_segments.size());
-    EnableDlgItem(IDC_ADD_SEGMENT, shown && rows < std::max(CarCount() / 2, 1) ? TRUE : FALSE);
-    EnableDlgItem(IDC_DELETE_SEGMENT, shown && rows > 1 ? TRUE : FALSE);
-}
-
-void CRecipeSetupWizardOvenSettingsDlg::FillSegments()
-{
-    m_segments.clear();
-    const auto* kiln = dynamic_cast<const CKilnRecipe*>(m_pRecipe);
-    if (kiln == nullptr)
-        return;
-    for (int i = 0; i < kiln->GetLineSpeed().GetSpeedCount(); ++i) {
-        SKilnCarSegment segment;
-        int car = 1;
-        if (!kiln->GetPushIntervalAndCar(i, segment.minutes, car))
-            segment.minutes = 0.0;
-        segment.first = car;
-        m_segments.push_back(segment);
-    }
-    if (m_segments.empty())
-        m_segments.push_back({1, 1, 0.0});
-    for (std::size_t i = 0; i < m_segments.size(); ++i)
-        m_segments[i].last = i + 1 < m_segments.size() ? std::max(m_segments[i + 1].first - 1, 1) : CarCount();
-    ShowSegments();
-}
-
-void CRecipeSetupWizardOvenSettingsDlg::ShowSegments()
-{
-    using namespace recipe_oven_settings_page;
-    CGXGrid* grid = m_segmentGrid;
-    m_bShowingSegments = true;
-    grid->SetRowCount(0);
-    grid->SetColCount(3);
-    grid->SetValueRange(CGXRange(0, 1), LoadWizardString(IDS_FIRST_CAR));
-    grid->SetValueRange(CGXRange(0, 2), LoadWizardString(IDS_LAST_CAR));
-    grid->SetValueRange(CGXRange(0, 3), LoadWizardString(IDS_CAR_MINUTES));
-    const int cars = std::max(CarCount(), 1);
-    if (InnerZoneCount() == 0) {
-        ShowSetupGridPlaceholder(grid, 3);
-    } else {
-        for (std::size_t i = 0; i < m_segments.size(); ++i) {
-            const DWORD row = static_cast<DWORD>(i + 1);
-            grid->SetRowCount(row);
-            for (int col : {1, 2}) {
-                grid->MakeCellANumberEdit(row, col, GX_NUMBER_RANGE_CHECK, GX_NUMBER_LONG);
-                grid->SetCellValue(row, col, static_cast<long>(col == 1 ? m_segments[i].first : m_segments[i].last), 1L,
-                                   static_cast<long>(cars));
-            }
-            // A stored value outside the range is shown as it is: leaving
-            // the page asks for a valid one.
-            grid->MakeCellANumberEdit(row, 3, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
-            grid->SetCellValue(row, 3, m_segments[i].minutes, static_cast<WORD>(2), kFewestCarMinutes, kMostCarMinutes);
-        }
-    }
-    grid->SetColWidth(1, 1, CarGridWidth(0, 75));
-    grid->SetColWidth(2, 2, CarGridWidth(1, 75));
-    grid->SetColWidth(3, 3, CarGridWidth(2, 80));
-    m_bShowingSegments = false;
-}
-
-void CRecipeSetupWizardOvenSettingsDlg::ReadSegmentCells()
-{
-    if (InnerZoneCount() == 0)
-        return;
-    for (std::size_t i = 0; i < m_segments.size() && i < static_cast<std::size_t>(m_segmentGrid->GetRowCount()); ++i) {
-        int error = 0;
-        const DWORD row = static_cast<DWORD>(i + 1);
-        m_segments[i].first = static_cast<int>(m_segmentGrid->GetCellDoubleValue(row, 1, error));
-        m_segments[i].last = static_cast<int>(m_segmentGrid->GetCellDoubleValue(row, 2, error));
-        m_segments[i].minutes = m_segmentGrid->GetCellDoubleValue(row, 3, error);
-    }
+    EnableDlgItem(IDC_ADD_SEGMENT, shown && m_segmentGrid->CanAddSegment() ? TRUE : FALSE);
+    EnableDlgItem(IDC_DELETE_SEGMENT, shown && m_segmentGrid->CanDeleteSegment() ? TRUE : FALSE);
 }
 
 void CRecipeSetupWizardOvenSettingsDlg::OnSegmentCellStored(int row, int column)
 {
-    const int n = static_cast<int>(m_segments.size());
-    if (row < 1 || row > n || (column != 1 && column != 2))
-        return;
-    ReadSegmentCells();
-    const int cars = CarCount();
-    const int index = row - 1;
-    if (column == 1) {
-        // A first car moves the end of the range above it.
-        if (index > 0)
-            m_segments[static_cast<std::size_t>(index - 1)].last =
-                std::max(m_segments[static_cast<std::size_t>(index)].first - 1, 1);
-        KilnSegmentsForward(m_segments, index, cars);
-        if (!KilnSegmentsBackward(m_segments, n - 1, cars))
-            KilnSegmentsForward(m_segments, 0, cars);
-    } else {
-        KilnSegmentsBackward(m_segments, index, cars);
-        if (!KilnSegmentsForward(m_segments, 0, cars))
-            KilnSegmentsBackward(m_segments, n - 1, cars);
-    }
-    ShowSegments();
+    m_segmentGrid->OnSegmentCellStored(row, column);
 }
 
 void CRecipeSetupWizardOvenSettingsDlg::OnAddSegment()
 {
-    if (static_cast<int>(m_segments.size()) >= std::max(CarCount() / 2, 1))
-        return;
-    ReadSegmentCells();
-    SKilnCarSegment added = m_segments.empty() ? SKilnCarSegment{} : m_segments.back();
-    added.first = added.last + 1;
-    added.last = added.first;
-    m_segments.push_back(added);
-    KilnSegmentsForward(m_segments, 0, CarCount());
-    KilnSegmentsBackward(m_segments, static_cast<int>(m_segments.size()) - 1, CarCount());
-    ShowSegments();
+    m_segmentGrid->AddSegment();
     UpdateSegmentButtons();
 }
 
 void CRecipeSetupWizardOvenSettingsDlg::OnDeleteSegment()
 {
-    if (m_segments.size() <= 1)
-        return;
-    ReadSegmentCells();
-    ROWCOL row = 0;
-    ROWCOL col = 0;
-    int index = static_cast<int>(m_segments.size()) - 1;
-    if (m_segmentGrid->GetCurrentCell(row, col) && row >= 1)
-        index = std::min(static_cast<int>(row) - 1, index);
-    m_segments.erase(m_segments.begin() + index);
-    KilnSegmentsForward(m_segments, 0, CarCount());
-    KilnSegmentsBackward(m_segments, static_cast<int>(m_segments.size()) - 1, CarCount());
-    ShowSegments();
+    m_segmentGrid->DeleteSegment();
     UpdateSegmentButtons();
 }
 
@@ -522,25 +346,17 @@ void CRecipeSetupWizardOvenSettingsDlg::DoDataExchange(CDataExchange* pDX)
         CUnitsExchange::DDV_Time(pDX, time, CMilliseconds(kShortestProcessMs), CMilliseconds(kLongestProcessMs));
         m_pRecipe->SetIndexTime(CMilliseconds(time));
     } else if (type == kKilnCarRecipe && kiln != nullptr) {
-        ReadSegmentCells();
-        if (perZone && InnerZoneCount() > 0 && !m_segments.empty()) {
-            for (const SKilnCarSegment& segment : m_segments)
+        m_segmentGrid->ReadSegmentCells();
+        const std::vector<SKilnCarSegment>& segments = m_segmentGrid->GetSegments();
+        if (perZone && InnerZoneCount() > 0 && !segments.empty()) {
+            for (const SKilnCarSegment& segment : segments)
                 CUnitsExchange::DDV_Double(pDX, segment.minutes, kFewestCarMinutes, kMostCarMinutes);
-            speeds.Initialise(1, static_cast<int>(m_segments.size()));
-            speeds.SetPositionCount(static_cast<int>(m_segments.size()));
-            for (std::size_t i = 0; i < m_segments.size(); ++i)
-                kiln->SetPushInterval(static_cast<int>(i), m_segments[i].minutes, m_segments[i].first);
+            m_segmentGrid->StoreRanges(*kiln);
         } else if (speedEnabled) {
             double minutes = 0.0;
             CUnitsExchange::DDX_Double(pDX, IDC_SPEED, minutes, 2);
             CUnitsExchange::DDV_Double(pDX, minutes, kFewestCarMinutes, kMostCarMinutes);
-            const int count = std::max(static_cast<int>(m_segments.size()), 1);
-            speeds.Initialise(0, count);
-            speeds.SetPositionCount(count);
-            kiln->SetPushInterval(0, minutes, 1);
-            for (int i = 1; i < count; ++i)
-                kiln->SetPushInterval(i, m_segments[static_cast<std::size_t>(i)].minutes,
-                                      m_segments[static_cast<std::size_t>(i)].first);
+            m_segmentGrid->StoreSingle(*kiln, minutes);
         }
     } else if (perZone && InnerZoneCount() > 0) {
         speeds.Initialise(1, InnerZoneCount());

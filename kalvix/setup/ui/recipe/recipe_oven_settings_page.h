@@ -6,30 +6,16 @@
 // place.
 #pragma once
 
+#include "kalvix/setup/ui/recipe/kiln_push_grid.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <functional>
 #include <vector>
 
-class CGXGrid;
 class CLinespeedsGrid;
 class COven;
 class CProcessFile;
 class CRecipe;
-
-// A range of car positions of a tunnel kiln and its minutes per advance.
-struct SKilnCarSegment
-{
-    int first = 1;
-    int last = 1;
-    double minutes = 0.0;
-};
-// The segments cover positions 1 .. cars without gaps: the forward pass
-// makes each segment start after the one before it, the backward pass each
-// end before the next one. Each is true when it needed no correction of
-// the outer segments.
-bool KilnSegmentsForward(std::vector<SKilnCarSegment>& segments, int from, int cars);
-bool KilnSegmentsBackward(std::vector<SKilnCarSegment>& segments, int from, int cars);
 
 class CRecipeSetupWizardOvenSettingsDlg : public CWizardDlgBase
 {
@@ -55,8 +41,8 @@ public:
     };
     static constexpr long long kShortestProcessMs = 1000;
     static constexpr long long kLongestProcessMs = 86400000;
-    static constexpr double kFewestCarMinutes = 0.1667;
-    static constexpr double kMostCarMinutes = 1000.0;
+    static constexpr double kFewestCarMinutes = CKilnPushGrid::kFewestCarMinutes;
+    static constexpr double kMostCarMinutes = CKilnPushGrid::kMostCarMinutes;
     static constexpr double kShortestReflowMm = 50.0;
     static constexpr double kLongestReflowMm = 2000.0;
 
@@ -85,9 +71,9 @@ public:
     // A first or last car typed: the ranges around it follow.
     void OnSegmentCellStored(int row, int column);
     CLinespeedsGrid* GetZoneGrid() const { return m_zoneGrid; }
-    CGXGrid* GetSegmentGrid() const { return m_segmentGrid; }
-    const std::vector<SKilnCarSegment>& GetSegments() const { return m_segments; }
-    std::vector<SKilnCarSegment>& Segments() { return m_segments; }
+    CKilnPushGrid* GetSegmentGrid() const { return m_segmentGrid; }
+    const std::vector<SKilnCarSegment>& GetSegments() const { return m_segmentGrid->GetSegments(); }
+    std::vector<SKilnCarSegment>& Segments() { return m_segmentGrid->Segments(); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -96,14 +82,10 @@ protected:
 private:
     COven* Oven() const;
     int InnerZoneCount() const;
-    int CarCount() const;
     bool IsKiln() const;
     // No inner zone, or a timed oven: one speed that cannot be typed.
     bool IsFixed() const;
     void ApplyPerZoneRule();
-    void FillSegments();
-    void ShowSegments();
-    void ReadSegmentCells();
     void UpdateSegmentButtons();
 
     CRecipe* m_pRecipe;
@@ -112,8 +94,6 @@ private:
     int m_bAccepted = 1;
     CProcessFile* m_pProcessFile;
     CLinespeedsGrid* m_zoneGrid = nullptr;
-    CGXGrid* m_segmentGrid = nullptr;
-    std::vector<SKilnCarSegment> m_segments;
+    CKilnPushGrid* m_segmentGrid = nullptr;
     bool m_bSpeedEnabled = true;
-    bool m_bShowingSegments = false;
 };

@@ -4,7 +4,10 @@
 // recipe's oven start in place; a locked recipe is shown read-only.
 #pragma once
 
+#include "kalvix/setup/ui/recipe/oven_start_controls.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <memory>
 
 class CRecipe;
 class QComboBox;
@@ -16,12 +19,12 @@ class CRecipeSetupWizardOvenStartDlg : public CWizardDlgBase
 public:
     enum {
         IDD = 690,
-        IDC_MODE = 1629,
-        IDC_KIND = 1952,
-        IDC_VALUE = 1675,
-        IDC_VALUE_CAPTION = 1956,
-        IDC_VALUE_UNIT = 1955,
-        IDC_VALUE_NOTE = 1957,
+        IDC_MODE = COvenStartControls::IDC_MODE,
+        IDC_KIND = COvenStartControls::IDC_KIND,
+        IDC_VALUE = COvenStartControls::IDC_VALUE,
+        IDC_VALUE_CAPTION = COvenStartControls::IDC_VALUE_CAPTION,
+        IDC_VALUE_UNIT = COvenStartControls::IDC_VALUE_UNIT,
+        IDC_VALUE_NOTE = COvenStartControls::IDC_VALUE_NOTE,
         IDC_INTRO = 2161,
         IDC_LOCKED_NOTE = 2697,
     };
@@ -44,12 +47,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    // The stored value of the current mode and kind into the value field.
-    void ShowStartValue();
-    static void SelectByData(QComboBox* combo, int data);
-
     CRecipe* m_pRecipe;
     int m_bReflow;
     QComboBox* m_mode = nullptr;
     QComboBox* m_kind = nullptr;
+    std::unique_ptr<COvenStartControls> m_start;
 };

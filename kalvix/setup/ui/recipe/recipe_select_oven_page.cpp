@@ -1,5 +1,9 @@
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
 
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/storage/ui/path_window.h"
+
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -144,7 +148,7 @@ void CRecipeSetupWizardSelectOvenDlg::SetChosenPath(const CString& path)
 {
     m_strChosenPath = path;
     if (auto* label = GetDlgItemAs<QLabel>(IDC_PATH)) {
-        label->setText(kalvix::ui::ToQString(path));
+        label->setText(kalvix::ui::ToQString(FitPathToWindow(path, label)));
         label->setToolTip(kalvix::ui::ToQString(path));
     }
 }
@@ -284,6 +288,11 @@ bool CRecipeSetupWizardSelectOvenDlg::TakeChosenOven()
     }
     if (!m_pRecipe->IsCompatibleWithOven(oven, 1))
         m_pRecipe->AdaptToOven(*oven);
+    // A solar recipe's times follow from its other settings.
+    if (auto* solar = dynamic_cast<CSolarRecipe*>(m_pRecipe); solar != nullptr && family == kFamilySolar)
+        solar->SyncSolarTimes();
+    if (auto* slopes = dynamic_cast<CSlopeAnalysisParameters*>(m_pRecipe->FindAnalysisParameters(5, 0)))
+        slopes->SetCalculationSwitch(family == kFamilyReflow || family == kFamilySolar ? 1 : 0);
     m_pProcessFile->ResetLineSpeedDistances();
     return true;
 }

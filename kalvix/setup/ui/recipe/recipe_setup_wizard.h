@@ -36,6 +36,9 @@ struct SRecipeWizardServices
     // saves it; 1 when done, fileName then the path. Empty: the pages offer
     // no files.
     std::function<int(int open, CAnalysisParameters* set, CString* fileName)> analysisParametersFile;
+    // The document's default settings of a process file whose recipe was
+    // just taken from a file (the analyses its kind lacks, the oven's zones).
+    std::function<void(CProcessFile&)> setUpProcessFileDefaults;
 };
 
 // Template and title of a page both set-up wizards add.

@@ -37,7 +37,6 @@
 namespace recipe_zone_pages {
 constexpr UINT IDS_ZONE_TEMPERATURES_TITLE = 652;
 constexpr UINT IDS_PROFILE_ZONES_TITLE = 872;
-constexpr UINT IDS_SINGLE_TEMPERATURE = 5507;
 constexpr UINT IDS_ZONE_HEADER = 354;
 constexpr UINT IDS_NAME_HEADER = 355;
 constexpr UINT IDS_FIRST_ZONE_HEADER = 386;
@@ -53,8 +52,6 @@ constexpr COLORREF kProfileDividerColour = 0xE1E1E1;
 constexpr int kProfileNameColumn = 1;
 constexpr int kProfileFirstColumn = 2;
 constexpr int kProfileLastColumn = 3;
-constexpr int kZoneSecondColumn = 3;
-constexpr int kZoneFirstColumn = 2;
 
 const CGlobalOptions* ZonePagesOptions()
 {
@@ -183,9 +180,7 @@ int CRecipeSetupWizardZoneTemperaturesDlg::GetNextChoice()
 
 bool CRecipeSetupWizardZoneTemperaturesDlg::ShowsTwoTemperatures() const
 {
-    const CGlobalOptions* options = recipe_zone_pages::ZonePagesOptions();
-    return options == nullptr || options->GetProductFamily() != kFamilyOven ||
-           options->GetOvenZonesHaveLowerAndUpperHeaters() != 0;
+    return COvenSetupGrid::ZonesHaveTwoTemperatures(recipe_zone_pages::ZonePagesOptions());
 }
 
 BOOL CRecipeSetupWizardZoneTemperaturesDlg::OnInitDialog()
@@ -201,14 +196,9 @@ BOOL CRecipeSetupWizardZoneTemperaturesDlg::OnInitDialog()
         m_grid->SetHeatedZoneMarkers(options->GetProductFamily() == kFamilyReflow);
     m_grid->Initialize();
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
+    // One set temperature per zone: the second column alone.
+    m_grid->SetSingleTemperature(!ShowsTwoTemperatures());
     m_grid->Setup();
-    if (!ShowsTwoTemperatures() && formatter != nullptr) {
-        // One set temperature per zone: the second column alone.
-        CString header;
-        header.Format(LoadWizardString(IDS_SINGLE_TEMPERATURE), formatter->GetTemperatureUnitText().c_str());
-        m_grid->SetValueRange(CGXRange(0, kZoneSecondColumn), header);
-        m_grid->SetColWidth(kZoneFirstColumn, kZoneFirstColumn, 0);
-    }
     // The chart follows every typed temperature.
     m_grid->SetTemperatureChangedHandler([this] { UpdateAxis(); });
     return FALSE;

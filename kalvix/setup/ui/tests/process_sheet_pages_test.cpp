@@ -5,28 +5,36 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/setup/ui/oven/oven_mimics_panel.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
 #include "kalvix/setup/ui/process_mimics_page.h"
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/setup/ui/process_sheet_runner.h"
+#include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 
@@ -34,16 +42,19 @@
 
 #include <QFontMetrics>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +71,9 @@ CStringTable::Texts SheetTexts()
     return {{1351, "save process?"}, {1356, "save oven?"}, {806, "no name"}, {174, "oven not conveyor"},
             {236, "process not conveyor"}, {2713, "no recipe"}, {508, "no zones"}, {542, "misfit"},
             {506, "no inside zones"}, {364, "Zone %d"}, {1105, "Entry"}, {1106, "Exit"}, {802, ".pro"},
-            {2152, "characterised"}, {251, "all timed"}};
+            {2152, "characterised"}, {251, "all timed"}, {269, "Time"}, {527, "Line speed"},
+            {24379, "No line speed"}, {1487, "Mixed"}, {538, "(%s)"}, {24382, "[%s]"}, {33124, "min"},
+            {178, "wrong product"}};
 }
 
 // An oven with `inside` zones of 1000 mm between its entry and exit.
@@ -280,6 +293,206 @@ TEST_F(ProcessSheetPagesTest, PasswordLocksEveryEditingControlUntilEntered)
 
 // --- file dialogs, saving and clearing ---
 
+// Row 1 of the summary says how the product goes through the oven, by the
+// recipe's type.
+TEST_F(ProcessSheetPagesTest, TheFirstSummaryRowFollowsTheRecipeType)
+{
+    struct SRowCase
+    {
+        const char* what;
+        int ovenType;
+        std::function<CRecipe*()> recipe;
+        std::string label;
+        std::string value;
+    };
+    const auto fitted = [](int ovenType, CRecipe* recipe) {
+        recipe->AdaptToOven(*MakeOven(ovenType, 2));
+        return recipe;
+    };
+    const SRowCase cases[] = {
+        {"one speed", 0,
+         [&] {
+             CRecipe* r = fitted(0, new CRecipe);
+             r->GetLineSpeed().SetFirstSpeed(0.02);
+             return r;
+         },
+         "Line speed", formatter.FormatSpeed(0.02) + " (" + formatter.GetSpeedUnitText() + ")"},
+        {"a speed per zone", 0,
+         [&] {
+             CRecipe* r = fitted(0, new CRecipe);
+             r->GetLineSpeed().Initialise(1, 2);
+             return r;
+         },
+         "Line speed", "Mixed"},
+        {"a process time", 2,
+         [&] {
+             CRecipe* r = fitted(2, new CRecipe);
+             r->SetIndexTime(CMilliseconds(90000));
+             return r;
+         },
+         "Time", formatter.FormatTime(90000) + "(" + formatter.GetTimeUnitText() + ")"},
+        {"a batch oven", 1, [&] { return fitted(1, new CRecipe); }, "Line speed", "No line speed"},
+        {"a kiln's push time", 4,
+         [&] {
+             auto* kiln = new CKilnRecipe;
+             fitted(4, kiln);
+             kiln->ResetKilnSpeeds();
+             kiln->SetPushInterval(0, 2.5, 1);
+             return kiln;
+         },
+         "Line speed", "2.50[min]"},
+    };
+    for (const SRowCase& c : cases) {
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto file = MakeFile(c.ovenType, 2);
+        if (c.ovenType == 4) {
+            file->GetOven()->SetScale(1);
+            file->GetOven()->SetCount(10);
+        }
+        file->SetRecipe(c.recipe(), 1);
+        auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+        CGXGrid* grid = page->GetSummaryGrid();
+        ASSERT_GE(grid->GetRowCount(), 1u) << c.what;
+        EXPECT_EQ(std::string(grid->GetValueRowCol(1, 0).GetString()), c.label) << c.what;
+        EXPECT_EQ(std::string(grid->GetValueRowCol(1, 1).GetString()), c.value) << c.what;
+    }
+}
+
+// A click on the overview's oven preview shows the oven enlarged, the
+// preview marked while it is open.
+TEST_F(ProcessSheetPagesTest, AClickOnTheOvenPreviewShowsItEnlarged)
+{
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    CGOvenPreview* preview = page->GetOvenPreview();
+    ASSERT_NE(preview, nullptr);
+    int opened = 0;
+    BOOL markedWhileOpen = FALSE;
+    kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
+        auto* large = dynamic_cast<CLargePreviewerDlg*>(&dialog);
+        if (large != nullptr) {
+            ++opened;
+            EXPECT_EQ(large->GetContent(), CLargePreviewerDlg::kOvenPreview);
+            markedWhileOpen = page->GetOvenPreview()->GetSelected();
+        }
+        return static_cast<int>(IDOK);
+    });
+    const QPointF at(preview->width() / 2.0, preview->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &release);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(markedWhileOpen);
+    EXPECT_FALSE(page->GetOvenPreview()->GetSelected());
+}
+
+// The overview shows the product's probes; a click shows them enlarged, a
+// process file without product shows none.
+TEST_F(ProcessSheetPagesTest, TheProductsProbesAreShownAndEnlargedOnAClick)
+{
+    auto file = MakeFile(0, 2);
+    file->GetProduct()->SetProbeCount(4, 1);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    CProbeMapEditor* view = page->GetProductView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(view->GetProbeCount(), 4);
+    int opened = 0;
+    kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
+        if (auto* large = dynamic_cast<CLargePreviewerDlg*>(&dialog)) {
+            ++opened;
+            EXPECT_EQ(large->GetContent(), CLargePreviewerDlg::kProbeMap);
+            EXPECT_EQ(large->GetProduct(), file->GetProduct());
+        }
+        return static_cast<int>(IDOK);
+    });
+    const QPointF at(view->width() / 2.0, view->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    EXPECT_EQ(opened, 1);
+
+    file->SetProduct(nullptr);
+    page->RefreshProductArea();
+    EXPECT_TRUE(view->isHidden());
+}
+
+// Reflow installations take products of the oven's kind and recipes of its
+// recipe type only.
+TEST_F(ProcessSheetPagesTest, ReflowFilesMustSuitTheOven)
+{
+    CProduct board;
+    ASSERT_TRUE(SaveProduct(&board, Path("board.prd")));
+    CProduct wave;
+    wave.SetProductType(1);
+    ASSERT_TRUE(SaveProduct(&wave, Path("wave.prd")));
+    CRecipe conveyor;
+    conveyor.AdaptToOven(*MakeOven(0, 2));
+    ASSERT_TRUE(SaveRecipe(&conveyor, Path("conveyor.rcx")));
+    CRecipe batch;
+    batch.AdaptToOven(*MakeOven(1, 2));
+    ASSERT_TRUE(SaveRecipe(&batch, Path("batch.rcx")));
+
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    // Other installations take any.
+    EXPECT_TRUE(page->AcceptProductFile(Path("wave.prd")));
+    EXPECT_TRUE(page->AcceptRecipeFile(Path("batch.rcx")));
+    EXPECT_TRUE(messages.empty());
+
+    UseFamily(kFamilyReflow);
+    EXPECT_TRUE(page->AcceptProductFile(Path("board.prd")));
+    EXPECT_FALSE(page->AcceptProductFile(Path("wave.prd")));
+    EXPECT_EQ(messages, (std::vector<std::string>{"wrong product"}));
+    EXPECT_TRUE(page->AcceptRecipeFile(Path("conveyor.rcx")));
+    EXPECT_FALSE(page->AcceptRecipeFile(Path("batch.rcx")));
+    // A wave-solder oven takes the wave product only.
+    file->GetOven()->SetOvenTypeCode(3);
+    EXPECT_TRUE(page->AcceptProductFile(Path("wave.prd")));
+    EXPECT_FALSE(page->AcceptProductFile(Path("board.prd")));
+}
+
+// The oven and product wizards started from the page hand their result to
+// the process file; a conveyor-only run's oven wizard offers conveyor ovens
+// only.
+TEST_F(ProcessSheetPagesTest, TheWizardsResultsReachTheProcessFile)
+{
+    std::vector<int> fixedTypes;
+    int answer = IDOK;
+    kalvix::ui::CScopedModalLoopHandler wizards([&](QDialog& dialog) {
+        if (auto* oven = dynamic_cast<COvenSetupWizardDlg*>(&dialog)) {
+            fixedTypes.push_back(oven->IsTypeFixed() ? oven->GetFixedTypeCode() : -1);
+            oven->GetOven()->SetManufacturer("From the wizard");
+        } else if (auto* product = dynamic_cast<CProductSetupWizardDlg*>(&dialog)) {
+            product->GetProduct()->SetProductName("Wizard board");
+        }
+        return answer;
+    });
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    answer = IDCANCEL;
+    page->OnOvenWizard();
+    EXPECT_NE(file->GetOven()->GetManufacturer(), CString("From the wizard"));
+    answer = IDOK;
+    qobject_cast<QAbstractButton*>(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_OVEN_WIZARD))->click();
+    EXPECT_EQ(file->GetOven()->GetManufacturer(), CString("From the wizard"));
+    EXPECT_EQ(std::string(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_OVEN_NAME)->property("text").toString().toStdString()),
+              "From the wizard");
+    qobject_cast<QAbstractButton*>(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_PRODUCT_WIZARD))->click();
+    EXPECT_EQ(file->GetProduct()->GetProductName(), CString("Wizard board"));
+    EXPECT_EQ(sheet.IsProductChanged(), 1);
+
+    sheet.m_bRunType6Or7 = 1;
+    page->OnOvenWizard();
+    EXPECT_EQ(fixedTypes, (std::vector<int>{-1, -1, 0}));
+}
+
 TEST_F(ProcessSheetPagesTest, ConveyorOnlyRunRefusesOtherOvenTypes)
 {
     auto batch = MakeFile(1, 2);
@@ -467,6 +680,55 @@ TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGiv
     EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_INSERT));
     table->OnAddZone();
     EXPECT_EQ(oven->GetZoneCount(0, 1), COvenZoneTable::kMaxZones);
+}
+
+// An oven left without zones inside it is written as its entry and exit
+// only, whatever zones it held before.
+TEST_F(ProcessSheetPagesTest, AnOvenWithoutInsideZonesKeepsOnlyItsEntryAndExit)
+{
+    for (int outside : {0, 1, 3}) {
+        auto file = MakeFile(0, 0);
+        COven* oven = file->GetOven();
+        oven->RemoveZones(0);
+        for (int i = 0; i < outside; ++i) {
+            CZone zone;
+            zone.SetInsideOven(0);
+            zone.SetLength(CMillimeters(300, kLengthMillimeters));
+            oven->AddZone(zone);
+        }
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        ASSERT_TRUE(page->UpdateData(TRUE)) << outside;
+        ASSERT_EQ(oven->GetZoneCount(), 2) << outside;
+        EXPECT_EQ(oven->GetZoneCount(0, 1), 0);
+        EXPECT_EQ(oven->GetZone(0)->GetName(), CString("Entry"));
+        EXPECT_EQ(oven->GetZone(1)->GetName(), CString("Exit"));
+        EXPECT_DOUBLE_EQ(oven->GetLength().GetMillimeters(), 0);
+    }
+}
+
+// The reflow line's oven page explains its heated-zone markers; other
+// lines have no markers and show no legend.
+TEST_F(ProcessSheetPagesTest, TheReflowOvenPageShowsTheHeatedZoneLegend)
+{
+    for (int family : {kFamilyReflow, kFamilyOven}) {
+        UseFamily(family);
+        auto file = MakeFile(0, 2);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        for (int id : kHeatedZoneControls)
+            EXPECT_EQ(!page->GetDlgItem(id)->isHidden(), family == kFamilyReflow) << family << " " << id;
+        if (family != kFamilyReflow)
+            continue;
+        auto* heated = qobject_cast<QLabel*>(page->GetDlgItem(kHeatedZoneControls[0]));
+        auto* unheated = qobject_cast<QLabel*>(page->GetDlgItem(kHeatedZoneControls[2]));
+        ASSERT_FALSE(heated->pixmap(Qt::ReturnByValue).isNull());
+        ASSERT_FALSE(unheated->pixmap(Qt::ReturnByValue).isNull());
+        // Each picture carries its marker's colour.
+        const QImage hot = heated->pixmap(Qt::ReturnByValue).toImage();
+        const QImage cold = unheated->pixmap(Qt::ReturnByValue).toImage();
+        EXPECT_NE(hot.pixel(hot.width() / 2, hot.height() / 2), cold.pixel(cold.width() / 2, cold.height() / 2));
+    }
 }
 
 TEST_F(ProcessSheetPagesTest, CharacterisedOvenShowsItsNoticeAndIsNotSavedOver)

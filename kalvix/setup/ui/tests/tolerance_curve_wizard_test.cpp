@@ -4,6 +4,7 @@
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 
 #include "grid/grid.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/controls/ui/button_bank.h"
@@ -1297,6 +1298,44 @@ TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)
         EXPECT_FALSE(grid->GetValueRowCol(row, 6).IsEmpty()) << row;
     for (int row : {2, 4})
         EXPECT_TRUE(grid->GetValueRowCol(row, 6).IsEmpty()) << row;
+}
+
+TEST_F(ToleranceWizardTest, AnEditedCureTemperatureRenamesTheValueColumnsAndTheCellsKeepTheLimits)
+{
+    COvenToleranceCurveWizard wizard(nullptr, nullptr);
+    auto* edit = ShowBandValuesEditPage<COvenToleranceCurveWizardEdit>(wizard, 1);
+    ASSERT_NE(edit, nullptr);
+    CToleranceCurveGrid* values = edit->GetCurveGrid();
+    ASSERT_GE(values->GetColCount(), 6);
+    CGXGrid& cure = *edit->GetCureGrid();
+    // The first (highest) cure temperature typed: the grid stores the cell
+    // and the page takes it at once.
+    cure.SetValueRange(CGXRange(2, 7), "195");
+    ASSERT_DOUBLE_EQ(wizard.GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 195.0);
+    const std::string heading = values->GetValueRowCol(0, 5).GetString();
+    EXPECT_EQ(heading.rfind(formatter.FormatDegreesC(195.0), 0), 0u) << heading;
+
+    // Temperatures within the product's limits, in the user's decimals.
+    const CProductLimits* limits = formatter.GetProductLimits();
+    ASSERT_NE(limits, nullptr);
+    for (ROWCOL column : {1u, 4u, 7u, 10u, 11u}) {
+        SCOPED_TRACE(column);
+        const CGXStyle style = cure.LookupStyleRowCol(2, column);
+        EXPECT_TRUE(cure.IsNumberEdit(2, column));
+        EXPECT_DOUBLE_EQ(std::atof(style.GetUserAttribute(GX_UA_NUMBER_MINIMUM)),
+                         formatter.ConvertTemperatureForDisplay(limits->GetMinimumTemperature()));
+    }
+    // Times: the shortest plus two seconds, one second and none.
+    const std::pair<ROWCOL, long long> times[] = {{2, 2000}, {5, 1000}, {8, 0}};
+    for (const auto& [column, offset] : times) {
+        SCOPED_TRACE(column);
+        const CGXStyle style = cure.LookupStyleRowCol(2, column);
+        EXPECT_EQ(style.GetControl(), GX_IDS_CTRL_ENHTIMEEDIT);
+        EXPECT_EQ(std::atoll(style.GetUserAttribute(GX_UA_TIME_MINIMUM)), limits->GetMinimumTime() + offset);
+    }
+    long long third = 0;
+    ASSERT_TRUE(cure.GetCellTimeValue(2, 2, third));
+    EXPECT_EQ(third, wizard.GetValueParameters()->GetCureSchedule(0)->GetTime3().GetMilliseconds());
 }
 
 TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCopiesTheUpperQIOffset)

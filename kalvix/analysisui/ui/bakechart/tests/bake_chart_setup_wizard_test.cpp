@@ -5,7 +5,15 @@
 // chart definition file as it reads a bake chart file.
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/analysisui/bke_import.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/chart/graph.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard_pages.h"
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
@@ -23,6 +31,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -253,6 +262,53 @@ TEST_F(BakeChartSetupWizardTest, TheSelectionPageReadsADefinitionFileLikeABakeCh
     ASSERT_EQ(page.GetChosen()->GetCureWindowCount(), 1);
     EXPECT_EQ(page.GetChosen()->GetCureWindow(0)->GetPointCount(), 4);
     EXPECT_FALSE(page.OnFileSelected(CString(dir.File("missing.bke").c_str())));
+}
+
+TEST_F(BakeChartSetupWizardTest, TheChartsDrawWithTheRunsOptionsAndTheSelectionShowsWhatItRead)
+{
+    // The current run's bake chart analysis with display options of its own.
+    results_run::TestRun run;
+    run.Add(results_run::Trace(1, {100, 60, 20}));
+    CBakeChartAnalysis analysis;
+    auto* shown = new CBakeChartAnalysisDisplayOptions;
+    analysis.SetDisplayOptions(shown);
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run->AddResultsSet(set);
+    const CAnalysis* held = run->FindAnalysis(11, 0, 0);
+    ASSERT_NE(held, nullptr);
+    app.currentRun = run.run.get();
+    CBakeChartSetupWizardDlg withRun(nullptr);
+    withRun.EnsureInitialised();
+    withRun.show();
+    QApplication::processEvents();
+    EXPECT_EQ(withRun.m_pDisplayOptions, held->GetDisplayOptions());
+    withRun.OnNext();
+    auto* cureWindow = dynamic_cast<CBakeChartSetupWizardCureWindowDlg*>(withRun.GetShownPage());
+    ASSERT_NE(cureWindow, nullptr);
+    ASSERT_NE(cureWindow->GetGraph(), nullptr);
+    EXPECT_EQ(cureWindow->GetGraph()->DisplayOptions, held->GetDisplayOptions());
+
+    // The selection lists the bake chart files of the folder (by their
+    // extension), draws the one read and hides the chart for one that is not.
+    CBakeChartAnalysisParameters saved;
+    const std::string file = dir.File("oven line.bcp");
+    ASSERT_TRUE(SaveBakeChartAnalysisParameters(&saved, CString(file.c_str())));
+    CBakeChartSetupWizardSelectBakeChartDlg page(&withRun, nullptr);
+    page.EnsureInitialised();
+    page.show();
+    ASSERT_NE(page.GetGraph(), nullptr);
+    EXPECT_EQ(page.GetGraph()->DisplayOptions, held->GetDisplayOptions());
+    auto* list = page.findChild<CFileListBox*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    auto* path = page.GetDlgItemAs<QLabel>(CBakeChartSetupWizardSelectBakeChartDlg::IDC_PATH);
+    EXPECT_EQ(path->toolTip(), QString::fromStdString(file));
+    EXPECT_TRUE(page.GetGraph()->GetChart()->isVisibleTo(&page));
+    EXPECT_FALSE(page.OnFileSelected(CString(dir.File("missing.bcp").c_str())));
+    EXPECT_FALSE(page.GetGraph()->GetChart()->isVisibleTo(&page));
+    EXPECT_TRUE(path->toolTip().isEmpty());
+    app.currentRun = nullptr;
 }
 
 } // namespace bake_chart_setup_wizard_test

@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QWidget>
@@ -26,6 +27,11 @@ protected:
         parameters.DeleteAllToleranceCurves();
         view.PageHandlers().bakeChartFile = [this](int code, SBakeChartFileRequest* request) {
             codes.push_back(code);
+            closeAfterTimeOut.push_back(request != nullptr ? request->closeAfterTimeOut : -1);
+            if (timeOut && request != nullptr) {
+                request->timedOut = 1;
+                return 0;
+            }
             if (!answer || request == nullptr || !request->toleranceCurve || request->parameters == nullptr)
                 return 0;
             auto* curve = new CBakeChartToleranceCurve;
@@ -48,7 +54,9 @@ protected:
     CAnalysisView view;
     CBakeChartAnalysisParameters parameters;
     std::vector<int> codes;
+    std::vector<int> closeAfterTimeOut;
     bool answer = true;
+    bool timeOut = false;
     std::string nextName = "first";
 };
 
@@ -113,6 +121,45 @@ TEST_F(BakeChartToleranceTest, RemovingShowsThePlaceholderAndALockedPageWritesNo
     EXPECT_TRUE(page.GetGrid()->IsPlaceholderShown());
     page.OnOK();
     EXPECT_EQ(parameters.GetToleranceCurveCount(), 0);
+}
+
+TEST_F(BakeChartToleranceTest, ALiveRunsFileDialogLeftUnattendedEndsTheSheetAsCancelled)
+{
+    for (int live : {0, 1}) {
+        SCOPED_TRACE(live);
+        closeAfterTimeOut.clear();
+        CPropertySheet sheet(CString("Overlays"));
+        CBakeChartToleranceDlg page;
+        page.m_bAutoClose = live;
+        sheet.AddPage(&page);
+        Open(page);
+        sheet.show();
+        timeOut = live != 0;
+        page.OnAdd();
+        EXPECT_EQ(closeAfterTimeOut, std::vector<int>{live});
+        EXPECT_EQ(sheet.isVisible(), live == 0) << "a timed-out prompt ends the sheet";
+        if (live)
+            EXPECT_EQ(sheet.result(), IDCANCEL);
+        sheet.RemovePage(&page);
+    }
+    timeOut = false;
+}
+
+TEST_F(BakeChartToleranceTest, AClickOnACurvesNameMovesToItsReplaceButton)
+{
+    auto* curve = new CBakeChartToleranceCurve;
+    curve->SetFilename("/curves/kept.tol");
+    parameters.AddToleranceCurve(curve);
+    CBakeChartToleranceDlg page;
+    Open(page);
+    page.GetGrid()->SetCurrentCell(1, 1);
+    page.GetGrid()->OnLButtonClickedRowCol(1, 1, 0, CPoint(1, 1));
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    ASSERT_TRUE(page.GetGrid()->GetCurrentCell(row, col));
+    EXPECT_EQ(row, 1u);
+    EXPECT_EQ(col, 2u);
+    EXPECT_TRUE(codes.empty()) << "nothing is loaded by the click";
 }
 
 } // namespace bake_chart_tolerance_dlg_test

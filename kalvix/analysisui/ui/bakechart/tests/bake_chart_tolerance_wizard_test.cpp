@@ -7,6 +7,11 @@
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -21,6 +26,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QFile>
 #include <QLayout>
 #include <QTemporaryDir>
 
@@ -75,7 +81,8 @@ protected:
         WindowServicesTest::SetUp();
         formatter.SetTimeUnit(1);
     }
-    CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1182, "bad name"},
+    CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1182, "bad name"}, {1311, "outer"},
+                              {1312, "inner"},
                               {1324, ".tol"}, {1326, "replace?"}, {2704, "Average"}, {33886, "#%1"}}};
     std::vector<std::string> messages;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
@@ -274,6 +281,77 @@ TEST_F(BakeChartToleranceWizardTest, ASavedCurveReopensWithItsBandChoices)
     save->SetDlgItemText(CBakeChartTolWizSave::IDC_NAME, "a");
     EXPECT_EQ(save->IsPageComplete(TRUE), 0);
     EXPECT_LE(messages.size(), 1u);
+}
+
+TEST_F(BakeChartToleranceWizardTest, TheProbeListDrawsEachProbeAsItsLineAndTheChartsUseTheUsersColours)
+{
+    SBakeChartRun source(3u);
+    CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
+    wizard.CreatePages();
+    auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    CProbeColourComboBox* list = page->GetProbeList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRecordCount(), 3);   // #1, #3 and the average
+    const CProbeColors& colours = *options.GetProbeColors();
+    const SProbeComboItem* third = list->GetRecord(1);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->colour, colours.GetProbeColour(2, -1));
+    EXPECT_EQ(third->symbol, colours.m_displayProperties.GetSymbol(2));
+    EXPECT_EQ(list->GetRecord(2)->colour, COLORREF(0)) << "the run's average is drawn black";
+    EXPECT_EQ(list->GetRecord(2)->symbolFilled, 0);
+    CBakeChartGraph* chart = page->GetGraph();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->ProbeColours, options.GetProbeColors());
+    EXPECT_EQ(chart->WallColour, options.GetGraphOptions().GraphBgColour);
+    EXPECT_EQ(chart->LegendVisible, 0);
+    EXPECT_EQ(chart->ToleranceCurvesVisible, 0);
+
+    ASSERT_EQ(wizard.BuildCurve(), 1);
+    auto* edit = dynamic_cast<CBakeChartTolWizEdit*>(wizard.GetPage(2));
+    ASSERT_NE(edit, nullptr);
+    edit->OnActivatePage(TRUE, TRUE);
+    CBakeChartGraph* editChart = edit->GetGraph();
+    ASSERT_NE(editChart, nullptr);
+    EXPECT_EQ(editChart->ProbeColours, options.GetProbeColors());
+    EXPECT_EQ(editChart->LegendVisible, 1);
+    EXPECT_EQ(editChart->MemosEditable, 1);
+    EXPECT_EQ(editChart->ToleranceInnerColour,
+              static_cast<COLORREF>(options.GetGraphOptions().GetToleranceInnerColour(0)));
+    EXPECT_EQ(editChart->ToleranceOuterColour,
+              static_cast<COLORREF>(options.GetGraphOptions().GetToleranceOuterColour(0)));
+    EXPECT_EQ(editChart->GetOuterToleranceText(), "outer");
+    EXPECT_EQ(editChart->GetInnerToleranceText(), "inner");
+}
+
+TEST_F(BakeChartToleranceWizardTest, AFixedToleranceFolderListsItsCurvesToSaveOver)
+{
+    QTemporaryDir folder;
+    const CString dir(folder.path().toLocal8Bit().constData());
+    for (const char* name : {"line 1.tol", "line 2.tol"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    options.SetToleranceDir(dir);
+    options.SetFixToleranceDir(1);
+    SBakeChartRun source(1u);
+    CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
+    wizard.CreatePages();
+    wizard.EnsureInitialised();
+    auto* save = dynamic_cast<CBakeChartTolWizSave*>(wizard.GetPage(3));
+    ASSERT_NE(save, nullptr);
+    save->EnsureInitialised();
+    EXPECT_FALSE(save->GetDlgItem(CBakeChartTolWizSave::IDC_BROWSE)->isVisibleTo(save));
+    auto* list = save->GetDlgItemAs<CFileListBox>(CBakeChartTolWizSave::IDC_FILE_LIST);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisibleTo(save));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(save->GetDlgItemText(CBakeChartTolWizSave::IDC_NAME).IsEmpty()) << "nothing chosen yet";
+    list->setCurrentRow(1);
+    EXPECT_EQ(save->GetDlgItemText(CBakeChartTolWizSave::IDC_NAME), CString("line 2"));
+    CString chosenFolder = save->GetFolder();
+    EXPECT_EQ(chosenFolder.TrimRight('/'), dir);
 }
 
 } // namespace bake_chart_tolerance_wizard_test

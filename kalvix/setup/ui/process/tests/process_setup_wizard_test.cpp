@@ -12,11 +12,15 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/process/process_setup_wizard.h"
 #include "kalvix/setup/ui/process/process_setup_wizard_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -266,7 +270,7 @@ TEST(ProcessSetupWizard, TheInstructionsGiveTheOvenItsType)
     const SCase cases[] = {
         {kFamilyReflow, {0, 5, 3, 1}, false}, {kFamilyKiln, {4, 0, 1, -1}, false},
         {kFamilyFood, {0, 1, 2, -1}, false},  {kFamilyOven, {0, 1, -1, -1}, false},
-        {kFamilySolar, {0, 0, 0, 0}, true},
+        {kFamilySolar, {-1, -1, -1, -1}, true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.family);
@@ -276,8 +280,13 @@ TEST(ProcessSetupWizard, TheInstructionsGiveTheOvenItsType)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(std::vector<int>(page->GetButtonTypes(), page->GetButtonTypes() + 4), c.types);
         EXPECT_EQ(page->UsesList(), c.list);
+        // The oven type chosen is drawn beside the choice.
+        ASSERT_NE(page->GetPreview(), nullptr);
+        EXPECT_EQ(page->GetPreviewType(), c.list ? 0 : c.types[0]);
+        EXPECT_TRUE(page->GetPreview()->isVisibleTo(page));
         if (!c.list) {
-            page->GetDlgItemAs<QRadioButton>(CProcessSetupWizardInstructionsDlg::IDC_TYPE_2)->setChecked(true);
+            page->GetDlgItemAs<QRadioButton>(CProcessSetupWizardInstructionsDlg::IDC_TYPE_2)->click();
+            EXPECT_EQ(page->GetPreviewType(), c.types[1]);
             page->OnActivatePage(FALSE, TRUE);
             EXPECT_EQ(run.file.GetOven()->GetOvenTypeCode(), c.types[1]);
         }
@@ -342,6 +351,57 @@ TEST(ProcessSetupWizard, ANewRecipeStartsFromTheDefaultsAndTheListChoiceNeedsAFi
     EXPECT_FALSE(page->UpdateData(TRUE));
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0], "m874");
+}
+
+TEST(ProcessSetupWizard, ARecipeTakenFromItsFileGetsTheProcessFilesDefaults)
+{
+    SProcessWizardRun run(kFamilyOven);
+    std::vector<const CProcessFile*> completed;
+    run.services.setUpProcessFileDefaults = [&completed](CProcessFile& file) { completed.push_back(&file); };
+    run.Start();
+    run.file.GetOven()->CreateZones(4);
+    std::unique_ptr<CRecipe> saved = NewRecipeOf(kFamilyOven);
+    saved->SetName("Line 4 recipe");
+    saved->AdaptToOven(*run.file.GetOven());
+    const CString path = run.Folder() + "line4.rcx";
+    ASSERT_TRUE(SaveRecipe(saved.get(), path));
+    auto* page = run.PageAt<CProcessSetupWizardSelectRecipeDlg>(Wizard::kSelectRecipePage);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_TRUE(page->IsExistingChosen());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.file.GetRecipe()->GetName(), CString("Line 4 recipe"));
+    EXPECT_EQ(completed, (std::vector<const CProcessFile*>{&run.file}));
+
+    // A new recipe comes with the kind's defaults already.
+    completed.clear();
+    page->ChooseExisting(false);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_TRUE(completed.empty());
+}
+
+TEST(ProcessSetupWizard, ANewSolarRecipeTakesItsSlopeTimesIntoTheSolarAnalysis)
+{
+    SProcessWizardRun run(kFamilySolar);
+    run.services.createRecipe = [] {
+        auto recipe = std::make_unique<CSolarRecipe>();
+        recipe->CreateDefaultAnalyses();
+        auto* slopes = dynamic_cast<CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
+        if (slopes != nullptr)
+            slopes->SetSlopePeriod(CMilliseconds(7000));
+        return std::unique_ptr<CRecipe>(std::move(recipe));
+    };
+    run.file.SetRecipe(run.services.createRecipe().release(), 1);
+    run.Start();
+    run.file.GetOven()->CreateZones(4);
+    auto* page = run.PageAt<CProcessSetupWizardSelectRecipeDlg>(Wizard::kSelectRecipePage);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_FALSE(page->IsExistingChosen());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    auto* solar = dynamic_cast<CSolarAnalysisParameters*>(run.file.GetRecipe()->FindAnalysisParameters(28, 0));
+    ASSERT_NE(solar, nullptr);
+    EXPECT_EQ(solar->GetSlopeParameters().GetSlopePeriod().GetMilliseconds(), 7000);
 }
 
 TEST(ProcessSetupWizard, TheSavedProcessFileReloadsEqual)

@@ -14,6 +14,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
@@ -53,7 +54,7 @@ using kalvix::ui::SMessageBoxRequest;
 class ProductPageTest : public CSheetPageTest
 {
 protected:
-    ProductPageTest() : CSheetPageTest({{919, "Product"}})
+    ProductPageTest() : CSheetPageTest({{919, "Product"}, {172, "wave product"}, {1596, "pallet product"}})
     {
         auto* product = new CProduct;
         product->SetLength(CMillimeters(500, kLengthMillimeters));
@@ -525,6 +526,127 @@ TEST_F(ProductPageTest, ABoardProductShowsItsBoardModelWhenChosen)
     EXPECT_EQ(page->GetView(), CPPageProcessProductDlg::kPictureView);
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_EQ(board->IsNodeModelEnabled(), 0);
+}
+
+// A board product loaded from its file keeps the file's board and node
+// model; a plain product loads as before.
+TEST_F(ProductPageTest, LoadingABoardProductBringsItsBoardAndNodes)
+{
+    UseFamily(kFamilyReflow);
+    auto* board = new CNodedPcb;
+    board->SetNodeModelEnabled(1);
+    file.SetProduct(board);
+    auto page = Page(1);
+    page->m_promptBoard = [] { return CString(KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn"); };
+    page->OnImportPicture();
+    ASSERT_NE(board->GetPcb(), nullptr);
+    int rows = 0;
+    int columns = 0;
+    board->GetGridSize(rows, columns);
+    ASSERT_GT(rows * columns, 0);
+    Type(*page, CPPageProcessProductDlg::IDC_NAME, "Board");
+    {
+        kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool, const CString&) {
+            path = Path("board.prd");
+            return true;
+        });
+        page->OnSaveAs();
+    }
+    page->OnRemovePicture();
+    ASSERT_EQ(board->GetNodeHolder(), nullptr);
+    Type(*page, CPPageProcessProductDlg::IDC_NAME, "Changed");
+    answers = {IDNO};
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString&) {
+        EXPECT_TRUE(open);
+        path = Path("board.prd");
+        return true;
+    });
+    page->OnLoad();
+    EXPECT_EQ(board->GetProductName(), CString("Board"));
+    ASSERT_NE(board->GetPcb(), nullptr);
+    ASSERT_NE(board->GetNodeHolder(), nullptr);
+    int loadedRows = 0;
+    int loadedColumns = 0;
+    board->GetGridSize(loadedRows, loadedColumns);
+    EXPECT_EQ(loadedRows, rows);
+    EXPECT_EQ(loadedColumns, columns);
+    EXPECT_EQ(board->GetFilePath(), Path("board.prd"));
+}
+
+// Furnace, kiln and food installations, and timed ovens, show neither the
+// probe alignment nor, but for reflow, the dimensions; what is hidden is
+// kept as it was.
+TEST_F(ProductPageTest, TheSimplifiedLayoutHidesAlignmentAndDimensions)
+{
+    struct SLayoutCase
+    {
+        int family;
+        int ovenType;
+        bool alignment;
+        bool dimensions;
+    };
+    for (const SLayoutCase& c : {SLayoutCase{kFamilyOven, 0, true, true}, SLayoutCase{kFamilyKiln, 0, false, false},
+                                 SLayoutCase{kFamilyFood, 0, false, false}, SLayoutCase{kFamilyOven, 1, false, false},
+                                 SLayoutCase{kFamilyReflow, 1, false, true}}) {
+        UseFamily(c.family);
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(c.ovenType);
+        file.SetOven(oven, 1);
+        file.GetProduct()->SetProbeAlignmentMode(1);
+        auto page = Page(0);
+        EXPECT_EQ(!page->GetDlgItem(CPPageProcessProductDlg::IDC_ALIGNMENT_MODE)->isHidden(), c.alignment)
+            << c.family << " " << c.ovenType;
+        for (int id : {CPPageProcessProductDlg::IDC_LENGTH, CPPageProcessProductDlg::IDC_WIDTH})
+            EXPECT_EQ(!page->GetDlgItem(id)->isHidden(), c.dimensions) << c.family << " " << c.ovenType;
+        ASSERT_TRUE(page->UpdateData(TRUE)) << c.family;
+        EXPECT_EQ(file.GetProduct()->GetProbeAlignmentMode(), 1);
+        EXPECT_DOUBLE_EQ(file.GetProduct()->GetLength().GetMillimeters(), 500);
+    }
+}
+
+// The reflow line's wave and pallet products say what they are where the
+// alignment was, and are saved aligned.
+TEST_F(ProductPageTest, ReflowWaveProductsAreAlwaysAligned)
+{
+    UseFamily(kFamilyReflow);
+    file.SetOven(new COven, 1);
+    for (const auto& [type, note] : {std::pair{1, "wave product"}, std::pair{2, "pallet product"}}) {
+        file.GetProduct()->SetProductType(type);
+        file.GetProduct()->SetProbeAlignmentMode(0);
+        auto page = Page(0);
+        QWidget* shown = page->GetDlgItem(CPPageProcessProductDlg::IDC_PRODUCT_TYPE_NOTE);
+        EXPECT_FALSE(shown->isHidden()) << type;
+        EXPECT_EQ(shown->property("text").toString().toStdString(), note);
+        EXPECT_TRUE(page->GetDlgItem(CPPageProcessProductDlg::IDC_ALIGNMENT_MODE)->isHidden());
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(file.GetProduct()->GetProbeAlignmentMode(), 1) << type;
+    }
+    file.GetProduct()->SetProductType(0);
+    auto board = Page(0);
+    EXPECT_TRUE(board->GetDlgItem(CPPageProcessProductDlg::IDC_PRODUCT_TYPE_NOTE)->isHidden());
+    EXPECT_FALSE(board->GetDlgItem(CPPageProcessProductDlg::IDC_ALIGNMENT_MODE)->isHidden());
+}
+
+// A product without probes starts with the installation's number of them,
+// also one opened by itself, which then closes without a question.
+TEST_F(ProductPageTest, AProductWithoutProbesGetsTheDefaultNumber)
+{
+    options->SetDefaultNumberOfProbes(6);
+    ASSERT_EQ(file.GetProduct()->GetProbeMapEntryCount(), 0);
+    auto page = Page(0);
+    EXPECT_EQ(file.GetProduct()->GetProbeMapEntryCount(), 6);
+
+    file.SetProduct(new CProduct);
+    auto alone = Page(1);
+    EXPECT_EQ(file.GetProduct()->GetProbeMapEntryCount(), 6);
+    EXPECT_TRUE(alone->OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+
+    // A locked process file's product is left as it is.
+    file.SetProduct(new CProduct);
+    file.SetPassword("secret");
+    auto locked = Page(0);
+    EXPECT_EQ(file.GetProduct()->GetProbeMapEntryCount(), 0);
 }
 
 } // namespace

@@ -347,6 +347,35 @@ TEST_F(CalculationsPageTest, TypedZoneRangesAreStoredFromZeroAndOutOfRangeZonesR
     }
 }
 
+TEST_F(CalculationsPageTest, MaximumMinimumZoneGroupsAreTheGridsChoicesByTheirNames)
+{
+    // Zones 1-2 form the group "PH", zones 3-5 the group "RF".
+    options->SetBrenholdExport(1);
+    for (int zone = 1; zone <= 5; ++zone)
+        file.GetOven()->GetZone(zone)->SetName(zone <= 2 ? CString("PH zone") : CString("RF zone"));
+    CZoneCalculation& zones = MaxMin()->GetZoneCalculation();
+    zones.SetCalculationType(2);
+    zones.ClearRanges();
+    zones.AddRange(0, 1);
+    zones.AddRange(3, 3);
+    auto page = Page();
+    CPPageProcessAnalysisMaxMinDlg* maxMin = MaxMinPage(*page);
+    ASSERT_NE(maxMin, nullptr);
+    CMaxMinAlarmGrid* grid = maxMin->GetGrid();
+    // Given to the grid as the page opens, not only once a radio is clicked.
+    EXPECT_EQ(grid->m_strZoneChoices, AlarmGridText(33542) + "PH\r\n4\r\n");
+    EXPECT_EQ(grid->m_nZoneChoiceCount, 3);
+    EXPECT_EQ(grid->m_bOption1, 1);
+    EXPECT_EQ(maxMin->GetDlgItemText(CPPageProcessAnalysisMaxMinDlg::IDC_ZONE_RANGE_EDIT), CString("PH,4"));
+    Type(*maxMin, CPPageProcessAnalysisMaxMinDlg::IDC_ZONE_RANGE_EDIT, "RF");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    ASSERT_EQ(MaxMin()->GetZoneCalculation().GetRangeCount(), 1);
+    int first = 0;
+    int last = 0;
+    MaxMin()->GetZoneCalculation().GetRange(first, last, 0);
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(2, 4));
+}
+
 TEST_F(CalculationsPageTest, SavedParametersLoadBackAndTheNameIsProposedAgain)
 {
     MaxMin()->m_dNominal = 120;

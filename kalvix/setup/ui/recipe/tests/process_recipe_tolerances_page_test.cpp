@@ -2,6 +2,8 @@
 // copies written back on save, the placeholder and the curve choice when
 // the last curve goes, curves added from files (another kind refused), and
 // the pages of locked and conveyor-only runs.
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 namespace process_recipe_tolerances_page_test {
@@ -264,6 +267,59 @@ TEST_F(TolerancesPageTest, LockedAndConveyorOnlyRuns)
         EXPECT_FALSE(Enabled(*conveyor, id)) << id;
     EXPECT_FALSE(Enabled(*conveyor, Page::IDC_CURVE_CHOICE));
     EXPECT_TRUE(conveyor->GetDlgItem(Page::IDC_NOT_EDITABLE)->isHidden());
+}
+
+// Each curve is drawn in its slot's preview in the colours of its place in
+// the graph options; a slot without curve shows none and cannot be edited.
+TEST_F(TolerancesPageTest, EachCurveIsPreviewedInItsSlotsColours)
+{
+    AddCurves(2);
+    CGraphOptions& graph = options->GetGraphOptions();
+    graph.GraphBgColour = 0x102030;
+    graph.SetToleranceInnerColour(1, 0x00AA00);
+    graph.SetToleranceOuterColour(1, 0x0000AA);
+    auto page = Shown();
+    for (int slot : {0, 1}) {
+        CGTolerancePreview* preview = page->GetPreview(slot);
+        ASSERT_NE(preview, nullptr) << slot;
+        EXPECT_FALSE(preview->isHidden()) << slot;
+        EXPECT_EQ(preview->GetToleranceCurve(), page->GetCurve(slot)) << slot;
+        EXPECT_EQ(preview->GetInitialProfileVisible(), 1);
+        EXPECT_TRUE(page->GetDlgItem(Page::IDC_PREVIEW0 + slot)->isHidden());
+        EXPECT_EQ(qobject_cast<QLabel*>(page->GetDlgItem(Page::IDC_CURVE_LABEL0 + slot))->text().toStdString(),
+                  "curve" + std::to_string(slot));
+    }
+    CGTolerancePreview* second = page->GetPreview(1);
+    EXPECT_EQ(second->GetBackColour(), 0x102030u);
+    EXPECT_EQ(second->GetInnerColour(), 0x00AA00u);
+    EXPECT_EQ(second->GetInnerFillColour(), 0x00AA00u);
+    EXPECT_EQ(second->GetOuterColour(), 0x0000AAu);
+    EXPECT_EQ(second->GetInnerFilled(), 1);
+    EXPECT_EQ(second->GetShowAxes(), 0);
+    EXPECT_EQ(page->GetPreview(2), nullptr);
+    EXPECT_FALSE(Enabled(*page, Page::IDC_EDIT_CURVE2));
+
+    // The last curve removed: its preview goes, the placeholder returns.
+    page->OnRemoveCurve();
+    EXPECT_TRUE(second->isHidden());
+    EXPECT_FALSE(page->GetDlgItem(Page::IDC_PREVIEW0 + 1)->isHidden());
+    EXPECT_FALSE(Enabled(*page, Page::IDC_EDIT_CURVE1));
+}
+
+// A locked run's curves are drawn on grey; a conveyor-only run's without
+// the initial profile.
+TEST_F(TolerancesPageTest, PreviewsOfLockedAndConveyorOnlyRuns)
+{
+    AddCurves(1);
+    sheet.m_bRunType11 = 1;
+    auto locked = Shown(CPSheetProcess::kModeRun);
+    ASSERT_NE(locked->GetPreview(0), nullptr);
+    EXPECT_EQ(locked->GetPreview(0)->GetBackColour(), 0x808080u);
+    sheet.m_bRunType11 = 0;
+    sheet.m_bRunType6Or7 = 1;
+    auto conveyor = Shown(CPSheetProcess::kModeRun);
+    ASSERT_NE(conveyor->GetPreview(0), nullptr);
+    EXPECT_EQ(conveyor->GetPreview(0)->GetInitialProfileVisible(), 0);
 }
 
 }  // namespace

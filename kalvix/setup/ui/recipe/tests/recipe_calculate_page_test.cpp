@@ -134,26 +134,17 @@ TEST(RecipeCalculatePage, TheWorkingCopyIsWrittenBackOnlyWhenLeftForward)
     EXPECT_EQ(run.StoredAlarms(), 2);
 }
 
-TEST(RecipeCalculatePage, ALockedRecipeIsShownReadOnlyAndKeepsItsAlarms)
+TEST(RecipeCalculatePage, TheRisingTemperaturePageStaysEditableForALockedRecipe)
 {
     SCalculatePageRun run;
     run.recipe.SetPassword("secret");
     Page& page = run.Start();
-    EXPECT_FALSE(page.IsEditable());
-    EXPECT_TRUE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_LOCKED_NOTE)->isVisibleTo(&page));
-    EXPECT_FALSE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isEnabled());
-    page.OnAddAlarm();
-    EXPECT_EQ(page.GetWorkingCopy()->GetAlarmParametersCount(), 1);
-    // Even a working copy changed behind the page does not reach the recipe.
-    page.GetWorkingCopy()->AddAlarmParameters(new CAlarmParametersDouble(1, 90.0, 0, -1, 1));
-    ASSERT_TRUE(page.UpdateData(TRUE));
-    EXPECT_EQ(run.StoredAlarms(), 1);
-
-    // Unlocked, the page edits again.
-    run.recipe.SetUnlocked(1);
-    page.OnActivatePage(TRUE, TRUE);
     EXPECT_TRUE(page.IsEditable());
     EXPECT_FALSE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_LOCKED_NOTE)->isVisibleTo(&page));
+    EXPECT_TRUE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isEnabled());
+    page.OnAddAlarm();
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(run.StoredAlarms(), 2);
 }
 
 TEST(RecipeCalculatePage, ARecipeWithoutTheAnalysisLoadsAndStoresNothing)
@@ -368,9 +359,9 @@ TEST(RecipeCalculatePage, SlopeZoneRangesAreReadAndCheckedAgainstTheHeatedZones)
         ASSERT_EQ(run.oven.GetHeatedZoneCount(), 6);
         Slopes* page = run.Start<Slopes>();
         ASSERT_NE(page, nullptr);
-        page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_RANGES)->click();
-        EXPECT_TRUE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_RANGE_EDIT)->isEnabled());
-        run.Type(CRecipeCalculateZoneBlock::IDC_RANGE_EDIT, c.text);
+        page->GetDlgItemAs<QRadioButton>(CProcessZoneBlock::IDC_ZONE_RANGES)->click();
+        EXPECT_TRUE(page->GetDlgItem(CProcessZoneBlock::IDC_ZONE_RANGE_EDIT)->isEnabled());
+        run.Type(CProcessZoneBlock::IDC_ZONE_RANGE_EDIT, c.text);
         EXPECT_EQ(page->UpdateData(TRUE), c.accepted);
         const CZoneCalculation& zones = run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation();
         if (!c.accepted) {
@@ -389,6 +380,163 @@ TEST(RecipeCalculatePage, SlopeZoneRangesAreReadAndCheckedAgainstTheHeatedZones)
     }
 }
 
+namespace {
+
+// The stored zone ranges (0-based pairs) of a set of the recipe.
+void StoreZoneRanges(CRecipe& recipe, int type, std::initializer_list<std::pair<int, int>> ranges)
+{
+    CZoneCalculation& zones = recipe.FindAnalysisParameters(type, 0)->GetZoneCalculation();
+    zones.SetCalculationType(2);
+    zones.ClearRanges();
+    for (const auto& [first, last] : ranges)
+        zones.AddRange(first, last);
+}
+
+// Runs check on each page that has the zone block, its alarm grid beside it.
+void ForEachZonePage(SAnalysisPageRun& run, const std::function<void(CRecipeSetupWizardCalculateDlg&, CAlarmGrid&)>& check)
+{
+    struct SZonePage
+    {
+        UINT id;
+        int type;
+    };
+    const SZonePage pages[] = {{CRecipeSetupWizardCalculateMaxMinDlg::IDD, 2},
+                               {CRecipeSetupWizardCalculateTimeAtTempDlg::IDD, 3},
+                               {CRecipeSetupWizardCalculateSlopesDlg::IDD, 5},
+                               {CRecipeSetupWizardCalculatePeakDiffDlg::IDD, 6}};
+    for (const SZonePage& zonePage : pages) {
+        SCOPED_TRACE(zonePage.id);
+        StoreZoneRanges(run.recipe, zonePage.type, {{0, 2}, {4, 4}});
+        run.wizard = std::make_unique<COneCalculatePageWizard>([&run, &zonePage](CWizard* w) {
+            return MakeRecipeCalculatePage(w, &run.oven, zonePage.id, &run.recipe, 4, &run.returned);
+        });
+        run.wizard->EnsureInitialised();
+        run.wizard->show();
+        QApplication::processEvents();
+        auto* page = qobject_cast<CRecipeSetupWizardCalculateDlg*>(run.wizard->page);
+        ASSERT_NE(page, nullptr);
+        check(*page, *page->GetAlarmGrid());
+    }
+}
+
+} // namespace
+
+TEST(RecipeCalculatePage, TheStoredZoneRangesAreTheAlarmGridsZoneChoices)
+{
+    SAnalysisPageRun run;
+    ForEachZonePage(run, [&run](CRecipeSetupWizardCalculateDlg& page, CAlarmGrid& grid) {
+        EXPECT_EQ(grid.m_nZoneCount, 6);
+        EXPECT_EQ(grid.m_bOption1, 1) << "alarms may name zones";
+        EXPECT_EQ(grid.m_strZoneChoices, AlarmGridText(33542) + "1-3\r\n5\r\n");
+        EXPECT_EQ(grid.m_nZoneChoiceCount, 3);
+        EXPECT_EQ(run.Text(CProcessZoneBlock::IDC_ZONE_RANGE_EDIT), QStringLiteral("1-3,5"));
+        // In the per-row list, ranges typed anew become the choices once the
+        // edit is left.
+        page.OnModeSwitch();
+        ASSERT_TRUE(page.IsPerRowMode());
+        run.Type(CProcessZoneBlock::IDC_ZONE_RANGE_EDIT, "2-4");
+        emit page.GetDlgItemAs<QLineEdit>(CProcessZoneBlock::IDC_ZONE_RANGE_EDIT)->editingFinished();
+        EXPECT_EQ(grid.m_strZoneChoices, AlarmGridText(33542) + "2-4\r\n");
+        EXPECT_EQ(grid.m_nZoneChoiceCount, 2);
+        // Each heated zone: the zones themselves.
+        page.GetDlgItemAs<QRadioButton>(CProcessZoneBlock::IDC_EACH_ZONE)->click();
+        EXPECT_EQ(grid.m_nZoneChoiceCount, 7);
+    });
+}
+
+TEST(RecipeCalculatePage, ZoneGroupsAreShownAndTakenByTheirNames)
+{
+    SAnalysisPageRun run;
+    run.options.SetBrenholdExport(1);
+    for (int zone = 1; zone <= 6; ++zone)
+        run.oven.GetZone(zone)->SetName(zone <= 3 ? CString("PH zone") : CString("RF zone"));
+    ForEachZonePage(run, [&run](CRecipeSetupWizardCalculateDlg& page, CAlarmGrid& grid) {
+        EXPECT_EQ(grid.m_strZoneChoices, AlarmGridText(33542) + "PH\r\n5\r\n");
+        EXPECT_EQ(run.Text(CProcessZoneBlock::IDC_ZONE_RANGE_EDIT), QStringLiteral("PH,5"));
+        run.Type(CProcessZoneBlock::IDC_ZONE_RANGE_EDIT, "RF");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        const CZoneCalculation& zones = page.GetWorkingCopy()->GetZoneCalculation();
+        ASSERT_EQ(zones.GetRangeCount(), 1);
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, 0);
+        EXPECT_EQ(std::make_pair(first, last), std::make_pair(3, 5));
+    });
+}
+
+TEST(RecipeCalculatePage, TheLiteFamiliesGiveNoZoneAlarmsOnTheMaximumMinimumPage)
+{
+    using MaxMin = CRecipeSetupWizardCalculateMaxMinDlg;
+    for (int family : {kFamilyAmbrel, kFamilyLite, kFamilyReflowLite}) {
+        SCOPED_TRACE(family);
+        SAnalysisPageRun run(0, family);
+        run.options.SetBrenholdExport(1);
+        MaxMin* page = run.Start<MaxMin>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetAlarmGrid()->m_bOption1, 0);
+        EXPECT_FALSE(page->OffersWindowSpread());
+    }
+}
+
+TEST(RecipeCalculatePage, SlopeAndTimeAtAlarmsSwitchBetweenTheCommonListAndOneRowPerAlarm)
+{
+    using Slopes = CRecipeSetupWizardCalculateSlopesDlg;
+    using TimeAt = CRecipeSetupWizardCalculateTimeAtTempDlg;
+    for (UINT id : {UINT(Slopes::IDD), UINT(TimeAt::IDD)}) {
+        SCOPED_TRACE(id);
+        SAnalysisPageRun run;
+        run.wizard = std::make_unique<COneCalculatePageWizard>([&run, id](CWizard* w) {
+            return MakeRecipeCalculatePage(w, &run.oven, id, &run.recipe, 4, &run.returned);
+        });
+        run.wizard->EnsureInitialised();
+        run.wizard->show();
+        QApplication::processEvents();
+        auto* page = qobject_cast<CRecipeSetupWizardCalculateDlg*>(run.wizard->page);
+        ASSERT_NE(page, nullptr);
+        QWidget* mode = page->GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_MODE);
+        EXPECT_TRUE(mode->isVisibleTo(page));
+        EXPECT_FALSE(page->GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isVisibleTo(page));
+        const int defaults = page->GetWorkingCopy()->GetAlarmParametersCount();
+        page->OnModeSwitch();
+        ASSERT_TRUE(page->IsPerRowMode());
+        EXPECT_TRUE(page->GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isVisibleTo(page));
+        page->OnAddAlarm();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        const CAnalysisParameters* stored = run.recipe.FindAnalysisParameters(id == Slopes::IDD ? 5 : 3, 0);
+        EXPECT_EQ(stored->GetAlarmParametersCount(), defaults + 1);
+        // Back to the common list: the kind's defaults again.
+        page->OnModeSwitch();
+        ASSERT_FALSE(page->IsPerRowMode());
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(stored->GetAlarmParametersCount(), defaults);
+    }
+}
+
+TEST(RecipeCalculatePage, ConditionalTimeAtAlarmsAreOfferedByTheSetting)
+{
+    using TimeAt = CRecipeSetupWizardCalculateTimeAtTempDlg;
+    for (int enabled : {0, 1}) {
+        SCOPED_TRACE(enabled);
+        SAnalysisPageRun run;
+        run.options.SetEnableConditionalAlarms(enabled);
+        TimeAt* page = run.Start<TimeAt>();
+        ASSERT_NE(page, nullptr);
+        QWidget* box = page->GetDlgItem(TimeAt::IDC_CONDITIONS);
+        EXPECT_FALSE(box->isVisibleTo(page)) << "the common list has no conditions";
+        page->OnModeSwitch();
+        EXPECT_EQ(box->isVisibleTo(page), enabled != 0);
+        if (!enabled)
+            continue;
+        qobject_cast<QCheckBox*>(box)->click();
+        auto* grid = static_cast<CTimeAtAlarmGrid*>(page->GetAlarmGrid());
+        EXPECT_EQ(grid->m_bOption4, 1);
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(static_cast<const CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 0))
+                      ->GetSecondValueAlarms(),
+                  1);
+    }
+}
+
 TEST(RecipeCalculatePage, AnOvenWithoutHeatedZonesOffersTheWholeProfileOnly)
 {
     using Slopes = CRecipeSetupWizardCalculateSlopesDlg;
@@ -397,9 +545,9 @@ TEST(RecipeCalculatePage, AnOvenWithoutHeatedZonesOffersTheWholeProfileOnly)
     run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation().SetCalculationType(0);
     Slopes* page = run.Start<Slopes>();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->IsDlgButtonChecked(CRecipeCalculateZoneBlock::IDC_WHOLE));
-    EXPECT_FALSE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_EACH_ZONE)->isEnabled());
-    EXPECT_FALSE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_RANGES)->isEnabled());
+    EXPECT_TRUE(page->IsDlgButtonChecked(CProcessZoneBlock::IDC_WHOLE_OVEN));
+    EXPECT_FALSE(page->GetDlgItem(CProcessZoneBlock::IDC_EACH_ZONE)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CProcessZoneBlock::IDC_ZONE_RANGES)->isEnabled());
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_EQ(run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation().GetCalculationType(), 1);
 }
@@ -528,13 +676,14 @@ TEST(RecipeCalculatePage, TimeAtTemperatureLevelsAreAddedUpToTwoHundred)
         EXPECT_EQ(page->GetLevelRowCount(), TimeAt::kMostLevels);
     }
     {
+        // The page does not look at the recipe's password.
         SAnalysisPageRun run;
         run.recipe.SetPassword("line");
         TimeAt* page = run.Start<TimeAt>();
         ASSERT_NE(page, nullptr);
         page->OnAddLevel();
         ASSERT_TRUE(page->UpdateData(TRUE));
-        EXPECT_EQ(storedLevels(run.recipe), 2);
+        EXPECT_EQ(storedLevels(run.recipe), 3);
     }
 }
 
@@ -544,12 +693,12 @@ TEST(RecipeCalculatePage, ThePeakDifferenceOptionBelongsToTheWholeProfile)
     SAnalysisPageRun run;
     PeakDiff* page = run.Start<PeakDiff>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->IsDlgButtonChecked(CRecipeCalculateZoneBlock::IDC_WHOLE));
+    ASSERT_TRUE(page->IsDlgButtonChecked(CProcessZoneBlock::IDC_WHOLE_OVEN));
     EXPECT_TRUE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
     page->GetDlgItemAs<QCheckBox>(PeakDiff::IDC_WHOLE_OPTION)->setChecked(true);
-    page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_EACH_ZONE)->click();
+    page->GetDlgItemAs<QRadioButton>(CProcessZoneBlock::IDC_EACH_ZONE)->click();
     EXPECT_FALSE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
-    page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_WHOLE)->click();
+    page->GetDlgItemAs<QRadioButton>(CProcessZoneBlock::IDC_WHOLE_OVEN)->click();
     EXPECT_TRUE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
     // Per row and back: the kind's three default alarms.
     page->GetWorkingCopy()->ClearAlarmParameters();
@@ -589,7 +738,7 @@ TEST(RecipeCalculatePage, RiseFallAlarmsNeedARangeAndRangesStopAtTwoHundred)
         EXPECT_EQ(storedRanges(run.recipe), 1);
     }
     {
-        SAnalysisPageRun run;
+        SAnalysisPageRun run(0, kFamilyReflow);
         auto* riseFall = static_cast<CRiseFallAnalysisParameters*>(run.recipe.FindAnalysisParameters(4, 0));
         for (int i = 0; i < RiseFall::kMostRanges; ++i)
             riseFall->AddRange(CRiseFallRange());
@@ -597,13 +746,81 @@ TEST(RecipeCalculatePage, RiseFallAlarmsNeedARangeAndRangesStopAtTwoHundred)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->GetRangeRowCount(), RiseFall::kMostRanges);
         EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_ADD_RANGE)->isEnabled());
-        // Every kind of rise/fall alarm is offered, so the set's alarms show.
         auto* alarms = dynamic_cast<CRiseFallAlarmGrid*>(page->GetDlgItem(RiseFall::IDC_GRID));
         ASSERT_NE(alarms, nullptr);
-        EXPECT_EQ(alarms->m_nAlarmTypeMask, 4095u);
         ASSERT_GT(alarms->GetRowCount(), 0u);
         EXPECT_FALSE(alarms->IsRowHidden(1));
     }
+}
+
+TEST(RecipeCalculatePage, RiseFallAlarmKindsFollowTheProductFamily)
+{
+    using RiseFall = CRecipeSetupWizardCalculateRiseFallDlg;
+    const std::pair<int, UINT> cases[] = {{kFamilyReflow, 4095u}, {kFamilySolar, 4095u}, {kFamilyFurnace, 4095u},
+                                          {kFamilyOven, 255u},    {kFamilyKiln, 255u},   {kFamilyFood, 255u}};
+    for (const auto& [family, mask] : cases) {
+        SCOPED_TRACE(family);
+        SAnalysisPageRun run(0, family);
+        RiseFall* page = run.Start<RiseFall>();
+        ASSERT_NE(page, nullptr);
+        auto* alarms = dynamic_cast<CRiseFallAlarmGrid*>(page->GetDlgItem(RiseFall::IDC_GRID));
+        ASSERT_NE(alarms, nullptr);
+        EXPECT_EQ(alarms->m_nAlarmTypeMask, mask);
+    }
+}
+
+TEST(RecipeCalculatePage, ATypedRangeKeepsItsLowBelowItsHigh)
+{
+    using RiseFall = CRecipeSetupWizardCalculateRiseFallDlg;
+    using Chill = CRecipeSetupWizardCalculateRiseFallChillDlg;
+    for (UINT id : {UINT(RiseFall::IDD), UINT(Chill::IDD)}) {
+        SCOPED_TRACE(id);
+        SAnalysisPageRun run;
+        CFoodRecipe food;
+        static_cast<CRiseFallAnalysisParameters*>(food.GetRiseFallParameters())->ClearRanges();
+        CRecipe& edited = id == Chill::IDD ? food : run.recipe;
+        run.wizard = std::make_unique<COneCalculatePageWizard>([&run, &edited, id](CWizard* w) {
+            return MakeRecipeCalculatePage(w, &run.oven, id, &edited, 4, &run.returned);
+        });
+        run.wizard->EnsureInitialised();
+        run.wizard->show();
+        QApplication::processEvents();
+        auto* page = qobject_cast<RiseFall*>(run.wizard->page);
+        ASSERT_NE(page, nullptr);
+        page->OnAddRange();
+        auto* ranges = dynamic_cast<CRangeGrid*>(page->GetDlgItem(RiseFall::IDC_RANGES));
+        ASSERT_NE(ranges, nullptr);
+        // The high end typed below the low end: the low end moves under it.
+        const ROWCOL low = static_cast<ROWCOL>(ranges->LowerCol());
+        const ROWCOL high = static_cast<ROWCOL>(ranges->UpperCol());
+        ranges->SetValueRange(CGXRange(1, low), CString("150"));
+        ranges->SetValueRange(CGXRange(1, high), CString("120"));
+        int error = 0;
+        EXPECT_DOUBLE_EQ(ranges->GetCellDoubleValue(1, static_cast<int>(high), error), 120.0);
+        EXPECT_DOUBLE_EQ(ranges->GetCellDoubleValue(1, static_cast<int>(low), error), 119.0);
+    }
+}
+
+TEST(RecipeCalculatePage, PerRowRiseFallAlarmsWaitForARange)
+{
+    using RiseFall = CRecipeSetupWizardCalculateRiseFallDlg;
+    SAnalysisPageRun run;
+    RiseFall* page = run.Start<RiseFall>();
+    ASSERT_NE(page, nullptr);
+    page->OnAddRange();
+    page->OnModeSwitch();
+    ASSERT_TRUE(page->IsPerRowMode());
+    page->OnAddAlarm();
+    auto* alarms = dynamic_cast<CRiseFallAlarmGrid*>(page->GetDlgItem(RiseFall::IDC_GRID));
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_GT(alarms->GetRowCount(), 0u);
+    EXPECT_TRUE(alarms->IsCellEnabled(1, static_cast<ROWCOL>(alarms->CheckCol())));
+    auto* ranges = dynamic_cast<CRangeGrid*>(page->GetDlgItem(RiseFall::IDC_RANGES));
+    ranges->SetCurrentCell(1, 1);
+    page->OnDeleteRange();
+    ASSERT_EQ(page->GetRangeRowCount(), 0);
+    EXPECT_FALSE(alarms->IsCellEnabled(1, static_cast<ROWCOL>(alarms->CheckCol())));
+    EXPECT_FALSE(page->GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isEnabled());
 }
 
 TEST(RecipeCalculatePage, TheAreaWindowMustNotEndBeforeItStarts)

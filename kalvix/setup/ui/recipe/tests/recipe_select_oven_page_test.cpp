@@ -7,6 +7,7 @@
 #include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -51,6 +52,7 @@ public:
             auto recipe = std::make_unique<CRecipe>();
             recipe->SetName("default");
             recipe->AddAnalysisParameters(CreateAnalysisParameters(2));
+            recipe->AddAnalysisParameters(CreateAnalysisParameters(5));
             return std::unique_ptr<CRecipe>(std::move(recipe));
         }), m_fixed, m_type);
         page->SetProposedOven(proposedOven);
@@ -230,6 +232,27 @@ TEST_F(SelectOvenPageTest, TheWindowSpreadAlarmIsKeptForReflowAndExportingFurnac
         ASSERT_NE(maxMin, nullptr);
         EXPECT_EQ(maxMin->FindAlarmParameters(CMaximumMinimumAnalysisParameters::alarmWindowSpread) != nullptr,
                   c.spread);
+        m_wizard.reset();
+        m_app.options = &m_options;
+    }
+}
+
+TEST_F(SelectOvenPageTest, TheSlopesOfReflowAndSolarRecipesAreCalculatedTheirWay)
+{
+    WriteOven("line.ovn", 0, 3);
+    for (const auto& [family, flag] : {std::pair{kFamilyReflow, 1}, std::pair{kFamilySolar, 1},
+                                       std::pair{kFamilyOven, 0}, std::pair{kFamilyFood, 0}}) {
+        SCOPED_TRACE(family);
+        CGlobalOptions options(family);
+        options.SetOvenDir(m_options.GetOvenDir());
+        m_app.options = &options;
+        m_recipe.SetOvenFile("elsewhere.ovn");
+        Page& page = Start();
+        page.SetChosenPath(Path("line.ovn"));
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        const auto* slopes = dynamic_cast<const CSlopeAnalysisParameters*>(m_recipe.FindAnalysisParameters(5, 0));
+        ASSERT_NE(slopes, nullptr);
+        EXPECT_EQ(slopes->GetCalculationSwitch(), flag);
         m_wizard.reset();
         m_app.options = &m_options;
     }
