@@ -586,7 +586,7 @@ TEST(GraphViewTraces, PredictedRunProfiles)
         const char* title;
         int probe;
     };
-    for (const Case& c : {Case{"Probe 1_Profile", "(Board profile 1)", 0}, Case{"Probe 2_Profile", "Board profile #2", 1}}) {
+    for (const Case& c : {Case{"Probe 1_Profile", "(Board profile 1) #1", 0}, Case{"Probe 2_Profile", "Board profile #2", 1}}) {
         SCOPED_TRACE(c.name);
         auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(chart, c.name));
         ASSERT_NE(trace, nullptr);
