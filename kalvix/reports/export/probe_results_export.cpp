@@ -22,6 +22,7 @@ constexpr unsigned kTextTitle = 1162;
 constexpr unsigned kTextTimeColumn = 33478;
 constexpr unsigned kTextRunSuffix = 33653;
 constexpr unsigned kTextBaseRun = 33846;
+constexpr int kCalibrationRecordLoggerType = 19;
 constexpr unsigned kTextCurveBlock = 543;
 constexpr unsigned kTextPeriod = 33649;
 constexpr unsigned kTextTimePattern = 33129;
@@ -198,6 +199,14 @@ void CProbeResultsExport::WriteHeader()
     const long long firstStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
     AddLine(probe_results_export::KeyLine("#start time", TimeLength(-firstStart)));
     AddLine(probe_results_export::KeyLine("#logger", run->GetLoggerName().str()));
+    // A run of the logger that keeps calibration records names each, by
+    // its place in the run's list.
+    if (run->GetLoggerType() == probe_results_export::kCalibrationRecordLoggerType) {
+        CString record;
+        for (int i = 0; run->GetCalCertInfo(i) != nullptr; ++i)
+            if (run->GetCalCertNumberText(i, record) && !record.IsEmpty())
+                AddLine("#TI ID" + std::to_string(i + 1) + " = " + record.str());
+    }
     AddLine(probe_results_export::KeyLine("#operator", run->GetOperatorName().str()));
     AddLine(probe_results_export::KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
     AddLine(probe_results_export::KeyLine("#number of channels", run->GetProbeCount(false, true, false, run->IsMultiLoggerRun())));

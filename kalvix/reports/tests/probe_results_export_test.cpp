@@ -1,6 +1,7 @@
 // The probe data export and the '#'-header text format it writes.
 #include "kalvix/reports/export/probe_results_export.h"
 
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
@@ -10,6 +11,8 @@
 #include "kalvix/reports/tests/export_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace probe_results_export_test {
 
@@ -89,6 +92,36 @@ TEST(ProbeDataExport, FullHeaderByteForByte)
         "1,21.0,22.0,23.0,24.0,25.0,6.0,21.0,22.0,23.0,24.0,25.0,26.0,\r\n"
         "2,21.1,22.1,23.1,24.1,25.1,6.0,21.1,22.1,23.1,24.1,25.1,26.1,\r\n";
     EXPECT_EQ(ExportText(run.get(), formatter.get(), settings, 1, 0), expected);
+}
+
+// A run of the logger that keeps calibration records names each record
+// in the header, after the logger; runs of other loggers do not.
+TEST(ProbeDataExport, CalibrationRecordLinesOfTheLoggerThatKeepsThem)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    for (const int loggerType : {19, 21}) {
+        SCOPED_TRACE(loggerType);
+        auto run = MakeRun(2, 1);
+        run->SetLoggerType(loggerType);
+        for (const int serial : {1234, 77}) {
+            auto* record = new CCalCertInfo;
+            record->m_nSerialNumber = serial;
+            run->AddCalCertInfo(record);
+        }
+        SProbeExportSettings settings;
+        const std::vector<std::string> lines = Lines(ExportText(run.get(), formatter.get(), settings, 1, 0));
+        const auto logger = std::find(lines.begin(), lines.end(), "#logger = Logger 7,");
+        ASSERT_NE(logger, lines.end());
+        if (loggerType == 19) {
+            ASSERT_GE(lines.end() - logger, 4);
+            EXPECT_EQ(logger[1], "#TI ID1 = Probe 1234,");
+            EXPECT_EQ(logger[2], "#TI ID2 = Probe 77,");
+            EXPECT_EQ(logger[3].rfind("#operator", 0), 0u);
+        } else {
+            EXPECT_EQ(logger[1].rfind("#operator", 0), 0u) << logger[1];
+        }
+    }
 }
 
 TEST(ProbeDataExport, HumidityCellsGoThroughTheirBulbAndReferenceTemperatures)

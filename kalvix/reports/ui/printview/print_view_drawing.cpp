@@ -29,6 +29,7 @@
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/datetime.h"
 #include "platform/chart/graph.h"
+#include "platform/chart/graph_plugin.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -808,6 +809,26 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
     try {
         CChartPaperDress dress(chart);
         chart->SetBackWallColor(RGB(255, 255, 255));
+        // The F0 report's chart and the standard report's second chart print
+        // without the data cursor the screen shows on them; it is back when
+        // the print is over.
+        struct SCursorHidden
+        {
+            CGraphPlugin* cursor = nullptr;
+            BOOL visible = FALSE;
+            ~SCursorHidden()
+            {
+                if (cursor != nullptr)
+                    cursor->SetVisible(visible);
+            }
+        } cursorHidden;
+        if (type == REPORT_F0 || (type == REPORT_STANDARD && secondGraph)) {
+            cursorHidden.cursor = chart->FindPlugin("CGViewDataCursor");
+            if (cursorHidden.cursor != nullptr) {
+                cursorHidden.visible = cursorHidden.cursor->IsVisible();
+                cursorHidden.cursor->SetVisible(FALSE);
+            }
+        }
         bool legend = false;
         if (type == REPORT_GRAPH)
             legend = m_run != nullptr && m_run->CountProbesOfType(0, false, true) > 1;
