@@ -22,6 +22,7 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -714,9 +715,13 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
         caption.Format("%s %s", static_cast<const char*>(PaneString(527)),
                        units != nullptr ? units->GetSpeedUnitText().c_str() : "");
         grid->SetCellValue(static_cast<DWORD>(speedRow), 0, caption);
+        // The caption takes the zone's name column too.
+        grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(speedRow), 0, static_cast<ROWCOL>(speedRow), 1);
         grid->SetCellValue(static_cast<DWORD>(speedRow), 2, SpeedText(referenceSpeed));
         grid->SetCellValue(static_cast<DWORD>(speedRow), 4, SpeedText(m_lineSpeed));
     }
+    if (!list)
+        FitRecipeHeadings();
     grid->EnableCellSelection(FALSE);
     grid->EnableColSizing(FALSE);
     grid->EnableRowSizing(FALSE);
@@ -739,6 +744,29 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     m_busy = wasBusy;
     LayOut();
     return TRUE;
+}
+
+void CPredictionSelectDlg::FitRecipeHeadings()
+{
+    // "Reference (°C)" and "Prediction (°C)" stand whole over their
+    // columns: over both set points when the second is shown, the columns
+    // widened as far as the heading needs.
+    CGXGrid* grid = m_settingsGrid;
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const ROWCOL first : {ROWCOL(2), ROWCOL(4)}) {
+        const ROWCOL second = first + 1;
+        const bool pair = !grid->IsColHidden(second);
+        const QString heading = kalvix::ui::ToQString(grid->GetCellCStringValue(0, first));
+        const int needed = metrics.horizontalAdvance(heading) + 2 * metrics.averageCharWidth();
+        if (pair)
+            grid->SetCoveredCellsRowCol(0, first, 0, second);
+        const int each = pair ? (needed + 1) / 2 : needed;
+        for (ROWCOL col = first; col <= (pair ? second : first); ++col)
+            if (grid->GetColWidth(col) < each)
+                grid->SetColWidth(col, col, each);
+    }
 }
 
 void CPredictionSelectDlg::EnableEditing(BOOL editable)
