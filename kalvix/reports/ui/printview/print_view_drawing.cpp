@@ -346,7 +346,11 @@ void CPrintView::DrawPageHeader(CDC& dc)
         // Below the stamp the run details block starts.
         DrawTextCell(dc, CRect(L + w3, T, R, y1), now, m_textBoldFont.get(), kCellFormat);
     }
-    DrawRule(dc, L, y1, type == REPORT_GRAPH ? L + w3 : R, y1);
+    // The logger's cell takes both rows of column 3: the rule between the
+    // rows stops at it (it ran through the logger's name).
+    DrawRule(dc, L, y1, m_run != nullptr ? L + 2 * c : L + w3, y1);
+    if (type != REPORT_GRAPH)
+        DrawRule(dc, L + w3, y1, R, y1);
     DrawRule(dc, L, y2, R, y2);
     DrawRule(dc, L + w3, T, L + w3, y2);
     DrawRule(dc, L + c, title.IsEmpty() ? y1 : T, L + c, y2);

@@ -60,6 +60,52 @@ SResultGrid WideGrid(const SResultGridContext& context, int rows, int columns)
 
 using print_fixture::SPlannedJob;
 
+// The page header's logger cell spans both rows of its column: the rule
+// between the rows stops at its edges and never runs through the logger's
+// name, on the graph report and the others.
+TEST_F(PrintFixture, TheHeaderRuleBetweenItsRowsLeavesTheLoggerCellWhole)
+{
+    run->SetLoggerName("");
+    for (const int type : {REPORT_GRAPH, REPORT_STANDARD}) {
+        SCOPED_TRACE(type);
+        job.options->JobReportType = type;
+        SPlannedJob planned(job);
+        // The header's band at the page's own resolution: its rules are a
+        // device pixel wide.
+        QImage page(7016, 900, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            CDC dc(&painter);
+            planned.view.PrintPage(dc, 1);
+        }
+        const auto dark = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 160; };
+        // Rows of the rules across the first column (a line dark over a
+        // tenth of the page's width), from the top of the page.
+        const int x0 = page.width() / 20;
+        const auto ruled = [&](int y) {
+            for (int x = x0; x < x0 + page.width() / 10; ++x)
+                if (!dark(x, y))
+                    return false;
+            return true;
+        };
+        std::vector<int> rules;
+        for (int y = 0; y < page.height(); ++y)
+            if (ruled(y) && (rules.empty() || y > rules.back() + 1))
+                rules.push_back(y);
+        ASSERT_GE(rules.size(), 3u) << "the header's top, the rule between its rows and the one under it";
+        const int middle = rules[1];
+        // The logger cell: from two thirds to the whole of 72.7 % of the width.
+        const int left = page.width() * 55 / 100;
+        const int right = page.width() * 68 / 100;
+        int crossed = 0;
+        for (int x = left; x < right; ++x)
+            crossed += dark(x, middle) ? 1 : 0;
+        EXPECT_EQ(crossed, 0) << "the rule at y " << middle << " runs into the logger cell";
+        EXPECT_TRUE(dark(page.width() * 30 / 100, middle)) << "the rule under the file cell stays";
+    }
+}
+
 // A run with two overlays printed to PDF, sorted run by run and by probe
 // number: the result grid has a row for every probe of each run, each
 // labelled with its run and reading its own run's results.
