@@ -6,6 +6,7 @@
 #include "kalvix/foundation/file_version_info.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/foundation/code_texts.h"
@@ -769,6 +770,31 @@ bool CPrintView::DrawResultGridPage(int page)
     return true;
 }
 
+namespace {
+
+// The oven and mimic bars shown under the chart's axis labels (docked where
+// the chart puts them): the bottom margin on paper makes room for them, as
+// the bars do on screen (without it the distance strip was cut).
+SChartBars DockedChartBars(const CGraph& chart)
+{
+    SChartBars bars;
+    for (long i = 0; i < chart.GetNumberOfPlugins(); ++i) {
+        const auto* bar = dynamic_cast<const CGFloatingBar*>(chart.GetPlugin(i));
+        if (bar == nullptr || !bar->IsVisible() || !bar->IsDocked())
+            continue;
+        if (dynamic_cast<const CGMimicBar*>(bar) != nullptr) {
+            bars.mimicBar = true;
+            bars.mimicBarHeight = bar->GetBarHeight();
+        } else if (dynamic_cast<const CGOvenBar*>(bar) != nullptr) {
+            bars.ovenBar = true;
+            bars.ovenBarHeight = bar->GetBarHeight();
+        }
+    }
+    return bars;
+}
+
+} // namespace
+
 void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page)
 {
     (void)page;
@@ -850,7 +876,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
             chart->SetPanelMargin(left, top, right, 2);
         } else if (type != REPORT_TREND && dress.HasMargins()) {
             const int bottom =
-                PrintedChartBottomMargin(type, SChartBars{}, window.height, m_page.preview, false,
+                PrintedChartBottomMargin(type, DockedChartBars(*chart), window.height, m_page.preview, false,
                                          m_run != nullptr ? m_run->GetRunType() : 0);
             chart->SetPanelMargin(4, dress.Top(), 2, bottom);
         }
