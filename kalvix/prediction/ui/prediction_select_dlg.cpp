@@ -1,4 +1,5 @@
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
-#include <QFontMetrics>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -749,24 +749,13 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
 void CPredictionSelectDlg::FitRecipeHeadings()
 {
     // "Reference (°C)" and "Prediction (°C)" stand whole over their
-    // columns: over both set points when the second is shown, the columns
-    // widened as far as the heading needs.
+    // columns: over both set points when the second is shown, else the one
+    // column widened to its heading.
     CGXGrid* grid = m_settingsGrid;
-    QFont bold = grid->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    for (const ROWCOL first : {ROWCOL(2), ROWCOL(4)}) {
-        const ROWCOL second = first + 1;
-        const bool pair = !grid->IsColHidden(second);
-        const QString heading = kalvix::ui::ToQString(grid->GetCellCStringValue(0, first));
-        const int needed = metrics.horizontalAdvance(heading) + 2 * metrics.averageCharWidth();
-        if (pair)
-            grid->SetCoveredCellsRowCol(0, first, 0, second);
-        const int each = pair ? (needed + 1) / 2 : needed;
-        for (ROWCOL col = first; col <= (pair ? second : first); ++col)
-            if (grid->GetColWidth(col) < each)
-                grid->SetColWidth(col, col, each);
-    }
+    for (const ROWCOL first : {ROWCOL(2), ROWCOL(4)})
+        if (!grid->IsColHidden(first + 1))
+            grid->SetCoveredCellsRowCol(0, first, 0, first + 1);
+    GrowGridColumnsToHeadings(grid, 2, 5);
 }
 
 void CPredictionSelectDlg::EnableEditing(BOOL editable)

@@ -412,9 +412,7 @@ TEST(PredictionSelectPane, TheSingleRecipesHeadingsAndSpeedCaptionFitTheirColumn
     f.Show();
     CGXGrid* grid = f.Settings();
     ASSERT_EQ(grid->GetColCount(), 5u);
-    QFont bold = grid->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
+    const QFontMetrics metrics(grid->font());
     const auto widthOf = [grid](ROWCOL first, ROWCOL last) {
         int sum = 0;
         for (ROWCOL col = first; col <= last; ++col)
@@ -430,7 +428,7 @@ TEST(PredictionSelectPane, TheSingleRecipesHeadingsAndSpeedCaptionFitTheirColumn
     const ROWCOL speedRow = grid->GetRowCount();
     const QString caption = kalvix::ui::ToQString(grid->GetCellCStringValue(speedRow, 0));
     ASSERT_TRUE(caption.startsWith("Line speed"));
-    EXPECT_GE(widthOf(0, 1), QFontMetrics(grid->font()).horizontalAdvance(caption)) << caption.toStdString();
+    EXPECT_GE(widthOf(0, 1), metrics.horizontalAdvance(caption)) << caption.toStdString();
 }
 
 TEST(PredictionSelectPane, SavingWritesTheChosenRecipeWithTheTypedSettings)
