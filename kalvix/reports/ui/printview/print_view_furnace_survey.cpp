@@ -23,6 +23,7 @@
 #include "kalvix/reports/ui/printview/furnace_survey_sign_off_block.h"
 #include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/dc.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr UINT kFurnaceSurveyReportCaption = 42202;
 constexpr UINT kFurnaceSurveySetPointCaption = 1851;
+constexpr UINT kSurveyResultsCaption = 2423;
 constexpr UINT kFurnaceSurveyCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kFurnaceSurveyNotesMeasure = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT;
 // The survey graph's share of the page height, the notes block's least
@@ -43,6 +45,41 @@ constexpr double kFurnaceSurveyNotesPicturePercent = 20.0;
 constexpr int kFurnaceSurveyPlanPageLimit = 100000;
 
 } // namespace
+
+std::vector<CString> CPrintView::SurveyHeaderItems()
+{
+    std::vector<CString> items;
+    CFurnaceSurveyDetails* details = m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
+    if (m_run == nullptr || details == nullptr)
+        return items;
+    // As the details table reads them: a copy attached to the printed run,
+    // which is left as it was found.
+    CFurnaceSurveyVekfileDetails* runDetails = m_run->GetFurnaceSurveyDetails();
+    const int computed[] = {3, 5};
+    std::vector<CString> before;
+    for (int item : computed)
+        before.push_back(runDetails != nullptr ? runDetails->GetItemText(item) : CString());
+    CFurnaceSurveyDetails printed;
+    const bool attached = details->GetRun() != nullptr;
+    if (!attached) {
+        printed.CopyFrom(*details);
+        printed.AttachRun(m_run, TRUE);
+        printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
+    }
+    const CFurnaceSurveyDetails& read = attached ? *details : printed;
+    for (const int id : {6, 7, 1, 9}) {
+        CString label;
+        CString value;
+        if (read.FindItem(id, label, value))
+            items.push_back(label + ": " + value);
+        else
+            items.emplace_back();
+    }
+    for (std::size_t i = 0; runDetails != nullptr && i < before.size(); ++i)
+        if (CString* text = runDetails->GetItemTextField(computed[i]))
+            *text = before[i];
+    return items;
+}
 
 void CPrintView::BuildSurveyDetailsTable(CDC& dc)
 {
@@ -327,6 +364,31 @@ void CPrintView::PlanSurveyGraph(int& page, int& y, bool productOnNewPage)
     m_pageCount = std::max(m_pageCount, page);
 }
 
+void CPrintView::DrawSurveyResultsCaption(CDC& dc, int page)
+{
+    const CResultsPagination::SLayout& layout = m_pagination.Layout();
+    if (m_gridPages.empty() || m_pagination.GetResultsPageRange(page).first < 0)
+        return;
+    const int L = m_pageRect.left;
+    const int R = m_pageRect.right;
+    if (page == m_surveyGraphPage && page == layout.firstSurveyGridPage) {
+        // The tables follow the graph on its page: a rule under it.
+        DrawRule(dc, L, m_graphRect.bottom, R, m_graphRect.bottom);
+        return;
+    }
+    // The pages whose tables start at the top: after the first table page,
+    // or on it when the graph had a page to itself.
+    const bool top = page > layout.firstSurveyGridPage || (m_surveyGraphPage > 0 && page > m_surveyGraphPage);
+    if (!top || !m_largeBoldFont)
+        return;
+    const int y = m_pageRect.top + m_metrics.lineHeight;
+    const CRect band(L, y, R, y + GetSurveyTitleBandHeight());
+    DrawSectionCaption(dc, band, LoadReportText(kSurveyResultsCaption), m_largeBoldFont.get());
+    DrawRule(dc, L, band.top, R, band.top);
+    DrawRule(dc, L, band.bottom, R, band.bottom);
+    m_resultsTop = band.bottom;
+}
+
 void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
 {
     if (page == 1 && m_run != nullptr) {
@@ -350,10 +412,11 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
         DrawNotesBlock(dc, page);
     DrawPicturePage(dc, page);
     if (page == m_surveyPictures.productPage)
-        DrawProductBlock(dc, false);
+        DrawSurveyProductBlock(dc);
     DrawSurveyProbeMapPage(dc, page);
     if (page == m_surveyGraphPage)
         PrintGraph(dc, m_graph, m_graphRect, page);
+    DrawSurveyResultsCaption(dc, page);
     DrawResultGridPage(page);
     const int measurePage = DrawSurveyMeasurePage(dc, page);
     const int offsetsPage = std::max({measurePage, DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page)});
