@@ -316,6 +316,11 @@ public:
     // Whether plug-ins may rewrite axis labels (DoOnGetAxisLabel); set.
     BOOL GetAxisLabelEvents() const { return m_axisLabelEvents; }
     void SetAxisLabelEvents(BOOL on) { m_axisLabelEvents = on != 0; }
+    // Whether the bars drawn under the plot (oven, kiln and mimic bars) may
+    // rewrite the axes' labels as well; clear, so a time axis keeps the
+    // texts its axes give it and a bar's length format stays on its scale.
+    BOOL GetBarAxisLabelEvents() const { return m_barAxisLabelEvents; }
+    void SetBarAxisLabelEvents(BOOL on) { m_barAxisLabelEvents = on != 0; }
     // The height of the bottom axis' labels at the last layout (pixels).
     long GetBottomLabelsHeight() const { return m_bottomLabelsHeight; }
     // The room the last layout kept under the plot for the bottom axis'
@@ -480,6 +485,7 @@ private:
     CRect m_margins{5, 5, 5, 5};
     CRect m_panelMargins{0, 0, 0, 0};
     bool m_axisLabelEvents = true;
+    bool m_barAxisLabelEvents = false;
     long m_bottomLabelsHeight = 0;
     long m_bottomAxisRoom = 0;
     std::vector<std::string> m_titles;

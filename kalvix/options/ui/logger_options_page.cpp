@@ -1,4 +1,5 @@
 #include "kalvix/options/ui/logger_options_page.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 
 #include "grid/date_time_edit_control.h"
 #include "grid/grid.h"
@@ -104,6 +105,8 @@ BOOL CGlobalOptionsLoggerDlg::OnInitDialog()
     for (ROWCOL c = 0; c < kRegisterColumns; ++c)
         grid->SetValueRange(CGXRange(0, c + 1), kalvix::ui::LoadKitString(kRegisterHeaders[c]));
     SetGridColumnWidthsFromResource(grid, IDS_REGISTER_WIDTHS);
+    // The stored widths were measured for another font.
+    GrowGridColumnsToHeadings(grid, 1, kRegisterColumns);
     grid->EnableCellSelection(FALSE);
     grid->EnableRowSizing(FALSE);
     grid->EnableColSizing(FALSE);

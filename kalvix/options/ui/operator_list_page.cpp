@@ -110,8 +110,8 @@ bool CGlobalOptionsOperatorList::CheckPasswords()
 
 void CGlobalOptionsOperatorList::OnAdd()
 {
-    const CString name = FieldText(*this, IDC_NAME);
-    if (name.IsEmpty())
+    CString name;
+    if (!kalvix::ui::TakeTypedText(GetDlgItem(IDC_NAME), name) || name.IsEmpty())
         return;
     if (GetList()->count() == 0)
         GetDlgItem(IDC_REMOVE)->setEnabled(true);

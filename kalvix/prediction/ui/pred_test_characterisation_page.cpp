@@ -1,4 +1,5 @@
 #include "kalvix/prediction/ui/pred_test_characterisation_page.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 
 #include "grid/grid.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -50,6 +51,7 @@ BOOL CPPagePredTestCharacterization::OnInitDialog()
         m_grid->SetCellValue(0, static_cast<DWORD>(col), titles[col]);
         m_grid->SetColWidth(col, col == 0 ? 35 : col == 2 ? 30 : (col >= 14 && col <= 19) ? 35 : 40);
     }
+    GrowGridColumnsToHeadings(m_grid, 0, 21);
     m_grid->SetRowHeight(0, 30);
     layout->addWidget(m_grid);
     return TRUE;

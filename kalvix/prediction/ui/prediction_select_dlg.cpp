@@ -1,4 +1,5 @@
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
@@ -714,9 +715,13 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
         caption.Format("%s %s", static_cast<const char*>(PaneString(527)),
                        units != nullptr ? units->GetSpeedUnitText().c_str() : "");
         grid->SetCellValue(static_cast<DWORD>(speedRow), 0, caption);
+        // The caption takes the zone's name column too.
+        grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(speedRow), 0, static_cast<ROWCOL>(speedRow), 1);
         grid->SetCellValue(static_cast<DWORD>(speedRow), 2, SpeedText(referenceSpeed));
         grid->SetCellValue(static_cast<DWORD>(speedRow), 4, SpeedText(m_lineSpeed));
     }
+    if (!list)
+        FitRecipeHeadings();
     grid->EnableCellSelection(FALSE);
     grid->EnableColSizing(FALSE);
     grid->EnableRowSizing(FALSE);
@@ -739,6 +744,18 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     m_busy = wasBusy;
     LayOut();
     return TRUE;
+}
+
+void CPredictionSelectDlg::FitRecipeHeadings()
+{
+    // "Reference (°C)" and "Prediction (°C)" stand whole over their
+    // columns: over both set points when the second is shown, else the one
+    // column widened to its heading.
+    CGXGrid* grid = m_settingsGrid;
+    for (const ROWCOL first : {ROWCOL(2), ROWCOL(4)})
+        if (!grid->IsColHidden(first + 1))
+            grid->SetCoveredCellsRowCol(0, first, 0, first + 1);
+    GrowGridColumnsToHeadings(grid, 2, 5);
 }
 
 void CPredictionSelectDlg::EnableEditing(BOOL editable)

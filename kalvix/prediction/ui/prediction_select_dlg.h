@@ -104,6 +104,8 @@ public:
     BOOL FillSettings(const CRecipe* reference, const CRecipe* candidate, BOOL editable);
     // The grid (and the line-speed field in list mode) written into the
     // recipe; FALSE, with the range message, for a line speed out of range.
+    // The recipe columns' headings whole (the grid of one recipe).
+    void FitRecipeHeadings();
     BOOL StoreSettings(CRecipe* recipe);
     void ShowSelected();
     void EnableEditing(BOOL editable);

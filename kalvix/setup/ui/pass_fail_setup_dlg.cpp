@@ -566,6 +566,10 @@ void CPassFailSetupDlg::OnOK()
     }
     if (!UpdateData(TRUE))
         return;
+    // The description is kept whole or refused (StoreInto takes it as checked here).
+    CString description;
+    if (m_pDescription != nullptr && !kalvix::ui::TakeTypedText(m_pDescription, description))
+        return;
     if (m_pParameters != nullptr)
         StoreInto(*m_pParameters);
     EndDialog(IDOK);

@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/process_notes_dlg.h"
 
 #include "kalvix/model/process/process_file.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
@@ -36,7 +37,9 @@ BOOL CProcessNotesDlg::OnInitDialog()
 
 void CProcessNotesDlg::OnOK()
 {
-    m_strNotes = kalvix::ui::ToCString(m_edit->toPlainText());
+    // A character the notes cannot hold is refused, never replaced.
+    if (!kalvix::ui::TakeTypedText(m_edit, m_strNotes))
+        return;
     if (m_pProcessFile)
         m_pProcessFile->SetNotes(m_strNotes);
     CDialog::OnOK();

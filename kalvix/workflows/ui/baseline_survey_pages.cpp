@@ -456,7 +456,10 @@ void CBaseLineSurveyWizardSetupProcess::DoDataExchange(CDataExchange* pDX)
         return;
     }
     if (oven != nullptr) {
-        const CString name = ToCString(m_pName->text()).Left(kBaselineFurnaceNameLength);
+        CString name;
+        if (!kalvix::ui::TakeTypedText(m_pName, name))
+            pDX->Fail();
+        name = name.Left(kBaselineFurnaceNameLength);
         if (name.IsEmpty()) {
             BaselineMessage(kBaselineNoFurnaceName);
             pDX->PrepareEditCtrl(IDC_FURNACE_NAME);
@@ -855,15 +858,19 @@ void CBaseLineSurveyWizardSave::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
+    CString typed;
+    CString notes;
+    if (!kalvix::ui::TakeTypedText(m_pName, typed) || !kalvix::ui::TakeTypedText(m_pNotes, notes))
+        pDX->Fail();
     CString name;
-    const int problem = CheckBaselineFileName(ToCString(m_pName->text()).Left(kBaselineNameLength), name);
+    const int problem = CheckBaselineFileName(typed.Left(kBaselineNameLength), name);
     if (problem != 0) {
         BaselineMessage(static_cast<UINT>(problem));
         pDX->PrepareEditCtrl(IDC_NAME);
         pDX->Fail();
     }
     m_strName = name;
-    m_strNotes = ToCString(m_pNotes->toPlainText()).Left(kBaselineNotesLength);
+    m_strNotes = notes.Left(kBaselineNotesLength);
 }
 
 int CBaseLineSurveyWizardSave::IsPageComplete(BOOL /*isCurrent*/)

@@ -416,17 +416,25 @@ void CCalibrationWizardSelectOffsets::StorePage(CDataExchange* pDX)
 
     COleDateTime date = set->m_expiryDate;
     ExchangeOptionalDate(pDX, IDC_DATE, date);
-    CString identifier = GetDlgItemText(IDC_IDENTIFIER);
+    // Typed texts are kept whole or refused with the characters named.
+    CString identifier;
+    CString group;
+    CString probeType;
+    CString comment;
+    DDX_Text(pDX, IDC_IDENTIFIER, identifier);
+    DDX_Text(pDX, IDC_NAME, group);
+    DDX_Text(pDX, IDC_TYPE, probeType);
+    DDX_Text(pDX, IDC_NOTE, comment);
     if (sequential && identifier.IsEmpty()) {
         AfxMessageBox(LoadWizardString(kIdentifierNeeded), MB_OK | MB_ICONEXCLAMATION);
         pDX->PrepareEditCtrl(IDC_IDENTIFIER);
         pDX->Fail();
     }
-    set->m_strGroupText = GetDlgItemText(IDC_NAME);
-    set->m_strProbeType = GetDlgItemText(IDC_TYPE);
+    set->m_strGroupText = group;
+    set->m_strProbeType = probeType;
     set->m_strProbeIdentifier = identifier;
     set->m_expiryDate = date;
-    set->m_strComment = GetDlgItemText(IDC_NOTE);
+    set->m_strComment = comment;
 
     const bool single = IsSingleReading();
     const double tolerance = CalibrationReadingTolerance(celsius);

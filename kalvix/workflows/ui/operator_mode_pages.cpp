@@ -450,7 +450,10 @@ void COperatorModeWizardSaveVekfile::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    CString name = ToCString(m_pName->text()).Left(kOperatorMaxNameLength);
+    CString name;
+    if (!kalvix::ui::TakeTypedText(m_pName, name))
+        pDX->Fail();
+    name = name.Left(kOperatorMaxNameLength);
     const CString extension = OperatorRunExtension();
     if (name.GetLength() > extension.GetLength() && name.Right(extension.GetLength()).CompareNoCase(extension) == 0)
         name = name.Left(name.GetLength() - extension.GetLength());

@@ -549,8 +549,12 @@ void COperatorWizardSave::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    CString title = ToCString(m_pTitle->text()).Left(kSurveyTitleLength);
-    CString notes = ToCString(m_pNotes->toPlainText()).Left(kSurveyNotesLength);
+    CString title;
+    CString notes;
+    if (!kalvix::ui::TakeTypedText(m_pTitle, title) || !kalvix::ui::TakeTypedText(m_pNotes, notes))
+        pDX->Fail();
+    title = title.Left(kSurveyTitleLength);
+    notes = notes.Left(kSurveyNotesLength);
     // The title loses a run-file extension; any other full stop is refused.
     const CString extension = SurveyRunExtension();
     if (title.GetLength() > extension.GetLength() && title.Right(extension.GetLength()).CompareNoCase(extension) == 0)

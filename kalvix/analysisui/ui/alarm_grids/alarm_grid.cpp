@@ -802,6 +802,7 @@ void CTypedAlarmGrid::FillAlarmRows(int columns,
         const CString typeList = m_bCustomAlarms ? BuildTypeChoiceList() : CString();
         for (int i = 0; i < m_pAnalysisParameters->GetAlarmParametersCount(); ++i)
             insert(m_pAnalysisParameters->GetAlarmParameters(i), typeList);
+        FitAlarmNameColumn();
     } else {
         AddPlaceholderRow();
     }
@@ -814,6 +815,14 @@ void CTypedAlarmGrid::FillAlarmRows(int columns,
     LockUpdate(FALSE);
     Redraw();
     EnableAlarmNotifications(TRUE);
+}
+
+void CTypedAlarmGrid::FitAlarmNameColumn()
+{
+    // Named alarms sit beside their check box ("Deviation from reference
+    // abo" was cut); chosen types show in a drop-down of their own.
+    if (!m_bCustomAlarms)
+        GrowGridColumnsToText(this, static_cast<DWORD>(m_nCheckCol), static_cast<DWORD>(m_nCheckCol));
 }
 
 int CTypedAlarmGrid::StartAlarmRow(CAlarmParameters* alarm, const CString& typeList)

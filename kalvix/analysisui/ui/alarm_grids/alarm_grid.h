@@ -222,6 +222,8 @@ protected:
     // zones; then sized, the fill ended, disabled when not editable, drawn
     // and notifying.
     void FillAlarmRows(int columns, const std::function<void(CAlarmParameters*, const CString& typeList)>& insert);
+    // The fixed alarms' names whole: their column widens to the longest.
+    void FitAlarmNameColumn();
     // A new last row for the alarm (of a type the grid offers): in a custom
     // list its check box and type drop-down, in a fixed one the check box
     // with the alarm's text. Returns the row.

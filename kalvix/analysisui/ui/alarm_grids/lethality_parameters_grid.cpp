@@ -41,6 +41,8 @@ void CLethalityParametersGrid::FillLethalitySets()
         GetResourceListInt(col, 24181, &width);
         SetColWidth(col, width);
     }
+    // Headings the layout's widths would cut widen their columns.
+    GrowGridColumnsToHeadings(this, 0, GetColCount());
     if (m_pF0Parameters->GetLethalityParametersCount() > 0) {
         m_bPlaceholderShown = 0;
         for (int i = 0; i < m_pF0Parameters->GetLethalityParametersCount(); ++i) {

@@ -53,6 +53,8 @@ void CRampRateAlarmGrid::FillGrid()
         GetResourceListInt(col + 3, 33489, &width);
         SetColWidth(col, width);
     }
+    // Headings the layout's widths would cut widen their columns.
+    GrowGridColumnsToHeadings(this, 0, GetColCount());
     int height = 20;
     GetResourceListInt(0, 33680, &height);
     SetRowHeight(0, height);

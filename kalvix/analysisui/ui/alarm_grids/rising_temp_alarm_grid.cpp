@@ -46,6 +46,8 @@ void CRisingTempAlarmGrid::FillGrid()
         GetResourceListInt(col, 24179, &width);
         SetColWidth(col, width);
     }
+    // Headings the layout's widths would cut widen their columns.
+    GrowGridColumnsToHeadings(this, 0, GetColCount());
     m_nBankSize = std::min(m_nProbeCount, 10);
     SetProbeButtonColours();
     const CString typeList = BuildTypeChoiceList();

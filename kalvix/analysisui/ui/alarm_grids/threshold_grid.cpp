@@ -130,6 +130,8 @@ void CThresholdGrid::FillLevels()
         SetColWidth(m_nValueCol, ThresholdLayout(33674, 7, GetColWidth(m_nValueCol)));
     if (!m_bShowZoneColumn)
         HideCols(m_nZoneCol, m_nZoneCol);
+    // Headings the layout's widths would cut widen their columns.
+    GrowGridColumnsToHeadings(this, 0, GetColCount());
     SetRowHeight(0, ThresholdLayout(33680, 0, GetRowHeight(0)));
 
     if (m_pLevels->GetLevelCount() > 0) {

@@ -1,6 +1,6 @@
 // Every window the main menu opens, with the sample run loaded, in each
-// product family: every page of a property sheet, the first page of a
-// wizard, the tool windows. A visible label, heading, check box or button
+// product family: every page of a property sheet and of a wizard, the tool
+// windows. A visible label, heading, check box or button
 // whose text does not fit its box in the program's font, a dialog titled
 // only with the program's name (or not at all), and a "%s", "%d" or "%1"
 // left in a shown text (message boxes included) are reported; the few texts
@@ -13,6 +13,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -117,17 +118,33 @@ public:
             findings.push_back({name, "titled only with the program's name"});
         if (HoldsPlaceholder(title))
             findings.push_back({name, "placeholder in the title"});
-        for (QWidget* child : window->findChildren<QWidget*>())
-            if (child->isVisibleTo(window))
-                InspectWidget(child, name);
+        InspectChildren(window, name);
+    }
+    // A part of a window shown in it without being entered (a wizard's
+    // later page): whether its texts fit. Its "%d" and "%s" are filled in
+    // as the page is entered, so they are not judged here.
+    void InspectPart(QWidget* part, const std::string& origin)
+    {
+        ++windows;
+        const bool placeholders = m_placeholders;
+        m_placeholders = false;
+        InspectChildren(part, origin + " / " + Describe(part));
+        m_placeholders = placeholders;
     }
     void Text(const QString& text, const std::string& origin)
     {
-        if (HoldsPlaceholder(text))
+        if (m_placeholders && HoldsPlaceholder(text))
             findings.push_back({origin, "placeholder in \"" + text.toStdString() + "\""});
     }
 
 private:
+    bool m_placeholders = true;
+    void InspectChildren(QWidget* window, const std::string& name)
+    {
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (child->isVisibleTo(window))
+                InspectWidget(child, name);
+    }
     void Report(const std::string& window, const QWidget* widget, const QString& text, const char* problem)
     {
         findings.push_back({window, Describe(widget) + ": \"" + text.toStdString() + "\" " + problem});
@@ -293,6 +310,26 @@ TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
             }
         } else {
             inspector.Inspect(&dialog, current);
+        }
+        // Every page of a wizard, not only the first: each in turn where
+        // the wizard shows its pages.
+        if (auto* wizard = qobject_cast<CWizard*>(&dialog)) {
+            CWizardDlgBase* shown = wizard->GetCurrentPage();
+            const QRect area = shown != nullptr ? shown->geometry() : QRect();
+            for (int index = 0; index < wizard->GetPageCount() && shown != nullptr; ++index) {
+                CWizardDlgBase* page = wizard->GetPage(index);
+                if (page == nullptr || page == shown)
+                    continue;
+                page->EnsureInitialised();
+                shown->hide();
+                page->setGeometry(area);
+                page->show();
+                QApplication::processEvents();
+                inspector.InspectPart(page, current + " / page " + std::to_string(index + 1));
+                page->hide();
+            }
+            if (shown != nullptr)
+                shown->show();
         }
         dialog.hide();
         return static_cast<int>(QDialog::Rejected);

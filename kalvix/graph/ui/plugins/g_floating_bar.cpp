@@ -499,7 +499,7 @@ void CGFloatingBar::DrawScale(double start, double end, long& labelEdge)
 
 int CGFloatingBar::DoOnGetAxisLabel(CGraph* chart, long axis, long seriesIndex, long valueIndex, std::string* labelText)
 {
-    if (!chart->GetAxisLabelEvents() || !m_labelCallback || !labelText)
+    if (!chart->GetAxisLabelEvents() || !chart->GetBarAxisLabelEvents() || !m_labelCallback || !labelText)
         return 0;
     double value = 0;
     if (valueIndex == -1) {

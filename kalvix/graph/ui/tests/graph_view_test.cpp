@@ -586,7 +586,7 @@ TEST(GraphViewTraces, PredictedRunProfiles)
         const char* title;
         int probe;
     };
-    for (const Case& c : {Case{"Probe 1_Profile", "(Board profile 1)", 0}, Case{"Probe 2_Profile", "Board profile #2", 1}}) {
+    for (const Case& c : {Case{"Probe 1_Profile", "(Board profile 1) #1", 0}, Case{"Probe 2_Profile", "Board profile #2", 1}}) {
         SCOPED_TRACE(c.name);
         auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(chart, c.name));
         ASSERT_NE(trace, nullptr);
@@ -649,6 +649,51 @@ TEST(GraphViewCallbacks, ValuesLegendTextsAndTheChartEditor)
     const std::vector<CGraph*> charts = {view.GetProfileChart(), view.Get3DChart(), view.GetThermoChart(),
                                          view.GetTrendChart()};
     EXPECT_EQ(edited, charts);
+}
+
+// Records the bottom axis' labels as the chart finally writes them (it asks
+// its plug-ins in turn; attached last, this one sees the others' texts).
+class CBottomLabelRecorder : public CGraphPlugin
+{
+public:
+    std::vector<std::string> labels;
+    int DoOnGetAxisLabel(CGraph*, long axis, long, long, std::string* text) override
+    {
+        if (axis == atBottom && text)
+            labels.push_back(*text);
+        return 0;
+    }
+};
+
+// The time axis reads in the time unit chosen in the options, each label
+// once, while the oven bar under it keeps its distances in centimetres.
+TEST(GraphViewCallbacks, TimeAxisLabelsInTheChosenTimeUnit)
+{
+    struct Case {
+        int timeFormat;
+        const char* firstAfterZero;
+    };
+    for (const Case& c : {Case{1, "60.00"}, Case{2, "01:00.00"}, Case{3, "00:01:00"}, Case{4, "1.00"}}) {
+        SCOPED_TRACE(c.timeFormat);
+        CViewSetUp s(kFamilyOven);
+        s.formatter.SetTimeUnit(c.timeFormat);
+        s.formatter.SetLengthUnit(1);
+        s.SetRun(4, 600);
+        CGraphView& view = s.Make(900, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGraph* chart = view.GetProfileChart();
+        ASSERT_NE(view.FindElement(chart, "OvenBar"), nullptr);
+        CBottomLabelRecorder recorder;
+        ASSERT_TRUE(chart->AttachPlugin(&recorder));
+        chart->GetPicture();
+        chart->DetachPlugin(&recorder);
+        ASSERT_GE(recorder.labels.size(), 3u);
+        std::vector<std::string> sorted = recorder.labels;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each label once";
+        EXPECT_NE(std::find(recorder.labels.begin(), recorder.labels.end(), c.firstAfterZero), recorder.labels.end())
+            << ::testing::PrintToString(recorder.labels);
+    }
 }
 
 // The hover label names the trace nearest the mouse within 3 % of the

@@ -289,8 +289,10 @@ void CGraphView::AddPredictionProfileSeries()
         if (probe == nullptr)
             continue;
         const int number = probe->GetProbeNumber();
+        // Like an overlay's probes: the board profile, then the probe's number
+        // (the key showed "(Board profile 1)" once per probe).
         if (probe->GetLabel().IsEmpty())
-            std::snprintf(text, sizeof text, "(%s %ld)", board.c_str(), 1L);
+            std::snprintf(text, sizeof text, "(%s %ld) #%ld", board.c_str(), 1L, static_cast<long>(number));
         else
             std::snprintf(text, sizeof text, "%s #%ld", board.c_str(), static_cast<long>(number));
         const std::string name = m_namePrefix + Format(nameFormat, k + 1) + "_Profile";

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QDir>
@@ -397,6 +399,36 @@ TEST(PredictionSelectPane, ASingleRecipeIsEditedBesideItsReferenceWithTheSpeedIn
     EXPECT_DOUBLE_EQ(second.GetCelsius(), 230);
     EXPECT_DOUBLE_EQ(recipe->GetLineSpeed().GetSpeed(0), 0.025);
     EXPECT_EQ(f.told, (Told{{0, 1}}));
+}
+
+// The recipe's headings and the line-speed caption are whole: each stands over
+// columns at least as wide as its text (they read "ference (" and "peed c").
+TEST(PredictionSelectPane, TheSingleRecipesHeadingsAndSpeedCaptionFitTheirColumns)
+{
+    PaneFixture f;
+    CScopedStringTable headings{{{336, "Reference (%s)"}, {338, "Prediction (%s)"}, {527, "Line speed"}}};
+    f.predictor.SetSearchMode(1);
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0, 0.02), FALSE);
+    f.Show();
+    CGXGrid* grid = f.Settings();
+    ASSERT_EQ(grid->GetColCount(), 5u);
+    const QFontMetrics metrics(grid->font());
+    const auto widthOf = [grid](ROWCOL first, ROWCOL last) {
+        int sum = 0;
+        for (ROWCOL col = first; col <= last; ++col)
+            sum += grid->IsColHidden(col) ? 0 : grid->GetColWidth(col);
+        return sum;
+    };
+    for (const ROWCOL col : {ROWCOL(2), ROWCOL(4)}) {
+        const QString heading = kalvix::ui::ToQString(grid->GetCellCStringValue(0, col));
+        SCOPED_TRACE(heading.toStdString());
+        ASSERT_FALSE(heading.isEmpty());
+        EXPECT_GE(widthOf(col, col + 1), metrics.horizontalAdvance(heading));
+    }
+    const ROWCOL speedRow = grid->GetRowCount();
+    const QString caption = kalvix::ui::ToQString(grid->GetCellCStringValue(speedRow, 0));
+    ASSERT_TRUE(caption.startsWith("Line speed"));
+    EXPECT_GE(widthOf(0, 1), metrics.horizontalAdvance(caption)) << caption.toStdString();
 }
 
 TEST(PredictionSelectPane, SavingWritesTheChosenRecipeWithTheTypedSettings)

@@ -591,7 +591,9 @@ void CPPageProcessProductDlg::OnPassword()
 
 void CPPageProcessProductDlg::OnCustomerInformation()
 {
-    CString text = kalvix::ui::ToCString(GetDlgItemAs<QLineEdit>(IDC_COMMENTS)->text());
+    CString text;
+    if (!kalvix::ui::TakeTypedText(GetDlgItemAs<QLineEdit>(IDC_COMMENTS), text))
+        return;
     if (m_editCustomerInformation && m_editCustomerInformation(text)) {
         GetDlgItemAs<QLineEdit>(IDC_COMMENTS)->setText(kalvix::ui::ToQString(text));
         if (m_pSheet)

@@ -291,7 +291,10 @@ void CRecipeSetupWizardCalculationsDlg::Rebuild()
     for (int r = 1; r <= shownRows; ++r)
         height += m_grid->GetRowHeight(r);
     m_grid->setFixedHeight(height);
-    m_grid->EnableAllCells(FALSE);
+    // The user picks a row but cannot tick it: the rows are read-only, not
+    // disabled, so the list reads as the choice it is instead of greyed out.
+    if (m_grid->GetRowCount() > 0)
+        m_grid->SetStyleRange(CGXRange(1, 1, m_grid->GetRowCount(), 2), CGXStyle().SetReadOnly(TRUE));
     auto* finish = GetDlgItem(IDC_FINISH);
     finish->move(finish->x(), m_grid->geometry().bottom() + kHubFinishGap);
     GetDlgItemAs<QRadioButton>(IDC_ANALYSE)->setChecked(true);
@@ -339,11 +342,8 @@ void CRecipeSetupWizardCalculationsDlg::OnActivatePage(BOOL show, BOOL forward)
     const int rows = m_bNoAnalyses ? 0 : static_cast<int>(m_successors.size());
     if (!m_bNoAnalyses && forward && m_pReturnedFromCalculation != nullptr && *m_pReturnedFromCalculation) {
         if (!locked) {
-            if (m_nCurrentRow >= 1 && m_nCurrentRow <= rows) {
-                m_grid->EnableAllCells(TRUE);
+            if (m_nCurrentRow >= 1 && m_nCurrentRow <= rows)
                 m_grid->SetValueRange(CGXRange(static_cast<ROWCOL>(m_nCurrentRow), 1), CString("1"));
-                m_grid->EnableAllCells(FALSE);
-            }
             int next = -1;
             for (int r = 1; r <= rows && next < 0; ++r)
                 if (!IsRowTicked(r))

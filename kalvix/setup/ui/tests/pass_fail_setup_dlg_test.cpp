@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
 
@@ -250,6 +251,39 @@ TEST_F(PassFailSetupTest, OkStoresTheSwitchesProbeCountAndSelection)
               CEnhancedButton::StateLatched);
     EXPECT_EQ(again.GetProbeBank(CPassFailSetupDlg::sectionMaximum)->GetButton(0)->GetState(),
               CEnhancedButton::StateNormal);
+}
+
+// The description is stored as typed (accents, the en dash, the degree sign
+// in the recipe's Windows-1252); with a character the recipe cannot hold OK
+// names it and the dialog stays open with the description as it was.
+TEST_F(PassFailSetupTest, OkKeepsTheTypedDescriptionOrNamesWhatItCannotHold)
+{
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&told](const kalvix::ui::SMessageBoxRequest& request) {
+        told.emplace_back(request.text);
+        return IDOK;
+    });
+    COvenPassFailParameters parameters;
+    parameters.m_nProbeCount = 2;
+    parameters.GetRecipe()->SetComments("old");
+    {
+        CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+        dialog.EnsureInitialised();
+        dialog.GetDlgItemAs<QLineEdit>(CPassFailSetupDlg::IDC_DESCRIPTION)->setText(QString::fromUtf8("Line \xE2\x89\xA4 5"));
+        dialog.OnOK();
+        EXPECT_NE(dialog.GetEndCode(), IDOK);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("U+2264"), std::string::npos) << told[0];
+        EXPECT_EQ(std::string(parameters.GetRecipe()->GetComments().GetString()), "old");
+    }
+    told.clear();
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    dialog.GetDlgItemAs<QLineEdit>(CPassFailSetupDlg::IDC_DESCRIPTION)
+        ->setText(QString::fromUtf8("K\xC3\xB6ln \xE2\x80\x93 5 \xC2\xB0" "C"));
+    dialog.OnOK();
+    ASSERT_EQ(dialog.GetEndCode(), IDOK) << testing::PrintToString(told);
+    EXPECT_EQ(std::string(parameters.GetRecipe()->GetComments().GetString()), "K\xF6ln \x96 5 \xB0" "C");
 }
 
 }  // namespace pass_fail_setup_dlg_test

@@ -132,17 +132,33 @@ TEST_F(ProcessSelectTest, AFixedProcessFolderHidesBrowse)
     EXPECT_TRUE(dialog.GetDlgItem(CProcessSelectDlg::IDC_BROWSE)->isHidden());
 }
 
+// Typed notes reach the file as typed (accents, the en dash and the degree
+// sign in the file's Windows-1252); a character the file cannot hold is
+// refused with a message and the notes stay as they were.
 TEST(ProcessNotesDlg, OkWritesTheTextBackEvenWhenReadOnlyAndCancelLeavesTheFile)
 {
     kalvix::ui::test::App();
+    QTemporaryDir dir;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    });
     struct Case {
         int editable;
         bool ok;
-        const char* typed;
-        const char* stored;
+        const char* typed;  // UTF-8
+        const char* stored; // Windows-1252
+        bool refused;
     };
-    for (const Case& c : {Case{1, true, "new notes", "new notes"}, Case{1, false, "new notes", "old notes"},
-                          Case{0, true, nullptr, "old notes"}}) {
+    for (const Case& c :
+         {Case{1, true, "new notes", "new notes", false}, Case{1, false, "new notes", "old notes", false},
+          Case{0, true, nullptr, "old notes", false},
+          Case{1, true, "Caf\xC3\xA9 Z\xC3\xBCrich, K\xC3\xB6ln \xE2\x80\x93 5 \xC2\xB0" "C; \"quoted\"",
+               "Caf\xE9 Z\xFCrich, K\xF6ln \x96 5 \xB0" "C; \"quoted\"", false},
+          Case{1, true, "\xCE\xA9 line", "old notes", true}}) {
+        SCOPED_TRACE(c.stored);
+        messages.clear();
         CProcessFile file;
         file.SetNotes("old notes");
         CProcessNotesDlg dialog;
@@ -152,12 +168,21 @@ TEST(ProcessNotesDlg, OkWritesTheTextBackEvenWhenReadOnlyAndCancelLeavesTheFile)
         EXPECT_EQ(dialog.GetEdit()->toPlainText().toStdString(), "old notes");
         EXPECT_EQ(dialog.GetEdit()->isReadOnly(), c.editable == 0);
         if (c.typed)
-            dialog.GetEdit()->setPlainText(c.typed);
+            dialog.GetEdit()->setPlainText(QString::fromUtf8(c.typed));
         if (c.ok)
             dialog.accept();
         else
             dialog.reject();
         EXPECT_EQ(std::string(file.GetNotes().GetString()), c.stored);
+        EXPECT_EQ(messages.size(), c.refused ? 1u : 0u);
+        if (c.refused)
+            EXPECT_NE(messages[0].find("U+03A9"), std::string::npos) << messages[0] << ": names the character";
+        // The saved file gives the notes back.
+        const CString path = CString((dir.path() + "/notes.pro").toUtf8().constData());
+        ASSERT_TRUE(SaveProcessFile(&file, path));
+        CProcessFile reloaded;
+        ASSERT_TRUE(LoadProcessFile(&reloaded, path, 0, 0));
+        EXPECT_EQ(std::string(reloaded.GetNotes().GetString()), c.stored);
     }
     // Without a process file the dialog opens empty.
     CProcessNotesDlg empty;

@@ -7,6 +7,11 @@
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace alarm_max_min_grid_test {
 
@@ -189,6 +194,27 @@ TEST_F(MaxMinAlarmGridTest, AnAreaLimitShowsInTheProgramsTimeUnit)
         EXPECT_NE(bits & GX_BANK_DISABLED, 0u);
         EXPECT_TRUE(area.GetAlarmParameters(0)->GetProbes()->IsAllProbes());
     }
+}
+
+} // namespace alarm_max_min_grid_test
+
+namespace alarm_max_min_grid_test {
+
+// The fixed alarms' names stand whole beside their check boxes: the name
+// column is at least as wide as the longest name ("Deviation from reference
+// abo" was cut); chosen types keep their drop-down's width.
+TEST_F(MaxMinAlarmGridTest, TheFixedAlarmsNamesFitTheirColumn)
+{
+    for (int type : {1, 2, 128, 8})
+        parameters.AddAlarmParameters(new CAlarmParametersDouble(type, 10.0, 1));
+    Fill(FALSE);
+    const QFontMetrics metrics(grid.font());
+    int widest = 0;
+    for (int i = 0; i < parameters.GetAlarmParametersCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      kalvix::ui::ToQString(grid.GetAlarmText(Alarm(i), i + 1))));
+    ASSERT_GT(widest, 0);
+    EXPECT_GT(grid.GetColWidth(1), widest) << "the name and its check box";
 }
 
 } // namespace alarm_max_min_grid_test

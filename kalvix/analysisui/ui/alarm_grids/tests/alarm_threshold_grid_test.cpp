@@ -2,6 +2,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 
@@ -187,6 +188,32 @@ TEST_F(PassFailThresholdTest, ValidationNamesTheLevelWhoseLimitsCross)
     Limits(4, FALSE, 0, TRUE, 300000);
     EXPECT_EQ(pass.ValidateLimits(), 1);
     EXPECT_TRUE(messages.empty());
+}
+
+} // namespace alarm_threshold_grid_test
+
+namespace alarm_threshold_grid_test {
+
+// With every column shown the headings stand whole ("Show time reached" was
+// cut by the widths the language pack gives for another font).
+TEST_F(ThresholdGridTest, EveryShownHeadingFitsItsColumn)
+{
+    levels.AddLevel(150.0, 1, -1);
+    grid.m_bShowDirectionColumn = 1;
+    grid.m_bShowFlagColumns = 1;
+    Fill(grid);
+    int checked = 0;
+    for (ROWCOL col = 0; col <= grid.GetColCount(); ++col) {
+        const int width = grid.CGXGridCore::GetColWidth(col);
+        const CString heading = grid.GetCellCStringValue(0, col);
+        CGXRange covered;
+        if (grid.IsColHidden(col) || width <= 0 || heading.IsEmpty() || heading.Find('\n') >= 0
+            || grid.GetCoveredCellsRowCol(0, col, covered))
+            continue;
+        ++checked;
+        EXPECT_LE(CalcGridCellTextWidth(&grid, 0, col, FALSE), width) << heading.GetString();
+    }
+    EXPECT_GE(checked, 3);
 }
 
 } // namespace alarm_threshold_grid_test

@@ -6,6 +6,7 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "platform/chart/graph_plugin.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -69,6 +70,48 @@ SResultGrid WideGrid(const SResultGridContext& context, int rows, int columns)
 }
 
 using print_fixture::SPlannedJob;
+
+// A chart with the oven bar docked under its axis labels prints with room
+// for it in its bottom margin (the distance strip was cut at the graph's
+// bottom edge); the margins on screen come back after the print.
+TEST_F(PrintFixture, ThePrintedGraphMakesRoomForTheDockedOvenBar)
+{
+    // Records the chart's bottom margin each time the chart is drawn.
+    struct CMarginProbe : CGraphPlugin
+    {
+        CMarginProbe() : CGraphPlugin("CMarginProbe") {}
+        int DoOnAfterDraw(CGraph* drawn) override
+        {
+            long left = 0, top = 0, right = 0, bottom = 0;
+            if (drawn->GetPanelMargin(left, top, right, bottom))
+                bottoms.push_back(bottom);
+            return 0;
+        }
+        std::vector<long> bottoms;
+    };
+    auto* probe = new CMarginProbe;
+    chart.AttachPlugin(probe);
+    job.options->JobReportType = REPORT_GRAPH;
+    const auto printedBottom = [&] {
+        probe->bottoms.clear();
+        SPlannedJob planned(job);
+        EXPECT_FALSE(probe->bottoms.empty());
+        return probe->bottoms.empty() ? 0L : probe->bottoms.back();
+    };
+    const long without = printedBottom();
+    auto* bar = new CGOvenBar(run.get());
+    ASSERT_TRUE(bar->IsDocked());
+    chart.AttachPlugin(bar);
+    long left = 0, top = 0, right = 0, screenBottom = 0;
+    chart.GetPanelMargin(left, top, right, screenBottom);
+    const long with = printedBottom();
+    EXPECT_GT(with, without) << "the bar's share of the chart's height goes into the bottom margin";
+    long after = 0;
+    chart.GetPanelMargin(left, top, right, after);
+    EXPECT_EQ(after, screenBottom);
+    bar->SetVisible(FALSE);
+    EXPECT_EQ(printedBottom(), without) << "a hidden bar takes no room";
+}
 
 // A run with two overlays printed to PDF, sorted run by run and by probe
 // number: the result grid has a row for every probe of each run, each

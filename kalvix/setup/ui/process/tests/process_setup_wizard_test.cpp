@@ -19,6 +19,8 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/process/process_setup_wizard.h"
 #include "kalvix/setup/ui/process/process_setup_wizard_pages.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_setup_wizard_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "platform/ui/message_box.h"
@@ -132,7 +134,7 @@ struct SProcessWizardRun
     CProcessFile file;
     std::unique_ptr<Wizard> wizard;
     CScopedStringTable texts{{{362, "*.ovn"}, {369, "*.rcx"}, {370, "*.prd"}, {802, ".pro"}, {806, "m806"},
-                              {1182, "m1182"}, {808, "m808"}, {876, "m876"}, {874, "m874"}}};
+                              {1182, "m1182"}, {808, "m808"}, {876, "m876"}, {874, "m874"}, {662, "m662"}}};
     std::vector<std::string> messages;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
         messages.push_back(request.text);
@@ -438,6 +440,46 @@ TEST(ProcessSetupWizard, TheSavedProcessFileReloadsEqual)
     EXPECT_EQ(save->IsPageComplete(TRUE), 0);
     ASSERT_FALSE(run.messages.empty());
     EXPECT_EQ(run.messages[0], "m806");
+}
+
+// Next on the recipe's save page with its name emptied asks for a name and
+// stays; with a name it writes the recipe there and goes on to the product.
+TEST(ProcessSetupWizard, NextOnTheRecipeSavePageNeedsARecipeName)
+{
+    for (int family : {kFamilyReflow, kFamilyOven}) {
+        SCOPED_TRACE(family);
+        SProcessWizardRun run(family);
+        run.Start();
+        auto* save = run.PageAt<CRecipeSetupWizardSaveDlg>(Wizard::kSaveRecipePage);
+        ASSERT_NE(save, nullptr);
+        run.file.GetOven()->CreateZones(4);
+        // Next from the start, the set-up as proposed (the oven saved as
+        // "line 2"), up to the recipe's save page.
+        for (int step = 0; step < Wizard::kPageCapacity && run.wizard->GetCurrentPage() != save; ++step) {
+            if (auto* oven = qobject_cast<COvenSetupWizardSaveOvenDlg*>(run.wizard->GetCurrentPage()))
+                oven->GetDlgItemAs<QLineEdit>(COvenSetupWizardSaveOvenDlg::IDC_TITLE)->setText("line 2");
+            run.wizard->OnNext();
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(run.wizard->GetCurrentPage(), save)
+            << run.wizard->GetPageNumber(run.wizard->GetCurrentPage()) << " " << testing::PrintToString(run.messages);
+        auto* title = save->GetDlgItemAs<QLineEdit>(CRecipeSetupWizardSaveDlg::IDC_TITLE);
+        ASSERT_NE(title, nullptr);
+        title->setText("  ");
+        run.messages.clear();
+        run.wizard->OnNext();
+        QApplication::processEvents();
+        EXPECT_EQ(run.messages, std::vector<std::string>{"m662"});
+        EXPECT_EQ(run.wizard->GetCurrentPage(), save);
+        EXPECT_FALSE(QFileInfo::exists(run.dir.path() + "/.rcx"));
+
+        title->setText("lead free");
+        run.messages.clear();
+        run.wizard->OnNext();
+        QApplication::processEvents();
+        EXPECT_TRUE(QFileInfo::exists(run.dir.path() + "/lead free.rcx"));
+        EXPECT_EQ(run.wizard->GetCurrentPage(), run.wizard->GetPage(Wizard::kSelectProductPage - 1));
+    }
 }
 
 // Without a "ProcessDir" setting a new process file goes to the run-file

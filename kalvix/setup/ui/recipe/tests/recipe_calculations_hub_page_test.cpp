@@ -11,6 +11,7 @@
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/sys_colors.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -224,6 +226,36 @@ TEST_F(CalculationsHubPageTest, TheNamesFillTheWidthOfTheGridAfterEachFill)
         EXPECT_EQ(columns, grid->viewport()->width());
         ComeBack(hub);
     }
+}
+
+// The list reads as a choice, not as disabled controls: its boxes and names
+// are drawn in the text's colour, not in grey; a click picks the row without
+// ticking its box (only coming back from the analysis' page ticks it).
+TEST_F(CalculationsHubPageTest, TheRowsLookLiveAndAClickPicksARowWithoutTickingIt)
+{
+    CStringTable::Instance().Set(423, "Maximum/Minimum");
+    Hub& hub = Start();
+    ComeBack(hub);   // row 1 ticked
+    CGXGrid* grid = hub.GetGrid();
+    QApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    for (ROWCOL column : {1u, 2u}) {
+        SCOPED_TRACE(column);
+        const CRect cell = grid->CalcRectFromRowCol(1, column);
+        int darkest = 255;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (image.rect().contains(x, y))
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+        EXPECT_LT(darkest, qGray(GetRValue(grey), GetGValue(grey), GetBValue(grey)) - 40);
+    }
+    const CPoint box = grid->CalcRectFromRowCol(3, 1).CenterPoint();
+    grid->OnGridLButtonDown(0, box);
+    grid->OnGridLButtonUp(0, box);
+    QApplication::processEvents();
+    EXPECT_FALSE(hub.IsRowTicked(3));
+    EXPECT_EQ(hub.GetNextChoice(), 5) << "the clicked row is the one chosen";
 }
 
 TEST_F(CalculationsHubPageTest, EachReturnTicksTheRowAndTheLastOneSelectsFinish)

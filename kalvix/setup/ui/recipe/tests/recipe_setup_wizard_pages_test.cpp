@@ -7,8 +7,10 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard_pages.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -280,6 +283,53 @@ TEST_F(RecipePagesTest, ALockedRecipeGoesThroughUnwritten)
     EXPECT_EQ(save->IsPageComplete(TRUE), 1);
     EXPECT_EQ(Bytes(Path("locked.rcx")), before);
     EXPECT_TRUE(m_messages.empty());
+}
+
+
+// Browse only picks the name and folder: accepting the file dialog with the
+// name it proposes writes nothing. The recipe is written when the user
+// confirms the page (Enter presses Finish), under the name the page shows;
+// with the name emptied Enter shows the message asking for one.
+TEST_F(RecipePagesTest, BrowsePicksTheNameAndFinishWritesItUnderTheNameShown)
+{
+    UseFamily(kFamilyReflow);
+    m_recipe.SetRecipeType(0);
+    auto wizard = Wizard();
+    auto* save = wizard->save;
+    m_answers = {IDNO};   // the recipe has no password: going on as it is
+    wizard->OnNext();
+    QApplication::processEvents();
+    ASSERT_EQ(wizard->GetCurrentPage(), save);
+    m_messages.clear();
+    ASSERT_EQ(Shown(save, CRecipeSetupWizardSaveDlg::IDC_TITLE), QStringLiteral("Conveyor"));
+    std::vector<CString> proposed;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&proposed](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            proposed.push_back(request.fileName);
+            // Enter on the proposed name.
+            paths.push_back(request.fileName);
+            return true;
+        });
+    save->OnBrowse();
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(GetFileNameFromPath(proposed[0]), CString("Conveyor"));
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty()) << "browsing writes nothing";
+    EXPECT_TRUE(wizard->isVisible());
+
+    const auto pressEnter = [&save] {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(save->GetDlgItem(CRecipeSetupWizardSaveDlg::IDC_TITLE), &enter);
+        QApplication::processEvents();
+    };
+    Type(save, CRecipeSetupWizardSaveDlg::IDC_TITLE, "");
+    pressEnter();
+    EXPECT_EQ(m_messages, std::vector<std::string>{"m662"});
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+
+    Type(save, CRecipeSetupWizardSaveDlg::IDC_TITLE, "line 4");
+    pressEnter();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("line 4.rcx")});
+    EXPECT_EQ(m_recipe.GetFilePath(), Path("line 4.rcx"));
 }
 
 }  // namespace recipe_setup_wizard_pages_test
