@@ -1542,6 +1542,9 @@ private:
     // The thermocouple (or logger) corrections of every run of a
     // multi-logger set in one dialog: action 1 chooses, 2 clears.
     void EditMultiLoggerCorrections(bool logger, int action);
+    // After a correction of the current run changed: the readings corrected
+    // again, the run marked changed, its results calculated anew and shown.
+    void RecalculateCorrectedRun(CVekfile* run);
     void RegisterStartupCommands();
     void RegisterSpcCommands();
     void RegisterSurveyCommands();
@@ -1692,6 +1695,12 @@ private:
     // The end of a live session: the live run finished and kept (or closed
     // when it received nothing), the flags and live windows cleared.
     void FinishLiveSession();
+    // The end of one live run that heard something: stamped with its
+    // operator, its check's end-of-run alarms raised, its loggers'
+    // calibration dates checked, then set up and calculated as a recorded
+    // run (its oven start, the set-up's defaults, the open options and the
+    // analysis zoom).
+    void FinishLiveRun(CVekfile* run, bool shown);
     std::unique_ptr<CTelemetryAutoSaveFile> m_pTelemetryAutoSave;
     int m_liveRunIndex = -1;
     // The transmitter whose packets come now (0 before any is announced).
