@@ -96,6 +96,7 @@ bool ChooseThermocoupleCorrection(CGlobalOptions* options, CMeasurementCorrectio
 }
 
 constexpr UINT kReplaceCorrectionQuestion = 2597;
+constexpr UINT kReplaceLoggerCorrectionQuestion = 1389;
 constexpr UINT kUnloadableCalibrationMessage = 2480;
 constexpr UINT kUncoveredSetPointsQuestion = 2503;
 constexpr int kFurnaceSurveyAnalysisType = 18;
@@ -177,6 +178,7 @@ void ApplyRunCorrections(CVekfile* run, std::vector<CMeasurementCorrection*>& li
                     for (int g = 0; g < correction->GetCorrectionProbesCount(); ++g)
                         correction->GetCorrectionProbes(g)->OffsetProbeNumbers(target - lowest);
             }
+            part->SetCorrectionInfo(correction.get());
             part->SetLoggerMeasurementCorrection(correction.release(), true);
         } else {
             part->SetMeasurementCorrection(correction.release(), true);
@@ -231,10 +233,23 @@ void CKalvixDoc::EditMultiLoggerCorrections(bool logger, int action)
             KeepThermocoupleUsageChoices(*this, usage);
         }
         ApplyRunCorrections(run, list, logger, GetTemperatureUnit() == 0 ? 1 : 0);
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        UpdateAllViews(kHintRedraw);
+        RecalculateCorrectedRun(run);
     }
     FreeCorrections(list);
+}
+
+void CKalvixDoc::RecalculateCorrectedRun(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    {
+        CWaitCursorScope wait;
+        RecalculateVekfile(run, {.calculateResults = true});
+    }
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
 }
 
 void CKalvixDoc::RegisterSetupWizardCommands()
@@ -261,9 +276,7 @@ void CKalvixDoc::RegisterSetupWizardCommands()
             return;
         UpdateTcUsageOnCorrectionChange(*this, run, correction.get());
         run->SetMeasurementCorrection(correction.release(), true);
-        run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        UpdateAllViews(kHintRedraw);
+        RecalculateCorrectedRun(run);
     });
     OnCommand(ID_ATTACH_LOGGER_CORRECTION, [this] {
         using namespace kalvix_doc_logger_offsets;
@@ -278,10 +291,14 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         auto correction = std::make_unique<CMeasurementCorrection>();
         if (LoadMeasurementCorrection(correction.get(), request.path, 1) != 1)
             return;
+        correction->SetFilePath(request.path);
+        if (run->GetLoggerMeasurementOffsets() != nullptr &&
+            AfxMessageBox(kReplaceLoggerCorrectionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        // The run shows the date and text its logger was calibrated with.
+        run->SetCorrectionInfo(correction.get());
         run->SetLoggerMeasurementCorrection(correction.release(), true);
-        run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        UpdateAllViews(kHintRedraw);
+        RecalculateCorrectedRun(run);
     });
     for (const UINT id : {ID_REMOVE_PROBE_CALIBRATION, ID_REMOVE_LOGGER_CORRECTION})
         OnCommand(id, [this, id] {
@@ -294,14 +311,13 @@ void CKalvixDoc::RegisterSetupWizardCommands()
                 return;
             }
             if (logger) {
+                run->SetCorrectionInfo(nullptr);
                 run->SetLoggerMeasurementCorrection(nullptr, true);
             } else {
                 kalvix_doc_logger_offsets::UpdateTcUsageOnCorrectionChange(*this, run, nullptr);
                 run->SetMeasurementCorrection(nullptr, true);
             }
-            run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
-            UpdateEntryTitle(TRUE, m_nCurrent);
-            UpdateAllViews(kHintRedraw);
+            RecalculateCorrectedRun(run);
         });
     OnCommand(ID_SHOW_CORRECTIONS, [this] {
         using namespace kalvix_doc_logger_offsets;
