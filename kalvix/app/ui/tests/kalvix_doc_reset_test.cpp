@@ -2422,11 +2422,15 @@ TEST(ResetScreens, TheTwoLayoutScreenSwitchesUntilItCloses)
         {"several events first, accepted", 2, IDOK, {3071, 3070, 3071}, 1},
         {"one event first, cancelled at the end", 1, IDCANCEL, {3070, 3071, 3070}, 0},
     };
+    CGlobalOptions options;
+    // "Vek21NoTrigger" offers the start at once on the one-event layout.
+    options.SetVek21NoTrigger(1);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CLoggerAttributes attributes;
         attributes.SetTriggerOptionB(c.triggerOptionB);
         CKalvixDoc doc;
+        doc.SetOptions(&options);
         std::vector<UINT> layouts;
         kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
             auto* screen = dynamic_cast<CResetScreenTVek21Dlg*>(&dialog);
@@ -2434,6 +2438,7 @@ TEST(ResetScreens, TheTwoLayoutScreenSwitchesUntilItCloses)
             if (screen == nullptr)
                 return IDCANCEL;
             layouts.push_back(screen->GetTemplateId());
+            EXPECT_EQ(screen->m_bImmediateStart, screen->GetTemplateId() == 3070 ? 1 : 0);
             // Switched twice (once by a cancel), then closed.
             const bool closing = layouts.size() == 3;
             screen->m_bCloseFlag = closing ? 1 : 0;
