@@ -1185,6 +1185,9 @@ public:
                       int useLoggerTrigger);
     // After the readings arrived: set-up, defaults, analyses, name; the run
     // is left modified.
+    // The developer's wave-solder probe distance on a reflow installation's
+    // run (the RQ7300's with its pallet), where one is set.
+    void ApplyWaveSolderProbeDistance(CVekfile* run) const;
     void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
                              int reportSetUpError, int keepName);
     void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);

@@ -3,6 +3,7 @@
 // run), and the download command that reads the logger's runs into new run
 // files, sets each up, analyses and names it.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/options/global_debug_options.h"
 
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/command_requests.h"
@@ -263,6 +264,7 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
 {
     if (run == nullptr)
         return;
+    ApplyWaveSolderProbeDistance(run);
     if (!AssignProcessFile(nullptr, run, askSetUp != 0, setUpName, reportSetUpError != 0, false, true))
         return;
     ApplyInternalTemperatureOption(run);
@@ -273,7 +275,27 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
     if (!run->IsFurnaceSurveyRun())
         CheckLoggerCalibrationDates(run, false);
     run->FindTemperatureTriggerTime();
+    // A product without probe labels takes those the run's probes carry.
+    if (run->ProbeMapLacksLabels())
+        run->CopyProbeLabels(false);
     AnalyseDownloadedRun(run, autoName, 1, keepName);
+}
+
+void CKalvixDoc::ApplyWaveSolderProbeDistance(CVekfile* run) const
+{
+    if (run == nullptr || m_productFamily != kProductReflow || m_options == nullptr)
+        return;
+    IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    if (debug == nullptr)
+        return;
+    // The developer's distance between the wave-solder probes, the RQ7300's
+    // for its pallet.
+    const int distance = m_options->GetWaveSolderWizardDefaultPalletType() != 0
+                             ? debug->GetWaveSolderProbeDistanceRQ7300()
+                             : debug->GetWaveSolderProbeDistance();
+    if (distance > 0)
+        run->m_nSpeedProbeDistance = distance;
 }
 
 CString CKalvixDoc::MakeRunFileName(const CVekfile* run, const CString& baseName, bool& fellBack) const

@@ -62,6 +62,9 @@ namespace {
 
 // Posted to the screen itself with the radio module's warning.
 constexpr const char* kShowTelemetryWarningMessage = "Comms Utility: Show Telemetry Warning";
+// The warnings of reading the radio module.
+constexpr WPARAM kRadioModuleUnreadableText = 2851;
+constexpr WPARAM kRadioPlanMismatchText = 5464;
 
 constexpr UINT kResetScreenPastStart = 1089;
 constexpr UINT kResetScreenHotData = 39864;
@@ -441,8 +444,17 @@ BOOL CResetScreenDlg::OnInitDialog()
 
 LRESULT CResetScreenDlg::OnShowTelemetryWarning(WPARAM stringId)
 {
-    if (stringId != 0)
-        AfxMessageBox(LoadCommsUiText(static_cast<UINT>(stringId)), MB_OK | MB_ICONEXCLAMATION);
+    if (stringId == 0)
+        return 1;
+    CString text = LoadCommsUiText(static_cast<UINT>(stringId));
+    if (text.IsEmpty()) {
+        if (stringId == kRadioModuleUnreadableText)
+            text = "The logger's radio module could not be read. Check the logger's connection and try again.";
+        else if (stringId == kRadioPlanMismatchText)
+            text = "The logger's radio module is set to another frequency plan than the radio receiver. Set the "
+                   "module's location to match the receiver before the run.";
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return 1;
 }
 
