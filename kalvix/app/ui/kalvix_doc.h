@@ -1005,7 +1005,7 @@ public:
     // manager where not registered yet (a second call adds only what is
     // missing); unregistered while a dialog with handlers of its own talks
     // to the logger. The handler ids in registration order (-1: none).
-    static constexpr int kCommsHandlerCount = 13;
+    static constexpr int kCommsHandlerCount = 14;
     void RegisterCommsEventHandlers(CCommsManager* manager);
     void UnregisterCommsEventHandlers();
     // Registers them again on the manager they were registered with.
@@ -1695,6 +1695,9 @@ private:
     // A stop code the logger (or the closing connection) reports during a
     // live session: kept for the end of the session.
     int OnLoggerStopped(const SCommsManagerEvent& event);
+    // A radio receiver relayed a frame: the receiver network and the radio
+    // tool hear of it (a receiver not in the network joins it).
+    int OnRadioReceiverInfo(const SCommsManagerEvent& event);
     // The end of a live session: the live run finished and kept (or closed
     // when it received nothing), the flags and live windows cleared.
     void FinishLiveSession();
@@ -1730,7 +1733,7 @@ private:
     bool m_bUsbRecover = false;
     void RestoreLiveTelemetry(int deviceIndex);
     CCommsManager* m_pCommsManager = nullptr;
-    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;
     long long m_liveSampleInterval = 100;
     // A live session that appends to a run already open.

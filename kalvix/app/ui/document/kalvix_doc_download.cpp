@@ -59,7 +59,7 @@ constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
     kCommsEventProfiles,          kCommsEventStatistics,       kCommsEventInternalTemperature,
     kCommsEventLoggerStatus,      kCommsEventResetParameters,  kCommsEventWarningFlag,
     kCommsEventMessage,           kCommsEventFirstStatusWord,  kCommsEventSecondStatusWord,
-    kCommsEventLoggerNumber,
+    kCommsEventLoggerNumber,      kCommsEventReceiverRecord,
 };
 
 CString LoadText(UINT id, const char* fallback)
@@ -217,6 +217,7 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventFirstStatusWord:
     case kCommsEventSecondStatusWord: return ApplyRunStatusWord(run, event);
     case kCommsEventLoggerNumber: return OnTransmitterChange(event);
+    case kCommsEventReceiverRecord: return OnRadioReceiverInfo(event);
     default: return -1;
     }
 }

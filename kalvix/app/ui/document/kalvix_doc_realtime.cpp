@@ -641,6 +641,20 @@ int CKalvixDoc::OnLoggerStopped(const SCommsManagerEvent& event)
     return 1;
 }
 
+int CKalvixDoc::OnRadioReceiverInfo(const SCommsManagerEvent& event)
+{
+    using namespace kalvix_doc_realtime;
+    if (event.count != 4 || event.values == nullptr)
+        return -1;
+    SLiveToolsUpdate heard;
+    heard.kind = SLiveToolsUpdate::kReceiver;
+    heard.receiverId = event.values[0];
+    heard.signal = event.values[1];
+    heard.afc = event.values[2];
+    UpdateLiveTools(heard, m_options);
+    return 0;
+}
+
 void CKalvixDoc::StopRealTime(int code)
 {
     if (!IsRealTimeModeActive() || m_bStoppingRealTime)
