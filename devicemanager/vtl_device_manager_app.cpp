@@ -7,11 +7,14 @@
 #include "platform/ui/message_port.h"
 #include "platform/ui/registered_message.h"
 
+#include "kalvix/controls/ui/system_tray.h"
+
 #include <QFile>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QThread>
 
-#include "kalvix/controls/ui/system_tray.h"
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -114,7 +117,15 @@ bool CVtlDeviceManagerApp::InitInstance(const std::vector<std::string>& argument
     }
     m_window->EnsureInitialised();
     m_window->Listen(WindowPortName());
-    m_window->StartMonitor();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        m_notices.emplace_back("VtlDeviceManager: this desktop has no notification area, so the device manager "
+                               "shows no icon; it opens its window when a logger is plugged into USB. "
+                               "\"VtlDeviceManager STOP\" ends it.");
+    if (!m_window->StartMonitor())
+        m_notices.emplace_back("VtlDeviceManager: the computer's device events cannot be received (udev is not "
+                               "available), so a logger plugged into USB is not noticed.");
+    for (const std::string& notice : m_notices)
+        std::fprintf(stderr, "%s\n", notice.c_str());
     return true;
 }
 

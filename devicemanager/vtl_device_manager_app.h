@@ -29,6 +29,10 @@ public:
 
     CVtlDeviceManagerDlg* GetMainWindow() const { return m_window.get(); }
     CDeviceManagerOptions& Options() { return m_options; }
+    // What the start-up said on the error output, once each: a desktop
+    // without a notification area (the program has no icon then) and
+    // device events it cannot receive (no logger is noticed then).
+    const std::vector<std::string>& Notices() const { return m_notices; }
 
     // The device manager's mark and window in the runtime folder.
     static QString MarkPath();
@@ -45,4 +49,5 @@ private:
     CDeviceManagerOptions m_options;
     std::unique_ptr<CVtlDeviceManagerDlg> m_window;
     int m_markFd = -1;
+    std::vector<std::string> m_notices;
 };

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/units/locale_formatter.h"
 #include "platform/afx/afxstring.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -221,7 +222,7 @@ void CGXFormatNumberPage::DisplayPreview()
     if (GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_SEPARATOR)->isChecked())
         flags |= kNumGroup;
     GetDlgItemAs<QLabel>(IDC_GX_FORMAT_PREVIEW)
-        ->setText(QString::fromStdString(m_pInternational->FormatDouble(m_dPreviewValue, flags, decimals, 0)));
+        ->setText(kalvix::ui::ToQString(m_pInternational->FormatDouble(m_dPreviewValue, flags, decimals, 0)));
 }
 
 void CGXFormatNumberPage::ExchangeStyle(CGXStyle& style, BOOL save)

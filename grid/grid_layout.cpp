@@ -571,7 +571,7 @@ bool ParentFont(const QWidget* grid, CGXFont& font)
     if (!parent || !parent->testAttribute(Qt::WA_SetFont))
         return false;
     const QFont qfont = parent->font();
-    font = CGXFont().SetFaceName(CString(qfont.family().toUtf8().constData())).SetSize(qfont.pointSize());
+    font = CGXFont().SetFaceName(kalvix::ui::ToCString(qfont.family())).SetSize(qfont.pointSize());
     return true;
 }
 } // namespace

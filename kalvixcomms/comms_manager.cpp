@@ -70,12 +70,14 @@ void CCommsManager::SelectTransport(int portNumber, int transportChoice, BOOL wa
     int selected = kSelectSerial;
     if (transportChoice == 1) {
         selected = kSelectUsb;
-    } else if (transportChoice == 0) {
+    } else if (transportChoice == 0 && !m_serialPortNamed) {
         const bool attached = m_usbPresent ? m_usbPresent() : IsLoggerAttached();
-        if (attached)
+        if (attached) {
             selected = kSelectUsb;
-        else if (warn)
+        } else if (warn && !m_serialNoticeGiven) {
+            m_serialNoticeGiven = true;
             ShowMessage("Vek21 USB Logger NOT Available.", 0);
+        }
     }
     m_portInformation.SetModeWord(selected);
     m_transportChoice = transportChoice;
@@ -100,8 +102,10 @@ BOOL CCommsManager::Connect(const CString& deviceName, BOOL showMessages)
             opened = m_transport->Connect(1, 0, m_transportChoice, deviceName.GetString(), &m_abort) ? TRUE : FALSE;
         }
     } else {
-        if (showMessages)
+        if (showMessages && !m_serialPortNamed && !m_serialNoticeGiven) {
+            m_serialNoticeGiven = true;
             ShowMessage("Connecting using Serial.", 0);
+        }
         m_transport.reset(make(kSelectSerial));
         if (m_transport) {
             const CPortInformation& port = m_portInformation;

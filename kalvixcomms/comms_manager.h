@@ -250,6 +250,11 @@ public:
     void SetMessageHandler(MessageHandler handler) { m_showMessage = std::move(handler); }
     void SetTransportFactory(TransportFactory factory) { m_makeTransport = std::move(factory); }
     void SetUsbPresence(UsbPresence presence) { m_usbPresent = std::move(presence); }
+    // A serial port the technician named (the program's --port): the
+    // tools use it without looking for a USB logger and without the notices
+    // that they fall back to the serial port.
+    void SetNamedSerialPort(bool named) { m_serialPortNamed = named; }
+    bool HasNamedSerialPort() const { return m_serialPortNamed; }
     // Where the report file goes (the current folder's by default).
     void SetReportFile(const CString& path) { m_reportFile = path; }
     const CString& GetReportFile() const { return m_reportFile; }
@@ -291,6 +296,10 @@ private:
     MessageHandler m_showMessage;
     TransportFactory m_makeTransport;
     UsbPresence m_usbPresent;
+    bool m_serialPortNamed = false;
+    // The notice that the tools go over the serial port ("Vek21 USB Logger
+    // NOT Available." or "Connecting using Serial.") is given once a session.
+    bool m_serialNoticeGiven = false;
     CString m_reportFile = kReportFile;
     CString m_programFolder = "./";
     unsigned m_connectPauseMs = 500;

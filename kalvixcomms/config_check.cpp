@@ -51,7 +51,55 @@ const std::uint8_t* Bytes(const SLoggerDetails& details)
     return reinterpret_cast<const std::uint8_t*>(&details);
 }
 
+// Tenths of a degree plus 2000, as degrees.
+double DetailsDegrees(const SLoggerDetails& details)
+{
+    return (static_cast<int>(details.maxInternalTemperature) - 2000) / 10.0;
+}
+
 }  // namespace
+
+CString DescribeConfiguration(const SLoggerDetails& details, const std::uint8_t* table)
+{
+    CString text("\r\nSummary:\r\n");
+    CString line;
+    line.Format("  Logger: %s (type %d), serial number %d, firmware %d.%02d, protocol %d.%02d\r\n",
+                CCommsManager::LoggerTypeName(details.type).GetString(), details.type, details.serialNumber,
+                details.firmwareMajor, details.firmwareMinor, details.versionMajor, details.versionMinor);
+    text += line;
+    line.Format("  Details: %d probes, maximum internal temperature %.1f C\r\n", details.ProbeCount(),
+                DetailsDegrees(details));
+    text += line;
+    if (table == nullptr) {
+        text += "Verdict: the logger's details were read; it keeps no configuration table.\r\n";
+        return text;
+    }
+    const int tableType = static_cast<std::int32_t>(TableValue(table, 20));
+    const int tableSerial = static_cast<std::int32_t>(TableValue(table, 24));
+    const int tableChannels = static_cast<std::int32_t>(TableValue(table, 180));
+    const double tableDegrees = static_cast<std::int32_t>(TableValue(table, 184)) / 16.0;
+    line.Format("  Configuration table: type %d, serial number %d, %d channels, maximum internal temperature "
+                "%.1f C, memory %u\r\n",
+                tableType, tableSerial, tableChannels, tableDegrees, TableValue(table, 192));
+    text += line;
+    CString differences;
+    const auto differ = [&differences](const char* what, int inTable, int inDetails) {
+        CString item;
+        item.Format("  - %s: %d in the configuration table, %d in the details\r\n", what, inTable, inDetails);
+        differences += item;
+    };
+    if (tableType != details.type)
+        differ("logger type", tableType, details.type);
+    if (tableSerial != details.serialNumber)
+        differ("serial number", tableSerial, details.serialNumber);
+    if (tableChannels != details.ProbeCount())
+        differ("channels", tableChannels, details.ProbeCount());
+    if (differences.IsEmpty())
+        text += "Verdict: PASS - the configuration table agrees with the logger's details.\r\n";
+    else
+        text += "Verdict: FAIL - the configuration table does not agree with the logger's details:\r\n" + differences;
+    return text;
+}
 
 CString ReadOutputFileText(const CString& fileName)
 {
@@ -150,6 +198,8 @@ void CheckLoggerConfiguration(CCommsManager& manager, IToolHost& host, bool defa
             if (details.type == 10 || details.type == 15) {
                 CCommsManager::AppendToFile(reportFile, "Logger details...\r\n", FALSE);
                 CCommsManager::AppendHexDumpToFile(Bytes(details), reportFile, kDetailsDumpLength);
+                if (!defaults)
+                    CCommsManager::AppendToFile(reportFile, DescribeConfiguration(details, nullptr), FALSE);
                 report = ReadOutputFileText(reportFile);
                 if (defaults && confirmed()) {
                     defaultsWritten = WriteLoggerDefaults(manager, &details, nullptr, 15, 2949, 10, false, reportFile);
@@ -157,8 +207,13 @@ void CheckLoggerConfiguration(CCommsManager& manager, IToolHost& host, bool defa
                 }
                 return true;
             }
-            if (!IsVek21Family(details.type))
+            if (!IsVek21Family(details.type)) {
+                CString text;
+                text.Format("\r\nThis logger (type %d) has no configuration to check.\r\n", details.type);
+                CCommsManager::AppendToFile(reportFile, text, FALSE);
+                report = ReadOutputFileText(reportFile);
                 return true;
+            }
             std::uint8_t table[CCommsManager::kConfigTableSize];
             if (!manager.GetVek21ConfigTable(table)) {
                 host.Ask(strings::kConfigNotRead, kBoxOk | kBoxIconError);
@@ -167,6 +222,9 @@ void CheckLoggerConfiguration(CCommsManager& manager, IToolHost& host, bool defa
             CCommsManager::AppendToFile(reportFile, "Logger details and Config...\r\n", FALSE);
             CCommsManager::AppendHexDumpToFile(Bytes(details), reportFile, kDetailsDumpLength);
             CCommsManager::AppendHexDumpToFile(table, reportFile, CCommsManager::kConfigTableSize);
+            // What the dumps say, and whether they agree, in words.
+            if (!defaults)
+                CCommsManager::AppendToFile(reportFile, DescribeConfiguration(details, table), FALSE);
             report = ReadOutputFileText(reportFile);
             if (defaults && confirmed()) {
                 defaultsWritten = WriteLoggerDefaults(manager, &details, table, 18, 21537, 6, true, reportFile);

@@ -16,6 +16,11 @@ class IToolHost;
 // The report file's text, each line ending in "\r\n"; empty when it cannot
 // be read.
 CString ReadOutputFileText(const CString& fileName);
+// The details and configuration table in words, ending with the verdict:
+// PASS when the table's logger type, serial number and channel count agree
+// with the details, else FAIL with each difference. Without a table (the
+// older loggers keep none) only the details.
+CString DescribeConfiguration(const SLoggerDetails& details, const std::uint8_t* table);
 
 // Fills and writes one factory set: kind 15 (the older loggers, details
 // only) or 18 (the 21-series: details and configuration table). False for

@@ -5,6 +5,7 @@
 #include "kalvixcomms/service_utilities.h"
 #include "kalvixcomms/tool_host.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -23,7 +24,8 @@ constexpr int kResetProbes = 10;
 constexpr int kResetIntervalMs = 1000;
 
 bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts& texts,
-                  const std::function<bool(SLoggerDetails*)>& mainStep)
+                  const std::function<bool(SLoggerDetails*)>& mainStep,
+                  const std::function<CString()>& afterSuccess = {})
 {
     const CString reportFile = manager.GetReportFile();
     CString trace = FormatTimeStampBanner() + CString(texts.title);
@@ -52,6 +54,8 @@ bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts
         step(texts.step);
         result = mainStep(&details);
         step(result ? texts.succeeded : texts.failed);
+        if (result && afterSuccess)
+            step(afterSuccess());
     }
     step("Disconnecting from logger.\r\n");
     manager.Disconnect();
@@ -59,6 +63,28 @@ bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts
 }
 
 }  // namespace
+
+CString DescribeDownloadedProbes(const std::vector<SProbe>& probes)
+{
+    if (probes.empty())
+        return CString("No readings were downloaded.\r\n");
+    CString text;
+    text.Format("Downloaded %d probes:\r\n", static_cast<int>(probes.size()));
+    for (const SProbe& probe : probes) {
+        CString line;
+        if (probe.values.empty()) {
+            line.Format("  Probe %d: no readings\r\n", probe.number);
+        } else {
+            const long long interval = probe.changes.empty() ? 0 : probe.changes.front().interval;
+            const auto [low, high] = std::minmax_element(probe.values.begin(), probe.values.end());
+            // Seconds with the tenths a 100 ms interval needs.
+            line.Format("  Probe %d: %d readings every %.1f s, %.1f to %.1f\r\n", probe.number,
+                        static_cast<int>(probe.values.size()), static_cast<double>(interval) / 1000.0, *low, *high);
+        }
+        text += line;
+    }
+    return text;
+}
 
 bool RunResetProcedure(CCommsManager& manager, IToolHost& host)
 {
@@ -76,8 +102,11 @@ bool RunDownloadProcedure(CCommsManager& manager, IToolHost& host)
 {
     static const SProcedureTexts kTexts = {"Downloading the logger...\r\n", "Downloading Logger.\r\n",
                                            "Download succeeded.\r\n", "Download Failed.\r\n"};
-    return RunProcedure(manager, host, kTexts,
-                        [&manager](SLoggerDetails* details) { return manager.DoDownload(details) != 0; });
+    // What was read, probe by probe, so that the technician sees the
+    // logger's memory came back whole.
+    return RunProcedure(
+        manager, host, kTexts, [&manager](SLoggerDetails* details) { return manager.DoDownload(details) != 0; },
+        [&manager] { return DescribeDownloadedProbes(manager.Probes()); });
 }
 
 }  // namespace kalvixcomms

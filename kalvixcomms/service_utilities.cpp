@@ -102,17 +102,31 @@ bool IsProcessRunning(const std::string& executableName)
     return found;
 }
 
-int CloseBluetoothServer(const SCloseServerSettings& settings)
+int CloseBluetoothServer(const SCloseServerSettings& settings, std::string* said)
 {
-    if (settings.mainProgramRunning && settings.mainProgramRunning())
+    const auto say = [said](const char* text) {
+        if (said != nullptr)
+            *said = text;
+    };
+    if (settings.mainProgramRunning && settings.mainProgramRunning()) {
+        say("The main program is running and keeps its Bluetooth server: nothing was closed.");
         return 0;
-    if (!IsProcessRunning(settings.serverExecutable))
+    }
+    if (!IsProcessRunning(settings.serverExecutable)) {
+        say("No Bluetooth server was running.");
         return 1;
+    }
     auto client = std::make_unique<CBluetoothManager>();
     client->SetServerAddress(settings.serverAddress);
     client->SetServerPort(settings.serverPort);
-    if (!client->EnsureConnected() || !client->IsAvailable(true))
+    if (!client->EnsureConnected()) {
+        say("The Bluetooth server did not answer: it was left running.");
         return 0;
+    }
+    if (!client->IsAvailable(true)) {
+        say("The Bluetooth server reports no Bluetooth adapter: it was left running.");
+        return 0;
+    }
     client->ShutdownServer();
     Sleep(100);
     const ULONGLONG start = GetTickCount64();
@@ -121,7 +135,9 @@ int CloseBluetoothServer(const SCloseServerSettings& settings)
             settings.pumpMessages();
         Sleep(100);
     }
-    return IsProcessRunning(settings.serverExecutable) ? 0 : 1;
+    const bool gone = !IsProcessRunning(settings.serverExecutable);
+    say(gone ? "The Bluetooth server was closed." : "The Bluetooth server was asked to close but is still running.");
+    return gone ? 1 : 0;
 }
 
 }  // namespace kalvixcomms

@@ -56,7 +56,8 @@ struct SCloseServerSettings {
 };
 
 // Ends a running Bluetooth server unless the main program runs: 1 when no
-// server runs afterwards, else 0.
-int CloseBluetoothServer(const SCloseServerSettings& settings);
+// server runs afterwards, else 0. said (when given) receives what happened,
+// in a technician's words.
+int CloseBluetoothServer(const SCloseServerSettings& settings, std::string* said = nullptr);
 
 }  // namespace kalvixcomms

@@ -255,6 +255,14 @@ void BTServiceDialog::failStartup(const QString& text)
     m_iStartupStage = kStartupDone;
 }
 
+void BTServiceDialog::sayNoBluetooth(const QString& text)
+{
+    m_noBluetoothText = text;
+    qWarning("%s", qPrintable(text));
+    if (m_pTray != nullptr)
+        m_pTray->setMessage(Systray::eWarning, 10, tr("Bluetooth Manager"), text);
+}
+
 void BTServiceDialog::startupTask()
 {
     switch (m_iStartupStage) {
@@ -283,8 +291,15 @@ void BTServiceDialog::startupTask()
                 if (m_bBluetoothAvailable && m_pTray != nullptr)
                     m_pTray->setIcon(1);
             }
+            if (!m_bBluetoothAvailable)
+                sayNoBluetooth(tr("No Bluetooth adapter is available on this computer: none is plugged in or "
+                                  "switched on, or the Bluetooth service (BlueZ) is not running. Bluetooth loggers "
+                                  "cannot be reached until one is."));
         } else {
             qDebug("BTServiceDialog: no BTInterface plugin loaded!");
+            sayNoBluetooth(tr("The Bluetooth plug-in could not be loaded from %1: Bluetooth loggers cannot be "
+                              "reached. Reinstall the program.")
+                               .arg(pluginFolder()));
         }
         m_iStartupStage = 2;
         break;
@@ -311,7 +326,8 @@ void BTServiceDialog::startupTask()
         m_bServerRunning = true;
         m_pStatusLabel->setText(tr("The server is listening on\nIP: %1 port: %2")
                                     .arg(m_pTcpServer->serverAddress().toString())
-                                    .arg(m_pTcpServer->serverPort()));
+                                    .arg(m_pTcpServer->serverPort()) +
+                                (m_noBluetoothText.isEmpty() ? QString() : "\n" + m_noBluetoothText));
         m_iStartupStage = 5;
         break;
     case 5:

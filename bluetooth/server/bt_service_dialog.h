@@ -86,6 +86,9 @@ public:
     Systray* tray() const { return m_pTray; }
     QString statusText() const;
     QString failureText() const { return m_failureText; }
+    // What the server says, once at start-up, when it cannot reach any
+    // logger (no adapter or no BlueZ, or no plug-in); empty otherwise.
+    QString noBluetoothText() const { return m_noBluetoothText; }
     BTInterface* pluginObject() const { return m_pBTInterface; }
     QServiceDeviceDiscoveryRunnable* discoveryRunnable() const { return m_pDiscovery; }
     // Runs one step of the nightly log timer and returns the milliseconds
@@ -145,5 +148,8 @@ private:
     std::atomic<bool> m_bDiscoveryRunning{false};
     QStringList m_prefixes;
     QString m_failureText;
+    QString m_noBluetoothText;
+    // Says m_noBluetoothText: a warning in the log, the tray's balloon.
+    void sayNoBluetooth(const QString& text);
     QTimer* m_pNightlyTimer = nullptr;
 };

@@ -16,9 +16,12 @@
 #include "platform/ui/tests/threaded_port.h"
 
 #include <QCoreApplication>
+#include <QSystemTrayIcon>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+
+#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,17 @@ TEST_F(DeviceManager, TheLastLoggerDetectedDecidesTheFirstWindow)
     app = Start();
     EXPECT_EQ(app->GetMainWindow()->windowTitle().toStdString(), Text(10, "Korb3 Lite").GetString());
     EXPECT_FALSE(app->GetMainWindow()->isVisible());
+}
+
+TEST_F(DeviceManager, ADesktopWithoutANotificationAreaIsSaidOnceWithoutABox)
+{
+    // The test platform has no notification area, as a bare X server has
+    // none.
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    app = Start();
+    ASSERT_EQ(app->Notices().size(), 1U);
+    EXPECT_NE(app->Notices()[0].find("this desktop has no notification area"), std::string::npos);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DeviceManager, WithoutItsTextsItTellsSoAndEnds)

@@ -38,10 +38,12 @@ install(CODE [[
 # The shipped options name the installed folders (the build tree's copy
 # names the build's and may hold a developer's settings).
 set(KALVIX_PROGRAM_DIR /usr/lib/kalvix)
+set(KALVIX_INI_FOLDER_PREFIX /usr/lib/kalvix/)
 configure_file(${PROJECT_SOURCE_DIR}/kalvix/app/program/Vantrel.ini.in ${PROJECT_BINARY_DIR}/packaging/Vantrel.ini @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/kalvix/app/program/Vantrel.ini.in ${PROJECT_BINARY_DIR}/packaging/NetVantrel.ini
   @ONLY)
 unset(KALVIX_PROGRAM_DIR)
+unset(KALVIX_INI_FOLDER_PREFIX)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/Vantrel.ini ${PROJECT_BINARY_DIR}/packaging/NetVantrel.ini
   DESTINATION lib/kalvix)
 install(PROGRAMS ${KALVIX_PACKAGE_DIR}/kalvix.sh DESTINATION bin RENAME kalvix)

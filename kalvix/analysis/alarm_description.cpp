@@ -185,7 +185,12 @@ CString FormatAlarmDescription(const CVekfile* run, const CAlarm* alarm, const C
         if (index >= 0 && type != 18)
             description = ToCString(FormatMessageText(LoadStringText(33886), {std::to_string(index + 1)})) + ": " +
                           description;
-        ReplaceAll(description, "%1", GetAlarmUnitText(alarm, formatter));
+        // The unit stands in brackets after the value's name; a value
+        // without one keeps no empty brackets.
+        const CString unit = GetAlarmUnitText(alarm, formatter);
+        if (unit.IsEmpty())
+            ReplaceAll(description, " (%1)", "");
+        ReplaceAll(description, "%1", unit);
         limits = FormatAlarmLimits(alarm, run, formatter, zoneGroupsOn, zoneGroups);
         if (type == 18 && index >= 0 && run && run->GetRecipe() && !limits.IsEmpty()) {
             const auto* survey =

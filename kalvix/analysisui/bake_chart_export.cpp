@@ -13,12 +13,16 @@
 #include "kalvix/reports/export/data_export.h"
 #include "kalvix/reports/export/probe_results_export.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bake_chart_export {
 
 constexpr int kBakeChartType = 11;
 constexpr unsigned kTextIsoCureTemperature = 2596;
+constexpr unsigned kTextCureWindow = 34015;
+constexpr unsigned kTextWindowPass = 42502;
+constexpr unsigned kTextWindowFail = 42503;
 
 }  // namespace bake_chart_export
 
@@ -147,6 +151,21 @@ int CBakeChartExport::ExportResults()
         AddField(m_units->FormatDegreesC(levels->GetLevelTemperature(level)));
         for (const SColumn& column : columns)
             AddTimeField(column.result->GetTime(level), invalid);
+        EndLine();
+    }
+    // A last row with each curve's verdict against the cure windows, when
+    // they were judged.
+    const bool judged = std::any_of(columns.begin(), columns.end(), [](const SColumn& column) {
+        return column.result->GetCureWindowVerdict() != CBakeChartResult::kCureWindowNotJudged;
+    });
+    if (judged) {
+        AddTextField(LoadStringText(kTextCureWindow));
+        for (const SColumn& column : columns) {
+            const int verdict = column.result->GetCureWindowVerdict();
+            AddTextField(verdict == CBakeChartResult::kCureWindowNotJudged ? std::string()
+                         : LoadStringText(verdict == CBakeChartResult::kCureWindowThrough ? kTextWindowPass
+                                                                                          : kTextWindowFail));
+        }
         EndLine();
     }
     return Finish() ? 1 : 0;

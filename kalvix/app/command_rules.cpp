@@ -82,7 +82,7 @@ constexpr SCommonEntry kCommonRules[] = {
 constexpr UINT kAlwaysOn[] = {ID_MANUALS_BROWSER,    ID_RESUME_CURRENT_TRANSMITTER, ID_TARGET_PROFILE_FROM_FILE,
                               ID_TEST_GRAPH,         ID_RESUME_STOPPED_TRANSMITTERS, ID_IMPORT_SCANNER_FILE,
                               ID_NEW_PROCESS_LIMITS, ID_OPEN_PROCESS_LIMITS};
-constexpr UINT kAlwaysOff[] = {ID_LIVE_DISPLAY_HINT, ID_OPEN_OVERLAY_OF_FIRST_RUN, ID_EDIT_RUN_POINTS};
+constexpr UINT kAlwaysOff[] = {ID_LIVE_DISPLAY_HINT};
 
 SCommandRule SaveRule(const SCommandState& s)
 {
@@ -127,6 +127,11 @@ SCommandRule SpecialRule(UINT id, const SCommandState& s, bool* found)
         return DefaultIf(gate);
     }
     case ID_UNHANDLED_32793: return If(!s.ovenStartOpen && !s.realTime);
+    // A run opened from a file goes over the first entry's run.
+    case ID_OPEN_OVERLAY_OF_FIRST_RUN: return If(!a && !s.realTime && s.firstEntryIsRun);
+    // The points of a recorded run (not a prediction's, not a live one).
+    case ID_EDIT_RUN_POINTS:
+        return If(!a && !s.editingWindowOpen && !s.ovenStartOpen && s.run && !s.prediction && !s.liveRunShown);
     case ID_SAVE_RUN_AS: {
         if (a || !s.run || s.runType == 6 || s.runType == 7 || s.runType == 11)
             return Off();

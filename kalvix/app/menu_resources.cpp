@@ -75,7 +75,7 @@ CMenuBar MainMenu(const CMenuMaker& m)
          m.C(ID_MEMO_MANAGEMENT, "M&emos..."), m.C(ID_ADD_SLOPE_MARKER, "Add S&lope Marker"), m.S(),
          m.C(ID_SMOOTHING, "Smoot&hing..."), m.C(ID_SWAP_PROBES, "S&wap Probes..."),
          m.C(ID_RESTORE_RECORDED_DATA, "&Restore Recorded Data"), m.C(ID_VIRTUAL_PROBES, "&Virtual Probes..."),
-         m.S(), m.C(ID_ADJUST_OVEN_START, "Adjust Oven &Start..."), m.C(ID_ZONE_LENGTHS, "Adjust &Zone Lengths..."),
+         m.C(ID_EDIT_RUN_POINTS, "Edit Run Po&ints..."), m.S(), m.C(ID_ADJUST_OVEN_START, "Adjust Oven &Start..."), m.C(ID_ZONE_LENGTHS, "Adjust &Zone Lengths..."),
          m.C(ID_ADJUST_PROBE_ALIGNMENT, "Adjust Probe &Alignment..."),
          m.C(ID_ADJUST_OVERLAY_ALIGNMENT, "Adjust &Overlay Alignment..."),
          m.C(ID_EDIT_TOLERANCE_CURVES, "Edit &Tolerance Curves..."), m.S(), m.C(ID_MERGE_WIZARD, "Mer&ge Runs..."),
@@ -183,8 +183,7 @@ CMenuBar DeveloperMenu(const CMenuMaker& m)
         "&Developer", {m.C(ID_LIVE_DISPLAY_HINT, "Live Display &Hint"), m.C(ID_TEST_GRAPH, "Test &Graph..."),
                        m.C(ID_TEST_MARK_PEAKS, "Mark &Peaks"), m.C(ID_TEST_MARK_WINDOWS, "Mark Time &Windows"),
                        m.C(ID_TEST_MEASUREMENT_CORRECTION, "Test Measurement &Correction"),
-                       m.C(ID_TEST_AUTO_SAVE, "Test Telemetry &Auto-Save..."),
-                       m.C(ID_EDIT_RUN_POINTS, "Edit Run &Points")}));
+                       m.C(ID_TEST_AUTO_SAVE, "Test Telemetry &Auto-Save...")}));
     return bar;
 }
 
@@ -295,6 +294,46 @@ bool IsOneOf(const std::array<UINT, N>& ids, UINT id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// The food installation's main menu: the full one without what serves
+// other industries (the reflow prediction, reflow, baseline and furnace
+// surveys with their operator procedure, furnace classes, wave soldering,
+// and the paint line's bake charts and cure values).
+constexpr UINT kFoodMainMenuId = 3011;
+constexpr std::array<UINT, 43> kNotInTheFoodMenu{
+    ID_OPEN_REFLOW_RUN_FILES, ID_OPEN_BASELINE_FILES, ID_OPEN_SURVEY_FILES, ID_SAVE_SURVEY_RUN_AS,
+    ID_FURNACE_SURVEY_REPORT, ID_START_SURVEY, ID_EDIT_BAKE_CHART_DEFINITION, ID_BAKE_CHART_SETUP_WIZARD,
+    ID_BAKE_CHART_TOLERANCE_WIZARD, ID_BAKE_CHART_TOLERANCE_FROM_FILE, ID_IMPORT_BAKE_CHART_DEFINITION,
+    ID_EXPORT_BAKE_CHART_DEFINITION, ID_CURE_VALUE_WIZARD, ID_PREDICTION_WIZARD, ID_REFLOW_PREDICTION_WIZARD,
+    ID_PREDICT_FROM_RUN, ID_PREDICT_FROM_RUN_LIMITS, ID_REFLOW_TARGET_PROFILE_WIZARD, ID_TARGET_PROFILE_FROM_FILE,
+    ID_OVEN_CHARACTERISATION_WIZARD, ID_NEW_CHARACTERISATION_WIZARD, ID_OPEN_CHARACTERISED_OVEN,
+    ID_BOARD_SETUP_WIZARD, ID_NEW_BOARD_WIZARD, ID_OPEN_BOARD_PRODUCT, ID_OPEN_PREDICTION, ID_SAVE_PREDICTION_AS,
+    ID_TEST_PROFILE_WIZARD, ID_CALIBRATE_PREDICTION, ID_REMOVE_TEST_PROFILE, ID_SAVE_TEST_PROFILE,
+    ID_SAVE_PREDICTION_OVEN, ID_REFRESH_PREDICTION_BOARD, ID_SAVE_PREDICTION_BOARD, ID_PREDICTION_TEST,
+    ID_WAVE_SOLDER_WIZARD, ID_BASELINE_SURVEY_WIZARD, ID_SURVEY_OPERATOR_WIZARD, ID_RERUN_OPERATOR_PROCEDURE,
+    ID_FURNACE_INFORMATION, ID_FURNACE_LIMITS, ID_NEW_FURNACE_CLASS_SPEC, ID_OPEN_FURNACE_CLASS_SPEC};
+
+// Drops the commands named and every popup they leave empty.
+template <class TIsLeftOut>
+void LeaveOut(std::vector<SMenuItem>& items, const TIsLeftOut& leftOut)
+{
+    for (SMenuItem& item : items)
+        if (item.popup)
+            LeaveOut(item.items, leftOut);
+    std::erase_if(items, [&leftOut](const SMenuItem& item) {
+        return item.popup ? item.items.empty() || std::all_of(item.items.begin(), item.items.end(),
+                                                                 [](const SMenuItem& i) { return i.IsSeparator(); })
+                          : !item.IsSeparator() && leftOut(item.id);
+    });
+}
+
+CMenuBar FoodMainMenu(const CMenuMaker& m)
+{
+    CMenuBar bar = MainMenu(m);
+    const auto leftOut = [](UINT id) { return IsOneOf(kNotInTheFoodMenu, id); };
+    LeaveOut(bar.popups, leftOut);
+    return bar;
+}
+
 } // namespace
 
 bool IsMenuResource(UINT id)
@@ -319,6 +358,8 @@ CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf)
         return TrendContextMenu(maker, id);
     if (id == kMemoContextMenuId || id == kSlopeMarkerContextMenuId)
         return MarkerContextMenu(maker, id);
+    if (id == kFoodMainMenuId)
+        return FoodMainMenu(maker);
     if (IsMenuResource(id))
         return MainMenu(maker);
     return CMenuBar();

@@ -1,5 +1,6 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 
+#include "platform/afx/afxstring.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/system_path.h"
 
@@ -72,7 +73,9 @@ void CClipboardTextExport::AddField(std::string_view text)
 
 void CClipboardTextExport::AddTextField(std::string_view text)
 {
-    if (m_clipboardFormat != kCsvFormat || text.find_first_of(std::string{m_separator, '"', '\r', '\n'}) ==
+    // A '#' is quoted too: readers that take '#' for a comment (a script's
+    // CSV reader) keep the cell.
+    if (m_clipboardFormat != kCsvFormat || text.find_first_of(std::string{m_separator, '"', '\r', '\n', '#'}) ==
                                                    std::string_view::npos) {
         AddField(text);
         return;
@@ -92,6 +95,17 @@ void CClipboardTextExport::EndLine()
     if (!m_writable || !m_file)
         return;
     m_file->append("\r\n");
+}
+
+void CClipboardTextExport::AddTitleLine(std::string_view title)
+{
+    std::string line = !title.empty() && title.front() == '#' ? std::string() : std::string("# ");
+    line.append(title);
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    AddField(line);
+    EndLine();
 }
 
 void CClipboardTextExport::AttachSharedFile(SharedFile file)
@@ -116,7 +130,9 @@ bool CClipboardTextExport::Finish()
 
     if (m_bFile) {
         const char* extension = m_clipboardFormat == kTextFormat ? ".txt" : ".csv";
-        WriteWholeFile(m_fileNameBase + extension, text);
+        // The text is the program's (Windows-1252); files for other
+        // programs are UTF-8, converted once here.
+        WriteWholeFile(m_fileNameBase + extension, kalvix::afx::Cp1252ToUtf8(text));
         return true;
     }
     if (!g_clipboard)

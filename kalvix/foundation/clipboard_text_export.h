@@ -4,7 +4,8 @@
 // in memory and, when finished, puts it on the clipboard (plain text, or the
 // format registered as "CSV") or writes it to a .txt or .csv file. Every
 // field, the last of a line included, is followed by the separator (tab for
-// text, comma for CSV); lines end with CR LF.
+// text, comma for CSV); lines end with CR LF. The text is collected in the
+// program's Windows-1252 and a file is written in UTF-8.
 //
 // The clipboard is reached through a service the user-interface side
 // registers; a file export never touches the clipboard.
@@ -45,10 +46,15 @@ public:
 
     void AddField(std::string_view text);
     // A field of free text (a label, a title, a grid cell): in CSV one that
-    // holds the separator, a quote or a line break is quoted, quotes doubled,
-    // so that it stays one cell in a spreadsheet.
+    // holds the separator, a quote, a line break or a '#' is quoted, quotes
+    // doubled, so that it stays one cell in a spreadsheet or a script.
     void AddTextField(std::string_view text);
     void EndLine();
+    // A title above a table, on a line of its own that begins with '#' (one
+    // is put in front when the title has none), so that a script reading
+    // the table with '#' as its comment mark passes over it; line breaks in
+    // it become blanks.
+    void AddTitleLine(std::string_view title);
     void SetSeparator(char separator) { m_separator = separator; }
     char GetSeparator() const { return m_separator; }
     void SetClipboardFormat(unsigned format) { m_clipboardFormat = format; }

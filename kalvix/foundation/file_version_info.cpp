@@ -126,3 +126,46 @@ std::string GetModuleDirectory()
         folder.pop_back();
     return folder;
 }
+
+namespace {
+
+std::string& RegisteredProgramFile()
+{
+    static std::string file;
+    return file;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+void RegisterProgramVersion(const std::string& programFile, const std::string& fileVersion,
+                            const std::string& copyright)
+{
+    const std::string name = FileNameOf(programFile);
+    RegisteredProgramFile() = name;
+    CFileVersionInfo::SetSource([name, fileVersion, copyright](const std::string& path, CFileVersionInfo::Block& block) {
+        if (FileNameOf(path) != name)
+            return false;
+        const std::string key = CFileVersionInfo::FormatLanguageKey(0x0409, 0x04b0);
+        block.translations = {{0x0409, 0x04b0}};
+        block.values["\\StringFileInfo\\" + key + "\\FileVersion\\"] = fileVersion;
+        block.values["\\StringFileInfo\\" + key + "\\LegalCopyright\\"] = copyright;
+        return true;
+    });
+}
+
+std::string ProgramVersionText(const CUnitsFormatter* formatter)
+{
+    const CFileVersionInfo info(RegisteredProgramFile(), formatter);
+    return info.FormatVersion(info.GetFileVersion());
+}
+
+std::string ProgramCopyrightText()
+{
+    return CFileVersionInfo(RegisteredProgramFile(), nullptr).GetLegalCopyright();
+}

@@ -54,3 +54,15 @@ private:
 
 // Folder of the running program, without a trailing separator.
 std::string GetModuleDirectory();
+
+// The program's own version block, registered once at start-up: the file
+// name of the program (any folder before it is ignored), its file version
+// ("9.1.0.0") and its legal notice. Everything that shows the program's
+// version (the About box, the report footer, the start-up screens, the
+// version a saved run records) reads it through CFileVersionInfo.
+void RegisterProgramVersion(const std::string& programFile, const std::string& fileVersion,
+                            const std::string& copyright);
+// The program's version as the user sees it ("9.01"), "x.xx" before it is
+// registered; the program's legal notice.
+std::string ProgramVersionText(const CUnitsFormatter* formatter);
+std::string ProgramCopyrightText();

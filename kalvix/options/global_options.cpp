@@ -6,6 +6,7 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/options/lite_options.h"
+#include "kalvix/options/settings_folders.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/workflows/operator_mode_options.h"
 
@@ -601,20 +602,28 @@ void CGlobalOptions::ReadSettings(CIniFile& ini)
     if (m_productFamily == kFamilyKiln)
         m_HumidityUnit = 0;
 
-    // Folders
+    // Folders: those inside the program folder are kept relative to it.
+    const std::string programFolder = kalvix::win::ProgramFolderPath();
+    auto readFolder = [&ini, &programFolder](const char* key, CString& member) {
+        std::string v;
+        if (!ini.ReadString(kDirectories, key, v))
+            return false;
+        member = FolderFromStoredValue(v, programFolder);
+        return true;
+    };
     for (const auto& f : Tables::folders)
     {
-        std::string v;
-        if (ini.ReadString(kDirectories, f.key, v))
-            m_folders[f.kind].def = m_folders[f.kind].last = v;
+        CString folder;
+        if (readFolder(f.key, folder))
+            m_folders[f.kind].def = m_folders[f.kind].last = folder;
     }
     m_lastExtraDirs[0] = m_lastExtraDirs[1] = m_folders[kVekfile].def;
     m_reportsDir = ProgramFolderEntry("Reports");
-    readString(kDirectories, "ReportsDir", m_reportsDir);
-    readString(kDirectories, "BrenholdExportDir", m_brenholdExportDir);
+    readFolder("ReportsDir", m_reportsDir);
+    readFolder("BrenholdExportDir", m_brenholdExportDir);
     if (m_brenholdExportDir.IsEmpty())
         m_brenholdExportDir = m_folders[kVekfile].def;
-    readString(kDirectories, "HelpDir", m_helpDir);
+    readFolder("HelpDir", m_helpDir);
 
     // Internal-temperature checks
     m_internalTempChecks.clear();
@@ -871,11 +880,15 @@ void CGlobalOptions::WriteSettings(CIniFile& ini)
     ini.WriteDouble(kRecipeWizard, "OverrideLinespeed", m_OverrideLinespeed / 10.0 * 1000.0, 6);
 
     // Folders
+    const std::string programFolder = kalvix::win::ProgramFolderPath();
+    auto writeFolder = [&ini, &programFolder](const char* key, const CString& folder) {
+        ini.WriteString(kDirectories, key, StoredFolderValue(folder.str(), programFolder));
+    };
     for (const auto& f : Tables::folders)
-        ini.WriteString(kDirectories, f.key, m_folders[f.kind].def.str());
-    ini.WriteString(kDirectories, "BrenholdExportDir", m_brenholdExportDir.str());
-    ini.WriteString(kDirectories, "ReportsDir", m_reportsDir.str());
-    ini.WriteString(kDirectories, "HelpDir", m_helpDir.str());
+        writeFolder(f.key, m_folders[f.kind].def);
+    writeFolder("BrenholdExportDir", m_brenholdExportDir);
+    writeFolder("ReportsDir", m_reportsDir);
+    writeFolder("HelpDir", m_helpDir);
 
     // Internal-temperature checks: the keys of removed checks go too.
     for (int n = 0; n < GetInternalTempCheckCount(); ++n)

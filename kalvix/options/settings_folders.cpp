@@ -1,6 +1,7 @@
 #include "kalvix/options/settings_folders.h"
 
 #include "kalvix/foundation/ini_file.h"
+#include "platform/afx/system_path.h"
 
 #include <vector>
 
@@ -108,4 +109,59 @@ void RewriteSettingsFolders(const std::string& settingsPath)
             ini.WriteString(e.section, e.key, relocated);
     }
     ini.CommitUpdate();
+}
+
+namespace {
+
+bool IsWindowsPath(const std::string& value)
+{
+    return (value.size() >= 2 && value[1] == ':') || value.rfind("\\\\", 0) == 0;
+}
+
+std::string WithoutTrailingSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace
+
+std::string StoredFolderValue(const std::string& folder, const std::string& programFolder)
+{
+    const std::string program = WithoutTrailingSlash(programFolder);
+    const std::string path = WithoutTrailingSlash(folder);
+    if (program.empty() || program == "/" || path.empty() || path.front() != '/')
+        return folder;
+    if (path == program)
+        return ".";
+    if (path.size() > program.size() + 1 && path.compare(0, program.size(), program) == 0 && path[program.size()] == '/')
+        return path.substr(program.size() + 1);
+    return folder;
+}
+
+std::string FolderFromStoredValue(const std::string& stored, const std::string& programFolder)
+{
+    const std::string program = WithoutTrailingSlash(programFolder);
+    if (stored.empty() || program.empty() || IsWindowsPath(stored))
+        return stored;
+    if (stored.front() != '/') {
+        if (stored == ".")
+            return program;
+        return program + "/" + (stored.rfind("./", 0) == 0 ? stored.substr(2) : stored);
+    }
+    if (kalvix::afx::IsFolderPath(stored.c_str()))
+        return stored;
+    // The longest of the last three parts of the path that names a folder of
+    // the program folder.
+    const std::string path = WithoutTrailingSlash(stored);
+    std::vector<size_t> starts;
+    for (size_t at = path.rfind('/'); at != std::string::npos && at > 0 && starts.size() < 3; at = path.rfind('/', at - 1))
+        starts.push_back(at);
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        const std::string candidate = program + path.substr(*it);
+        if (kalvix::afx::IsFolderPath(candidate.c_str()))
+            return candidate;
+    }
+    return stored;
 }

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,18 +24,57 @@ bool IsFlag(const std::string& word)
 
 }  // namespace
 
+std::string UsageText()
+{
+    std::string text = "Usage: KalvixComms [--tool=<id>] [--port=<serial device>] [Auto1|Auto2]\n"
+                       "  Without a tool it closes a Bluetooth server the main program no longer uses\n"
+                       "  (exit code 1 when no server runs afterwards, else 0).\n"
+                       "  --tool=<id>      opens a service tool:\n";
+    for (const int id : CKalvixCommsDlg::ToolTemplateIds()) {
+        if (id == CKalvixCommsApp::kCloseServerTemplate)
+            continue;
+        // Two templates' captions do not say what they hold.
+        const std::string caption = id == 102   ? "Set Rax21 Transmitter or Receiver Location"
+                                    : id == 136 ? "Reset and Download (traced step by step)"
+                                                : CKalvixCommsDlg::TemplateCaption(id).toStdString();
+        char line[128];
+        std::snprintf(line, sizeof line, "                     %4d  %s\n", id, caption.c_str());
+        text += line;
+    }
+    text += "  --port=<device>  the serial port the tools use (for example /dev/ttyUSB0), instead of\n"
+            "                   looking for a logger on USB\n"
+            "  Auto1, Auto2     with --tool=3413: writes the thermocouple table without a click\n"
+            "                   (Auto1 sends the flash commands only)\n";
+    return text;
+}
+
 SCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     SCommandLine line;
     bool plainSeen = false;
+    const auto fail = [&line](const std::string& text) {
+        if (line.error.empty())
+            line.error = text;
+    };
     for (const std::string& word : arguments) {
         if (word.rfind("--tool=", 0) == 0) {
             char* end = nullptr;
             const long id = std::strtol(word.c_str() + 7, &end, 10);
-            if (end != word.c_str() + 7 && *end == '\0' && id > 0)
+            const std::vector<int> tools = CKalvixCommsDlg::ToolTemplateIds();
+            if (end != word.c_str() + 7 && *end == '\0' && std::find(tools.begin(), tools.end(), id) != tools.end())
                 line.templateId = static_cast<int>(id);
+            else
+                fail("\"" + word.substr(7) + "\" is not one of the tools.");
         } else if (word.rfind("--port=", 0) == 0) {
             line.serialDevice = word.substr(7);
+            if (line.serialDevice.empty())
+                fail("--port= names no serial device.");
+        } else if (word == "--help" || word == "-h") {
+            line.help = true;
+        } else if (word.rfind("--", 0) == 0) {
+            // Single-dash and slash flags are the class library's and left
+            // alone; a long option the program does not know is a mistake.
+            fail("\"" + word + "\" is not an option of this program.");
         } else if (!IsFlag(word) && !plainSeen) {
             plainSeen = true;
             if (word == "Auto1" || word == "Auto2") {
@@ -64,9 +105,19 @@ CKalvixCommsApp* CKalvixCommsApp::Current()
 bool CKalvixCommsApp::InitInstance(const std::vector<std::string>& arguments)
 {
     const SCommandLine line = ParseCommandLine(arguments);
-    // The serial tools use port -1: the device named on the command line.
-    if (!line.serialDevice.empty())
+    if (!line.error.empty() || line.help) {
+        if (!line.error.empty())
+            std::fprintf(stderr, "KalvixComms: %s\n", line.error.c_str());
+        std::fputs(UsageText().c_str(), stderr);
+        m_exitCode = line.error.empty() ? 0 : 2;
+        return false;
+    }
+    // The serial tools use port -1: the device named on the command line,
+    // with no look for a USB logger first.
+    if (!line.serialDevice.empty()) {
         SetSerialDevicePath(-1, line.serialDevice);
+        m_manager->SetNamedSerialPort(true);
+    }
     const QString separator = QLocale::system().decimalPoint();
     m_decimalSeparator = separator.isEmpty() ? CString(".") : CString(separator.left(1).toStdString().c_str());
     std::error_code error;
@@ -77,6 +128,9 @@ bool CKalvixCommsApp::InitInstance(const std::vector<std::string>& arguments)
     m_templateId = line.templateId;
     CKalvixCommsDlg dialog(m_templateId, line.autoFlag, line.autoMode, this);
     dialog.DoModal();
+    if (m_templateId == kCloseServerTemplate && !m_outcome.empty())
+        std::fprintf(stderr, "KalvixComms: %s\nA service tool opens with --tool=<id>; KalvixComms --help lists them.\n",
+                     m_outcome.c_str());
     return false;
 }
 

@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -227,6 +228,18 @@ QString CKalvixCommsDlg::TemplateCaption(int templateId)
 {
     const STemplateSpec* spec = FindTemplate(templateId);
     return spec != nullptr ? QString::fromUtf8(spec->caption) : QString();
+}
+
+std::vector<int> CKalvixCommsDlg::ToolTemplateIds()
+{
+    // The About box and the location dialog open from the tools; the rest
+    // are tools of their own.
+    std::vector<int> ids;
+    for (const STemplateSpec& spec : Templates())
+        if (spec.id != 100 && spec.id != 3408)
+            ids.push_back(spec.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void CKalvixCommsDlg::BuildTemplate()
@@ -980,7 +993,10 @@ void CKalvixCommsDlg::OnAutoKillBtServer()
             settings.serverPort = std::atoi(port);
         if (const char* executable = std::getenv("KALVIXCOMMS_SERVER_EXE"))
             settings.serverExecutable = executable;
-        result = CloseBluetoothServer(settings);
+        std::string said;
+        result = CloseBluetoothServer(settings, &said);
+        if (m_app != nullptr)
+            m_app->SetOutcome(said);
     }
     if (m_app != nullptr)
         m_app->SetExitCode(result);

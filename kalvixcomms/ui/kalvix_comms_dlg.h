@@ -98,6 +98,8 @@ public:
 
     // The caption of a template, empty for an unknown one.
     static QString TemplateCaption(int templateId);
+    // The templates a technician can open as a tool, in id order.
+    static std::vector<int> ToolTemplateIds();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1529,6 +1529,24 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
     for (ROWCOL c = std::max(m_nLeftCol, m_nFrozenCols + 1); c <= right; ++c)
         cols.push_back(c);
 
+    // Where each painted row and column starts, summed once: a cell's
+    // rectangle would sum the rows above it and the columns before it.
+    const bool stacked = m_nTopRow > m_nFrozenRows && m_nLeftCol > m_nFrozenCols && m_nFrozenRows <= m_nRows
+                         && m_nFrozenCols <= m_nCols;
+    std::vector<int> rowTops(rows.size()), colLefts(cols.size());
+    for (size_t i = 1; i < rows.size(); ++i)
+        rowTops[i] = rowTops[i - 1] + GetRowHeight(rows[i - 1]);
+    for (size_t i = 1; i < cols.size(); ++i)
+        colLefts[i] = colLefts[i - 1] + GetColWidth(cols[i - 1]);
+    auto cellRect = [&](size_t rowAt, size_t colAt) {
+        const ROWCOL r = rows[rowAt], c = cols[colAt];
+        CGXRange covered;
+        if (!stacked || (!m_covered.empty() && GetCoveredCellsRowCol(r, c, covered)))
+            return CalcRectFromRowCol(r, c);
+        return CRect(colLefts[colAt], rowTops[rowAt], colLefts[colAt] + GetColWidth(c),
+                     rowTops[rowAt] + GetRowHeight(r));
+    };
+
     const COLORREF lineColour = GXResolveColor(m_gridLineColour);
     // The standard interior first, in one step; cells of that colour then
     // leave their background as it is.
@@ -1537,16 +1555,18 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
     m_bPrefilled = standard.GetInterior().GetStyle() == GXBS_SOLID;
     CGXStyle style;
     int usedRight = 0, usedBottom = 0;
-    for (ROWCOL r : rows) {
+    for (size_t rowAt = 0; rowAt < rows.size(); ++rowAt) {
+        const ROWCOL r = rows[rowAt];
         if (GetRowHeight(r) == 0)
             continue;
-        for (ROWCOL c : cols) {
+        for (size_t colAt = 0; colAt < cols.size(); ++colAt) {
+            const ROWCOL c = cols[colAt];
             if (GetColWidth(c) == 0)
                 continue;
             CGXRange covered;
             if (GetCoveredCellsRowCol(r, c, covered) && (covered.top != r || covered.left != c))
                 continue;
-            CRect rect = CalcRectFromRowCol(r, c);
+            CRect rect = cellRect(rowAt, colAt);
             usedRight = std::max<int>(usedRight, rect.right);
             usedBottom = std::max<int>(usedBottom, rect.bottom);
             CRect visible;
@@ -1592,14 +1612,14 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
     }
     // Without merged cells the lines run the whole width and height at once.
     if (m_covered.empty()) {
-        for (ROWCOL r : rows)
-            if (m_bHorzGridLines && GetRowHeight(r) > 0) {
-                const CRect rc = CalcRectFromRowCol(r, 0);
+        for (size_t rowAt = 0; rowAt < rows.size(); ++rowAt)
+            if (m_bHorzGridLines && GetRowHeight(rows[rowAt]) > 0) {
+                const CRect rc = cellRect(rowAt, 0);
                 dc->FillSolidRect(0, rc.bottom - 1, usedRight, 1, lineColour);
             }
-        for (ROWCOL c : cols)
-            if (m_bVertGridLines && GetColWidth(c) > 0) {
-                const CRect rc = CalcRectFromRowCol(0, c);
+        for (size_t colAt = 0; colAt < cols.size(); ++colAt)
+            if (m_bVertGridLines && GetColWidth(cols[colAt]) > 0) {
+                const CRect rc = cellRect(0, colAt);
                 dc->FillSolidRect(rc.right - 1, 0, 1, usedBottom, lineColour);
             }
     }

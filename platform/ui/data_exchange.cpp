@@ -118,6 +118,23 @@ QString GetControlQText(const QWidget* control)
     return text;
 }
 
+bool TakeTypedText(QWidget* control, CString& out)
+{
+    const QString text = GetControlQText(control);
+    CString held;
+    if (ToCStringExact(text, held)) {
+        out = held;
+        return true;
+    }
+    AfxMessageBox(UnstorableTextMessage(text), MB_ICONEXCLAMATION);
+    if (control != nullptr) {
+        control->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->selectAll();
+    }
+    return false;
+}
+
 void SetControlText(QWidget* control, const CString& value)
 {
     const QString text = ToQString(value);

@@ -58,6 +58,10 @@ CString GetControlText(const QWidget* control);
 // The control's text as Qt holds it (Unicode).
 QString GetControlQText(const QWidget* control);
 void SetControlText(QWidget* control, const CString& text);
+// The text the user typed into the control, kept whole: a character without a
+// Windows-1252 form is refused (the user is told which characters, the control
+// takes the focus) and false comes back with 'out' as it was.
+bool TakeTypedText(QWidget* control, CString& out);
 
 // Reads an integer or a number the way the class library's exchange did:
 // leading and trailing blanks allowed, nothing else after the number.

@@ -2,6 +2,7 @@
 
 #include "platform/afx/afxstring.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/screen_text.h"
 #include "platform/ui/sys_colors.h"
 
 #include <QFontMetrics>
@@ -92,53 +93,6 @@ QString DecodeText(LPCTSTR text, int count)
         return QString();
     const size_t length = count < 0 ? std::strlen(text) : static_cast<size_t>(count);
     return ToQString(std::string_view(text, length));
-}
-
-// Latin, Greek and Cyrillic text and the usual punctuation, without
-// combining marks or controls, needs no shaping: its glyphs are its characters', side by side. Most of
-// what grids and charts draw is such text (numbers, dates, units, names),
-// and shaping it is most of what drawing it costs.
-bool DcTextNeedsNoShaping(const QString& line)
-{
-    for (const QChar c : line) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || u == 0x7f)
-            return false;
-        if (u < 0x300 || (u >= 0x370 && u < 0x483) || (u >= 0x48a && u < 0x530))
-            continue;
-        // Dashes, quotes, bullets, the ellipsis, per mille and guillemets
-        // (not the separators and direction marks between them), the euro
-        // and the trade mark sign.
-        if ((u >= 0x2010 && u < 0x2028) || (u >= 0x2030 && u < 0x205f) || u == 0x20ac || u == 0x2122)
-            continue;
-        return false;
-    }
-    return true;
-}
-
-// Text on the screen is laid out glyph by glyph (the program's fonts do
-// not kern); printed and written pages keep Qt's full shaping. The width
-// and the drawing go the same way, so measured text fits where it is drawn.
-int DcTextWidth(const QFontMetrics& fm, const QString& line, bool printing)
-{
-    if (printing || !DcTextNeedsNoShaping(line))
-        return fm.horizontalAdvance(line);
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-    return fm.width(line, line.size(), Qt::TextBypassShaping);
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-}
-
-void DcDrawTextLine(QPainter* painter, const QPoint& baseline, const QString& line, bool printing)
-{
-    if (printing || !DcTextNeedsNoShaping(line))
-        painter->drawText(baseline, line);
-    else
-        painter->drawText(QPointF(baseline), line, Qt::TextBypassShaping, 0);
 }
 
 } // namespace
@@ -247,16 +201,23 @@ struct CDC::Impl
         return nullptr;
     }
 
-    // Puts the painter in the state the next operation needs.
+    // Puts the painter in the state the next operation needs. What the
+    // painter has already is not set again: each setting costs Qt a round
+    // through its paint engine, and a grid's screen makes thousands of calls.
     QPainter* Begin(QPainter::CompositionMode mode)
     {
         QPainter* p = Painter();
         if (!p)
             return nullptr;
-        p->setRenderHint(QPainter::Antialiasing, false);
-        p->setRenderHint(QPainter::TextAntialiasing, true);
-        p->setRenderHint(QPainter::SmoothPixmapTransform, s.stretch == HALFTONE);
-        p->setTransform(baseTransform);
+        QPainter::RenderHints hints = p->renderHints();
+        hints &= ~QPainter::RenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        hints |= QPainter::TextAntialiasing;
+        if (s.stretch == HALFTONE)
+            hints |= QPainter::SmoothPixmapTransform;
+        if (hints != p->renderHints()) {
+            p->setRenderHints(~hints, false);
+            p->setRenderHints(hints, true);
+        }
         if (target == Target::Painter && baseClipping) {
             p->setTransform(QTransform());
             p->setClipRegion(baseClip);
@@ -264,14 +225,20 @@ struct CDC::Impl
             if (s.clip)
                 p->setClipRect(*s.clip, Qt::IntersectClip);
         } else if (s.clip) {
+            p->setTransform(baseTransform);
             p->setClipRect(*s.clip);
-        } else {
+        } else if (p->hasClipping()) {
             p->setClipping(false);
         }
-        p->setTransform(QTransform::fromTranslate(Offset().x(), Offset().y()) * baseTransform);
-        p->setCompositionMode(mode);
-        p->setBrush(Qt::NoBrush);
-        p->setPen(Qt::NoPen);
+        const QTransform transform = QTransform::fromTranslate(Offset().x(), Offset().y()) * baseTransform;
+        if (p->transform() != transform)
+            p->setTransform(transform);
+        if (p->compositionMode() != mode)
+            p->setCompositionMode(mode);
+        if (p->brush().style() != Qt::NoBrush)
+            p->setBrush(Qt::NoBrush);
+        if (p->pen().style() != Qt::NoPen)
+            p->setPen(Qt::NoPen);
         return p;
     }
 
@@ -1114,7 +1081,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count)
     const QString qtext = DecodeText(text, count);
     const QFont font = m_impl->Font();
     const QFontMetrics fm(font);
-    const int width = DcTextWidth(fm, qtext, m_impl->printing);
+    const int width = kalvix::ui::ScreenTextWidth(fm, qtext, m_impl->printing);
     const int height = fm.ascent() + fm.descent();
     const UINT align = m_impl->s.align;
     QPoint at(x, y);
@@ -1139,9 +1106,8 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count)
         return FALSE;
     if (m_impl->s.bkMode == OPAQUE)
         p->fillRect(QRect(left, top, width, height), ToQColor(m_impl->s.bk));
-    p->setFont(font);
     p->setPen(ToQColor(m_impl->s.text));
-    DcDrawTextLine(p, QPoint(left, top + fm.ascent()), qtext, m_impl->printing);
+    kalvix::ui::CScreenTextLine(*p, font, qtext, m_impl->printing).Draw(QPoint(left, top + fm.ascent()));
     return TRUE;
 }
 
@@ -1153,7 +1119,7 @@ CSize CDC::GetTextExtent(const CString& text) const
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const
 {
     const QFontMetrics fm(m_impl->Font());
-    return CSize(DcTextWidth(fm, DecodeText(text, count), m_impl->printing), fm.ascent() + fm.descent());
+    return CSize(kalvix::ui::ScreenTextWidth(fm, DecodeText(text, count), m_impl->printing), fm.ascent() + fm.descent());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const
@@ -1315,7 +1281,7 @@ int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format)
     if (format & DT_CALCRECT) {
         int maxWidth = 0;
         for (const QString& line : lines)
-            maxWidth = std::max(maxWidth, DcTextWidth(fm, line, m_impl->printing));
+            maxWidth = std::max(maxWidth, kalvix::ui::ScreenTextWidth(fm, line, m_impl->printing));
         rect->right = rect->left + maxWidth;
         rect->bottom = rect->top + totalHeight;
         return totalHeight;
@@ -1335,31 +1301,52 @@ int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format)
     if (lines.isEmpty())
         return result;
 
-    QPainter* p = m_impl->Begin(QPainter::CompositionMode_SourceOver);
-    if (!p)
-        return 0;
-    if (!(format & DT_NOCLIP)) {
-        QRect area(rect->left, rect->top, rectWidth, rect->bottom - rect->top);
-        p->setClipRect(area, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    }
-    p->setFont(font);
-    const QColor textColour = ToQColor(m_impl->s.text);
-    const QColor bkColour = ToQColor(m_impl->s.bk);
+    // Where each line starts. Measuring shapes the text again: only where
+    // the width is used.
+    const bool opaque = m_impl->s.bkMode == OPAQUE;
+    const bool needWidth = (format & (DT_CENTER | DT_RIGHT)) || opaque;
+    std::vector<QPoint> starts;
+    std::vector<int> widths;
+    starts.reserve(static_cast<size_t>(lines.size()));
+    widths.reserve(static_cast<size_t>(lines.size()));
     int y = top;
-    // Measuring shapes the text again: only where the width is used.
-    const bool needWidth = (format & (DT_CENTER | DT_RIGHT)) || m_impl->s.bkMode == OPAQUE;
     for (const QString& line : lines) {
-        const int width = needWidth ? DcTextWidth(fm, line, m_impl->printing) : 0;
+        const int width = needWidth ? kalvix::ui::ScreenTextWidth(fm, line, m_impl->printing) : 0;
         int x = rect->left;
         if (format & DT_CENTER)
             x = rect->left + (rectWidth - width) / 2;
         else if (format & DT_RIGHT)
             x = rect->right - width;
-        if (m_impl->s.bkMode == OPAQUE && width > 0)
-            p->fillRect(QRect(x, y, width, lineHeight), bkColour);
-        p->setPen(textColour);
-        DcDrawTextLine(p, QPoint(x, y + fm.ascent()), line, m_impl->printing);
+        starts.emplace_back(x, y);
+        widths.push_back(width);
         y += lineHeight;
+    }
+    QPainter* p = m_impl->Begin(QPainter::CompositionMode_SourceOver);
+    if (!p)
+        return 0;
+    std::vector<kalvix::ui::CScreenTextLine> shown;
+    shown.reserve(static_cast<size_t>(lines.size()));
+    for (const QString& line : lines)
+        shown.emplace_back(*p, font, line, m_impl->printing);
+    // Text that stays inside its rectangle is not clipped: a clip costs more
+    // than drawing a short text, and takes nothing from it.
+    const QRect area(rect->left, rect->top, rectWidth, rect->bottom - rect->top);
+    bool inside = true;
+    for (size_t i = 0; inside && i < shown.size(); ++i) {
+        const QRect background(starts[i], QSize(widths[i], lineHeight));
+        inside = (!opaque || widths[i] <= 0 || area.contains(background))
+                 && shown[i].StaysInside(starts[i] + QPoint(0, fm.ascent()), area);
+    }
+    const bool clip = !(format & DT_NOCLIP) && !inside;
+    if (clip)
+        p->setClipRect(area, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    const QColor textColour = ToQColor(m_impl->s.text);
+    const QColor bkColour = ToQColor(m_impl->s.bk);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (opaque && widths[i] > 0)
+            p->fillRect(QRect(starts[i], QSize(widths[i], lineHeight)), bkColour);
+        p->setPen(textColour);
+        shown[i].Draw(starts[i] + QPoint(0, fm.ascent()));
     }
     return result;
 }

@@ -27,7 +27,7 @@ const std::map<UINT, const char*>& BuiltIn()
         {0xF116, "Please enter an integer between 0 and 255."},
         {0xF117, "Please enter a positive integer."},
         {0xF119, "The text \"%1\" has characters outside the Western European character set (Windows-1252), "
-                 "which cannot be stored. Change them and try again."},
+                 "which cannot be stored (%2). Change them and try again."},
         {0xF11A, "Some text in \"%1\" has characters outside the Western European character set "
                  "(Windows-1252) and is shown with '?' in their place. The file is not changed."},
     };

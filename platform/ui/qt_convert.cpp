@@ -15,7 +15,10 @@
 #include <QString>
 #include <QTextCodec>
 
+#include <algorithm>
+#include <cstdio>
 #include <unordered_map>
+#include <vector>
 
 namespace kalvix::ui {
 namespace {
@@ -86,6 +89,11 @@ QString ToQString(const CString& text)
     return ToQString(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
 }
 
+QString ToQString(const std::string& text)
+{
+    return ToQString(std::string_view(text));
+}
+
 QString ToQString(const char* text)
 {
     return ToQString(std::string_view(text ? text : ""));
@@ -123,8 +131,24 @@ bool ToCStringExact(const QString& text, CString& out)
 
 CString UnstorableTextMessage(const QString& text)
 {
+    // The characters refused, each once, by their code points: the message
+    // itself is Windows-1252 and could only show them as '?'.
+    std::string refused;
+    std::vector<uint> seen;
+    for (const uint code : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&code, 1);
+        CString held;
+        if (ToCStringExact(one, held) || std::find(seen.begin(), seen.end(), code) != seen.end())
+            continue;
+        seen.push_back(code);
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", code);
+        if (!refused.empty())
+            refused += ", ";
+        refused += name;
+    }
     CString message;
-    AfxFormatString1(message, AFX_IDP_UNSTORABLE_TEXT, ToCString(text).GetString());
+    AfxFormatString2(message, AFX_IDP_UNSTORABLE_TEXT, ToCString(text).GetString(), refused.c_str());
     return message;
 }
 

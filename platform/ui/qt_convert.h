@@ -43,6 +43,7 @@ void ForwardScrollBarActions(QScrollBar* bar, QObject* receiver, std::function<v
 // number, so every byte survives a round trip.
 QString ToQString(const CString& text);
 QString ToQString(std::string_view text);
+QString ToQString(const std::string& text);
 QString ToQString(const char* text);
 
 // Unicode -> Windows-1252. Characters the code page cannot hold become '?'.

@@ -158,6 +158,9 @@ bool LoggerSimulator::SetPersona(const std::string& persona)
     m_eventsPersona = m_events.SetPersona(persona);
     if (m_eventsPersona) {
         m_silent = false;
+        // Its details: serial number 123456, two boards of four probes,
+        // 100 degrees at most inside.
+        m_service.SetConfigIdentity(m_events.GetLoggerType(), 123456, 8, 100);
         return true;
     }
     if (persona == "vek21") {
@@ -393,7 +396,11 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
     if (m_eventsPersona && faults.foreignAnswers == 0 && faults.damagedChecks == 0 && !m_refusals.count(command.name) &&
         !m_answers.count(command.name)) {
         std::vector<std::string> replies;
+        // The set-up a start sends live with, before a recording takes it.
+        const std::vector<SimulatedEvent> programmed = m_events.Programmed();
         const bool taken = m_events.Take(AnsweredAs(command, faults), replies);
+        if (command.name == "STRT" && command.access == 'W' && command.data.size() >= 2 && !programmed.empty())
+            m_telemetry.FollowReset(command.data.substr(0, 2), programmed.front().periods, m_events.GetLoggerType());
         if (m_slotsFollowRuns && (command.name == "EVCL" || command.name == "STRT"))
             FillRunSlots();
         if (taken) {

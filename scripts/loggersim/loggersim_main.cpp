@@ -61,6 +61,10 @@
 // same receiver: its frames follow the first's at every tick.
 // --telemetry-interval CODE is the sample interval the frames declare, in
 // 100 ms (1 without it; the frames still come every 100 ms).
+// A reset that starts a run persona sending live (start "ST" or "BT", and
+// "RT" for a radio stream) streams the programmed channels at the
+// programmed interval from then on, declaring it (a --telemetry-interval
+// still declares its own, the frames then every 100 ms).
 // --radio-module CHANNEL gives the 21-series logger a radio module of its
 // own (its details report one) on that channel, 0 to 39; the module keeps
 // the channel and interleave setting the program writes to it.
@@ -446,6 +450,7 @@ int main(int argc, char** argv)
             logger.Events().SetCapabilities(logger.Events().Capabilities() | 0x4000);
         } else if (option == "--telemetry-interval") {
             telemetry.intervalCode = std::atoi(value);
+            telemetry.intervalPinned = true;
             if (telemetry.intervalCode < 1 || telemetry.intervalCode > 0xFFFE)
                 return Usage();
         } else if (option == "--interleave") {
@@ -562,7 +567,8 @@ int main(int argc, char** argv)
     std::deque<ScheduledWrite> outbox;
     while (!g_stop) {
         const auto now = std::chrono::steady_clock::now();
-        if (logger.Telemetry().Running() && now - lastTick >= std::chrono::milliseconds(100)) {
+        if (logger.Telemetry().Running() &&
+            now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs)) {
             lastTick = now;
             for (const std::string& frame : logger.Telemetry().NextTick())
                 WriteIfRoom(master, frame);

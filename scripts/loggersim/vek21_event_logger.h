@@ -102,6 +102,8 @@ public:
     // The headers written with "EVDA" 'W' (147 bytes each), in order.
     const std::vector<std::string>& WrittenHeaders() const { return m_written; }
     const std::string& Mode() const { return m_mode; }
+    // The headers the last reset wrote since its erase (empty before one).
+    const std::vector<SimulatedEvent>& Programmed() const { return m_programmed; }
 
     // The answer frames for a command; false when this persona leaves the
     // command to the plain simulator.

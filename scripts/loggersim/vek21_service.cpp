@@ -72,6 +72,18 @@ std::string StatisticsTable()
 
 }  // namespace
 
+void Vek21Service::SetConfigIdentity(int type, int serialNumber, int channels, int maxDegrees)
+{
+    const auto put = [this](size_t offset, std::uint32_t value) {
+        for (size_t i = 0; i < 4; ++i)
+            m_config[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(20, static_cast<std::uint32_t>(type));
+    put(24, static_cast<std::uint32_t>(serialNumber));
+    put(180, static_cast<std::uint32_t>(channels));
+    put(184, static_cast<std::uint32_t>(maxDegrees * 16));
+}
+
 Vek21Service::Vek21Service()
 {
     m_config.assign(244, '\0');

@@ -60,6 +60,10 @@ public:
     const std::vector<std::string>& FlashCommands() const { return m_flashCommands; }
     // The configuration table "CONF" answers (a write replaces it).
     void SetConfigTable(const std::string& table) { m_config = table; }
+    // The table's identity as a logger of the persona keeps it: logger type
+    // (offset 20), serial number (24), channels (180) and the maximum
+    // internal temperature in sixteenths of a degree (184).
+    void SetConfigIdentity(int type, int serialNumber, int channels, int maxDegrees);
     // Files and directories of the logger's file system, by path.
     std::map<std::string, std::string>& Files() { return m_files; }
     std::set<std::string>& Directories() { return m_directories; }

@@ -44,6 +44,38 @@ void Vek21TelemetryStream::Configure(const TelemetrySettings& settings)
     m_repeated = false;
 }
 
+void Vek21TelemetryStream::FollowReset(const std::string& startMode, const std::uint16_t periods[64], int loggerType)
+{
+    const bool overConnection = startMode == "ST" || startMode == "BT";
+    const bool overRadio = startMode == "RT" && m_settings.kind == 'Y';
+    if (!overConnection && !overRadio)
+        return;
+    int enabled = 0;
+    int period = 0;
+    for (int c = 0; c < 64; ++c) {
+        if (periods[c] == 0)
+            continue;
+        ++enabled;
+        if (period == 0)
+            period = periods[c];
+    }
+    if (enabled == 0)
+        return;
+    if (overConnection && m_settings.kind == 'Y')
+        m_settings.kind = 'T';
+    m_settings.channels[0] = enabled;
+    for (int m = 1; m < 4; ++m)
+        m_settings.channels[m] = 0;
+    m_settings.loggerType = loggerType;
+    if (!m_settings.intervalPinned) {
+        m_settings.intervalCode = period;
+        m_settings.tickMs = period == 0xFFFE ? 50 : period * 100;
+    }
+    m_next = m_settings.firstSequence;
+    m_stopped = false;
+    m_running = true;
+}
+
 long Vek21TelemetryStream::TakeSequence()
 {
     if (m_next == m_settings.dropSequence)

@@ -27,6 +27,11 @@ struct TelemetrySettings {
     char kind = 'T';         // 'T' short frames, 'L' long frames, 't' reduced, 'Y' radio
     int interleave = 1;      // radio: frames whose pieces are sent alternately
     int intervalCode = 1;
+    // The interval was given (--telemetry-interval): a reset does not
+    // change what the frames declare.
+    bool intervalPinned = false;
+    // How often a frame (or a group of radio frames) goes out, in ms.
+    int tickMs = 100;
     int event = 0;
     int loggerType = 16;
     std::uint32_t serial = 1234;
@@ -65,6 +70,12 @@ class Vek21TelemetryStream
 {
 public:
     void Configure(const TelemetrySettings& settings);
+    // A reset that starts the logger sending live (start mode "ST" or "BT"
+    // over its connection, "RT" through its radio): the frames carry the
+    // programmed channels (one module of that many) and, unless pinned,
+    // declare the programmed interval (per channel, in 100 ms; 0xFFFE 50
+    // ms) and come at it. A radio start changes a radio stream only.
+    void FollowReset(const std::string& startMode, const std::uint16_t periods[64], int loggerType);
     const TelemetrySettings& Settings() const { return m_settings; }
 
     // The wire bytes of one telemetry frame of the settings' kind ('Y'

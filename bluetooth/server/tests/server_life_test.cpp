@@ -107,6 +107,7 @@ TEST(ServerPlugins, WithoutAPluginConnectionsCloseAtOnce)
     LogCapture log;
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(log.Contains("BTServiceDialog: no BTInterface plugin loaded!"));
+    EXPECT_TRUE(server.dialog->noBluetoothText().startsWith("The Bluetooth plug-in could not be loaded from "));
     TestClient client;
     ASSERT_TRUE(client.Connect(server.Port()));
     const QByteArray end = WhileServing([&] { return client.Notice(3000); });
@@ -127,6 +128,26 @@ TEST(ServerStartup, ABusyPortServesNothingAndSaysWhy)
     EXPECT_TRUE(server.dialog->failureText().startsWith("Unable to start the server: "));
     EXPECT_TRUE(server.dialog->failureText().endsWith("."));
     EXPECT_EQ(server.dialog->discoveryRunnable(), nullptr);
+}
+
+TEST(ServerStartup, WithoutAnAdapterTheServerSaysSoOnceInTheUsersWordsAndStillServes)
+{
+    SServerFixture server;
+    FakeBluetoothStack::instance().radioValid = false;
+    LogCapture log;
+    ASSERT_TRUE(server.Start());
+    const QString said = server.dialog->noBluetoothText();
+    EXPECT_TRUE(said.startsWith("No Bluetooth adapter is available on this computer")) << said.toStdString();
+    EXPECT_EQ(log.Count("No Bluetooth adapter is available"), 1);
+    // The window (opened from the tray) says it under the server's address;
+    // clients still get their answer that Bluetooth is not available.
+    EXPECT_TRUE(server.dialog->statusText().endsWith(said));
+    EXPECT_GT(server.dialog->serverPort(), 0);
+
+    FakeBluetoothStack::instance().radioValid = true;
+    SServerFixture withRadio;
+    ASSERT_TRUE(withRadio.Start());
+    EXPECT_TRUE(withRadio.dialog->noBluetoothText().isEmpty());
 }
 
 TEST(ServerDiscovery, FirstCycleAfterStartDelayAndNoRadioCompletesAfterASecond)

@@ -8,9 +8,13 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/foundation/time_measurement_pair.h"
 #include "platform/afx/exceptions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -46,6 +50,24 @@ CBakeChartAnalysisResults* FindBakeChartResults(const CVekfile* run, int instanc
     }
     return nullptr;
 }
+
+// The windows a bake chart is judged by: its own, the first group (the
+// groups after it came with overlaid definitions).
+std::vector<const CCureWindow*> JudgedCureWindows(const CBakeChartAnalysisParameters& parameters)
+{
+    int count = parameters.GetCureWindowCount();
+    if (parameters.GetCureWindowGroupCount() > 0)
+        count = std::min(count, parameters.GetCureWindowGroupSize(0));
+    std::vector<const CCureWindow*> windows;
+    for (int i = 0; i < count; ++i)
+        if (const CCureWindow* window = parameters.GetCureWindow(i); window != nullptr && window->GetPointCount() >= 3)
+            windows.push_back(window);
+    return windows;
+}
+
+// Levels the extension of a range may add at most: a tiny step over a wide
+// span must not make an unbounded table.
+constexpr std::size_t kMaximumExtendedLevels = 500;
 
 } // namespace
 
@@ -175,19 +197,17 @@ void CBakeChartAnalysisResults::FillProbeNumbers(const CVekfile* run, const std:
 }
 
 void CBakeChartAnalysisResults::RebuildLevels(const CBakeChartAnalysisParameters& parameters,
-                                              const CZoneCalculation& zones)
+                                              const CZoneCalculation& zones, double reach)
 {
     auto* levels = new CTimeAtMeasurementAnalysisParameters;
     levels->DeleteAlarmParameters();
     levels->ClearLevels();
     m_levelTemperatures.clear();
+    std::vector<double> temperatures;
     const CBakeChartCalculationParameters& calculation = parameters.GetCalculationParameters();
     if (calculation.GetCalculationType() != CBakeChartCalculationParameters::kRange) {
-        for (int i = 0; i < calculation.GetSetPointCount(); ++i) {
-            const CDegreesC level = calculation.GetSetPoint(i);
-            levels->AddLevel(level.GetCelsius(), 1, -1);
-            m_levelTemperatures.push_back(level);
-        }
+        for (int i = 0; i < calculation.GetSetPointCount(); ++i)
+            temperatures.push_back(calculation.GetSetPoint(i).GetCelsius());
     } else {
         const double maximum = calculation.GetMaximumTemperature().GetCelsius();
         double step = calculation.GetTemperatureStep().GetCelsius();
@@ -197,14 +217,71 @@ void CBakeChartAnalysisResults::RebuildLevels(const CBakeChartAnalysisParameters
         // size, so the range still runs upwards.
         step = std::fabs(step);
         if (std::isfinite(step)) {
-            for (double t = calculation.GetMinimumTemperature().GetCelsius(); t <= maximum; t += step) {
-                levels->AddLevel(t, 1, -1);
-                m_levelTemperatures.emplace_back(t, kUnitCelsius);
+            for (double t = calculation.GetMinimumTemperature().GetCelsius(); t <= maximum; t += step)
+                temperatures.push_back(t);
+        }
+        // The cure windows' span: a range that ends below the window (or
+        // starts above it) could never put a point of a curve into it.
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        for (const CCureWindow* window : JudgedCureWindows(parameters)) {
+            for (int v = 0; v < window->GetPointCount(); ++v) {
+                low = std::min(low, window->GetPoint(v).GetValue());
+                high = std::max(high, window->GetPoint(v).GetValue());
+            }
+        }
+        if (!temperatures.empty() && std::isfinite(low) && step > 0.0) {
+            const double top = std::min(high, reach);
+            std::vector<double> below;
+            for (double t = temperatures.front() - step; t + step > low && below.size() < kMaximumExtendedLevels;
+                 t -= step)
+                below.push_back(t);
+            temperatures.insert(temperatures.begin(), below.rbegin(), below.rend());
+            // Upwards only for a run that reached the window: above what it
+            // reached every time would be 0.
+            if (reach >= low) {
+                for (double t = temperatures.back() + step;
+                     t <= top && temperatures.size() < kMaximumExtendedLevels; t += step)
+                    temperatures.push_back(t);
             }
         }
     }
+    for (double t : temperatures) {
+        levels->AddLevel(t, 1, -1);
+        m_levelTemperatures.emplace_back(t, kUnitCelsius);
+    }
     levels->SetZoneCalculation(zones);
     m_inner.SetParameters(levels);
+}
+
+std::vector<CTimeMeasurementPair> CBakeChartAnalysisResults::CurveOf(const CBakeChartResult& result) const
+{
+    std::vector<CTimeMeasurementPair> curve;
+    for (int l = 0; l < GetLevelCount() && l < result.GetLevelCount(); ++l)
+        if (result.GetTime(l) > CMilliseconds(0))
+            curve.emplace_back(result.GetTime(l), m_levelTemperatures[static_cast<size_t>(l)].GetCelsius());
+    return curve;
+}
+
+void CBakeChartAnalysisResults::JudgeCureWindows(const CBakeChartAnalysisParameters& parameters)
+{
+    const std::vector<const CCureWindow*> windows = JudgedCureWindows(parameters);
+    for (int row = 0; row < m_table.GetRowCount(); ++row) {
+        for (int k = 0; k < m_table.GetColumnCount(); ++k) {
+            CBakeChartResult* result = m_table.GetAt(row, k);
+            if (result == nullptr)
+                continue;
+            result->SetCureWindowVerdict(CBakeChartResult::kCureWindowNotJudged);
+            if (windows.empty() || !result->IsValid())
+                continue;
+            const std::vector<CTimeMeasurementPair> curve = CurveOf(*result);
+            const bool through = std::any_of(windows.begin(), windows.end(), [&curve](const CCureWindow* window) {
+                return window->IsRunThroughBy(curve);
+            });
+            result->SetCureWindowVerdict(through ? CBakeChartResult::kCureWindowThrough
+                                                 : CBakeChartResult::kCureWindowMissed);
+        }
+    }
 }
 
 int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
@@ -246,8 +323,18 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
     }
     if (rebuild || m_inner.GetVekfile() == nullptr)
         m_inner.SetVekfile(run);
-    if (rebuild)
-        RebuildLevels(*parameters, zones);
+    if (rebuild) {
+        double reach = -std::numeric_limits<double>::infinity();
+        for (unsigned index : selection) {
+            const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
+            double maximum = 0.0;
+            int at = 0;
+            CMilliseconds when;
+            if (trace != nullptr && trace->GetMaximum(maximum, at, when, 1) && IsValidFiniteValue(maximum))
+                reach = std::max(reach, maximum);
+        }
+        RebuildLevels(*parameters, zones, reach);
+    }
     if (run->IsRealTimeRun())
         m_inner.SetSharedWindow(zoom);
     m_inner.Calculate();
@@ -308,6 +395,7 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
             m_table.SetAt(rows - 1, k, mean);
         }
     }
+    JudgeCureWindows(*parameters);
     return 1;
 }
 

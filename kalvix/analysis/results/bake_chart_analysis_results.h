@@ -16,10 +16,14 @@
 #include <vector>
 
 class CBakeChartAnalysisParameters;
+class CTimeMeasurementPair;
 
 class CBakeChartResult : public CResultEntry<CBakeChartResult>
 {
 public:
+    // Whether the curve runs through the chart's own cure windows.
+    enum ECureWindowVerdict { kCureWindowNotJudged = -1, kCureWindowMissed = 0, kCureWindowThrough = 1 };
+
     explicit CBakeChartResult(int levels = 0);
 
     int GetLevelCount() const { return static_cast<int>(m_times.size()); }
@@ -32,10 +36,14 @@ public:
     int SetMeanTime(int level, const CMilliseconds& time);
     int SetDeviation(int level, const CMilliseconds& time);
 
+    int GetCureWindowVerdict() const { return m_cureWindowVerdict; }
+    void SetCureWindowVerdict(int verdict) { m_cureWindowVerdict = verdict; }
+
 private:
     std::vector<CMilliseconds> m_times;        // time above each level
     std::vector<CMilliseconds> m_meanTimes;    // mean across the runs shown together
     std::vector<CMilliseconds> m_deviations;   // time minus the mean
+    int m_cureWindowVerdict = kCureWindowNotJudged;
 };
 
 class CBakeChartAnalysisResults : public CTableAnalysisResults<CBakeChartResult>
@@ -80,8 +88,18 @@ public:
 private:
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                           CAnalysisParameters* parameters);
-    // New inner parameters with one above-level per bake chart level.
-    void RebuildLevels(const CBakeChartAnalysisParameters& parameters, const CZoneCalculation& zones);
+    // New inner parameters with one above-level per bake chart level. A
+    // range that stops short of the chart's own cure windows goes on in its
+    // steps across them, upwards as far as the probes reached (reach, the
+    // highest reading).
+    void RebuildLevels(const CBakeChartAnalysisParameters& parameters, const CZoneCalculation& zones, double reach);
+    // Each curve, the mean's too, against the chart's own cure windows (the
+    // first group). The verdict is shown beside the times; it raises no
+    // alarm, so the run's status stays what its limits make it.
+    void JudgeCureWindows(const CBakeChartAnalysisParameters& parameters);
+    // The points the chart draws for a result: (time above, level) for
+    // every level with a time above 0.
+    std::vector<CTimeMeasurementPair> CurveOf(const CBakeChartResult& result) const;
     void FillProbeNumbers(const CVekfile* run, const std::vector<unsigned>& selection);
 
     CTimeAtMeasurementAnalysis m_inner;

@@ -84,7 +84,7 @@ TEST(AlarmDescription, DescriptionsOfLimitAndEventAlarms)
     TestRun run(TimedOven({1}));
     run.Add(Trace(7, {20.0, 30.0}));
     CUnitsFormatter formatter;
-    const CScopedStringTable texts({{33070, "Maximum below %1 limit"},
+    const CScopedStringTable texts({{33070, "Maximum (%1) below the limit"},
                                     {33886, "Level %1"},
                                     {33719, "inside"},
                                     {33720, "outside"},
@@ -94,8 +94,13 @@ TEST(AlarmDescription, DescriptionsOfLimitAndEventAlarms)
     limit.m_nItemIndex = 1;
     const std::string unit = formatter.GetTemperatureUnitText();
     EXPECT_EQ(std::string(FormatAlarmDescription(run.get(), &limit, &formatter, false, nullptr)),
-              "Level 2: Maximum below " + unit + " limit  (" + formatter.FormatTemperature(250.0) + " outside " +
+              "Level 2: Maximum" + (unit.empty() ? std::string() : " (" + unit + ")") + " below the limit  (" +
+                  formatter.FormatTemperature(250.0) + " outside " +
                   formatter.FormatTemperature(240.0) + ")");
+    // A value without a unit keeps no empty brackets.
+    CAlarm plain = LimitAlarm(-1, -1);
+    plain.SetValueFormat(CAlarm::formatNumber);
+    EXPECT_EQ(std::string(FormatAlarmDescription(run.get(), &plain, &formatter, false, nullptr)).rfind("Maximum below the limit  (", 0), 0u);
 
     CAlarm event;
     event.SetSource(CAlarm::sourceRunCheck);

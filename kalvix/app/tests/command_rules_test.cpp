@@ -97,12 +97,23 @@ TEST(CommandRules, CommonRulesOverTheDocumentsStates)
         {"memo, type 5", ID_ADD_MEMO, RunType(5), E::Disabled},
         {"memo management, prediction", ID_MEMO_MANAGEMENT, Prediction, E::Disabled},
         {"slope marker, type 11", ID_ADD_SLOPE_MARKER, RunType(11), E::Disabled},
+        // Overlaying a run from a file needs a run as the first entry.
+        {"overlay of the first run", ID_OPEN_OVERLAY_OF_FIRST_RUN, [](SCommandState& s) { s.firstEntryIsRun = true; },
+         E::Enabled},
+        {"overlay, first entry no run", ID_OPEN_OVERLAY_OF_FIRST_RUN, nullptr, E::Disabled},
+        {"overlay, live session", ID_OPEN_OVERLAY_OF_FIRST_RUN,
+         [](SCommandState& s) { s.firstEntryIsRun = s.realTime = true; }, E::Disabled},
+        {"run points", ID_EDIT_RUN_POINTS, nullptr, E::Enabled},
+        {"run points, no run", ID_EDIT_RUN_POINTS, [](SCommandState& s) { s.run = false; }, E::Disabled},
+        {"run points, prediction", ID_EDIT_RUN_POINTS, Prediction, E::Disabled},
+        {"run points, live run", ID_EDIT_RUN_POINTS, LiveRunShown, E::Disabled},
+        {"run points, tool window", ID_EDIT_RUN_POINTS, ToolWindow, E::Disabled},
     });
 }
 
 TEST(CommandRules, AlwaysOnAndOffAndWithoutHandler)
 {
-    for (UINT id : {ID_LIVE_DISPLAY_HINT, ID_OPEN_OVERLAY_OF_FIRST_RUN, ID_EDIT_RUN_POINTS}) {
+    for (UINT id : {ID_LIVE_DISPLAY_HINT}) {
         SCommandState s = RunShown();
         EXPECT_EQ(EvaluateCommandRule(id, s).enable, E::Disabled) << id;
         s = SCommandState();

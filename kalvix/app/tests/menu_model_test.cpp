@@ -1,3 +1,4 @@
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/menu_model.h"
@@ -72,11 +73,40 @@ TEST(MenuModel, EveryMainMenuHoldsTheTailoredCommands)
     for (UINT id : {3261u, 148u, 3254u, 3017u, 747u, 754u, 3021u, 3011u, 3012u, 3263u}) {
         const CMenuBar bar = LoadMenuResource(id, TextOf);
         for (UINT command : {32961u, 32962u, 32971u, 32895u, 32974u, 32780u, 32785u, 32900u, 32864u, 32973u, 32998u,
-                             32976u, 32770u, 32826u, 32827u, 32977u, 32892u, 32987u, 32984u, 57664u})
+                             32976u, 32770u, 32826u, 32827u, 32977u, 32892u, 32987u, 32984u, 57664u}) {
+            // Only the furnace family's tailoring looks for Start Survey,
+            // which the food menu leaves out.
+            if (id == 3011u && command == ID_START_SURVEY)
+                continue;
             EXPECT_TRUE(Has(bar, command)) << id << ": " << command;
+        }
     }
     EXPECT_TRUE(LoadMenuResource(1, TextOf).popups.empty());
     EXPECT_FALSE(LoadMenuResource(743, TextOf).popups.empty());
+}
+
+// A food installation's menu holds what a food process needs: no reflow
+// prediction (its whole menu goes), no reflow, baseline or furnace surveys,
+// furnace classes, wave soldering, bake charts or cure values; the runs,
+// set-up, logger and the SPC stay.
+TEST(MenuModel, TheFoodMenuLeavesOutTheOtherIndustriesCommands)
+{
+    const CMenuBar food = LoadMenuResource(3011, TextOf);
+    const CMenuBar oven = LoadMenuResource(3261, TextOf);
+    for (UINT command : {ID_PREDICTION_WIZARD, ID_REFLOW_PREDICTION_WIZARD, ID_PREDICTION_TEST, ID_OPEN_REFLOW_RUN_FILES,
+                         ID_OPEN_BASELINE_FILES, ID_OPEN_SURVEY_FILES, ID_FURNACE_SURVEY_REPORT, ID_START_SURVEY,
+                         ID_BASELINE_SURVEY_WIZARD, ID_SURVEY_OPERATOR_WIZARD, ID_FURNACE_INFORMATION,
+                         ID_NEW_FURNACE_CLASS_SPEC, ID_WAVE_SOLDER_WIZARD, ID_BAKE_CHART_SETUP_WIZARD,
+                         ID_CURE_VALUE_WIZARD}) {
+        EXPECT_FALSE(Has(food, command)) << command;
+        EXPECT_TRUE(Has(oven, command)) << command;
+    }
+    for (UINT command : {ID_OPEN_RUN_FILES, ID_IMPORT_DATA_FILE, ID_PRINT_TO_PDF, ID_RECIPE_SETUP_WIZARD,
+                         ID_DOWNLOAD_LOGGER, ID_RESET_LOGGER, ID_SPC_WIZARD, ID_GLOBAL_OPTIONS})
+        EXPECT_TRUE(Has(food, command)) << command;
+    for (const SMenuItem& popup : food.popups)
+        EXPECT_NE(popup.text, CString("&Prediction"));
+    EXPECT_EQ(food.popups.size() + 1, oven.popups.size());
 }
 
 // The graph view's context menus: one popup holding every command the view

@@ -40,7 +40,10 @@ CAboutDlg::CAboutDlg(const SContent& content, bool autoClose, QWidget* parent) :
     using kalvix::ui::ToQString;
     auto text = [&content](UINT id) { return content.textOf ? content.textOf(id) : CString(); };
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(ToQString(text(ID_APP_ABOUT)).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+    QString caption = ToQString(text(ID_APP_ABOUT)).remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+    if (caption.isEmpty())
+        caption = QStringLiteral("About Kalvix");
+    setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(44, 11, 11, 11);
     auto* picture = new QLabel(this);

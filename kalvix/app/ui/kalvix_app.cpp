@@ -45,6 +45,7 @@
 #include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
@@ -53,6 +54,7 @@
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_debug_options.h"
@@ -72,6 +74,7 @@
 #include "platform/ui/language_pack.h"
 #include "platform/ui/message_port.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "kalvix/options/program_options.h"
@@ -125,6 +128,8 @@ std::string LowerCase(std::string text)
 CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(programFolder)
 {
     g_app = this;
+    // The program's version and legal notice, read wherever they are shown.
+    RegisterProgramVersion(GetExeFileName().str(), KALVIX_VERSION_TEXT ".0", "Copyright (C) Vantrel");
     // What the windows below the application reach of it.
     m_services = std::make_unique<CKalvixAppServices>(*this);
     m_previousServices = SetAppServices(m_services.get());
@@ -209,8 +214,9 @@ void CKalvixApp::RegisterCommands()
             return;
         CAboutDlg::SContent content;
         content.productName = GetProductName(TRUE);
-        content.fileVersion = CString(KALVIX_VERSION_TEXT) + ".0";
-        content.copyright = "Copyright (C) Vantrel";
+        const CFileVersionInfo version(GetExeFileName().str(), nullptr);
+        content.fileVersion = version.GetFileVersion().c_str();
+        content.copyright = version.GetLegalCopyright().c_str();
         content.webAddress = m_profile.webAddress.c_str();
         content.textOf = [this](UINT id) { return Text(id); };
         content.showDebugOptions = [this](QWidget* parent) {
@@ -222,7 +228,7 @@ void CKalvixApp::RegisterCommands()
             CCommandRunners::Run(request);
         };
         CAboutDlg about(content, m_document && m_document->IsRealTimeModeActive(), m_frame.get());
-        about.exec();
+        kalvix::ui::RunModalLoop(about);
     });
     auto help = [this] { OnHelp(); };
     OnCommand(ID_HELP_FINDER, help);

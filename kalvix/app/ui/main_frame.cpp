@@ -171,8 +171,9 @@ int CMainFrame::OnCreate()
     buttonStates->start();
 
     // The probe and logger toolbars float over the window, hidden.
-    auto floatingBar = [this](const char* name, UINT id, const QPoint& at) {
-        auto* bar = new QToolBar(kalvix::ui::ToQString(Text(id)), this);
+    // Each is titled as the View menu names it.
+    auto floatingBar = [this](const char* name, UINT id, UINT command, const QPoint& at) {
+        auto* bar = new QToolBar(MenuCommandCaption(command), this);
         bar->setObjectName(QString::fromLatin1(name));
         bar->setAllowedAreas(id == 1586 ? Qt::TopToolBarArea : Qt::NoToolBarArea);
         bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -181,9 +182,9 @@ int CMainFrame::OnCreate()
         return bar;
     };
     if (m_context.productFamily != kProductAmbrel)
-        m_probeToolbar = floatingBar("ProbeToolbar1586", 1586, QPoint(10, 100));
+        m_probeToolbar = floatingBar("ProbeToolbar1586", 1586, ID_VIEW_PROBE_TOOLBAR, QPoint(10, 100));
     if (m_context.options->GetLoggerToolBarSupported())
-        m_loggerToolbar = floatingBar("LoggerToolbar3187", 3187, QPoint(40, 200));
+        m_loggerToolbar = floatingBar("LoggerToolbar3187", 3187, ID_VIEW_LOGGER_TOOLBAR, QPoint(40, 200));
     if (m_probeToolbar) {
         m_probeBar = new CProbeToolBar(m_probeToolbar);
         m_probeToolbar->addWidget(m_probeBar);
@@ -1119,10 +1120,20 @@ void CMainFrame::ShowMainToolbar(BOOL show)
         m_toolbar->setVisible(show != FALSE);
 }
 
+QString CMainFrame::MenuCommandCaption(UINT command) const
+{
+    QString caption = kalvix::ui::ToQString(Text(command));
+    if (caption.isEmpty() && CCommandRouter::Instance().HasAction(command))
+        caption = CCommandRouter::Instance().Action(command)->text();
+    return caption.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+}
+
 void CMainFrame::ShowProbeToolbar(BOOL show)
 {
-    if (m_probeToolbar)
+    if (m_probeToolbar) {
+        m_probeToolbar->setWindowTitle(MenuCommandCaption(ID_VIEW_PROBE_TOOLBAR));
         m_probeToolbar->setVisible(show != FALSE);
+    }
 }
 
 bool CMainFrame::IsProbeToolBarVisible() const
@@ -1132,8 +1143,10 @@ bool CMainFrame::IsProbeToolBarVisible() const
 
 QToolBar* CMainFrame::ShowLoggerToolbar(BOOL show)
 {
-    if (m_loggerToolbar)
+    if (m_loggerToolbar) {
+        m_loggerToolbar->setWindowTitle(MenuCommandCaption(ID_VIEW_LOGGER_TOOLBAR));
         m_loggerToolbar->setVisible(show != FALSE);
+    }
     return m_loggerToolbar;
 }
 

@@ -133,6 +133,9 @@ public:
     int SetToolbarButtonCheck(UINT command, int state);
     void ShowProbeToolbar(BOOL show);
     bool IsProbeToolBarVisible() const override;
+    // A command's text as its menu shows it, without the mnemonic and the
+    // dots (the floating bars are titled so).
+    QString MenuCommandCaption(UINT command) const;
     QToolBar* ShowLoggerToolbar(BOOL show);
     // The probe and logger bars inside the two floating toolbars (null
     // where the toolbar is not made), and the layout of the floating bars

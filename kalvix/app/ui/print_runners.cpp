@@ -314,8 +314,8 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
                      ? entry
                      : CString(QDir::homePath().toUtf8().constData());
     }
-    const CString name = ProposedPdfName(request.entryName, request.isRun, request.runKind,
-                                         COleDateTime::GetCurrentTime().Format("%Y-%m-%d"));
+    const CString name = ProposedPdfName(request.entryName, !request.entryFolder.IsEmpty(), request.isRun,
+                                         request.runKind, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H-%M"));
     CPrintToPdfDlg dialog(options != nullptr ? &options->GetPrintOptions() : nullptr, folder, name, mainWindow);
     const int result = kalvix::ui::RunModalLoop(dialog);
     if (result != CPrintToPdfDlg::kWrite && result != CPrintToPdfDlg::kWriteAndMail)
@@ -323,6 +323,11 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
     request.folder = dialog.GetFolder();
     if (!request.folder.IsEmpty() && request.folder.Right(1) != "/")
         request.folder += "/";
+    // The next PDF starts in the folder this one went to.
+    CString reportsFolder;
+    if (options != nullptr && !request.folder.IsEmpty() &&
+        kalvix::afx::FromSystemPath(request.folder.GetString(), reportsFolder))
+        options->SetReportsDir(reportsFolder);
     request.fileName = dialog.GetFileName();
     return result;
 }

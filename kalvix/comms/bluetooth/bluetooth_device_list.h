@@ -43,6 +43,15 @@ struct SBluetoothSearch {
     std::function<double()> now;
 };
 
+// Whether Bluetooth loggers can be reached: the server answered that it
+// has a usable adapter (kReady), it answered without one - none plugged in
+// or switched on, or no BlueZ (kNoAdapter) - or it could not be reached or
+// started (kNoServer).
+enum class EBluetoothReadiness { kReady, kNoAdapter, kNoServer };
+// Asks the manager (the application's when null), starting the server when
+// it does not run.
+EBluetoothReadiness CheckBluetoothReadiness(CBluetoothManager* manager = nullptr);
+
 // Scans through the server in rounds, each followed by 5000 ms of message
 // pumping, and adds every logger the server lists to the device list (a
 // known one is marked in range). Ends on the abort flag, without the repeat

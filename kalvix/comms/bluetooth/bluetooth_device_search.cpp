@@ -46,6 +46,18 @@ int TakeBluetoothRound(const SBluetoothSearch& search, CBluetoothManager& manage
 
 }  // namespace
 
+EBluetoothReadiness CheckBluetoothReadiness(CBluetoothManager* manager)
+{
+    if (manager == nullptr)
+        manager = CBluetoothManager::ApplicationManager();
+    if (manager == nullptr)
+        return EBluetoothReadiness::kNoServer;
+    if (manager->IsAvailable(true))
+        return EBluetoothReadiness::kReady;
+    // A server that answered is still connected: it has no adapter.
+    return manager->GetClientState() != 0 ? EBluetoothReadiness::kNoAdapter : EBluetoothReadiness::kNoServer;
+}
+
 void SearchBluetoothDevices(const SBluetoothSearch& search)
 {
     if (search.devices == nullptr)

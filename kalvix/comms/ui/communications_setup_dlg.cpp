@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/transport/serial_port.h"
 
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
@@ -68,6 +69,8 @@ constexpr UINT kPortInUseString = 1381;
 constexpr UINT kNoUsbAnswerString = 2676;
 constexpr UINT kNoBluetoothAnswerString = 1959;
 constexpr UINT kNoPortAnswerString = 712;
+constexpr UINT kNoBluetoothAdapterString = 61971;
+constexpr UINT kNoBluetoothServerString = 61972;
 constexpr UINT kNotFoundString = 708;
 constexpr UINT kNotSupportedString = 1946;
 constexpr int kUnknownLoggerType = 27;
@@ -404,7 +407,12 @@ void CCommunicationsSetupDlg::FillPortList()
     int selected = ports.empty() ? -1 : 0;
     for (size_t i = 0; i < ports.size(); ++i) {
         const int port = static_cast<int>(ports[i]);
-        list->addItem(QString::fromLocal8Bit((prefix + PortNumberText(port)).GetString()), port);
+        // The device beside the port's name, so that two ports can be told
+        // apart (a USB adapter from the board's own, a simulator's).
+        QString text = QString::fromLocal8Bit((prefix + PortNumberText(port)).GetString());
+        if (const std::string device = SerialDevicePath(port); !device.empty())
+            text += QStringLiteral(" (%1)").arg(QString::fromStdString(device));
+        list->addItem(text, port);
         if (port == m_port)
             selected = static_cast<int>(i);
     }
@@ -610,6 +618,25 @@ CString CCommunicationsSetupDlg::FailureText(int port) const
     return port > 0 ? FormatCommsUiText(kNoPortAnswerString, PortNumberText(port)) : CString();
 }
 
+bool CCommunicationsSetupDlg::IsBluetoothUnavailable(CString* why)
+{
+    using namespace comms_setup_dlg;
+    const EBluetoothReadiness readiness = CheckBluetoothReadiness();
+    if (readiness == EBluetoothReadiness::kReady)
+        return false;
+    *why = LoadCommsUiText(readiness == EBluetoothReadiness::kNoAdapter ? kNoBluetoothAdapterString
+                                                                         : kNoBluetoothServerString);
+    return true;
+}
+
+CString CCommunicationsSetupDlg::TestFailureText(int port)
+{
+    CString why;
+    if (m_transportMode == 1 && IsBluetoothUnavailable(&why))
+        return why;
+    return FailureText(port);
+}
+
 int CCommunicationsSetupDlg::RunTest(int disconnectAfter, bool forCommand)
 {
     using namespace comms_setup_dlg;
@@ -641,7 +668,7 @@ int CCommunicationsSetupDlg::RunTest(int disconnectAfter, bool forCommand)
     if (!ok) {
         StopPolling(true);
         m_bReconnectNeeded = true;
-        SetDlgItemText(IDC_COMMS_STATUS, FailureText(port));
+        SetDlgItemText(IDC_COMMS_STATUS, TestFailureText(port));
         return 0;
     }
     SetDlgItemText(IDC_COMMS_STATUS, forCommand ? CString() : ConnectionText());
@@ -1165,6 +1192,16 @@ void CCommunicationsSetupDlg::OnSearchBluetooth()
     }
     if (m_bBusy)
         return;
+    // Without an adapter (or BlueZ), or without the server, there is
+    // nothing to search: the user is told why, by a box the first time.
+    if (CString why; !BluetoothSearch() && IsBluetoothUnavailable(&why)) {
+        SetDlgItemText(IDC_COMMS_STATUS, why);
+        if (!m_bBluetoothUnavailableSaid) {
+            m_bBluetoothUnavailableSaid = true;
+            AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+        }
+        return;
+    }
     if (m_bDetailsShown)
         CloseDetails();
     const QString caption = search != nullptr ? search->text() : QString();

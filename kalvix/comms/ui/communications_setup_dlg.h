@@ -162,6 +162,12 @@ private:
     int ReadTypeForCommand(int mode, int disconnectAfter);
     CString ConnectionText() const;
     CString FailureText(int port) const;
+    // Whether the Bluetooth loggers cannot be reached at all (no adapter or
+    // no BlueZ, or no server); why goes to the text, in the user's words.
+    bool IsBluetoothUnavailable(CString* why);
+    // What a failed test of the connection says: the reason Bluetooth
+    // cannot be used when that is why, else the connection's failure.
+    CString TestFailureText(int port);
     void EnableAfterExchange();
     bool ModuleButtonAllowed() const;
     void CloseDetails();
@@ -186,6 +192,9 @@ private:
     bool m_bDetailsShown = false;
     bool m_bBusy = false;
     bool m_bSearching = false;
+    // The box that Bluetooth cannot be used came once; the status line
+    // says it from then on.
+    bool m_bBluetoothUnavailableSaid = false;
     bool m_bInTimer = false;
     int m_pendingAction = kNoAction;
     bool m_bUsbAttached = false;

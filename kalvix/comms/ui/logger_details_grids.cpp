@@ -147,7 +147,9 @@ void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProf
             label += " ";
             label += WithInsert(kUnitFormatString, unit);
             if (type != 3 && colours != nullptr) {
-                const COLORREF trace = colours->GetProbeColour(i, 0);
+                // The colour the probe's trace is drawn in (a run's own,
+                // not an overlay's lighter one).
+                const COLORREF trace = colours->GetProbeColour(i, -1);
                 label += "  ";
                 label += CColorPickerCB::GetNearestColourName(trace);
                 const DWORD labelColumn = static_cast<DWORD>(column - 1);

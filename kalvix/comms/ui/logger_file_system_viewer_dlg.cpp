@@ -10,6 +10,7 @@
 #include "kalvix/logger/logger_capabilities.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -308,7 +309,7 @@ void CViewLoggerFileSystemDlg::AddEntries(QTreeWidgetItem* parent, const std::ve
     for (const std::string& entry : entries) {
         const int kind = KindOfEntry(entry);
         const std::string text = kind == kFolder ? entry.substr(1) : entry;
-        auto* item = new QTreeWidgetItem(parent, QStringList{QString::fromStdString(text)});
+        auto* item = new QTreeWidgetItem(parent, QStringList{kalvix::ui::ToQString(text)});
         item->setData(0, kKindRole, kind);
     }
 }

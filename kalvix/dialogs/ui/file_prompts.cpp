@@ -16,6 +16,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/afx/system_path.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -305,7 +306,9 @@ CString UserFilesFallbackFolder(const CGlobalOptions* options)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    return CString(folder.toUtf8().constData());
+    // A folder whose name the program cannot hold is not proposed.
+    CString held;
+    return kalvix::ui::ToCStringExact(folder, held) ? held : CString();
 }
 
 CString ReportsFolderInUse(const CGlobalOptions* options)
@@ -314,7 +317,8 @@ CString ReportsFolderInUse(const CGlobalOptions* options)
     if (!reports.IsEmpty() &&
         QDir(QString::fromUtf8(kalvix::afx::ToSystemPath(static_cast<const char*>(reports)).c_str())).exists())
         return reports;
-    return CString(QDir::homePath().toUtf8().constData());
+    CString home;
+    return kalvix::ui::ToCStringExact(QDir::homePath(), home) ? home : CString();
 }
 
 namespace {
@@ -389,7 +393,7 @@ CString PromptPictureFile(const CString& startFolder, QWidget* parent)
         CFixedFileDialog dialog(TRUE, CString(), startFolder, CString(LoadStringText(kPicturePromptKind).c_str()),
                                 options->GetSearchSubProductDir() ? 1 : 0, patterns, FALSE, 0, CMilliseconds(),
                                 parent);
-        dialog.setWindowTitle(QString::fromStdString(LoadStringText(kPicturePromptTitle)));
+        dialog.setWindowTitle(kalvix::ui::ToQString(LoadStringText(kPicturePromptTitle)));
         return dialog.DoModal() == IDOK && dialog.GetFileCount() > 0 ? dialog.GetFile(0) : CString();
     }
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,

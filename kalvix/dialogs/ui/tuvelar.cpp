@@ -3,6 +3,7 @@
 #include "kalvix/dialogs/balloon_layout.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -83,12 +84,12 @@ void CTuvelar::Draw(QPainter& painter, const QRect& area)
     const int right = std::max(left + 200, area.right() - 31);
     QFont titleFont = painter.font();
     if (!m_faceName.empty())
-        titleFont.setFamily(QString::fromStdString(m_faceName));
+        titleFont.setFamily(kalvix::ui::ToQString(m_faceName));
     titleFont.setPixelSize(15);
     titleFont.setBold(true);
     if (!m_title.empty())
         m_titleHeight = BalloonTitleBandHeight(
-            m_titleHeight, QFontMetrics(titleFont).boundingRect(QString::fromStdString(m_title)).height());
+            m_titleHeight, QFontMetrics(titleFont).boundingRect(kalvix::ui::ToQString(m_title)).height());
     const int titleHeight = m_titleHeight;
     const int pictureWidth = m_picture.isNull() ? 0 : m_picture.width();
     const int bottom = std::max(top + height, top + titleHeight + 20 + (m_picture.isNull() ? 0 : m_picture.height()));
@@ -117,7 +118,7 @@ void CTuvelar::Draw(QPainter& painter, const QRect& area)
     painter.setFont(titleFont);
     painter.setPen(Qt::black);
     painter.drawText(QRect(left + 15, top, balloon.width() - 30, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(m_title));
+                     kalvix::ui::ToQString(m_title));
     int messageLeft = left + 10;
     if (!m_picture.isNull()) {
         painter.drawImage(QPoint(left + 10, top + titleHeight + 10), m_picture);
@@ -126,7 +127,7 @@ void CTuvelar::Draw(QPainter& painter, const QRect& area)
     }
     const QRect room(QPoint(messageLeft, top + titleHeight + 8), QPoint(right - 10, bottom - 8));
     if (!m_text.empty()) {
-        const QString text = QString::fromStdString(m_text);
+        const QString text = kalvix::ui::ToQString(m_text);
         QFont message = titleFont;
         message.setBold(false);
         const SBalloonFontSize size =

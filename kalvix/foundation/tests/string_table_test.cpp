@@ -1,5 +1,7 @@
 #include "kalvix/foundation/string_table.h"
 
+#include "kalvix/foundation/code_texts.h"
+
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
@@ -93,6 +95,13 @@ TEST(StringTable, EnglishPackLoadsAndHoldsTheUnitTexts)
     // no ideal curve, the graph's names of the animation and the target profile.
     for (std::uint32_t id : {277u, 288u, 576u, 1081u, 1091u})
         EXPECT_FALSE(texts[id].empty()) << id;
+    // The loggers are named by their models wherever the program names
+    // their type.
+    const CScopedStringTable english(texts);
+    const std::pair<int, const char*> models[] = {{10, "Multivek21"}, {15, "Tvek21"}, {16, "Zel18"},
+                                                  {23, "Korb3"},      {24, "Ambrel3"}, {25, "VT5"}};
+    for (const auto& [type, model] : models)
+        EXPECT_EQ(GetLoggerTypeName(type), model) << type;
 }
 
 }  // namespace string_table_test

@@ -158,7 +158,7 @@ BOOL CNoiseRejectionDlg::OnInitDialog()
         // The Ambrel line's picture and the loggers the settings are for.
         layout->addWidget(AddControl(new QLabel(this), IDC_AMBREL_PICTURE), row, 0);
         QString loggers = NoiseText(kAmbrelLoggersText);
-        loggers.replace(QStringLiteral("%1"), QString::fromStdString(GetLoggerTypeName(18) + " / " + GetLoggerTypeName(24)));
+        loggers.replace(QStringLiteral("%1"), kalvix::ui::ToQString(GetLoggerTypeName(18) + " / " + GetLoggerTypeName(24)));
         layout->addWidget(AddControl(new QLabel(loggers, this), IDC_AMBREL_LOGGERS), row++, 1, 1, 2);
     }
     layout->addWidget(new QLabel(NoiseText(kMaxTemperatureText), this), row, 0);
@@ -194,7 +194,7 @@ BOOL CNoiseRejectionDlg::OnInitDialog()
             arrows->addWidget(up);
             AddControl(spin, IDC_INTERVAL_SPIN);
             QString unit = NoiseText(kIntervalUnitText);
-            unit.replace(QStringLiteral("%1"), QString::fromStdString(m_pUnits->GetSpeedTimeUnitText(2)));
+            unit.replace(QStringLiteral("%1"), kalvix::ui::ToQString(m_pUnits->GetSpeedTimeUnitText(2)));
             layout->addWidget(m_pInterval, row, 0);
             layout->addWidget(spin, row, 1, 1, 2);
             layout->addWidget(AddControl(new QLabel(unit, this), IDC_INTERVAL_UNIT), row++, 3);

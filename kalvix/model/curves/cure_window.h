@@ -39,6 +39,12 @@ public:
     int GetExtraValue2() const { return m_nExtraValue2; }
     void SetExtraValue2(int value) { m_nExtraValue2 = value; }
 
+    // Whether a time-at-temperature curve (its points in order, joined by
+    // straight lines) runs through the enclosed region: a point of it inside
+    // or on the border, or a stretch of it crossing the border. A window of
+    // fewer than three vertices encloses nothing.
+    bool IsRunThroughBy(const std::vector<CTimeMeasurementPair>& curve) const;
+
     void Serialize(CArchive& ar) override;
 
     // A list of windows inside another record: int32 count, then each window

@@ -1715,6 +1715,10 @@ public:
     // The probes' alignment offsets from their map positions and the line
     // speed (positions computed first when the product asks for it).
     void ApplyProbePositions();
+    // Every probe's alignment offset from its place on the product's probe
+    // map and the line speed (the leading probe at 0); false, nothing
+    // changed, without a product, probe places or a line speed.
+    bool AlignProbesByPosition();
     static bool FindStep(const double* values, int count, int& index, double stepFraction, double endFraction,
                          int runLength, int direction);
     static bool FindStepStart(const double* values, int count, bool rising, double stepThreshold,

@@ -352,6 +352,19 @@ void CVekfile::ApplyProbePositions()
         else
             ComputeProbePositions();
     }
+    AlignProbesByPosition();
+    for (std::size_t i = 0; i < savedX.size(); ++i)
+        SetMapX(*product, static_cast<int>(i), savedX[i]);
+    UpdateFullZoom();
+    UpdateProcessZoom(false);
+}
+
+bool CVekfile::AlignProbesByPosition()
+{
+    CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    const int probes = IsMultiLoggerRun() ? CountMultiLoggerProbes(false) : GetProbeCount();
+    if (!product || product->GetProbeMapEntryCount() == 0 || probes == 0)
+        return false;
     int reference = product->GetIndexOfSmallestX();
     if (MapX(*product, reference) < 0.0) {
         product->NormaliseXPositions();
@@ -359,20 +372,17 @@ void CVekfile::ApplyProbePositions()
     }
     const double xRef = MapX(*product, reference);
     double speed = 0.0;
-    if (GetLineSpeed(speed, 0)) {
-        for (int i = 0; i < probes; ++i) {
-            CProbeResult* probe = IsMultiLoggerRun() ? GetProbeResultGlobal(i, {.runOrder = true, .multiLogger = true})
-                                                     : GetProbeResult(i);
-            if (!probe)
-                continue;
-            const double distance = MapX(*product, i) - xRef;
-            const long long offset = distance > 0.0 && speed != 0.0 ? static_cast<long long>(distance / speed) : 0;
-            probe->SetAlignmentOffset(CMilliseconds(offset));
-            probe->ApplyAlignment(CMilliseconds(0));
-        }
+    if (!GetLineSpeed(speed, 0))
+        return false;
+    for (int i = 0; i < probes; ++i) {
+        CProbeResult* probe = IsMultiLoggerRun() ? GetProbeResultGlobal(i, {.runOrder = true, .multiLogger = true})
+                                                 : GetProbeResult(i);
+        if (!probe)
+            continue;
+        const double distance = MapX(*product, i) - xRef;
+        const long long offset = distance > 0.0 && speed != 0.0 ? static_cast<long long>(distance / speed) : 0;
+        probe->SetAlignmentOffset(CMilliseconds(offset));
+        probe->ApplyAlignment(CMilliseconds(0));
     }
-    for (std::size_t i = 0; i < savedX.size(); ++i)
-        SetMapX(*product, static_cast<int>(i), savedX[i]);
-    UpdateFullZoom();
-    UpdateProcessZoom(false);
+    return true;
 }

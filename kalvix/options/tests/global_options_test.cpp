@@ -323,6 +323,57 @@ TEST_F(GlobalOptionsTest, FoldersOfAFileWithoutThem)
     EXPECT_EQ(o->GetReportsDir(), m_folder.Path("program") + "/Reports");
 }
 
+// A program folder copied elsewhere goes on using its own folders: they are
+// stored relative to it, and absolute ones an older file names under the
+// folder's old place are found again in the new one. Folders elsewhere stay.
+TEST_F(GlobalOptionsTest, AProgramFolderCopiedElsewhereUsesItsOwnFolders)
+{
+    const std::string program = m_folder.Path("copied/program");
+    kalvix::win::SetProgramFolderPathForTesting(program);
+    for (const char* sub : {"Samples", "Mimics", "Reports"})
+        std::filesystem::create_directories(program + "/" + sub);
+    const std::string outside = m_folder.Path("runs elsewhere");
+    std::filesystem::create_directories(outside);
+    TestFolder::Put(m_path, "[DIRECTORIES]\n"
+                            "VekfileDir=Samples\n"
+                            "OvenDir=/gone/build/program/Samples\n"
+                            "MimicDir=/gone/program/Mimics/\n"
+                            "ProductDir=/gone/Products\n"
+                            "RecipeDir=" + outside + "\n"
+                            "ToleranceDir=C:\\Kalvix\\Samples\n"
+                            "ReportsDir=Reports\n"
+                            "HelpDir=.\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    EXPECT_EQ(o->GetVekfileDir(), program + "/Samples");
+    EXPECT_EQ(o->GetLastVekfileDir(), program + "/Samples");
+    EXPECT_EQ(o->GetOvenDir(), program + "/Samples") << "found again under the new program folder";
+    EXPECT_EQ(o->GetMimicDir(), program + "/Mimics");
+    EXPECT_EQ(o->GetProductDir(), "/gone/Products") << "nothing of that name here: kept as it was";
+    EXPECT_EQ(o->GetRecipeDir(), outside);
+    EXPECT_EQ(o->GetToleranceDir(), "C:\\Kalvix\\Samples");
+    EXPECT_EQ(o->GetReportsDir(), program + "/Reports");
+    EXPECT_EQ(o->GetHelpDir(), program);
+
+    ASSERT_EQ(o->Save(), 1);
+    EXPECT_EQ(Value("DIRECTORIES", "VekfileDir"), "Samples");
+    EXPECT_EQ(Value("DIRECTORIES", "OvenDir"), "Samples");
+    EXPECT_EQ(Value("DIRECTORIES", "MimicDir"), "Mimics");
+    EXPECT_EQ(Value("DIRECTORIES", "ProductDir"), "/gone/Products");
+    EXPECT_EQ(Value("DIRECTORIES", "RecipeDir"), outside);
+    EXPECT_EQ(Value("DIRECTORIES", "ReportsDir"), "Reports");
+    EXPECT_EQ(Value("DIRECTORIES", "HelpDir"), ".");
+
+    // Moved once more, the file's relative folders follow.
+    const std::string moved = m_folder.Path("moved/program");
+    std::filesystem::create_directories(moved + "/Samples");
+    kalvix::win::SetProgramFolderPathForTesting(moved);
+    auto again = Make();
+    ASSERT_EQ(again->Load(), 1);
+    EXPECT_EQ(again->GetVekfileDir(), moved + "/Samples");
+    EXPECT_EQ(again->GetOvenDir(), moved + "/Samples");
+}
+
 TEST_F(GlobalOptionsTest, NoFileGivesDefaultsWithFoldersUnderTheProgramFolder)
 {
     std::filesystem::create_directories(m_folder.Path("program"));
@@ -337,8 +388,9 @@ TEST_F(GlobalOptionsTest, NoFileGivesDefaultsWithFoldersUnderTheProgramFolder)
     EXPECT_EQ(o->GetHighlightAlarmTabs(), 0);
     EXPECT_TRUE(std::filesystem::is_directory(program + "/Vekfiles"));
     EXPECT_TRUE(std::filesystem::is_directory(program + "/BakeChart"));
-    // A complete file was written.
-    EXPECT_EQ(Value("DIRECTORIES", "VekfileDir"), program + "/Vekfiles");
+    // A complete file was written, the folders of the program folder named
+    // relative to it.
+    EXPECT_EQ(Value("DIRECTORIES", "VekfileDir"), "Vekfiles");
     EXPECT_EQ(Value("COMMUNICATIONS", "Baud"), "9600");
     EXPECT_EQ(Value("ALARMS", "DisplayWarningMessage"), "1");
 }

@@ -84,7 +84,7 @@ BOOL CGlobalOptionsTechnicianMode::OnInitDialog()
     m_interval = NormaliseInterval(settings->GetSampleInterval(), m_scale);
     if (CUnitsFormatter* formatter = TechnicianFormatter())
         GetDlgItemAs<QLabel>(IDC_INTERVAL_UNIT)
-            ->setText(QString::fromStdString(formatter->GetSpeedTimeUnitText(kIntervalTimeStyle)));
+            ->setText(kalvix::ui::ToQString(formatter->GetSpeedTimeUnitText(kIntervalTimeStyle)));
     ShowInterval();
     m_readExtrapolate = options->GetExtrapolateSPCResults() ? 1 : 0;
     m_readAnalysisAlarms = options->GetIncludeAnalysisAlarmsWhenCheckingProfile() ? 1 : 0;

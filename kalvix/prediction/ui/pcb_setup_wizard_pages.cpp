@@ -422,7 +422,7 @@ void CPcbSetupWizardDefinePcbDlg::OnActivatePage(BOOL activate, BOOL /*forward*/
     if (!activate)
         return;
     const CUnitsFormatter* units = Units();
-    m_pThicknessUnit->setText(units != nullptr ? QString::fromStdString(units->GetLengthUnitText(true, LengthUnit()))
+    m_pThicknessUnit->setText(units != nullptr ? kalvix::ui::ToQString(units->GetLengthUnitText(true, LengthUnit()))
                                                : QStringLiteral("mm"));
     CMillimeters thickness;
     const CBoardOutline* outline = Pcb() != nullptr ? Pcb()->GetBoardOutline() : nullptr;

@@ -279,7 +279,7 @@ void CReflowMarquonBaseLineSurveySetOvenStart::ShowCursorTime(long long time)
     // A cursor gives a time: a temperature entry becomes the time entry.
     if (GetStartKind() == kStartByTemperature)
         m_pKind->setCurrentIndex(std::max(0, m_pKind->findData(static_cast<int>(kStartByTime))));
-    m_pUnit->setText(QString::fromStdString(GetStartKind() == kStartByDistance ? formatter.GetLengthUnitText()
+    m_pUnit->setText(kalvix::ui::ToQString(GetStartKind() == kStartByDistance ? formatter.GetLengthUnitText()
                                                                               : formatter.GetTimeUnitText(true, false, 1)));
     m_pValue->clear();
     UpdateData(FALSE);
@@ -296,10 +296,10 @@ void CReflowMarquonBaseLineSurveySetOvenStart::OnStartKindChanged()
         m_pUnit->setText(kalvix::ui::ToQString(std::string_view(formatter.GetTemperatureUnitText())));
         break;
     case kStartByDistance:
-        m_pUnit->setText(QString::fromStdString(formatter.GetLengthUnitText()));
+        m_pUnit->setText(kalvix::ui::ToQString(formatter.GetLengthUnitText()));
         break;
     default:
-        m_pUnit->setText(QString::fromStdString(formatter.GetTimeUnitText(true, false, 1)));
+        m_pUnit->setText(kalvix::ui::ToQString(formatter.GetTimeUnitText(true, false, 1)));
         break;
     }
     m_pValue->clear();
@@ -351,7 +351,7 @@ void CReflowMarquonBaseLineSurveySetOvenStart::DoDataExchange(CDataExchange* pDX
         // In the time-of-day format the entry is a clock time, taken as it
         // stands until the page completes.
         if (m_bTimeOfDay && !pDX->m_bSaveAndValidate) {
-            m_pValue->setText(QString::fromStdString(FormatStartTime(m_startTime)));
+            m_pValue->setText(kalvix::ui::ToQString(FormatStartTime(m_startTime)));
             break;
         }
         std::int64_t time = m_startTime;

@@ -374,9 +374,9 @@ QString CReflowMarquonBaseLineSurveyEditTolerance::FormatTrimTime(double time) c
     const auto ms = static_cast<std::int64_t>(std::llround(time));
     const CVekfile* run = GetRun();
     if (run == nullptr)
-        return QString::fromStdString(formatter.FormatTime(ms));
+        return kalvix::ui::ToQString(formatter.FormatTime(ms));
     // As the run shows its times: a clock time in the time-of-day format.
-    return QString::fromStdString(formatter.FormatRunTime(run->GetStartDateTime(),
+    return kalvix::ui::ToQString(formatter.FormatRunTime(run->GetStartDateTime(),
                                                           run->GetFirstStartTime().GetMilliseconds(),
                                                           run->GetRunDuration().GetMilliseconds(), ms, false, 0));
 }

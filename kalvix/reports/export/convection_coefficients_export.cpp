@@ -16,8 +16,7 @@ void CConvectionCoefficientsTextExport::Export(const CPredictor* predictor)
     const CProbeResult* coefficients = oven ? oven->GetConvectionCoefficients() : nullptr;
     if (!coefficients)
         return;
-    AddField("Convection Coefficients");
-    EndLine();
+    AddTitleLine("Convection Coefficients");
     EndLine();
     for (int i = 0; i < coefficients->GetSampleCount(); ++i) {
         const double value = coefficients->GetValue(static_cast<unsigned>(i));

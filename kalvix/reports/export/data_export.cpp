@@ -188,8 +188,7 @@ void CDataExport::WriteHeader()
         return;
     const std::string period = FormatMessageText(Text(kTextPeriod), {m_units->GetTimeUnitText()});
     if (m_nMode == 1) {
-        AddTextField(PrintfNumber(Text(kTextSchedule), m_nResultIndex + 1));
-        EndLine();
+        AddTitleLine(PrintfNumber(Text(kTextSchedule), m_nResultIndex + 1));
         const std::vector<SProbeColumn> columns = TemperatureColumns(*m_run);
         AddField("");
         for (const SProbeColumn& column : columns) {

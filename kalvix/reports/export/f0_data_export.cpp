@@ -120,9 +120,8 @@ void CF0DataExport::WriteHeader()
     if (!recipe)
         return;
     if (const auto* parameters = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(f0_data_export::kF0Type, 0))) {
-        AddTextField("#" + std::to_string(m_nLethalityIndex + 1) + ". " +
+        AddTitleLine("#" + std::to_string(m_nLethalityIndex + 1) + ". " +
                      parameters->GetLethalityName(m_nLethalityIndex).str());
-        EndLine();
         EndLine();
     }
     const std::string temperatureUnit = m_units->GetTemperatureUnitText();

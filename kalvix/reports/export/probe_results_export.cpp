@@ -22,6 +22,7 @@ constexpr unsigned kTextTitle = 1162;
 constexpr unsigned kTextTimeColumn = 33478;
 constexpr unsigned kTextRunSuffix = 33653;
 constexpr unsigned kTextBaseRun = 33846;
+constexpr int kCalibrationRecordLoggerType = 19;
 constexpr unsigned kTextCurveBlock = 543;
 constexpr unsigned kTextPeriod = 33649;
 constexpr unsigned kTextTimePattern = 33129;
@@ -198,6 +199,14 @@ void CProbeResultsExport::WriteHeader()
     const long long firstStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
     AddLine(probe_results_export::KeyLine("#start time", TimeLength(-firstStart)));
     AddLine(probe_results_export::KeyLine("#logger", run->GetLoggerName().str()));
+    // A run of the logger that keeps calibration records names each, by
+    // its place in the run's list.
+    if (run->GetLoggerType() == probe_results_export::kCalibrationRecordLoggerType) {
+        CString record;
+        for (int i = 0; run->GetCalCertInfo(i) != nullptr; ++i)
+            if (run->GetCalCertNumberText(i, record) && !record.IsEmpty())
+                AddLine("#TI ID" + std::to_string(i + 1) + " = " + record.str());
+    }
     AddLine(probe_results_export::KeyLine("#operator", run->GetOperatorName().str()));
     AddLine(probe_results_export::KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
     AddLine(probe_results_export::KeyLine("#number of channels", run->GetProbeCount(false, true, false, run->IsMultiLoggerRun())));
@@ -206,7 +215,7 @@ void CProbeResultsExport::WriteHeader()
     for (std::size_t k = 0; k < numbers.size(); ++k)
         AddLine("#probe number #" + std::to_string(k + 1) + " = " + std::to_string(numbers[k]));
     for (std::size_t k = 0; k < numbers.size(); ++k)
-        AddLine("#" + std::to_string(numbers[k]) + " = " + m_probes[k]->GetLabel().str());
+        AddLine("#" + std::to_string(numbers[k]) + " = " + HeaderLabel(*m_probes[k], m_overlayIndexes[k]));
     AddLine(probe_results_export::KeyLine("#note #1", OneLineText(run->GetNotes().str())));
     AddLine(probe_results_export::KeyLine("#list separator", static_cast<unsigned char>(GetSeparator())));
     AddLine(probe_results_export::KeyLine("#decimal separator", static_cast<unsigned char>(m_units->GetDecimalSeparator())));
@@ -226,8 +235,6 @@ void CProbeResultsExport::WriteHeader()
         if (!unit.empty())
             AddLine("#probe unit #" + std::to_string(numbers[k]) + " = " + unit);
     }
-    AddField("");
-    EndLine();
 }
 
 void CProbeResultsExport::WriteCompactHeader()
@@ -251,8 +258,45 @@ void CProbeResultsExport::WriteCompactHeader()
         CProbeResult* probe = run->GetProbeResultGlobal(g, true);
         if (!probe || !probe->IsEnabled() || (probe->IsDerived() && !m_bIncludeDerived))
             continue;
-        AddLine("#" + std::to_string(g + 1) + " = " + probe->GetLabel().str());
+        int probeIndex = 0, overlay = -1;
+        if (!run->LocateProbe(probeIndex, overlay, g, true))
+            overlay = -1;
+        AddLine("#" + std::to_string(g + 1) + " = " + HeaderLabel(*probe, overlay));
     }
+}
+
+void CProbeResultsExport::GetRunTags(int overlay, std::string& prefix, std::string& suffix) const
+{
+    prefix.clear();
+    suffix.clear();
+    const bool merged = m_run->IsMultiLoggerRun();
+    if (overlay < 0) {
+        if (merged)
+            prefix = "[" + std::to_string(m_run->GetMultiLoggerIndex() + 2) + "]";
+        return;
+    }
+    const CVekfile* overlayRun = m_run->GetOverlay(overlay);
+    if (merged && overlayRun && overlayRun->IsMultiLoggerRun()) {
+        prefix = "[" + std::to_string(overlayRun->GetMultiLoggerIndex() + 2) + "]";
+        return;
+    }
+    const int number = overlayRun && !overlayRun->IsMultiLoggerRun() ? overlayRun->GetOverlayNumber() : overlay + 1;
+    suffix = probe_results_export::Printf(LoadStringText(probe_results_export::kTextRunSuffix).c_str(),
+                                          std::to_string(number), "");
+}
+
+std::string CProbeResultsExport::HeaderLabel(const CProbeResult& probe, int overlay) const
+{
+    std::string label = probe.GetLabel().str();
+    if (label.empty())
+        label = "#" + std::to_string(probe.GetProbeNumber());
+    std::string prefix, suffix;
+    GetRunTags(overlay, prefix, suffix);
+    if (!suffix.empty())
+        label += " " + suffix;
+    if (!prefix.empty())
+        label = prefix + " " + label;
+    return label;
 }
 
 std::string CProbeResultsExport::GetColumnTitle(int column) const
@@ -260,22 +304,8 @@ std::string CProbeResultsExport::GetColumnTitle(int column) const
     if (column < 0 || column >= GetColumnCount())
         return {};
     const CProbeResult* probe = m_probes[static_cast<std::size_t>(column)];
-    const int overlay = m_overlayIndexes[static_cast<std::size_t>(column)];
     std::string suffix, prefix;
-    const bool merged = m_run->IsMultiLoggerRun();
-    if (overlay < 0) {
-        if (merged)
-            prefix = "[" + std::to_string(m_run->GetMultiLoggerIndex() + 2) + "]";
-    } else {
-        const CVekfile* overlayRun = m_run->GetOverlay(overlay);
-        if (merged && overlayRun && overlayRun->IsMultiLoggerRun()) {
-            prefix = "[" + std::to_string(overlayRun->GetMultiLoggerIndex() + 2) + "]";
-        } else {
-            const int number = overlayRun && !overlayRun->IsMultiLoggerRun() ? overlayRun->GetOverlayNumber()
-                                                                              : overlay + 1;
-            suffix = probe_results_export::Printf(LoadStringText(probe_results_export::kTextRunSuffix).c_str(), std::to_string(number), "");
-        }
-    }
+    GetRunTags(m_overlayIndexes[static_cast<std::size_t>(column)], prefix, suffix);
     const std::string label = probe->GetLabel().str();
     const std::string number = "#" + std::to_string(probe->GetProbeNumber());
     const std::string type = m_table ? m_table->GetTypeText(probe->GetMeasurementType()) : std::string();
@@ -298,11 +328,11 @@ std::string CProbeResultsExport::GetColumnTitle(int column) const
     return title;
 }
 
-void CProbeResultsExport::WriteColumnTitles()
+void CProbeResultsExport::WriteColumnTitles(bool leadingCell)
 {
     if (m_bTimeColumn)
-        AddField(FormatMessageText(LoadStringText(probe_results_export::kTextTimeColumn), {m_units->GetTimeUnitText()}));
-    else
+        AddTextField(FormatMessageText(LoadStringText(probe_results_export::kTextTimeColumn), {m_units->GetTimeUnitText()}));
+    else if (leadingCell)
         AddField("");
     if (m_bDistanceColumn && m_table)
         AddField(m_table->GetTitleText());
@@ -359,10 +389,14 @@ int CProbeResultsExport::Write(int header, int compact, int userZoom, int header
         WriteCompactHeader();
         m_bTimeColumn = 0;
         m_bDistanceColumn = 0;
+        // The '#' lines are the header; the table's own columns are named
+        // in one row before the data, as a spreadsheet or script reads it.
+        WriteColumnTitles(false);
     } else if (header) {
         WriteHeader();
         if (headerOnly)
             return 1;
+        WriteColumnTitles(true);
     } else if (m_bCurveAndTitleBlock) {
         CRecipe* recipe = m_run->GetRecipe();
         if (recipe && recipe->GetToleranceCurveCount() > 0)
@@ -370,8 +404,8 @@ int CProbeResultsExport::Write(int header, int compact, int userZoom, int header
         if (const CVekfile* predicted = m_predictor ? m_predictor->GetPredictedCurve() : nullptr)
             WriteCurveBlock(predicted);
         if (!m_settings.disableTitle)
-            AddLine(LoadStringText(probe_results_export::kTextTitle));
-        WriteColumnTitles();
+            AddTitleLine(LoadStringText(probe_results_export::kTextTitle));
+        WriteColumnTitles(true);
     }
     if (!WriteRows(compact, userZoom))
         return 0;

@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -282,8 +284,23 @@ bool CCSVTextFile::Open(const CString& path)
     std::fclose(file);
     if (!ok)
         return false;
+    std::size_t length = static_cast<std::size_t>(size);
+    // The program writes its exports in UTF-8 (a byte-order mark may come
+    // from an editor that saved one); files written before, and other
+    // programs' files that are not UTF-8, are Windows-1252 as they stand.
+    std::string_view bytes(text.get(), length);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    const bool wide = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+    if (bytes.size() != length || (wide && kalvix::afx::IsValidUtf8(bytes))) {
+        const std::string converted = wide ? kalvix::afx::Utf8ToCp1252(bytes).str() : std::string(bytes);
+        std::unique_ptr<char[]> narrow(new char[converted.size() + 1]);
+        std::memcpy(narrow.get(), converted.data(), converted.size());
+        text = std::move(narrow);
+        length = converted.size();
+    }
     m_text = std::move(text);
-    m_size = static_cast<std::size_t>(size);
+    m_size = length;
     m_position = 0;
     m_open = true;
     return true;
@@ -559,6 +576,21 @@ double CCSVImport::ParseValueText(std::string_view text, char decimalSeparator, 
     if (!ok)
         return kUnsetNoReading;
     return celsius ? value : (value - 32.0) * 5.0 / 9.0;
+}
+
+bool CCSVImport::IsColumnNamesLine(const CCSVDataLine& line)
+{
+    bool named = false;
+    for (int f = 0; f < line.GetFieldCount(); ++f) {
+        const std::string_view text = line.GetFieldView(f);
+        double value = 0.0;
+        if (text.empty())
+            continue;
+        if (text[0] == '*' || CsvNumber(text, value))
+            return false;
+        named = true;
+    }
+    return named;
 }
 
 bool CCSVImport::IsPlainValue(double value)

@@ -233,6 +233,9 @@ public:
         return ParseValue(text, decimalSeparator, celsius);
     }
     static bool IsPlainValue(double value);
+    // A row naming the table's columns (the program's exports write one
+    // after the '#' lines): text in its fields and no number or marker.
+    static bool IsColumnNamesLine(const CCSVDataLine& line);
 
 protected:
     // Opens the file and reads the header lines (none is no error); the file

@@ -175,7 +175,7 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
         std::size_t lineStart = first;
         while (true) {
             lineStart = m_file.GetPosition();
-            if (!line.Read() || !AllFieldsEmpty(line))
+            if (!line.Read() || !(AllFieldsEmpty(line) || IsColumnNamesLine(line)))
                 break;
         }
         if (line.DetectMissingListSeparator()) {
@@ -202,7 +202,8 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
         if (!labelMismatch) {
             FindKeyInt(kCsvKeyProbeNumber, number, k);
             CString label, unit;
-            if (FindKeyValue(kCsvKeyProbeLabel, label, number))
+            // A probe without a label of its own is written as its number.
+            if (FindKeyValue(kCsvKeyProbeLabel, label, number) && label.str() != "#" + std::to_string(number))
                 probe->SetLabel(label);
             if (FindKeyValue(kCsvKeyProbeUnit, unit, number)) {
                 probeUnits[static_cast<std::size_t>(k - 1)] = unit;
@@ -355,9 +356,16 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     long long dataLines = 0;
     const CString gapMarker(LoadStringText(kTextGapMarker).c_str());
 
+    bool namesPassed = false;
     while (line.Read()) {
         if (AllFieldsEmpty(line))
             continue;
+        // The row of column names before the first data row.
+        if (!namesPassed) {
+            namesPassed = true;
+            if (IsColumnNamesLine(line))
+                continue;
+        }
         if (timeColumn) {
             const CString field = line.GetField(0);
             if (field.IsEmpty())

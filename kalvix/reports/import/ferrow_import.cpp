@@ -3,7 +3,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/import/csv_import.h"
 #include "platform/afx/datetime.h"
@@ -216,6 +218,7 @@ std::unique_ptr<CVekfile> CFerrowImport::Import(const CString& path)
                 probe->SetProbeVariant(1);
                 run->AddProbeResult(probe);
             }
+            run->m_nOrdinaryChannels = run->GetProbeCount(true);
             if (const auto& assign = CCSVImport::GetProcessFileAssigner())
                 assign(*run, CString());
             dateLineRead = true;
@@ -341,5 +344,15 @@ std::unique_ptr<CVekfile> CFerrowImport::Import(const CString& path)
     }
     if (CProduct* product = run->GetProduct())
         product->SetProbeAlignmentMode(1);
+    // The thermometer's readings start at the oven entry: the oven start is
+    // the run's time 0, and the recipe starts there by value.
+    run->SetOvenStartOffset(CMilliseconds(0), true, false);
+    if (CRecipe* recipe = run->GetRecipe()) {
+        COvenStart& start = recipe->GetOvenStart();
+        start.SetStartMode(COvenStart::modeValue);
+        start.SetStartType(COvenStart::typeTime);
+        start.SetTime(CMilliseconds(0));
+        start.SetDistance(CMillimeters());
+    }
     return run;
 }

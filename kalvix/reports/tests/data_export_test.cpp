@@ -70,7 +70,7 @@ TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
     exporter.m_nMode = 1;
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(), 1) << "without a user zoom: the header lines only";
-    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{"Schedule 1,", ",#1 P1,,#2 P2,,",
+    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{"# Schedule 1,", ",\"#1 P1\",,\"#2 P2\",,",
                                                                "Period (ms),Temperature (" + unit + "),Value,Temperature (" + unit + "),Value,", ""}));
 
     run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(3000), 0.0, 300.0));

@@ -1,6 +1,10 @@
 // The infrared thermometer import.
 #include "kalvix/reports/import/ferrow_import.h"
 
+#include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/reports/import/csv_import.h"
 #include "kalvix/reports/tests/export_fixture.h"
 #include "kalvix/testing/model_a_fixture.h"
 
@@ -68,6 +72,34 @@ TEST(InfraredImport, ColumnsStampsAndIntervals)
     ASSERT_EQ(fahrenheit.size(), 5u);
     EXPECT_NEAR(fahrenheit[0], 20.0, 1e-9) << "the °F column is converted";
     EXPECT_NEAR(fahrenheit[4], 24.0, 1e-9);
+}
+
+// The program gives the imported run its set-up (as the document does);
+// the import then starts the oven at the run's time 0, by value.
+TEST(InfraredImport, TheOvenStartsAtTimeZeroAndEveryObjectColumnIsAChannel)
+{
+    LoadEnglishTexts();
+    CCSVImport::SetProcessFileAssigner([](CVekfile& run, const CString&) {
+        auto* file = new CProcessFile;
+        auto* recipe = new COvenRecipe;
+        COvenStart start;
+        start.SetStartMode(COvenStart::modeTemperature);
+        start.SetStartType(COvenStart::typeTemperature);
+        start.SetTime(CMilliseconds(45000));
+        recipe->SetOvenStart(start);
+        file->SetRecipe(recipe, 0);
+        run.SetProcessFile(file);
+    });
+    SResult result = ImportText(kHead + "12:00:00\t20\t19\t68\r\n12:00:01\t21\t19\t69,8\r\n");
+    CCSVImport::SetProcessFileAssigner(nullptr);
+    ASSERT_NE(result.run, nullptr);
+    EXPECT_EQ(result.run->m_nOrdinaryChannels, 2);
+    ASSERT_NE(result.run->GetRecipe(), nullptr);
+    const COvenStart& start = result.run->GetRecipe()->GetOvenStart();
+    EXPECT_EQ(start.GetStartMode(), COvenStart::modeValue);
+    EXPECT_EQ(start.GetStartType(), COvenStart::typeTime);
+    EXPECT_EQ(start.GetTime().GetMilliseconds(), 0);
+    EXPECT_EQ(result.run->GetFirstStartTime().GetMilliseconds(), 0);
 }
 
 TEST(InfraredImport, ANewIntervalMorningHoursWideFilesAndBadDates)

@@ -1,6 +1,7 @@
 // The probe data export and the '#'-header text format it writes.
 #include "kalvix/reports/export/probe_results_export.h"
 
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
@@ -10,6 +11,8 @@
 #include "kalvix/reports/tests/export_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace probe_results_export_test {
 
@@ -65,7 +68,9 @@ TEST(ProbeDataExport, FullHeaderByteForByte)
         "#probe number #7 = 7,\r\n#probe number #8 = 8,\r\n#probe number #9 = 9,\r\n"
         "#probe number #10 = 10,\r\n#probe number #11 = 11,\r\n#probe number #12 = 12,\r\n"
         "#1 = P1,\r\n#2 = P2,\r\n#3 = P3,\r\n#4 = P4,\r\n#5 = P5,\r\n#6 = P6,\r\n"
-        "#7 = P1,\r\n#8 = P2,\r\n#9 = P3,\r\n#10 = P4,\r\n#11 = P5,\r\n#12 = P6,\r\n"
+        // The overlay's probes are named with their run.
+        "#7 = P1 (run 1),\r\n#8 = P2 (run 1),\r\n#9 = P3 (run 1),\r\n#10 = P4 (run 1),\r\n#11 = P5 (run 1),\r\n"
+        "#12 = P6 (run 1),\r\n"
         "#note #1 = ,\r\n"
         "#list separator = 44,\r\n"
         "#decimal separator = 46,\r\n"
@@ -78,12 +83,45 @@ TEST(ProbeDataExport, FullHeaderByteForByte)
         "#temperature unit = C,\r\n"
         "#probe unit #6 = g/m3,\r\n"
         "#probe unit #7 = CJ,\r\n"
-        ",\r\n"
+        // No separator-only line: one row names the columns, the overlay's
+        // with their run.
+        ",P1 (#1),P2 (#2),P3 (#3),P4 (#4),P5 (#5),P6 (#6),P1 (#1) (run 1),P2 (#2) (run 1),P3 (#3) (run 1),"
+        "P4 (#4) (run 1),P5 (#5) (run 1),P6 (#6) (run 1),\r\n"
         // Probe 6 reads 26 % relative humidity beside its bulb (probe 5)
         // at 25 °C: about 6 g/m3 in the user's unit.
         "1,21.0,22.0,23.0,24.0,25.0,6.0,21.0,22.0,23.0,24.0,25.0,26.0,\r\n"
         "2,21.1,22.1,23.1,24.1,25.1,6.0,21.1,22.1,23.1,24.1,25.1,26.1,\r\n";
     EXPECT_EQ(ExportText(run.get(), formatter.get(), settings, 1, 0), expected);
+}
+
+// A run of the logger that keeps calibration records names each record
+// in the header, after the logger; runs of other loggers do not.
+TEST(ProbeDataExport, CalibrationRecordLinesOfTheLoggerThatKeepsThem)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    for (const int loggerType : {19, 21}) {
+        SCOPED_TRACE(loggerType);
+        auto run = MakeRun(2, 1);
+        run->SetLoggerType(loggerType);
+        for (const int serial : {1234, 77}) {
+            auto* record = new CCalCertInfo;
+            record->m_nSerialNumber = serial;
+            run->AddCalCertInfo(record);
+        }
+        SProbeExportSettings settings;
+        const std::vector<std::string> lines = Lines(ExportText(run.get(), formatter.get(), settings, 1, 0));
+        const auto logger = std::find(lines.begin(), lines.end(), "#logger = Logger 7,");
+        ASSERT_NE(logger, lines.end());
+        if (loggerType == 19) {
+            ASSERT_GE(lines.end() - logger, 4);
+            EXPECT_EQ(logger[1], "#TI ID1 = Probe 1234,");
+            EXPECT_EQ(logger[2], "#TI ID2 = Probe 77,");
+            EXPECT_EQ(logger[3].rfind("#operator", 0), 0u);
+        } else {
+            EXPECT_EQ(logger[1].rfind("#operator", 0), 0u) << logger[1];
+        }
+    }
 }
 
 TEST(ProbeDataExport, HumidityCellsGoThroughTheirBulbAndReferenceTemperatures)
@@ -170,7 +208,8 @@ TEST(ProbeDataExport, ColumnsRowsAndLayouts)
     const std::vector<std::string> compact = Lines(ExportText(small.get(), formatter.get(), {}, 1, 1));
     EXPECT_EQ(compact.back(), "   7.5,");
     EXPECT_EQ(compact.front(), "#interval = 00:00:01,");
-    EXPECT_EQ(compact[compact.size() - 2], "#1 = P1,") << "no separator-only line closes the compact header";
+    EXPECT_EQ(compact[compact.size() - 3], "#1 = P1,") << "no separator-only line closes the compact header";
+    EXPECT_EQ(compact[compact.size() - 2], "P1 (#1),") << "one row names the columns before the data";
 
     small->GetProbeResult(0)->SetData(std::vector<double>{25.0}.data(), 1, CMilliseconds(1000), 0);
     const std::vector<std::string> comsol = Lines(ExportText(small.get(), formatter.get(), {}, 0, 0, 1, 1));
@@ -225,7 +264,7 @@ TEST(ProbeDataExport, ZoneSettingCellsAndThePredictedCurve)
     std::vector<std::string> lines = Lines(clipboard.text);
     ASSERT_GE(lines.size(), 6u);
     const std::vector<std::string> tail(lines.end() - 6, lines.end());
-    EXPECT_EQ(tail[0], "Time (ms),Zone setting - Upper (" + unit + "),Zone setting - Lower (" + unit + "),P1 (#1),");
+    EXPECT_EQ(tail[0], "Time (ms),Zone setting - Upper (" + unit + "),Zone setting - Lower (" + unit + "),\"P1 (#1)\",");
     EXPECT_EQ(tail[1], "0,150.0,160.0,21.0,") << "the first zone inside the oven";
     EXPECT_EQ(tail[3], "2000,200.0,210.0,21.2,") << "the second zone's window starts at the boundary";
     EXPECT_EQ(tail[4], "3000,200.0,210.0,21.3,");
@@ -264,8 +303,8 @@ TEST(ProbeDataExport, ZoneSettingCellsAndThePredictedCurve)
         "1000,21.1,",
         "2000,21.2,",
         "",
-        "Probe data,",
-        "Time (ms),Zone setting (" + unit + "),P1 (#1),",
+        "# Probe data,",
+        "Time (ms),Zone setting (" + unit + "),\"P1 (#1)\",",
         "0,150.0,21.0,",
         "1000,150.0,21.1,",
         "2000,200.0,21.2,",

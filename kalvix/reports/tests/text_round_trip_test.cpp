@@ -75,7 +75,11 @@ TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
             ASSERT_NE(original, nullptr);
             ASSERT_NE(imported, nullptr);
             EXPECT_EQ(imported->GetProbeNumber(), g + 1) << "the overlay continues the numbering";
-            EXPECT_EQ(imported->GetLabel(), original->GetLabel());
+            // The overlay's probes are named with their run.
+            const CString own = original->GetLabel().IsEmpty()
+                                    ? CString(("#" + std::to_string(original->GetProbeNumber())).c_str())
+                                    : original->GetLabel();
+            EXPECT_EQ(imported->GetLabel(), g < 6 ? original->GetLabel() : own + " (run 1)");
             EXPECT_EQ(imported->GetMeasurementType(), original->GetMeasurementType());
             ASSERT_EQ(imported->GetSampleCount(), original->GetSampleCount());
             ASSERT_EQ(imported->GetSampleIntervalCount(), 1);

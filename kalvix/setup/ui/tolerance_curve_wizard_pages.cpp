@@ -983,7 +983,7 @@ void CToleranceCurveWizardEdit::CreateAxes(const char* name)
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         const CString label = CurveText(kFitToCurveText);
         auto* fit = new QPushButton(label.IsEmpty() ? QStringLiteral("Fit to Curve")
-                                                    : QString::fromStdString(label.GetString()));
+                                                    : kalvix::ui::ToQString(label.GetString()));
         grid->addWidget(AddControl(fit, m_nFitButtonId), 2, 2);
         connect(fit, &QPushButton::clicked, this, [this] {
             RefreshCurveElement();

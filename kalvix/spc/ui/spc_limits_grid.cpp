@@ -51,9 +51,9 @@ constexpr int kLimitNameMargin = 30;
 // A format of one %s filled with the text.
 CString FormatLimitsHeader(UINT id, const std::string& text)
 {
-    QString format = QString::fromUtf8(LimitsText(id).GetString());
-    format.replace(QStringLiteral("%s"), QString::fromStdString(text));
-    return CString(format.toUtf8().constData());
+    CString format = LimitsText(id);
+    format.Replace("%s", text.c_str());
+    return format;
 }
 
 bool IsSlopeKind(int kind)

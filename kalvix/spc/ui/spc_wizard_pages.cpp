@@ -144,7 +144,7 @@ CString SelectionName(int id, CGlobalOptions* options)
 
 QString ToQt(const CString& text)
 {
-    return QString::fromUtf8(text.GetString());
+    return kalvix::ui::ToQString(text);
 }
 
 // The units the run page reads and shows dates in: the application's.
@@ -170,7 +170,7 @@ QString FormatDay(const COleDateTime& date)
 {
     if (date.GetStatus() != COleDateTime::valid)
         return QString();
-    return QString::fromStdString(RunPageUnits().FormatDate(date));
+    return kalvix::ui::ToQString(RunPageUnits().FormatDate(date));
 }
 
 // How a date is typed, from the user's short date format, in lower case.
@@ -178,7 +178,7 @@ QString DateHint()
 {
     const CUnitsFormatter& units = RunPageUnits();
     return QStringLiteral("(%1)").arg(
-        QString::fromStdString(units.GetDatePictureHint(units.GetShortDateFormat())).toLower());
+        kalvix::ui::ToQString(units.GetDatePictureHint(units.GetShortDateFormat())).toLower());
 }
 } // namespace spc_wizard_pages
 
@@ -469,7 +469,10 @@ bool CSPCWizFileSelectionDlg::ReadCriteria()
     }
     CString folder;
     if (kind == 0) {
-        folder = CString(m_folder->text().toUtf8().constData());
+        if (!kalvix::ui::ToCPathOrTell(m_folder->text(), folder)) {
+            m_folder->setFocus();
+            return false;
+        }
         if (!folder.IsEmpty() && !QFileInfo(m_folder->text()).isDir()) {
             Tell(kFolderMissing);
             m_folder->setFocus();
@@ -579,7 +582,9 @@ void CSPCWizFileSelectionDlg::OnAddFiles()
 {
     CFileDialog chooser(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
                         "Run files (*.vek)|*.vek|All files (*.*)|*.*||", this);
-    chooser.SetInitialFolder(CString(m_folder->text().toUtf8().constData()));
+    CString start;
+    kalvix::ui::ToCStringExact(m_folder->text(), start);
+    chooser.SetInitialFolder(start);
     if (chooser.DoModal() != IDOK)
         return;
     AddRuns(chooser.GetPathNames());
@@ -618,7 +623,8 @@ void CSPCWizFileSelectionDlg::OnBrowse()
     using namespace spc_wizard_pages;
     if (ListKind() == 0) {
         CGlobalOptions* options = m_pSpc->GetOptions();
-        CString start(m_folder->text().toUtf8().constData());
+        CString start;
+        kalvix::ui::ToCStringExact(m_folder->text(), start);
         if (!DirectoryExists(start))
             start = DefaultSearchFolder(options, false);
         CFolderDialog chooser(start, 0, this);
@@ -1195,7 +1201,7 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     auto* time = new QLineEdit(this);
     AddControl(time, IDC_SPC_SELECTION_TIME);
     m_timeRow = MakeEditRow(this, ToQt(LoadWizardString(kTimeRowLabel)), time,
-                            QString::fromStdString(units.GetTimeUnitText()));
+                            kalvix::ui::ToQString(units.GetTimeUnitText()));
     layout->addWidget(m_timeRow);
 
     m_quartzRow = new QWidget(this);
@@ -1255,7 +1261,7 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     area->addWidget(start, 1, 1);
     area->addWidget(new QLabel(ToQt(LoadWizardString(kAreaWindowEndLabel)), m_areaRow), 1, 2);
     area->addWidget(end, 1, 3);
-    area->addWidget(new QLabel(QString::fromStdString(units.GetTimeUnitText()), m_areaRow), 1, 4);
+    area->addWidget(new QLabel(kalvix::ui::ToQString(units.GetTimeUnitText()), m_areaRow), 1, 4);
     layout->addWidget(m_areaRow);
 
     m_bandRow = new QWidget(this);
@@ -1433,7 +1439,7 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
         const auto* wave = static_cast<const CWaveSolderAnalysisParameters*>(m_pParameters);
         CheckDlgButton(IDC_SPC_CONTACT_LEVEL_USED, wave->m_nLevelSwitch != 0);
         const double level = wave->m_level.GetLevelCount() > 0 ? wave->m_level.GetLevel(0) : 0.0;
-        SetDlgItemText(IDC_SPC_CONTACT_TEMPERATURE, CString(FormatTemperatureText(level).toUtf8().constData()));
+        SetDlgItemText(IDC_SPC_CONTACT_TEMPERATURE, kalvix::ui::ToCString(FormatTemperatureText(level)));
         EnableDlgItem(IDC_SPC_CONTACT_TEMPERATURE, wave->m_nLevelSwitch != 0);
         CheckDlgButton(IDC_SPC_PARALLELISM, wave->m_nContactOption != 0);
     }
@@ -1443,8 +1449,8 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
         m_upperDistance = qi->GetHighTemperature().GetCelsius();
         m_lowerDistance = qi->GetLowTemperature().GetCelsius();
         m_bUpdatingDistance = true;
-        SetDlgItemText(IDC_SPC_QI_UPPER_DISTANCE, CString(FormatDistance(m_upperDistance).toUtf8().constData()));
-        SetDlgItemText(IDC_SPC_QI_LOWER_DISTANCE, CString(FormatDistance(m_lowerDistance).toUtf8().constData()));
+        SetDlgItemText(IDC_SPC_QI_UPPER_DISTANCE, kalvix::ui::ToCString(FormatDistance(m_upperDistance)));
+        SetDlgItemText(IDC_SPC_QI_LOWER_DISTANCE, kalvix::ui::ToCString(FormatDistance(m_lowerDistance)));
         m_bUpdatingDistance = false;
         UpdateQuartzInversionText();
     }
@@ -1459,7 +1465,7 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
     if (id == 33481) {
         const auto* area = static_cast<const CAreaUnderCurveAnalysisParameters*>(m_pParameters);
         CheckDlgButton(IDC_SPC_AREA_USE_THRESHOLD, area->UseBaseTemperature != 0);
-        SetDlgItemText(IDC_SPC_AREA_THRESHOLD, CString(FormatTemperatureText(area->BaseTemperature).toUtf8().constData()));
+        SetDlgItemText(IDC_SPC_AREA_THRESHOLD, kalvix::ui::ToCString(FormatTemperatureText(area->BaseTemperature)));
         CheckDlgButton(IDC_SPC_AREA_USE_WINDOW, area->UseTimeLimits != 0);
         SetDlgItemText(IDC_SPC_AREA_START, CString(units.FormatTime(area->StartTime.GetMilliseconds()).c_str()));
         SetDlgItemText(IDC_SPC_AREA_END, CString(units.FormatTime(area->EndTime.GetMilliseconds()).c_str()));
@@ -1472,8 +1478,8 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
         const bool rising = id == 24168;
         const double first = rising ? std::min(low, high) : std::max(low, high);
         const double second = rising ? std::max(low, high) : std::min(low, high);
-        SetDlgItemText(IDC_SPC_BAND_FIRST, CString(FormatTemperatureText(first).toUtf8().constData()));
-        SetDlgItemText(IDC_SPC_BAND_SECOND, CString(FormatTemperatureText(second).toUtf8().constData()));
+        SetDlgItemText(IDC_SPC_BAND_FIRST, kalvix::ui::ToCString(FormatTemperatureText(first)));
+        SetDlgItemText(IDC_SPC_BAND_SECOND, kalvix::ui::ToCString(FormatTemperatureText(second)));
     }
     ShowParameterControls();
     m_selection->setFocus();
@@ -1834,9 +1840,9 @@ void CSPCWizSelectAnalysis::UpdateQuartzInversionText()
 {
     using spc_analysis_page::kInversionCelsius;
     SetDlgItemText(IDC_SPC_QI_UPPER_TEMPERATURE,
-                   CString(FormatTemperatureText(kInversionCelsius + m_upperDistance).toUtf8().constData()));
+                   kalvix::ui::ToCString(FormatTemperatureText(kInversionCelsius + m_upperDistance)));
     SetDlgItemText(IDC_SPC_QI_LOWER_TEMPERATURE,
-                   CString(FormatTemperatureText(kInversionCelsius - m_lowerDistance).toUtf8().constData()));
+                   kalvix::ui::ToCString(FormatTemperatureText(kInversionCelsius - m_lowerDistance)));
 }
 
 // A band distance as typed, in degrees C; text that is not a number is 0.
@@ -1860,7 +1866,7 @@ void CSPCWizSelectAnalysis::OnUpperDistanceChanged()
         return;
     m_upperDistance = m_lowerDistance = celsius;
     m_bUpdatingDistance = true;
-    SetDlgItemText(IDC_SPC_QI_LOWER_DISTANCE, CString(FormatDistance(celsius).toUtf8().constData()));
+    SetDlgItemText(IDC_SPC_QI_LOWER_DISTANCE, kalvix::ui::ToCString(FormatDistance(celsius)));
     m_bUpdatingDistance = false;
     UpdateQuartzInversionText();
 }

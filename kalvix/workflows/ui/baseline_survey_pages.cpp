@@ -452,7 +452,7 @@ void CBaseLineSurveyWizardSetupProcess::DoDataExchange(CDataExchange* pDX)
         if (oven != nullptr)
             m_pName->setText(ToQString(oven->GetManufacturer()));
         if (recipe != nullptr && units != nullptr)
-            m_pSpeed->setText(QString::fromStdString(units->FormatSpeed(recipe->GetLineSpeed().GetSpeed(0))));
+            m_pSpeed->setText(kalvix::ui::ToQString(units->FormatSpeed(recipe->GetLineSpeed().GetSpeed(0))));
         return;
     }
     if (oven != nullptr) {

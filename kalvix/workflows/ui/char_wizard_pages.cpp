@@ -290,11 +290,11 @@ void CCharWizardCheckSensorsDlg::ShowReadings()
     for (int i = 0; i < 3; ++i) {
         std::string special;
         if (formatter->GetSpecialValueText(values[i], special)) {
-            m_pReadings[i]->setText(QString::fromStdString(special));
+            m_pReadings[i]->setText(kalvix::ui::ToQString(special));
             m_pUnits[i]->clear();
         } else {
-            m_pReadings[i]->setText(QString::fromStdString(formatter->FormatTemperature(values[i])));
-            m_pUnits[i]->setText(QString::fromStdString(formatter->GetTemperatureUnitText()));
+            m_pReadings[i]->setText(kalvix::ui::ToQString(formatter->FormatTemperature(values[i])));
+            m_pUnits[i]->setText(kalvix::ui::ToQString(formatter->GetTemperatureUnitText()));
         }
     }
 }

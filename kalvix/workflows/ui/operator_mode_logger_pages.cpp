@@ -18,6 +18,7 @@
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "platform/afx/datetime.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -125,7 +126,7 @@ CString COperatorModeWizardInformLoggerReset::GetInstructionText() const
 {
     const QWidget* text = GetDlgItem(IDC_RESET_SUMMARY_PLACEHOLDER);
     const auto* label = qobject_cast<const QLabel*>(text);
-    return label != nullptr ? CString(label->text().toUtf8().constData()) : CString();
+    return label != nullptr ? kalvix::ui::ToCString(label->text()) : CString();
 }
 
 int COperatorModeWizardInformLoggerReset::OnPrepareLayout(BOOL forward)
@@ -151,7 +152,7 @@ int COperatorModeWizardInformLoggerReset::OnPrepareLayout(BOOL forward)
     const CString interval = BuildIntervalText(logger->GetFirstSampleInterval());
     if (!interval.IsEmpty())
         lead += " " + interval;
-    text->setText(QString::fromUtf8(lead.GetString()));
+    text->setText(kalvix::ui::ToQString(lead));
     const int left = text->geometry().left();
     const int textWidth = std::max(width() - left, 1);
     const QRect wrapped = QFontMetrics(text->font()).boundingRect(QRect(0, 0, textWidth, 10000),

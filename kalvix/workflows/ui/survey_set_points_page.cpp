@@ -19,6 +19,7 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -457,7 +458,7 @@ bool CSpecifyTemperatureSetPointsDlg::SaveSetPoints(const CString& path)
 bool CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(const CString& path)
 {
     const CString target = RemoveFileExtension(path.GetString()) + survey_set_points_page::kSetPointFileExtension;
-    if (!QFileInfo::exists(QString::fromUtf8(target.GetString())))
+    if (!QFileInfo::exists(kalvix::ui::ToQString(target)))
         return true;
     return OperatorModeMessage(survey_set_points_page::kReplaceFileQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

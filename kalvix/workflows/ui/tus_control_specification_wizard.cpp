@@ -15,6 +15,7 @@
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ CString SpecificationExtension()
 
 CString SpecificationTitle(const CString& path)
 {
-    return QFileInfo(QString::fromUtf8(path.GetString())).completeBaseName().toUtf8().constData();
+    return kalvix::ui::ToCString(QFileInfo(kalvix::ui::ToQString(path)).completeBaseName());
 }
 
 CString WithoutExtension(const CString& name)
@@ -401,7 +402,7 @@ int CTUSControlSpecificationSave::IsPageComplete(BOOL isCurrent)
         m_strFileName = name + SpecificationExtension();
     }
     const CString path = m_strFolder + m_strFileName;
-    if (QFileInfo::exists(QString::fromUtf8(path.GetString())) &&
+    if (QFileInfo::exists(kalvix::ui::ToQString(path)) &&
         !(m_bCompareWithOwnFile && path == specification->GetFilePath()) &&
         OperatorModeMessage(kOverwriteQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;

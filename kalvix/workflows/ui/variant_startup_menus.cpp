@@ -1,5 +1,6 @@
 #include "kalvix/workflows/ui/variant_startup_menus.h"
 
+#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/controls/ui/hover_choice.h"
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/dialogs/ui/selection/select_oven_product_recipe_dlg.h"
@@ -112,7 +113,7 @@ BOOL CKelvoStartupMenu::OnInitDialog()
     }
     LayOutVariant();
     if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION))
-        version->setText(kalvix::ui::ToQString(CString("Version " KALVIX_VERSION_TEXT)));
+        version->setText(kalvix::ui::ToQString("Version " + ProgramVersionText(nullptr)));
     CheckDlgButton(IDC_CHECK, m_nCheckFlag ? 1 : 0);
     return TRUE;
 }

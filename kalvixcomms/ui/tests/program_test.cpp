@@ -56,7 +56,6 @@ TEST(CommandLine, OnlyAutoOneAndAutoTwoAsTheFirstPlainWordStartAnAutoMode)
         {{"Auto3"}, 3421, 0, 1},
         {{"--tool=3413", "Auto1"}, 3413, 1, 1},
         {{"file", "Auto1"}, 3421, 0, 1},
-        {{"--tool=x"}, 3421, 0, 1},
     };
     for (const SCase& c : cases) {
         const SCommandLine line = ParseCommandLine(c.words);
@@ -64,7 +63,48 @@ TEST(CommandLine, OnlyAutoOneAndAutoTwoAsTheFirstPlainWordStartAnAutoMode)
         EXPECT_EQ(line.templateId, c.templateId) << shown;
         EXPECT_EQ(line.autoFlag, c.autoFlag) << shown;
         EXPECT_EQ(line.autoMode, c.autoMode) << shown;
+        EXPECT_EQ(line.error, "") << shown;
     }
+}
+
+TEST(CommandLine, AToolThatIsNoneOfTheTemplatesAnUnknownOptionOrAnEmptyPortIsAMistake)
+{
+    struct SCase {
+        std::vector<std::string> words;
+        std::string error;
+    };
+    const SCase cases[] = {
+        {{"--tool=x"}, "\"x\" is not one of the tools."},
+        {{"--tool=99"}, "\"99\" is not one of the tools."},
+        {{"--tool=100"}, "\"100\" is not one of the tools."},
+        {{"--tool=3412", "--port="}, "--port= names no serial device."},
+        {{"--ports=/dev/ttyUSB0"}, "\"--ports=/dev/ttyUSB0\" is not an option of this program."},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words.back();
+    EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+    // The usage names every tool a technician can open, and how to name a
+    // serial port.
+    const std::string usage = UsageText();
+    for (const int id : {3412, 136, 3413, 135})
+        EXPECT_NE(usage.find(std::to_string(id) + "  "), std::string::npos) << id;
+    EXPECT_NE(usage.find("--port=<device>"), std::string::npos);
+}
+
+TEST(CommandLine, AMistakeOpensNoWindowAndEndsWithExitCodeTwo)
+{
+    kalvix::ui::test::App();
+    CKalvixCommsApp app;
+    // Nothing is shown: a window here would wait for a click for ever.
+    kalvix::ui::CScopedModalLoopHandler noWindow{[](QDialog&) {
+        ADD_FAILURE() << "a window opened";
+        return IDCANCEL;
+    }};
+    EXPECT_FALSE(app.InitInstance({"--tool=1234"}));
+    EXPECT_EQ(app.ExitInstance(), 2);
+    CKalvixCommsApp asked;
+    asked.InitInstance({"--help"});
+    EXPECT_EQ(asked.ExitInstance(), 0);
 }
 
 TEST(AutoModes, RunTheThermocoupleToolOfItsTemplateWithOrWithoutFlash)
@@ -145,7 +185,9 @@ TEST(CloseServer, WithoutAServerTheResultIsOne)
     SCloseServerSettings settings;
     settings.serverExecutable = "NoSuchServerProgram";
     settings.mainProgramRunning = [] { return false; };
-    EXPECT_EQ(CloseBluetoothServer(settings), 1);
+    std::string said;
+    EXPECT_EQ(CloseBluetoothServer(settings, &said), 1);
+    EXPECT_EQ(said, "No Bluetooth server was running.");
 }
 
 TEST(CloseServer, AServerGoneInTimeGivesOneAndOneStillThereGivesZero)
@@ -279,9 +321,75 @@ TEST_F(ToolOnPty, TheConfigurationCheckWritesTheBannerAndBothDumps)
     const std::string dumps = text.substr(heading);
     EXPECT_NE(dumps.find("00000060 ["), std::string::npos);
     EXPECT_NE(dumps.find("000000f0 ["), std::string::npos);
-    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Connecting using Serial."), 1);
+    // After the dumps, what they say and the verdict in words.
+    EXPECT_NE(dumps.find("  Logger: Korb3 (type 23), serial number 123456"), std::string::npos) << dumps;
+    EXPECT_NE(dumps.find("  Configuration table: type 23, serial number 123456, 8 channels, maximum internal "
+                         "temperature 100.0 C"),
+              std::string::npos)
+        << dumps;
+    EXPECT_NE(dumps.find("Verdict: PASS"), std::string::npos) << dumps;
     EXPECT_TRUE(dialog->OutputText().contains(QStringLiteral("Logger details and Config...")));
+    EXPECT_TRUE(dialog->OutputText().contains(QStringLiteral("Verdict: PASS")));
     EXPECT_FALSE(dialog->IsBusy());
+}
+
+TEST(ConfigurationVerdict, EachDifferenceBetweenTheTableAndTheDetailsIsNamed)
+{
+    SLoggerDetails details;
+    details.type = 23;
+    details.serialNumber = 4321;
+    details.boardCount = 1;
+    details.boards[0] = {2, 6};
+    std::uint8_t table[244] = {};
+    const auto put = [&table](int offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            table[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put(20, 23);
+    put(24, 4321);
+    put(180, 6);
+    put(184, 85 * 16);
+    const std::string agreeing = DescribeConfiguration(details, table).GetString();
+    EXPECT_NE(agreeing.find("Verdict: PASS"), std::string::npos) << agreeing;
+    EXPECT_NE(agreeing.find("maximum internal temperature 85.0 C"), std::string::npos) << agreeing;
+    put(20, 18);
+    put(24, 21537);
+    const std::string differing = DescribeConfiguration(details, table).GetString();
+    EXPECT_NE(differing.find("Verdict: FAIL"), std::string::npos) << differing;
+    EXPECT_NE(differing.find("  - logger type: 18 in the configuration table, 23 in the details\r\n"), std::string::npos);
+    EXPECT_NE(differing.find("  - serial number: 21537 in the configuration table, 4321 in the details\r\n"),
+              std::string::npos);
+    EXPECT_EQ(differing.find("  - channels"), std::string::npos);
+    // An older logger keeps no table: its details alone, with no verdict
+    // on a table it does not have.
+    const std::string older = DescribeConfiguration(details, nullptr).GetString();
+    EXPECT_EQ(older.find("Configuration table:"), std::string::npos);
+    EXPECT_NE(older.find("it keeps no configuration table"), std::string::npos);
+}
+
+TEST_F(ToolOnPty, ANamedPortIsUsedWithoutTheUsbNoticesAndWithoutOneTheNoticeComesOnce)
+{
+    StartSimulator({"--persona", "vek21-23"});
+    auto dialog = MakeDialog(136);
+    // The program's --port: no look for a USB logger, no box.
+    app.GetCommsManager()->SetNamedSerialPort(true);
+    app.GetCommsManager()->SetUsbPresence([] {
+        ADD_FAILURE() << "looked for a USB logger on a named port";
+        return false;
+    });
+    dialog->OnResetLogger();
+    EXPECT_NE(Report().find("Reset succeeded."), std::string::npos);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    // Without a named port: one notice for the session, not two before
+    // every action.
+    app.GetCommsManager()->SetNamedSerialPort(false);
+    app.GetCommsManager()->SetUsbPresence([] { return false; });
+    dialog->OnResetLogger();
+    dialog->OnDownloadLogger();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Vek21 USB Logger NOT Available."});
+    EXPECT_NE(Report().find("Downloading the logger...\r\nConnecting to logger.\r\nConnected to logger."),
+              std::string::npos);
 }
 
 TEST_F(ToolOnPty, TheFactorySetIsWrittenOnlyAfterTheTechnicianAgreed)
@@ -314,7 +422,7 @@ TEST_F(ToolOnPty, AResetWithoutALoggerTracesOnlyTheBannerTitleAndConnecting)
     ASSERT_GE(text.size(), expected.size());
     EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
     EXPECT_EQ(text.substr(0, 18), "\r\n----------------");
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Vek21 USB Logger NOT Available.", "Connecting using Serial."}));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Vek21 USB Logger NOT Available."});
 }
 
 TEST_F(ToolOnPty, AResetShowsTheDetailsStepInTheWindowOnlyAndDumpsThemToTheFile)
@@ -339,9 +447,15 @@ TEST_F(ToolOnPty, TheDownloadReadsEveryRunOverTheSerialLink)
     dialog->OnDownloadLogger();
     const QString shown = dialog->OutputText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Downloading the logger...\nConnecting to logger.\n")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Download succeeded.\nDisconnecting from logger.\n")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("Download succeeded.\nDownloaded 8 probes:\n")))
         << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nDisconnecting from logger.\n")));
     EXPECT_EQ(app.GetCommsManager()->Probes().size(), 8U);
+    // Each probe's line says how many readings came back and how often.
+    const SProbe& first = app.GetCommsManager()->Probes().front();
+    const QString line = QStringLiteral("  Probe 1: %1 readings every ").arg(first.values.size());
+    EXPECT_TRUE(shown.contains(line)) << shown.toStdString();
+    EXPECT_NE(Report().find("Downloaded 8 probes:\r\n  Probe 1: "), std::string::npos);
     EXPECT_NE(Report().find("Attempting Fast Download.\r\n"), std::string::npos);
 }
 

@@ -480,6 +480,63 @@ TEST(GridWindow, PaintsStyledCellsAndFollowsKeys)
     EXPECT_GT(grid.GetTopRow(), 1u);
 }
 
+// Each cell is painted where its rectangle lies: frozen rows and columns,
+// scrolled ones of other heights and widths after them, a hidden row and a
+// covered block painted by its first cell.
+TEST(GridWindow, EveryCellIsPaintedWhereItsRectangleLies)
+{
+    kalvix::ui::test::App();
+    struct Case
+    {
+        const char* name;
+        ROWCOL frozenRows, frozenCols, top, left;
+        bool hiddenAndCovered;
+    };
+    const auto colour = [](ROWCOL r, ROWCOL c) { return RGB(r * 8, c * 20, 100); };
+    for (const Case& c : {Case{"from the start", 0, 0, 1, 1, false}, Case{"scrolled", 0, 0, 6, 3, false},
+                          Case{"frozen", 2, 1, 7, 4, false}, Case{"hidden and covered", 1, 1, 2, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        CGXGridWnd grid;
+        grid.OnGridInitialUpdate();
+        grid.resize(500, 300);
+        grid.SetRowCount(30);
+        grid.SetColCount(12);
+        for (ROWCOL r = 1; r <= 30; ++r) {
+            grid.SetRowHeight(r, r, 14 + static_cast<int>(r % 5));
+            for (ROWCOL col = 1; col <= 12; ++col)
+                grid.SetStyleRange(CGXRange(r, col), CGXStyle().SetInterior(colour(r, col)));
+        }
+        for (ROWCOL col = 1; col <= 12; ++col)
+            grid.SetColWidth(col, col, 30 + 7 * static_cast<int>(col % 4));
+        grid.SetFrozenRows(c.frozenRows);
+        grid.SetFrozenCols(c.frozenCols);
+        grid.SetTopRow(c.top);
+        grid.SetLeftCol(c.left);
+        if (c.hiddenAndCovered) {
+            grid.HideRows(4, 4);
+            grid.SetCoveredCellsRowCol(5, 3, 6, 4);
+        }
+        grid.show();
+        const QImage image = grid.RenderToImage();
+        int checked = 0;
+        for (ROWCOL r = 1; r <= 30; ++r)
+            for (ROWCOL col = 1; col <= 12; ++col) {
+                CGXRange covered;
+                if (grid.GetCoveredCellsRowCol(r, col, covered) && (covered.top != r || covered.left != col))
+                    continue;
+                const CRect rect = grid.CalcRectFromRowCol(r, col);
+                if (rect.IsRectEmpty() || rect.right > image.width() || rect.bottom > image.height())
+                    continue;
+                // Inside the grid lines and the current cell's frame.
+                const QRgb expected = qRgb(GetRValue(colour(r, col)), GetGValue(colour(r, col)), GetBValue(colour(r, col)));
+                EXPECT_EQ(image.pixel(rect.left + 2, rect.top + 2), expected) << r << "," << col;
+                EXPECT_EQ(image.pixel(rect.right - 4, rect.bottom - 4), expected) << r << "," << col;
+                ++checked;
+            }
+        EXPECT_GT(checked, 40);
+    }
+}
+
 // Typed text goes into a cell exactly; a character Windows-1252 cannot hold is
 // refused with a message instead of becoming '?', and the cell keeps its value.
 TEST(GridWindow, TypedTextIsTakenExactlyOrRefused)

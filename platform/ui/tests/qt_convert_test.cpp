@@ -64,7 +64,7 @@ TEST(QtConvert, TextMessagesAreStringsOfTheLanguagePack)
     // Given "%1" as the text, each message is its own pattern.
     const std::map<UINT, std::string> builtIn = {
         {AFX_IDP_UNUSABLE_NAME, kalvix::afx::UnusableNameMessage("%1").GetString()},
-        {AFX_IDP_UNSTORABLE_TEXT, UnstorableTextMessage(QStringLiteral("%1")).GetString()},
+        {AFX_IDP_UNSTORABLE_TEXT, kalvix::ui::LoadKitString(AFX_IDP_UNSTORABLE_TEXT).GetString()},
         {AFX_IDP_UNHELD_TEXT, UnheldTextMessage(CString("%1")).GetString()},
     };
     std::ifstream pack(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
@@ -82,7 +82,7 @@ TEST(QtConvert, TextMessagesAreStringsOfTheLanguagePack)
 
     EXPECT_STREQ(UnstorableTextMessage(QString::fromUtf8("Ofen \u6E29")).GetString(),
                  "The text \"Ofen ?\" has characters outside the Western European character set (Windows-1252), "
-                 "which cannot be stored. Change them and try again.");
+                 "which cannot be stored (U+6E29). Change them and try again.");
     EXPECT_NE(std::string(UnheldTextMessage(CString("/runs/Caf\xE9 Run.vek")).GetString()).find("\"/runs/Caf\xE9 Run.vek\""),
               std::string::npos);
 

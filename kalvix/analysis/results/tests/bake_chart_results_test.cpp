@@ -8,6 +8,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "platform/afx/exceptions.h"
+#include "kalvix/model/curves/cure_window.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,73 @@ TEST(BakeChartResults, LevelsComeFromTheRangeOrTheSetPoints)
     // 100 for 2 s: every level up to 100 was reached for 2 s.
     EXPECT_EQ(chart.Time(0, 12), 2000);
     EXPECT_EQ(chart.Time(0, 13), 0);
+}
+
+TEST(BakeChartResults, ARangeGoesOnAcrossTheCureWindowAndEachCurveIsJudgedByIt)
+{
+    // A cure oven: probe 1 holds 200 degrees for 20 minutes, probe 2 only
+    // 150 for 30. The default range (40 to 140) and the default window (5 to
+    // 45 minutes at 160 to 220 degrees).
+    const long long minute = 60000;
+    std::vector<double> hot(22, 200.0), warm(32, 150.0);
+    hot.front() = hot.back() = warm.front() = warm.back() = 20.0;
+    TestRun run;
+    run.Add(Trace(1, hot, minute));
+    run.Add(Trace(2, warm, minute));
+    const CZoom whole(CMilliseconds(0), CMilliseconds(40 * minute), -1000.0, 1000.0);
+    run->SetFullZoom(whole);
+    run->SetUserZoom(whole);
+    BakeChart chart(run.get(), {});
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    CBakeChartAnalysisResults* results = chart.Results();
+    // The levels go on in steps of 5 up to what the run reached: 40 to 200.
+    ASSERT_EQ(results->GetLevelCount(), 33);
+    EXPECT_DOUBLE_EQ(results->GetLevelTemperature(32).GetCelsius(), 200.0);
+    EXPECT_EQ(chart.Time(0, 32), 20 * minute);
+    EXPECT_EQ(chart.Time(1, 22), 30 * minute);   // 150
+    EXPECT_EQ(chart.Time(1, 23), 0);
+    EXPECT_EQ(results->GetResult(0, 0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowThrough);
+    EXPECT_EQ(results->GetResult(1, 0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowMissed);
+    // The mean curve: 10 minutes at 180 lies inside.
+    EXPECT_EQ(results->GetMeanResult(0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowThrough);
+    // The verdict is shown, it raises no alarm.
+    EXPECT_EQ(results->GetPassFailStatus(), 2);
+
+    struct Case
+    {
+        const char* label;
+        std::vector<std::pair<long long, double>> window;   // (minutes, degrees)
+        double firstLevel, lastLevel;
+        int verdictOfProbe1;
+    };
+    const Case cases[] = {
+        {"a window below the range starts the levels lower", {{5, 20}, {60, 20}, {60, 35}, {5, 35}}, 20, 140,
+         CBakeChartResult::kCureWindowThrough},
+        {"a window the run never reached adds no level above", {{5, 260}, {60, 260}, {60, 300}}, 40, 140,
+         CBakeChartResult::kCureWindowMissed},
+        {"a window of two points judges nothing", {{5, 160}, {60, 200}}, 40, 140,
+         CBakeChartResult::kCureWindowNotJudged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BakeChart other(run.get(), {});
+        CCureWindow window;
+        for (const auto& [minutes, degrees] : c.window)
+            window.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * minute), degrees));
+        other.parameters->SetCureWindow(0, window);
+        ASSERT_EQ(other.analysis.Calculate(), 1);
+        CBakeChartAnalysisResults* r = other.Results();
+        ASSERT_GT(r->GetLevelCount(), 0);
+        EXPECT_DOUBLE_EQ(r->GetLevelTemperature(0).GetCelsius(), c.firstLevel);
+        EXPECT_DOUBLE_EQ(r->GetLevelTemperature(r->GetLevelCount() - 1).GetCelsius(), c.lastLevel);
+        EXPECT_EQ(r->GetResult(0, 0)->GetCureWindowVerdict(), c.verdictOfProbe1);
+    }
+
+    // Set points are the user's own list: no level is added.
+    BakeChart listed(run.get(), {50, 80});
+    ASSERT_EQ(listed.analysis.Calculate(), 1);
+    EXPECT_EQ(listed.Results()->GetLevelCount(), 2);
+    EXPECT_EQ(listed.Results()->GetResult(0, 0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowMissed);
 }
 
 TEST(BakeChartResults, TimesPerProbeAndTheMeanCurveAcrossProbes)

@@ -9,6 +9,7 @@
 #include "kalvix/model/process/memo.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
@@ -102,7 +103,7 @@ BOOL CAddBakeChartMemoDlg::OnInitDialog()
     m_colour->m_colour = add_bake_chart_memo_local::kBakeChartMemoStartColour;
     if (m_editing) {
         const std::string caption = LoadStringText(add_bake_chart_memo_local::kTextEditBakeChartMemo);
-        setWindowTitle(QString::fromStdString(caption.empty() ? std::string("Edit Memo") : caption));
+        setWindowTitle(kalvix::ui::ToQString(caption.empty() ? std::string("Edit Memo") : caption));
     }
     m_text->setText(kalvix::ui::ToQString(m_memo->GetText()));
     m_colour->m_colour = m_memo->GetColour();
@@ -114,8 +115,11 @@ BOOL CAddBakeChartMemoDlg::OnInitDialog()
 
 void CAddBakeChartMemoDlg::OnOK()
 {
+    CString text;
+    if (!kalvix::ui::TakeTypedText(m_text, text))
+        return;
     m_popup->Close();
-    m_memo->SetText(CString(m_text->text().left(kMaxMemoText).toUtf8().constData()));
+    m_memo->SetText(text.Left(kMaxMemoText));
     m_memo->SetColour(m_colour->m_colour);
     ApplyStyleButton(*m_memo, m_line->isChecked() ? IDC_LINE : m_label->isChecked() ? IDC_LABEL : IDC_ARROW);
     CDialog::OnOK();

@@ -25,6 +25,9 @@ constexpr UINT kTextReportCombinedProbe = 33924;
 constexpr UINT kTextReportCombinedRun = 33612;
 constexpr UINT kTextReportCombinedOverlay = 33747;
 constexpr UINT kTextReportOverlayNumber = 33532;
+constexpr UINT kTextReportCureWindow = 34015;
+constexpr UINT kTextReportWindowPass = 42502;
+constexpr UINT kTextReportWindowFail = 42503;
 
 // A text of the pack with its "%s"/"%d" (or "%1"/"%2") inserts in order.
 std::string ReportFormat(UINT id, const std::vector<std::string>& inserts)
@@ -70,6 +73,15 @@ SReportSource FindReportSource(const CVekfile* run)
 bool HoldsEntries(const CBakeChartAnalysisResults* results)
 {
     return results != nullptr && results->GetLevelCount() > 0 && results->GetRowCount() > 0;
+}
+
+bool HoldsVerdicts(const CBakeChartAnalysisResults* results)
+{
+    for (int row = 0; results != nullptr && row < results->GetRowCount(); ++row)
+        if (const CBakeChartResult* result = results->GetResult(row, 0);
+            result != nullptr && result->GetCureWindowVerdict() != CBakeChartResult::kCureWindowNotJudged)
+            return true;
+    return false;
 }
 
 bool IsTemperatureProbe(const CProbeResult* probe)
@@ -138,10 +150,15 @@ void CBakeChartReportGrid::BuildCells()
 
     const CBakeChartAnalysisResults* levels = source.results;
     const int rows = levels->GetLevelCount();
-    SetSize(rows + 1, static_cast<int>(m_columns.size()) + 1);
+    // A last row gives each curve's verdict against the cure windows.
+    const bool verdicts = HoldsVerdicts(levels);
+    const int verdictRow = rows + 1;
+    SetSize(rows + 1 + (verdicts ? 1 : 0), static_cast<int>(m_columns.size()) + 1);
     for (int i = 0; i < rows; ++i)
         SetCellText(i + 1, 0, m_pUnitsFormatter->FormatDegreesC(levels->GetLevelTemperature(i)).c_str(), 1,
                     DT_RIGHT | DT_WORDBREAK);
+    if (verdicts)
+        SetCellText(verdictRow, 0, LoadStringText(kTextReportCureWindow).c_str(), 1, DT_RIGHT | DT_WORDBREAK);
     for (int position : m_combinedPositions)
         SetColumnGap(position, 1);
 
@@ -167,6 +184,15 @@ void CBakeChartReportGrid::BuildCells()
         if (result == nullptr || !result->IsValid())
             continue;
         const int col = static_cast<int>(c) + 1;
+        // A probe's own curve, or its run's mean curve, has a verdict; the
+        // mean across runs has none.
+        if (verdicts && (!column.combined || meanRow) &&
+            result->GetCureWindowVerdict() != CBakeChartResult::kCureWindowNotJudged) {
+            const bool through = result->GetCureWindowVerdict() == CBakeChartResult::kCureWindowThrough;
+            SetCellText(verdictRow, col, (" " + LoadStringText(through ? kTextReportWindowPass : kTextReportWindowFail)).c_str(),
+                        1, plain | DT_RIGHT);
+            SetCellBold(verdictRow, col, through ? 0 : 1);
+        }
         for (int i = 0; i < rows && i < result->GetLevelCount(); ++i) {
             std::int64_t time = column.combined && !meanRow ? result->GetMeanTime(i).GetMilliseconds() : 0;
             if (!column.combined || meanRow || time <= 0)

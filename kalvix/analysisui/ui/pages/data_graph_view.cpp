@@ -18,6 +18,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QLabel>
@@ -648,7 +649,7 @@ bool CDataGraphView::ShowProbeHint(double time, double value, long x, long y)
     const std::string title = GetTraceLegendText(best);
     if (title.empty())
         return false;
-    m_pHint = new QLabel(QString::fromStdString(title), m_pGraph);
+    m_pHint = new QLabel(kalvix::ui::ToQString(title), m_pGraph);
     m_pHint->setObjectName("9999");
     m_pHint->setAutoFillBackground(true);
     m_pHint->setStyleSheet(QString("background-color: #%1; border: 1px solid black;")

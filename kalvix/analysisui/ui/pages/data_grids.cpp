@@ -24,6 +24,7 @@
 #include "platform/ui/registered_message.h"
 #include "platform/ui/sys_colors.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -279,13 +280,16 @@ void CAnalysisDataGrid::paintEvent(QPaintEvent*)
     if (m_run == nullptr || m_formatter == nullptr)
         return;
     const QColor line = kalvix::ui::ToQColor(m_lineColour);
-    QFont normal = font();
-    QFont bold = normal;
+    QFont bold = font();
     bold.setBold(true);
+    const SCellFont normalCell{font(), QFontMetricsF(font(), this).descent()};
+    const SCellFont boldCell{bold, QFontMetricsF(bold, this).descent()};
     const int rows = GetRowsOnPage();
     std::int64_t firstRow = 0, lastRow = 0;
     int highlighted = -1;
     GetPageRows(firstRow, highlighted, lastRow);
+    // A column at a time: its backgrounds, its lines, then its texts.
+    std::vector<CString> values(static_cast<size_t>(std::max(rows, 0)));
     int x = 1;
     for (int column = 0; column <= m_nLastColumn; ++column) {
         if (!IsDataColumnShown(column))
@@ -293,25 +297,22 @@ void CAnalysisDataGrid::paintEvent(QPaintEvent*)
         const int width = GetDataColumnWidth(column);
         const QRect head(x, 0, width, kViewDataHeaderHeight);
         painter.fillRect(head, face);
-        painter.setPen(line);
-        painter.drawRect(head.adjusted(0, 0, -1, -1));
+        for (int r = 0; r < rows; ++r) {
+            const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
+            COLORREF colour = kViewDataNoDataColour;
+            GetDataCell(firstRow + r, column, values[static_cast<size_t>(r)], colour);
+            painter.fillRect(cell, column == 0 ? face : kalvix::ui::ToQColor(colour));
+        }
+        DrawColumnLines(painter, x, width, rows, line);
         painter.setFont(bold);
         painter.setPen(Qt::black);
         painter.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, kalvix::ui::ToQString(GetColumnHeading(column)));
         for (int r = 0; r < rows; ++r) {
             const std::int64_t row = firstRow + r;
             const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
-            CString text;
-            COLORREF colour = kViewDataNoDataColour;
-            GetDataCell(row, column, text, colour);
             const bool marker = row < m_nRowCount && GetZoneMarker(row) != 0;
-            painter.fillRect(cell, column == 0 ? face : kalvix::ui::ToQColor(colour));
-            painter.setPen(line);
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
-            painter.setFont(marker ? bold : normal);
             painter.setPen(Qt::black);
-            painter.drawText(cell.adjusted(2, 0, -2, 0), (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom,
-                             kalvix::ui::ToQString(text));
+            DrawCellText(painter, cell, values[static_cast<size_t>(r)], marker ? boldCell : normalCell, column == 0);
             if (column == 0 && r == highlighted)
                 DrawPressedHeader(painter, cell, false);
         }

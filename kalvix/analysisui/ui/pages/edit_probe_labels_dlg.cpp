@@ -55,6 +55,7 @@ using namespace edit_probe_labels_dlg;
 CEditProbeLabelsDlg::CEditProbeLabelsDlg(QWidget* parent, CVekfile* run)
     : CDialog(IDD, parent), m_run(run), m_parent(parent)
 {
+    setWindowTitle(QStringLiteral("Probe Labels"));
     if (run != nullptr && run->IsRealTime()) {
         m_timer = std::make_unique<CTimer>();
         m_timer->CreateTimerWindow(this);

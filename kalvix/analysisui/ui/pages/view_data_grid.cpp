@@ -18,8 +18,10 @@
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
+#include "platform/ui/screen_text.h"
 #include "platform/ui/sys_colors.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -48,7 +50,7 @@ constexpr int kMeasurementTypes = 9;
 
 QString Q(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return kalvix::ui::ToQString(text);
 }
 
 // A text with its "%1" (or "%s") replaced by the argument.
@@ -962,6 +964,42 @@ void CViewDataGrid::OnHeaderRightClick(const QPoint& point)
     update();
 }
 
+void CViewDataGrid::DrawColumnLines(QPainter& painter, int x, int width, int rows, const QColor& colour)
+{
+    // The outline of the header and of each cell, as one rectangle each
+    // would draw them: the cells' bottom and top lines meet in bands two
+    // pixels high.
+    const int bottom = kViewDataHeaderHeight + rows * kViewDataRowHeight;
+    painter.fillRect(QRect(x, 0, 1, bottom), colour);
+    painter.fillRect(QRect(x + width - 1, 0, 1, bottom), colour);
+    painter.fillRect(QRect(x, 0, width, 1), colour);
+    for (int y = kViewDataHeaderHeight; y < bottom; y += kViewDataRowHeight)
+        painter.fillRect(QRect(x, y - 1, width, 2), colour);
+    painter.fillRect(QRect(x, bottom - 1, width, 1), colour);
+}
+
+void CViewDataGrid::DrawCellText(QPainter& painter, const QRect& cell, const CString& text, const SCellFont& font,
+                                 bool left)
+{
+    if (text.IsEmpty())
+        return;
+    // Set at the bottom of the cell, two pixels in from its sides, and
+    // clipped to that only where it does not fit.
+    const QRect area = cell.adjusted(2, 0, -2, 0);
+    const QString shown = kalvix::ui::ToQString(text);
+    const kalvix::ui::CScreenTextLine line(painter, font.font, shown, false);
+    const QPointF baseline(left ? area.left() : area.left() + area.width() - line.Width(),
+                           area.top() + area.height() - font.descent);
+    const bool clip = !line.StaysInside(baseline, area);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+    }
+    line.Draw(baseline);
+    if (clip)
+        painter.restore();
+}
+
 void CViewDataGrid::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -972,9 +1010,10 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
     const QColor header = kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE));
     const QColor text = kalvix::ui::ToQColor(GetSysColor(COLOR_WINDOWTEXT));
     const int rows = GetRowsOnPage();
-    QFont normal = font();
-    QFont bold = normal;
+    QFont bold = font();
     bold.setBold(true);
+    const SCellFont normalCell{font(), QFontMetricsF(font(), this).descent()};
+    const SCellFont boldCell{bold, QFontMetricsF(bold, this).descent()};
     // The zone markers of the rows on the page, once per paint.
     std::int64_t firstRow = 0, lastRow = 0;
     int highlighted = -1;
@@ -982,6 +1021,9 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
     std::vector<int> markers(static_cast<size_t>(std::max(rows, 0)));
     for (int r = 0; r < rows; ++r)
         markers[static_cast<size_t>(r)] = GetZoneMarker(firstRow + r);
+    // Only the cells on the page are formatted and drawn: a column at a time
+    // its backgrounds, its lines, then its texts.
+    std::vector<CString> values(markers.size());
     int x = 0;
     const int room = ColumnRoom();
     for (const int column : GetPaintedColumns()) {
@@ -990,8 +1032,13 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
             break;
         const QRect head(x, 0, width, kViewDataHeaderHeight);
         painter.fillRect(head, header);
-        painter.setPen(line);
-        painter.drawRect(head.adjusted(0, 0, -1, -1));
+        for (int r = 0; r < rows; ++r) {
+            const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
+            COLORREF colour = 0;
+            CellContent(firstRow + r, column, markers[static_cast<size_t>(r)], values[static_cast<size_t>(r)], colour);
+            painter.fillRect(cell, column == 0 ? header : kalvix::ui::ToQColor(colour));
+        }
+        DrawColumnLines(painter, x, width, rows, line);
         painter.setFont(bold);
         const COLORREF headerText = column >= 2 ? GetProbeHeaderColour(column) : GetSysColor(COLOR_WINDOWTEXT);
         painter.setPen(kalvix::ui::ToQColor(headerText == 0xFFFFFF ? 0 : headerText));
@@ -1020,17 +1067,8 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
             const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
             const int zone = markers[static_cast<size_t>(r)];
             const bool marker = zone != 0;
-            CString value;
-            COLORREF colour = 0;
-            CellContent(row, column, zone, value, colour);
-            painter.fillRect(cell, column == 0 ? header : kalvix::ui::ToQColor(colour));
-            painter.setPen(line);
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
-            painter.setFont(marker ? bold : normal);
             painter.setPen(text);
-            painter.drawText(cell.adjusted(2, 0, -2, 0),
-                             (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom,
-                             kalvix::ui::ToQString(value));
+            DrawCellText(painter, cell, values[static_cast<size_t>(r)], marker ? boldCell : normalCell, column == 0);
             const int setPoint = column == 0 && !marker ? GetSetPointNumber(row) : 0;
             if (column == 0 && (marker || setPoint > 0)) {
                 // A zone entry shows its heated-zone number, the end of the
@@ -1042,6 +1080,7 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
                 const bool small = shownNumber < 10;
                 const QRect badge(cell.right() - (small ? 14 : 24), cell.top() + 1, small ? 10 : 20,
                                   cell.height() - 2);
+                painter.setFont(marker ? bold : normalCell.font);
                 painter.setBrush(Qt::black);
                 painter.drawRoundedRect(badge, 2, 2);
                 painter.setPen(Qt::white);

@@ -15,8 +15,10 @@
 
 #include <QPointer>
 
+class QColor;
 class QPainter;
 class QRect;
+#include <QFont>
 #include <QWidget>
 
 #include <cstdint>
@@ -225,6 +227,17 @@ protected:
     // The highlighted row's header drawn pressed, with an arrow towards the
     // readings when asked.
     static void DrawPressedHeader(QPainter& painter, const QRect& cell, bool arrow);
+    // The lines of a column, header and rows, each cell outlined.
+    static void DrawColumnLines(QPainter& painter, int x, int width, int rows, const QColor& colour);
+    // A cell's text in the painter's pen, at the bottom of the cell, left
+    // or right.
+    struct SCellFont
+    {
+        QFont font;
+        double descent = 0.0;
+    };
+    static void DrawCellText(QPainter& painter, const QRect& cell, const CString& text, const SCellFont& font,
+                             bool left);
 
     const CUnitsFormatter* m_formatter = nullptr;
     const CProbeColors* m_probeColours = nullptr;

@@ -24,6 +24,9 @@ constexpr unsigned IDS_BAKE_RUN_NUMBER = 33653;
 constexpr unsigned IDS_BAKE_ROW_WIDTHS = 24053;
 constexpr unsigned IDS_BAKE_COLUMN_WIDTHS = 33922;
 constexpr unsigned kBakeSplitFlags = 3;
+constexpr unsigned IDS_BAKE_CURE_WINDOW = 34015;
+constexpr unsigned IDS_BAKE_WINDOW_PASS = 42502;
+constexpr unsigned IDS_BAKE_WINDOW_FAIL = 42503;
 // A probe button that only labels (the mean of a probe number).
 constexpr int kInertProbeButton = 3;
 } // namespace analysis_bake_chart_grid
@@ -40,6 +43,17 @@ bool CAnalysisBakeChartGrid::IsSplit() const
 {
     const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
     return analysis != nullptr && (analysis->GetFlags() & kBakeSplitFlags) == kBakeSplitFlags;
+}
+
+bool CAnalysisBakeChartGrid::ShowsCureWindowVerdicts() const
+{
+    if (m_pLevelResults == nullptr)
+        return false;
+    for (int row = 0; row < m_pLevelResults->GetRowCount(); ++row)
+        if (const CBakeChartResult* result = m_pLevelResults->GetResult(row, 0);
+            result != nullptr && result->GetCureWindowVerdict() != CBakeChartResult::kCureWindowNotJudged)
+            return true;
+    return false;
 }
 
 const CBakeChartAnalysisResults* CAnalysisBakeChartGrid::GetLevelResults() const
@@ -169,14 +183,15 @@ void CAnalysisBakeChartGrid::Fill(bool probesInRows)
     const bool split = IsSplit();
     BuildLines();
     const int levels = m_pLevelResults->GetLevelCount();
+    const int items = levels + (ShowsCureWindowVerdicts() ? 1 : 0);
     const int lines = static_cast<int>(m_lines.size());
     int probeLines = 0;
     for (const SLine& line : m_lines)
         probeLines += line.position >= 0 ? 1 : 0;
     SetRowCount(0, 0);
     SetColCount(0, 0);
-    SetRowCount(static_cast<ROWCOL>(probesInRows ? probeLines : levels), 0);
-    SetColCount(static_cast<ROWCOL>(probesInRows ? levels : probeLines), 0);
+    SetRowCount(static_cast<ROWCOL>(probesInRows ? probeLines : items), 0);
+    SetColCount(static_cast<ROWCOL>(probesInRows ? items : probeLines), 0);
     ClearGrid(this);
     HideAllCells(this, false);
     MakeCellStatic(0, 0, FormatText(IDS_BAKE_CORNER, CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str())).GetString());
@@ -184,12 +199,16 @@ void CAnalysisBakeChartGrid::Fill(bool probesInRows)
     const unsigned widths = probesInRows ? IDS_BAKE_ROW_WIDTHS : IDS_BAKE_COLUMN_WIDTHS;
     SetColWidth(0, ResourceListInt(widths, 0, probesInRows ? 80 : 120));
     const int valueWidth = ResourceListInt(widths, split ? 1 : 2, split ? 130 : 80);
-    for (int i = 1; i <= (probesInRows ? levels : probeLines); ++i)
+    for (int i = 1; i <= (probesInRows ? items : probeLines); ++i)
         SetColWidth(i, valueWidth);
     for (int level = 1; level <= levels; ++level) {
         const CString text(m_pUnitsFormatter->FormatTemperature(m_pLevelResults->GetLevelTemperature(level - 1).GetCelsius()).c_str());
         MakeCellStatic(probesInRows ? 0 : static_cast<DWORD>(level), probesInRows ? static_cast<DWORD>(level) : 0,
                        text.GetString());
+    }
+    if (items > levels) {
+        const auto at = static_cast<DWORD>(items);
+        MakeCellStatic(probesInRows ? 0 : at, probesInRows ? at : 0, LoadText(IDS_BAKE_CURE_WINDOW).GetString());
     }
     AddProbeButtons({.grid = this, .probesInRows = probesInRows ? 1 : 0, .firstRow = probesInRows ? 1 : 0,
                      .firstCol = probesInRows ? 0 : 1, .probeOrder = m_nProbeOrder, .includeOverlays = 1,
@@ -296,6 +315,23 @@ void CAnalysisBakeChartGrid::WriteValues(bool probesInRows, bool refreshing)
         SetPassFailStyle(this, static_cast<int>(row), static_cast<int>(col), false);
     };
     auto timeText = [&](const CMilliseconds& time) { return CString(m_pUnitsFormatter->FormatTime(time.GetMilliseconds()).c_str()); };
+    // The verdict line after the levels: Pass or Fail, a failed curve in the
+    // fail colour; a curve not judged stays empty.
+    const bool verdicts = ShowsCureWindowVerdicts();
+    auto writeVerdict = [&](int line, const CBakeChartResult* result) {
+        if (!verdicts)
+            return;
+        const auto row = static_cast<DWORD>(probesInRows ? line : levels + 1);
+        const auto col = static_cast<DWORD>(probesInRows ? levels + 1 : line);
+        const int verdict = result != nullptr && result->IsValid() ? result->GetCureWindowVerdict()
+                                                                   : CBakeChartResult::kCureWindowNotJudged;
+        CString text;
+        if (verdict != CBakeChartResult::kCureWindowNotJudged)
+            text = LoadText(verdict == CBakeChartResult::kCureWindowThrough ? IDS_BAKE_WINDOW_PASS : IDS_BAKE_WINDOW_FAIL);
+        SetValueRange(CGXRange(row, col), text, gxOverride, 0);
+        SetPassFailStyle(this, static_cast<int>(row), static_cast<int>(col),
+                         verdict == CBakeChartResult::kCureWindowMissed);
+    };
     int lineIndex = 1;
     for (const SLine& line : m_lines) {
         while (refreshing && IsSeparator(lineIndex))
@@ -321,6 +357,7 @@ void CAnalysisBakeChartGrid::WriteValues(bool probesInRows, bool refreshing)
                 }
                 write(at, level, known && mean.GetMilliseconds() > 0 ? timeText(mean) : invalid, CString());
             }
+            writeVerdict(at, line.meanOfPosition >= 0 ? nullptr : GetRunMeanResult(line.runIndex, 0));
             continue;
         }
         const SProbePlace* place = FindPlace(line.position, m_nProbeOrder);
@@ -342,5 +379,6 @@ void CAnalysisBakeChartGrid::WriteValues(bool probesInRows, bool refreshing)
             }
             write(at, level, timeText(time), deviation);
         }
+        writeVerdict(at, result);
     }
 }

@@ -30,6 +30,9 @@ public:
     const CBakeChartResult* GetResultForProbe(int position, int probeOrder, int column);
     const CBakeChartResult* GetRunMeanResult(int runIndex, int column) const;
     bool IsSplit() const;
+    // Whether the curves were judged against cure windows: a line (column or
+    // row) after the levels then gives each curve's verdict.
+    bool ShowsCureWindowVerdicts() const;
 
 private:
     // One line (row or column) of the layout: a probe at a position of the

@@ -36,8 +36,9 @@ inline constexpr COLORREF kResultGridGreyColour = 0xE1E1E1;    // bands that sha
 inline constexpr COLORREF kResultGridWhite = 0xFFFFFF;
 // The heading of the probe column (row).
 inline constexpr unsigned IDS_RESULT_GRID_PROBE_HEADER = 33605;
-// The grid's command that swaps its rows and columns.
-inline constexpr unsigned IDS_RESULT_GRID_SWAP_ORIENTATION = 33779;
+// The grid's command that swaps its rows and columns (the text the
+// orientation switch of the analysis pages shows as its tip).
+inline constexpr unsigned IDS_RESULT_GRID_SWAP_ORIENTATION = 33771;
 
 // The pass/warning/fail status of a cell (SetStatusStyle).
 enum EResultStatus : int { kResultFailed = 0, kResultWarning = 1, kResultPassed = 2 };

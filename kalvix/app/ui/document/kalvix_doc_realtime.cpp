@@ -146,6 +146,20 @@ long long LiveRunInterval(const CVekfile& run)
     return ms == CVekfile::kNoInterval || ms < 0 ? 0 : ms;
 }
 
+// Before its first readings: every probe of the run samples at the
+// interval from the run's start.
+void StartLiveRunAtInterval(CVekfile& run, long long intervalMs)
+{
+    const CSampleInterval record(CMilliseconds(intervalMs), 0, CMilliseconds(0));
+    for (int p = 0; p < run.GetProbeCount(); ++p) {
+        CProbeResult* probe = run.GetProbeResult(p);
+        if (probe == nullptr || probe->GetSampleCount() > 0)
+            continue;
+        probe->RemoveAllSegments();
+        probe->AddSampleInterval(&record);
+    }
+}
+
 // The interval of the run's last segment (ms; 0 while it has none).
 long long LiveRunLastInterval(const CVekfile& run)
 {
@@ -526,10 +540,13 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
             run->ApplyIntervalToAllProbes(&record);
         }
     } else if (!received) {
-        // A run programmed by the reset keeps its time base; only channels
-        // it lacks are added.
+        // A run programmed by the reset takes the channels it lacks, and the
+        // interval the logger's frames declare: the readings come at that
+        // interval, whatever the reset asked for.
         if (auto* probes = dynamic_cast<CProbeProfile*>(static_cast<CObject*>(event.second)))
             run->BuildProbesFromLogger(probes, nullptr, run->GetStartDateTime(), 0);
+        if (intervalMs > 0)
+            StartLiveRunAtInterval(*run, intervalMs);
     } else if (intervalMs > 0 && intervalMs != LiveRunLastInterval(*run)) {
         // The logger's interval changed: the readings from now on follow
         // the new one.

@@ -85,6 +85,7 @@ std::vector<CString> MountedOpticalMedia()
 CVantrelManualsDlg::CVantrelManualsDlg(SManualsBrowserSetup setup, const CString& otherRoot, QWidget* parent)
     : CDialog(IDD, parent), m_setup(std::move(setup)), m_otherRoot(otherRoot)
 {
+    setWindowTitle(QStringLiteral("Manuals"));
     using namespace vantrel_manuals_dlg;
     if (!otherRoot.IsEmpty())
         m_viewMode = kOtherLocation;

@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/startup/startup_dlg.h"
 
+#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -96,7 +97,7 @@ BOOL CStartupDlg::OnInitDialog()
     CDialog::OnInitDialog();
     CheckDlgButton(IDC_SHOW_AT_STARTUP, m_showAtStartup ? 1 : 0);
     if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION)) {
-        version->setText(kalvix::ui::ToQString(CString("Version " KALVIX_VERSION_TEXT)));
+        version->setText(kalvix::ui::ToQString("Version " + ProgramVersionText(nullptr)));
         version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     MakeButtons(StartupScreenButtons(m_context.mode, m_context.conditions));

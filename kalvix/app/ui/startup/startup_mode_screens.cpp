@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/startup/startup_mode_screens.h"
 
+#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/app/startup_screen_rules.h"
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -77,7 +78,7 @@ BOOL CStartupModeScreen::OnInitDialog()
             GetDlgItem(id)->hide();
     // The version line, centred on the OK button.
     if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION)) {
-        version->setText(kalvix::ui::ToQString(CString("Version " KALVIX_VERSION_TEXT)));
+        version->setText(kalvix::ui::ToQString("Version " + ProgramVersionText(nullptr)));
         const int height = version->heightForWidth(version->width());
         const QRect ok = GetDlgItem(IDOK)->geometry();
         version->setGeometry(version->x(), ok.center().y() - height / 2, version->width(), std::max(1, height));

@@ -38,6 +38,8 @@ public:
     std::string listenAddress = "127.0.0.1:0";
     std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
     CString systemLanguage = "ENU";
+    // The texts a loaded pack gives (null: none but the pack's tag).
+    const CStringTable::Texts* englishPack = nullptr;
 
 protected:
     // Tests that start the application never meet on the OPC UA port.
@@ -48,6 +50,9 @@ protected:
         packsLoaded.emplace_back(static_cast<const char*>(name));
         if (!packPresent)
             return false;
+        if (englishPack != nullptr)
+            for (const auto& [id, text] : *englishPack)
+                CStringTable::Instance().Set(id, text);
         CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE"
                                           : name == "Langpack"  ? installedTag
                                                                 : "KalvixEN");

@@ -41,6 +41,8 @@
 #include "kalvix/testing/scoped_environment.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/file_version_info.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
@@ -67,6 +69,7 @@
 #include <QTreeWidget>
 #include <QImage>
 #include <QTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -1279,6 +1282,8 @@ TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
     const bool probeShown = frame->IsProbeToolBarVisible();
     doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
     EXPECT_NE(frame->IsProbeToolBarVisible(), probeShown);
+    // Each floating bar is titled as the View menu names it.
+    EXPECT_EQ(frame->GetProbeToolbar()->windowTitle(), QStringLiteral("Probe Toolbar"));
     // The bar holds a button per probe of the run shown.
     CProbeToolBar* bar = frame->GetProbeToolBar();
     ASSERT_NE(bar, nullptr);
@@ -1292,7 +1297,105 @@ TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
     const bool loggerShown = !frame->GetLoggerToolbar()->isHidden();
     doc->OnCmdMsg(ID_VIEW_LOGGER_TOOLBAR, nullptr);
     EXPECT_NE(!frame->GetLoggerToolbar()->isHidden(), loggerShown);
+    EXPECT_EQ(frame->GetLoggerToolbar()->windowTitle(), QStringLiteral("Logger Toolbar"));
     EXPECT_EQ(app.GetGlobalOptions()->GetShowLoggerToolBar(), loggerShown ? 0 : 1);
+    app.ExitInstance();
+}
+
+// Edit > Edit Run Points... and File > Open Run as Overlay... stand in their
+// menus and are enabled with a run open; the overlay is opened from a file
+// onto the first run, the points editor opens on the current run.
+TEST_F(StartupTest, EditRunPointsAndOpenRunAsOverlayAreReachedFromTheirMenus)
+{
+    const std::string a = WriteRunFile(folder.Path("points.vek"), 2, 20);
+    const std::string b = WriteRunFile(folder.Path("other.vek"), 2, 20);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
+    ASSERT_TRUE(app.OpenDocumentFile(b.c_str()));
+    CMainFrame* frame = app.GetMainFrame();
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_EQ(doc->GetEntryCount(), 2);
+    auto menuHolding = [frame](UINT id) -> QMenu* {
+        QAction* action = CCommandRouter::Instance().Action(id);
+        for (QAction* top : frame->menuBar()->actions())
+            if (QMenu* menu = top->menu(); menu != nullptr && menu->actions().contains(action))
+                return menu;
+        return nullptr;
+    };
+    for (UINT id : {ID_EDIT_RUN_POINTS, ID_OPEN_OVERLAY_OF_FIRST_RUN}) {
+        QMenu* menu = menuHolding(id);
+        ASSERT_NE(menu, nullptr) << id;
+        CCommandRouter::Instance().UpdateMenu(menu);
+        EXPECT_TRUE(CCommandRouter::Instance().Action(id)->isEnabled()) << id;
+    }
+    EXPECT_EQ(menuHolding(ID_EDIT_RUN_POINTS)->title(), QStringLiteral("&Edit"));
+
+    int shown = 0;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&shown](QDialog& dialog) {
+        ++shown;
+        dialog.reject();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    CCommandRouter::Instance().Action(ID_EDIT_RUN_POINTS)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 1) << "the points editor opened";
+
+    const std::string third = WriteRunFile(folder.Path("third.vek"), 2, 20);
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&third](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(third.c_str());
+            return true;
+        });
+    CVekfile* first = doc->GetVekfile(0, 0);
+    ASSERT_NE(first, nullptr);
+    const int overlays = first->GetOverlayCount();
+    CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(first->GetOverlayCount(), overlays + 1);
+    EXPECT_EQ(doc->GetCurrentIndex(), 0);
+    app.ExitInstance();
+}
+
+// Help > About and the printed report's footer show the one version of
+// the program.
+TEST_F(StartupTest, TheAboutBoxAndTheReportFooterShowOneVersion)
+{
+    const std::string a = WriteRunFile(folder.Path("version.vek"), 2, 20);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
+    const std::string version = ProgramVersionText(nullptr);
+    ASSERT_NE(version, "x.xx") << "the program registers its version";
+    QString shown;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&shown](QDialog& dialog) {
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("Version1449")))
+            shown = label->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    CCommandRouter::Instance().Action(ID_APP_ABOUT)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.contains(QString::fromStdString(" " + version))) << shown.toStdString();
+
+    SPrintJob job;
+    job.options = &app.GetGlobalOptions()->GetPrintOptions();
+    job.globalOptions = app.GetGlobalOptions();
+    job.units = app.GetUnitsFormatter();
+    job.run = app.GetDocument()->GetVekfile();
+    const std::string pdf = folder.Path("version.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, pdf), 1);
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        if (WEXITSTATUS(pclose(pipe)) == 127)
+            text.clear();
+    }
+    if (!text.empty()) {
+        const std::size_t footer = text.find("Kalvix ");
+        ASSERT_NE(footer, std::string::npos) << text;
+        EXPECT_NE(text.find(version, footer), std::string::npos) << text;
+        EXPECT_EQ(text.find(KALVIX_VERSION_TEXT), std::string::npos) << "no second form of the version";
+    }
     app.ExitInstance();
 }
 

@@ -40,6 +40,7 @@
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
@@ -1442,6 +1443,178 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     EXPECT_EQ(run->IsOverlayVisible(0), 0) << "the second logger hidden";
     EXPECT_TRUE(run->IsBaseRunShown()) << "the first still shown";
     app.ExitInstance();
+}
+
+// Logger > Reset Logger with the logger sending live over its cable, and
+// the readings that follow: each sample stands at the interval the frames
+// declare from the run's start, whatever the reset asked for (a stream of
+// 100 ms frames), and a logger that follows its reset sends the probes and
+// the interval it was programmed with, the run's time matching the clock.
+TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::string> telemetry;
+        long long declaredMs;  // 0: the interval the reset programmed
+    };
+    const SCase cases[] = {
+        {"a stream of 100 ms frames", {"--telemetry", "T", "--telemetry-interval", "1"}, 100},
+        {"a logger following its reset", {}, 0},
+    };
+    constexpr int kSamples = 4;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        long long programmedMs = 0;
+        int programmedProbes = 0;
+        std::vector<std::string> shown;
+        otherDialogs = [&](QDialog& dialog) {
+            shown.emplace_back(dialog.metaObject()->className());
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+                // Live over the logger's own connection, as the user
+                // chooses it on the shown screen.
+                screen->show();
+                QApplication::processEvents();
+                // One run at a time: a logger keeping several runs sends
+                // none of them live.
+                if (auto* multiRun = screen->GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN);
+                    multiRun != nullptr && multiRun->isChecked())
+                    multiRun->click();
+                auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+                EXPECT_TRUE(live->isEnabled()) << "one run at a time may be sent live";
+                live->click();
+                EXPECT_EQ(screen->GetLoggingMode(), 1) << "the screen offers no live mode";
+                screen->OnOK();
+                return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+            }
+            if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+                return WaitForResetProgress(*progress);
+            return IDOK;
+        };
+        std::vector<long long> times;
+        int probesWithReadings = 0;
+        QElapsedTimer clock;
+        long long firstAtMs = -1;
+        long long lastAtMs = -1;
+        startInstead = [&](DownloadApp& running) {
+            CKalvixDoc* doc = running.GetDocument();
+            CCommsManager* manager = running.GetCommsManager();
+            const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+                QTimer::singleShot(0, [&, doc] {
+                    const CVekfile* run = doc->GetLiveRun();
+                    if (run == nullptr || run->GetProbeCount() == 0 || !times.empty())
+                        return;
+                    const CProbeResult* first = run->GetProbeResult(0);
+                    if (first->GetSampleCount() == 1 && firstAtMs < 0)
+                        firstAtMs = clock.elapsed();
+                    if (first->GetSampleCount() < kSamples)
+                        return;
+                    lastAtMs = clock.elapsed();
+                    for (int i = 0; i < kSamples; ++i) {
+                        CMilliseconds time;
+                        first->GetSampleTime(i, time);
+                        times.push_back(time.GetMilliseconds());
+                    }
+                    for (int p = 0; p < run->GetProbeCount(); ++p)
+                        probesWithReadings += run->GetProbeResult(p)->GetSampleCount() > 0 ? 1 : 0;
+                    if (const CLogger* logger = manager->GetLogger()) {
+                        CResetParameters* parameters = const_cast<CLogger*>(logger)->GetResetParameters();
+                        if (const CSampleInterval* shortest = parameters->GetSampleProfile()->GetShortestSampleInterval())
+                            programmedMs = shortest->GetInterval().GetMilliseconds();
+                        CProbeProfile* probes = parameters->GetProbeProfile();
+                        for (int p = 0; p < probes->GetProbeCount(); ++p)
+                            programmedProbes += probes->GetProbe(p)->IsIntervalMaskBitSet(0) ? 1 : 0;
+                    }
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                });
+                return 0;
+            });
+            clock.start();
+            WhileLoggerWatched(*manager, [&] {
+                CCommandRouter::Instance().UpdateActions();
+                CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+                return 0;
+            });
+            manager->RemoveEventHandler(watch);
+        };
+        std::vector<std::string> options{"--persona", "vek21-23"};
+        options.insert(options.end(), c.telemetry.begin(), c.telemetry.end());
+        DownloadApp app(folder.Folder());
+        Download(app, options, 1, nullptr, ID_RESET_LOGGER);
+        std::string windows;
+        for (const std::string& name : shown)
+            windows += name + " ";
+        ASSERT_EQ(times.size(), static_cast<size_t>(kSamples)) << "the live run never had its readings "
+                                                               << ShownMessages() << "; windows: " << windows;
+        const long long interval = c.declaredMs != 0 ? c.declaredMs : programmedMs;
+        ASSERT_GT(interval, 0);
+        for (int i = 0; i < kSamples; ++i)
+            EXPECT_EQ(times[static_cast<size_t>(i)], i * interval) << i;
+        if (c.declaredMs == 0) {
+            // The frames carry the probes the reset enabled, and came as
+            // often as the run says: its time is the clock's.
+            EXPECT_EQ(probesWithReadings, programmedProbes);
+            EXPECT_GE(lastAtMs - firstAtMs, (kSamples - 1) * interval - interval / 2);
+        }
+        app.ExitInstance();
+    }
+}
+
+// Two resets one after the other, as a technician programs a logger again:
+// the second screen opens on the interval and the start the first one
+// programmed (the logger reports them back), as it does on the probes.
+TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastResetProgrammed)
+{
+    struct SShown {
+        long long interval = 0;
+        bool riseChecked = false;
+        QString riseLevel;
+    };
+    std::vector<SShown> screens;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            screen->show();
+            QApplication::processEvents();
+            SShown shown;
+            shown.interval = screen->GetSampleInterval();
+            auto* rise = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE);
+            shown.riseChecked = rise != nullptr && rise->isChecked();
+            shown.riseLevel = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->text();
+            screens.push_back(shown);
+            if (screens.size() == 1) {
+                // A longer interval than the logger had, and a start when
+                // a probe rises above 50 degrees.
+                for (int step = 0; step < 3; ++step)
+                    screen->OnIntervalSpin(1);
+                rise->click();
+                screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("50.0"));
+                screens.back().interval = screen->GetSampleInterval();
+            }
+            screen->OnOK();
+            return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return IDOK;
+    };
+    startInstead = [](DownloadApp&) {
+        for (int reset = 0; reset < 2; ++reset) {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+        }
+    };
+    for (const char* persona : {"vek21-23", "vek21-16"}) {
+        SCOPED_TRACE(persona);
+        screens.clear();
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", persona, "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+        ASSERT_EQ(screens.size(), 2U) << ShownMessages();
+        EXPECT_FALSE(screens[0].riseChecked);
+        EXPECT_NE(screens[0].interval, 0);
+        EXPECT_EQ(screens[1].interval, screens[0].interval) << "the interval programmed";
+        EXPECT_TRUE(screens[1].riseChecked) << "the start programmed";
+        EXPECT_TRUE(screens[1].riseLevel.startsWith(QStringLiteral("50"))) << screens[1].riseLevel.toStdString();
+        app.ExitInstance();
+    }
 }
 
 // The readings the simulated logger holds for run `event`, per channel, in

@@ -31,6 +31,8 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
+#include <QApplication>
+
 #include <filesystem>
 
 namespace kalvix_doc_prediction_test {
@@ -198,18 +200,28 @@ std::vector<std::string> AlarmTexts(const CVekfile& run)
     return texts;
 }
 
+// A reflow installation whose prediction wizard chooses the sample oven,
+// board and recipe.
+class SamplePredictionTest : public PredictionCommandsTest
+{
+protected:
+    SamplePredictionTest()
+    {
+        features.BuildDefaults();
+        doc.SetCustomizeableFeatures(&features);
+        doc.BuildAnalysisCatalogue();
+        EXPECT_FALSE(files.board.empty());
+    }
+    CCustomizeableFeatures features{kProductReflow};
+    SSampleFiles files = SampleFiles();
+    CScopedCommandRunner<SPredictionWizardRequest> wizard{ChooseFiles(files)};
+};
+
 // A recipe's predicted profile saved to a prediction file and opened again
 // is judged as it was when it was made: the same alarms, none from limits
 // that were never set.
-TEST_F(PredictionCommandsTest, AReopenedPredictionKeepsItsResultsAndAlarms)
+TEST_F(SamplePredictionTest, AReopenedPredictionKeepsItsResultsAndAlarms)
 {
-    CCustomizeableFeatures features(kProductReflow);
-    features.BuildDefaults();
-    doc.SetCustomizeableFeatures(&features);
-    doc.BuildAnalysisCatalogue();
-    const SSampleFiles files = SampleFiles();
-    ASSERT_FALSE(files.board.empty());
-    CScopedCommandRunner<SPredictionWizardRequest> wizard(ChooseFiles(files));
     // The made prediction is let go unsaved when the file replaces it.
     kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
     ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1);
@@ -230,6 +242,32 @@ TEST_F(PredictionCommandsTest, AReopenedPredictionKeepsItsResultsAndAlarms)
     ASSERT_NE(opened->GetPredictedRun(), nullptr);
     EXPECT_EQ(opened->GetPredictedRun()->GetResultsSetCount(), madeSets);
     EXPECT_EQ(AlarmTexts(*opened->GetPredictedRun()), madeAlarms);
+}
+
+// A prediction opened from its file and closed unchanged closes without
+// asking whether to save changes; one saved after it was made likewise.
+TEST_F(SamplePredictionTest, AnUnchangedPredictionClosesWithoutAskingToSave)
+{
+    int asked = 0;
+    kalvix::ui::CScopedMessageBoxHandler box([&asked](const kalvix::ui::SMessageBoxRequest&) {
+        ++asked;
+        return IDNO;
+    });
+    ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1);
+    CPredictor* made = doc.FindPredictor();
+    ASSERT_NE(made, nullptr);
+    const std::string path = folder.Path("unchanged.pdn");
+    CString error;
+    ASSERT_TRUE(SavePredictionFile(made, path.c_str(), &error)) << error.GetString();
+    // The made prediction, never saved through the document, is let go.
+    ASSERT_EQ(doc.OpenPrediction(path.c_str()), 1);
+    asked = 0;
+    int index = -1;
+    ASSERT_NE(doc.FindPredictor(&index), nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(doc.IsEntryModified(index));
+    EXPECT_EQ(doc.CloseEntry(index, TRUE, FALSE), 1);
+    EXPECT_EQ(asked, 0) << "nothing changed: nothing to save";
 }
 
 // A reflow installation predicts from a recipe file of any recipe kind: a

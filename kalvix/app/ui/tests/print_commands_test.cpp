@@ -102,6 +102,10 @@ TEST_F(PrintCommandsTest, AReportsFolderThatWasNeverMadeProposesTheRunsFolder)
         expected.pop_back();
     EXPECT_EQ(proposedFolder, expected);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("oven run.pdf"))) << (messages.empty() ? "" : messages.front());
+    std::string kept = static_cast<const char*>(options.GetReportsDir());
+    while (!kept.empty() && kept.back() == '/')
+        kept.pop_back();
+    EXPECT_EQ(kept, expected) << "the next PDF starts where this one went";
 }
 
 TEST_F(PrintCommandsTest, PrintPreviewShowsTheRun)

@@ -650,13 +650,66 @@ TEST_F(ProbeAlignmentToolWindow, TheSelectorAddsChannelLabelsAndTheProbeADerived
                                                 "(Overlay 1) #2"}));
 }
 
-TEST_F(ProbeAlignmentToolWindow, ASpinWithoutAProbeAsksForOne)
+// The probe-alignment window with the messages it shows recorded.
+class ProbeAlignmentMessages : public ProbeAlignmentToolWindow
 {
+protected:
     std::vector<std::string> boxes;
-    kalvix::ui::CScopedMessageBoxHandler handler{[&boxes](const kalvix::ui::SMessageBoxRequest& request) {
+    kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
         return IDOK;
     }};
+};
+
+// Align Automatically puts a probe moved by hand back where its place on the
+// product and the line speed put it; without places on the product or
+// without a line speed it moves nothing and says why.
+TEST_F(ProbeAlignmentMessages, AlignAutomaticallyAlignsOrSaysWhyItCannot)
+{
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->GetByPositionBox()->click();
+    ASSERT_TRUE(window->GetAutomaticButton()->isEnabled());
+    window->SelectProbe(0);
+    window->OnSpin(1, true);
+    ASSERT_EQ(Offset(-1, 0), 20000);
+    window->GetAutomaticButton()->click();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Offset(-1, 0), 0) << "the leading probe starts the run";
+    EXPECT_EQ(Offset(-1, 1), 10000) << "100 mm behind it at 10 mm/s";
+    window->OnCancel();
+    Flush();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        UINT message;
+    } cases[] = {
+        {"no line speed", [this] { aligned->GetProcessFile()->GetRecipe()->GetLineSpeed().SetSpeed(0, 0.0); }, 61762},
+        {"no probe positions", [this] { Product()->SetProbeCount(0, 1); }, 61761},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        boxes.clear();
+        window = Open();
+        ASSERT_NE(window, nullptr);
+        if (!window->GetByPositionBox()->isChecked())
+            window->GetByPositionBox()->click();
+        window->SelectProbe(1);
+        window->OnSpin(1, false);
+        window->GetAutomaticButton()->click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], LoadStringText(c.message));
+        EXPECT_EQ(Offset(-1, 1), 1000) << "the probe stays where the user put it";
+        window->OnCancel();
+        Flush();
+    }
+}
+
+TEST_F(ProbeAlignmentMessages, ASpinWithoutAProbeAsksForOne)
+{
     CAdjustProbeAlignmentDlg* window = Open();
     ASSERT_NE(window, nullptr);
     window->SelectProbe(-1);

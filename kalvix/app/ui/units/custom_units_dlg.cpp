@@ -101,7 +101,7 @@ BOOL CCustomUnitsDlg::OnInitDialog()
             const int type = (*m_list)[i].SensorType;
             if (type >= kCustomUnitTypeLimit)
                 continue;
-            m_types->addItem(QString::fromStdString(GetMeasurementTypeName(type)));
+            m_types->addItem(kalvix::ui::ToQString(GetMeasurementTypeName(type)));
             m_rowEntries.push_back(i);
         }
     if (!m_rowEntries.empty()) {

@@ -197,7 +197,7 @@ BOOL CRealTimeAlertDlg::OnInitDialog()
             // The count-down text stands above the text column: it must fit.
             const int countdown =
                 QFontMetrics(m_pTitle->font())
-                    .horizontalAdvance(QString::fromStdString(m_pUnits->FormatTime(m_nCountdownMs, false, true,
+                    .horizontalAdvance(kalvix::ui::ToQString(m_pUnits->FormatTime(m_nCountdownMs, false, true,
                                                                                    m_nCountdownFormat)));
             widths[2] = std::max(widths[2], countdown);
         }

@@ -107,9 +107,9 @@ void CMultipleEventsDlg::InitializeGrid()
     m_pTable->setSelectionMode(QAbstractItemView::NoSelection);
     const CUnitsFormatter& units = CUnitsExchange::Formatter();
     QString temperatureHeader = EventsDlgText(kTwoEventsTemperatureColumn);
-    temperatureHeader.replace(QStringLiteral("%1"), QString::fromStdString(units.GetTemperatureUnitText()));
+    temperatureHeader.replace(QStringLiteral("%1"), kalvix::ui::ToQString(units.GetTemperatureUnitText()));
     QString timeHeader = EventsDlgText(kTwoEventsTimeColumn);
-    timeHeader.replace(QStringLiteral("%1"), QString::fromStdString(units.GetSpeedTimeUnitText(2)));
+    timeHeader.replace(QStringLiteral("%1"), kalvix::ui::ToQString(units.GetSpeedTimeUnitText(2)));
     m_pTable->setHorizontalHeaderLabels({QString(), QString(), temperatureHeader, timeHeader});
     int size = 0;
     if (GetResourceListInt(0, kTwoEventsLayout, &size) && size > 0)

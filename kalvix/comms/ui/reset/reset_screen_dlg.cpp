@@ -85,6 +85,7 @@ constexpr UINT kResetScreenBatteryPicture = 3438;
 constexpr int kResetScreenBatteryBarWidth = 80;
 constexpr int kResetScreenBatteryBarHeight = 16;
 constexpr UINT kResetScreenDurationText = 307;
+constexpr UINT kResetScreenLoggerTemperatureText = 1447;
 constexpr UINT kResetScreenDurationUnit = 1099;
 constexpr UINT kResetScreenProbeCaption = 433;
 constexpr int kResetScreenProbeButtonSize = 25;
@@ -1413,8 +1414,14 @@ void CResetScreenDlg::OnLoggerTemperature(double celsius)
 {
     m_loggerTemperature = celsius;
     m_bLoggerTemperatureKnown = 1;
-    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE))
-        label->setText(kalvix::ui::ToQString(CString(ResetScreenUnits().FormatTemperature(celsius).c_str())));
+    // Named, with its unit: a bare number beside the battery bar says
+    // nothing of what it is.
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE)) {
+        const CUnitsFormatter& units = ResetScreenUnits();
+        CString text = FormatCommsUiText(kResetScreenLoggerTemperatureText, CString(units.FormatTemperature(celsius).c_str()));
+        text.Replace("%2", CString(units.GetTemperatureUnitText().c_str()));
+        label->setText(kalvix::ui::ToQString(text));
+    }
     UpdateOverTemperatureWarning();
 }
 

@@ -219,7 +219,7 @@ BOOL CResetScreenOperatorMode::OnInitDialog()
     ShowControl(IDC_OPERATOR_SIXTEEN_CHANNELS, false);
     ApplyTypeLayout();
     setWindowTitle(windowTitle() + QStringLiteral(" (") +
-                   QString::fromStdString(GetLoggerTypeName(m_nLoggerType)) + QStringLiteral(")"));
+                   kalvix::ui::ToQString(GetLoggerTypeName(m_nLoggerType)) + QStringLiteral(")"));
     ApplyLimitsAndShowDuration();
     return FALSE;
 }

@@ -133,6 +133,8 @@ void CResetScreenQuorlinDlg::OnModeButton(int id)
                             IsBatteryPackMissing(m_nLoggerType, GetBatteryLevel(), GetBatteryType());
         m_bMultiRun = on && !noPack ? 1 : 0;
         m_nProfiles = m_bMultiRun ? 10 : 1;
+        // One run at a time may be sent live again; several may not.
+        SelectLoggingMode(GetLoggingMode());
     } else if (id == IDC_RESET_MODE_EVENTS) {
         if (on && !m_bSeveralEvents) {
             if (GetEvents().empty())

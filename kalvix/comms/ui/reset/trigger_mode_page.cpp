@@ -216,7 +216,7 @@ BOOL CProfileWizardSelectTriggerMode::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
     const CUnitsFormatter& units = TriggerPageUnits();
-    const QString datePicture = QString::fromStdString(units.GetShortDateFormat()).toLower();
+    const QString datePicture = kalvix::ui::ToQString(units.GetShortDateFormat()).toLower();
     Button(IDC_TRIGGER_MODE_AT_TIME)->setText(TriggerPageText(kTriggerPageAtTimeCaption, datePicture.toStdString()));
     if (auto* unit = GetDlgItemAs<QLabel>(IDC_TRIGGER_MODE_TIME_UNIT))
         unit->setText(TriggerPageText(kTriggerPageTimeUnit, units.GetSpeedTimeUnitText(3, true)));
@@ -289,9 +289,9 @@ void CProfileWizardSelectTriggerMode::LoadPage()
         m_fallLevel = stored->GetTriggerLevel();
     const CUnitsFormatter& units = TriggerPageUnits();
     if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_TRIGGER_MODE_RISE_LEVEL))
-        edit->setText(QString::fromStdString(units.FormatTemperature(m_riseLevel)));
+        edit->setText(kalvix::ui::ToQString(units.FormatTemperature(m_riseLevel)));
     if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_TRIGGER_MODE_FALL_LEVEL))
-        edit->setText(QString::fromStdString(units.FormatTemperature(m_fallLevel)));
+        edit->setText(kalvix::ui::ToQString(units.FormatTemperature(m_fallLevel)));
 
     // A stored date and time is long past by the next run: an hour from now
     // is offered instead.
@@ -299,9 +299,9 @@ void CProfileWizardSelectTriggerMode::LoadPage()
     m_startDate = start;
     m_startDateTime = start;
     if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_TRIGGER_MODE_DATE))
-        edit->setText(QString::fromStdString(units.FormatDate(start)));
+        edit->setText(kalvix::ui::ToQString(units.FormatDate(start)));
     if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_TRIGGER_MODE_TIME))
-        edit->setText(QString::fromStdString(units.FormatClockTime(start, false)));
+        edit->setText(kalvix::ui::ToQString(units.FormatClockTime(start, false)));
 
     AdaptToLoggerType(*logger);
 }

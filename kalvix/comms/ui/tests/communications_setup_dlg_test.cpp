@@ -11,6 +11,7 @@
 #include "kalvix/comms/transport/serial_port.h"
 #include "grid/grid.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/ui/bluetooth_list_grid.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/foundation/string_table.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/tests/test_app.h"
+#include "scripts/loggersim/bluetooth_server_simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,9 @@ protected:
                               {5554, "Remove all"},
                               {5661, "Stop"},
                               {1953, "Unknown device"},
+                              {1959, "The logger did not answer"},
+                              {61971, "No adapter"},
+                              {61972, "No server"},
                               {2730, "Vantrel 16"}}};
     kalvix::testing::ScopedStringLoader loader;
     CFakeCommsHost host;
@@ -138,6 +143,9 @@ TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
         {"USB stored without a USB logger", false, 0, 1, 2, false, true, true},
         {"Bluetooth kept", false, 1, 1, 1, false, true, true},
     };
+    // The ports' devices: a USB adapter and the board's own.
+    SetSerialDevicePath(3, "/dev/ttyUSB0");
+    SetSerialDevicePath(5, "/dev/ttyS0");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.usbLogger = c.usb;
@@ -156,8 +164,12 @@ TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
         EXPECT_EQ(dialog.GetDlgItem(IDC_COMMS_PORT_LIST)->isEnabled(), c.expected == 2);
         EXPECT_EQ(dialog.GetDlgItem(IDC_COMMS_FIND)->isEnabled(), c.expected != 1);
         EXPECT_EQ(dialog.GetSelectedPort(), 5) << "the stored port is selected";
-        EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->itemText(0), QString("COM3"));
+        // Each port with its device beside its name.
+        EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->itemText(0), QString("COM3 (/dev/ttyUSB0)"));
+        EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->itemText(1), QString("COM5 (/dev/ttyS0)"));
     }
+    SetSerialDevicePath(3, "");
+    SetSerialDevicePath(5, "");
 }
 
 // Choosing a transport unchooses the one before, each way round: the
@@ -398,6 +410,54 @@ TEST_F(CommsSetupFixture, RemovingADeviceSelectsTheRowAboveAndAsksTheServerToFor
     EXPECT_EQ(options.GetBluetoothDevices().size(), 5u);
     dialog.OnOK();
     EXPECT_TRUE(options.GetBluetoothDevices().empty());
+}
+
+// A server that answers that it has no adapter (none plugged in or no
+// BlueZ), and no server at all: Search... says why in a box the first time
+// and in the status line after, searching nothing; Test says the same
+// instead of the logger's silence.
+TEST_F(CommsSetupFixture, WithoutABluetoothAdapterOrServerSearchAndTestSayWhyOnce)
+{
+    options.SetConnectionMethod(1);
+    options.SetEnableBluetooth(1);
+    loggersim::BluetoothServerSimulator withoutAdapter;
+    withoutAdapter.SetAvailable(false);
+    ASSERT_TRUE(withoutAdapter.Start());
+    // A port no server listens on any more.
+    loggersim::BluetoothServerSimulator gone;
+    ASSERT_TRUE(gone.Start());
+    const int freePort = gone.Port();
+    gone.Stop();
+    const struct {
+        const char* name;
+        int port;
+        const char* said;
+    } cases[] = {{"no adapter", withoutAdapter.Port(), "No adapter"}, {"no server", freePort, "No server"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBluetoothManager bluetooth;
+        bluetooth.SetServerPort(c.port);
+        bluetooth.SetServerExe("kalvix-no-such-bluetooth-server");
+        CBluetoothManager::SetApplicationManager(&bluetooth);
+        std::vector<std::string> boxes;
+        kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+        CCommsManager manager(0, &host);
+        CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+        dialog.EnsureInitialised();
+        dialog.OnSearchBluetooth();
+        EXPECT_FALSE(dialog.IsSearching());
+        dialog.OnSearchBluetooth();
+        EXPECT_EQ(boxes, std::vector<std::string>{c.said});
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_COMMS_STATUS), CString(c.said));
+        dialog.OnTestConnection();
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_COMMS_STATUS), CString(c.said));
+        EXPECT_EQ(boxes.size(), 1U);
+        CBluetoothManager::SetApplicationManager(nullptr);
+        bluetooth.Shutdown();
+    }
 }
 
 TEST_F(CommsSetupFixture, TheDeviceListKeepsItsWholeWidthAndHeadingsInTheShownDialog)

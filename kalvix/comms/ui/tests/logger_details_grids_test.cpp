@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace logger_details_grids_test {
 namespace {
 
@@ -124,15 +126,36 @@ TEST_F(DetailsGridFixture, A21SeriesChannelNamesItsQuantityAndTraceColourAndAHum
     for (const int channel : {0, 1}) {
         SCOPED_TRACE(channel);
         const ROWCOL row = static_cast<ROWCOL>(channel + 1);
-        const CString name = CColorPickerCB::GetNearestColourName(colours.GetProbeColour(channel, 0));
+        const char* const names[] = {"Red", "Green"};
         EXPECT_EQ(std::string(grid.GetValueRowCol(row, 0).GetString()),
-                  "P" + std::to_string(channel + 1) + " " + temperature + "  " + name.GetString());
+                  "P" + std::to_string(channel + 1) + " " + temperature + "  " + names[channel]);
         EXPECT_EQ(grid.LookupStyleRowCol(row, 0).GetControl(), GX_IDS_CTRL_MARKER) << "a marker beside the text";
-        EXPECT_EQ(grid.GetMarkerColor(row, 0), colours.GetProbeColour(channel, 0));
+        // The marker has the colour the graph draws the probe's trace in.
+        EXPECT_EQ(grid.GetMarkerColor(row, 0), colours.GetProbeColour(channel, -1));
     }
     EXPECT_EQ(std::string(grid.GetValueRowCol(3, 0).GetString()), "P3 " + temperature);
     EXPECT_EQ(std::string(grid.GetValueRowCol(4, 0).GetString()), "P4 (" + units.GetHumidityUnitText() + ")");
     EXPECT_NE(grid.LookupStyleRowCol(3, 0).GetControl(), GX_IDS_CTRL_MARKER);
+
+    // Eight temperature channels name eight trace colours, none twice
+    // (the fifth and the seventh are magenta and purple).
+    CProbeProfile eight;
+    for (int p = 0; p < 8; ++p)
+        eight.AddProbe(CProbe());
+    CGXGrid named;
+    named.Initialize();
+    BuildReadingsGrid(&named, 8, true, &eight, &units, &colours);
+    std::set<std::string> colourNames;
+    for (int channel = 0; channel < 8; ++channel) {
+        int row = 0, column = 0;
+        GetReadingCell(8, channel, &row, &column);
+        const std::string label =
+            named.GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column - 1)).GetString();
+        colourNames.insert(label.substr(label.rfind("  ") + 2));
+    }
+    EXPECT_EQ(colourNames.size(), 8U);
+    EXPECT_EQ(colourNames.count("Magenta"), 1U);
+    EXPECT_EQ(colourNames.count("Purple"), 1U);
 
     // The names of the trace colours: the nearest named colour.
     EXPECT_EQ(CColorPickerCB::GetNearestColourName(0x0000F0), CString("Red"));

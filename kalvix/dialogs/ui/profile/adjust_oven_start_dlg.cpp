@@ -240,7 +240,7 @@ void CAdjustOvenStartDlg::ShowUnit(int kind)
         unit = formatter->GetTimeUnitText(TimeOfDayMode());
         break;
     }
-    m_unit->setText(QString::fromStdString(unit));
+    m_unit->setText(kalvix::ui::ToQString(unit));
 }
 
 void CAdjustOvenStartDlg::RefillControls()

@@ -12,6 +12,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ BOOL CAdjustOvenStartSimpleDlg::OnInitDialog()
     if (m_run == nullptr || m_formatter == nullptr)
         return TRUE;
     SetDlgItemTextFromResource(this, IDC_TEXT, kSimpleOvenStartText);
-    setWindowTitle(QString::fromStdString(
+    setWindowTitle(kalvix::ui::ToQString(
         LoadStringText(static_cast<std::uint32_t>(GetIndustryResourceId(kSimpleOvenStartCaption, kIndustryResourceText)))));
     SetDlgItemText(IDC_UNIT, CString(m_formatter->GetTimeUnitText(TimeOfDayMode()).c_str()));
     SetStartTime(m_startTime);
@@ -71,7 +72,7 @@ void CAdjustOvenStartSimpleDlg::SetStartTime(const CMilliseconds& time)
     m_startTime = time;
     if (m_run == nullptr || m_formatter == nullptr)
         return;
-    m_time->setText(QString::fromStdString(m_formatter->FormatRunTime(
+    m_time->setText(kalvix::ui::ToQString(m_formatter->FormatRunTime(
         m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(), 0, m_startTime.GetMilliseconds(),
         false, 0)));
     m_time->update();

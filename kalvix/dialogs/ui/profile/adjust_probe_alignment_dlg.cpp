@@ -46,6 +46,8 @@ constexpr UINT kProbeAlignmentLockedText = 38634;
 constexpr UINT kProbeAlignmentSelectorText = 38635;
 constexpr UINT kProbeAlignmentLockText = 38636;
 constexpr UINT kProbeAlignmentNoProbe = 888;
+constexpr UINT kProbeAlignmentNoPositions = 61761;
+constexpr UINT kProbeAlignmentNoLineSpeed = 61762;
 constexpr UINT kProbeAlignmentSpinTip = 1059;
 constexpr UINT kProbeAlignmentOverlayWord = 33887;
 constexpr UINT kProbeAlignmentSpecialProbe = 2444;
@@ -363,12 +365,26 @@ void CAdjustProbeAlignmentDlg::OnAlignAutomatically()
     using namespace adjust_probe_alignment_local;
     if (m_run == nullptr || !m_editingAllowed)
         return;
+    // The offsets come from the probes' places on the product and the line
+    // speed: without either nothing could move, and the user is told why.
+    double speed = 0.0;
+    if (m_product->GetProbeMapEntryCount() == 0) {
+        ShowMessageBox(kProbeAlignmentNoPositions, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+        return;
+    }
+    if (!m_run->GetLineSpeed(speed, 0) || !(speed > 0.0)) {
+        ShowMessageBox(kProbeAlignmentNoLineSpeed, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+        return;
+    }
     m_changed = true;
     m_product->SetProbeAlignmentMode(1);
     m_product->SetProbeAlignmentParameter(1);
     const int flag = m_product->m_bProbeMapOption;
     m_product->m_bProbeMapOption = 1;
-    m_run->ApplyProbePositions();
+    // The offsets follow the probes' places on the product (the places the
+    // dialog moved by hand are only its working copy).
+    m_run->AlignProbesByPosition();
+    m_run->UpdateFullZoom(0, 0, true);
     m_product->m_bProbeMapOption = flag;
     if (AlignsByPosition()) {
         for (int i = 0; i < m_product->GetProbeMapEntryCount() && i < static_cast<int>(m_workingX.size()); ++i)

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
@@ -91,8 +92,11 @@ BOOL CAddMemoDlg::OnInitDialog()
 
 void CAddMemoDlg::OnOK()
 {
+    CString text;
+    if (!kalvix::ui::TakeTypedText(m_text, text))
+        return;
     m_popup->Close();
-    m_memo.SetText(CString(m_text->text().left(kMaxMemoText).toUtf8().constData()));
+    m_memo.SetText(text.Left(kMaxMemoText));
     m_memo.SetColour(m_colour->m_colour);
     m_memo.SetMemoType(m_note->isChecked() ? 1 : 0);
     CDialog::OnOK();

@@ -14,6 +14,7 @@
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -136,7 +137,7 @@ void CAddProbePicturesDlg::OnBrowse()
 
 void CAddProbePicturesDlg::OnOK()
 {
-    m_probeNumber = m_probes->currentIndex() >= 0 ? CString(m_probes->currentText().toUtf8().constData()) : CString();
+    m_probeNumber = m_probes->currentIndex() >= 0 ? kalvix::ui::ToCString(m_probes->currentText()) : CString();
     CDialog::OnOK();
 }
 

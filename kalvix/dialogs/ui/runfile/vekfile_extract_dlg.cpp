@@ -22,6 +22,7 @@ using kalvix::ui::ToQString;
 
 CVekfileExtractDlg::CVekfileExtractDlg(QWidget* parent, CGlobalOptions* options) : CCustomDlg(IDD, parent)
 {
+    setWindowTitle(QStringLiteral("Extract Zoomed Part"));
     m_options = options;
     if (!m_options)
         if (IAppServices* app = GetAppServices())

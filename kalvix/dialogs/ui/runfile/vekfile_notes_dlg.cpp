@@ -15,6 +15,7 @@
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/folder_dialog.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 
@@ -277,26 +278,38 @@ void CVekfileNotesDlg::OnRemovePicture()
 
 void CVekfileNotesDlg::OnOK()
 {
+    using kalvix::ui::TakeTypedText;
     if (m_mode == kModePrediction) {
         if (m_predictor != nullptr) {
-            m_predictor->SetDescription(CString(m_notes->toPlainText().toUtf8().constData()));
+            CString notes, name;
+            if (!TakeTypedText(m_notes, notes) || !TakeTypedText(m_operator, name))
+                return;
+            m_predictor->SetDescription(notes);
             // The predicted run takes the operator too.
-            m_predictor->SetPredictionName(CString(m_operator->text().toUtf8().constData()));
+            m_predictor->SetPredictionName(name);
         }
         CDialog::OnOK();
         return;
     }
     if (m_run != nullptr && m_run->GetProcessFile() != nullptr) {
-        m_run->SetNotes(CString(m_notes->toPlainText().toUtf8().constData()));
+        // Every field is read before the run changes: a text that cannot be
+        // kept leaves the dialog open and the run as it was.
+        CString notes, operatorName, company, site, process, product;
+        if (!TakeTypedText(m_notes, notes) || !TakeTypedText(m_operator, operatorName) ||
+            !TakeTypedText(m_company, company) || !TakeTypedText(m_site, site))
+            return;
+        if (m_mode == kModeSimplified && (!TakeTypedText(m_process, process) || !TakeTypedText(m_product, product)))
+            return;
+        m_run->SetNotes(notes);
         // A furnace survey's report carries the same text.
         if (m_run->GetRunType() == vekfile_notes_local::kNotesSurveyRunType)
             m_run->SetSurveyNotes(m_run->GetNotes());
-        m_run->SetOperatorName(CString(m_operator->text().toUtf8().constData()));
-        m_run->m_strCompany = CString(m_company->text().toUtf8().constData());
-        m_run->m_strSite = CString(m_site->text().toUtf8().constData());
+        m_run->SetOperatorName(operatorName);
+        m_run->m_strCompany = company;
+        m_run->m_strSite = site;
         if (m_mode == kModeSimplified) {
-            m_run->GetProcessFile()->SetProcessLite(CString(m_process->text().toUtf8().constData()));
-            m_run->GetProcessFile()->SetProductLite(CString(m_product->text().toUtf8().constData()));
+            m_run->GetProcessFile()->SetProcessLite(process);
+            m_run->GetProcessFile()->SetProductLite(product);
         }
         // The next run starts with this site and company.
         if (IAppServices* services = GetAppServices(); services != nullptr && services->GetGlobalOptions() != nullptr) {

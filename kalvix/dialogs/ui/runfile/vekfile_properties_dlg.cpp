@@ -58,6 +58,7 @@ using namespace run_diagnostics;
 
 CVekfilePropertiesDlg::CVekfilePropertiesDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, parent), m_run(run)
 {
+    setWindowTitle(QStringLiteral("Run Properties"));
     auto* layout = new QVBoxLayout(this);
     m_grid = new CGXGrid(this);
     AddControl(m_grid, IDC_GRID);

@@ -122,9 +122,9 @@ BOOL CGraphOptions3D::OnInitDialog()
     }
     const CGraphOptions& graph = m_pOptions->GetGraphOptions();
     GetDlgItemAs<QLineEdit>(IDC_GO3_BOTTOM)->setText(
-        QString::fromStdString(m_pFormatter->FormatTemperature(graph.PaletteBottomValue3D)));
+        kalvix::ui::ToQString(m_pFormatter->FormatTemperature(graph.PaletteBottomValue3D)));
     GetDlgItemAs<QLineEdit>(IDC_GO3_TOP)->setText(
-        QString::fromStdString(m_pFormatter->FormatTemperature(graph.PaletteTopValue3D)));
+        kalvix::ui::ToQString(m_pFormatter->FormatTemperature(graph.PaletteTopValue3D)));
     GetDlgItemAs<QCheckBox>(IDC_GO3_REVERSE_ORDER)->setChecked(graph.ReverseProbeZOrder3D != 0);
 
     // The mimic takes the placeholder's place.
@@ -193,7 +193,7 @@ void CGraphOptions3D::OnChangeValue(int id)
     const double clamped = std::clamp(value, m_lowerLimit, std::max(m_lowerLimit, m_upperLimit));
     if (clamped != value) {
         m_bClamping = true;
-        edit->setText(QString::fromStdString(m_pFormatter->FormatTemperature(clamped)));
+        edit->setText(kalvix::ui::ToQString(m_pFormatter->FormatTemperature(clamped)));
         m_bClamping = false;
     }
     const double bottom = ReadCelsius(IDC_GO3_BOTTOM);

@@ -12,6 +12,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +59,7 @@ QCheckBox* GoaCheck(const CPropertyPage* page, int id)
 QString GoaButtonText(UINT id, const char* fallback)
 {
     const std::string text = LoadStringText(id);
-    return QString::fromStdString(text.empty() ? std::string(fallback) : text);
+    return kalvix::ui::ToQString(text.empty() ? std::string(fallback) : text);
 }
 
 // Raw limits of types 5 and 6 as typed: type 6 in thousands.
@@ -225,7 +226,7 @@ void CGraphOptionsAxes::BuildControls()
                 double value = 0;
                 if (f.ParseDouble(GetDlgItemAs<QLineEdit>(id)->text().toStdString(), value))
                     GetDlgItemAs<QLineEdit>(id == IDC_GOA_DISPLAYED_LOW ? IDC_GOA_RANGE_MIN : IDC_GOA_RANGE_MAX)
-                        ->setText(QString::fromStdString(f.FormatValue(value, 1)));
+                        ->setText(kalvix::ui::ToQString(f.FormatValue(value, 1)));
             }
             UpdateScaleExample();
         });
@@ -252,7 +253,7 @@ void CGraphOptionsAxes::FillRightAxisChoices()
     const CVekfile* run = services != nullptr ? services->GetCurrentVekfile() : nullptr;
     const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
     for (int type : types) {
-        combo->addItem(QString::fromStdString(GetMeasurementTypeName(type)), type);
+        combo->addItem(kalvix::ui::ToQString(GetMeasurementTypeName(type)), type);
         SRightAxisChoice choice;
         choice.type = type;
         CZoom extents;
@@ -329,8 +330,8 @@ void CGraphOptionsAxes::PutRange(double low, double high, int decimals)
 {
     const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
     m_bTrackEdits = 0;
-    GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MIN)->setText(QString::fromStdString(f.FormatValue(low, decimals)));
-    GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MAX)->setText(QString::fromStdString(f.FormatValue(high, decimals)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MIN)->setText(kalvix::ui::ToQString(f.FormatValue(low, decimals)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MAX)->setText(kalvix::ui::ToQString(f.FormatValue(high, decimals)));
     m_bTrackEdits = 1;
 }
 
@@ -405,7 +406,7 @@ void CGraphOptionsAxes::UpdateScaleExample()
     const std::string typeUnit = f.GetQuantityUnitText(type);
     const std::string customUnit = GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_UNIT)->text().toStdString();
     if (use)
-        GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(QString::fromStdString(customUnit));
+        GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(kalvix::ui::ToQString(customUnit));
     const auto read = [&f, this](int id, double fallback) {
         double value = fallback;
         return f.ParseDouble(GetDlgItemAs<QLineEdit>(id)->text().toStdString(), value) ? value : fallback;
@@ -427,7 +428,7 @@ void CGraphOptionsAxes::UpdateScaleExample()
         return value > 0 ? LoadStringText(IDS_GOA_PLUS_SIGN) + text : text;
     };
     const auto put = [this](int id, const std::string& text) {
-        GetDlgItemAs<QLabel>(id)->setText(QString::fromStdString(text));
+        GetDlgItemAs<QLabel>(id)->setText(kalvix::ui::ToQString(text));
     };
     put(IDC_GOA_RAW_LOW_TEXT,
         FormatMessageText(LoadStringText(IDS_GOA_LOW_LIMIT_TEXT), {signedText(RangeToDisplay(type, lower)), typeUnit}));
@@ -474,7 +475,7 @@ void CGraphOptionsAxes::ShowCustomUnits()
     GetDlgItem(IDC_GOA_CUSTOM_UNITS_BUTTON)->setEnabled(units != nullptr && !Mode3D);
     const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
     const std::string typeUnit = f.GetQuantityUnitText(SelectedType());
-    GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(QString::fromStdString(typeUnit));
+    GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(kalvix::ui::ToQString(typeUnit));
     if (units == nullptr) {
         if (CustomUnitsPanelShown)
             ShowCustomUnitsPanel(false);
@@ -484,17 +485,17 @@ void CGraphOptionsAxes::ShowCustomUnits()
     const int type = units->SensorType;
     m_bTrackEdits = 0;
     GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->setChecked(units->Use != 0);
-    GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_NAME)->setText(QString::fromUtf8(units->Name.GetString()));
-    GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_UNIT)->setText(QString::fromUtf8(units->Unit.GetString()));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_NAME)->setText(kalvix::ui::ToQString(units->Name));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_UNIT)->setText(kalvix::ui::ToQString(units->Unit));
     const double scale = GoaRawScale(type);
-    GetDlgItemAs<QLineEdit>(IDC_GOA_RAW_LOW)->setText(QString::fromStdString(f.FormatValue(units->LimitMin / scale, 1)));
-    GetDlgItemAs<QLineEdit>(IDC_GOA_RAW_HIGH)->setText(QString::fromStdString(f.FormatValue(units->LimitMax / scale, 1)));
-    GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_LOW)->setText(QString::fromStdString(f.FormatValue(units->Min, 1)));
-    GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_HIGH)->setText(QString::fromStdString(f.FormatValue(units->Max, 1)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_RAW_LOW)->setText(kalvix::ui::ToQString(f.FormatValue(units->LimitMin / scale, 1)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_RAW_HIGH)->setText(kalvix::ui::ToQString(f.FormatValue(units->LimitMax / scale, 1)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_LOW)->setText(kalvix::ui::ToQString(f.FormatValue(units->Min, 1)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_HIGH)->setText(kalvix::ui::ToQString(f.FormatValue(units->Max, 1)));
     GetDlgItemAs<QLabel>(IDC_GOA_RAW_LOW_LABEL)
-        ->setText(QString::fromStdString(FormatMessageText(LoadStringText(IDS_GOA_LOW_LIMIT_TEXT), {"", typeUnit})));
+        ->setText(kalvix::ui::ToQString(FormatMessageText(LoadStringText(IDS_GOA_LOW_LIMIT_TEXT), {"", typeUnit})));
     GetDlgItemAs<QLabel>(IDC_GOA_RAW_HIGH_LABEL)
-        ->setText(QString::fromStdString(FormatMessageText(LoadStringText(IDS_GOA_HIGH_LIMIT_TEXT), {"", typeUnit})));
+        ->setText(kalvix::ui::ToQString(FormatMessageText(LoadStringText(IDS_GOA_HIGH_LIMIT_TEXT), {"", typeUnit})));
     m_bTrackEdits = 1;
     UpdateScaleExample();
     OnUseCustomUnitsClicked();
@@ -515,7 +516,7 @@ void CGraphOptionsAxes::OnUseCustomUnitsClicked()
     const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
     const std::string unit = use ? GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_UNIT)->text().toStdString()
                                  : f.GetQuantityUnitText(type);
-    GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(QString::fromStdString(unit));
+    GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(kalvix::ui::ToQString(unit));
     FillRangeFields(use);
 }
 
@@ -644,7 +645,7 @@ void CGraphOptionsAxes::LoadFields()
     const CUnitsFormatter& units = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
     m_bTrackEdits = 0;
     const auto put = [this](int id, const std::string& text) {
-        GetDlgItemAs<QLineEdit>(id)->setText(QString::fromStdString(text));
+        GetDlgItemAs<QLineEdit>(id)->setText(kalvix::ui::ToQString(text));
     };
     put(IDC_GOA_ZOOM_LOW, units.FormatTemperature(Zoom.GetLowValue()));
     put(IDC_GOA_ZOOM_HIGH, units.FormatTemperature(Zoom.GetHighValue()));

@@ -17,6 +17,7 @@
 #include "grid/number_edit_control.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCheckBox>
@@ -233,9 +234,9 @@ BOOL CGraphOptionsProfile::OnInitDialog()
 
     const int industry = kIndustryResourceText;
     if (QCheckBox* bar = GopCheck(this, IDC_GOP_OVEN_BAR))
-        bar->setText(QString::fromStdString(LoadStringText(GetIndustryResourceId(IDS_GOP_OVEN_BAR, industry))));
+        bar->setText(kalvix::ui::ToQString(LoadStringText(GetIndustryResourceId(IDS_GOP_OVEN_BAR, industry))));
     if (QCheckBox* ovenZones = GopCheck(this, IDC_GOP_OVEN_ZONES))
-        ovenZones->setText(QString::fromStdString(LoadStringText(GetIndustryResourceId(IDS_GOP_OVEN_ZONES, industry))));
+        ovenZones->setText(kalvix::ui::ToQString(LoadStringText(GetIndustryResourceId(IDS_GOP_OVEN_ZONES, industry))));
     for (const SGopSwitch& s : kGopSwitches)
         if (QCheckBox* box = GopCheck(this, s.id))
             box->setChecked(m_pGraphOptions->*s.field != 0);

@@ -12,6 +12,7 @@
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 #include "kalvix/options/global_options.h"
 #include "grid/grid.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCheckBox>
@@ -45,7 +46,7 @@ bool GotIsColourColumn(int column)
 
 QString GotText(UINT id)
 {
-    return QString::fromStdString(LoadStringText(id));
+    return kalvix::ui::ToQString(LoadStringText(id));
 }
 
 } // namespace graph_options_tolerance

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 #include "grid/grid.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QDialogButtonBox>
@@ -70,7 +71,7 @@ BOOL CSelectOverlayOutlineColorsDlg::OnInitDialog()
     grid->SetCellValue(0, 0, runHeading.c_str());
     grid->SetCellValue(0, kOocColourColumn, LoadStringText(IDS_OOC_COLOUR_HEADING).c_str());
     const QFontMetrics metrics(grid->font());
-    int widest = metrics.horizontalAdvance(QString::fromStdString(runHeading));
+    int widest = metrics.horizontalAdvance(kalvix::ui::ToQString(runHeading));
     for (int row = 1; row <= runs; ++row) {
         const QString number = QString::number(row);
         widest = std::max(widest, metrics.horizontalAdvance(number));

@@ -14,6 +14,7 @@
 #include "grid/grid.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -59,7 +60,7 @@ COverlayPageToleranceCurves::COverlayPageToleranceCurves(int prediction)
     AddOverlayListControls(this, layout, "overlayToleranceCurveGrid", IDC_OPT_ADD, IDC_OPT_REMOVE);
     layout->addWidget(AddControl(new QLabel(QStringLiteral("Process tolerance curve")), IDC_OPT_PROCESS_LABEL));
     AddOverlayListControls(this, layout, "overlayProcessCurveGrid", IDC_OPT_PROCESS_ADD, IDC_OPT_PROCESS_REMOVE);
-    auto* notice = new QLabel(QString::fromStdString(LoadStringText(IDS_OPT_LOCKED)));
+    auto* notice = new QLabel(kalvix::ui::ToQString(LoadStringText(IDS_OPT_LOCKED)));
     notice->setWordWrap(true);
     layout->addWidget(AddControl(notice, IDC_OPT_LOCKED_NOTICE));
     layout->addWidget(AddControl(new QLabel, IDC_OPT_LOCKED_HINT));
@@ -320,7 +321,7 @@ BOOL COverlayPageToleranceCurves::ValidateToleranceCurve(const CString& path)
 
 CString ListedToleranceCurveName(const CString& path, UINT suffixId)
 {
-    const QFileInfo info(QString::fromUtf8(path.GetString()));
+    const QFileInfo info(kalvix::ui::ToQString(path));
     CString title(info.completeBaseName().toStdString().c_str());
     const CString suffix = OptText(suffixId);
     if (title.Find(suffix.GetString()) < 0)

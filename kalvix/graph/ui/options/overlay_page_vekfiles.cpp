@@ -15,6 +15,7 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "grid/grid.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFileInfo>
 #include <QBoxLayout>
@@ -56,8 +57,8 @@ CString OpvText(UINT id)
 
 bool OpvIsPredictionPath(const CString& path)
 {
-    const QString suffix = QFileInfo(QString::fromUtf8(path.GetString())).suffix();
-    const QString prediction = QString::fromUtf8(OpvText(IDS_OPV_PREDICTION_EXTENSION).GetString());
+    const QString suffix = QFileInfo(kalvix::ui::ToQString(path)).suffix();
+    const QString prediction = kalvix::ui::ToQString(OpvText(IDS_OPV_PREDICTION_EXTENSION));
     return !prediction.isEmpty() && suffix.contains(prediction, Qt::CaseInsensitive);
 }
 
@@ -222,7 +223,7 @@ BOOL COverlayPageVekfiles::OnInitDialog()
         const auto row = static_cast<DWORD>(RowCount());
         m_pGrid->SetTick(row, kOpvShownColumn, m_pSheet->IsRunFileVisible(slot));
         CString name = copy->GetFilename();
-        const QFileInfo info(QString::fromUtf8(name.GetString()));
+        const QFileInfo info(kalvix::ui::ToQString(name));
         if (info.suffix().isEmpty()) {
             name = CString((info.path() + QLatin1Char('/') + info.completeBaseName()).toStdString().c_str()) +
                    OpvText(IDS_OPV_RUN_SUFFIX);
@@ -415,7 +416,7 @@ int COverlayPageVekfiles::Browse(int row)
     m_pSheet->SetRunFile(slot, run);
     m_pSheet->SetRunFileVisible(slot, 1);
 
-    const QFileInfo info(QString::fromUtf8(path.GetString()));
+    const QFileInfo info(kalvix::ui::ToQString(path));
     CString title(info.completeBaseName().toStdString().c_str());
     const UINT suffixId = OpvIsPredictionPath(path)     ? IDS_OPV_PREDICTION_SUFFIX
                           : type == 4 || type == 6   ? IDS_OPV_SURVEY_SUFFIX

@@ -6,6 +6,7 @@
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFont>
 #include <QPainter>
@@ -202,13 +203,13 @@ void CGDraggableCursor::DrawCursorLine(long x, const CTRect& box, long front, lo
             const QPointF at = GetAttachedGraph()->Project(static_cast<double>(x - h - 2), box.GetTop() + h + 2,
                                                            static_cast<double>(front));
             painter->save();
-            QFont qfont(QString::fromStdString(font.GetName()));
+            QFont qfont(kalvix::ui::ToQString(font.GetName()));
             qfont.setPixelSize(static_cast<int>(std::max(1L, font.GetHeight())));
             painter->setFont(qfont);
             painter->setPen(Qt::black);
             painter->translate(at);
             painter->rotate(-90);
-            painter->drawText(QPointF(-static_cast<double>(width), static_cast<double>(h)), QString::fromStdString(m_labels[index]));
+            painter->drawText(QPointF(-static_cast<double>(width), static_cast<double>(h)), kalvix::ui::ToQString(m_labels[index]));
             painter->restore();
         }
     }

@@ -20,6 +20,7 @@
 #include "platform/chart/chart_editor.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -95,7 +96,7 @@ std::string CGraphView::FitLegendText(const QFontMetrics& metrics, int chartWidt
 {
     const int available = static_cast<int>(chartWidth / 100.0 * 25 / 100 * 85 + 0.5);
     const std::string prefix = "(" + LoadStringText(1569);
-    auto width = [&](const std::string& t) { return metrics.horizontalAdvance(QString::fromStdString(t)); };
+    auto width = [&](const std::string& t) { return metrics.horizontalAdvance(kalvix::ui::ToQString(t)); };
     const bool prefixed = !prefix.empty() && received.compare(0, prefix.size(), prefix) == 0;
     long n = static_cast<long>(received.size());
     std::string text = received;
@@ -325,7 +326,7 @@ void CGraphView::ShowHoverLabel(QWidget* chart, const std::string& text, long x,
 {
     if (text.empty() || chart == nullptr)
         return;
-    auto* label = new QLabel(QString::fromStdString(text), chart);
+    auto* label = new QLabel(kalvix::ui::ToQString(text), chart);
     label->setObjectName(QStringLiteral("ProbeHoverLabel"));
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();

@@ -22,6 +22,7 @@
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QAction>
@@ -61,13 +62,13 @@ void Fill(QMenu& menu, const std::vector<SGraphMenuItem>& items)
 {
     for (const SGraphMenuItem& item : items) {
         if (item.IsPopup()) {
-            QMenu* sub = menu.addMenu(QString::fromStdString(item.text));
+            QMenu* sub = menu.addMenu(kalvix::ui::ToQString(item.text));
             sub->setEnabled(item.enabled);
             Fill(*sub, item.items);
         } else if (item.id == 0) {
             menu.addSeparator();
         } else {
-            QAction* action = menu.addAction(QString::fromStdString(item.text));
+            QAction* action = menu.addAction(kalvix::ui::ToQString(item.text));
             action->setData(static_cast<uint>(item.id));
             action->setEnabled(item.enabled);
             action->setCheckable(item.checked);

@@ -18,6 +18,7 @@
 CSavedZoomsDlg::CSavedZoomsDlg(CVekfile* run, CProbeColors* colours, QWidget* parent)
     : CDialog(kTemplateId, parent), m_run(run), m_colours(colours)
 {
+    setWindowTitle(QStringLiteral("Saved Zooms"));
 }
 
 CSavedZoomsDlg::~CSavedZoomsDlg()

@@ -34,7 +34,7 @@ constexpr QRgb kScannerFrameColour = 0xFFACA899;   // 0x99A8AC as a window colou
 
 QFont ScannerLegendFont()
 {
-    QFont font(QString::fromStdString(LoadStringText(IDS_SCANNER_FONT)));
+    QFont font(kalvix::ui::ToQString(LoadStringText(IDS_SCANNER_FONT)));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(16);
     return font;
@@ -301,7 +301,7 @@ void CScannerDataLegendWnd::SetRange(double low, double high)
 QString CScannerDataLegendWnd::Title() const
 {
     const QString unit = m_formatter != nullptr ? kalvix::ui::ToQString(std::string_view(m_formatter->GetTemperatureUnitText())) : QString();
-    return unit + QLatin1Char(' ') + QString::fromStdString(LoadStringText(IDS_SCANNER_LEGEND_TITLE));
+    return unit + QLatin1Char(' ') + kalvix::ui::ToQString(LoadStringText(IDS_SCANNER_LEGEND_TITLE));
 }
 
 void CScannerDataLegendWnd::MeasureLegend()
@@ -372,7 +372,7 @@ BOOL CScannerDataDlg::Create(QWidget* parent)
     if (parent != nullptr)
         setParent(parent, Qt::Tool);
     setModal(false);
-    setWindowTitle(QString::fromStdString(LoadStringText(IDS_SCANNER_TITLE)).remove(QStringLiteral("...")));
+    setWindowTitle(kalvix::ui::ToQString(LoadStringText(IDS_SCANNER_TITLE)).remove(QStringLiteral("...")));
     m_image = new CScannerDataWnd(this);
     AddControl(m_image, IDC_SCANNER_PICTURE);
     m_legend = new CScannerDataLegendWnd(this);

@@ -36,7 +36,7 @@ BOOL CSelectMultipleAnalysesDlg::OnInitDialog()
         item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
     }
     if (m_entries.empty()) {
-        auto* none = new QListWidgetItem(QString::fromStdString(LoadStringText(kNothingToChooseText)), m_list);
+        auto* none = new QListWidgetItem(kalvix::ui::ToQString(LoadStringText(kNothingToChooseText)), m_list);
         none->setFlags(Qt::NoItemFlags);
     }
     // Select all only helps with two entries or more.

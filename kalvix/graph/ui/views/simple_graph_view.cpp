@@ -25,6 +25,7 @@
 #include "platform/chart/chart_editor.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -495,7 +496,7 @@ std::unique_ptr<QMenu> CSimpleGraphView::BuildContextMenu()
                  {ID_GRAPH_COPY_TO_CLIPBOARD, "Copy to clipboard"}};
     for (const auto& item : items) {
         const std::string text = LoadStringText(item.command);
-        QAction* action = menu->addAction(QString::fromStdString(text.empty() ? item.text : text));
+        QAction* action = menu->addAction(kalvix::ui::ToQString(text.empty() ? item.text : text));
         action->setData(static_cast<int>(item.command));
         action->setEnabled(IsMenuCommandEnabled(item.command));
         const UINT command = item.command;
@@ -699,7 +700,7 @@ void CSimpleGraphView::ShowNearestProbeTip(double time, double value, long x, lo
     const std::string text = FindNearestProbeTip(time, value);
     if (text.empty())
         return;
-    m_tooltip = new QLabel(QString::fromStdString(text), this);
+    m_tooltip = new QLabel(kalvix::ui::ToQString(text), this);
     m_tooltip->setAutoFillBackground(true);
     m_tooltip->setStyleSheet(QStringLiteral("background-color: #FFFFE1; border: 1px solid black;"));
     m_tooltip->adjustSize();

@@ -20,6 +20,7 @@
 
 CSmoothingDlg::CSmoothingDlg(CVekfile* run, QWidget* parent) : CDialog(kTemplateId, parent), m_run(run)
 {
+    setWindowTitle(QStringLiteral("Smoothing"));
     if (run) {
         CMilliseconds interval;
         run->GetSmallestProbeInterval(interval);

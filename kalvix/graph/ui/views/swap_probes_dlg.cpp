@@ -5,6 +5,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -55,7 +56,7 @@ BOOL CSwapProbesDlg::OnInitDialog()
         text.Format(LoadStringText(IDS_SWAP_PROBE_FORMAT).c_str(), static_cast<long>(probe->GetProbeNumber()));
         text += " ";
         text += m_run->GetProbeLabel(i);
-        const QString entry = QString::fromUtf8(text.GetString()).trimmed();
+        const QString entry = kalvix::ui::ToQString(text).trimmed();
         m_first->addItem(entry, i);
         m_second->addItem(entry, i);
     }

@@ -12,6 +12,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -200,7 +201,7 @@ BOOL CVirtualProbeDlg::OnInitDialog()
     CreateKindGrid(0);
     UpdateButtons();
     CreateKindGrid(1);
-    GetDlgItemAs<QLabel>(kTimeUnit)->setText(QString::fromStdString(m_pFormatter->GetTimeUnitText()));
+    GetDlgItemAs<QLabel>(kTimeUnit)->setText(kalvix::ui::ToQString(m_pFormatter->GetTimeUnitText()));
     CreateKindGrid(2);
     m_grids[0]->setFocus();
     return TRUE;

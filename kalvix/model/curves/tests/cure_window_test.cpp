@@ -45,6 +45,40 @@ TEST(CureWindow, VertexListOperations)
     EXPECT_EQ(w.GetPointCount(), 0);
 }
 
+TEST(CureWindow, ACurveRunsThroughTheEnclosedRegion)
+{
+    // The default window of a bake chart: 5 to 45 minutes, 160 to 220 degrees.
+    CCureWindow window;
+    for (const CTimeMeasurementPair& p : {Pt(300000, 180), Pt(1500000, 160), Pt(2700000, 160), Pt(2700000, 200),
+                                          Pt(1500000, 220), Pt(300000, 220)})
+        window.AddPoint(p);
+    const long long min = 60000;
+    struct Case
+    {
+        const char* label;
+        std::vector<CTimeMeasurementPair> curve;
+        bool through;
+    };
+    const Case cases[] = {
+        {"a point inside", {Pt(40 * min, 140), Pt(20 * min, 190), Pt(2 * min, 230)}, true},
+        {"a stretch crossing, no point inside", {Pt(50 * min, 150), Pt(1 * min, 230)}, true},
+        {"a point on the border", {Pt(45 * min, 180)}, true},
+        {"the curve stops below the window", {Pt(50 * min, 100), Pt(30 * min, 140), Pt(10 * min, 155)}, false},
+        {"too short at every level", {Pt(1 * min, 170), Pt(2 * min, 160), Pt(0, 230)}, false},
+        {"long enough only below it", {Pt(50 * min, 165), Pt(48 * min, 190)}, false},
+        {"no curve", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(window.IsRunThroughBy(c.curve), c.through);
+    }
+
+    CCureWindow line;   // two vertices enclose nothing
+    line.AddPoint(Pt(0, 100));
+    line.AddPoint(Pt(60 * min, 100));
+    EXPECT_FALSE(line.IsRunThroughBy({Pt(30 * min, 100)}));
+}
+
 TEST(CureWindow, NegativeIndexIsACallerError)
 {
     CCureWindow w;

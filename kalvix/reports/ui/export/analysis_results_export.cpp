@@ -248,8 +248,7 @@ int CAnalysisResultsExport::Export(CVekfile* run, int probeHeader)
     item.SetFormatter(m_units);
     int result = 1;
     for (std::size_t g = 0; g < grids.size() && result == 1; ++g) {
-        item.AddTextField(titles[g].str());
-        item.EndLine();
+        item.AddTitleLine(titles[g].str());
         result = item.ExportGrid(grids[g]);
         item.EndLine();
     }
@@ -270,8 +269,7 @@ int CAnalysisResultsExport::ExportTrendResults(const CTrendAnalysis* trend)
     item.SetSeparator(GetSeparator());
     item.SetOptions(m_options);
     item.SetFormatter(m_units);
-    item.AddTextField(title.str());
-    item.EndLine();
+    item.AddTitleLine(title.str());
     item.EndLine();
     return item.ExportGrid(grid);
 }

@@ -67,6 +67,7 @@ CResultsExportDlg::CResultsExportDlg(SResultsExportContext context, CGlobalOptio
                                      const CGlobalDebugOptions* debug, CUnitsFormatter* formatter, QWidget* parent)
     : CDialog(IDD, parent), m_context(std::move(context)), m_options(options), m_debug(debug), m_formatter(formatter)
 {
+    setWindowTitle(QStringLiteral("Export Results"));
     auto* layout = new QVBoxLayout(this);
     auto radio = [this](const char* text, int id) {
         auto* button = new QRadioButton(text);

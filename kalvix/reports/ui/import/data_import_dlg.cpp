@@ -41,6 +41,7 @@ CString ImportFailedText(const CString& error)
 CDataImportDlg::CDataImportDlg(CUnitsFormatter* formatter, CGlobalOptions* options, QWidget* parent)
     : CDialog(IDD, parent), m_formatter(formatter), m_options(options)
 {
+    setWindowTitle(QStringLiteral("Import Data File"));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     m_pathStatic = new QLabel;

@@ -6,18 +6,22 @@
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -29,13 +33,42 @@ constexpr UINT kPdfActionLabel = 61911;
 constexpr UINT kPdfBadNameText = 1182;
 constexpr UINT kPdfMissingFolderText = 24313;
 constexpr UINT kPdfFontScalerLabel = 61915;
-constexpr UINT kPdfBaselineRunName = 2723;
+constexpr UINT kPdfFileExistsText = 1690;
+constexpr UINT kPdfFileInUseText = 1691;
+constexpr UINT kPdfFontScalerValueText = 144;
+constexpr UINT kPdfNoRunName = 2705;
+constexpr UINT kPdfOtherRunName = 2583;
 constexpr UINT kPdfBrowseTitle = 1697;
 constexpr UINT kPdfBrowseButton = 42848;
 
 QString PdfDialogText(UINT id)
 {
-    return QString::fromStdString(LoadStringText(id));
+    return kalvix::ui::ToQString(LoadStringText(id));
+}
+
+// A message text with its "%s" (or "%1") filled in.
+CString PdfMessageText(UINT id, const CString& insert)
+{
+    CString text(LoadStringText(id).c_str());
+    if (text.Find("%s") >= 0)
+        text.Replace("%s", insert);
+    else
+        text.Replace("%1", insert);
+    return text;
+}
+
+// The name a run of the kind is given before it was saved.
+UINT PdfRunKindName(bool isRun, int runType)
+{
+    if (!isRun)
+        return kPdfNoRunName;
+    switch (runType) {
+    case 3: case 8: case 9: case 10: return 101;
+    case 4: case 6: return 2723;
+    case 5: case 7: return 2724;
+    case 11: return 1898;
+    default: return kPdfOtherRunName;
+    }
 }
 
 } // namespace
@@ -70,7 +103,18 @@ CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, co
     m_fontScaler->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
     m_fontScaler->setPageStep(CPrintOptions::GetFontScalerPageStep());
     m_fontScaler->setValue(options != nullptr ? static_cast<int>(std::lround(options->PDFFontScaler * 100)) : 100);
-    form->addRow(PdfDialogText(kPdfFontScalerLabel), m_fontScaler);
+    m_fontScalerValue = new QLabel(this);
+    auto* scalerRow = new QHBoxLayout;
+    scalerRow->addWidget(m_fontScaler, 1);
+    scalerRow->addWidget(m_fontScalerValue);
+    form->addRow(PdfDialogText(kPdfFontScalerLabel), scalerRow);
+    auto showScaler = [this](int value) {
+        char text[64];
+        std::snprintf(text, sizeof text, LoadStringText(kPdfFontScalerValueText).c_str(), value);
+        m_fontScalerValue->setText(QString::fromStdString(text));
+    };
+    showScaler(m_fontScaler->value());
+    connect(m_fontScaler, &QSlider::valueChanged, this, showScaler);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
@@ -107,11 +151,28 @@ void CPrintToPdfDlg::OnOK()
         m_folder->setFocus();
         return;
     }
+    // A file of that name is replaced only when it can be and the user
+    // agrees; one that cannot be written (read-only, or held by another
+    // program) is told.
+    CString path = folder;
+    if (!path.IsEmpty() && path.Right(1) != "/" && path.Right(1) != "\\")
+        path += "/";
+    path += GetFileName();
+    const QString systemPath = QString::fromLocal8Bit(static_cast<const char*>(path));
+    if (QFileInfo::exists(systemPath)) {
+        if (!std::fstream(systemPath.toLocal8Bit().constData(), std::ios::in | std::ios::out | std::ios::binary)) {
+            AfxMessageBox(PdfMessageText(kPdfFileInUseText, path), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (AfxMessageBox(PdfMessageText(kPdfFileExistsText, path), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+    }
     const int action = m_action->currentIndex();
     if (m_options != nullptr) {
-        m_options->PDFPageSize = m_pageSize->currentIndex();
-        m_options->PDFAction = action;
+        m_options->PDFPageSize = m_options->JobPDFPageSize = m_pageSize->currentIndex();
+        m_options->PDFAction = m_options->JobPDFAction = action;
         m_options->PDFFontScaler = m_fontScaler->value() / 100.0;
+        m_options->JobPDFFilePath = systemPath.toLocal8Bit().constData();
     }
     done(action == 2 ? kWriteAndMail : kWrite);
 }
@@ -133,9 +194,9 @@ CString ChoosePdfFolder(QWidget* owner, const CString& current, const CString& f
     return chosen;
 }
 
-CString ProposedPdfName(const CString& entryName, bool isRun, int runType, const CString& today)
+CString ProposedPdfName(const CString& entryName, bool saved, bool isRun, int runType, const CString& now)
 {
-    if (entryName.IsEmpty() && isRun && runType == 4)
-        return CString(LoadStringText(kPdfBaselineRunName).c_str()) + " " + today;
-    return RemoveFileExtension(entryName);
+    if (saved && !entryName.IsEmpty())
+        return RemoveFileExtension(entryName);
+    return CString(LoadStringText(PdfRunKindName(isRun, runType)).c_str()) + " " + now;
 }

@@ -8,6 +8,7 @@
 
 class CPrintOptions;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -33,9 +34,12 @@ public:
     QComboBox* GetActionBox() const { return m_action; }
     // The PDF's font scaler in per cent.
     QSlider* GetFontScalerSlider() const { return m_fontScaler; }
+    QLabel* GetFontScalerLabel() const { return m_fontScalerValue; }
 
     // Checks the name and the folder (the message box tells what is
-    // wrong) and ends the dialog with its answer.
+    // wrong), asks before an existing file is replaced (and refuses one
+    // that cannot be written), keeps the choices and the path in the
+    // print options and ends the dialog with its answer.
     void OnOK();
     // Lets the user choose the folder, from the one typed (else the one the
     // dialog was opened with); a cancelled choice keeps the folder.
@@ -50,6 +54,7 @@ private:
     QComboBox* m_pageSize;
     QComboBox* m_action;
     QSlider* m_fontScaler;
+    QLabel* m_fontScalerValue;
 };
 
 // Asks for the folder a PDF is written to, starting from the current folder,
@@ -57,7 +62,7 @@ private:
 // separator; empty when the choice was cancelled.
 CString ChoosePdfFolder(QWidget* owner, const CString& current, const CString& fallback);
 
-// The name a PDF of an entry is first given: the entry's name without its
-// extension; an unsaved baseline-survey run (run type 4) gets its kind's
-// name and the date.
-CString ProposedPdfName(const CString& entryName, bool isRun, int runType, const CString& today);
+// The name a PDF of an entry is first given: a saved entry's name without
+// its extension; else the name of the run's kind (or of a trend without a
+// run) and the local time ("%Y-%m-%d %H-%M").
+CString ProposedPdfName(const CString& entryName, bool saved, bool isRun, int runType, const CString& now);

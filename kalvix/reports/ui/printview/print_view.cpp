@@ -446,10 +446,30 @@ void CPrintView::LayoutRightColumn(int a, int b)
     }
 }
 
+void CPrintView::BuildRunOrder()
+{
+    if (m_options == nullptr || m_run == nullptr) {
+        m_runOrder.Clear();
+        return;
+    }
+    m_runOrder.Build(m_run, CPrintRunOrder::ProbeNumberLimit(*m_run));
+}
+
+CAnalysis* CPrintView::FindRunAnalysis(int& position, int type, int nth, bool unordered, int setIndex) const
+{
+    return m_run != nullptr ? m_runOrder.FindRunAnalysis(*m_run, position, type, nth, unordered, setIndex) : nullptr;
+}
+
+CAnalysis* CPrintView::FindNthAnalysis(int& position, int type, bool unordered, int setIndex, int nth) const
+{
+    return m_run != nullptr ? m_runOrder.FindNthAnalysis(*m_run, position, type, unordered, setIndex, nth) : nullptr;
+}
+
 void CPrintView::BuildResultGrids(CDC& dc)
 {
     m_gridPages.clear();
     m_resultGrids.clear();
+    BuildRunOrder();
     SResultGridContext context;
     context.dc = &dc;
     context.run = m_run;
@@ -468,7 +488,11 @@ void CPrintView::BuildResultGrids(CDC& dc)
     if (m_globalOptions != nullptr) {
         context.alarmColour = m_globalOptions->GetAlarmResultColor();
         context.warningColour = m_globalOptions->GetWarningColor();
+        context.probeColours = m_globalOptions->GetProbeColors();
+        context.loggerColours = m_globalOptions->GetLoggerColors();
     }
+    context.runOrder = &m_runOrder;
+    context.probeNumberLimit = m_run != nullptr ? CPrintRunOrder::ProbeNumberLimit(*m_run) : 0;
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
     AppendTrendGrids(dc, grids);
     std::vector<IPaginatedGrid*> list;
@@ -1115,8 +1139,19 @@ void CPrintView::EndPrinting()
 
 bool CPrintView::HasPassFailIndicator() const
 {
-    if (m_run != nullptr)
-        return m_run->GetRunType() == 5 || m_run->GetRunType() == 7;
+    if (m_run == nullptr)
+        return false;
+    if (m_run->GetRunType() == 5 || m_run->GetRunType() == 7)
+        return true;
+    // A run that is checked against limits: an analysis of one of its
+    // results sets has an alarm switched on (an F0 run's "F0 below", an
+    // oven run's maximum).
+    for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
+        const CResultsSet* set = m_run->GetResultsSet(i);
+        for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j)
+            if (CAnalysis* analysis = set->GetAnalysis(j); analysis != nullptr && analysis->HasActiveAlarms())
+                return true;
+    }
     return false;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kalvix/reports/printview/page_metrics.h"
+#include "kalvix/reports/printview/print_run_order.h"
 #include "kalvix/reports/printview/report_resolution.h"
 #include "kalvix/reports/printview/results_pagination.h"
 #include "kalvix/reports/printview/printer_information.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CAnalysis;
 class CBrush;
 class CCalCertInfo;
 class CCureWindow;
@@ -512,6 +514,15 @@ public:
     CFont* GetLargeBoldFont() const { return m_largeBoldFont.get(); }
     int GetFontHeight(const CFont* font) const;
 
+    // The order the report lists the probes of the run and its overlays in,
+    // refilled for the run when the result grids are built (nothing without
+    // print options or a run), and the way from a printed probe position
+    // to its analysis in the run holding the probe.
+    void BuildRunOrder();
+    const CPrintRunOrder& GetRunOrder() const { return m_runOrder; }
+    CAnalysis* FindRunAnalysis(int& position, int type, int nth, bool unordered, int setIndex) const;
+    CAnalysis* FindNthAnalysis(int& position, int type, bool unordered, int setIndex, int nth) const;
+
     // --- pieces the page drawing uses --------------------------------------------------
     bool HasPassFailIndicator() const;
     int GetIndicatorLampCount() const;
@@ -969,4 +980,5 @@ private:
     std::vector<std::unique_ptr<CReportGridPages>> m_gridPages;
     CResultsPagination m_pagination;
     CPrinterInformation m_printerInformation;
+    CPrintRunOrder m_runOrder;
 };

@@ -3,6 +3,7 @@
 // the result-grid slices of the page.
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/graph/printed_report.h"
+#include "kalvix/foundation/file_version_info.h"
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/logger/cal_cert_info.h"
@@ -28,6 +29,7 @@
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/datetime.h"
 #include "platform/chart/graph.h"
+#include "platform/chart/graph_plugin.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -387,7 +389,10 @@ void CPrintView::DrawPageFooter(CDC& dc, int page)
     const int band = PercentOfPageHeight(1.8);
     const CRect footer(m_pageRect.left, m_pageRect.bottom - band, m_pageRect.right, m_pageRect.bottom);
     CFont* font = m_normalFont.get();
-    const CString left = CString("Kalvix ") + ReportText(kFooterVersionText) + KALVIX_VERSION_TEXT;
+    // The version as the About box shows it, then the legal notice.
+    CString left = CString("Kalvix ") + ReportText(kFooterVersionText) + ProgramVersionText(nullptr).c_str();
+    if (const std::string notice = ProgramCopyrightText(); !notice.empty())
+        left += CString("  ") + notice.c_str();
     DrawTextCell(dc, footer, left, font, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     const int type = m_report.reportType;
     const int first = m_options != nullptr ? m_options->FirstPageNumber : 1;
@@ -804,6 +809,26 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
     try {
         CChartPaperDress dress(chart);
         chart->SetBackWallColor(RGB(255, 255, 255));
+        // The F0 report's chart and the standard report's second chart print
+        // without the data cursor the screen shows on them; it is back when
+        // the print is over.
+        struct SCursorHidden
+        {
+            CGraphPlugin* cursor = nullptr;
+            BOOL visible = FALSE;
+            ~SCursorHidden()
+            {
+                if (cursor != nullptr)
+                    cursor->SetVisible(visible);
+            }
+        } cursorHidden;
+        if (type == REPORT_F0 || (type == REPORT_STANDARD && secondGraph)) {
+            cursorHidden.cursor = chart->FindPlugin("CGViewDataCursor");
+            if (cursorHidden.cursor != nullptr) {
+                cursorHidden.visible = cursorHidden.cursor->IsVisible();
+                cursorHidden.cursor->SetVisible(FALSE);
+            }
+        }
         bool legend = false;
         if (type == REPORT_GRAPH)
             legend = m_run != nullptr && m_run->CountProbesOfType(0, false, true) > 1;

@@ -57,19 +57,10 @@ constexpr int kCentredWrapped = 17;       // centred, word-wrapped
 constexpr int kRightSingleLine = 38;      // right, vertically centred, one line
 constexpr int kF0ReportAnalysisType = 10;
 constexpr UINT kProbeHeadingText = 33605;
-constexpr UINT kMaximumText = 33466;
-constexpr UINT kMinimumText = 33467;
-constexpr UINT kTimeText = 33958;
-constexpr UINT kDeltaTText = 33441;
 constexpr UINT kBuiltInSensorText = 2444;
 constexpr UINT kTimeReachedLevelText = 33792;
 constexpr UINT kTimeAboveLevelText = 33793;
 constexpr UINT kTimeBelowLevelText = 33794;
-constexpr UINT kSteepestRiseText = 33787;
-constexpr UINT kSteepestRiseTimeText = 33788;
-constexpr UINT kSteepestFallText = 33789;
-constexpr UINT kSteepestFallTimeText = 33790;
-constexpr UINT kMeanSlopeText = 33795;
 constexpr UINT kQualityIndexTitle = 331;
 constexpr UINT kHeatWorkIndexTitle = 333;
 constexpr UINT kAreaUnderCurveTitle = 945;
@@ -134,7 +125,11 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {20, BuildMaximumMinimumGrid},
         {3, BuildTimeAtMeasurementGrid},
         {21, BuildTimeAtMeasurementGrid},
+        {4, BuildRiseFallGrid},
         {5, BuildSlopeGrid},
+        {26, BuildRampUpGrid},
+        {27, BuildSolarGrid},
+        {28, BuildSolarGrid},
         {8, BuildHWIGrid},
         {9, BuildQIGrid},
         {12, BuildAreaUnderCurveGrid},
@@ -445,214 +440,6 @@ int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile&
         ++written;
     }
     return written;
-}
-
-SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
-{
-    if (context.run == nullptr || context.units == nullptr || context.run->CountProbesOfType(0) < 1)
-        return {};
-    const CResultsSet* set = context.run->GetResultsSet(setIndex);
-    CAnalysis* analysis = set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
-    auto* results = analysis != nullptr ? dynamic_cast<CMaximumMinimumAnalysisResults*>(analysis->GetResults())
-                                        : nullptr;
-    if (results == nullptr || results->GetRowCount() < 1 || results->GetColumnCount() < 1)
-        return {};
-    const auto* display = dynamic_cast<const CMaximumMinimumAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
-    const CUnitsFormatter& units = *context.units;
-    constexpr int kMaxMinColumns = 5;  // maximum, its time, minimum, its time, delta T
-    const int probes = results->GetRowCount();
-    const int windows = results->GetColumnCount();
-    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, windows * kMaxMinColumns);
-    SetResultGridTitle(*grid, set->GetName(), windows * kMaxMinColumns);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
-    const CString temperatureUnit(units.GetTemperatureUnitText().c_str());
-    const CString timeUnit(units.GetTimeUnitText().c_str());
-    const std::array<UINT, kMaxMinColumns> headings = {kMaximumText, kTimeText, kMinimumText, kTimeText, kDeltaTText};
-    const std::array<bool, kMaxMinColumns> shown = {
-        display == nullptr || display->GetShowMaximum() != 0,
-        display == nullptr || display->GetShowTimeMaximumReached() != 0,
-        display == nullptr || display->GetShowMinimum() != 0,
-        display == nullptr || display->GetShowTimeMinimumReached() != 0,
-        display == nullptr || display->GetShowDeltaT() != 0,
-    };
-    const long long start = context.run->GetFirstStartTime().GetMilliseconds();
-    const long long duration = context.run->GetRunDuration().GetMilliseconds();
-    auto runTime = [&](const CMilliseconds& time) {
-        return units.FormatRunTime(context.run->GetStartDateTime(), start, duration, time.GetMilliseconds(), false, 0);
-    };
-    for (int w = 0; w < windows; ++w) {
-        const int first = 1 + w * kMaxMinColumns;
-        for (int k = 0; k < kMaxMinColumns; ++k) {
-            const int column = first + k;
-            SetResultGridHeading(*grid, 1, column,
-                                 CString(LoadStringText(headings[static_cast<std::size_t>(k)]).c_str()));
-            SetResultGridHeading(*grid, 2, column, k == 1 || k == 3 ? timeUnit : temperatureUnit);
-            for (int p = 0; p < probes; ++p) {
-                const CMaximumMinimumResult* entry = results->GetResult(p, w);
-                const int row = kResultGridHeadingRows + p;
-                std::string text = units.GetInvalidValueText();
-                bool alarm = false;
-                if (entry != nullptr && entry->IsValid()) {
-                    switch (k) {
-                    case 0:
-                        text = units.FormatTemperature(entry->GetMaximum(), true);
-                        alarm = entry->AreAlarmFlagsSet(CMaximumMinimumAnalysisResults::alarmMaximumAbove) != 0;
-                        break;
-                    case 1:
-                        text = runTime(entry->GetTimeOfMaximum());
-                        break;
-                    case 2:
-                        text = units.FormatTemperature(entry->GetMinimum(), true);
-                        alarm = entry->AreAlarmFlagsSet(CMaximumMinimumAnalysisResults::alarmMinimumBelow) != 0;
-                        break;
-                    case 3:
-                        text = runTime(entry->GetTimeOfMinimum());
-                        break;
-                    default:
-                        text = units.FormatTemperatureDifference(entry->GetDeltaT(), true);
-                        alarm = entry->AreAlarmFlagsSet(CMaximumMinimumAnalysisResults::alarmDeltaT) != 0;
-                        break;
-                    }
-                }
-                SetResultGridValue(*grid, row, column, text, alarm);
-            }
-            if (!shown[static_cast<std::size_t>(k)])
-                grid->HideColumns(column, column, 1);
-        }
-        grid->SetColumnGap(first + kMaxMinColumns - 1, 1);
-    }
-    return FinishBuiltGrid(std::move(grid));
-}
-
-SResultGrid BuildTimeAtMeasurementGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
-{
-    CAnalysis* analysis = nullptr;
-    auto* results = FindGridResults<CTimeAtMeasurementAnalysisResults>(context, setIndex, analysisIndex, &analysis);
-    const auto* parameters =
-        results != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(analysis->GetParameters())
-                           : nullptr;
-    if (parameters == nullptr)
-        return {};
-    const int levels = std::min(parameters->GetLevelCount(), results->GetLevelCount());
-    const int windows = results->GetWindowCount();
-    if (levels < 1 || windows < 1)
-        return {};
-    const auto* display =
-        dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
-    const CUnitsFormatter& units = *context.units;
-    const int probes = results->GetRowCount();
-    const int columns = 2 * levels * windows;
-    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns);
-    SetResultGridTitle(*grid, context.run->GetResultsSet(setIndex)->GetName(), columns);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
-    const std::string timeUnit = units.GetTimeUnitText();
-    constexpr unsigned kTimeAtLevelAlarms = CTimeAtMeasurementAnalysisResults::alarmAboveTooLong |
-                                            CTimeAtMeasurementAnalysisResults::alarmAboveTooShort |
-                                            CTimeAtMeasurementAnalysisResults::alarmBelowTooLong |
-                                            CTimeAtMeasurementAnalysisResults::alarmBelowTooShort;
-    constexpr unsigned kTimeReachedAlarms = CTimeAtMeasurementAnalysisResults::alarmReachedTooLate |
-                                            CTimeAtMeasurementAnalysisResults::alarmReachedTooEarly;
-    for (int w = 0; w < windows; ++w) {
-        for (int k = 0; k < levels; ++k) {
-            const int column = 1 + 2 * (w * levels + k);
-            const std::string level = units.FormatTemperature(parameters->GetLevel(k)) + units.GetTemperatureUnitText();
-            SetResultGridHeading(*grid, 2, column,
-                                 FormatGridHeading(parameters->IsLevelAbove(k) ? kTimeAboveLevelText
-                                                                               : kTimeBelowLevelText,
-                                                   level.c_str(), timeUnit.c_str()));
-            SetResultGridHeading(*grid, 2, column + 1,
-                                 FormatGridHeading(kTimeReachedLevelText, level.c_str(), timeUnit.c_str()));
-            for (int p = 0; p < probes; ++p) {
-                const CTimeAtMeasurementResult* entry = results->GetResult(p, k, w);
-                const int row = kResultGridHeadingRows + p;
-                const bool valid = entry != nullptr && entry->IsValid();
-                SetResultGridValue(*grid, row, column, valid ? units.FormatTime(entry->GetTime()) : std::string(),
-                                   valid && (entry->GetAlarmFlags() & kTimeAtLevelAlarms) != 0);
-                SetResultGridValue(*grid, row, column + 1,
-                                   valid ? units.FormatTime(entry->GetFirstTime()) : std::string(),
-                                   valid && (entry->GetAlarmFlags() & kTimeReachedAlarms) != 0);
-            }
-            // A level of one zone shows in that zone's block only.
-            const int zone = parameters->GetLevelZone(k);
-            const bool inBlock = windows == 1 || zone < 0 || zone == w;
-            const bool timeShown = display == nullptr || (k < display->GetShowTimeAboveBelowCount() &&
-                                                          display->GetShowTimeAboveBelow(k) != 0);
-            const bool reachedShown = display == nullptr || (k < display->GetShowTimeReachedCount() &&
-                                                             display->GetShowTimeReached(k) != 0);
-            if (!inBlock || !timeShown)
-                grid->HideColumns(column, column, 1);
-            if (!inBlock || !reachedShown)
-                grid->HideColumns(column + 1, column + 1, 1);
-        }
-        if (w + 1 < windows)
-            grid->SetColumnGap(2 * levels * (w + 1), 1);
-    }
-    return FinishBuiltGrid(std::move(grid));
-}
-
-SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
-{
-    CAnalysis* analysis = nullptr;
-    auto* results = FindGridResults<CSlopeAnalysisResults>(context, setIndex, analysisIndex, &analysis);
-    if (results == nullptr || results->GetColumnCount() < 1)
-        return {};
-    const auto* display = dynamic_cast<const CSlopeAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
-    const CUnitsFormatter& units = *context.units;
-    constexpr int kSlopeColumns = 5;   // steepest rise, its time, steepest fall, its time, mean slope
-    const int probes = results->GetRowCount();
-    const int windows = results->GetColumnCount();
-    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, windows * kSlopeColumns);
-    SetResultGridTitle(*grid, context.run->GetResultsSet(setIndex)->GetName(), windows * kSlopeColumns);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
-    const std::string temperatureUnit = units.GetTemperatureUnitText();
-    const std::string timeBase = units.GetSlopeUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
-    const std::array<CString, kSlopeColumns> headings = {
-        FormatGridHeading(kSteepestRiseText, temperatureUnit.c_str(), timeBase.c_str()),
-        FormatGridHeading(kSteepestRiseTimeText, timeUnit.c_str()),
-        FormatGridHeading(kSteepestFallText, temperatureUnit.c_str(), timeBase.c_str()),
-        FormatGridHeading(kSteepestFallTimeText, timeUnit.c_str()),
-        FormatGridHeading(kMeanSlopeText, temperatureUnit.c_str(), timeBase.c_str()),
-    };
-    const std::array<bool, kSlopeColumns> shown = {
-        display == nullptr || display->GetShowPositiveSlope() != 0,
-        display == nullptr || display->GetShowTimeReachedPositive() != 0,
-        display == nullptr || display->GetShowNegativeSlope() != 0,
-        display == nullptr || display->GetShowTimeReachedNegative() != 0,
-        display == nullptr || display->GetShowMeanSlope() != 0,
-    };
-    using Slope = CSlopeAnalysisResults;
-    constexpr std::array<unsigned, kSlopeColumns> alarms = {
-        Slope::alarmRiseAbove, Slope::alarmRiseAfter | Slope::alarmRiseBefore, Slope::alarmFallAbove,
-        Slope::alarmFallAfter | Slope::alarmFallBefore, 0u};
-    for (int w = 0; w < windows; ++w) {
-        const int first = 1 + w * kSlopeColumns;
-        for (int k = 0; k < kSlopeColumns; ++k) {
-            const int column = first + k;
-            SetResultGridHeading(*grid, 2, column, headings[static_cast<std::size_t>(k)]);
-            for (int p = 0; p < probes; ++p) {
-                const CSlopeResult* entry = results->GetSlopeResult(p, w);
-                std::string text;
-                if (entry != nullptr && entry->IsValid()) {
-                    switch (k) {
-                    case 0: text = units.FormatSlope(entry->GetSteepestRise()); break;
-                    case 1: text = units.FormatTime(entry->GetSteepestRiseTime()); break;
-                    case 2: text = units.FormatSlope(entry->GetSteepestFall()); break;
-                    case 3: text = units.FormatTime(entry->GetSteepestFallTime()); break;
-                    default: text = units.FormatSlope(entry->GetOverallSlope()); break;
-                    }
-                }
-                const unsigned bits = alarms[static_cast<std::size_t>(k)];
-                SetResultGridValue(*grid, kResultGridHeadingRows + p, column, text,
-                                   !text.empty() && (entry->GetAlarmFlags() & bits) != 0);
-            }
-            if (!shown[static_cast<std::size_t>(k)])
-                grid->HideColumns(column, column, 1);
-        }
-        if (w + 1 < windows)
-            grid->SetColumnGap(first + kSlopeColumns - 1, 1);
-    }
-    return FinishBuiltGrid(std::move(grid));
 }
 
 namespace {

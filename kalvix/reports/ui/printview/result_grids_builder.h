@@ -14,6 +14,9 @@
 
 class CDC;
 class CGlobalOptions;
+class CLoggerColors;
+class CPrintRunOrder;
+class CProbeColors;
 class COven;
 class CZoneCalculation;
 class CFont;
@@ -40,6 +43,16 @@ struct SResultGridContext
     bool monochrome = false;
     COLORREF alarmColour = 0x0000FF;
     COLORREF warningColour = 0x1DD7FF;
+    // The print view's probe order and index tables (null: the builders
+    // make their own) and its probe-number limit (0: the run's).
+    const CPrintRunOrder* runOrder = nullptr;
+    int probeNumberLimit = 0;
+    const CProbeColors* probeColours = nullptr;
+    const CLoggerColors* loggerColours = nullptr;
+    // The maximum/minimum grid made narrower for a report that does not
+    // fit: without the time of the minimum, then without the minimum too.
+    bool dropMinimumTime = false;
+    bool dropMinimum = false;
 };
 
 // The wave-solder grids carry their own label columns; the pagination
@@ -104,12 +117,23 @@ void SetResultGridValue(CReportGrid& grid, int row, int column, const std::strin
 // characters; returns the number written.
 int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile& run, int count);
 
-// The maximum and minimum of every probe per window.
+// The per-probe result grids of the run report
+// (analysis_result_report_grids.cpp). A row a printed probe; per zone block
+// (or range, or time period) the columns the display options show.
+// Maximum/minimum: maximum and its time, mean, above the reference,
+// standard deviation, minimum and its time, and the spread across the
+// probes of each run.
 SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // Per level: how long each probe met it and when it first reached it.
 SResultGrid BuildTimeAtMeasurementGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// Per temperature range: the rise and fall times, rates and slopes.
+SResultGrid BuildRiseFallGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // Per window: the steepest rise and fall with their times, and the mean slope.
 SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The ramp rate of each time period and the time the nominal cure was reached.
+SResultGrid BuildRampUpGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The solar analysis's nine figures of each probe.
+SResultGrid BuildSolarGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // The quality index per probe: the heating and cooling slopes through the
 // quartz band and their smoothness indices; none with every column off.
 SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

@@ -103,7 +103,7 @@ CString SurveySheetText(UINT id, const char* fallback)
 
 QString SurveyFileName(const CString& path)
 {
-    return QString::fromStdString(std::filesystem::path(std::string(path)).filename().string());
+    return kalvix::ui::ToQString(std::filesystem::path(std::string(path)).filename().string());
 }
 
 } // namespace

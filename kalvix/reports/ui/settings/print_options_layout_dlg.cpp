@@ -8,6 +8,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/reports/print_options.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -156,7 +157,7 @@ BOOL CPrintOptionsLayoutDlg::OnInitDialog()
     m_displayUnit = unit == kLengthMillimeters || unit == kLengthCentimeters || unit == kLengthMeters
                         ? kLengthCentimeters
                         : kLengthInches;
-    const QString unitText = QString::fromStdString(Formatter().GetLengthUnitText(true, m_displayUnit));
+    const QString unitText = kalvix::ui::ToQString(Formatter().GetLengthUnitText(true, m_displayUnit));
     for (const SLayoutMargin& m : kLayoutMargins)
         if (auto* caption = GetDlgItemAs<QLabel>(m.unit))
             caption->setText(unitText);

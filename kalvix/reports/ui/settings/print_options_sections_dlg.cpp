@@ -50,9 +50,9 @@ constexpr SSectionsItem kSectionsStandardItems[] = {
     {0x1, 1806, "Run details"},          {0x2, 1808, "Notes"},
     {0x4, 990, "Probe map"},             {0x8, 2242, "Product picture"},
     {0x10, 163, "Results"},              {0x10000, 1837, "Probe memos"},
-    {0x100000, 2860, "F0 values"},       {0x40, 2499, "Audit trail"},
+    {0x100000, 2860, "Lethality parameters"}, {0x40, 2499, "Audit trail"},
     {0x800, 1813, "Signature line"},     {0x4000, 2824, "Oven settings"},
-    {0x20000, 2861, "Temperature differences"}, {0x200000, 2422, "Measurement corrections"},
+    {0x20000, 24147, "Temperature difference"}, {0x200000, 2392, "Probe calibration offsets"},
     {0x2000000, 2924, "Graph legend"},
 };
 
@@ -78,6 +78,7 @@ CPrintOptionsSectionsDlg::CPrintOptionsSectionsDlg(CPrintOptions* settings, CVek
     m_family = options ? options->GetProductFamily() : 0;
     m_bakeChart = m_family == CPrintOptions::kFamilyOven;
     m_f0 = m_family == CPrintOptions::kFamilyFood;
+    m_pu = options != nullptr && options->GetShowPuForFo() != 0;
     auto* layout = new QVBoxLayout(this);
     auto* types = new QGroupBox(QStringLiteral("Report"));
     auto* typeBox = new QVBoxLayout(types);
@@ -183,7 +184,11 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
                 continue;
             if ((item.code == 0x4000 || item.code == 0x20000) && m_family != CPrintOptions::kFamilyOven)
                 continue;
-            rows.push_back({item.code, SectionsText(item.caption, item.fallback)});
+            // With PU titles the lethality table is named for them.
+            if (item.code == 0x100000 && m_pu)
+                rows.push_back({item.code, SectionsText(2861, "Lethality parameters (PU)")});
+            else
+                rows.push_back({item.code, SectionsText(item.caption, item.fallback)});
         }
         break;
     case kBakeChartRadio:
@@ -194,7 +199,9 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
         }
         break;
     case kF0Radio:
-        rows.push_back({0x400, SectionsText(2846, "F0 parameters")});
+        // The F0 report prints its lethality parameters always; this item
+        // adds the pages of F0 (PU) values over the run.
+        rows.push_back({0x400, m_pu ? SectionsText(579, "PU data pages") : SectionsText(2846, "F0 data pages")});
         rows.push_back({0x10, SectionsText(163, "Results")});
         break;
     default:

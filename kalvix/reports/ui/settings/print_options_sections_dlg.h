@@ -114,6 +114,7 @@ private:
     bool m_unlocked = true;
     bool m_bakeChart = false;
     bool m_f0 = false;
+    bool m_pu = false;   // F0 values titled as PU
     int m_family = 0;
     int m_itemsWidth = 0;  // widest items column of this page so far
 };

@@ -85,13 +85,13 @@ constexpr STemplateWizardFallback kTemplateWizardFallbacks[] = {
     {2026, "Survey measurements"},
     {2035, "Sign-off block"},
     {2242, "Product picture"},
-    {2846, "F0 parameters"},
-    {2847, "The PU parameters of the run."},
-    {2848, "The F0 parameters of the run."},
+    {2846, "F0 data pages"},
+    {2847, "The PU values over the run, page after page, beside the PU parameters the report always prints."},
+    {2848, "The F0 values over the run, page after page, beside the F0 parameters the report always prints."},
     {2849, "Choose what the report prints beside its main table."},
     {2924, "Graph legend"},
     {577, "PU report"},
-    {579, "PU parameters"},
+    {579, "PU data pages"},
 };
 
 CString TemplateWizardText(UINT id)

@@ -7,6 +7,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ constexpr int kSurveyNotesPicturesButtonId = 5638;
 QString SurveyNotesPicturesText(unsigned id, const char* fallback)
 {
     const std::string text = LoadStringText(id);
-    return QString::fromStdString(text.empty() ? std::string(fallback) : text);
+    return kalvix::ui::ToQString(text.empty() ? std::string(fallback) : text);
 }
 
 } // namespace

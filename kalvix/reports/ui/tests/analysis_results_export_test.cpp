@@ -126,7 +126,8 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
     grid->SetValueRange(CGXRange(8, 1), "end");
     std::string text = Export(options, formatter);
     // Column 0 is the grid's row header, empty: one blank.
-    EXPECT_EQ(text, "Maximum (\xB0" "C);\r\n"
+    // The title is a '#' line, which a script's reader passes over.
+    EXPECT_EQ(text, "# Maximum (\xB0" "C);\r\n"
                     "\r\n"                    // row 0 is empty: the grid starts on a new line
                     " ;Probe;12,5;\r\n"
                     " ;Yes; ;\r\n"
@@ -222,11 +223,11 @@ TEST_F(AnalysisResultsExportTest, ResultsExportDialogRoutesByPageAndChosenSets)
     };
     auto nothing = [](CResultsExportDlg&) {};
 
-    EXPECT_EQ(exportWith(nothing).rfind("Schedule 2", 0), 0u) << "the value page: its data, the chosen schedule";
+    EXPECT_EQ(exportWith(nothing).rfind("# Schedule 2", 0), 0u) << "the value page: its data, the chosen schedule";
     page = kResultsPageDifferenceData;
     EXPECT_NE(exportWith(nothing).find("Difference ("), std::string::npos) << "the temperature difference page";
     page = kResultsPageOther;
-    EXPECT_EQ(exportWith(nothing).rfind("Current", 0), 0u) << "any other page: its result grid";
+    EXPECT_EQ(exportWith(nothing).rfind("# Current", 0), 0u) << "any other page: its result grid";
 
     // The chooser offers the maximum/minimum set only; the tick is stored
     // and every chosen set is exported.
@@ -248,7 +249,7 @@ TEST_F(AnalysisResultsExportTest, ResultsExportDialogRoutesByPageAndChosenSets)
     });
     EXPECT_EQ(offered, 1) << "a bake chart set is never offered";
     EXPECT_TRUE(IsResultsSetOptionOn(&options.GetResultsExportOptions(), 0, 0, maximum));
-    EXPECT_EQ(chosen.rfind("Maximum", 0), 0u) << chosen;
+    EXPECT_EQ(chosen.rfind("# Maximum", 0), 0u) << chosen;
     EXPECT_EQ(askedTitle, "Maximum");
 
     // The graph goes to the clipboard as a picture; the text is untouched.
@@ -343,7 +344,7 @@ TEST_F(AnalysisResultsExportTest, TrendResultsAndTheItemKinds)
     ASSERT_EQ(exporter.ExportTrendResults(&trend), 1);
     ASSERT_TRUE(exporter.Finish());
     const char s = formatter.GetListSeparator();
-    EXPECT_EQ(clipboard.text, std::string("Trend: peak") + s + "\r\n\r\n\r\n" + " " + s + "Cpk" + s + "1.33" + s +
+    EXPECT_EQ(clipboard.text, std::string("# Trend: peak") + s + "\r\n\r\n\r\n" + " " + s + "Cpk" + s + "1.33" + s +
                                   "\r\n");
 
     // Every kind but the peak difference writes its grid as ExportGrid does;

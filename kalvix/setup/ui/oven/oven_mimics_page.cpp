@@ -181,7 +181,7 @@ void CMimicGrid::Changed(int index)
         m_changed(index);
 }
 
-void CMimicGrid::AddMimic()
+void CMimicGrid::AddMimic(int picture)
 {
     if (m_oven == nullptr)
         return;
@@ -190,7 +190,9 @@ void CMimicGrid::AddMimic()
     mimic.SetTime(CMilliseconds(0));
     mimic.SetPlacement(0);
     if (m_files && !m_files->empty())
-        mimic.SetPicture(m_files->front());
+        mimic.SetPicture(picture >= 0 && picture < static_cast<int>(m_files->size())
+                             ? (*m_files)[static_cast<size_t>(picture)]
+                             : m_files->front());
     m_oven->AddMimic(mimic);
     Refresh(-1);
     SetCurrentCell(static_cast<ROWCOL>(m_oven->GetMimicCount()), kPositionColumn);

@@ -46,7 +46,9 @@ public:
     void SetChangeHandler(std::function<void(int)> handler) { m_changed = std::move(handler); }
     void SetupColumns();
     void Refresh(int index);
-    void AddMimic();
+    // A new mimic at the end, showing the given picture of the list (the
+    // first when none is given or it is out of range).
+    void AddMimic(int picture = -1);
     void InsertMimic();
     void RemoveMimic();
     void StoreRow(int row, int column);

@@ -79,7 +79,9 @@ COvenMimicsPanel::COvenMimicsPanel(QWidget* host, const CUnitsFormatter* formatt
     SetDlgItemString(m_host, IDC_LOCKED_NOTE, LoadWizardString(lockedNoteId));
     kalvix::ui::FindControl(m_host, IDC_LOCKED_NOTE)->hide();
     QObject::connect(qobject_cast<QPushButton*>(kalvix::ui::FindControl(m_host, IDC_ADD)), &QPushButton::clicked, m_host, [this] {
-        m_grid->AddMimic();
+        // The picture chosen in the library list, else the first.
+        QListWidgetItem* chosen = m_list->currentItem();
+        m_grid->AddMimic(chosen != nullptr && chosen->isSelected() ? chosen->data(Qt::UserRole).toInt() : -1);
         UpdateButtons();
     });
     QObject::connect(qobject_cast<QPushButton*>(kalvix::ui::FindControl(m_host, IDC_INSERT)), &QPushButton::clicked, m_host, [this] {

@@ -763,7 +763,18 @@ CString CProcessSetupWizardSaveDlg::DefaultTitle() const
         default: return LoadWizardString(392);
         }
     }
-    return oven->GetManufacturer() + product->GetProductName() + recipe->GetName();
+    // The names apart, so the proposed title reads as its parts.
+    CString title;
+    for (const CString& part : {oven->GetManufacturer(), product->GetProductName(), recipe->GetName()}) {
+        CString trimmed = part;
+        trimmed.Trim();
+        if (trimmed.IsEmpty())
+            continue;
+        if (!title.IsEmpty())
+            title += " - ";
+        title += trimmed;
+    }
+    return title;
 }
 
 CString CProcessSetupWizardSaveDlg::FileExtension() const

@@ -470,7 +470,7 @@ BOOL CSimplifiedProcessDetailsDlg::OnInitDialog()
     ApplyOptionsGridFont(m_grid, 510, FALSE);
     m_grid->EnableAllNotifications(TRUE);
     for (int id : {static_cast<int>(IDC_LENGTH_UNIT), static_cast<int>(IDC_WIDTH_UNIT)})
-        static_cast<QLabel*>(GetDlgItem(id))->setText(QString::fromStdString(m_units->GetLengthUnitText()));
+        static_cast<QLabel*>(GetDlgItem(id))->setText(kalvix::ui::ToQString(m_units->GetLengthUnitText()));
     LoadFromProcessFile();
     if (m_bProcessFileMode) {
         m_ok->hide();

@@ -727,7 +727,7 @@ void CPPageProcessProductDlg::EnablePictureButtons()
     CString tip;
     tip.Format(LoadStringText(IDS_TURN_TIP).c_str(), kalvix::ui::ToCString(degrees).GetString());
     GetDlgItem(IDC_TURN_PICTURE)->setToolTip(kalvix::ui::ToQString(tip));
-    GetDlgItem(IDC_REMOVE_PICTURE)->setToolTip(QString::fromStdString(LoadStringText(IDS_REMOVE_TIP)));
+    GetDlgItem(IDC_REMOVE_PICTURE)->setToolTip(kalvix::ui::ToQString(LoadStringText(IDS_REMOVE_TIP)));
 }
 
 void CPPageProcessProductDlg::MarkProductChanged()

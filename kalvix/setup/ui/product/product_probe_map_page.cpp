@@ -132,7 +132,7 @@ CProductSetupWizardProbeMapDlg::CProductSetupWizardProbeMapDlg(CWizard* wizard, 
     connect(GetDlgItemAs<QPushButton>(IDC_ROTATE), &QPushButton::clicked, this, [this] { OnRotate(); });
     connect(GetDlgItemAs<QPushButton>(IDC_ENLARGE), &QPushButton::clicked, this, [this] { OnEnlarge(); });
     connect(GetDlgItemAs<QPushButton>(IDC_PROBE_PICTURES), &QPushButton::clicked, this, [this] { OnProbePictures(); });
-    auto* note = new QLabel(QString::fromStdString(LoadStringText(product_probe_map_page::IDS_LOCKED_NOTE)));
+    auto* note = new QLabel(kalvix::ui::ToQString(LoadStringText(product_probe_map_page::IDS_LOCKED_NOTE)));
     layout->addWidget(AddControl(note, IDC_LOCKED_NOTE));
     note->hide();
 }

@@ -17,6 +17,7 @@
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,8 +46,7 @@ CString TolPageText(UINT id)
 
 CString TolPageCurveTitle(const CToleranceCurve& curve)
 {
-    return CString(
-        QFileInfo(QString::fromUtf8(curve.GetFilename().GetString())).completeBaseName().toUtf8().constData());
+    return kalvix::ui::ToCString(QFileInfo(kalvix::ui::ToQString(curve.GetFilename())).completeBaseName());
 }
 }  // namespace process_recipe_tolerances_page
 
@@ -262,7 +262,7 @@ void CPPageProcessRecipeTolerancesDlg::ShowCurveLabel(int slot, bool show)
     auto* label = GetDlgItemAs<QLabel>(IDC_CURVE_LABEL0 + slot);
     const CToleranceCurve* curve = GetCurve(slot);
     if (show && curve != nullptr)
-        label->setText(QString::fromUtf8(TolPageCurveTitle(*curve).GetString()));
+        label->setText(kalvix::ui::ToQString(TolPageCurveTitle(*curve)));
     label->setVisible(show && curve != nullptr);
     GetDlgItem(kTolPageEditIds[slot])->setEnabled(show && curve != nullptr && m_bEditable && !MarksSet());
 }

@@ -105,7 +105,7 @@ void CRecipeSetupWizardCalculateQIDlg::OnUpperChanged()
     // The band stays symmetric: the lower edit follows (and shows the band).
     const CUnitsFormatter* formatter = recipe_calculate_kiln_pages::KilnPageFormatter();
     GetDlgItemAs<QLineEdit>(IDC_LOWER)->setText(
-        QString::fromStdString(formatter->FormatTemperatureDifference(celsius)));
+        kalvix::ui::ToQString(formatter->FormatTemperatureDifference(celsius)));
     ShowBand();
 }
 
@@ -134,8 +134,8 @@ void CRecipeSetupWizardCalculateQIDlg::LoadOwnControls(CDataExchange* /*pDX*/)
     m_dLower = qi->GetLowTemperature().GetCelsius();
     m_dUpper = qi->GetHighTemperature().GetCelsius();
     m_bFilling = true;
-    GetDlgItemAs<QLineEdit>(IDC_UPPER)->setText(QString::fromStdString(formatter->FormatTemperatureDifference(m_dUpper)));
-    GetDlgItemAs<QLineEdit>(IDC_LOWER)->setText(QString::fromStdString(formatter->FormatTemperatureDifference(m_dLower)));
+    GetDlgItemAs<QLineEdit>(IDC_UPPER)->setText(kalvix::ui::ToQString(formatter->FormatTemperatureDifference(m_dUpper)));
+    GetDlgItemAs<QLineEdit>(IDC_LOWER)->setText(kalvix::ui::ToQString(formatter->FormatTemperatureDifference(m_dLower)));
     m_bFilling = false;
     GetDlgItemAs<QCheckBox>(IDC_RELATIVE)->setChecked(qi->GetRelativeSlopes() != 0);
     ShowBand();
@@ -184,7 +184,7 @@ void CRecipeSetupWizardCalculateHWIDlg::LoadOwnControls(CDataExchange* /*pDX*/)
     const auto* hwi = static_cast<const CHWIAnalysisParameters*>(m_working.get());
     const CUnitsFormatter* formatter = recipe_calculate_kiln_pages::KilnPageFormatter();
     GetDlgItemAs<QLineEdit>(IDC_TEMPERATURE)
-        ->setText(QString::fromStdString(formatter->FormatTemperature(hwi->GetThresholdTemperature().GetCelsius())));
+        ->setText(kalvix::ui::ToQString(formatter->FormatTemperature(hwi->GetThresholdTemperature().GetCelsius())));
     EnableDlgItem(IDC_TEMPERATURE, m_bEditable ? TRUE : FALSE);
 }
 

@@ -16,6 +16,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -379,7 +380,7 @@ bool CRecipeSetupWizardCalculationsDlg::PromptForPath(CString& path, int open, c
         // The file is always written with its own extension: that is the
         // name to ask about.
         request.validator = [](const CString& candidate) {
-            if (!QFileInfo::exists(QString::fromUtf8(HubPathWithExtension(candidate).GetString())))
+            if (!QFileInfo::exists(kalvix::ui::ToQString(HubPathWithExtension(candidate))))
                 return true;
             return ShowMessageBoxText(HubText(IDS_REPLACE_FILE), MB_YESNO) == IDYES;
         };

@@ -15,6 +15,7 @@
 #include "platform/afx/collections.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -142,8 +143,8 @@ void CRecipeSetupWizardSelectOvenDlg::SetChosenPath(const CString& path)
 {
     m_strChosenPath = path;
     if (auto* label = GetDlgItemAs<QLabel>(IDC_PATH)) {
-        label->setText(QString::fromUtf8(path.GetString()));
-        label->setToolTip(QString::fromUtf8(path.GetString()));
+        label->setText(kalvix::ui::ToQString(path));
+        label->setToolTip(kalvix::ui::ToQString(path));
     }
 }
 

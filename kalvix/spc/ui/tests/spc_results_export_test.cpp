@@ -99,9 +99,10 @@ TEST(SpcResultsExport, TheTableHasAHeaderAndALinePerRunWithTheShownProbesOnly)
     std::getline(lines, header);
     std::getline(lines, first);
     std::getline(lines, second);
-    // The heading, two blanks, the unit in brackets, then the probes shown;
-    // every field followed by the separator.
-    EXPECT_EQ(header, "Probe data  (\xB0" "C),#1,#3,\r");
+    // The heading, two blanks, the unit in brackets, then the probes shown
+    // (quoted: a '#' would begin a comment for a script's reader); every
+    // field followed by the separator, the file in UTF-8.
+    EXPECT_EQ(header, "Probe data  (\xC2\xB0" "C),\"#1\",\"#3\",\r");
     const std::string date = first.substr(0, first.find(','));
     EXPECT_FALSE(date.empty());
     EXPECT_EQ(first, date + ",201.2,180.8,\r");

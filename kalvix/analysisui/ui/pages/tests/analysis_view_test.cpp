@@ -52,7 +52,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <memory>
 
 namespace analysis_view_test {
 
@@ -147,7 +149,7 @@ TEST_F(AnalysisViewTest, AlarmDescriptionsReadTheirMessageAndTheSideOfTheLimit)
         double measured, limit;
         const char* message;
         const char* side;
-    } cases[] = {{33000, 1, 206.5, 200.0, "Maximum above ", " above "}, {33001, 0, 18.0, 20.0, "Minimum below ", " below "}};
+    } cases[] = {{33000, 1, 206.5, 200.0, "Maximum (", " above "}, {33001, 0, 18.0, 20.0, "Minimum (", " below "}};
     for (const Case& c : cases) {
         CAlarm alarm;
         alarm.SetSource(CAlarm::sourceAnalysis);
@@ -160,7 +162,9 @@ TEST_F(AnalysisViewTest, AlarmDescriptionsReadTheirMessageAndTheSideOfTheLimit)
         alarm.SetLimit(c.limit);
         alarm.SetFirstZone(-1);
         alarm.SetLastZone(-1);
-        const std::string expected = c.message + unit + " limit  (" + formatter->FormatTemperature(c.measured) + c.side +
+        // The unit in brackets after the value's name, the limit in the
+        // brackets that follow.
+        const std::string expected = c.message + unit + ")" + c.side + "the limit  (" + formatter->FormatTemperature(c.measured) + c.side +
                                      formatter->FormatTemperature(c.limit) + ")";
         EXPECT_EQ(std::string(FormatAlarmDescription(run.get(), &alarm, formatter, false, nullptr)), expected) << c.code;
     }
@@ -1108,6 +1112,111 @@ TEST_F(ViewDataGridTest, ScrollingTellsTheGraphsAndTheCursorIsFollowedOnce)
     // Before the start: the first row.
     Grid()->ScrollToTime(CMilliseconds(-5000), false);
     EXPECT_EQ(Grid()->GetTopRow(), 0);
+}
+
+// A probe that counts the grid's reads of it: whether it is switched on is
+// asked for its header and for each of its cells a paint shows.
+class CCountedProbe : public CProbeResult
+{
+public:
+    CCountedProbe(int number, int samples, std::shared_ptr<int> reads) : CProbeResult(number), m_reads(std::move(reads))
+    {
+        std::vector<double> values(static_cast<size_t>(samples));
+        for (int i = 0; i < samples; ++i)
+            values[static_cast<size_t>(i)] = 25.0 + 200.0 * std::sin(3.14159 * i / samples) - number;
+        SetProbeType(2);
+        SetData(values.data(), samples, CMilliseconds(1000), 0);
+    }
+    int IsEnabled() const override
+    {
+        ++*m_reads;
+        return CProbeResult::IsEnabled();
+    }
+
+private:
+    std::shared_ptr<int> m_reads;
+};
+
+// Scrolling the view-data tab a page down formats and draws the cells of
+// the new page only: a run of 200,000 rows reads its probes as often as one
+// of 2,000, and the probe columns past the tab's width are not read.
+TEST_F(ViewDataGridTest, APageScrolledReadsTheCellsItShowsWhateverTheRunsLength)
+{
+    constexpr int kCounted = 30;
+    struct SPage
+    {
+        int reads = 0;
+        int rows = 0;
+        int topRow = 0;
+        bool valueShown = false;
+    };
+    const auto scrollAPage = [this](int samples) {
+        const auto reads = std::make_shared<int>(0);
+        SRunShape shape;
+        shape.samples = samples;
+        BuildSet(shape, {new CMaximumMinimumAnalysis}, [&](CVekfile& each) {
+            for (int n = 10; n < 10 + kCounted; ++n)
+                each.AddProbeResult(new CCountedProbe(n, samples, reads));
+        });
+        view.ShowPage(view.GetViewDataPageIndex(), 0);
+        CViewDataGrid* grid = Grid();
+        EXPECT_NE(grid, nullptr);
+        SPage page;
+        if (grid == nullptr)
+            return page;
+        grid->resize(900, 600);
+        QImage picture(grid->size(), QImage::Format_RGB32);
+        grid->render(&picture);
+        *reads = 0;
+        grid->OnVScroll(3, 0);   // page down, as the scroll bar sends it
+        grid->render(&picture);
+        page.reads = *reads;
+        page.rows = grid->GetRowsOnPage();
+        page.topRow = grid->GetTopRow();
+        page.valueShown = !grid->GetCellText(grid->GetTopRow(), grid->GetColumnCount() - kCounted).IsEmpty();
+        return page;
+    };
+    const SPage longRun = scrollAPage(200000);
+    const SPage shortRun = scrollAPage(2000);
+    ASSERT_GT(shortRun.rows, 10);
+    EXPECT_EQ(longRun.rows, shortRun.rows);
+    EXPECT_EQ(longRun.topRow, longRun.rows);
+    EXPECT_EQ(shortRun.topRow, shortRun.rows);
+    EXPECT_TRUE(longRun.valueShown && shortRun.valueShown);
+    EXPECT_GE(shortRun.reads, shortRun.rows) << "the counted probes' columns on the page are read";
+    EXPECT_EQ(longRun.reads, shortRun.reads);
+    EXPECT_LT(longRun.reads, kCounted * longRun.rows) << "the columns past the tab's width are not";
+}
+
+// Every cell of the page, the headers too, is outlined in the grid's line
+// colour, the lines of neighbouring cells side by side.
+TEST_F(ViewDataGridTest, EveryCellOfThePageIsOutlined)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    Grid()->resize(600, 300);
+    Grid()->SetGridTheme(true, RGB(240, 240, 240), RGB(255, 0, 0));
+    Grid()->AttachRun(run.get(), 0, 0);
+    QImage picture(Grid()->size(), QImage::Format_RGB32);
+    Grid()->render(&picture);
+    const QRgb line = qRgb(255, 0, 0);
+    int x = 0;
+    for (const int column : Grid()->GetPaintedColumns()) {
+        const int width = Grid()->GetColumnWidth(column);
+        if (x + width > picture.width() - Grid()->GetScrollBarExtent())
+            break;
+        for (int r = -1; r < Grid()->GetRowsOnPage(); ++r) {
+            const QRect cell = r < 0 ? QRect(x, 0, width, kViewDataHeaderHeight)
+                                     : QRect(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
+            const int midX = cell.center().x(), midY = cell.center().y();
+            for (const QPoint& edge : {cell.topLeft(), cell.bottomRight(), QPoint(midX, cell.top()),
+                                       QPoint(midX, cell.bottom()), QPoint(cell.left(), midY), QPoint(cell.right(), midY)})
+                EXPECT_EQ(picture.pixel(edge), line) << "column " << column << " row " << r;
+            EXPECT_NE(picture.pixel(cell.left() + 1, cell.top() + 1), line) << "column " << column << " row " << r;
+        }
+        x += width;
+    }
+    EXPECT_GT(x, 300);
 }
 
 // The cursor plug-in of the main graph: the grid follows its moves, and the

@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_memo_management_dlg.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_overlay_sheet.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_report_grid.h"
+#include "kalvix/model/curves/cure_window.h"
 #include "kalvix/analysisui/ui/bakechart/cure_schedule_modeless_dlg.h"
 #include "kalvix/analysisui/ui/bakechart/iso_cure_dlg.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
@@ -670,13 +671,19 @@ TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZe
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(0), 1);
     const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
-    ASSERT_EQ(rows.size(), 4u) << clipboard.text;
+    // Three levels and the verdicts against the default cure window.
+    ASSERT_EQ(rows.size(), 5u) << clipboard.text;
     // The level column and the five enabled temperature probes.
     EXPECT_EQ(rows[0].size(), 6u) << clipboard.text;
     EXPECT_EQ(rows[3][0], units.FormatDegreesC(1000.0));
     for (size_t c = 1; c < rows[3].size(); ++c)
         EXPECT_EQ(rows[3][c], units.GetInvalidValueText()) << c;
     EXPECT_NE(rows[1][1], units.GetInvalidValueText());
+    // Curves at 100 and 150 degrees never reach a window of 160 to 220.
+    ASSERT_EQ(rows[4].size(), 6u) << clipboard.text;
+    EXPECT_EQ(rows[4][0], "Cure window");
+    for (size_t c = 1; c < rows[4].size(); ++c)
+        EXPECT_EQ(rows[4][c], "Fail") << c;
 }
 
 TEST_F(BakeChartLinesTest, ResultsOfAnOverlayExportWithItsProbeColumns)
@@ -689,8 +696,10 @@ TEST_F(BakeChartLinesTest, ResultsOfAnOverlayExportWithItsProbeColumns)
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(0), 1);
     const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
-    ASSERT_EQ(rows.size(), 3u) << clipboard.text;
+    // Two levels and the overlay's verdicts.
+    ASSERT_EQ(rows.size(), 4u) << clipboard.text;
     ASSERT_EQ(rows[0].size(), 3u) << "the level and the overlay's two probes: " << clipboard.text;
+    EXPECT_EQ(rows[3][0], "Cure window");
     for (size_t r = 1; r < rows.size(); ++r)
         for (size_t c = 1; c < rows[r].size(); ++c)
             EXPECT_NE(rows[r][c], units.GetInvalidValueText()) << r << "," << c;
@@ -765,8 +774,11 @@ TEST_F(BakeChartReportTest, OneRowPerLevelAndAColumnPerEnabledTemperatureProbe)
     BuildBakeChart(1, 1, {}, {100.0, 150.0, 1000.0});
     FillReport();
     // Probes 1 to 6 but the disabled 5; the humidity probe has none.
-    ASSERT_EQ(report->GetRowCount(), 4);
+    // Three levels and the verdict row.
+    ASSERT_EQ(report->GetRowCount(), 5);
     ASSERT_EQ(report->GetColumnCount(), 6);
+    EXPECT_EQ(Cell(4, 0), "Cure window");
+    EXPECT_EQ(Cell(4, 1), " Fail");
     EXPECT_EQ(Cell(1, 0), units.FormatDegreesC(100.0));
     EXPECT_EQ(Cell(0, 1).rfind("#1", 0), 0u) << Cell(0, 1);
     EXPECT_EQ(Cell(0, 4).rfind("#4", 0), 0u) << Cell(0, 4);
@@ -816,6 +828,36 @@ TEST_F(BakeChartReportTest, WithoutResultsTheTableIsEmpty)
     empty.m_pUnitsFormatter = &units;
     empty.Fill();
     EXPECT_EQ(empty.GetRowCount(), 0);
+}
+
+TEST_F(BakeChartReportTest, ACureWindowTheCurvesRunThroughPassesThemInPrintAndExport)
+{
+    BuildBakeChart(1, 1, {}, {100.0, 150.0});
+    // A window over the whole chart: every curve runs through it.
+    auto* parameters = dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0));
+    ASSERT_NE(parameters, nullptr);
+    CCureWindow everywhere;
+    for (const auto& [minutes, degrees] :
+         std::vector<std::pair<long long, double>>{{0, 0}, {6000, 0}, {6000, 2000}, {0, 2000}})
+        everywhere.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000), degrees));
+    parameters->SetCureWindow(0, everywhere);
+    run->GetResultsSet(0)->GetAnalysis(0)->Calculate();
+    FillReport();
+    // Two levels, then the verdict row.
+    ASSERT_EQ(report->GetRowCount(), 4);
+    EXPECT_EQ(Cell(3, 0), "Cure window");
+    for (int col = 1; col < report->GetColumnCount(); ++col)
+        EXPECT_EQ(Cell(3, col), " Pass") << col;
+
+    CRecordingClipboard clipboard;
+    CBakeChartExport exporter(nullptr, &units, 1);
+    exporter.SetRun(run.get());
+    ASSERT_EQ(exporter.Export(0), 1);
+    const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
+    ASSERT_EQ(rows.size(), 4u) << clipboard.text;
+    EXPECT_EQ(rows[3][0], "Cure window");
+    for (size_t c = 1; c < rows[3].size(); ++c)
+        EXPECT_EQ(rows[3][c], "Pass") << c;
 }
 
 } // namespace bake_chart_graph_page_test

@@ -7,6 +7,7 @@
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/process/zone_calculation.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ class BakeChartGridTest : public CResultGridTest
 {
 protected:
     void BuildBakeChart(unsigned flags, int probeOrder, std::vector<int> overlays = {}, int calculation = 1,
-                        int orientation = 1)
+                        int orientation = 1, const CCureWindow* window = nullptr)
     {
         auto* analysis = new CBakeChartAnalysis;
         analysis->SetFlags(flags);
@@ -35,6 +36,8 @@ protected:
             levels.AddSetPoint(CDegreesC(t, kUnitCelsius));
         parameters->SetCalculationParameters(levels);
         parameters->GetZoneCalculation().SetCalculationType(calculation);
+        if (window != nullptr)
+            parameters->SetCureWindow(0, *window);
         Build({.overlays = overlays, .probeOrder = probeOrder}, analysis, parameters);
     }
     CAnalysisBakeChartGrid* Bake() const { return dynamic_cast<CAnalysisBakeChartGrid*>(Grid()); }
@@ -51,7 +54,8 @@ TEST_F(BakeChartGridTest, OneRunSortsByRunWithOneMeanRow)
     BuildBakeChart(3, 0);
     ASSERT_NE(Bake(), nullptr);
     EXPECT_EQ(Grid()->GetRowCount(), 7);
-    EXPECT_EQ(Grid()->GetColCount(), 3);
+    // The three levels and the cure window's verdict.
+    EXPECT_EQ(Grid()->GetColCount(), 4);
     EXPECT_EQ(Text(Grid(), 0, 1), CString(units.FormatTemperature(100.0).c_str()));
     EXPECT_TRUE(Text(Grid(), 7, 0).Find("Mean") >= 0);
     EXPECT_FALSE(Grid()->IsRowHidden(7));
@@ -111,6 +115,53 @@ TEST_F(BakeChartGridTest, ByRunAMeanRowClosesEachRun)
     EXPECT_TRUE(Bake()->IsSeparator(8));
     EXPECT_TRUE(Text(Grid(), 0, 11).Find("Mean") == 0);
     EXPECT_TRUE(Text(Grid(), 0, 11).Find("(run 1)") > 0) << Text(Grid(), 0, 11).GetString();
+}
+
+TEST_F(BakeChartGridTest, TheCureWindowColumnGivesEachCurvesVerdict)
+{
+    auto rectangle = [](double low, double high) {
+        CCureWindow window;
+        for (const auto& [minutes, degrees] : std::vector<std::pair<long long, double>>{
+                 {0, low}, {600, low}, {600, high}, {0, high}})
+            window.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000), degrees));
+        return window;
+    };
+    struct Case
+    {
+        const char* label;
+        CCureWindow window;
+        const char* verdict;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"every curve runs through a window over the whole chart", rectangle(0, 2000), "Pass", false},
+        {"no curve reaches a window above the probes", rectangle(1500, 2000), "Fail", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const int orientation : {1, 0}) {
+            BuildBakeChart(3, 1, {}, 1, orientation, &c.window);
+            ASSERT_NE(Bake(), nullptr);
+            ASSERT_TRUE(Bake()->ShowsCureWindowVerdicts());
+            const bool rows = orientation == 1;
+            const int verdictLine = 4;
+            EXPECT_EQ(rows ? Text(Grid(), 0, verdictLine) : Text(Grid(), verdictLine, 0), CString("Cure window"));
+            // The first probe, then the run's mean.
+            for (const int line : {1, 7}) {
+                const int row = rows ? line : verdictLine, col = rows ? verdictLine : line;
+                EXPECT_EQ(Text(Grid(), row, col), CString(c.verdict)) << line;
+                EXPECT_EQ(IsBold(Grid(), row, col), c.failed) << line;
+            }
+        }
+    }
+
+    // A window of two points judges nothing: no verdict line.
+    CCureWindow line;
+    line.AddPoint(CTimeMeasurementPair(CMilliseconds(0), 100));
+    line.AddPoint(CTimeMeasurementPair(CMilliseconds(60000), 200));
+    BuildBakeChart(3, 1, {}, 1, 1, &line);
+    ASSERT_NE(Bake(), nullptr);
+    EXPECT_EQ(Grid()->GetColCount(), 3);
 }
 
 TEST_F(BakeChartGridTest, PerZoneCalculationShowsNothing)

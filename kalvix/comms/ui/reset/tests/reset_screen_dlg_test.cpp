@@ -168,7 +168,8 @@ protected:
                                {303, "state three"},
                                {305, "state five"},
                                {144, "%d%%"},
-                               {717, "too hot"}}};
+                               {717, "too hot"},
+                               {1447, "Logger temperature: %1 %2"}}};
     std::vector<std::string> shown;
     CScopedMessageBoxHandler boxes;
 };
@@ -577,6 +578,9 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
     screen->GetMeterInputs()->Stop(false);  // no logger to poll here: the temperatures are the test's
     screen->show();
     screen->OnLoggerTemperature(30);
+    // The temperature beside the battery bar says what it is.
+    const QString shownTemperature = screen->GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE)->text();
+    EXPECT_TRUE(shownTemperature.startsWith(QStringLiteral("Logger temperature: 30.0 "))) << shownTemperature.toStdString();
     screen->FitToShownControls();
     QApplication::processEvents();
     QWidget* ok = screen->GetDlgItem(IDOK);

@@ -11,6 +11,7 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace memo_dialogs_test {
 namespace {
@@ -81,6 +83,33 @@ TEST(AddMemo, TheTextIsHeldTo200CharactersAndTheBoxGivesTheType)
     EXPECT_EQ(edit.GetTextEdit()->text(), QStringLiteral("oven door"));
     EXPECT_TRUE(edit.GetNoteBox()->isChecked());
     EXPECT_EQ(edit.GetColourButton()->m_colour, 0x00FF00u);
+}
+
+// A memo typed with accents and the degree sign keeps them (as the run's
+// Windows-1252 text) and shows them again; one with a character the run
+// cannot keep is refused with a message and the dialog stays open.
+TEST(AddMemo, AccentsAreKeptAndUnstorableCharactersRefused)
+{
+    kalvix::ui::test::App();
+    CAddMemoDlg dialog(nullptr, nullptr, false, false);
+    dialog.EnsureInitialised();
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler messages([&told](const kalvix::ui::SMessageBoxRequest& request) {
+        told.emplace_back(request.text);
+        return IDOK;
+    });
+    dialog.GetTextEdit()->setText(QString::fromUtf8("Ofen \u2192 5 \u00b0C"));
+    dialog.OnOK();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("U+2192"), std::string::npos) << told[0];
+    EXPECT_NE(dialog.GetEndCode(), IDOK);
+    dialog.GetTextEdit()->setText(QString::fromUtf8("K\u00f6ln \u2013 5 \u00b0C"));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(dialog.GetMemo().GetText(), CString("K\xF6ln \x96 5 \xB0" "C"));
+    CAddMemoDlg edit(nullptr, &dialog.GetMemo(), false, false);
+    edit.EnsureInitialised();
+    EXPECT_EQ(edit.GetTextEdit()->text(), QString::fromUtf8("K\u00f6ln \u2013 5 \u00b0C"));
 }
 
 TEST(AddMemo, AutoCloseCancelsTwoMinutesAfterConstruction)

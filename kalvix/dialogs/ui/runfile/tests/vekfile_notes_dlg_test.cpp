@@ -268,6 +268,62 @@ TEST_F(VekfileNotes, APredictionEditsItsNotesAndOperatorOnly)
     EXPECT_EQ(RunPredictionNotes(nullptr, nullptr), IDCANCEL);
 }
 
+// Text with accents, the en dash, the degree sign and quotes is typed into
+// every field of each form and comes back in a fresh dialog as typed; the
+// run keeps it as Windows-1252, the stored documents' text. A character
+// Windows-1252 has no form for is refused with a message naming it: the
+// dialog stays open and the run is unchanged.
+TEST_F(VekfileNotes, TypedTextWithAccentsComesBackAsTypedAndUnstorableTextIsRefused)
+{
+    const QString typed = QString::fromUtf8("Caf\u00e9 Z\u00fcrich, K\u00f6ln \u2013 5 \u00b0C; \"quoted\"");
+    const CString stored("Caf\xE9 Z\xFCrich, K\xF6ln \x96 5 \xB0" "C; \"quoted\"");
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        {
+            CVekfileNotesDlg dialog(run.get(), mode);
+            Open(dialog);
+            dialog.GetNotesEdit()->setPlainText(typed + "\n" + typed);
+            for (QLineEdit* edit : {dialog.GetOperatorEdit(), dialog.GetCompanyEdit(), dialog.GetSiteEdit()})
+                edit->setText(typed);
+            if (mode == 1) {
+                dialog.GetProcessEdit()->setText(typed);
+                dialog.GetProductEdit()->setText(typed);
+            }
+            dialog.OnOK();
+            EXPECT_EQ(dialog.result(), IDOK);
+        }
+        EXPECT_EQ(run->GetNotes(), stored + "\n" + stored);
+        EXPECT_EQ(run->GetOperatorName(), stored);
+        EXPECT_EQ(run->m_strCompany, stored);
+        EXPECT_EQ(run->m_strSite, stored);
+        if (mode == 1) {
+            EXPECT_EQ(run->GetProcessFile()->GetProcessLite(), stored);
+            EXPECT_EQ(run->GetProcessFile()->GetProductLite(), stored);
+        }
+        CVekfileNotesDlg again(run.get(), mode);
+        Open(again);
+        EXPECT_EQ(again.GetNotesEdit()->toPlainText(), typed + "\n" + typed);
+        EXPECT_EQ(again.GetSiteEdit()->text(), typed);
+    }
+
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler messages([&told](const kalvix::ui::SMessageBoxRequest& request) {
+        told.emplace_back(request.text);
+        return IDOK;
+    });
+    CVekfileNotesDlg dialog(run.get(), 0);
+    Open(dialog);
+    dialog.GetNotesEdit()->setPlainText("changed");
+    dialog.GetCompanyEdit()->setText(QString::fromUtf8("Works \u2264 5 \u03a9"));
+    dialog.OnOK();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("U+2264, U+03A9"), std::string::npos) << told[0];
+    EXPECT_NE(dialog.result(), IDOK) << "the dialog stays open";
+    EXPECT_TRUE(dialog.GetCompanyEdit()->hasFocus() || !dialog.isActiveWindow());
+    EXPECT_EQ(run->GetNotes(), stored + "\n" + stored) << "nothing reaches the run";
+    EXPECT_EQ(run->m_strCompany, stored);
+}
+
 // Both simplified variants show the same form.
 TEST_F(VekfileNotes, BothSimplifiedVariantsBehaveAlike)
 {

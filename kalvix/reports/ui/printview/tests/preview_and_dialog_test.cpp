@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,6 +21,10 @@
 #include <QSlider>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <fstream>
+
+#include <unistd.h>
 
 namespace preview_and_dialog_test {
 
@@ -189,9 +194,59 @@ TEST_F(PrintFixture, PdfDialogFontScalerAndProposedName)
     dialog.OnOK();
     EXPECT_DOUBLE_EQ(job.options->PDFFontScaler, 0.85);
 
-    EXPECT_EQ(ProposedPdfName("", true, 4, "2026-12-19"), CString("Baseline Survey Run 2026-12-19"));
-    EXPECT_EQ(ProposedPdfName("oven run.vek", true, 4, "2026-12-19"), CString("oven run"));
-    EXPECT_EQ(ProposedPdfName("", true, 0, "2026-12-19"), CString());
+    EXPECT_EQ(dialog.GetFontScalerLabel()->text().toStdString(), "85%");
+
+    // A saved entry gives its own name; an unsaved one the name of the
+    // run's kind and the time.
+    struct SCase
+    {
+        const char* entry;
+        bool saved;
+        bool isRun;
+        int runType;
+        const char* expected;
+    };
+    for (const SCase& c : {SCase{"oven run.vek", true, true, 4, "oven run"},
+                           SCase{"Run1", false, true, 4, "Baseline Survey Run 2026-12-19 09-30"},
+                           SCase{"", false, true, 7, "Run Measured Against a Baseline 2026-12-19 09-30"},
+                           SCase{"", false, true, 0, "Run 2026-12-19 09-30"},
+                           SCase{"", false, false, 12, "Trend 2026-12-19 09-30"}})
+        EXPECT_EQ(ProposedPdfName(c.entry, c.saved, c.isRun, c.runType, "2026-12-19 09-30"), CString(c.expected))
+            << c.entry << " " << c.runType;
+}
+
+// A file of the name already there: replaced only when the user says yes;
+// one that cannot be written is told and kept.
+TEST_F(PrintFixture, PdfDialogAsksBeforeReplacingAFileAndRefusesOneItCannotWrite)
+{
+    const std::string existing = PathIn("report.pdf");
+    std::ofstream(existing) << "old";
+    int answer = IDNO;
+    std::vector<std::string> asked;
+    kalvix::ui::CScopedMessageBoxHandler questions([&](const kalvix::ui::SMessageBoxRequest& r) {
+        asked.emplace_back(r.text);
+        return answer;
+    });
+    CPrintToPdfDlg dialog(job.options, CString(folder.string().c_str()), "report");
+    dialog.OnOK();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("already exists"), std::string::npos) << asked[0];
+    EXPECT_EQ(dialog.result(), 0) << "No keeps the dialog open";
+    answer = IDYES;
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), CPrintToPdfDlg::kWrite);
+    EXPECT_EQ(job.options->JobPDFFilePath, existing);
+
+    std::filesystem::permissions(existing, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+    if (::geteuid() != 0) {   // root writes whatever the permissions say
+        asked.clear();
+        CPrintToPdfDlg locked(job.options, CString(folder.string().c_str()), "report");
+        locked.OnOK();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("cannot be replaced"), std::string::npos) << asked[0];
+        EXPECT_EQ(locked.result(), 0);
+    }
+    std::filesystem::permissions(existing, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
 }
 
 TEST_F(PrintFixture, PdfActionOneOpensTheWrittenFile)

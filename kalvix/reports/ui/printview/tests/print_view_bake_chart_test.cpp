@@ -134,7 +134,7 @@ TEST_F(BakeChartReportFixture, TheTableFollowsTheGraphPageNeverOnPageOne)
     SPlannedJob planned(job);
     CReportGrid* grid = planned.view.GetBakeChartGrid();
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->GetRowCount(), 81) << "a row a level under the heading row";
+    EXPECT_EQ(grid->GetRowCount(), 82) << "a row a level under the heading row, then the cure window's verdicts";
     const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
     ASSERT_FALSE(slices.empty());
     EXPECT_EQ(slices.front().page, 1);
@@ -147,7 +147,7 @@ TEST_F(BakeChartReportFixture, TheTableFollowsTheGraphPageNeverOnPageOne)
         EXPECT_EQ(std::max(slice.startRow, 1), next);
         next = slice.endRow + 1;
     }
-    EXPECT_EQ(next, 81) << "every level printed";
+    EXPECT_EQ(next, 82) << "every level and the verdicts printed";
     EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
     const std::string path = PathIn("bake_chart_table.pdf");
     const int pages = CPrintManager::PrintToPdf(job, path);
@@ -181,8 +181,8 @@ TEST_F(BakeChartReportFixture, TheResultsReportPrintsTheTableWhereItsResultsEnd)
     ASSERT_NE(planned.view.GetBakeChartGrid(), nullptr);
     const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
     ASSERT_EQ(slices.size(), 1u);
-    EXPECT_EQ(slices[0].page, 1) << "ten levels fit below the results";
-    EXPECT_EQ(slices[0].endRow, 10);
+    EXPECT_EQ(slices[0].page, 1) << "ten levels and the verdicts fit below the results";
+    EXPECT_EQ(slices[0].endRow, 11);
     for (int i = 0; i < planned.view.GetResultGridCount(); ++i) {
         CRect table;
         planned.view.GetResultGrid(i)->GetTableRect(&table);
@@ -201,7 +201,7 @@ TEST_F(BakeChartReportFixture, TheStandardReportPrintsTheTableAfterItsOtherSecti
     const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
     ASSERT_FALSE(slices.empty());
     EXPECT_EQ(slices.back().grid, 0);
-    EXPECT_EQ(slices.back().endRow, 10);
+    EXPECT_EQ(slices.back().endRow, 11);
     EXPECT_EQ(slices.back().page, 2) << "a page of its own after the results";
     EXPECT_EQ(slices.front().grid, -1);
     EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
@@ -212,11 +212,18 @@ TEST_F(BakeChartReportFixture, TheStandardReportPrintsTheTableAfterItsOtherSecti
 }
 
 // Pixels of the page image that are clearly blue: the bake chart's trace.
-int CountBakeChartBluePixels(const QImage& image)
+// The blue pixels of the page, or of the part of it given in device units
+// (the page images are drawn at an eighth of them); the probe labels of
+// the result grids are drawn in the probes' colours, so a page's graph is
+// looked at alone.
+int CountBakeChartBluePixels(const QImage& image, const CRect& part = CRect())
 {
     int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
+    const QRect area = part.IsRectEmpty() ? image.rect()
+                                          : QRect(part.left / 8, part.top / 8, part.Width() / 8, part.Height() / 8)
+                                                .intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
             count += c.blue() > 150 && c.red() < 100 && c.green() < 100 ? 1 : 0;
         }
@@ -239,7 +246,8 @@ TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStanda
     {
         SPlannedJob planned(job);
         EXPECT_EQ(planned.view.GetBakeChartGraphPage(), 2) << "after the results of page 1";
-        EXPECT_EQ(CountBakeChartBluePixels(planned.image), 0) << "page 1 shows the run's graph only";
+        EXPECT_EQ(CountBakeChartBluePixels(planned.image, planned.view.GetGraphRect()), 0)
+            << "page 1 shows the run's graph only";
         const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
         ASSERT_FALSE(slices.empty());
         EXPECT_EQ(slices.back().grid, 0);

@@ -154,7 +154,7 @@ TEST_F(PrintLimitsFixture, BlockPrintsAfterTheResultGrids)
     const std::string path = PathIn("limits.pdf");
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
-    const std::size_t results = text.find("Maximum and minimum");
+    const std::size_t results = text.find("Maximum/Minimum");
     const std::size_t limits = text.find(LoadStringText(33715));
     ASSERT_NE(limits, std::string::npos);
     EXPECT_NE(text.find(LoadStringText(33953)), std::string::npos);
@@ -318,7 +318,7 @@ TEST_F(AlarmLimitsTableFixture, TablePrintsBetweenTheAlarmsAndTheLethalitySets)
     const std::string path = PathIn("alarm_limits.pdf");
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
-    const std::size_t results = text.find("Maximum and minimum");
+    const std::size_t results = text.find("Maximum/Minimum");
     const std::size_t table = text.find(LoadStringText(1837));
     ASSERT_NE(results, std::string::npos);
     ASSERT_NE(table, std::string::npos);

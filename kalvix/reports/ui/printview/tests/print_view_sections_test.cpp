@@ -113,7 +113,7 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
     for (const char* pageOne : {"Run Details", "Notes", "Belt checked by the night shift", "Product", "Signature:",
                                 "Zone"})
         EXPECT_EQ(pageOf(pageOne), 1) << pageOne;
-    const int results = pageOf("Maximum and minimum");
+    const int results = pageOf("Maximum/Minimum");
     const int limits = pageOf(LoadStringText(33715));
     const int alarms = pageOf("Zone alarm 1");
     const int lastAlarm = pageOf("Zone alarm 40");

@@ -1,6 +1,9 @@
 // Reports written to PDF files and read back with poppler-utils; the page
 // plan of a standard report; the screen chart after printing; the faults
 // a job must survive.
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "platform/chart/graph_plugin.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/modal_loop.h"
 
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QImage>
@@ -56,6 +60,41 @@ SResultGrid WideGrid(const SResultGridContext& context, int rows, int columns)
 
 using print_fixture::SPlannedJob;
 
+// A run with two overlays printed to PDF, sorted run by run and by probe
+// number: the result grid has a row for every probe of each run, each
+// labelled with its run and reading its own run's results.
+TEST_F(PrintFixture, ARunWithTwoOverlaysPrintsEveryRunsProbesInBothOrders)
+{
+    for (const double offset : {40.0, 80.0}) {
+        std::unique_ptr<CVekfile> overlay = MakeSampleRun(
+            6, 600, [offset](int p, int i) { return SampleOvenReading(p, i, 600) + offset; }, true);
+        run->AddOverlay(overlay.release(), true);
+    }
+    const auto* lastOverlay = dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+        run->GetOverlay(1)->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(lastOverlay, nullptr);
+    const std::string hottest = units.FormatTemperature(lastOverlay->GetResult(0, 0)->GetMaximum(), true);
+    for (const int sortBy : {0, 1}) {
+        SCOPED_TRACE(sortBy);
+        job.options->SortBy = sortBy;
+        const std::string path = PathIn("overlays" + std::to_string(sortBy) + ".pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        SPlannedJob planned(job);
+        ASSERT_GE(planned.view.GetResultGridCount(), 1);
+        CReportGrid* grid = planned.view.GetResultGrid(0);
+        EXPECT_EQ(grid->GetRowCount(), 3 + 18);
+        // The overlay's probe 1: the third row by probe number, the
+        // thirteenth run by run.
+        const int row = sortBy == 0 ? 5 : 15;
+        EXPECT_NE(grid->GetCell(row, 0)->text.Find("(run 2)"), -1) << grid->GetCell(row, 0)->text;
+        EXPECT_EQ(std::string(grid->GetCell(row, 1)->text.GetString()), hottest);
+        const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+        EXPECT_NE(text.find("(run 1)"), std::string::npos);
+        EXPECT_NE(text.find("(run 2)"), std::string::npos);
+        EXPECT_NE(text.find(hottest), std::string::npos) << hottest;
+    }
+}
+
 TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
 {
     const std::string path = PathIn("standard.pdf");
@@ -72,7 +111,7 @@ TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
     EXPECT_NE(text.find("Run Details"), std::string::npos);
     EXPECT_NE(text.find("Sample Oven Run.vek"), std::string::npos);
     EXPECT_NE(text.find("Number of probes"), std::string::npos);
-    EXPECT_NE(text.find("Maximum and minimum"), std::string::npos);
+    EXPECT_NE(text.find("Maximum/Minimum"), std::string::npos);
     EXPECT_NE(text.find("Page 1 of"), std::string::npos);
     const std::string maximum = units.FormatTemperature(planned.view.GetResultGrid(0) != nullptr ? 0 : 0, true);
     CReportGrid* grid = planned.view.GetResultGrid(0);
@@ -161,22 +200,38 @@ TEST_F(PrintFixture, TheF0ReportPrintsTheCumulativeF0Chart)
     job.options->JobReportType = REPORT_F0;
     CGraph f0Chart;
     f0Chart.resize(800, 500);
+    // The F0 data page's chart carries the data cursor the screen shows (a
+    // plug-in of the cursor's type: the print finds it by its type).
+    struct CCursorOfTheDataPage : CGraphPlugin
+    {
+        CCursorOfTheDataPage() { SetTypeText("CGViewDataCursor"); }
+    } cursor;
+    ASSERT_TRUE(f0Chart.AttachPlugin(&cursor));
+    cursor.SetVisible(TRUE);
     std::vector<const CGraph*> printed;
+    std::vector<bool> cursorShown;
     auto record = [&](CGraph* graph) {
-        if (graph->GetPrinting())
+        if (graph->GetPrinting()) {
             printed.push_back(graph);
+            cursorShown.push_back(cursor.IsVisible() != FALSE);
+        }
         return 0;
     };
     chart.SetOnAfterDraw(record);
     f0Chart.SetOnAfterDraw(record);
     for (CGraph* given : {&f0Chart, static_cast<CGraph*>(nullptr)}) {
         printed.clear();
+        cursorShown.clear();
         job.f0Graph = given;
         SPlannedJob planned(job);
         ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
         ASSERT_EQ(printed.size(), 1u);
         EXPECT_EQ(printed[0], given != nullptr ? given : &chart);
+        if (given != nullptr)
+            EXPECT_FALSE(cursorShown[0]) << "the cursor line is not printed";
+        EXPECT_TRUE(cursor.IsVisible()) << "and is back on the screen after the print";
     }
+    f0Chart.DetachPlugin(&cursor);
 }
 
 TEST_F(PrintFixture, TimedNameInTheReportsFolderAndMissingFolder)
@@ -497,6 +552,34 @@ TEST_F(PrintFixture, PassFailLampsOfARunWithLimits)
     EXPECT_EQ(pixel(lamps.left), 0x00C800u);
     EXPECT_EQ(pixel(lamps.right), 0xFFFFFFu);
     EXPECT_EQ(pixel(lamps.middle), 0xFFFFFFu);
+}
+
+// A run checked against limits shows the lamps on every report that has
+// them, the F0 report too: a lethality limit switched on is enough; without
+// one (and outside the survey run types) there are none.
+TEST_F(PrintFixture, PassFailLampsOfAnF0ReportWithAnF0Limit)
+{
+    CF0Analysis f0;
+    f0.SetVekfile(run.get());
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->DeleteAlarmParameters();
+    parameters->AddAlarmParameters(new CAlarmParametersDouble(1, 12.0, 0, -1));
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    job.options->JobReportType = REPORT_F0;
+    {
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
+        EXPECT_FALSE(planned.view.HasPassFailIndicator()) << "the limit is switched off";
+    }
+    parameters->GetAlarmParameters(0)->SetEnabled(1);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
+    EXPECT_TRUE(planned.view.HasPassFailIndicator());
+    EXPECT_EQ(planned.view.GetIndicatorLampCount(), 2);
 }
 
 // A run of two probes to hang on the sample run as an overlay or a logger

@@ -30,6 +30,9 @@
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/analysis/results/ramp_up_analysis_results.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -45,6 +48,8 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "platform/ui/kit_text.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
@@ -152,28 +157,230 @@ TEST_F(ResultGridsTest, EveryF0AnalysisAsksTheF0BuilderAndNewBandGridsGoLast)
     EXPECT_TRUE(grids.back().startsNewBand);
 }
 
-TEST_F(ResultGridsTest, MaximumMinimumGridHidesOnlyWhatIsSwitchedOff)
+// The value columns of a grid that stay visible.
+std::vector<int> VisibleColumns(CReportGrid& grid)
+{
+    std::vector<int> columns;
+    for (int c = 1; c < grid.GetColumnCount(); ++c)
+        if (grid.IsColumnVisible(c))
+            columns.push_back(c);
+    return columns;
+}
+
+std::string CellText(CReportGrid& grid, int row, int column)
+{
+    return std::string(grid.GetCell(row, column)->text.GetString());
+}
+
+TEST_F(ResultGridsTest, MaximumMinimumColumnsFollowTheSwitchesAndTheCompaction)
 {
     auto* display = dynamic_cast<CMaximumMinimumAnalysisDisplayOptions*>(maxMin.GetDisplayOptions());
     ASSERT_NE(display, nullptr);
-    display->SetShowDeltaT(0);
+    using D = CMaximumMinimumAnalysisDisplayOptions;
+    struct SCase
+    {
+        const char* name;
+        std::vector<int> switchedOff;
+        bool dropMinimumTime;
+        bool dropMinimum;
+        std::vector<int> visible;
+    };
+    const std::vector<int> everyOther = {D::kShowMaximumMeasurement, D::kShowTimeReachedMaximum,
+                                         D::kShowMinimumMeasurement,  D::kShowTimeReachedMinimum,
+                                         D::kShowDeviation,           D::kShowStandardDeviation,
+                                         D::kShowMeanMeasurement};
+    for (const SCase& c : {
+             SCase{"all on; no spread without its flag", {}, false, false, {1, 2, 3, 4, 5, 6, 7}},
+             SCase{"mean and deviation off", {D::kShowMeanMeasurement, D::kShowDeviation}, false, false,
+                   {1, 2, 5, 6, 7}},
+             SCase{"first compaction", {}, true, false, {1, 2, 3, 4, 5, 6}},
+             SCase{"second compaction", {}, true, true, {1, 2, 3, 4, 5}},
+             SCase{"everything off keeps the maximum", everyOther, false, false, {1}},
+         }) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < D::kSwitches; ++k)
+            display->SetSwitch(k, 1);
+        for (int k : c.switchedOff)
+            display->SetSwitch(k, 0);
+        context.dropMinimumTime = c.dropMinimumTime;
+        context.dropMinimum = c.dropMinimum;
+        const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+        ASSERT_EQ(grids.size(), 1u);
+        CReportGrid& grid = *grids[0].grid;
+        EXPECT_NE(dynamic_cast<CRangeReportGrid*>(&grid), nullptr);
+        ASSERT_EQ(grid.GetColumnCount(), 1 + 8) << "one block for the whole run";
+        EXPECT_EQ(VisibleColumns(grid), c.visible);
+    }
+    context.dropMinimumTime = context.dropMinimum = false;
+    const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    CReportGrid& grid = *grids[0].grid;
+    EXPECT_EQ(grid.GetRowCount(), 6 + 3);
+    EXPECT_EQ(CellText(grid, 0, 0), "Probe");
+    EXPECT_EQ(CellText(grid, 0, 1), "Maximum/Minimum");
+    int top = 0, bottom = 0, left = 0, right = 0;
+    grid.GetSpan(0, 1, top, bottom, left, right);
+    EXPECT_EQ(bottom, 1) << "without zone blocks the title covers the caption row";
+    EXPECT_EQ(right, 8);
+    const std::string unit = units.GetTemperatureUnitText();
+    const std::vector<std::string> headings = {"Maximum\n(" + unit + ")", "Time of maximum\n(" + units.GetTimeUnitText() + ")",
+                                               "Mean\n(" + unit + ")", "Above " + units.FormatTemperature(0.0) + "\n(" + unit + ")",
+                                               "Standard\ndeviation", "Minimum\n(" + unit + ")"};
+    for (std::size_t k = 0; k < headings.size(); ++k)
+        EXPECT_EQ(CellText(grid, 2, 1 + static_cast<int>(k)), headings[k]) << k;
+    const auto* results = dynamic_cast<CMaximumMinimumAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(CellText(grid, 3, 0), "#1 (" + unit + ")");
+    EXPECT_EQ(CellText(grid, 8, 1), units.FormatTemperature(results->GetResult(5, 0)->GetMaximum(), true));
+    EXPECT_EQ(CellText(grid, 8, 6), units.FormatTemperature(results->GetResult(5, 0)->GetMinimum(), true));
+}
+
+// A second run laid over the sample run: the same probes reading 30 degrees
+// more, calculated with the run's set-up.
+class OverlaidResultGridsTest : public ResultGridsTest
+{
+protected:
+    void AddOverlay(bool multiLogger = false)
+    {
+        std::unique_ptr<CVekfile> overlay =
+            MakeSampleRun(6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) + 30.0; }, true);
+        overlay->m_bMultiLogger = multiLogger ? 1 : 0;
+        run->m_bMultiLogger = multiLogger ? 1 : 0;
+        run->AddOverlay(overlay.release(), true);
+    }
+    const CMaximumMinimumAnalysisResults* MaxMinOf(const CVekfile& which, int set = 0) const
+    {
+        return dynamic_cast<const CMaximumMinimumAnalysisResults*>(which.GetResultsSet(set)->GetAnalysis(0)->GetResults());
+    }
+};
+
+TEST_F(OverlaidResultGridsTest, EveryEnabledTemperatureProbeOfEveryRunInEitherOrder)
+{
+    AddOverlay();
+    // The base run's probe 2 is switched off and its probe 5 measures
+    // humidity: neither takes a row.
+    run->GetProbeResult(1)->SetEnabled(0);
+    run->GetProbeResult(4)->SetMeasurementType(3);
+    run->CalculateRun(true, false, 99);
+    const std::string unit = " (" + units.GetTemperatureUnitText() + ")";
+    const CMaximumMinimumAnalysisResults* base = MaxMinOf(*run);
+    const CMaximumMinimumAnalysisResults* overlay = MaxMinOf(*run->GetOverlay(0));
+    ASSERT_NE(overlay, nullptr);
+
+    context.sortBy = 1;
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid* grid = grids[0].grid.get();
+    ASSERT_EQ(grid->GetRowCount(), 3 + 4 + 6);
+    const std::vector<std::string> byRun = {"#1", "#3", "#4", "#6"};
+    for (std::size_t i = 0; i < byRun.size(); ++i)
+        EXPECT_EQ(CellText(*grid, 3 + static_cast<int>(i), 0), byRun[i] + unit);
+    EXPECT_EQ(CellText(*grid, 7, 0), "#1" + unit + " (run 1)");
+    EXPECT_EQ(CellText(*grid, 12, 0), "#6" + unit + " (run 1)");
+    // Row 5 is the base run's probe 4: its row 2 among the temperature
+    // probes is 3 (probe 2 is switched off, not left out of the results).
+    EXPECT_EQ(CellText(*grid, 5, 1), units.FormatTemperature(base->GetResult(3, 0)->GetMaximum(), true));
+    EXPECT_EQ(CellText(*grid, 12, 1), units.FormatTemperature(overlay->GetResult(5, 0)->GetMaximum(), true));
+    EXPECT_TRUE(grid->HasRowGap(6)) << "a gap between the runs";
+    EXPECT_FALSE(grid->HasRowGap(7));
+
+    context.sortBy = 0;
+    grids = BuildResultGrids(context, true);
+    grid = grids[0].grid.get();
+    ASSERT_EQ(grid->GetRowCount(), 3 + 4 + 6);
+    const std::vector<std::string> byNumber = {"#1", "#1 (run 1)", "#2 (run 1)", "#3", "#3 (run 1)", "#4"};
+    for (std::size_t i = 0; i < byNumber.size(); ++i) {
+        std::string expected = byNumber[i];
+        expected.insert(expected.find(' ') == std::string::npos ? expected.size() : expected.find(' '), unit);
+        EXPECT_EQ(CellText(*grid, 3 + static_cast<int>(i), 0), expected) << i;
+    }
+    EXPECT_EQ(CellText(*grid, 4, 1), units.FormatTemperature(overlay->GetResult(0, 0)->GetMaximum(), true))
+        << "the overlay's probe 1 reads the overlay's results";
+    EXPECT_EQ(CellText(*grid, 6, 1), units.FormatTemperature(base->GetResult(2, 0)->GetMaximum(), true));
+    EXPECT_TRUE(grid->HasRowGap(4)) << "after both probes 1";
+    EXPECT_TRUE(grid->HasRowGap(5)) << "after the overlay's probe 2 alone";
+    EXPECT_FALSE(grid->HasRowGap(3));
+    EXPECT_FALSE(grid->HasRowGap(12)) << "nothing under the last row";
+}
+
+TEST_F(OverlaidResultGridsTest, PerZoneBlocksWithTheirCaptionsAndOneSpreadCellARun)
+{
+    auto* parameters = new CMaximumMinimumAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(CZoneCalculation::typePerZone);
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    CResultsSet* set = run->GetResultsSet(0);
+    set->GetAnalysis(0)->SetFlags(0xC3);   // maximum, minimum, spread, delta T
+    run->CalculateRun(true, false, 99);
+    AddOverlay();
+    context.sortBy = 1;
+    const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    auto* grid = dynamic_cast<CRangeReportGrid*>(grids[0].grid.get());
+    ASSERT_NE(grid, nullptr);
+    const int blocks = run->GetOven()->GetZoneCount(0, 1);
+    ASSERT_EQ(blocks, 4);
+    ASSERT_EQ(grid->GetColumnCount(), 1 + 8 * blocks);
+    for (int b = 0; b < blocks; ++b) {
+        CString caption;
+        run->GetOven()->GetZoneLabel(caption, b, 0, 1);
+        EXPECT_EQ(grid->GetCell(1, 1 + 8 * b)->text, caption) << b;
+        EXPECT_EQ(grid->HasColumnGap(8 + 8 * b) != 0, b + 1 < blocks) << b;
+        EXPECT_TRUE(grid->IsColumnVisible(8 + 8 * b)) << "the spread column shows";
+    }
+    int top = 0, bottom = 0, left = 0, right = 0;
+    grid->GetSpan(0, 1, top, bottom, left, right);
+    EXPECT_EQ(bottom, 0) << "the title leaves the caption row to the zones";
+    // The spread of each run merged down over its rows, with its bracket
+    // wherever the run's highest and lowest probe differ.
+    for (const int first : {3, 9}) {
+        grid->GetSpan(first, 8, top, bottom, left, right);
+        EXPECT_EQ(top, first);
+        EXPECT_EQ(bottom, first + 5);
+    }
+    EXPECT_GT(grid->GetRangeCount(), 0);
+    EXPECT_EQ(grid->GetRangeCount() % 2, 0) << "one bracket a run in each block that has one";
+
+    context.sortBy = 0;
+    const std::vector<SResultGrid> byNumber = BuildResultGrids(context, true);
+    EXPECT_FALSE(byNumber[0].grid->IsColumnVisible(8)) << "no spread with the runs' probes mixed";
+}
+
+TEST_F(OverlaidResultGridsTest, TheLoggersOfAMultiLoggerRunShowTheirBadges)
+{
+    AddOverlay(true);
+    context.reportType = REPORT_STANDARD;
     const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
     ASSERT_EQ(grids.size(), 1u);
     CReportGrid& grid = *grids[0].grid;
-    EXPECT_EQ(grid.GetRowCount(), 6 + 3);
-    EXPECT_EQ(grid.GetHeaderRowCount(), 3);
-    EXPECT_TRUE(grid.IsColumnVisible(1)) << "the maximum stays";
-    EXPECT_FALSE(grid.IsColumnVisible(5)) << "delta T goes";
-    EXPECT_EQ(grid.GetCell(3, 0)->text, CString("#1"));
-    EXPECT_EQ(grid.GetCell(0, 0)->text, CString("Probe"));
-    EXPECT_EQ(grid.GetCell(1, 1)->text, CString("Maximum"));
-
-    display->SetShowMaximum(0);
-    display->SetShowTimeMaximumReached(0);
-    display->SetShowMinimum(0);
-    display->SetShowTimeMinimumReached(0);
-    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "a grid with nothing but probe labels is dropped";
+    ASSERT_EQ(grid.GetRowCount(), 3 + 12);
+    for (const int row : {3, 9}) {
+        const SCellInfo* cell = grid.GetCell(row, 0);
+        EXPECT_EQ(cell->kind, REPORT_CELL_NUMBER_BOX) << row;
+        EXPECT_EQ(cell->number, row == 3 ? 1 : 2);
+        EXPECT_EQ(cell->text.Find("(run"), -1) << "a logger of the set carries no run suffix";
+    }
 }
+
+TEST_F(ResultGridsTest, ProbeLabelsLeaveOutSwitchedOffAndOtherProbesAndCutLongOnes)
+{
+    run->GetProbeResult(0)->SetProbeType(7);
+    run->GetProbeResult(1)->SetLabel(CString(std::string(60, 'x').c_str()));
+    run->GetProbeResult(2)->SetEnabled(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, 3, 1);
+    SProbeLabelCells cells;
+    cells.firstRow = 3;
+    cells.count = 3;
+    cells.units = &units;
+    cells.run = run.get();
+    AddProbeLabelCells(*grid, cells);
+    const std::string unit = " (" + units.GetTemperatureUnitText() + ")";
+    EXPECT_EQ(CellText(*grid, 3, 0), "Built-in sensor" + unit);
+    EXPECT_EQ(CellText(*grid, 4, 0).substr(0, 4), "#2 (");
+    EXPECT_EQ(grid->GetCell(4, 0)->maxChars, 50) << "drawn cut at 50 characters, with an ellipsis";
+    EXPECT_EQ(CellText(*grid, 5, 0), "#4" + unit) << "probe 3 is switched off";
+    EXPECT_EQ(SetProbeGroupGaps(*grid, 3, 1, 0, 3, run.get(), 7), 1) << "one run: no gaps";
+    EXPECT_FALSE(grid->HasRowGap(3));
+}
+
 
 bool IsAlarmMarked(CReportGrid& grid, int row, int column)
 {
@@ -238,11 +445,16 @@ TEST_F(ResultGridsTest, TimeAtLevelGridShowsEachLevelsTimesAndMarksTheirLimits)
     EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "no level, no grid";
 }
 
-TEST_F(ResultGridsTest, SlopeGridPerWindowWithItsLimitMarks)
+TEST_F(ResultGridsTest, SlopeGridPerZoneWithItsLimitMarks)
 {
     CSlopeAnalysis slope;
     auto* display = new CSlopeAnalysisDisplayOptions;
-    auto* results = AddSetWithResults<CSlopeAnalysisResults>(slope, display, nullptr);
+    auto* parameters = new CSlopeAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(CZoneCalculation::typeRanges);
+    parameters->GetZoneCalculation().ClearRanges();
+    parameters->GetZoneCalculation().AddRange(0, 1);
+    parameters->GetZoneCalculation().AddRange(2, 2);
+    auto* results = AddSetWithResults<CSlopeAnalysisResults>(slope, display, parameters);
     ASSERT_NE(results, nullptr);
     results->ResetTable(6, 2);
     CSlopeResult steep;
@@ -260,12 +472,22 @@ TEST_F(ResultGridsTest, SlopeGridPerWindowWithItsLimitMarks)
     ASSERT_EQ(grids.size(), 1u);
     CReportGrid& grid = *grids[0].grid;
     ASSERT_EQ(grid.GetColumnCount(), 1 + 2 * 5);
-    const int B = 6;   // the second window's first column
+    EXPECT_EQ(CellText(grid, 0, 1), "Slope");
+    const COven& oven = *run->GetOven();
+    CString firstRange;
+    oven.GetZoneLabel(firstRange, oven.GetHeatedZoneIndex(0) - 1, 0, 1, oven.GetHeatedZoneIndex(1) - 1);
+    CString secondRange;
+    oven.GetZoneLabel(secondRange, oven.GetHeatedZoneIndex(2) - 1, 0, 1);
+    EXPECT_EQ(grid.GetCell(1, 1)->text, firstRange);
+    EXPECT_EQ(grid.GetCell(1, 6)->text, secondRange);
+    EXPECT_NE(firstRange.Find("-"), -1) << firstRange;
+    EXPECT_TRUE(grid.HasColumnGap(5));
+    const int B = 6;   // the second range's first column
     EXPECT_EQ(grid.GetCell(3, B)->text, CString(units.FormatSlope(0.002).c_str()));
     EXPECT_EQ(grid.GetCell(3, B + 1)->text, CString(units.FormatTime(CMilliseconds(60000)).c_str()));
     EXPECT_EQ(grid.GetCell(3, B + 2)->text, CString(units.FormatSlope(-0.001).c_str()));
     EXPECT_EQ(grid.GetCell(3, B + 4)->text, CString(units.FormatSlope(0.0005).c_str()));
-    EXPECT_TRUE(grid.GetCell(3, 1)->text.IsEmpty()) << "the first window has no result";
+    EXPECT_TRUE(grid.GetCell(3, 1)->text.IsEmpty()) << "the first range has no result";
     const bool expected[] = {true, false, false, true, false};
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(IsAlarmMarked(grid, 3, B + k), expected[k]) << "column " << k;
@@ -279,16 +501,165 @@ TEST_F(ResultGridsTest, SlopeGridPerWindowWithItsLimitMarks)
     EXPECT_TRUE(grids[0].grid->IsColumnVisible(6));
 }
 
-TEST_F(ResultGridsTest, ProbeLabels)
+TEST_F(ResultGridsTest, TimeAtLevelPerZoneShowsAZonesLevelOnlyUnderItsOwnHeatedZone)
 {
-    run->GetProbeResult(0)->SetProbeType(7);
-    run->GetProbeResult(1)->SetLabel(CString(std::string(60, 'x').c_str()));
-    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, 3, 1);
-    EXPECT_EQ(FillProbeLabels(*grid, 3, 0, *run, 3), 3);
-    EXPECT_EQ(grid->GetCell(3, 0)->text, CString("Built-in sensor"));
-    EXPECT_EQ(grid->GetCell(4, 0)->text.GetLength(), 50) << "long labels are cut";
-    EXPECT_EQ(grid->GetCell(4, 0)->text.Left(4), CString("#2 x"));
-    EXPECT_EQ(grid->GetCell(5, 0)->text, CString("#3"));
+    COven& oven = *run->GetOven();
+    oven.SetZoneHeated(2, 0);   // the second zone inside is not heated
+    CTimeAtMeasurementAnalysis timeAt;
+    auto* display = new CTimeAtMeasurementAnalysisDisplayOptions;
+    auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(CZoneCalculation::typePerZone);
+    parameters->AddLevel(150.0, 1, 1);    // the second heated zone's level
+    parameters->AddLevel(50.0, 1, -1);    // every zone's
+    for (int level = 0; level < 2; ++level) {
+        display->AddShowTimeAboveBelow(1);
+        display->AddShowTimeReached(1);
+    }
+    auto* results = AddSetWithResults<CTimeAtMeasurementAnalysisResults>(timeAt, display, parameters);
+    ASSERT_NE(results, nullptr);
+    results->Reset(6, 2, 4);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 4 * 4);
+    EXPECT_EQ(CellText(grid, 0, 1), "Time At Temperature");
+    // Blocks of four columns: level 1's pair, then level 2's. Block 1 is the
+    // unheated zone; block 2 is the second heated zone.
+    EXPECT_EQ(VisibleColumns(grid), (std::vector<int>{3, 4, 7, 8, 9, 10, 11, 12, 15, 16}));
+}
+
+
+// The recipe of the run gets the parameters; the set's analysis is
+// calculated with them.
+template <class TAnalysis>
+CAnalysis* AddCalculatedSet(CVekfile& run, TAnalysis& analysis, CAnalysisDisplayOptions* display,
+                            CAnalysisParameters* parameters, unsigned flags)
+{
+    analysis.SetDisplayOptions(display);
+    analysis.SetFlags(flags);
+    run.GetRecipe()->AddAnalysisParameters(parameters);
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run.AddResultsSet(set);
+    run.GetResultsSet(run.GetResultsSetCount() - 1)->SetVekfile(&run);
+    run.CalculateRun(true, false, 99);
+    return run.GetResultsSet(run.GetResultsSetCount() - 1)->GetAnalysis(0);
+}
+
+TEST_F(ResultGridsTest, RiseFallGridOneBlockARangeWithItsCaptionMarksAndInvalidValues)
+{
+    CRiseFallAnalysis riseFall;
+    auto* display = new CRiseFallAnalysisDisplayOptions;
+    auto* parameters = new CRiseFallAnalysisParameters;
+    CRiseFallRange warm;
+    warm.SetName("Warm-up");
+    warm.SetLow(50.0);
+    warm.SetHigh(150.0);
+    parameters->AddRange(warm);
+    CRiseFallRange never;
+    never.SetName("Never");
+    never.SetLow(400.0);
+    never.SetHigh(500.0);
+    parameters->AddRange(never);
+    display->SetRangeDisplayCount(2);
+    // The second range shows its fall time alone; the first everything its
+    // analysis calculates (rising slopes only: flag 0x20).
+    for (int s = 0; s < CRangeDisplayOptions::kSwitches; ++s)
+        display->GetRangeDisplayOptions(1)->m_show[s] = s == CRangeDisplayOptions::kShowFallTime ? 1 : 0;
+    const CAnalysis* analysis = AddCalculatedSet(*run, riseFall, display, parameters, 0x0F | 0x20);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    // Range 1: rise time, rise rate, steepest rise, fall time, fall rate,
+    // rise and fall time; a gap column; range 2: fall time.
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 6 + 1 + 1);
+    EXPECT_EQ(CellText(grid, 0, 1), "Rise/Fall");
+    const std::string unit = units.GetTemperatureUnitText();
+    EXPECT_EQ(CellText(grid, 1, 1), "Warm-up (" + units.FormatTemperature(50.0) + " to " +
+                                        units.FormatTemperature(150.0) + " " + unit + ")");
+    EXPECT_EQ(CellText(grid, 1, 8), "Never (" + units.FormatTemperature(500.0) + " to " +
+                                        units.FormatTemperature(400.0) + " " + unit + ")")
+        << "a range showing only falling columns names its high temperature first";
+    EXPECT_TRUE(grid.HasColumnGap(7));
+    EXPECT_EQ(CellText(grid, 2, 1), "Rise time\n(" + units.GetTimeUnitText() + ")");
+    EXPECT_EQ(CellText(grid, 2, 3), "Max. rising slope\n(" + unit + "/" + units.GetSlopeUnitText() + ")");
+    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CRiseFallResult* first = results->GetResult(0, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->IsValid());
+    std::string riseTime = units.FormatTime(first->GetRiseTime());
+    if (first->IsRiseMarked())
+        riseTime += "*";
+    EXPECT_EQ(CellText(grid, 3, 1), riseTime);
+    EXPECT_EQ(CellText(grid, 3, 8), units.GetInvalidValueText()) << "the probes never reach 400 degrees";
+}
+
+TEST_F(ResultGridsTest, RampUpGridAColumnAPeriodAndTheNominalCure)
+{
+    CRampUpAnalysis rampUp;
+    auto* parameters = new CRampUpAnalysisParameters;
+    parameters->AddTimePeriod(CMilliseconds(60000));
+    parameters->AddTimePeriod(CMilliseconds(120000));
+    parameters->SetNominalCureTemperature(CDegreesC(150.0, kUnitCelsius));
+    auto* display = new CRampUpAnalysisDisplayOptions;
+    const CAnalysis* analysis = AddCalculatedSet(*run, rampUp, display, parameters, 0x3);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid* grid = grids[0].grid.get();
+    ASSERT_EQ(grid->GetColumnCount(), 1 + 2 + 1);
+    EXPECT_EQ(CellText(*grid, 0, 1), "Ramp Up");
+    const std::string time0 = units.FormatTime(CMilliseconds(0));
+    const std::string time1 = units.FormatTime(CMilliseconds(60000));
+    const std::string time2 = units.FormatTime(CMilliseconds(180000));
+    EXPECT_EQ(CellText(*grid, 2, 1), "#1\n" + time0 + " - " + time1);
+    EXPECT_EQ(CellText(*grid, 2, 2), "#2\n" + time1 + " - " + time2) << "the periods follow one another";
+    EXPECT_EQ(CellText(*grid, 1, 3), "Nominal cure");
+    const auto* results = dynamic_cast<const CRampUpAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CRampUpResult* rate = results->GetEntry(0, 0, 0);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(CellText(*grid, 3, 1), rate->IsValid() ? units.FormatSlope(rate->GetRate()) : units.GetInvalidValueText());
+
+    // Without periods: one column says so, its probes invalid.
+    auto* own = dynamic_cast<CRampUpAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(26, 0));
+    ASSERT_NE(own, nullptr);
+    own->ClearTimePeriods();
+    grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    grid = grids[0].grid.get();
+    ASSERT_EQ(grid->GetColumnCount(), 1 + 1 + 1);
+    EXPECT_EQ(CellText(*grid, 1, 1), "No time periods selected");
+    for (int row = 3; row < grid->GetRowCount(); ++row)
+        EXPECT_EQ(CellText(*grid, row, 1), units.GetInvalidValueText()) << row;
+}
+
+TEST_F(ResultGridsTest, SolarGridNineColumnsByTheAnalysisFlagsAndTheRunsSpread)
+{
+    CSolarAnalysis solar;
+    solar.SetName("Solar uniformity");
+    auto* parameters = new CSolarAnalysisParameters;
+    parameters->GetTimeAtParameters().ClearLevels();
+    parameters->GetTimeAtParameters().AddLevel(100.0, 1, -1);
+    auto* display = new CSolarAnalysisDisplayOptions;
+    // Everything but the band slope (0x40, 0x80) and the falling slope (0x100).
+    AddCalculatedSet(*run, solar, display, parameters, 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    context.sortBy = 1;
+    const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    auto* grid = dynamic_cast<CRangeReportGrid*>(grids[0].grid.get());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetColumnCount(), 1 + 9);
+    EXPECT_EQ(CellText(*grid, 0, 1), "Solar uniformity");
+    EXPECT_EQ(VisibleColumns(*grid), (std::vector<int>{1, 2, 3, 4, 5, 6, 8}));
+    int top = 0, bottom = 0, left = 0, right = 0;
+    grid->GetSpan(3, 2, top, bottom, left, right);
+    EXPECT_EQ(bottom, 8) << "the run's spread over all its rows";
+    EXPECT_NE(CellText(*grid, 2, 5).find(units.FormatTemperature(100.0)), std::string::npos) << CellText(*grid, 2, 5);
 }
 
 TEST_F(ResultGridsTest, MarksAndEqualRowHeights)

@@ -236,6 +236,48 @@ TEST_F(SectionsPage, TheListsShowTheirWholeCaptionsWhateverTypeThePageOpensOn)
     }
 }
 
+// Each item is named for what it prints: the F0 report's item adds the F0
+// (PU) data pages, its parameters print always.
+TEST_F(SectionsPage, ItemsAreNamedForWhatTheyPrint)
+{
+    struct Case
+    {
+        const char* label;
+        int family;
+        int pu;
+        int radio;
+        unsigned code;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"F0 report", CPrintOptions::kFamilyFood, 0, CPrintOptionsSectionsDlg::kF0Radio, 0x400, "F0 data pages"},
+        {"F0 report with PU titles", CPrintOptions::kFamilyFood, 1, CPrintOptionsSectionsDlg::kF0Radio, 0x400,
+         "PU data pages"},
+        {"lethality table", CPrintOptions::kFamilyFood, 0, CPrintOptionsSectionsDlg::kStandardRadio, 0x100000,
+         "Lethality parameters"},
+        {"lethality table with PU titles", CPrintOptions::kFamilyFood, 1, CPrintOptionsSectionsDlg::kStandardRadio,
+         0x100000, "Lethality parameters (PU)"},
+        {"oven temperature difference", CPrintOptions::kFamilyOven, 0, CPrintOptionsSectionsDlg::kStandardRadio,
+         0x20000, "Temperature difference"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CScopedStringTable strings({{2860, "Lethality parameters"}, {2861, "Lethality parameters (PU)"},
+                                    {24147, "Temperature difference"}, {2601, "170"}});
+        CGlobalOptions& options = Family(c.family);
+        options.SetShowPuForFo(c.pu);
+        CVekfile run;
+        CPrintOptionsSectionsDlg page(&settings, &run, &options);
+        page.EnsureBuilt();
+        Radio(page, c.radio)->setChecked(true);
+        page.OnReportType();
+        const int row = RowOf(page, c.code);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(std::string(page.GetItemsGrid()->LookupStyleRowCol(static_cast<DWORD>(row), 1).GetChoiceList()),
+                  c.caption);
+    }
+}
+
 // The graph legend item is captioned by its own text, not by the width list
 // of the results-set grid.
 TEST_F(SectionsPage, TheGraphLegendItemHasItsCaption)

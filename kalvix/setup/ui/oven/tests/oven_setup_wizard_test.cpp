@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -570,6 +571,33 @@ TEST_F(MimicsPageTest, PicturesMovesAndTheLastRemoval)
     }
     EXPECT_TRUE(grid->IsPlaceholderShown());
     EXPECT_EQ(grid->GetRowCount(), 1u);
+}
+
+// A picture chosen in the library list, then Add: the new mimic shows that
+// picture; with none chosen it shows the first.
+TEST_F(MimicsPageTest, AddTakesThePictureChosenInTheList)
+{
+    COven oven;
+    oven.CreateZones(4);
+    oven.AddMimic(MimicAt(100, "conveyor"));
+    oven.AddMimic(MimicAt(900, "heater"));
+    auto page = Page(&oven);
+    ASSERT_EQ(page->GetList()->count(), 2);
+    auto* add = page->GetDlgItemAs<QPushButton>(COvenSetupWizardMimicsDlg::IDC_ADD);
+    page->GetList()->clearSelection();
+    add->click();
+    ASSERT_EQ(oven.GetMimicCount(), 3);
+    EXPECT_EQ(oven.GetMimic(2)->GetName(), page->GetPictures().front().GetName());
+    for (int row = 0; row < page->GetList()->count(); ++row) {
+        QListWidgetItem* item = page->GetList()->item(row);
+        if (item->text() != QStringLiteral("heater"))
+            continue;
+        page->GetList()->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    add->click();
+    ASSERT_EQ(oven.GetMimicCount(), 4);
+    EXPECT_EQ(oven.GetMimic(3)->GetName(), CString("heater"));
 }
 
 TEST_F(MimicsPageTest, AnOwnPictureJoinsTheListAndEnablesAdding)

@@ -349,9 +349,14 @@ TEST(ProcessSetupWizard, TheSavedProcessFileReloadsEqual)
     SProcessWizardRun run(kFamilyOven);
     run.Start();
     run.file.GetOven()->SetManufacturer("Line 2");
+    run.file.GetProduct()->SetProductName("Board 7");
+    run.file.GetRecipe()->SetName("Lead free");
     auto* save = run.PageAt<CProcessSetupWizardSaveDlg>(Wizard::kSavePage);
     ASSERT_NE(save, nullptr);
     save->OnActivatePage(TRUE, TRUE);
+    // The proposed title names the oven, product and recipe apart.
+    EXPECT_EQ(save->GetDlgItemAs<QLineEdit>(CProcessSetupWizardSaveDlg::IDC_TITLE)->text(),
+              QStringLiteral("Line 2 - Board 7 - Lead free"));
     save->GetDlgItemAs<QLineEdit>(CProcessSetupWizardSaveDlg::IDC_TITLE)->setText("board line");
     ASSERT_EQ(save->IsPageComplete(TRUE), 1);
     const CString path = run.Folder() + "board line.pro";

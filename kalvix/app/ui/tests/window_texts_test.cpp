@@ -1,0 +1,350 @@
+// Every window the main menu opens, with the sample run loaded, in each
+// product family: every page of a property sheet, the first page of a
+// wizard, the tool windows. A visible label, heading, check box or button
+// whose text does not fit its box in the program's font, a dialog titled
+// only with the program's name (or not at all), and a "%s", "%d" or "%1"
+// left in a shown text (message boxes included) are reported; the few texts
+// that may stand as they are are listed below with the reason.
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
+#include "kalvix/wizard/ui/wizard.h"
+#include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace window_texts_test {
+
+using namespace app_ui_fixture;
+using app_startup_fixture::FakeApp;
+
+// Commands not walked: those that leave the program, start another program
+// or the help, or close the run the walk works on; and those that talk to a
+// logger on its port, which waits for one (their windows have tests of
+// their own against the logger simulator).
+const std::set<UINT> kNotWalked = {
+    ID_APP_EXIT, ID_CLOSE_ALL_RUNS, ID_CLOSE_RUN, ID_FILE_CLOSE, ID_SEND_CURRENT_FILE, ID_HELP_FINDER, ID_HELP_TOPIC,
+    ID_HELP_SURVEY_TOPIC, ID_OPEN_MANUAL, ID_OPEN_QUICK_REFERENCE, ID_OPEN_ACCESSORIES_MANUAL, ID_HELP, ID_DEFAULT_HELP,
+    ID_RESET_LOGGER, ID_DOWNLOAD_LOGGER, ID_DOWNLOAD_PLUS, ID_START_MONITORING, ID_STOP_MONITORING, ID_START_SURVEY,
+    ID_RADIO_RECEIVERS, ID_COMMUNICATIONS_SETUP_SEARCH, ID_SERVICE_REQUEST, ID_VIEW_LOGGER_FILE_SYSTEM,
+    ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION, ID_BRISKO_USB_MODE,
+    ID_READ_LOGGER_CERTIFICATES,
+};
+
+// Texts that may stand as they are (quoted as the finding quotes them), and
+// why.
+struct SAllowed
+{
+    const char* text;
+    const char* reason;
+};
+const std::vector<SAllowed> kAllowedTexts = {
+};
+
+struct SFinding
+{
+    std::string window;
+    std::string what;
+};
+
+std::string Describe(const QWidget* widget)
+{
+    std::string name = widget->metaObject()->className();
+    if (!widget->objectName().isEmpty())
+        name += " " + widget->objectName().toStdString();
+    return name;
+}
+
+bool HoldsPlaceholder(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(-?[0-9]*l?[sdufx]|[1-9])"));
+    return placeholder.match(text).hasMatch();
+}
+
+// The widest line of a text in a font, mnemonics and tabs aside.
+int TextWidth(const QFontMetrics& metrics, QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+class CWindowInspector
+{
+public:
+    std::vector<SFinding> findings;
+    int windows = 0;
+
+    void Inspect(QWidget* window, const std::string& origin)
+    {
+        ++windows;
+        const std::string name = origin + " / " + Describe(window) + " \"" + window->windowTitle().toStdString() + "\"";
+        const QString title = window->windowTitle().trimmed();
+        if (qobject_cast<QDialog*>(window) != nullptr &&
+            (title.isEmpty() || title == QStringLiteral("Kalvix") || title == QApplication::applicationName()))
+            findings.push_back({name, "titled only with the program's name"});
+        if (HoldsPlaceholder(title))
+            findings.push_back({name, "placeholder in the title"});
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (child->isVisibleTo(window))
+                InspectWidget(child, name);
+    }
+    void Text(const QString& text, const std::string& origin)
+    {
+        if (HoldsPlaceholder(text))
+            findings.push_back({origin, "placeholder in \"" + text.toStdString() + "\""});
+    }
+
+private:
+    void Report(const std::string& window, const QWidget* widget, const QString& text, const char* problem)
+    {
+        findings.push_back({window, Describe(widget) + ": \"" + text.toStdString() + "\" " + problem});
+    }
+    void InspectWidget(QWidget* widget, const std::string& window)
+    {
+        const QFontMetrics metrics(widget->font());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->pixmap() != nullptr || Qt::mightBeRichText(text))
+                return;
+            Text(text, window);
+            if (!label->wordWrap() && TextWidth(metrics, text) > label->contentsRect().width() + 1)
+                Report(window, label, text, "is wider than its label");
+            return;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            const QString text = button->text();
+            if (text.isEmpty())
+                return;
+            Text(text, window);
+            int room = button->width();
+            if (qobject_cast<QPushButton*>(button) != nullptr)
+                room -= 6;   // the frame and its margins
+            else if (qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr)
+                room -= button->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4;
+            else
+                return;
+            if (TextWidth(metrics, text) > room + 1)
+                Report(window, button, text, "is wider than its button");
+            return;
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            const QString text = group->title();
+            Text(text, window);
+            if (!text.isEmpty() && TextWidth(metrics, text) + 16 > group->width())
+                Report(window, group, text, "is wider than its frame");
+            return;
+        }
+        if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            if (header->orientation() != Qt::Horizontal || header->model() == nullptr)
+                return;
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section))
+                    continue;
+                const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+                Text(text, window);
+                if (!text.isEmpty() && TextWidth(header->fontMetrics(), text) + 8 > header->sectionSize(section))
+                    Report(window, header, text, "is wider than its column heading");
+            }
+            return;
+        }
+        if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                Text(tabs->tabText(tab), window);
+        }
+    }
+};
+
+// The check itself: a dialog whose label, check box and button are cut,
+// whose title is the program's name and whose text keeps a placeholder is
+// reported on each; the same dialog laid out whole is not.
+TEST(WindowTextsCheck, FindsEachKindOfFaultAndPassesAWholeDialog)
+{
+    kalvix::ui::test::App();
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Kalvix"));
+    auto* label = new QLabel(QStringLiteral("Time of steepest rise (ss.ss)"), &dialog);
+    auto* box = new QCheckBox(QStringLiteral("Show the calculations"), &dialog);
+    auto* button = new QPushButton(QStringLiteral("Align Automatically"), &dialog);
+    auto* placeholder = new QLabel(QStringLiteral("Steepest rise %s"), &dialog);
+    label->setGeometry(0, 0, 40, 20);
+    box->setGeometry(0, 30, 40, 20);
+    button->setGeometry(0, 60, 40, 24);
+    placeholder->setGeometry(0, 90, 300, 20);
+    dialog.resize(400, 200);
+    dialog.show();
+    QApplication::processEvents();
+    CWindowInspector cut;
+    cut.Inspect(&dialog, "fixture");
+    std::string all;
+    for (const SFinding& finding : cut.findings)
+        all += finding.what + "\n";
+    EXPECT_EQ(cut.findings.size(), 5u) << all;
+    for (const char* expected : {"program's name", "Time of steepest rise (ss.ss)\" is wider than its label",
+                                 "Show the calculations\" is wider", "Align Automatically\" is wider",
+                                 "placeholder in \"Steepest rise %s\""})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+
+    dialog.setWindowTitle(QStringLiteral("Probe Alignment"));
+    placeholder->setText(QStringLiteral("Font size (%):"));
+    for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(box), static_cast<QWidget*>(button)})
+        widget->resize(widget->sizeHint().width() + 4, widget->height());
+    CWindowInspector whole;
+    whole.Inspect(&dialog, "fixture");
+    EXPECT_TRUE(whole.findings.empty()) << (whole.findings.empty() ? "" : whole.findings.front().what);
+}
+
+// The walk of one family's main menu.
+class WindowTexts : public ::testing::TestWithParam<int>
+{
+protected:
+    WindowTexts()
+    {
+        char pattern[] = "/tmp/kxwt-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_runtime = made ? made : folder.Path("runtime");
+        ::setenv("KALVIX_RUNTIME_DIR", m_runtime.c_str(), 1);
+        std::ofstream(folder.Path("Installation.ini"))
+            << "[INSTALLATION]\nProductFamily=" << GetParam() << "\nStartupMode=0\n";
+    }
+    ~WindowTexts() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_runtime, ec);
+    }
+
+    // Every command of the menus and their sub-menus, in menu order.
+    static void CollectCommands(QMenu* menu, std::vector<std::pair<UINT, QString>>& out, const QString& path)
+    {
+        CCommandRouter::Instance().UpdateMenu(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString item = path + QStringLiteral(" > ") + action->text().remove(QLatin1Char('&'));
+            if (QMenu* sub = action->menu()) {
+                CollectCommands(sub, out, item);
+                continue;
+            }
+            const UINT id = action->data().toUInt();
+            if (id != 0 && action->isEnabled())
+                out.emplace_back(id, item);
+        }
+    }
+
+    ScratchFolder folder;
+    std::string m_runtime;
+};
+
+TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const std::string run = WriteRunFile(folder.Path("Sample Oven Run.vek"), 6, 120);
+    FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    CWindowInspector inspector;
+    std::string current;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        inspector.Text(kalvix::ui::ToQString(request.text), current + " / message");
+        return IDCANCEL;
+    });
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [](const kalvix::ui::SFileChooserRequest&, std::vector<CString>&, int&) { return false; });
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        if (auto* sheet = qobject_cast<CPropertySheet*>(&dialog)) {
+            for (int page = 0; page < sheet->GetPageCount(); ++page) {
+                sheet->SetActivePage(page);
+                QApplication::processEvents();
+                inspector.Inspect(sheet, current + " / page " + std::to_string(page + 1));
+            }
+        } else {
+            inspector.Inspect(&dialog, current);
+        }
+        dialog.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1280, 900);
+
+    std::vector<std::pair<UINT, QString>> commands;
+    for (QAction* top : frame->menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            CollectCommands(menu, commands, top->text().remove(QLatin1Char('&')));
+    ASSERT_FALSE(commands.empty());
+    std::set<UINT> walked;
+    for (const auto& [id, item] : commands) {
+        if (kNotWalked.count(id) != 0 || !walked.insert(id).second)
+            continue;
+        current = item.toStdString();
+        const QWidgetList before = QApplication::topLevelWidgets();
+        CCommandRouter::Instance().Execute(id);
+        QApplication::processEvents();
+        // A tool window the command left open.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top == frame || before.contains(top) || !top->isVisible() || qobject_cast<QMenu*>(top) != nullptr)
+                continue;
+            inspector.Inspect(top, current);
+            top->close();
+        }
+        QApplication::processEvents();
+        if (app.GetDocument()->GetEntryCount() == 0)
+            break;   // a command closed the run
+    }
+    std::vector<std::string> reported;
+    for (const SFinding& finding : inspector.findings) {
+        bool allowed = false;
+        for (const SAllowed& a : kAllowedTexts)
+            allowed = allowed || finding.what.find("\"" + std::string(a.text) + "\"") != std::string::npos;
+        if (!allowed)
+            reported.push_back(finding.window + ": " + finding.what);
+    }
+    EXPECT_GT(inspector.windows, 10) << "the walk opened windows";
+    std::string all;
+    for (const std::string& line : reported)
+        all += line + "\n";
+    EXPECT_TRUE(reported.empty()) << reported.size() << " texts do not show whole:\n" << all;
+    frame->hide();
+    app.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFamily, WindowTexts,
+                         ::testing::Values(kProductOven, kProductReflow, kProductKiln, kProductFurnace, kProductFood,
+                                           kProductAmbrel, kProductSolar));
+
+}  // namespace window_texts_test
