@@ -360,9 +360,11 @@ public:
     void AddMemoAtClick();
     void AddLiveMemo();
     void AddSlopeMarkerAtClick();
-    // The recorded readings put back over the edited ones (nothing without
-    // recorded copies).
+    // The recorded readings put back over the edited ones; recorded in the
+    // audit trail and recalculated even when the run has no recorded copies.
     void RestoreRecordedData();
+    // Builds the run's derived probes again after their definitions changed.
+    void RebuildVirtualProbes(CVekfile* run);
     // A modeless editing window made by its runner and kept by the document;
     // FALSE when one of the kind is open already or none was made.
     BOOL OpenEditingWindow(ERunEditTool kind);
@@ -1285,6 +1287,11 @@ public:
     CMeasurementCorrection* GetStoredLoggerOffsets(const CString& loggerName);
     // The same for the run's logger; null for a run without a logger name.
     CMeasurementCorrection* GetStoredLoggerOffsetsForRun(const CVekfile* run);
+    // The stored information of the run's logger: its calibration date and
+    // certificate text go to the run; in a food installation its stored
+    // offsets become the run's logger correction and the run is corrected
+    // again (1; 0 when nothing was corrected).
+    int ApplyLoggerOffsets(CVekfile* run);
     // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
     // start resets them, its end hides them.
     // The raw telemetry window of the service staff: shown (every live
