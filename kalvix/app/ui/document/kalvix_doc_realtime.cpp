@@ -587,6 +587,11 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
         PublishLiveLoggerItem(run, kOpcSerialNumber, attributes->GetIdentityString(0));
         PublishLiveLoggerItem(run, kOpcDeviceType, static_cast<long>(attributes->GetLoggerType()));
     }
+    // Where the options ask for it the main window's title names the logger
+    // followed live, until the session ends.
+    if (run != nullptr && result == 0 && IsRealTimeModeActive() && m_options != nullptr &&
+        m_options->GetShowLoggerSerialDuringTelemetry() && !run->GetLoggerName().IsEmpty())
+        SetFrameTitle(run->GetLoggerName());
     if (run != nullptr && result == 0 && !run->GetLoggerName().IsEmpty()) {
         SLiveToolsUpdate named;
         named.kind = SLiveToolsUpdate::kLoggerName;
@@ -768,6 +773,8 @@ void CKalvixDoc::FinishLiveSession()
     m_bUsbRecover = false;
     if (m_archiveManager)
         m_archiveManager->Stop();
+    if (m_options != nullptr && m_options->GetShowLoggerSerialDuringTelemetry())
+        SetFrameTitle(CString());
     if (m_frame != nullptr)
         m_frame->SetLiveMode(false, {});
     if (m_bRawTelemetryLogging)

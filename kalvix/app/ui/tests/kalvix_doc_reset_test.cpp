@@ -1190,6 +1190,44 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
     doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
 }
 
+// With "ShowLoggerSerialDuringTelemetry" the main window's title names the
+// logger while its session runs and is plain again once it ends; without it
+// the title stays as it was.
+TEST_F(DocumentReset, TheTitleNamesTheLiveLoggerWhereTheOptionsAskForIt)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    doc.SetProductTitle("Kalvix");
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        options.SetShowLoggerSerialDuringTelemetry(shown ? 1 : 0);
+        frame.title = "before";
+        CString during;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("Logger #4711", 0);
+            attributes.SetLoggerType(23);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            during = frame.title;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        if (shown) {
+            EXPECT_EQ(during, CString("Kalvix  :  Logger #4711"));
+            EXPECT_EQ(frame.title, CString("Kalvix"));
+        } else {
+            EXPECT_EQ(during, CString("before"));
+            EXPECT_EQ(frame.title, CString("before"));
+        }
+        doc.CloseAllEntries();
+    }
+}
+
 // Separate logger tabs: every transmitter announced in a monitoring
 // session fills a live run on a tab of its own, appended without taking the
 // view; a logger that sent nothing leaves no tab when the session ends.
