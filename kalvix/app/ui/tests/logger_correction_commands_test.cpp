@@ -263,6 +263,50 @@ TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionRecalculatesTheRu
     doc.SetCustomizeableFeatures(nullptr);
 }
 
+// An imported run that names its logger takes the logger's stored
+// calibration date and certificate text; in a food installation the stored
+// offsets also become its logger correction and correct its readings.
+TEST_F(LoggerCorrectionCommands, AnImportedRunTakesItsLoggersStoredInformation)
+{
+    CLoggerInformation record;
+    record.SetLoggerName("12345");
+    record.SetLoggerText("Certificate 77");
+    record.SetExpiryDate(46100.0);
+    record.SetCorrection(std::unique_ptr<CMeasurementCorrection>(LoggerCorrection("12345", 2, 98.0)));
+    options.GetLoggerInformation().Add(record);
+    const struct
+    {
+        int family;
+        bool corrected;
+    } cases[] = {{kProductOven, false}, {kProductFood, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        for (const char* logger : {"Logger #12345", "Logger #99999"}) {
+            SCOPED_TRACE(logger);
+            CScopedCommandRunner<SDataImportRequest> import([logger](SDataImportRequest& request) {
+                request.run = MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false).release();
+                request.run->SetFilename("imported");
+                request.run->SetLoggerName(logger);
+                return IDOK;
+            });
+            doc.OnCmdMsg(ID_IMPORT_DATA_FILE, nullptr);
+            CVekfile* run = doc.GetVekfile();
+            ASSERT_NE(run, nullptr);
+            const bool known = std::string(logger) == "Logger #12345";
+            EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), known ? 46100.0 : 0.0);
+            EXPECT_EQ(run->GetCorrectionText(), CString(known ? "Certificate 77" : ""));
+            const bool corrected = known && c.corrected;
+            EXPECT_EQ(run->GetLoggerMeasurementOffsets() != nullptr, corrected);
+            EXPECT_NEAR(run->GetProbeResult(0)->GetValue(2), corrected ? 100.0 : 98.0, 1e-9);
+            EXPECT_NE(run->GetLoggerMeasurementOffsets(), options.GetLoggerInformation().GetAt(0)->GetCorrection())
+                << "the run holds a copy";
+        }
+    }
+    kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    doc.CloseAllEntries();
+}
+
 // A second logger correction replaces the run's only when the user says so.
 TEST_F(LoggerCorrectionCommands, ALoggerCorrectionReplacesTheRunsOnlyWhenAsked)
 {
