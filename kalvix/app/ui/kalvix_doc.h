@@ -1555,6 +1555,9 @@ private:
     // After a correction of the current run changed: the readings corrected
     // again, the run marked changed, its results calculated anew and shown.
     void RecalculateCorrectedRun(CVekfile* run);
+    // The logger correction of a two-board logger: a file per board, its
+    // probes following the boards before it.
+    void ApplyBoardCorrectionFactors(CVekfile* run);
     void RegisterStartupCommands();
     void RegisterSpcCommands();
     void RegisterSurveyCommands();

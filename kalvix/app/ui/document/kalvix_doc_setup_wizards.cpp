@@ -12,6 +12,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"
@@ -97,6 +98,9 @@ bool ChooseThermocoupleCorrection(CGlobalOptions* options, CMeasurementCorrectio
 
 constexpr UINT kReplaceCorrectionQuestion = 2597;
 constexpr UINT kReplaceLoggerCorrectionQuestion = 1389;
+// The logger of two boards, each with its calibration certificate.
+constexpr int kBoardLoggerType = 19;
+constexpr int kMaximumBoards = 2;
 constexpr UINT kUnloadableCalibrationMessage = 2480;
 constexpr UINT kUncoveredSetPointsQuestion = 2503;
 constexpr int kFurnaceSurveyAnalysisType = 18;
@@ -252,6 +256,50 @@ void CKalvixDoc::RecalculateCorrectedRun(CVekfile* run)
     UpdateAllViews(kHintRedraw, &flag);
 }
 
+void CKalvixDoc::ApplyBoardCorrectionFactors(CVekfile* run)
+{
+    using namespace kalvix_doc_logger_offsets;
+    // The boards are the run's first two calibration certificates.
+    std::vector<int> probeCounts;
+    SApplyCorrectionFactorsRequest request;
+    request.mode = 2;
+    request.runStart = static_cast<double>(run->GetStartDateTime());
+    for (int i = 0; i < kMaximumBoards; ++i) {
+        const CCalCertInfo* certificate = run->GetCalCertInfo(i);
+        if (certificate == nullptr)
+            break;
+        CString name;
+        name.Format("%d", certificate->GetSerialNumber());
+        request.loggerNames.push_back(name);
+        probeCounts.push_back(certificate->GetNumberOfProbes());
+    }
+    request.probeCounts = probeCounts;
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    // Each board's file numbers its probes from 1: they follow the probes
+    // of the boards before it, and a board without a file only moves on.
+    std::unique_ptr<CMeasurementCorrection> combined;
+    unsigned passed = 0;
+    for (std::size_t board = 0; board < probeCounts.size(); ++board) {
+        const unsigned count = static_cast<unsigned>(std::max(probeCounts[board], 0));
+        const CString path = board < request.loggerCorrectionFiles.size() ? request.loggerCorrectionFiles[board] : CString();
+        auto correction = std::make_unique<CMeasurementCorrection>();
+        if (!path.IsEmpty() && LoadMeasurementCorrection(correction.get(), path, 1) == 1) {
+            correction->SetFilePath(path);
+            correction->OffsetProbeNumbers(passed + 1);
+            correction->RemoveProbesAbove(passed + count);
+            if (!combined)
+                combined = std::move(correction);
+            else
+                combined->Merge(correction.get(), 0);
+        }
+        passed += count;
+    }
+    run->SetCorrectionInfo(combined.get());
+    run->SetLoggerMeasurementCorrection(combined.release(), true);
+    RecalculateCorrectedRun(run);
+}
+
 void CKalvixDoc::RegisterSetupWizardCommands()
 {
     OnCommand(ID_ATTACH_PROBE_CALIBRATION, [this] {
@@ -283,6 +331,12 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         CVekfile* run = GetVekfile();
         if (run != nullptr && run->IsMultiLoggerRun()) {
             EditMultiLoggerCorrections(true, 1);
+            return;
+        }
+        // A logger of two boards with calibration certificates takes a
+        // correction file per board.
+        if (run != nullptr && run->GetLoggerType() == kBoardLoggerType && run->GetCalCertInfo(0) != nullptr) {
+            ApplyBoardCorrectionFactors(run);
             return;
         }
         SSelectLoggerCorrectionRequest request{run};

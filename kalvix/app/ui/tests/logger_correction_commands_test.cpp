@@ -12,6 +12,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
@@ -303,6 +304,75 @@ TEST_F(LoggerCorrectionCommands, AnImportedRunTakesItsLoggersStoredInformation)
                 << "the run holds a copy";
         }
     }
+    kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    doc.CloseAllEntries();
+}
+
+// A two-board logger with calibration certificates takes a file per board:
+// the second board's probes follow the first board's, a board without a
+// file only moves the numbering on, and a cancelled choice changes nothing.
+TEST_F(LoggerCorrectionCommands, ATwoBoardLoggerTakesAFilePerBoard)
+{
+    CVekfile* run = AddRun(6, 10);
+    run->SetLoggerType(19);
+    for (const int serial : {501, 502}) {
+        auto* certificate = new CCalCertInfo;
+        certificate->m_nSerialNumber = serial;
+        CCalibrationRunBoardSettings board;
+        board.m_nProbeCount = 3;
+        certificate->m_boards.push_back(board);
+        run->AddCalCertInfo(certificate);
+    }
+    const std::string first = folder.Path("board1.lcf");
+    const std::string second = folder.Path("board2.lcf");
+    {
+        std::unique_ptr<CMeasurementCorrection> one(LoggerCorrection("501", 3, 98.0));
+        ASSERT_EQ(SaveLoggerCorrectionFactors(one.get(), CString(first.c_str())), 1);
+        std::unique_ptr<CMeasurementCorrection> two(LoggerCorrection("502", 3, 97.0));
+        ASSERT_EQ(SaveLoggerCorrectionFactors(two.get(), CString(second.c_str())), 1);
+    }
+    std::vector<CString> names;
+    std::vector<int> counts;
+    std::vector<CString> files;
+    int answer = IDCANCEL;
+    CScopedCommandRunner<SApplyCorrectionFactorsRequest> boards([&](SApplyCorrectionFactorsRequest& request) {
+        EXPECT_EQ(request.mode, 2);
+        names = request.loggerNames;
+        counts = request.probeCounts;
+        request.loggerCorrectionFiles = files;
+        return answer;
+    });
+    files = {CString(first.c_str()), CString(second.c_str())};
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    EXPECT_EQ(names, (std::vector<CString>{"501", "502"}));
+    EXPECT_EQ(counts, (std::vector<int>{3, 3}));
+    EXPECT_EQ(run->GetLoggerMeasurementOffsets(), nullptr) << "cancelled";
+
+    answer = IDOK;
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    const CMeasurementCorrection* combined = run->GetLoggerMeasurementOffsets();
+    ASSERT_NE(combined, nullptr);
+    int at = -1;
+    for (unsigned probe = 1; probe <= 6; ++probe)
+        EXPECT_TRUE(combined->FindCorrectionProbesForProbe(probe, at)) << probe;
+    EXPECT_FALSE(combined->FindCorrectionProbesForProbe(7, at));
+    EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 46000.0);
+    EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+
+    // The first board without a file: the second board's file still
+    // corrects probes 4 to 6 only.
+    files = {CString(), CString(second.c_str())};
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    combined = run->GetLoggerMeasurementOffsets();
+    ASSERT_NE(combined, nullptr);
+    EXPECT_FALSE(combined->FindCorrectionProbesForProbe(1, at));
+    EXPECT_TRUE(combined->FindCorrectionProbesForProbe(4, at));
+    EXPECT_TRUE(combined->FindCorrectionProbesForProbe(6, at));
+    // No file at all: the run is left without a logger correction.
+    files = {CString(), CString()};
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    EXPECT_EQ(run->GetLoggerMeasurementOffsets(), nullptr);
+    EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 0.0);
     kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
     doc.CloseAllEntries();
 }
