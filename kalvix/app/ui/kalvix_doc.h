@@ -1380,6 +1380,11 @@ public:
     // A survey without set points sets the run's survey flags instead.
     BOOL OpenSetPointSelection(int setPoint, BOOL lastFlag);
     void CloseSetPointSelection();
+    // The set-point range dialog closed (its set point, direction and
+    // whether it finished or was cancelled): the next set point's dialog
+    // while the survey goes on; a finished survey marks the run changed and
+    // drops the copy taken before it; a cancelled one puts that copy back.
+    void FinishSetPointSelection(bool cancelled, int setPoint, bool back, bool finished, bool inTurn);
     // The open range dialog closed without storing (its run is closing).
     void DiscardSetPointSelection();
     bool IsSetPointSelectionOpen() const { return m_bSetPointSelectionOpen; }
