@@ -1606,9 +1606,11 @@ private:
     static void RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
                                         const CProduct* product, int probes);
     static void RunCarryBakeChartFileName(CRecipe* target, const CRecipe* edited);
+    // The reflow set follows the recipe's limit and reflow temperatures;
+    // true when its time-above level took the reflow temperature.
+    static bool UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe);
     // The product kind's adjustments of one analysis-parameter set of a
     // recipe (made: the set was just created with its class defaults).
-    static void UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe);
     void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                          const CProduct* product, int probes) const;
     CString StoredNameOf(const CVekfile* run, const CString& path) const;
