@@ -351,6 +351,8 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     CResetLoggerProgressDlg programming(nullptr, &link, {.pageMode = false}, window);
     CRax21* written = radioModule.get();
     programming.m_ppRadioModule = &written;
+    // Declined on the screen, the logger keeps its own mains rejection.
+    programming.m_pChargeChoice = &answer.mainsAnswer;
     if (programming.DoModal() == IDCANCEL)
         return IDCANCEL;
     // The logger is asked to be unplugged only when it will send by radio

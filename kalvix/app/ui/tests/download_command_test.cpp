@@ -1228,6 +1228,32 @@ TEST_F(ResetCommandOnPty, AnUnreadableRadioModuleIsToldOnTheResetScreen)
     app.ExitInstance();
 }
 
+// The reset screen's answer on the mains rejection reaches the programming:
+// declined there, the logger keeps its own; accepted, it takes the options'.
+TEST_F(ResetCommandOnPty, TheScreensMainsRejectionAnswerReachesTheProgramming)
+{
+    for (const int apply : {0, 1}) {
+        SCOPED_TRACE(apply);
+        std::vector<int> given;
+        otherDialogs = [&](QDialog& dialog) {
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+                screen->m_bApplyMainsRejection = apply;
+                return IDOK;
+            }
+            auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+            if (progress == nullptr)
+                return IDOK;
+            given.push_back(progress->m_pChargeChoice != nullptr ? *progress->m_pChargeChoice : -1);
+            return WaitForResetProgress(*progress);
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+        ASSERT_FALSE(given.empty()) << ShownMessages();
+        EXPECT_EQ(given.back(), apply) << "the programming dialog holds the screen's answer";
+        app.ExitInstance();
+    }
+}
+
 // The main window's reset wizard programs a type-24 logger live: the
 // application writes the pass/fail parameters the wizard read back into
 // the logger's record 14 in its second layout, and word 49 of the
