@@ -794,6 +794,46 @@ void CResetScreenDlg::SelectLoggingMode(int mode)
     ApplyLoggingModeLimits();
 }
 
+void CResetScreenDlg::UpdateSamplingModeAvailability()
+{
+    const bool repeated = m_nProfiles > 1;
+    if (repeated) {
+        for (const int id : {IDC_RESET_MODE1, IDC_RESET_MODE3}) {
+            if (IsChecked(id)) {
+                Check(id, false);
+                Check(IDC_RESET_MODE0, true);
+            }
+            SetControlEnabled(id, false);
+        }
+        // A run that repeats starts on the logger's own trigger.
+        if (IsChecked(IDC_RESET_START_NOW) || IsChecked(IDC_RESET_START_AT)) {
+            Check(IDC_RESET_START_NOW, false);
+            Check(IDC_RESET_START_AT, false);
+            Check(IDC_RESET_START_MANUAL, true);
+        }
+    } else if (!m_bLiveModesHeld) {
+        SetControlEnabled(IDC_RESET_MODE1, m_bMode1Allowed != 0);
+        SetControlEnabled(IDC_RESET_MODE3, m_bMode3Allowed != 0);
+    }
+    for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT})
+        SetControlEnabled(id, !repeated);
+    OnStartTriggerChoice();
+    if (repeated)
+        for (const int id : {IDC_RESET_START_DATE, IDC_RESET_START_TIME})
+            SetControlEnabled(id, false);
+}
+
+void CResetScreenDlg::UpdateStopTriggerAvailability()
+{
+    const bool repeated = m_nProfiles > 1;
+    if (repeated && IsChecked(IDC_RESET_STOP_AT)) {
+        Check(IDC_RESET_STOP_AT, false);
+        Check(IDC_RESET_STOP_MANUAL, true);
+    }
+    SetControlEnabled(IDC_RESET_STOP_AT, !repeated);
+    OnStopTriggerChoice();
+}
+
 int CResetScreenDlg::GetLoggingMode() const
 {
     if (IsShownAndChecked(IDC_RESET_MODE1))

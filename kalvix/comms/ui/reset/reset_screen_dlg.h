@@ -145,6 +145,11 @@ public:
     // ---- logging modes
     void LoadLoggingMode();
     void SelectLoggingMode(int mode);
+    // With more than one run the sampling modes, starts and stops that
+    // cannot repeat are off (a choice on one moves to one that can); with
+    // one run they are offered again where the logger supports them.
+    void UpdateSamplingModeAvailability();
+    void UpdateStopTriggerAvailability();
     int GetLoggingMode() const;
     void OnLoggingMode(int mode);
     // The least interval of radio telemetry for the probes: from the

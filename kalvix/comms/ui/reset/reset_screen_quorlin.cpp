@@ -133,8 +133,12 @@ void CResetScreenQuorlinDlg::OnModeButton(int id)
                             IsBatteryPackMissing(m_nLoggerType, GetBatteryLevel(), GetBatteryType());
         m_bMultiRun = on && !noPack ? 1 : 0;
         m_nProfiles = m_bMultiRun ? 10 : 1;
-        // One run at a time may be sent live again; several may not.
+        // One run at a time may be sent live again; several may not, nor
+        // start or stop at a date and time.
         SelectLoggingMode(GetLoggingMode());
+        UpdateSamplingModeAvailability();
+        UpdateStopTriggerAvailability();
+        ApplyLoggingModeLimits();
     } else if (id == IDC_RESET_MODE_EVENTS) {
         if (on && !m_bSeveralEvents) {
             if (GetEvents().empty())

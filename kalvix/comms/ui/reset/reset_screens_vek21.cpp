@@ -228,13 +228,15 @@ void CResetScreenMultiVek21Dlg::OnRunCountChange()
 
 void CResetScreenMultiVek21Dlg::UpdateRunDuration()
 {
-    CResetScreenVek21Dlg::UpdateRunDuration();
-    // A count beyond the logger's runs is brought back and written back.
+    // A count beyond the logger's runs is brought back and written back;
+    // what the count allows is offered before the duration is worked out.
     const int clamped = std::clamp(m_nProfiles, 1, 8);
     const bool changed = clamped != m_nProfiles;
     m_nProfiles = clamped;
     if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT); edit && (changed || edit->text().isEmpty()))
         edit->setText(QString::number(clamped));
+    UpdateSamplingModeAvailability();
+    CResetScreenVek21Dlg::UpdateRunDuration();
 }
 
 void CResetScreenMultiVek21Dlg::StoreParameters()

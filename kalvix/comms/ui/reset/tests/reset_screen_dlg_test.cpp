@@ -1210,6 +1210,35 @@ TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
     EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 3);
 }
 
+// Typing a run count re-offers what several runs allow: more than one run
+// leaves out the live modes and the start at once or at a date and time (a
+// choice on them moving to the start by hand); back at one run they return.
+TEST_F(ResetScreen, TheMultiVek21sRunCountDecidesTheModesAndStartsOffered)
+{
+    CLogger* logger = Logger(10, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    auto screen = Screen();
+    ASSERT_NE(dynamic_cast<CResetScreenMultiVek21Dlg*>(screen.get()), nullptr);
+    const auto enabled = [&screen](int id) {
+        const QWidget* control = screen->GetDlgItem(id);
+        return control != nullptr && control->isEnabled();
+    };
+    auto* at = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_START_AT);
+    ASSERT_NE(at, nullptr);
+    const bool liveOffered = enabled(IDC_RESET_MODE1);
+    at->click();
+    ASSERT_TRUE(at->isChecked());
+    Type(*screen, IDC_RESET_RUN_COUNT, "3");
+    EXPECT_FALSE(enabled(IDC_RESET_MODE1));
+    EXPECT_FALSE(enabled(IDC_RESET_START_AT));
+    EXPECT_FALSE(enabled(IDC_RESET_START_DATE));
+    EXPECT_FALSE(at->isChecked());
+    EXPECT_TRUE(screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_START_MANUAL)->isChecked());
+    Type(*screen, IDC_RESET_RUN_COUNT, "1");
+    EXPECT_TRUE(enabled(IDC_RESET_START_AT));
+    EXPECT_EQ(enabled(IDC_RESET_MODE1), liveOffered);
+}
+
 TEST_F(ResetScreen, TheNivo12CountsTheProbesSelected)
 {
     Logger(22, 6, 1, {0, 0, 5, 5, 6, 6});
