@@ -132,6 +132,9 @@ int main(int argc, char** argv)
     const std::string program = KALVIX_PROGRAM_DIR;
     const std::string sample = program + "/Samples/Sample Oven Run.vek";
     CKalvixApp app(program);
+    // The window is timed, not a Bluetooth server the start-up would start.
+    app.GetStartupHooks().connectBluetooth = [] {};
+    app.GetStartupHooks().disconnectBluetooth = [](bool) {};
     if (!app.InitInstance({CString(sample.c_str())}) || app.GetDocument()->GetEntryCount() != 1) {
         std::fprintf(stderr, "the main window did not start with the sample\n");
         return 1;

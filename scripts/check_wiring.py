@@ -13,11 +13,13 @@ Three kinds of findings:
   falls back to the program's own behaviour (`if (m_x) ... else ...`,
   `m_x ? m_x(...) : ...`) is a replaceable default and counts as
   installed. A setter named Set...Handler, Set...Sink or Set...Runner of a
-  header outside the tests that only tests call is a hook too, whatever it
-  stores.
+  header outside the tests that only tests call is a hook too, unless what
+  it stores is a member the program installs itself (a default that a test
+  may replace).
 - setting: a key of the options tables that no code outside the options
   files names: the keys of kalvix/options/global_options_keys.h (by their
-  Get<member> or Set<member> accessor or their key text), the accessors CGlobalOptions
+  Get<member> or Set<member> accessor, an accessor of the options class that
+  reads the member, or their key text), the accessors CGlobalOptions
   and CGlobalDebugOptions write out themselves, and the print options read
   from the options file.
 - command: a command of the menu resources (kalvix/app/menu_resources.cpp)
@@ -28,7 +30,9 @@ Three kinds of findings:
   and rule tables runs it.
 
 The allow-list (scripts/wiring_allowlist.txt) holds the reasoned
-exceptions, one a line: "<kind> <name>: <reason>". Its "enforce:" line
+exceptions, one a line: "<kind> <name>: <reason>", or several names that
+share the reason, separated by commas ("<kind> <a>, <b>: <reason>"); a name
+with spaces is written in double quotes. Its "enforce:" line
 names the kinds that fail the check; the others are only listed. An entry
 that matches no finding, or that gives no reason, fails the check.
 
@@ -293,17 +297,21 @@ def hook_findings(tree):
     program_code = {p: tree.code[p] for p in program}
     findings = {}
     setter_calls = {}
+    # Members the program installs itself (a default, an assignment, a
+    # setter it calls, a fallback).
+    wired_members = set()
 
     def called_outside_tests(function):
         if function not in setter_calls:
-            call = re.compile(r"(?<![\w:~])" + function + r"\s*\(")
+            call = re.compile(r"(?<![\w~])" + function + r"\s*\(")
             count = 0
             for path in tree.files_naming.get(function, []):
                 code = program_code[path]
                 for m in call.finditer(code):
                     before = code[max(0, m.start() - 120):m.start()]
-                    # Not its own declaration or definition.
-                    if re.search(r"(\b(void|bool|int|auto|BOOL)|::)\s*$", before):
+                    # Not its own declaration or definition (a call through
+                    # its class, Class::SetX(...), counts).
+                    if re.search(r"\b(void|bool|int|auto|BOOL)\s*((\w+::)+\s*)?$", before):
                         continue
                     count += 1
             setter_calls[function] = count > 0
@@ -314,6 +322,8 @@ def hook_findings(tree):
             continue
         code = tree.code[path]
         for name, at, installed in member_declarations(path, code, aliases):
+            if installed:
+                wired_members.add(name)
             if installed or name in findings:
                 continue
             if enclosing_function(code, at) is not None:
@@ -348,11 +358,35 @@ def hook_findings(tree):
                 wired = True
             if not wired and has_fallback((program_code[p] for p in tree.files_naming.get(name, [])), name):
                 wired = True
+            if wired:
+                wired_members.add(name)
             if not wired:
                 via = f" (set only by {', '.join(sorted(set(setters)))})" if setters else ""
                 findings[name] = f"{path}:{line_of(code, at)}: {owner}::{name}{via}"
 
     reported_setters = {s for text in findings.values() for s in re.findall(r"\bSet\w+", text)}
+
+    def replaces_a_program_default(name, header_code, at):
+        """Whether the setter stores into a member the program installs
+        itself (a default a test may replace)."""
+        bodies = []
+        close = matching(header_code, at, "(", ")")
+        rest = header_code[close + 1:close + 40]
+        if re.match(r"\s*(const\s*)?\{", rest):
+            start = header_code.index("{", close)
+            bodies.append(header_code[start:matching(header_code, start, "{", "}") + 1])
+        definition = re.compile(r"::\s*" + name + r"\s*\(")
+        for other in tree.files_naming.get(name, []):
+            other_code = program_code[other]
+            for d in definition.finditer(other_code):
+                after = matching(other_code, d.end() - 1, "(", ")") + 1
+                head = re.match(r"\s*(const\s*)?\{", other_code[after:after + 40])
+                if head:
+                    start = after + head.end() - 1
+                    bodies.append(other_code[start:matching(other_code, start, "{", "}") + 1])
+        stored = {member for body in bodies for member in re.findall(r"\b(\w+)\s*=(?!=)", body)}
+        return any(member in wired_members for member in stored)
+
     seam = re.compile(r"\b(Set\w*(?:Handler|Sink|Runner))\s*\(")
     for path in program:
         if not path.endswith((".h", ".hpp")):
@@ -364,6 +398,8 @@ def hook_findings(tree):
                 continue
             name = m.group(1)
             if name in findings or name in reported_setters or called_outside_tests(name):
+                continue
+            if replaces_a_program_default(name, code, m.end() - 1):
                 continue
             findings[name] = f"{path}:{line_of(code, m.start())}: {name} (a seam only tests set)"
     return findings
@@ -382,6 +418,32 @@ def is_options_file(path):
     return path.startswith(OPTIONS_FOLDER)
 
 
+
+def options_code(tree):
+    """The options object's own sources (kalvix/options/, not its pages)."""
+    return [p for p in tree.code if p.startswith(OPTIONS_FOLDER) and "/" not in p[len(OPTIONS_FOLDER):]]
+FUNCTION_BODY = re.compile(r"\b(\w+)\s*\([^;{}()]*\)\s*(?:const\s*)?(?:noexcept\s*)?\{")
+
+
+def member_readers(tree, members):
+    """{member: the options class's functions that read m_<member>}: the
+    accessors of a setting with a rule of its own. A function that reads
+    more than four table members (load, save, reset) is no accessor."""
+    readers = {}
+    for path in options_code(tree):
+        code = tree.code[path]
+        for m in FUNCTION_BODY.finditer(code):
+            name = m.group(1)
+            if name in ("if", "for", "while", "switch", "catch", "return"):
+                continue
+            body = code[m.end() - 1:matching(code, m.end() - 1, "{", "}") + 1]
+            read = {member for member in re.findall(r"\bm_(\w+)", body) if member in members}
+            if 0 < len(read) <= 4:
+                for member in read:
+                    readers.setdefault(member, set()).add(name)
+    return readers
+
+
 def setting_findings(tree):
     findings = {}
     outside = [p for p in tree.program_files() if not is_options_file(p)]
@@ -393,10 +455,14 @@ def setting_findings(tree):
 
     if OPTIONS_KEYS in tree.code:
         text = tree.strings[OPTIONS_KEYS]
-        for m in TABLE_ENTRY.finditer(text):
-            member, key = m.group(1), m.group(2)
-            if "Get" + member not in words and "Set" + member not in words and key not in keys:
-                findings[key] = f"{OPTIONS_KEYS}:{line_of(text, m.start())}: \"{key}\" (Get{member})"
+        entries = [(m.group(1), m.group(2), m.start()) for m in TABLE_ENTRY.finditer(text)]
+        readers = member_readers(tree, {member for member, _, _ in entries})
+        for member, key, at in entries:
+            if "Get" + member in words or "Set" + member in words or key in keys:
+                continue
+            if any(reader in words for reader in readers.get(member, ())):
+                continue   # reached through an accessor of its own (a range rule, a one-shot value)
+            findings[key] = f"{OPTIONS_KEYS}:{line_of(text, at)}: \"{key}\" (Get{member})"
 
     for header in OPTIONS_ACCESSOR_HEADERS:
         if header not in tree.code:
@@ -516,13 +582,15 @@ def read_allow_list(path):
                         problems.append(f"{path}:{number}: no kind \"{kind}\" to enforce")
                     enforced.add(kind)
                 continue
-            m = re.match(r"(\w+)\s+(\S+?)\s*:\s*(.*)$", line)
+            m = re.match(r'(\w+)\s+((?:"[^"]+"|[^\s,:"]+)(?:\s*,\s*(?:"[^"]+"|[^\s,:"]+))*)\s*:\s*(.*)$', line)
             if not m or m.group(1) not in KINDS:
-                problems.append(f"{path}:{number}: not \"<kind> <name>: <reason>\"")
+                problems.append(f"{path}:{number}: not \"<kind> <name>[, <name>...]: <reason>\"")
                 continue
+            names = [quoted or bare for quoted, bare in re.findall(r'"([^"]+)"|([^\s,:"]+)', m.group(2))]
             if not m.group(3).strip():
-                problems.append(f"{path}:{number}: {m.group(1)} {m.group(2)} gives no reason")
-            entries[(m.group(1), m.group(2))] = m.group(3).strip()
+                problems.append(f"{path}:{number}: {m.group(1)} {', '.join(names)} gives no reason")
+            for name in names:
+                entries[(m.group(1), name)] = m.group(3).strip()
     return enforced, entries, problems
 
 

@@ -60,16 +60,22 @@ CAnalysisParameters* CAnalysisResults::FindParameters(const CVekfile* run, int t
     return run != nullptr ? run->FindAnalysisParameters(type, measurementType) : nullptr;
 }
 
-int CAnalysisResults::SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices) const
+int CAnalysisResults::SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices,
+                                   bool matchByNumber) const
 {
     indices.clear();
     if (run == nullptr)
         return 0;
     const int first = probe < 0 ? 0 : probe;
     const int last = probe < 0 ? run->GetProbeCount(false, false, false, false) - 1 : probe;
+    const bool byNumber = matchByNumber && run->GetOverlayCount(false) > 0;
     for (int index = first; index <= last; ++index) {
         const CProbeResult* result = run->GetProbeResult(index);
-        if (result != nullptr && result->GetMeasurementType() == m_nMeasurementType)
+        if (result == nullptr)
+            continue;
+        const bool taken = byNumber ? run->IsProbeNumberOfType(result->GetProbeNumber(), m_nMeasurementType, true)
+                                    : result->GetMeasurementType() == m_nMeasurementType;
+        if (taken)
             indices.push_back(static_cast<unsigned>(index));
     }
     return static_cast<int>(indices.size());

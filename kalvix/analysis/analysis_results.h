@@ -58,15 +58,17 @@ public:
     // The run's recipe parameters for the type and measurement type; none
     // when the run, its process file or its recipe is missing.
     static CAnalysisParameters* FindParameters(const CVekfile* run, int type, int measurementType);
-    // Indices of the run's probes (all when probe is -1, else that one) of
-    // this object's measurement type; disabled probes are taken too.
     // The first and last sample index of a constant-interval segment inside
     // the zoom (times relative to origin); 0 without a zoom, with a zero
     // interval or when the zoom misses the segment.
     static int GetSampleRangeInZoom(const CMilliseconds& segmentStart, const CMilliseconds& interval,
                                     const CMilliseconds& origin, int sampleCount, const CZoom* zoom, long long& first,
                                     long long& last);
-    int SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices) const;
+    // Indices of the run's probes (all when probe is -1, else that one) of
+    // this object's measurement type; disabled probes are taken too. With
+    // matchByNumber and a visible overlay, a probe is taken when its number
+    // has the type in the run and in every visible overlay holding it.
+    int SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices, bool matchByNumber = false) const;
 
     // The number of windows a zone calculation yields on the run: 0 without
     // process file, oven or zone calculation; per oven zone the zones inside

@@ -7,6 +7,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -23,6 +24,8 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/reports/print_options.h"
+
+#include <limits>
 
 namespace {
 
@@ -124,7 +127,6 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
             load(*settings, made);
         return made;
     };
-    auto unloaded = [](CGlobalOptions&, CAnalysisDisplayOptions*) {};
     m_productFamily = family;
     const bool all = Offers(family, {kProductOven, kProductReflow, kProductKiln, kProductFurnace, kProductFood,
                                      kProductSolar});
@@ -147,7 +149,8 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
               }));
     }
     if (family == kProductReflow) {
-        plain(1411, CReflowMarquonAnalysis(), 1413, 7, 0, display(new CReflowMarquonAnalysisDisplayOptions, unloaded));
+        plain(1411, CReflowMarquonAnalysis(), 1413, 7, 0, display(new CReflowMarquonAnalysisDisplayOptions,
+                                                                    [](CGlobalOptions& o, auto* d) { o.LoadReflowMarquonDisplayOptions(d); }));
         auto reflowSet = NewSet(1051, 1, 1);
         // Ten profile zones unless the settings say otherwise; every run's
         // reflow set shows through these.
@@ -194,10 +197,15 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
         plain(324, CHWIAnalysis(), 333, kAll, 0,
               display(new CHWIAnalysisDisplayOptions, [](CGlobalOptions& o, auto* d) { o.LoadHWIDisplayOptions(d); }));
     }
-    if (Offers(family, {kProductFood, kProductKiln, kProductOven}))
-        plain(2640, CHumidityAnalysis(), 2639, options.repeatLastValidTemp ? kAll : (kAll & ~4u), 0,
+    if (Offers(family, {kProductFood, kProductKiln, kProductOven})) {
+        // Wet and dry bulb: every flag, which opens the probe choice.
+        CHumidityAnalysis humidity;
+        humidity.SetWetAndDryBulb(options.wetAndDryBulb ? 1 : 0);
+        plain(2640, std::move(humidity), 2639,
+              options.wetAndDryBulb || options.repeatLastValidTemp ? kAll : (kAll & ~4u), 0,
               display(new CHumidityAnalysisDisplayOptions,
                       [](CGlobalOptions& o, auto* d) { o.LoadHumidityDisplayOptions(d); }));
+    }
     if (family == kProductFood) {
         auto chill = NewSet(148, 1, 3);
         chill->SetDisplayOptions(display(new CChillAnalysisDisplayOptions,
@@ -228,7 +236,8 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
                       [](CGlobalOptions& o, auto* d) { o.LoadTimeAtDisplayOptions(d); }));
     }
     if (family == kProductOven)
-        plain(1641, CRampUpAnalysis(), 1641, kAll, 0, display(new CRampUpAnalysisDisplayOptions, unloaded));
+        plain(1641, CRampUpAnalysis(), 1641, kAll, 0, display(new CRampUpAnalysisDisplayOptions,
+                                                               [](CGlobalOptions& o, auto* d) { o.LoadRampUpDisplayOptions(d); }));
     if (all) {
         const unsigned riseFall = family == kProductReflow                                     ? 127u
                                   : (family == kProductSolar || family == kProductFurnace) ? 111u
@@ -441,6 +450,13 @@ int CAnalysisCatalogue::BuildSolarResultsSet(CVekfile* run, CResultsSet* set) co
     return 1;
 }
 
+void CAnalysisCatalogue::SetRunMeanProbe(CVekfile& run) const
+{
+    // The switch's selection is never read: the mean takes every probe.
+    static CVirtualProbeCalculationParameters meanProbeSwitch;
+    run.SetMeanProbeParameters(m_options.calculateMeanProbe ? &meanProbeSwitch : nullptr);
+}
+
 int CAnalysisCatalogue::AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures* features, bool isPredictionRun) const
 {
     if (run == nullptr || features == nullptr)
@@ -456,6 +472,7 @@ int CAnalysisCatalogue::AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures
     const int ovenType = oven->GetOvenTypeCode();
     const bool bakeChartShown = features->IsAnalysisShown(0, 0, 11) != 0;
     run->DeleteResultsSets();
+    SetRunMeanProbe(*run);
 
     for (const std::unique_ptr<CResultsSet>& prototype : m_sets) {
         const int kind = prototype->GetKind();
@@ -630,6 +647,8 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     levels->AddLevel(reflow, 1, -1);
     if (minusOffset)
         levels->AddLevel(0.0, 1, -1);
+    if (m_options.calculateLiquidusTo > std::numeric_limits<double>::min())
+        levels->AddHysteresisLevel(m_options.calculateLiquidusTo);
     // The longest (kind 1) and shortest (kind 2) time above of the targets;
     // the predicted time above is the reference.
     if (predicted) {

@@ -23,6 +23,14 @@ struct SCatalogueOptions
     bool showF0CookValue = false;
     bool repeatLastValidTemp = false;
     bool brenholdExport = false;
+    // The runs calculate a mean probe ("CalculateMeanProbe").
+    bool calculateMeanProbe = false;
+    // The humidity analysis works from wet and dry bulb probe pairs, their
+    // choice open to the user ("ShowWetAndDryBulb").
+    bool wetAndDryBulb = false;
+    // The reflow sets' time above liquidus counts down to this temperature
+    // once met ("CalculateLiquidusTo"; 0 for none).
+    double calculateLiquidusTo = 0.0;
     // The settings the analyses' display options are loaded from; without
     // them the display options keep their class defaults.
     CGlobalOptions* settings = nullptr;
@@ -48,6 +56,9 @@ public:
     // withStandardSets.
     void BuildOperatorMode(int productFamily, const SCatalogueOptions& options,
                            const std::vector<CResultsSetOption>& choices, bool withStandardSets);
+    // The run calculates a mean probe when the options the catalogue was
+    // built with say so ("CalculateMeanProbe"), else none.
+    void SetRunMeanProbe(CVekfile& run) const;
     int GetCount() const { return static_cast<int>(m_sets.size()); }
     CResultsSet* GetSet(int index) const;
     // First set of the category; -1 when none.

@@ -185,6 +185,9 @@ struct SPrintRequest
     CSimpleTrendAnalysis* trend = nullptr;
     CString entryPath{};
     int pagesWritten = 0;   // output
+    // The user's customisation: what it hides is not printed (null: the
+    // main window's).
+    CCustomizeableFeatures* features = nullptr;
 };
 // The print set-up sheet of the current run (run null: of the trend
 // analysis); on IDOK the sheet's options are the program's; printNow asks

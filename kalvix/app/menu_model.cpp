@@ -175,6 +175,13 @@ void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& t)
         RemoveCommand(bar, ID_VIEW_LOGGER_TOOLBAR);
     if (!t.useNewTelemetrySystem)
         RemoveCommand(bar, ID_RADIO_RECEIVERS);
+    // Service commands, offered only when the options ask for them.
+    if (!t.setRax21Location) {
+        RemoveCommandEverywhere(bar, ID_SET_LOGGER_TELEMETRY_LOCATION);
+        RemoveCommandEverywhere(bar, ID_SET_RECEIVER_TELEMETRY_LOCATION);
+    }
+    if (!t.showViewLoggerFileSystemMenu)
+        RemoveCommandEverywhere(bar, ID_VIEW_LOGGER_FILE_SYSTEM);
     if (t.enableScannerImport && family != kProductAmbrel) {
         int top, position, sub;
         if (FindMenuCommand(bar, ID_IMPORT_MEASUREMENTS, &top, &position, &sub) && sub != -1)

@@ -69,6 +69,8 @@ struct SMenuTailoring
     bool loggerToolBarSupported = true;
     bool useNewTelemetrySystem = true;
     bool enableScannerImport = false;
+    bool setRax21Location = false;               // the radio location commands
+    bool showViewLoggerFileSystemMenu = false;   // the logger file system command
     bool profileAdjustedTemperature = false;
     bool languagePacksPresent = false;   // a "Langpack_*" file in the program folder
     CCustomizeableFeatures* features = nullptr;

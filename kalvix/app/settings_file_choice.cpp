@@ -1,5 +1,7 @@
 #include "kalvix/app/settings_file_choice.h"
 
+#include "kalvix/options/settings_folders.h"
+
 #include "platform/win/drive_type.h"
 #include "platform/afx/system_path.h"
 #include "platform/win/program_folder.h"
@@ -58,7 +60,8 @@ SSettingsFileSystem SSettingsFileSystem::Real()
         fs::create_directories(target.parent_path(), ec);
         return fs::copy_file(kalvix::afx::ToFsPath(from), target, fs::copy_options::overwrite_existing, ec) && !ec;
     };
-    real.preparePerUserFile = [](const std::string&) {};
+    // The template's drive folders move under the network installation.
+    real.preparePerUserFile = [](const std::string& path) { RewriteSettingsFolders(path); };
     real.isInstalledFolder = [](const std::string& folder) { return kalvix::win::IsInstalledProgramFolder(folder); };
     real.userConfigFolder = [] { return kalvix::win::UserConfigFolder(); };
     return real;

@@ -236,12 +236,36 @@ KALVIX_SIMPLE_DISPLAY(ReflowMarquon, Marquon, "REFLOW_MARQUON_ANALYSIS_DISPLAY",
                       {"ReflowMarquonGridOrientation", kOrientation},
                       {"ReflowMarquonShowProbesPicture", Marquon::kShowProbesPicture})
 
-using Ramp = CRampUpAnalysisDisplayOptions;
-KALVIX_SIMPLE_DISPLAY(RampUp, Ramp, "RAMP_UP_ANALYSIS_DISPLAY", {"RampUpSortBy", kSort},
-                      {"RampUpGridOrientation", kOrientation}, {"ShowRampRate", Ramp::kShowRampRate},
-                      {"ShowNominalCure", Ramp::kShowNominalCure})
-
 #undef KALVIX_SIMPLE_DISPLAY
+
+namespace {
+using Ramp = CRampUpAnalysisDisplayOptions;
+const char kRampUpDisplaySection[] = "RAMP_UP_ANALYSIS_DISPLAY";
+}  // namespace
+
+// The ramp-up grid shows at least its ramp rate.
+int CGlobalOptions::LoadRampUpDisplayOptions(Ramp* options)
+{
+    if (!options || !BeginDisplayLoad(options))
+        return 0;
+    ReadKeys(*GetIniFile(), kRampUpDisplaySection, *options,
+             {{"RampUpSortBy", kSort}, {"RampUpGridOrientation", kOrientation},
+              {"ShowRampRate", Ramp::kShowRampRate}, {"ShowNominalCure", Ramp::kShowNominalCure}});
+    if (!options->GetSwitch(Ramp::kShowRampRate) && !options->GetSwitch(Ramp::kShowNominalCure))
+        options->SetSwitch(Ramp::kShowRampRate, 1);
+    return 1;
+}
+
+int CGlobalOptions::SaveRampUpDisplayOptions(const Ramp* options)
+{
+    if (!options || !GetIniFile())
+        return 0;
+    Batch batch(*GetIniFile());
+    WriteKeys(*GetIniFile(), kRampUpDisplaySection, *options,
+              {{"RampUpSortBy", kSort}, {"RampUpGridOrientation", kOrientation},
+               {"ShowRampRate", Ramp::kShowRampRate}, {"ShowNominalCure", Ramp::kShowNominalCure}});
+    return 1;
+}
 
 // ---------------------------------------------------------------------------
 // Kinds with rules of their own

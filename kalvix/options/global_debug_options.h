@@ -45,6 +45,7 @@ public:
     void SetWaveSolderProbeDistance(int value) { m_nWaveSolderProbeDistance = value; }
     int GetWaveSolderProbeDistanceRQ7300() const { return m_nWaveSolderProbeDistanceRQ7300; }
     void SetWaveSolderProbeDistanceRQ7300(int value) { m_nWaveSolderProbeDistanceRQ7300 = value; }
+    // No run realignment reads it: kept for the file.
     BOOL GetDisableVekfileRealignment() const { return m_bDisableVekfileRealignment; }
     BOOL HasMaximumOptimizePCBSide() const;
     double GetMaximumOptimizePCBSide() const { return m_dMaximumOptimizePCBSide; }
@@ -53,6 +54,7 @@ public:
     BOOL GetShowPICFirmwareVersions() const { return m_bShowPICFirmwareVersions; }
     BOOL GetShowSPCDatesInWizard() const { return m_bShowSPCDatesInWizard; }
     unsigned short GetRTDebugMask() const { return m_wRTDebugMask; }
+    // The probe export has no simulator layout: kept for the file.
     BOOL GetExportForSimulator() const { return m_bExportForSimulator; }
     const CString& GetTelemetryFilePath() const { return m_strTelemetryFilePath; }
     int GetTelemetryFileTimerInterval() const { return m_nTelemetryFileTimerInterval; }

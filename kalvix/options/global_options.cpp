@@ -190,7 +190,7 @@ struct CGlobalOptions::Tables
     // ships (copied into the user's folder of the kind).
     struct FolderKey { EFolderKind kind; const char* key; const char* resetName; const char* installedName; const char* files; };
     static constexpr FolderKey folders[] = {
-        {kVekfile, "VekfileDir", "Vekfiles", "Runs", ".vek"}, {kProcess, "ProcessDir", "Process", "Process", ".pro"},
+        {kVekfile, "VekfileDir", "Vekfiles", "Runs", ".vek .fcs .tcf"}, {kProcess, "ProcessDir", "Process", "Process", ".pro"},
         {kOven, "OvenDir", "Ovens", "Ovens", ".ovn"}, {kProduct, "ProductDir", "Products", "Products", ".prd .emn .emp"},
         {kRecipe, "RecipeDir", "Recipes", "Recipes", ".rcx .rcp"}, {kIdeal, "IdealDir", "Ideal", "Ideal", ""},
         {kTolerance, "ToleranceDir", "Tolerance", "Tolerance", ".tol"}, {kMimic, "MimicDir", "Mimics", "Mimics", ".mim"},

@@ -132,6 +132,7 @@ public:
     KALVIX_FOLDER_KIND(Mimic)
     KALVIX_FOLDER_KIND(BakeChart)
 #undef KALVIX_FOLDER_KIND
+    // No key stores it and no reset-method dialog offers a folder: kept for its callers.
     int GetFixResetMethodDir() const { return m_fixResetMethodDir; }
     void SetFixResetMethodDir(const int& v) { m_fixResetMethodDir = v; }
     int GetSearchSubResetMethodDir() const { return m_searchSubResetMethodDir; }
@@ -209,6 +210,7 @@ public:
     // --- telemetry
     void SetUseNewTelemetrySystem(int flag);
     int GetUseNewTelemetrySystem() const { return m_NewTelemetrySystem; }
+    // The negation of UseNewTelemetrySystem, which the program reads.
     int GetUseOldTelemetrySystem() const { return m_oldTelemetrySystem; }
     // Hands the one-shot interleave count out; once a count above 0 was
     // taken, the next save writes 0.

@@ -30,7 +30,7 @@
     X("DIRECTORIES", FixOvenDir, "FixOvenDir", 0, 0, 0) \
     X("DIRECTORIES", FixProductDir, "FixProductDir", 0, 0, 0) \
     X("DIRECTORIES", FixRecipeDir, "FixRecipeDir", 0, 0, 0) \
-    X("DIRECTORIES", FixIdealDir, "FixIdealDir", 0, 0, 0) \
+    X("DIRECTORIES", FixIdealDir, "FixIdealDir", 0, 0, 0) /* no ideal-curve dialog of its own: kept for the file */ \
     X("DIRECTORIES", FixToleranceDir, "FixToleranceDir", 0, 0, 0) \
     X("DIRECTORIES", FixBakeChartDir, "FixBakeChartDir", 0, 0, 0) \
     X("DIRECTORIES", SearchSubVekfileDir, "SearchSubVekfileDir", 0, 0, 0) \
@@ -38,7 +38,7 @@
     X("DIRECTORIES", SearchSubOvenDir, "SearchSubOvenDir", 0, 0, 0) \
     X("DIRECTORIES", SearchSubProductDir, "SearchSubProductDir", 0, 0, 0) \
     X("DIRECTORIES", SearchSubRecipeDir, "SearchSubRecipeDir", 0, 0, 0) \
-    X("DIRECTORIES", SearchSubIdealDir, "SearchSubIdealDir", 0, 0, 0) \
+    X("DIRECTORIES", SearchSubIdealDir, "SearchSubIdealDir", 0, 0, 0) /* no ideal-curve search of its own: kept for the file */ \
     X("DIRECTORIES", SearchSubToleranceDir, "SearchSubToleranceDir", 0, 0, 0) \
     X("DIRECTORIES", SearchSubBakeChartDir, "SearchSubBakeChartDir", 0, 0, 0) \
     X("PROCESS", UseProcessFile, "UseProcessFile", 0, 0, 0) \
@@ -70,12 +70,12 @@
     X("PASSWORD", EnterPasswordWhenClosingRealTime, "EnterPasswordWhenClosingRealTime", 0, 0, 0) \
     X("LOGGER", LastLoggerType, "LastLoggerType", 25, 25, 0) \
     X("LOGGER", DefaultProbeCount, "DefaultNumberOfProbes", 6, 6, 0) \
-    X("LOGGER", Vantrel2000Access, "Vantrel 2000 Access", 0, 0, KALVIX_OPT_Z) \
+    X("LOGGER", Vantrel2000Access, "Vantrel 2000 Access", 0, 0, KALVIX_OPT_Z) /* a retired logger model: kept for the file */ \
     X("LOGGER", Vek21NoTrigger, "Vek21NoTrigger", 0, 0, KALVIX_OPT_Z) \
     X("LOGGER", UseExternalTrigger, "UseExternalTrigger", 0, 0, KALVIX_OPT_Z) \
-    X("LOGGER", DownloadColdJunction, "DownloadColdJunction", 0, 0, KALVIX_OPT_O) \
-    X("LOGGER", MemvekXLTI1ProbeCount, "MemvekXLTI1ProbeCount", 4, 4, 0) \
-    X("LOGGER", MemvekXLTI2ProbeCount, "MemvekXLTI2ProbeCount", 4, 4, 0) \
+    X("LOGGER", DownloadColdJunction, "DownloadColdJunction", 0, 0, KALVIX_OPT_O) /* no cold-junction channel in the download: kept for the file */ \
+    X("LOGGER", MemvekXLTI1ProbeCount, "MemvekXLTI1ProbeCount", 4, 4, 0) /* a retired logger model: kept for the file */ \
+    X("LOGGER", MemvekXLTI2ProbeCount, "MemvekXLTI2ProbeCount", 4, 4, 0) /* a retired logger model: kept for the file */ \
     X("LOGGER", ResetDibUsed, "MemvekXLDIBUsed", 0, 0, 0) \
     X("LOGGER", ResetNumberOfProbes, "MemvekXLNumberOfProbes", 0, 0, 0) \
     X("LOGGER", MaxLoggerTempDisplayWarning, "MaxLoggerTempDisplayWarning", 1, 1, 0) \
@@ -88,9 +88,9 @@
     X("LOGGER", Vek21NoiseRejection60Hz, "Vek21-60HzRejection", 0, 0, 0) \
     X("LOGGER", LastLoggersNoiseRejectionType, "LastLoggersNoiseRejectionType", 2, 2, 0) \
     X("LOGGER", OutputTelemetryPacketsToFile, "OutputTelemetryPacketsToFile", 0, 0, 0) \
-    X("LOGGER", IgnoreRadioTelemetryStopPackets, "IgnoreRadioTelemetryStopPackets", 0, 0, 0) \
+    X("LOGGER", IgnoreRadioTelemetryStopPackets, "IgnoreRadioTelemetryStopPackets", 0, 0, 0) /* a service switch nothing reads: kept for the file */ \
     X("LOGGER", RenumberMultipleLoggerProbesSequentially, "RenumberMultipleLoggerProbesSequentially", 1, 1, 0) \
-    X("LOGGER", Zel4Zel6Access, "Zel4Zel6Access", 0, 0, 0) \
+    X("LOGGER", Zel4Zel6Access, "Zel4Zel6Access", 0, 0, 0) /* a retired logger model: kept for the file */ \
     X("LOGGER", AmbrelProbeSelection, "AmbrelProbeSelection", 0, 0, 0) \
     X("LOGGER", EnableOrbix2TimeTrigger, "EnableOrbix2TimeTrigger", 0, 0, 0) \
     X("LOGGER", DefaultProcessFileType, "DefaultProcessFileType", 0, 0, 0) \
@@ -114,7 +114,7 @@
     X("LOGGER", DownloadBatteryPercent, "DownloadBatteryPercent", 0, 0, KALVIX_OPT_R) \
     X("LOGGER", AllowProbeOneToBeDisabled, "AllowProbeOneToBeDisabled", 0, 0, 0) \
     X("LOGGER", DownloadDebugLogWithRun, "DownloadDebugLogWithRun", 1, 1, 0) \
-    X("LOGGER", EnableLoggerOffsets, "EnableLoggerOffsets", 0, 0, KALVIX_OPT_Z) \
+    X("LOGGER", EnableLoggerOffsets, "EnableLoggerOffsets", 0, 0, KALVIX_OPT_Z) /* a service switch nothing reads: kept for the file */ \
     X("LOGGER", SkipBadBlocksWhenDownloading, "SkipBadBlocksWhenDownloading", 0, 0, 0) \
     X("LOGGER", AllowUserToKeepDownloadAfterCancelling, "AllowUserToKeepDownloadAfterCancelling", 0, 0, 0) \
     X("LOGGER", FastDownload, "FastDownload", 0, 0, 0) \
@@ -193,9 +193,9 @@
     X("GENERAL", SaveDataPeriodically, "SaveDataPeriodically", 0, 0, 0) \
     X("GENERAL", VerifySavingOfVekfiles, "VerifySavingOfVekfiles", 1, 1, 0) \
     X("GENERAL", RenameV4FilesInfileDlg, "RenameV4FilesInfileDlg", 0, 0, 0) \
-    X("GENERAL", RealTimeUpdate, "RealTimeUpdate", 1, 1, 0) \
+    X("GENERAL", RealTimeUpdate, "RealTimeUpdate", 1, 1, 0) /* readings reach runs only in a live session, whose views follow every packet: kept for the file */ \
     X("GENERAL", NewTelemetrySystem, "UseNewTelemetrySystem", 1, 1, KALVIX_OPT_S) \
-    X("GENERAL", ListenBeforeTransmit, "ListenBeforeTransmit", 1, 1, KALVIX_OPT_R) \
+    X("GENERAL", ListenBeforeTransmit, "ListenBeforeTransmit", 1, 1, KALVIX_OPT_R) /* the developer options hold the switches the module takes: kept for the file */ \
     X("GENERAL", CreateAutosaveTelemetryFile, "CreateAutosaveTelemetryFile", 0, 0, 0) \
     X("GENERAL", AlignVekfilesInRealTime, "AlignVekfilesInRealTime", 1, 1, 0) \
     X("GENERAL", AddTUSVerticalMarkersInRealtime, "AddTUSVerticalMarkersInRealtime", 0, 0, 0) \
@@ -218,9 +218,9 @@
     X("GENERAL", UseDefaultSampleInterval, "UseDefaultSampleInterval", 0, 0, 0) \
     X("GENERAL", DisableProbesOnDownload, "DisableProbesOnDownload", 0, 0, 0) \
     X("GENERAL", AllowLoggerListenModeInUniformityWizard, "AllowLoggerListenModeInUniformityWizard", 0, 0, 0) \
-    X("GENERAL", ERFullLoggerSupport, "ERFullLoggerSupport", 0, 0, KALVIX_OPT_R) \
+    X("GENERAL", ERFullLoggerSupport, "ERFullLoggerSupport", 0, 0, KALVIX_OPT_R) /* a retired logger model: kept for the file */ \
     X("GENERAL", ShowAmbMemCalc, "ShowAmbMemCalc", 0, 0, KALVIX_OPT_R) \
-    X("GENERAL", MarquonNumberOfProbes, "MarquonNumberOfProbes", 6, 6, 0) \
+    X("GENERAL", MarquonNumberOfProbes, "MarquonNumberOfProbes", 6, 6, 0) /* a retired logger model: kept for the file */ \
     X("GENERAL", TimeIntervalForTcUsageMins, "TimeIntervalForTcUsageMins", 10, 10, 0) \
     X("GENERAL", TimeIntervalForTcUsageMinsQuenvar, "TimeIntervalForTcUsageMinsQuenvar", 5, 5, 0) \
     X("GENERAL", ShowTCUsageFileNotFoundMessage, "ShowTCUsageFileNotFoundMessage", 1, 1, 0) \
@@ -233,7 +233,7 @@
     X("GENERAL", ShowPuForFo, "ShowPuForFo", 0, 0, 0) \
     X("GENERAL", ShowWetAndDryBulb, "ShowWetAndDryBulb", 0, 0, 0) \
     X("GENERAL", ShowF0CookValue, "ShowF0CookValue", 0, 0, 0) \
-    X("GENERAL", MaintainLiteNotes, "MaintainLiteNotes", 1, 1, KALVIX_OPT_R) \
+    X("GENERAL", MaintainLiteNotes, "MaintainLiteNotes", 1, 1, KALVIX_OPT_R) /* a service switch nothing reads: kept for the file */ \
     X("GENERAL", CalculateMeanProbe, "CalculateMeanProbe", 0, 0, 0) \
     X("GENERAL", ExportOvenSettings, "ExportOvenSettings", 0, 0, KALVIX_OPT_R) \
     X("GENERAL", AllowWaveSolderExternalTrigger, "AllowWaveSolderExternalTrigger", 0, 0, KALVIX_OPT_R) \
@@ -244,10 +244,10 @@
     X("GENERAL", AutoExportResultsAfterDownload, "AutoExportResultsAfterDownload", 0, 0, 0) \
     X("GENERAL", IncludeAnalysisAlarmsWhenCheckingProfile, "IncludeAnalysisAlarmsWhenCheckingProfile", 0, 0, 0) \
     X("GENERAL", AutoAlignToleranceCurves, "AutoAlignToleranceCurves", 1, 1, KALVIX_OPT_R) \
-    X("GENERAL", VekfileProbeIndexToAlignTolCurveWith, "VekfileProbeIndexToAlignTolCurveWith", 0, 0, 0) \
+    X("GENERAL", VekfileProbeIndexToAlignTolCurveWith, "VekfileProbeIndexToAlignTolCurveWith", 0, 0, 0) /* a service switch nothing reads: kept for the file */ \
     X("GENERAL", ProfileAdjustedTemperature, "ProfileAdjustedTemperature", 0, 0, KALVIX_OPT_R) \
     X("GENERAL", ProfileAdjustedTemperatureShowProfileAverage, "ProfileAdjustedTemperatureShowProfileAverage", 0, 0, KALVIX_OPT_R) \
-    X("GENERAL", ShowLastLoggerComboInGlobalOptions, "ShowLastLoggerComboInGlobalOptions", 0, 0, 0) \
+    X("GENERAL", ShowLastLoggerComboInGlobalOptions, "ShowLastLoggerComboInGlobalOptions", 0, 0, 0) /* the general options page reads it */ \
     X("GENERAL", AlwaysAllowAdjustProbeAlignment, "AlwaysAllowAdjustProbeAlignment", 0, 0, 0) \
     X("GENERAL", AlwaysAllowAdjustOverlayAlignment, "AlwaysAllowAdjustOverlayAlignment", 0, 0, 0) \
     X("GENERAL", CalculateWhenAdjustingOverlayAlignment, "CalculateWhenAdjustingOverlayAlignment", 1, 1, 0) \

@@ -1,5 +1,7 @@
 #include "kalvix/reports/furnace_survey_details.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -7,11 +9,17 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/exceptions.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -34,7 +42,7 @@ struct DefaultItem
 constexpr DefaultItem kDefaultItems[] = {
     {1, 2389, 1},  {2, 2390, 1},  {20, 2037, 1}, {21, 2038, 1}, {22, 2039, 1}, {3, 2391, 1},
     {4, 962, 0},   {5, 2393, 1},  {6, 2413, 0},  {7, 2414, 0},  {17, 2747, 1}, {18, 2748, 1},
-    {8, 2394, 1},  {19, 1485, 1}, {9, 736, 1},   {10, 2396, 0}, {11, 2397, 0}, {13, 2398, 0},
+    {8, 2394, 1},  {19, 1485, 1}, {9, 736, 1},   {10, 42125, 0}, {11, 2397, 0}, {13, 2398, 0},
     {12, 2422, 0}, {14, 2399, 0}, {15, 581, 1},  {16, 583, 1},
 };
 
@@ -49,6 +57,12 @@ constexpr std::uint32_t kCorrectionLabel = 2391;
 constexpr std::uint32_t kSpoolCorrectionLabel = 2877;
 constexpr std::uint32_t kNoCorrectionText = 2505;
 constexpr std::uint32_t kNoLoggerText = 2078;
+// Item 10 shows the run's logger: records stored with the older "Run file"
+// label (which the run's file name was taken for) print it under this one.
+constexpr int kLoggerItem = 10;
+constexpr std::uint32_t kLoggerItemLabel = 42125;
+// "%s: class %s", a class specification's name and the class reached.
+constexpr std::uint32_t kSurveyClassFormat = 24074;
 
 // Dates before this year are taken for unset clocks.
 constexpr int kFirstSurveyYear = 1985;
@@ -110,6 +124,49 @@ CString CorrectionFileText(const CMeasurementCorrection* correction, const CStri
         JoinNonEmpty(list, FileNameOfPath(correction->GetSourceName(i)));
     if (!list.IsEmpty())
         text += CString(", ") + list;
+    return text;
+}
+
+// The class the whole survey reached under each of its class
+// specifications: the widest class any set point needed ("Name: class 3"),
+// the invalid-value text where a set point reached none. Empty without a
+// located survey or without class specifications.
+CString SurveyClassText(const CVekfile& run, const CUnitsFormatter& formatter)
+{
+    const CAnalysis* analysis = run.FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+    const auto* results =
+        analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+    const CRecipe* recipe = run.GetRecipe();
+    const auto* parameters =
+        recipe != nullptr && analysis != nullptr
+            ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                  recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisResults::kType, analysis->GetInstance()))
+            : nullptr;
+    if (results == nullptr || parameters == nullptr || parameters->GetSetPointCount() == 0)
+        return CString();
+    CString text;
+    for (int j = 0; j < parameters->GetClassSpecificationCount(); ++j) {
+        const CFurnaceClassSpecification* specification = parameters->GetClassSpecification(j);
+        if (specification == nullptr)
+            continue;
+        unsigned widest = 0;
+        bool reached = true;
+        for (int i = 0; i < parameters->GetSetPointCount(); ++i) {
+            const CFurnaceSurveyOverallResult* overall = results->GetOverallResult(i);
+            const unsigned furnaceClass = overall != nullptr && overall->IsValid() ? overall->GetClass(j) : 0;
+            reached = reached && furnaceClass != 0;
+            widest = std::max(widest, furnaceClass);
+        }
+        CString name = specification->GetName();
+        name.Replace("(Centigrade)", "");
+        name.Replace("(Fahrenheit)", "");
+        name.Trim();
+        const std::string number = reached ? std::to_string(widest) : formatter.GetInvalidValueText();
+        CString entry;
+        entry.Format(SurveyDetailsText(kSurveyClassFormat).GetString(), name.GetString(), number.c_str());
+        entry.Trim();
+        JoinNonEmpty(text, entry);
+    }
     return text;
 }
 
@@ -238,6 +295,8 @@ BOOL CFurnaceSurveyDetails::GetItem(int index, CString& label, CString& value, B
     const SItemStruct& item = m_items[static_cast<size_t>(index)];
     value.Empty();
     label = item.label;
+    if (item.itemId == kLoggerItem && !SurveyDetailsText(kLoggerItemLabel).IsEmpty())
+        label = SurveyDetailsText(kLoggerItemLabel);
     labelEditable = item.labelEditable;
     valueEditable = item.valueEditable;
     itemId = item.itemId;
@@ -254,8 +313,13 @@ CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& la
     {
     case 1:
     case 2:
-    case 8:
         return d ? d->GetItemText(item.itemId) : item.value;
+    case 8: {
+        // Typed in, the survey's class stands as typed; else the class the
+        // survey reached under its class specifications.
+        const CString typed = d ? d->GetItemText(8) : item.value;
+        return typed.IsEmpty() ? SurveyClassText(*m_run, *m_formatter) : typed;
+    }
     case 3: {
         const CMeasurementCorrection* correction = m_run->GetLoggerMeasurementOffsets();
         label = SurveyDetailsText(correction && correction->m_nAttribute != 0 ? kSpoolCorrectionLabel
@@ -473,6 +537,12 @@ void CFurnaceSurveyDetails::SetItem(int index, const CString& label, const CStri
         d->m_surveyDate = when;
         break;
     }
+    case 8:
+        // The reached class read back is not kept as typed text: it follows
+        // the survey's windows.
+        if (CString* text = d->GetItemTextField(8))
+            *text = m_formatter != nullptr && value == SurveyClassText(*m_run, *m_formatter) ? CString() : value;
+        break;
     default:
         if (CString* text = d->GetItemTextField(item.itemId))
             *text = value;

@@ -177,6 +177,7 @@ public:
     std::string SPCUserFooter;
     int FirstPageNumber = 1;
     int ReportType = 0;
+    // Remembered for the file; no report reads it.
     int SPCReportType = 11;
     unsigned int ItemsToInclude = 0x1C1FF;
     unsigned int SPCItemsToInclude = 0x3000;
@@ -210,6 +211,7 @@ public:
     std::string ReportTemplatePass; // stored (hashed) form
     std::string ReportTemplateConf; // stored (hashed) form
     int ReportTemplateUnlocked = 0;
+    // Kept for the file: no report prints the download time.
     int ExcludeDownloadTimeFromPrintout = 0;
     int TUSSetPointGraphHeightPercent = 25;
 

@@ -355,6 +355,9 @@ public:
     // are computed in every case. True when some result got statistics and
     // nothing failed.
     virtual int Calculate(int reload, int setRunOption, int optionValue);
+    // The probes of the shown loggers of a run recorded by several loggers,
+    // copied into its base run where it lacks their numbers.
+    static void GatherLoggerProbes(CVekfile& run);
     // Removes the run and recalculates (from the files only when the runs'
     // probes differ).
     int RemoveRun(int run);

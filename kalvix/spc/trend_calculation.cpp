@@ -311,10 +311,23 @@ int CTrendAnalysis::ComputeOverallCapability(int item)
     return 1;
 }
 
+void CTrendAnalysis::GatherLoggerProbes(CVekfile& run)
+{
+    if (!run.IsMultiLoggerRun() || run.IsOverlay())
+        return;
+    for (int i = 0; i < run.GetOverlayCount(); ++i) {
+        const CVekfile* member = run.GetOverlay(i);
+        if (member == nullptr || !member->IsMultiLoggerRun() || !run.IsOverlayVisible(i))
+            continue;
+        for (int p = 0; p < member->GetProbeCount(); ++p)
+            if (const CProbeResult* probe = member->GetProbeResult(p, false, true);
+                probe != nullptr && run.FindProbeIndex(probe->GetProbeNumber()) < 0)
+                run.AddProbeResult(new CProbeResult(*probe));
+    }
+}
+
 int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
 {
-    (void)setRunOption;
-    (void)optionValue;
     if (m_nTrendKind == 1)
         m_bForecast = 1;
     if (reload) {
@@ -346,6 +359,9 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
             if (!ok && m_bStrict)
                 stopped = true;
             if (ok) {
+                // A run recorded by several loggers is trended with the
+                // probes of its shown loggers.
+                GatherLoggerProbes(run);
                 COleDateTime date = run.GetStartDateTime();
                 if (!IsUsableRunDate(date)) {
                     date = StampDate(*status);
@@ -356,6 +372,8 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
                 CResultsSet* set = run.GetResultsSet(0);
                 if (set != nullptr)
                     set->SetVekfile(&run);
+                if (setRunOption)
+                    run.SetRunFlag(1, optionValue != 0);
                 ok = set != nullptr && run.CalculateRun(false, false, 99) != 0;
                 if (ok) {
                     const std::vector<SProbeLayoutEntry> layout = ProbeLayoutOf(run);

@@ -109,8 +109,7 @@ void StoreSurveyBandWidths(CReflowMarquonAnalysisParameters& parameters, double 
 
 bool ProcessFileHasOvenAndRecipeFiles(const CProcessFile* file)
 {
-    return file != nullptr && file->GetOven() != nullptr && file->GetRecipe() != nullptr &&
-           !file->GetOven()->GetFilePath().IsEmpty() && !file->GetRecipe()->GetFilePath().IsEmpty();
+    return file != nullptr && file->HasOvenAndRecipeFiles();
 }
 
 std::vector<double> SurveyTraceValues(const CProbeResult* trace)

@@ -39,6 +39,7 @@ SOUND_TREE = {
         "    void SetPromptHandler(PromptHandler prompt) { m_prompt = std::move(prompt); }\n"
         "    // A test may replace the saver; the program's own runs without one.\n"
         "    std::function<bool(CVekfile*)> m_saveRun;\n"
+        "    void SetSaveRunner(std::function<bool(CVekfile*)> runner) { m_saveRun = std::move(runner); }\n"
         "private:\n    void Register();\n"
         "    std::function<void()> m_refresh;\n    PromptHandler m_prompt;\n"
         "    std::function<int()> m_count = [] { return 1; };\n"
@@ -63,7 +64,8 @@ SOUND_TREE = {
         "#define KALVIX_GLOBAL_INT_OPTIONS(X) \\\n"
         "    X(\"GENERAL\", ShowGrid, \"ShowGrid\", 1, 1, 0) \\\n"
         "    X(\"GENERAL\", KeptForOthers, \"Kept For Others\", 0, 0, 0) \\\n"
-        "    X(\"GENERAL\", WrittenByWizard, \"WrittenByWizard\", 0, 0, 0)\n"),
+        "    X(\"GENERAL\", WrittenByWizard, \"WrittenByWizard\", 0, 0, 0) \\\n"
+        "    X(\"COMMUNICATIONS\", StoredPriority, \"Priority\", 0, 0, 1)\n"),
     "kalvix/options/global_options.h": (
         "class CGlobalOptions\n{\npublic:\n    int GetSaveEvery() const { return m_saveEvery; }\n"
         "private:\n    int m_saveEvery = 0;\n};\n"),
@@ -72,15 +74,23 @@ SOUND_TREE = {
         "private:\n    BOOL m_bExport = FALSE;\n};\n"),
     "kalvix/options/global_options.cpp": (
         "void CGlobalOptions::Load(CIniFile& ini)\n{\n    m_ShowGrid = ini.ReadInt(\"GENERAL\", \"ShowGrid\");\n"
-        "    m_Hidden = GetHidden();\n}\n"),
+        "    m_StoredPriority = ini.ReadInt(\"COMMUNICATIONS\", \"Priority\");\n"
+        "    m_WrittenByWizard = ini.ReadInt(\"GENERAL\", \"WrittenByWizard\");\n"
+        "    m_Hidden = GetHidden();\n}\n"
+        "int CGlobalOptions::GetPriority()\n{\n    if (m_StoredPriority > 2)\n        m_StoredPriority = 0;\n"
+        "    return m_StoredPriority;\n}\n"),
     "kalvix/reports/print_options.cpp": (
         "void CPrintOptions::Read(CIniReader& in)\n{\n    in.ReadInt(kPrinting, \"UseBlackForColours\", UseBlackForColours);\n}\n"),
     "kalvix/reports/ui/print_view.cpp": (
         "void CPrintView::Draw(CDC* dc)\n{\n    if (m_options->GetShowGrid() && m_print.UseBlackForColours)\n"
         "        DrawGrid(dc);\n    m_every = m_options->GetSaveEvery();\n"
-        "    m_export = m_debug->GetExportForSimulator();\n"
+        "    m_export = m_debug->GetExportForSimulator();\n    m_priority = m_options->GetPriority();\n"
         "    const int kept = ini.ReadInt(\"GENERAL\", \"Kept For Others\");\n}\n"),
     "kalvix/workflows/ui/wizard_page.cpp": "void CPage::OnWizardNext()\n{\n    m_options->SetWrittenByWizard(1);\n}\n",
+    # A class-wide seam the program sets through its class.
+    "kalvix/storage/picture_file.h": "class CPictureFile\n{\npublic:\n    static void SetMessageHandler(Handler h);\n};\n",
+    "kalvix/storage/picture_file.cpp": "void CPictureFile::SetMessageHandler(Handler h)\n{\n    g_handler = h;\n}\n",
+    "kalvix/app/ui/kalvix_app.cpp": "CKalvixApp::CKalvixApp()\n{\n    CPictureFile::SetMessageHandler(Show);\n}\n",
 }
 
 # Each change that must make the check fail:
@@ -139,6 +149,27 @@ class CheckWiringTest(unittest.TestCase):
                 self.assertEqual(result, code, output)
                 self.assertIn(expected, output)
 
+    def test_a_setting_counts_through_the_accessor_that_applies_its_rule(self):
+        # A key whose member has an accessor of its own (a range rule): the
+        # setting is applied where that accessor is called, and only there.
+        keys = SOUND_TREE["kalvix/options/global_options_keys.h"].replace(
+            "0, 0, 1)\n", "0, 0, 1) \\\n    X(\"LOGGER\", StoredLimit, \"Limit\", 0, 0, 1)\n")
+        accessor = (SOUND_TREE["kalvix/options/global_options.cpp"]
+                    + "int CGlobalOptions::GetLimit() const\n{\n    return m_StoredLimit < 0 ? 0 : m_StoredLimit;\n}\n")
+        caller = "void CLoggerPage::Fill()\n{\n    m_limit = m_options->GetLimit();\n}\n"
+        for name, called, code, expected in [("accessor called nowhere", False, 1, '"Limit" (GetStoredLimit)'),
+                                              ("accessor called by the program", True, 0, "wiring holds")]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                tree = dict(SOUND_TREE)
+                tree["kalvix/options/global_options_keys.h"] = keys
+                tree["kalvix/options/global_options.cpp"] = accessor
+                if called:
+                    tree["kalvix/logger/ui/logger_page.cpp"] = caller
+                write_tree(root, tree)
+                result, output = run_checker(root)
+                self.assertEqual(result, code, output)
+                self.assertIn(expected, output)
+
     def test_allow_list_lists_excuses_and_stays_honest(self):
         unwired_hook = ("kalvix/app/ui/hooks.h", "struct SHooks\n{\n    std::function<void()> afterRun;\n};\n")
         unwired_command = ("kalvix/app/menu_resources.cpp", SOUND_TREE["kalvix/app/menu_resources.cpp"]
@@ -156,6 +187,12 @@ class CheckWiringTest(unittest.TestCase):
             ("an entry without a reason fails", ENFORCE_ALL + "command ID_BRISKO_USB_MODE:\n", [unwired_command], 1,
              ["ID_BRISKO_USB_MODE gives no reason"]),
             ("an unknown kind fails", "enforce: hooks\n", [], 1, ["no kind \"hooks\" to enforce"]),
+            ("names sharing a reason share an entry", ENFORCE_ALL
+             + 'command ID_BRISKO_USB_MODE, "ID_GONE TOO": no such logger on Linux\n', [unwired_command], 1,
+             ["commands: 0 not wired (enforced)", "command ID_GONE TOO is allowed but wired or gone"]),
+            ("a shared entry covers each of its names", ENFORCE_ALL
+             + "hook afterRun, ID_X: for the old loop\ncommand ID_BRISKO_USB_MODE: no such logger\n",
+             [unwired_hook, unwired_command], 1, ["hooks: 0 not wired (enforced)", "hook ID_X is allowed but wired"]),
             ("--list never fails", ENFORCE_ALL, [unwired_hook, unwired_command], 0,
              ["SHooks::afterRun", "ID_BRISKO_USB_MODE"]),
         ]

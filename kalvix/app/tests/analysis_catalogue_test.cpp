@@ -25,9 +25,13 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/options/global_options.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 
 namespace analysis_catalogue_test {
@@ -93,6 +97,40 @@ TEST(AnalysisCatalogue, EachFamilyInItsOrder)
     EXPECT_EQ(food.FindSet(0, 0, 0x10002), 3);
     EXPECT_EQ(food.FindCategory(3), 2);
     EXPECT_EQ(food.FindSet(2, 0, 2), -1);
+}
+
+// The catalogue's display options come from the options file, the ramp-up
+// grid's among them (at least its ramp rate shown) and the reflow one's.
+TEST(AnalysisCatalogue, RampUpAndReflowDisplayOptionsComeFromTheOptionsFile)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("kalvix_catalogue_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string ini = (folder / "Vantrel.ini").string();
+    struct SCase {
+        int rate, cure, shownRate, shownCure;
+    };
+    for (const SCase& c : {SCase{0, 1, 0, 1}, SCase{0, 0, 1, 0}, SCase{1, 0, 1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + std::to_string(c.cure));
+        std::ofstream(ini) << "[RAMP_UP_ANALYSIS_DISPLAY]\nShowRampRate=" << c.rate << "\nShowNominalCure=" << c.cure
+                           << "\n[REFLOW_MARQUON_ANALYSIS_DISPLAY]\nReflowMarquonShowProbesPicture=" << c.cure << "\n";
+        CGlobalOptions settings;
+        settings.SetIniFile(ini);
+        SCatalogueOptions options;
+        options.settings = &settings;
+        CAnalysisCatalogue oven;
+        oven.Build(kProductOven, options);
+        const auto* ramp = dynamic_cast<const CRampUpAnalysisDisplayOptions*>(oven.FindDisplayOptions(26, 0));
+        ASSERT_NE(ramp, nullptr);
+        EXPECT_EQ(ramp->GetShowRampRate(), c.shownRate);
+        EXPECT_EQ(ramp->GetSwitch(CRampUpAnalysisDisplayOptions::kShowNominalCure), c.shownCure);
+        CAnalysisCatalogue reflow;
+        reflow.Build(kProductReflow, options);
+        const auto* marquon = reflow.FindDisplayOptions(17, 0);
+        ASSERT_NE(marquon, nullptr);
+        EXPECT_EQ(marquon->GetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowProbesPicture), c.cure);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AnalysisCatalogue, DefaultAnalysesFollowRunTypeCustomisationAndBuilders)
@@ -406,6 +444,31 @@ TEST(ReflowResultsSet, ZonesAroundThePeakTimeAboveSlopeAndRiseFall)
     for (int i = 0; i < run->GetResultsSetCount(); ++i)
         attached = attached || run->GetResultsSet(i)->GetCategory() == 1;
     EXPECT_TRUE(attached);
+}
+
+// "CalculateLiquidusTo": the reflow set's time above liquidus counts on
+// down to that temperature once the liquidus was met; without it, no such
+// level.
+TEST(ReflowResultsSet, TheTimeAboveLiquidusCountsDownToTheOptionsTemperature)
+{
+    for (const double to : {205.0, 0.0}) {
+        SCOPED_TRACE(to);
+        CAnalysisCatalogue reflow;
+        SCatalogueOptions options;
+        options.calculateLiquidusTo = to;
+        reflow.Build(kProductReflow, options);
+        std::unique_ptr<CVekfile> run = ReflowRun({1, 0, 1}, nullptr);
+        CResultsSet set = ReflowSetOf(reflow);
+        ASSERT_EQ(reflow.BuildReflowResultsSet(run.get(), &set), 1);
+        const CAnalysis* above = set.GetAnalysis(3);
+        ASSERT_EQ(above->GetType(), 3);
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(above->GetParameters());
+        ASSERT_NE(levels, nullptr);
+        EXPECT_DOUBLE_EQ(levels->GetLevel(0), 217.0);
+        EXPECT_EQ(levels->GetHysteresisLevelCount(), to > 0 ? 1 : 0);
+        if (to > 0)
+            EXPECT_DOUBLE_EQ(levels->GetHysteresisLevel(0), to);
+    }
 }
 
 TEST(ReflowResultsSet, SlopeWindowsFromTheRecipe)

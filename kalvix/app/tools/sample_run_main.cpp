@@ -5,15 +5,30 @@
 // view shows.
 //
 //   kalvix_sample_run OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]
-//   kalvix_sample_run OUTPUT.vek --retort
+//   kalvix_sample_run OUTPUT.vek --industry=food|furnace|reflow|kiln|solar
+//   kalvix_sample_run OUTPUT.fcs --furnace-classes
+//   kalvix_sample_run OUTPUT.tcf --correction
 //
 // --start gives the run's start (12 January 2026, 09:30 otherwise) and
 // --shift raises every reading by the degrees given, so that a series of
-// runs for a trend differs from run to run. --retort writes the food
-// installation's sample instead: a retort cycle of three probes (the retort
-// and two cans' cold spots) that come up to 121 °C in ten minutes, hold it
-// for fifteen and cool in ten, one reading a second, with the food recipe's
-// analyses (the F0 among them).
+// runs for a trend differs from run to run. --industry writes another
+// industry's sample instead, with the recipe of that industry:
+//   food     a retort cycle of three probes (the retort and two cans' cold
+//            spots) that come up to 121 °C in ten minutes, hold it for
+//            fifteen and cool in ten, one reading a second, the F0 at
+//            121.1 °C;
+//   furnace  a uniformity survey of nine probes at 400, 600 and 800 °C
+//            (±6 °C), one reading every 10 s, its set-point windows located;
+//   reflow   a lead-free reflow profile of six probes: preheat, soak, a peak
+//            of about 245 °C and the cooling, two readings a second;
+//   kiln     a firing of six probes to 1000 °C over eight hours with half an
+//            hour's soak and the cooling, one reading a minute;
+//   solar    a solar cell firing of six probes: drying near 250 °C and a
+//            spike to about 760 °C within a minute and a half, ten readings a
+//            second.
+// --furnace-classes writes a furnace class file of six classes (±3, ±5, ±8,
+// ±10, ±14 and ±28 °C) and --correction a thermocouple correction of the
+// survey's nine probes at 200, 400, 600, 800 and 1000 °C.
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
@@ -21,17 +36,29 @@
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/registry/stored_classes.h"
 #include "platform/afx/datetime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -57,23 +84,56 @@ double RetortReading(int probe, int t)
     return std::max(30.0, top - (top - 30.0) * std::min(1.0, fall));
 }
 
+// A batch oven (a retort, a furnace, a kiln) with one heated stage over the
+// whole run.
+COven* MakeBatchOven(long long runMs)
+{
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(1);
+    CZone outside;
+    outside.SetInsideOven(0);
+    oven->AddZone(outside);
+    CZone stage;
+    stage.SetHeated(1);
+    stage.SetDuration(CMilliseconds(runMs));
+    oven->AddZone(stage);
+    oven->AddZone(outside);
+    return oven;
+}
+
+// The run's start, logger, oven, recipe and a product.
+void Equip(CVekfile& run, COven* oven, CRecipe* recipe, const COleDateTime& start)
+{
+    run.SetStartDateTime(start);
+    run.SetLoggerName("Sample logger");
+    auto* file = new CProcessFile;
+    file->SetOven(oven, 0);
+    file->SetRecipe(recipe, 0);
+    file->SetProduct(new CProduct);
+    run.SetProcessFile(file);
+}
+
+// Writes the run; the exit status.
+int Write(CVekfile& run, const char* path)
+{
+    if (!WriteSampleRun(&run, path)) {
+        std::fprintf(stderr, "cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+// The run equipped and written.
+int WriteRun(CVekfile& run, COven* oven, CRecipe* recipe, const COleDateTime& start, const char* path)
+{
+    Equip(run, oven, recipe, start);
+    return Write(run, path);
+}
+
 int WriteRetortRun(const char* path, const COleDateTime& start)
 {
     constexpr int kSeconds = 2400;
     std::unique_ptr<CVekfile> run = MakeSampleRun(3, kSeconds, RetortReading, false);
-    run->SetStartDateTime(start);
-    run->SetLoggerName("Sample logger");
-    // The retort: one heated stage over the whole cycle.
-    auto* retort = new COven;
-    retort->SetOvenTypeCode(1);
-    CZone outside;
-    outside.SetInsideOven(0);
-    retort->AddZone(outside);
-    CZone cycle;
-    cycle.SetHeated(1);
-    cycle.SetDuration(CMilliseconds((kSeconds - 1) * 1000LL));
-    retort->AddZone(cycle);
-    retort->AddZone(outside);
     auto* recipe = new CFoodRecipe;
     recipe->CreateDefaultAnalyses(1);
     // A sterilisation: F0 at 121.1 degrees, z 10, D 1.2 minutes.
@@ -85,11 +145,161 @@ int WriteRetortRun(const char* path, const COleDateTime& start)
         f0->SetLethalityName(0, "F0 121.1");
         f0->SetSelectedSet(0);
     }
-    auto* file = new CProcessFile;
-    file->SetOven(retort, 0);
-    file->SetRecipe(recipe, 0);
-    run->SetProcessFile(file);
-    if (!WriteSampleRun(run.get(), path)) {
+    return WriteRun(*run, MakeBatchOven((kSeconds - 1) * 1000LL), recipe, start, path);
+}
+
+int WriteFurnaceSurveyRun(const char* path, const COleDateTime& start)
+{
+    using namespace sample_survey;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(kProbes, kSamples, Reading, false, kIntervalMs);
+    auto* recipe = new CFurnaceRecipe;
+    recipe->CreateDefaultAnalyses();
+    auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+        recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0));
+    if (survey == nullptr) {
+        survey = new CFurnaceSurveyAnalysisParameters;
+        recipe->AddAnalysisParameters(survey);
+    }
+    survey->ClearSetPoints();
+    for (const double temperature : kSetPoints) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(temperature, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(kTolerance, kUnitCelsius));
+        survey->AddSetPoint(point);
+    }
+    Equip(*run, MakeBatchOven((kSamples - 1) * kIntervalMs), recipe, start);
+    // Surveyed: the set points' windows found in the readings.
+    run->SetFurnaceSurveyRun(true, false);
+    run->CalculateSetPointTimes(true, false);
+    return Write(*run, path);
+}
+
+// Six probes of a lead-free reflow profile at t seconds, each a little
+// later and cooler than the one before.
+double ReflowReading(int probe, double t)
+{
+    const double at = t - 4.0 * probe;
+    const double peak = 246.0 - 1.5 * probe;
+    if (at <= 0.0)
+        return 25.0;
+    if (at <= 90.0)
+        return 25.0 + (150.0 - 25.0) * at / 90.0;            // preheat
+    if (at <= 180.0)
+        return 150.0 + (185.0 - 150.0) * (at - 90.0) / 90.0; // soak
+    if (at <= 230.0) {
+        const double u = (at - 180.0) / 50.0;                 // up to the peak
+        return 185.0 + (peak - 185.0) * std::sin(u * 1.5707963267948966);
+    }
+    return std::max(40.0, peak - 2.5 * (at - 230.0));         // cooling
+}
+
+int WriteReflowRun(const char* path, const COleDateTime& start)
+{
+    constexpr int kSamples = 721;   // 0 s to 360 s
+    constexpr long long kIntervalMs = 500;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        6, kSamples, [](int p, int i) { return ReflowReading(p, i * 0.5); }, false, kIntervalMs);
+    auto* recipe = new CReflowRecipe;
+    recipe->CreateDefaultAnalyses();
+    return WriteRun(*run, MakeSampleOven((kSamples - 1) * kIntervalMs, 6), recipe, start, path);
+}
+
+// Six probes of a kiln firing at t hours: 145 °C an hour to 600 °C, 200 °C
+// an hour to 1000 °C, half an hour's soak, then the kiln cools; the probes
+// lag and lead the kiln a little.
+double KilnReading(int probe, double hours)
+{
+    const double offset = (probe % 2 == 0 ? -1.0 : 1.0) * 2.0 * (probe / 2);
+    const double lag = 0.05 * probe;
+    const double at = hours - lag;
+    double kiln = 20.0;
+    if (at <= 0.0)
+        kiln = 20.0;
+    else if (at <= 4.0)
+        kiln = 20.0 + 145.0 * at;
+    else if (at <= 6.0)
+        kiln = 600.0 + 200.0 * (at - 4.0);
+    else if (at <= 6.5)
+        kiln = 1000.0;
+    else
+        kiln = 20.0 + 980.0 * std::exp(-(at - 6.5) / 2.2);
+    return kiln + (at > 0.0 ? offset : 0.0);
+}
+
+int WriteKilnRun(const char* path, const COleDateTime& start)
+{
+    constexpr int kSamples = 721;   // 12 hours
+    constexpr long long kIntervalMs = 60000;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        6, kSamples, [](int p, int i) { return KilnReading(p, i / 60.0); }, false, kIntervalMs);
+    auto* recipe = new CKilnRecipe;
+    recipe->CreateDefaultAnalyses();
+    return WriteRun(*run, MakeBatchOven((kSamples - 1) * kIntervalMs), recipe, start, path);
+}
+
+// Six probes of a solar cell firing at t seconds: drying at about 250 °C,
+// then a short spike to the firing peak and a fast cooling.
+double SolarReading(int probe, double t)
+{
+    const double at = t - 0.8 * probe;
+    const double peak = 765.0 - 4.0 * probe;
+    if (at <= 5.0)
+        return 25.0;
+    if (at <= 20.0)
+        return 25.0 + (250.0 - 25.0) * (at - 5.0) / 15.0;   // into the dryer
+    if (at <= 45.0)
+        return 250.0 + 10.0 * std::sin((at - 20.0) * 0.25);  // drying
+    if (at <= 55.0)
+        return 250.0 + (550.0 - 250.0) * (at - 45.0) / 10.0; // preheat
+    if (at <= 60.0)
+        return 550.0 + (peak - 550.0) * (at - 55.0) / 5.0;   // to the peak
+    return 25.0 + (peak - 25.0) * std::exp(-(at - 60.0) / 6.0);
+}
+
+int WriteSolarRun(const char* path, const COleDateTime& start)
+{
+    constexpr int kSamples = 901;   // 0 s to 90 s
+    constexpr long long kIntervalMs = 100;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        6, kSamples, [](int p, int i) { return SolarReading(p, i * 0.1); }, false, kIntervalMs);
+    auto* recipe = new CSolarRecipe;
+    recipe->CreateDefaultAnalyses();
+    return WriteRun(*run, MakeSampleOven((kSamples - 1) * kIntervalMs, 6), recipe, start, path);
+}
+
+int WriteFurnaceClasses(const char* path)
+{
+    CFurnaceClassSpecification classes;
+    classes.m_strName = "Sample furnace classes";
+    for (const double band : {3.0, 5.0, 8.0, 10.0, 14.0, 28.0})
+        classes.AddClass(-band, band);
+    if (SaveFurnaceClassSpecification(&classes, path) == 0) {
+        std::fprintf(stderr, "cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+// The survey's nine probes calibrated at five reference temperatures, each
+// reading a little off in a way of its own.
+int WriteSurveyCorrection(const char* path)
+{
+    CMeasurementCorrection correction;
+    correction.m_nLoggerCorrection = 0;
+    for (unsigned probe = 1; probe <= static_cast<unsigned>(sample_survey::kProbes); ++probe) {
+        CMeasurementCorrectionProbes group;
+        group.AddProbe(probe);
+        group.m_strGroupText = "Type N thermocouple";
+        group.m_strProbeType = "N";
+        for (const double reference : {200.0, 400.0, 600.0, 800.0, 1000.0}) {
+            const double off = 0.1 * static_cast<double>(static_cast<int>(probe % 5) - 2) + 0.0005 * reference;
+            group.AddSetPoint(CMeasurementCorrectionSetPoint(reference, reference + off, reference + off + 0.1));
+        }
+        correction.AddCorrectionProbes(&group);
+    }
+    correction.CalculateCoefficients();
+    if (SaveMeasurementCorrection(&correction, path) == 0) {
         std::fprintf(stderr, "cannot write %s\n", path);
         return 1;
     }
@@ -103,7 +313,9 @@ int main(int argc, char** argv)
     // The options out of the way of the positional arguments.
     COleDateTime start(2026, 1, 12, 9, 30, 0);
     double shift = 0;
-    bool retort = false;
+    std::string industry;
+    bool classes = false;
+    bool correction = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         int year = 0, month = 0, day = 0, hour = 0, minute = 0;
@@ -115,8 +327,12 @@ int main(int argc, char** argv)
             }
         } else if (std::strncmp(argv[i], "--shift=", 8) == 0) {
             shift = std::atof(argv[i] + 8);
-        } else if (std::strcmp(argv[i], "--retort") == 0) {
-            retort = true;
+        } else if (std::strncmp(argv[i], "--industry=", 11) == 0) {
+            industry = argv[i] + 11;
+        } else if (std::strcmp(argv[i], "--furnace-classes") == 0) {
+            classes = true;
+        } else if (std::strcmp(argv[i], "--correction") == 0) {
+            correction = true;
         } else if (std::strncmp(argv[i], "--", 2) == 0) {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -130,8 +346,24 @@ int main(int argc, char** argv)
         return 2;
     }
     RegisterStoredClasses();
-    if (retort)
+    if (classes)
+        return WriteFurnaceClasses(argv[1]);
+    if (correction)
+        return WriteSurveyCorrection(argv[1]);
+    if (industry == "food")
         return WriteRetortRun(argv[1], start);
+    if (industry == "furnace")
+        return WriteFurnaceSurveyRun(argv[1], start);
+    if (industry == "reflow")
+        return WriteReflowRun(argv[1], start);
+    if (industry == "kiln")
+        return WriteKilnRun(argv[1], start);
+    if (industry == "solar")
+        return WriteSolarRun(argv[1], start);
+    if (!industry.empty()) {
+        std::fprintf(stderr, "no sample for the industry %s\n", industry.c_str());
+        return 2;
+    }
     const int probes = argc > 2 ? std::atoi(argv[2]) : 6;
     const int samples = argc > 3 ? std::atoi(argv[3]) : 1200;
     if (probes < 1 || samples < 2) {

@@ -18,6 +18,7 @@
 #include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
 #include "kalvix/app/ui/startup/load_profile_wizard.h"
 #include "kalvix/comms/ui/comms_wizard.h"
+#include "kalvix/comms/ui/download_wizard.h"
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/app/ui/fetch_logger_calibrations.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -441,6 +442,19 @@ void RegisterCommandRunners(QWidget* mainWindow)
         request.correctionFile = wizard.m_strCalibrationOffsetFile;
         return result;
     });
+    // After a download from a loaded profile: save the run (its results
+    // complete first) and print it.
+    CCommandRunners::Register<SDownloadWizardPageRequest>([mainWindow](SDownloadWizardPageRequest& request) {
+        CDownloadWizard2 wizard(mainWindow, request.run);
+        wizard.m_prepareForSave = [](CVekfile*) {
+            CKalvixApp* app = CKalvixApp::GetApp();
+            if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+                document->FinishResultsCalculations();
+        };
+        const int result = static_cast<int>(wizard.DoModal());
+        request.savedRun = wizard.m_bSaved != 0;
+        return result;
+    });
     // The reset-and-download wizard of the start-up screen: the document's
     // title, kind and help pages; what it chose goes back.
     CCommandRunners::Register<SResetAndDownloadWizardRequest>([mainWindow](SResetAndDownloadWizardRequest& request) {
@@ -612,6 +626,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.m_nDownloadSetting1 = request.setting1;
         wizard.m_nDownloadSetting2 = request.setting2;
         wizard.m_pDownloadList = request.downloadList;
+        wizard.m_applySetUp = [app](const CProcessFile& file) {
+            if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+                document->ApplySetUpToCurrentRun(file);
+        };
         const int result = static_cast<int>(wizard.DoModal());
         request.setting1 = wizard.m_nDownloadSetting1;
         request.setting2 = wizard.m_nDownloadSetting2;

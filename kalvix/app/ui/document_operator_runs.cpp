@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/document_operator_runs.h"
 
+#include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -42,6 +43,7 @@ int CDocumentOperatorRuns::PrintOperatorRun(CVekfile* run, const CString& pdfPat
     request.entryPath = run != nullptr ? run->GetFilename() : CString();
     request.output = pdfPath.IsEmpty() ? SPrintRequest::Printer : SPrintRequest::Pdf;
     request.pdfPath = pdfPath;
+    request.features = m_features ? m_features() : nullptr;
     return RunPrintRequest(request, parent) == IDOK ? 1 : 0;
 }
 
@@ -80,6 +82,8 @@ int CDocumentOperatorRuns::UseSurveyResultsSet(CVekfile* run)
     if (survey == nullptr)
         return 0;
     run->DeleteResultsSets();
+    if (const CAnalysisCatalogue* catalogue = document->GetCatalogue())
+        catalogue->SetRunMeanProbe(*run);
     run->AddResultsSet(*survey);
     if (CResultsSet* own = run->GetResultsSet(0))
         own->SetVekfile(run);

@@ -17,6 +17,7 @@
 #include "kalvix/app/comms/download_extras.h"
 #include "kalvix/app/ui/kalvix_comms_host.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/help_utility.h"
@@ -47,6 +48,8 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/debug_trace.h"
+#include "kalvix/storage/bitmap_file.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -59,6 +62,7 @@
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
@@ -81,6 +85,7 @@
 #include "platform/afx/system_path.h"
 #include "platform/win/program_folder.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -146,6 +151,16 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
         return true;
     });
     RegisterCommands();
+    // The options' question before a logger's noise rejection changes, in
+    // the program's message box; the graph's line series as the options
+    // say, at every load.
+    CGlobalOptions::SetQuestionHandler(
+        [](const CString& question) { return AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION); });
+    CGlobalOptions::SetFastLineSeriesHandler([](int use) { CGProbeResult::SetUseFastLineSeries(use != 0); });
+    // A picture file the storage refuses is told in a message box.
+    SetFileMessageHandler([](UINT stringId) { AfxMessageBox(stringId, MB_OK | MB_ICONEXCLAMATION); });
+    m_hooks.connectBluetooth = [this] { ConnectBluetoothServer(); };
+    m_hooks.disconnectBluetooth = [this](bool shutDownServer) { DisconnectBluetoothServer(shutDownServer); };
     m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
     m_hooks.stopOpcServer = [this] { StopOPCServer(); };
 }
@@ -154,6 +169,9 @@ CKalvixApp::~CKalvixApp()
 {
     SetProductFamilyHook(nullptr);
     SetGridFontSettingsSource({});
+    CGlobalOptions::SetQuestionHandler(nullptr);
+    CGlobalOptions::SetFastLineSeriesHandler(nullptr);
+    SetFileMessageHandler(nullptr);
     CAlarmsAlertsDlg::SetRunAlarmRowsFiller(nullptr);
     // The frame and the document go first: they refer to the services.
     if (m_frame) {
@@ -165,6 +183,9 @@ CKalvixApp::~CKalvixApp()
     m_document.reset();
     CUnitsExchange::SetFormatter(nullptr);
     m_commsManager.reset();
+    if (m_bluetooth && CBluetoothManager::ApplicationManager() == m_bluetooth.get())
+        CBluetoothManager::SetApplicationManager(nullptr);
+    m_bluetooth.reset();
     SetDownloadExtrasCopier(nullptr);
     SetRadioModuleMessageSink(nullptr);
     SetIdfImportMessageHandler(nullptr);
@@ -186,6 +207,8 @@ CKalvixApp::~CKalvixApp()
         RemoveFormatterMessageBox();
     }
     SetDebugOutputOptions(nullptr);
+    SetDebugOutputSink(nullptr);
+    SetDebugOutputFailureHandler(nullptr);
     ReleaseIndustryResources();
     if (g_app == this)
         g_app = nullptr;
@@ -659,6 +682,21 @@ void CKalvixApp::ApplySettings(const SSettingsFileChoice& choice)
     m_debug->SetIniFile(choice.path);
     m_debug->Load();
     SetDebugOutputOptions(m_debug.get());
+    // "FileDebugOutput": the trace lines go to the file it names; a file
+    // that cannot be written switches that off, and the user is told on the
+    // window's thread.
+    if (m_debug->GetFileDebugOutput()) {
+        SetDebugOutputSink([](const char* text) {
+            std::string line = text != nullptr ? text : "";
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            WriteDebugOutputToFile(CString(line.c_str()));
+        });
+        SetDebugOutputFailureHandler([](const CString& text) {
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(application, [text] { AfxMessageBox(text, MB_OK); }, Qt::QueuedConnection);
+        });
+    }
     // 11: the program-wide switches of two options: the program's own
     // message boxes, and the legacy run files' folder index.
     SetAssistantMessageBoxes(m_options->GetUseTuvelar());
@@ -1338,6 +1376,9 @@ void CKalvixApp::LoadMainMenu(UINT id)
         tailoring.loggerToolBarSupported = m_options->GetLoggerToolBarSupported() != 0;
         tailoring.useNewTelemetrySystem = m_options->GetNewTelemetrySystem() != 0;
         tailoring.profileAdjustedTemperature = m_options->GetProfileAdjustedTemperature() != 0;
+        tailoring.enableScannerImport = m_options->GetEnableScannerImport() != 0;
+        tailoring.setRax21Location = m_options->GetSetRax21Location() != 0;
+        tailoring.showViewLoggerFileSystemMenu = m_options->GetShowViewLoggerFileSystemMenu() != 0;
     }
     tailoring.languagePacksPresent = LanguagePacksPresent();
     tailoring.features = m_features.get();

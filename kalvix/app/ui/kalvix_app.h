@@ -38,6 +38,7 @@ class CProductLimits;
 class CSDIDocTemplate;
 class CUnitsFormatter;
 class CUsersManager;
+class CBluetoothManager;
 class QMetaObject;
 class QObject;
 class QWidget;
@@ -189,6 +190,17 @@ public:
     BOOL OpenDocumentFile(const CString& path);
     const SCommandLine& GetCommandLine() const { return m_commandLine; }
 
+    // --- the Bluetooth server (kalvix_app_bluetooth.cpp)
+    // The application's Bluetooth manager, registered for the whole program
+    // at start-up (null with Bluetooth off).
+    CBluetoothManager* GetBluetoothManager() const { return m_bluetooth.get(); }
+    // Start-up: the manager takes the options' server folder, program name,
+    // address and port, connects to the server (starting it when none
+    // answers) and asks once for its device list. Silent on failure.
+    void ConnectBluetoothServer();
+    // Exit: asks the server to shut down when told, then disconnects.
+    void DisconnectBluetoothServer(bool shutDownServer);
+
     // --- the OPC server (kalvix_app_opc.cpp); transmitters are the numbers
     // the document tracks live runs under
     // Creates and starts the server once: 1 when it exists already, else
@@ -320,5 +332,6 @@ private:
     SStartupHooks m_hooks;
     std::unique_ptr<COPCServer> m_opcServer;
     std::unique_ptr<COPCLoggerTags> m_opcTags;
+    std::unique_ptr<CBluetoothManager> m_bluetooth;
     bool m_opcUaFailureTold = false;
 };

@@ -64,12 +64,21 @@
 #include "platform/afx/system_path.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCursor>
 
 #include <algorithm>
 #include <filesystem>
 
 namespace {
+
+// Closing while a live session runs: the question (Yes stops the session),
+// the real-time password prompt's kind, the stop's reason and how often
+// the close is asked again until the session has ended.
+constexpr UINT kCloseLiveSessionQuestion = 532;
+constexpr int kCloseRealTimePasswordPrompt = 5;
+constexpr int kLiveStopForCloseCode = 6;
+constexpr int kCloseRetryIntervalMs = 500;
 
 std::string PathText(const CString& path)
 {
@@ -258,6 +267,9 @@ int CKalvixDoc::BuildAnalysisCatalogue()
         options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
         options.repeatLastValidTemp = m_options->GetRepeatLastValidTempForTimeAboveCalcs() != 0;
         options.brenholdExport = m_options->GetBrenholdExport() != 0;
+        options.calculateMeanProbe = m_options->GetCalculateMeanProbe() != 0;
+        options.wetAndDryBulb = m_options->GetShowWetAndDryBulb() != 0;
+        options.calculateLiquidusTo = m_options->GetCalculateLiquidusTo();
         options.settings = m_options;
     }
     // Built again in place: the display options the open runs share live on.
@@ -296,6 +308,7 @@ int CKalvixDoc::BuildOperatorModeAnalysisCatalogue()
     SCatalogueOptions options;
     options.showPuForFo = m_options->GetShowPuForFo() != 0;
     options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
+    options.calculateMeanProbe = m_options->GetCalculateMeanProbe() != 0;
     if (!m_catalogue)
         m_catalogue = std::make_unique<CAnalysisCatalogue>();
     m_catalogue->BuildOperatorMode(m_productFamily, options, analyses->GetOptions(),
@@ -1510,14 +1523,19 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
         SetFurnaceSurveyAnalyses(TRUE, run);
         return FALSE;
     }
+    // The set point chosen before the views are told: the survey's page and
+    // grid show the one the range dialog is about (they lagged one behind
+    // after Next or Previous).
+    const bool chosen = !m_bSetPointSelectionOpen && survey->GetSelectedSetPoint() != setPoint;
+    if (!m_bSetPointSelectionOpen)
+        survey->SetSelectedSetPoint(setPoint);
     // The graph shows the set points' windows while one is chosen.
-    if (m_catalogue && m_catalogue->ShowSurveySetPointWindows())
+    if (chosen || (m_catalogue && m_catalogue->ShowSurveySetPointWindows()))
         UpdateAllViews(kHintAnalysesChanged);
     if (m_bSetPointSelectionOpen)
         return TRUE;
     m_bSetPointSelectionOpen = true;
     EnableRunTabs(FALSE);
-    survey->SetSelectedSetPoint(setPoint);
     // The zoom stays when it already shows the whole set point.
     const std::unique_ptr<CZoom> window(survey->CreateSetPointZoom(setPoint));
     const CZoom& user = run->GetUserZoom();
@@ -1721,10 +1739,12 @@ std::vector<UINT> CKalvixDoc::GetRunTabMenuCommands() const
     const auto transmitter = std::find_if(m_entryTransmitters.begin(), m_entryTransmitters.end(),
                                           [this](const auto& e) { return e.first == m_nCurrent; });
     const bool ignored = transmitter != m_entryTransmitters.end() && IsTransmitterIgnored(transmitter->second);
+    // A stopped logger's own tab offers it again while its run is received
+    // live; any other tab offers every logger the user stopped.
     if (ignored) {
-        if (run->GetSourceType() == 6)
+        if (run->IsRealTimeRun())
             commands.push_back(ID_RESUME_CURRENT_TRANSMITTER);
-    } else if (run->IsSeparateLoggerTabs() && CountIgnoredTransmitters(6) > 0) {
+    } else if (CountIgnoredTransmitters(6) > 0) {
         commands.push_back(ID_RESUME_STOPPED_TRANSMITTERS);
     }
     return commands;
@@ -2018,8 +2038,11 @@ int CKalvixDoc::QuerySaveAll()
 {
     if (m_frame == nullptr)
         return 0;
-    if (IsRealTimeModeActive())
+    // The window never closes at this attempt while a session runs.
+    if (IsRealTimeModeActive()) {
+        AskToStopLiveSessionForClose();
         return 0;
+    }
     for (int i = 0; i < GetEntryCount(); ++i) {
         if (dynamic_cast<CPredictor*>(m_files[static_cast<size_t>(i)].GetObject()) != nullptr) {
             if (!AskToSavePrediction(i))
@@ -2063,8 +2086,40 @@ int CKalvixDoc::QuerySaveAll()
     return 1;
 }
 
+void CKalvixDoc::AskToStopLiveSessionForClose()
+{
+    if (m_options != nullptr && m_options->GetEnterPasswordWhenClosingRealTime() && m_options->HasPasswordRT()) {
+        const CGlobalOptions& options = *m_options;
+        SPasswordRequest password{0, [&options](const CString& typed) { return options.CheckPasswordRT(typed); },
+                                  kCloseRealTimePasswordPrompt, true};
+        if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
+            return;
+    } else if (AfxMessageBox(kCloseLiveSessionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+    }
+    if (!m_closeRetryTimer) {
+        m_closeRetryTimer = std::make_unique<QTimer>();
+        m_closeRetryTimer->setInterval(kCloseRetryIntervalMs);
+        QObject::connect(m_closeRetryTimer.get(), &QTimer::timeout, [this] {
+            if (QWidget* window = m_frame != nullptr ? m_frame->GetWindow() : nullptr)
+                window->close();
+        });
+        m_closeRetryTimer->start();
+    }
+    StopRealTime(kLiveStopForCloseCode);
+}
+
 BOOL CKalvixDoc::CanCloseFrame()
 {
+    // A session stopped for closing: the close goes through once it has
+    // ended.
+    if (!IsRealTimeModeActive() && !IsUniformitySurveyRunning()) {
+        if (m_bStoppingRealTime)
+            return FALSE;
+        m_closeRetryTimer.reset();
+    } else if (m_closeRetryTimer) {
+        return FALSE;
+    }
     if (m_bBusy)
         return FALSE;
     // The OPC clients' question comes first; they are disconnected only

@@ -54,6 +54,7 @@ struct SSurveyRunFinish;
 struct SKalvixDocRealTimeAlarms;
 class CAlarm;
 class CCountDownAlertsManager;
+class QTimer;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
@@ -271,6 +272,7 @@ public:
     void SetProductTitle(const CString& title) { m_productTitle = title; }
     void SetCustomizeableFeatures(CCustomizeableFeatures* features) { m_features = features; }
     void SetDebugOptions(const CGlobalDebugOptions* options) { m_debugOptions = options; }
+    const CGlobalDebugOptions* GetDebugOptions() const { return m_debugOptions; }
 
     // --- the enabling rules of the commands (kalvix_doc_command_rules.cpp)
     // The state every update handler reads its rule from.
@@ -741,6 +743,11 @@ public:
 
     // --- carrying a run over to a new set-up
     void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
+    // A set-up chosen in a wizard page for the current run: a copy becomes
+    // the run's process file, the default analyses and a recalculation
+    // follow and the views are told. False without a current run or when
+    // the set-up could not be given.
+    bool ApplySetUpToCurrentRun(const CProcessFile& file);
     void ApplyRecipeToRun(CVekfile* run, const CProcessFile* file);
     void SyncProductProbeMap(CProduct* product, CVekfile* run);
     // A product that took another's probe map follows the run's probes
@@ -826,6 +833,9 @@ public:
     // Counts a new run into the thermocouple-use totals of its correction
     // files as the options say; 0 for no run.
     int UpdateRunThermocoupleUsage(CVekfile* run);
+    // After a live session a wizard's reset started: the thermocouple use of
+    // the runs from that entry on.
+    void RecordSessionThermocoupleUsage(int firstEntry);
     // The developer options exist and their prediction switch is on.
     bool IsDeveloperOptionSet() const;
     int GetSelectedResultsSet() const { return m_nSelectedResultsSet; }
@@ -971,6 +981,11 @@ public:
     int SaveAll();
     int QuerySaveAll();
     BOOL CanCloseFrame();
+    // Closing while a live session runs: the user confirms (with the
+    // real-time password when "EnterPasswordWhenClosingRealTime" asks for
+    // it), the session stops and the close is asked again until it ended.
+    void AskToStopLiveSessionForClose();
+    bool IsCloseRetryPending() const { return m_closeRetryTimer != nullptr; }
     // Recovers auto-saved live runs, else reopens up to count recent files
     // (missing or unreadable ones are passed over); always 1 once the
     // document has its options.
@@ -1594,6 +1609,9 @@ private:
     SApplicationHooks m_appHooks;
     std::unique_ptr<IReportWizardWindow> m_pReportWizard;
     bool m_bStoppingRealTime = false;
+    // Sends the main window its close again while a session it stopped for
+    // closing ends.
+    std::unique_ptr<QTimer> m_closeRetryTimer;
     int m_predictorState = 0;
     // Run-model operations of the set-up, in one place.
     static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);

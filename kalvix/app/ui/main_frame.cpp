@@ -551,29 +551,24 @@ void CMainFrame::SetDeveloperMenu(BOOL show)
         const auto at = m_menu.popups.empty() ? m_menu.popups.end() : m_menu.popups.end() - 1;
         m_menu.popups.insert(at, popup);
     }
-    // The radio location commands and the logger's file system are the
-    // developer's, where the options offer them.
+    // The service commands the options ask for, unless the menu holds them
+    // already.
     const auto insertBeforeHint = [this](UINT command, const CString& text) {
-        int top = -1, position = -1, sub = -1;
-        if (FindMenuCommand(&m_menu, ID_LIVE_DISPLAY_HINT, &top, &position, &sub))
+        int top, position, sub;
+        if (!FindMenuCommand(&m_menu, command, &top, &position, &sub) &&
+            FindMenuCommand(&m_menu, ID_LIVE_DISPLAY_HINT, &top, &position, &sub))
             InsertMenuCommandAt(&m_menu, top, position, sub, command, text);
     };
     if (m_context.options->GetSetRax21Location()) {
-        insertBeforeHint(ID_SET_LOGGER_TELEMETRY_LOCATION, TextOr(1766, "Logger Radio &Location..."));
-        int top = -1, position = -1, sub = -1;
-        if (FindMenuCommand(&m_menu, ID_SET_LOGGER_TELEMETRY_LOCATION, &top, &position, &sub))
-            InsertMenuCommandAt(&m_menu, top, position, sub, ID_SET_RECEIVER_TELEMETRY_LOCATION,
-                                TextOr(1767, "Receiver Radio L&ocation..."));
+        insertBeforeHint(ID_SET_LOGGER_TELEMETRY_LOCATION, Text(1766));
+        int top, position, sub;
+        if (!FindMenuCommand(&m_menu, ID_SET_RECEIVER_TELEMETRY_LOCATION, &top, &position, &sub) &&
+            FindMenuCommand(&m_menu, ID_SET_LOGGER_TELEMETRY_LOCATION, &top, &position, &sub))
+            InsertMenuCommandAt(&m_menu, top, position, sub, ID_SET_RECEIVER_TELEMETRY_LOCATION, Text(1767));
     }
     if (m_context.options->GetShowViewLoggerFileSystemMenu())
-        insertBeforeHint(ID_VIEW_LOGGER_FILE_SYSTEM, CString("View Logger file system..."));
+        insertBeforeHint(ID_VIEW_LOGGER_FILE_SYSTEM, "View Logger file system...");
     RebuildMenuBar();
-}
-
-CString CMainFrame::TextOr(UINT id, const char* fallback) const
-{
-    const CString text = Text(id);
-    return text.IsEmpty() ? CString(fallback) : text;
 }
 
 // ---------------------------------------------------------------------------

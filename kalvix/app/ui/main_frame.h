@@ -256,8 +256,6 @@ private:
     void RegisterMessages();
     void RebuildMenuBar();
     CString Text(UINT id) const;
-    // The text of the string id, else the fallback.
-    CString TextOr(UINT id, const char* fallback) const;
 
     CKalvixDoc* m_document;
     SFrameContext m_context;

@@ -52,9 +52,15 @@ namespace {
 // The customisation's switch of the process file's set-up in the run
 // details.
 constexpr int kFeatureProcessDetails = 368;
+// Its switches of the probe calibration offsets and of the logger
+// measurement offsets.
+constexpr int kFeatureProbeOffsets = 962;
+constexpr int kFeatureLoggerOffsets = 2422;
+constexpr unsigned kCustomisedF0Type = 10;
+constexpr unsigned kCustomisedBakeChartType = 11;
 
 // What the analysis pane shows of the printed run: its F0 data page's page
-// mode and lethality set, and its bake chart.
+// mode and lethality set, its temperature differences and its bake chart.
 void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& job)
 {
     CKalvixView* main = frame.GetKalvixView();
@@ -72,10 +78,58 @@ void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& j
             if (const CAnalysisViewOptions* options = pane->GetViewOptions())
                 job.f0LethalitySet = std::max(0, options->m_nDataPageComboIndex);
         }
+    if (CAnalysisViewPage* page = pane->GetTemperatureDifferenceDataPage(); page != nullptr && pane->GetVekfile() == run)
+        if (auto* item = dynamic_cast<CAnalysisTemperatureDifferenceDataPageItem*>(page->GetItem(0))) {
+            if (item->GetDataGraph() == nullptr)
+                item->CreateContents();
+            if (item->GetDataGraph() != nullptr)
+                job.extraGraph = item->GetDataGraph()->GetGraph();
+        }
     if (auto* page = dynamic_cast<CAnalysisBakeChartGraphPage*>(pane->GetBakeChartGraphPage()))
         if (CAnalysisBakeChartGraphPageItem* item = page->GetBakeChartItem())
             if (CBakeChartGraph* chart = item->GetBakeChart(); chart != nullptr && chart->GetRun() == run)
                 job.bakeChartGraph = chart->GetChart();
+}
+
+// What the product family prints: the furnace survey report in the furnace
+// family, the reflow survey report of the reflow family's survey runs, the
+// baseline survey report of the operator surveys of the other families, and
+// how their products are shown.
+void ApplyFamilyReports(int family, SReportInstallation& installation)
+{
+    installation.furnaceFamily = family == CPrintOptions::kFamilyFurnace;
+    installation.surveyFamily = family == kFamilyReflow;
+    installation.baselineSurveyReports = family != kFamilyReflow && family != kFamilyFurnace;
+    // Food racks and kiln shelves are photographed probe by probe: the
+    // pictures get pages of their own, and their many probes a list beside
+    // the product's picture.
+    installation.probePicturePages = family == kFamilyFood || family == kFamilyKiln;
+    installation.productBlockProbeColumn = family == kFamilyFood || family == kFamilyKiln || family == kFamilyOven;
+    // A reflow board shows its first three probes, as on the screen.
+    installation.limitBoardProbes = family == kFamilyReflow;
+    // Food racks, kiln shelves and furnace loads with a 3-D model print
+    // as their 3-D view, as the screen shows them.
+    installation.probeViews3DMode = family == kFamilyFood      ? 0
+                                    : family == kFamilyKiln    ? 1
+                                    : family == kFamilyFurnace ? 2
+                                                               : -1;
+}
+
+// What the user's customisation hides is not printed either.
+void ApplyCustomisation(CCustomizeableFeatures& features, const CGlobalOptions* options,
+                        SReportInstallation& installation)
+{
+    // The bake chart data switched off prints no bake chart table.
+    if (const CCustomizeableFeature* entry = features.FindAnalysisEntry(kSubEntryBakeChart, true))
+        installation.bakeChartDataShown = entry->m_bShown != 0;
+    installation.processDetailsShown = features.IsFeatureShown(kFeatureProcessDetails) != 0;
+    installation.probeOffsetsShown = features.IsFeatureShown(kFeatureProbeOffsets) != 0;
+    installation.loggerOffsetsShown = features.IsFeatureShown(kFeatureLoggerOffsets) != 0;
+    installation.bakeChartAnalysisShown = features.IsAnalysisShown(0, 0, kCustomisedBakeChartType) != 0;
+    installation.f0AnalysisShown = features.IsAnalysisShown(0, 0, kCustomisedF0Type) != 0;
+    const bool pu = options != nullptr && options->GetShowPuForFo() != 0;
+    if (const CCustomizeableFeature* entry = features.FindFeature(pu ? kSubEntryPuForFo : kSubEntryF0, true))
+        installation.f0DataShown = entry->m_bShown != 0;
 }
 
 SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
@@ -88,24 +142,18 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
     job.run = request.run;
     job.trend = request.trend;
     job.documentFileName = request.entryPath;
-    if (job.globalOptions != nullptr) {
-        const int family = job.globalOptions->GetProductFamily();
-        job.installation.furnaceFamily = family == CPrintOptions::kFamilyFurnace;
-        // Food racks, kiln shelves and furnace loads with a 3-D model print
-        // as their 3-D view, as the screen shows them.
-        job.installation.probeViews3DMode = family == kFamilyFood      ? 0
-                                            : family == kFamilyKiln    ? 1
-                                            : family == kFamilyFurnace ? 2
-                                                                       : -1;
+    if (job.globalOptions != nullptr)
+        ApplyFamilyReports(job.globalOptions->GetProductFamily(), job.installation);
+    auto* frame = qobject_cast<CMainFrame*>(mainWindow);
+    CCustomizeableFeatures* features = request.features;
+    if (features == nullptr && frame != nullptr)
+        features = frame->GetCustomizeableFeatures();
+    if (features != nullptr) {
+        ApplyCustomisation(*features, job.globalOptions, job.installation);
+        // The process details hidden leave the header its short form.
+        job.extendedHeader = job.installation.processDetailsShown;
     }
-    if (auto* frame = qobject_cast<CMainFrame*>(mainWindow)) {
-        // The bake chart data switched off in the customisation prints no
-        // bake chart table either.
-        if (CCustomizeableFeatures* features = frame->GetCustomizeableFeatures()) {
-            if (const CCustomizeableFeature* entry = features->FindAnalysisEntry(kSubEntryBakeChart, true))
-                job.installation.bakeChartDataShown = entry->m_bShown != 0;
-            job.installation.processDetailsShown = features->IsFeatureShown(kFeatureProcessDetails) != 0;
-        }
+    if (frame != nullptr) {
         if (CGraphView* view = frame->GetGraphView()) {
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
             job.graphContext = &view->GetContext();
@@ -237,6 +285,7 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
     actions.preview = [mainWindow, document](CPrintOptions& settings) -> QObject* {
         SPrintRequest print{SPrintRequest::Preview};
         print.run = document != nullptr ? document->GetVekfile() : nullptr;
+        print.features = document != nullptr ? document->GetCustomizeableFeatures() : nullptr;
         SPrintJob job = MakePrintJob(print, mainWindow);
         if (job.run == nullptr)
             return nullptr;
@@ -246,6 +295,7 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
     actions.print = [mainWindow, document](CPrintOptions& settings) {
         SPrintRequest print{SPrintRequest::Printer};
         print.run = document != nullptr ? document->GetVekfile() : nullptr;
+        print.features = document != nullptr ? document->GetCustomizeableFeatures() : nullptr;
         SPrintJob job = MakePrintJob(print, mainWindow);
         if (job.run == nullptr)
             return;

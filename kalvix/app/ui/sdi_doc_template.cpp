@@ -5,24 +5,32 @@
 #include "kalvix/app/menu_model.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/animation_wnd.h"
 #include "platform/ui/command.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QLabel>
 #include <QPointer>
 
+#include <ctime>
+
 #include <memory>
 
 namespace sdi_doc_template {
+
+// The question that offers a predicted run for saving.
+constexpr UINT kSavePredictedRunQuestion = 2801;
 
 std::vector<SGraphMenuItem> ToGraphMenu(const std::vector<SMenuItem>& items)
 {
@@ -227,6 +235,24 @@ void RegisterMainViewTemplates(CDocTemplateList& templates)
                 window->SetCloseHandler([document] { document->UpdateAllViews(kHintPredictionLeft); });
                 *animation = window;
                 window->StartAnimation();
+                // With the developer's node-profile export the predicted run
+                // is offered for saving each time the animation opens, named
+                // by when it was made; the save asks where.
+                window->SetOpenedHandler([document, view] {
+                    const CGlobalDebugOptions* debug = document->GetDebugOptions();
+                    CPredictor* shown = document->FindPredictor();
+                    CVekfile* run = shown != nullptr ? shown->GetPredictedRun() : nullptr;
+                    if (debug == nullptr || !debug->GetExportNodeProfiles() || run == nullptr
+                        || AfxMessageBox(sdi_doc_template::kSavePredictedRunQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                        return;
+                    const std::time_t now = std::time(nullptr);
+                    std::tm local{};
+                    localtime_r(&now, &local);
+                    char name[64];
+                    std::strftime(name, sizeof name, "Pred %Y-%m-%d %H-%M", &local);
+                    run->SetFilename(CString(name));
+                    SaveVekfileVerified(run, 0, 0, 12, view->window(), 1);
+                });
                 return window;
             };
             context.animationVirtualProbe = [animation](int& probeIndex, CMilliseconds& time) -> CVekfile* {

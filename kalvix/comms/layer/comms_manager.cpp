@@ -54,28 +54,33 @@ CCommsManager::CCommsManager(int hook, ICommsManagerHost* host)
       m_self(std::make_shared<CCommsManager*>(this))
 {
     CreateLogger();
+    ListenToApplicationBluetooth();
+}
+
+void CCommsManager::ListenToApplicationBluetooth()
+{
+    if (m_hook == 0 || m_bluetoothListened != nullptr)
+        return;
     SCommsManagerSettings settings;
-    if (m_hook && m_host != nullptr && m_host->GetSettings(settings) && settings.enableBluetooth) {
-        if (CBluetoothManager* bluetooth = CBluetoothManager::ApplicationManager()) {
-            // The notice comes on the Bluetooth manager's thread: the
-            // recovery runs on the user-interface thread.
-            std::weak_ptr<CCommsManager*> self = m_self;
-            ICommsManagerHost* uiHost = m_host;
-            bluetooth->SetOnDisconnect([self, uiHost](const SBluetoothDisconnectNotice& notice) {
-                const CString name(notice.name != nullptr ? notice.name : "");
-                const CString address(notice.address != nullptr ? notice.address : "");
-                uiHost->PostToUiThread([self, name, address] {
-                    if (std::shared_ptr<CCommsManager*> alive = self.lock())
-                        (*alive)->OnBluetoothDisconnect(name, address);
-                });
-                return 0;
-            });
-        } else {
-            m_hook = 0;
-        }
-    } else {
-        m_hook = 0;
-    }
+    if (m_host == nullptr || !m_host->GetSettings(settings) || !settings.enableBluetooth)
+        return;
+    CBluetoothManager* bluetooth = CBluetoothManager::ApplicationManager();
+    if (bluetooth == nullptr)
+        return;
+    // The notice comes on the Bluetooth manager's thread: the recovery runs
+    // on the user-interface thread.
+    std::weak_ptr<CCommsManager*> self = m_self;
+    ICommsManagerHost* uiHost = m_host;
+    bluetooth->SetOnDisconnect([self, uiHost](const SBluetoothDisconnectNotice& notice) {
+        const CString name(notice.name != nullptr ? notice.name : "");
+        const CString address(notice.address != nullptr ? notice.address : "");
+        uiHost->PostToUiThread([self, name, address] {
+            if (std::shared_ptr<CCommsManager*> alive = self.lock())
+                (*alive)->OnBluetoothDisconnect(name, address);
+        });
+        return 0;
+    });
+    m_bluetoothListened = bluetooth;
 }
 
 CCommsManager::~CCommsManager()
@@ -83,10 +88,8 @@ CCommsManager::~CCommsManager()
     if (m_rawTelemetryOn)
         SetRawTelemetrySink(RawTelemetrySink());
     m_self.reset();
-    if (m_hook) {
-        if (CBluetoothManager* bluetooth = CBluetoothManager::ApplicationManager())
-            bluetooth->SetOnDisconnect(BluetoothDisconnectListener());
-    }
+    if (m_bluetoothListened != nullptr && CBluetoothManager::ApplicationManager() == m_bluetoothListened)
+        m_bluetoothListened->SetOnDisconnect(BluetoothDisconnectListener());
     if (m_pollTimer)
         m_pollTimer->Stop();
     m_logger.reset();

@@ -42,6 +42,10 @@ public:
     // server's disconnect notices when Bluetooth is enabled. host: null for
     // the registered host (GetCommsManagerHost).
     explicit CCommsManager(int hook = 0, ICommsManagerHost* host = nullptr);
+    // The application's manager listens to the application's Bluetooth
+    // manager once there is one (when it is made after this manager); once
+    // only.
+    void ListenToApplicationBluetooth();
     virtual ~CCommsManager();
     CCommsManager(const CCommsManager&) = delete;
     CCommsManager& operator=(const CCommsManager&) = delete;
@@ -153,6 +157,7 @@ private:
 
     ICommsManagerHost* m_host;
     int m_hook;
+    class CBluetoothManager* m_bluetoothListened = nullptr;
     std::unique_ptr<CLogger> m_logger;
     std::unique_ptr<CCommsInterpreter> m_interpreter;
     mutable std::mutex m_handlersLock;

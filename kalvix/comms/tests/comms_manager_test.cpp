@@ -344,14 +344,22 @@ TEST_F(CommsManagerTest, TheDisconnectNoticeStartsNoTimerUnlessRecoveryApplies)
     EXPECT_FALSE(host.timer->IsRunning());
 }
 
+// The application's Bluetooth manager may be made before the
+// communications manager or after it (the program's start-up connects to
+// the Bluetooth server later): either way the notices reach it.
 TEST(CommsManagerHook, TheDisconnectNoticeIsHandedToTheUserInterfaceThread)
 {
     CFakeCommsHost host;
     host.settings.enableBluetooth = 1;
     CBluetoothManager bluetooth;
-    CBluetoothManager::SetApplicationManager(&bluetooth);
-    {
+    for (const bool bluetoothFirst : {true, false}) {
+        SCOPED_TRACE(bluetoothFirst);
+        CBluetoothManager::SetApplicationManager(bluetoothFirst ? &bluetooth : nullptr);
         CCommsManager manager(1, &host);
+        if (!bluetoothFirst) {
+            CBluetoothManager::SetApplicationManager(&bluetooth);
+            manager.ListenToApplicationBluetooth();
+        }
         std::thread notice([] { CBluetoothManager::ForwardDisconnect("logger", "00:11"); });
         notice.join();
         EXPECT_EQ(host.RunUiTasks(), 1);

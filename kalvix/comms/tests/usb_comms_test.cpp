@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace usb_comms_test {
@@ -89,6 +90,7 @@ public:
         m_path = path;
         m_ftdiChipType = chip;
         m_bOpen = 1;
+        openedAt = std::chrono::steady_clock::now();
         return 1;
     }
     int Close(int reset) override
@@ -101,6 +103,8 @@ public:
     {
         *read = 0;
         std::unique_lock<std::mutex> lock(m_lock);
+        if (firstReadAt == std::chrono::steady_clock::time_point{})
+            firstReadAt = std::chrono::steady_clock::now();
         if (!m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !m_reads.empty(); }))
             return kUsbResultTimedOut;
         auto [result, bytes] = m_reads.front();
@@ -143,6 +147,11 @@ public:
             Push(kUsbResultOk, (m_ftdiChipType != 0 ? std::string("\x31\x60", 2) : std::string())
                                    + bytes.substr(at, room));
     }
+    std::chrono::steady_clock::time_point FirstReadAt()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return firstReadAt;
+    }
     void Push(unsigned result, const std::string& raw)
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -154,6 +163,7 @@ public:
     std::vector<std::tuple<int, int, int>> requests;
     std::vector<std::string> writes;
     int purges = 0;
+    std::chrono::steady_clock::time_point openedAt, firstReadAt;  // firstReadAt under m_lock
 
 private:
     int m_generation = 0;
@@ -381,6 +391,19 @@ TEST_F(UsbTransport, PurgeAsksTheDriverOnlyWithoutFtdiChip)
     fake = FakeUSBInterface::Current();
     EXPECT_EQ(ftdi->Purge(0), 1);
     EXPECT_EQ(fake->purges, 0);
+}
+
+TEST_F(UsbTransport, ThirdGenerationDriverSettlesBeforeTheReaderStarts)
+{
+    auto usb = ConnectTo(ProductWith(1, 0), 3);
+    FakeUSBInterface* fake = FakeUSBInterface::Current();
+    auto read = fake->FirstReadAt();
+    for (int i = 0; i < 500 && read == std::chrono::steady_clock::time_point{}; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        read = fake->FirstReadAt();
+    }
+    ASSERT_NE(read, std::chrono::steady_clock::time_point{});
+    EXPECT_GE(read - fake->openedAt, std::chrono::milliseconds(100));
 }
 
 TEST_F(UsbTransport, CreateTransportMakesTheUsbTransport)

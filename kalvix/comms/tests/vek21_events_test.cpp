@@ -752,18 +752,24 @@ TEST_F(Vek21Events, LiveReadingsNeedEveryAnnouncedValue)
     // Two modules: three thermocouples and two humidity channels (the
     // first a temperature).
     const std::string head = "2" "002018000000" "03020000";
+    // The logger's own temperature follows the channels (25.0 and 30.0
+    // degrees answered, the form of protocol 1.21): 0 when its read fails (an
+    // answer of the wrong length).
     struct Case {
         std::string values;
+        bool temperatureAnswers;
         int result;
         std::vector<double> readings;
     };
     const Case cases[] = {
-        {Words({2250, 2000, 1999, 2300, 455}), 1, {25.0, 0.0, -0.1, 30.0, 45.5, 0.0}},
-        {Words({2250, 2000, 1999, 2300}), 0, {}},
+        {Words({2250, 2000, 1999, 2300, 455}), true, 1, {25.0, 0.0, -0.1, 30.0, 45.5, 25.0}},
+        {Words({2250, 2000, 1999, 2300, 455}), false, 1, {25.0, 0.0, -0.1, 30.0, 45.5, 0.0}},
+        {Words({2250, 2000, 1999, 2300}), true, 0, {}},
     };
     for (const Case& c : cases) {
         Open();
         Logger().SetAnswer("CIMP", head + c.values);
+        Logger().SetAnswer("TEMP", c.temperatureAnswers ? "0225002300" : "0225");
         protocol->SetReadingMode(2);
         CPacketData packet;
         int finished = 0;
@@ -784,6 +790,7 @@ TEST_F(Vek21Events, LiveReadingsOfASimulatedThermocoupleModuleArriveInChannelOrd
 {
     Open();
     Logger().Service().SetLiveReadings({200.0, 203.1, -12.5});
+    protocol->SetProtocolVersion(1.3);  // the simulator answers the three-temperature read
     protocol->SetReadingMode(2);
     CPacketData packet;
     int finished = 0;
@@ -795,12 +802,12 @@ TEST_F(Vek21Events, LiveReadingsOfASimulatedThermocoupleModuleArriveInChannelOrd
         packet.GetReading(i, &value);
         readings.push_back(value);
     }
-    // Three thermocouples and the internal temperature the status read adds.
+    // Three thermocouples and the logger's internal temperature (25 degrees).
     ASSERT_EQ(readings.size(), 4u);
     EXPECT_DOUBLE_EQ(readings[0], 200.0);
     EXPECT_NEAR(readings[1], 203.1, 1e-9);
     EXPECT_DOUBLE_EQ(readings[2], -12.5);
-    EXPECT_DOUBLE_EQ(readings[3], 0.0);
+    EXPECT_DOUBLE_EQ(readings[3], 25.0);
 }
 
 TEST_F(Vek21Events, ASampleAtATimeNeedsTheValuesOfItsMask)

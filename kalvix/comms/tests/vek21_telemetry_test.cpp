@@ -65,6 +65,20 @@ protected:
         return read;
     }
     CTelemetryStatus* FirstStatus() { return protocol->GetTelemetryStatusAt(0); }
+    // A fresh session whose logger sends frames of the kind with these
+    // sequence numbers.
+    void StreamAfresh(char kind, const std::vector<long>& sequences)
+    {
+        TearDown();
+        SetUp();
+        loggersim::TelemetrySettings settings;
+        settings.kind = kind;
+        Configure(settings);
+        std::vector<std::string> frames;
+        for (const long sequence : sequences)
+            frames.push_back(Logger().Telemetry().FrameAt(sequence));
+        Stream(frames);
+    }
 };
 
 // ---- the intake
@@ -242,12 +256,7 @@ TEST_F(Vek21LiveTelemetry, ReducedAndLongFramesGiveTheSameSamples)
 {
     for (const char kind : {'t', 'L'}) {
         SCOPED_TRACE(kind);
-        TearDown();
-        SetUp();
-        loggersim::TelemetrySettings settings;
-        settings.kind = kind;
-        Configure(settings);
-        Stream({Logger().Telemetry().FrameAt(4), Logger().Telemetry().FrameAt(5)});
+        StreamAfresh(kind, {4, 5});
         const SRead first = Read();
         const SRead second = Read();
         EXPECT_EQ(first.result, 1);
@@ -256,6 +265,25 @@ TEST_F(Vek21LiveTelemetry, ReducedAndLongFramesGiveTheSameSamples)
         EXPECT_NEAR(second.readings[3], 23.5, 1e-9);
         // A long frame names its transmitter, which claims the first status.
         EXPECT_EQ(FirstStatus()->GetTransmitter(), kind == 'L' ? 1234 : 0);
+    }
+}
+
+// The header of a packet from a named transmitter says how far its sequence
+// moved on (the auto-save file's offset column); a frame naming none says 0.
+TEST_F(Vek21LiveTelemetry, APacketHeaderCarriesTheSequenceStepOfItsTransmitter)
+{
+    for (const char kind : {'L', 't'}) {
+        SCOPED_TRACE(kind);
+        StreamAfresh(kind, {10, 13});
+        std::vector<long> steps;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(Read().result, 1);
+            CPacketHeader header;
+            ASSERT_EQ(protocol->GetPacketHeader(&header, 0), 1);
+            EXPECT_EQ(header.m_nLoggerNumber != 0, kind == 'L');
+            steps.push_back(header.m_lSequenceStep);
+        }
+        EXPECT_EQ(steps[1], kind == 'L' ? 3 : 0);
     }
 }
 

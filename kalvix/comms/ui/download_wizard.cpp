@@ -47,6 +47,7 @@ int CDownloadWizard2::CreatePages()
     auto* save = new CWizardSaveVekfileDlg(this, GetSaveFolder());
     save->m_pRun = m_pRun;
     save->m_pSaved = &m_bSaved;
+    save->m_prepareForSave = m_prepareForSave;
     AddPage(save, IDD_WIZARD_SAVE_RUN);
     AddPage(new CWizardSelectPrintVekfileDlg(this), IDD_WIZARD_SELECT_PRINT_RUN);
     return 1;

@@ -4,6 +4,8 @@
 
 #include "kalvix/wizard/ui/wizard.h"
 
+#include <functional>
+
 class CVekfile;
 
 inline constexpr UINT IDD_DOWNLOAD_WIZARD = 309;
@@ -24,6 +26,8 @@ public:
 
     // Set by the save page when the run was saved.
     int m_bSaved = 0;
+    // The document's last step on the run before the save page writes it.
+    std::function<void(CVekfile*)> m_prepareForSave;
 
 private:
     CVekfile* m_pRun;

@@ -102,6 +102,9 @@ int CLowLevelUSBComms::USBConnect(const std::string& path)
         SetLatencyTimer(latency);
     }
     m_bConfigured = 1;
+    // Third-generation drivers need a moment before the first purge.
+    if (m_driverGeneration == 3)
+        Sleep(100);
     Purge(1);
     if (m_ftdiChipType != 0) {
         const char zero = 0;

@@ -6,8 +6,10 @@
 #include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
+#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_types.h"
 #include "platform/win/clock.h"
@@ -516,6 +518,10 @@ int CVek21Protocol::GetPacketHeader(CPacketHeader* header, int)
     if (m_telemetryMode >= 1 && m_telemetryMode <= 3) {
         header->SetTime(CMilliseconds(static_cast<long long>(m_lastArrivalTick)));
         header->m_nLoggerNumber = m_currentTransmitter;
+        // How far this frame's sequence number moved on from the highest before.
+        if (m_currentTransmitter != 0)
+            if (CTelemetryStatus* status = GetTelemetryStatus(m_currentTransmitter, 1))
+                header->m_lSequenceStep = status->GetSequenceGap();
         header->m_ParallelData.insert(header->m_ParallelData.end(), m_telemetrySamples.begin(),
                                       m_telemetrySamples.end());
         m_telemetrySamples.clear();
@@ -561,8 +567,11 @@ int CVek21Protocol::ReadCurrentReadings(CPacketData* packet)
         return 0;
     for (size_t i = 0; i < kinds.size() && packet != nullptr; ++i)
         packet->AddReading(Vek21ConvertChannelValue(Vek21Read16(text + 21 + 2 * i, 0), kinds[i], 0));
-    if (packet != nullptr)
-        packet->AddReading(0.0);  // the internal temperature comes with the status reads
+    if (packet != nullptr) {
+        // The logger's own temperature follows the channels; 0 when it cannot be read.
+        CDegreesC internal;
+        packet->AddReading(GetInternalTemperature(&internal) ? internal.GetCelsius() : 0.0);
+    }
     return 1;
 }
 

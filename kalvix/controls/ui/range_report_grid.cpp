@@ -318,6 +318,18 @@ void CMaxSpreadReportGrid::DrawRecord(const CRangeCellInfo& record)
     CRect label(labelX - measured.Width() / 2, second.y - measured.Height() / 2, 0, 0);
     label.right = label.left + measured.Width();
     label.bottom = label.top + measured.Height();
+    // A mark that goes on beyond the page's columns (a table cut into bands)
+    // prints its value once: in the band that holds the end the value belongs
+    // to, moved off the page's edge when it would cross it.
+    const int valueColumn = record.secondLabel.IsEmpty() ? firstColumn : secondColumn;
+    if (!onPage(firstColumn) || !onPage(secondColumn)) {
+        if (!onPage(valueColumn))
+            return;
+        if (label.left < pageLeft.left && label.Width() <= pageRight.right - pageLeft.left)
+            label.OffsetRect(pageLeft.left - label.left, 0);
+        else if (label.right > pageRight.right && label.Width() <= pageRight.right - pageLeft.left)
+            label.OffsetRect(pageRight.right - label.right, 0);
+    }
     if (label.left < pageLeft.left || label.right > pageRight.right)
         return;
     CPen white(PS_SOLID, 1, RGB(255, 255, 255));

@@ -364,3 +364,9 @@ int GetFurnaceSurveySetPointCount(const CProcessFile* processFile)
         dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(processFile->GetRecipe()->FindAnalysisParameters(18, 0));
     return survey ? survey->GetSetPointCount() : 0;
 }
+
+bool CProcessFile::HasOvenAndRecipeFiles() const
+{
+    return m_pOven != nullptr && m_pRecipe != nullptr && !m_pOven->GetFilePath().IsEmpty() &&
+           !m_pRecipe->GetFilePath().IsEmpty();
+}

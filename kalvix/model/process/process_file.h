@@ -53,6 +53,8 @@ public:
     int OwnsOven() const { return m_ownedOven ? 1 : 0; }
     int OwnsProduct() const { return m_ownedProduct ? 1 : 0; }
     int OwnsRecipe() const { return m_ownedRecipe ? 1 : 0; }
+    // Both the oven and the recipe were loaded from files of their own.
+    bool HasOvenAndRecipeFiles() const;
 
     // Deletes the owned parts and installs new ones from the creation hooks;
     // returns the new recipe.

@@ -9,6 +9,7 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
+#include <algorithm>
 #include <cmath>
 
 COven* MakeSampleOven(long long runMs, int zoneShare)
@@ -74,6 +75,34 @@ double SampleOvenReading(int probe, int sample, int samples)
         return peak + wobble;
     return 22.0 + (peak + 1.5 * std::sin(0.25 * 60.0) - 22.0) * std::exp(-(x - 0.7) * 9.0);
 }
+
+namespace sample_survey {
+
+double Furnace(double t)
+{
+    if (t <= 1200.0)
+        return 20.0 + 380.0 * t / 1200.0;
+    if (t <= 4080.0)
+        return 400.0;
+    if (t <= 5080.0)
+        return 400.0 + 0.2 * (t - 4080.0);
+    if (t <= 8080.0)
+        return 600.0;
+    if (t <= 9080.0)
+        return 600.0 + 0.2 * (t - 8080.0);
+    if (t <= 12080.0)
+        return 800.0;
+    return std::max(20.0, 800.0 - 0.5 * (t - 12080.0));
+}
+
+double Reading(int probe, int sample)
+{
+    static constexpr double kOffsets[kProbes] = {0.0, 1.0, -1.0, 2.0, -2.0, 3.0, -3.0, 0.5, -0.5};
+    const double offset = probe >= 0 && probe < kProbes ? kOffsets[probe] : 0.0;
+    return Furnace(static_cast<double>(sample) * static_cast<double>(kIntervalMs) / 1000.0) + offset;
+}
+
+} // namespace sample_survey
 
 bool WriteSampleRun(CVekfile* run, const char* path)
 {

@@ -413,6 +413,9 @@ public:
     void PrepareProbeCaches() const;
     int FindProbeIndex(int probeNumber) const;
     CProbeResult* FindProbeByNumber(int probeNumber, bool multiLogger = false) const;
+    // True when the probe with the number has the measurement type in this
+    // run and, with overlays, in every visible overlay that has that number.
+    bool IsProbeNumberOfType(int probeNumber, int measurementType, bool withOverlays) const;
     bool FindMatchingBaseProbe(int probeIndex, int& baseIndex) const;
     bool FindProbeInsertPosition(int probeNumber, int& index) const;
     int GetFirstProbeNumberOffset() const;
@@ -890,6 +893,9 @@ public:
     // takes every probe and replaces an earlier mean probe.
     void AddMeanProbe(const CVirtualProbeCalculationParameters* definition);
     bool HasMeanProbeParameters() const { return m_pMeanProbeParameters != nullptr; }
+    // Switches the mean probe of every calculation on (borrowed parameters,
+    // kept by the caller) or off (null).
+    void SetMeanProbeParameters(CVirtualProbeCalculationParameters* borrowed) { m_pMeanProbeParameters = borrowed; }
     // One rate-of-change probe per selected temperature probe; 0 without
     // definition or product.
     int AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters* definition);

@@ -222,6 +222,28 @@ int CVekfile::FindProbeIndex(int probeNumber) const
     return -1;
 }
 
+bool CVekfile::IsProbeNumberOfType(int probeNumber, int measurementType, bool withOverlays) const
+{
+    auto typeOf = [probeNumber](const CVekfile* run) {
+        const int index = run->FindProbeIndex(probeNumber);
+        const CProbeResult* probe = index >= 0 ? run->m_aProbeResults[static_cast<std::size_t>(index)] : nullptr;
+        return probe != nullptr ? probe->GetMeasurementType() : -1;
+    };
+    if (typeOf(this) != measurementType)
+        return false;
+    if (!withOverlays)
+        return true;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (overlay == nullptr || !IsOverlayVisible(i))
+            continue;
+        const int type = typeOf(overlay);
+        if (type != -1 && type != measurementType)
+            return false;
+    }
+    return true;
+}
+
 CProbeResult* CVekfile::FindProbeByNumber(int probeNumber, bool multiLogger) const
 {
     if (probeNumber == 0)

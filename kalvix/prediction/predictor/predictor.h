@@ -231,6 +231,11 @@ public:
     void SetLiquidusTemperature(const CDegreesC& t) { m_liquidusTemperature = t; }
     double GetMaximumZoneSettingDifference() const { return m_maximumZoneSettingDifference; }
     void SetMaximumZoneSettingDifference(double value) { m_maximumZoneSettingDifference = value; }
+    // How the ideal profile is fitted to the oven before a zone search.
+    int GetMatchTargetToOven() const { return m_matchTargetToOven; }
+    void SetMatchTargetToOven(int match) { m_matchTargetToOven = match; }
+    int GetMoveInvalidTargetPeak() const { return m_moveInvalidTargetPeak; }
+    void SetMoveInvalidTargetPeak(int move) { m_moveInvalidTargetPeak = move; }
     CRecipePredictionProcessLimits* GetProcessLimits() const { return m_processLimits; }
     void SetProcessLimits(CRecipePredictionProcessLimits* limits);
     CToleranceCurve* GetIdealProfile() const { return m_idealProfile; }
@@ -329,11 +334,15 @@ public:
     bool IsSourceRunUsable() const;
     int GetAdjustmentStep() const;
     void SetAdjustmentResolution(int value) { m_adjustmentResolution = value; }
-    void SetCompensateVirtualSettings(int compensate) { m_compensateVirtualSettings = compensate; }
-    void SetUseLimitMidPoint(int use) { m_useLimitMidPoint = use; }
     int GetSearchMask() const { return m_searchMask; }
     void SetSearchMask(int mask) { m_searchMask = mask; }
     void SetFilterRecipes(int filter) { m_filterRecipes = filter; }
+    int GetFilterRecipes() const { return m_filterRecipes; }
+    int GetAdjustmentResolution() const { return m_adjustmentResolution; }
+    void SetCompensateVirtualSettings(int on) { m_compensateVirtualSettings = on; }
+    int GetCompensateVirtualSettings() const { return m_compensateVirtualSettings; }
+    void SetUseLimitMidPoint(int on) { m_useLimitMidPoint = on; }
+    int GetUseLimitMidPoint() const { return m_useLimitMidPoint; }
     void SetMetricUnits(int metric) { m_metricUnits = metric; }
     int GetCandidateLineSpeedCount() const;
     double GetCandidateLineSpeed(int index) const;

@@ -5,19 +5,25 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/prediction/ui/animation_board_view.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CAnimationWnd::CAnimationWnd(CPredictor* predictor, CVekfile* run)
     : m_predictor(predictor), m_run(run), m_timer(new QTimer(this))
@@ -67,6 +73,20 @@ BOOL CAnimationWnd::Create(QWidget* parent)
         kalvix::ui::SetControlId(enlarge, kEnlargeCommand);
         connect(enlarge, &QPushButton::clicked, this, [this] { OnCmdMsg(kEnlargeCommand, nullptr); });
         layout->addWidget(enlarge, 0, Qt::AlignHCenter);
+        // A screen smaller than the least size in both directions gets the
+        // compact layout.
+        const IAppServices* services = GetAppServices();
+        const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+        const int leastWidth = debug != nullptr ? debug->GetMinimumWidthAnimationWindow() : 940;
+        const int leastHeight = debug != nullptr ? debug->GetMinimumHeightAnimationWindow() : 680;
+        const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+        const QSize area = screen != nullptr ? screen->geometry().size() : QSize();
+        m_compact = area.isValid() && area.width() < leastWidth && area.height() < leastHeight;
+        if (m_compact) {
+            QWidget* board = m_boardView->GetWidget();
+            board->setMaximumHeight(std::max(1, board->sizeHint().height() / 2));
+            layout->setSpacing(10);
+        }
     }
     return TRUE;
 }
@@ -206,8 +226,11 @@ void CAnimationWnd::OnShowGrid(bool show)
 void CAnimationWnd::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && m_boardView)
+    if (!event->spontaneous() && m_boardView) {
         StartAnimation();
+        if (m_opened)
+            m_opened();
+    }
 }
 
 void CAnimationWnd::hideEvent(QHideEvent* event)

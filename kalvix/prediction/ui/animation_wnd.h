@@ -59,6 +59,11 @@ public:
     void OnCloseButton();
     void OnShowGrid(bool show);
     const CPredictionPlayback& GetPlayback() const { return m_playback; }
+    // Whether the window was laid out for a small screen: one smaller than
+    // the developer's least animation-window size ("DEBUG" section) in both
+    // directions halves the board and packs the rows below it 10 pixels
+    // apart.
+    bool IsCompact() const { return m_compact; }
 
     // Command 2868: stops this window's animation and shows the enlarged one
     // modally.
@@ -75,6 +80,8 @@ public:
     // Told after every new sample is shown (timer, buttons, slider), so the
     // owner view moves its time line.
     void SetSampleShownHandler(std::function<void()> handler) { m_sampleShown = std::move(handler); }
+    // Told each time the window is shown and its animation starts again.
+    void SetOpenedHandler(std::function<void()> handler) { m_opened = std::move(handler); }
     // Told when the user closes the animation with its close button.
     void SetCloseHandler(std::function<void()> handler) { m_close = std::move(handler); }
     // The board map shown beside the buttons (null before Create).
@@ -100,5 +107,7 @@ private:
     std::unique_ptr<IAnimationBoardView> m_boardView;
     std::function<void()> m_sampleShown;
     std::function<void()> m_close;
+    std::function<void()> m_opened;
     QSlider* m_slider = nullptr;
+    bool m_compact = false;
 };

@@ -2,6 +2,8 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "platform/afx/collections.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
@@ -182,7 +184,7 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
         if (i == 2)
             m_pRecipeHeading = heading;
         layout->addWidget(heading, 0, i);
-        *lists[i] = new CFileListBox(this);
+        *lists[i] = i == 1 ? new CProductFileListBox(this) : new CFileListBox(this);
         AddControl(*lists[i], listIds[i]);
         layout->addWidget(*lists[i], 1, i);
         m_pBrowse[i] = new QPushButton(PageText(IDS_BROWSE), this);
@@ -236,7 +238,18 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     connect(m_pRecipes, &QListWidget::currentRowChanged, this, [this] { OnRecipeSelected(); });
     if (CGlobalOptions* options = wizard->GetOptions()) {
         m_pOvens->Fill(options->GetOvenDir(), "*.ovn", options->GetSearchSubOvenDir(), true);
-        m_pProducts->Fill(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), true);
+        // Every plain product when the options say so, else only boards
+        // with a complete board model.
+        auto* products = static_cast<CProductFileListBox*>(m_pProducts);
+        if (options->GetShowAllProductsInPrediction() == 1) {
+            CUIntArray plain;
+            plain.Add(0);
+            products->FillListByProductType(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), 1,
+                                            &plain);
+        } else {
+            products->FillListByBoardModel(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), true,
+                                           1);
+        }
         m_pBrowse[kBrowseOven]->setVisible(options->GetFixOvenDir() != 1);
         m_pBrowse[kBrowseProduct]->setVisible(options->GetFixProductDir() != 1);
         m_pBrowse[kBrowseRecipe]->setVisible(options->GetFixToleranceDir() != 1);
@@ -544,12 +557,16 @@ void CPredictionWizardSelectParameters::Browse(int which)
                                                    : kFolderRecipes;
     request.parent = this;
     request.options = options;
-    if (which == kBrowseProduct)
-        request.validator = [](const CString& candidate) {
+    if (which == kBrowseProduct) {
+        const bool anyProduct = options != nullptr && options->GetShowAllProductsInPrediction() == 1;
+        request.validator = [anyProduct](const CString& candidate) {
             CNodedPcb board;
-            return LoadNodedPcbFile(&board, static_cast<const char*>(candidate)) && board.GetPcb() != nullptr &&
-                   board.GetNodeHolder() != nullptr;
+            if (!LoadNodedPcbFile(&board, static_cast<const char*>(candidate)))
+                return false;
+            return anyProduct ? board.GetProductType() == 0
+                              : board.GetPcb() != nullptr && board.GetNodeHolder() != nullptr;
         };
+    }
     if (!PromptFileName(request))
         return;
     lists[which]->AddFile(static_cast<const char*>(path), true);

@@ -57,3 +57,25 @@ int PrintedChartBottomMargin(int reportType, const SChartBars& bars, int referen
         bottom += 1;
     return bottom;
 }
+
+SChartSideMargins PrintedChartSideMargins(int reportType, int chart, bool legend)
+{
+    SChartSideMargins margins;
+    switch (reportType) {
+    case REPORT_STANDARD:
+        margins.left = chart == PRINTED_CHART_BAKE_CHART ? 5 : chart == PRINTED_CHART_EXTRA ? 1 : 4;
+        break;
+    case REPORT_F0: margins.left = 14; break;
+    case REPORT_BAKE_CHART:
+    case REPORT_BAKE_CHART_GRAPH: margins.left = 5; break;
+    case REPORT_BASELINE_SURVEY: margins.left = 8; break;
+    default: break;
+    }
+    if (legend)
+        margins.right = 2;
+    else if (reportType == REPORT_FURNACE_SURVEY || reportType == REPORT_BAKE_CHART)
+        margins.right = 3;
+    else if (reportType == REPORT_F0 || reportType == REPORT_BASELINE_SURVEY)
+        margins.right = 4;
+    return margins;
+}

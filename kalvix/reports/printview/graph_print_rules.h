@@ -40,3 +40,11 @@ struct SChartBars
 // height on paper.
 int PrintedChartBottomMargin(int reportType, const SChartBars& bars, int referenceHeight, bool preview,
                              bool compact, int runType);
+// The left and right panel margins in per cent: room for the value axis
+// labels of each report's chart, and for the legend when it shows.
+struct SChartSideMargins
+{
+    int left = 4;
+    int right = 2;
+};
+SChartSideMargins PrintedChartSideMargins(int reportType, int chart, bool legend);

@@ -68,7 +68,7 @@ std::vector<SProbeLabel> PlaceProbeLabels(std::vector<SProbeLabelCandidate> cand
         SProbeLabel label;
         char text[24];
         std::snprintf(text, sizeof text, "#%d", c.probeNumber);
-        label.text = text;
+        label.text = c.text.empty() ? std::string(text) : c.text;
         label.probeNumber = c.probeNumber;
         label.pointTime = c.sampleTime;
         label.pointValue = c.value;

@@ -3,6 +3,17 @@
 
 #include "kalvix/reports/furnace_survey_details.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/survey/tests/survey_plateau_trace.h"
+
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -398,6 +409,56 @@ TEST(FurnaceSurveyDetailsRun, TheSampleIntervalIsTheRunsSmallestInMinutesAndSeco
     d.AttachRun(slow.get(), FALSE);
     d.SetFormatter(&formatter);
     EXPECT_EQ(ItemShown(d, 14).value, "1:30.5 (mm:ss)");
+}
+
+// The survey class: typed in, it stands as typed; left empty, it is the
+// class the whole survey reached under its class specification, the widest
+// any set point needed (the trace's probes deviate by -3 to +5 °C at 400 and
+// 600 °C, by ±3 °C at 800 °C: class 2 of ±3, ±5, ±8). Read back into the
+// run, the reached class is not kept as typed text.
+TEST(FurnaceSurveyDetailsRun, TheSurveyClassIsTheClassTheSurveyReachedUnlessTyped)
+{
+    namespace trace = survey_plateau_trace;
+    CScopedStringTable strings({{24074, "%s: class %s  "}});
+    std::unique_ptr<CVekfile> run = MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, true,
+                                                  trace::kIntervalMs);
+    run->GetProcessFile()->SetProduct(new CProduct);
+    auto* parameters = new CFurnaceSurveyAnalysisParameters;
+    for (const double t : trace::kSetPoints) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+        parameters->AddSetPoint(point);
+    }
+    CFurnaceClassSpecification classes;
+    classes.m_strName = "Works classes (Centigrade)";
+    for (const double band : {3.0, 5.0, 8.0})
+        classes.AddClass(-band, band);
+    parameters->AddClassSpecification(&classes);
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetCategory(2);
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    run->CalculateSetPointTimes(true, false);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    run->SetFurnaceSurveyRun(true, false);
+    ASSERT_NE(run->GetFurnaceSurveyDetails(), nullptr);
+
+    CUnitsFormatter formatter;
+    CFurnaceSurveyDetails d;
+    d.AttachRun(run.get(), FALSE);
+    d.SetFormatter(&formatter);
+    EXPECT_EQ(ItemShown(d, 8).value, "Works classes: class 2");
+    d.SetItem(IndexOf(d, 8), "", "Works classes: class 2");
+    EXPECT_TRUE(run->GetFurnaceSurveyDetails()->GetItemText(8).IsEmpty()) << "the reached class is not stored";
+    d.SetItem(IndexOf(d, 8), "", "Class 4 (customer)");
+    EXPECT_EQ(ItemShown(d, 8).value, "Class 4 (customer)");
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetItemText(8)), "Class 4 (customer)");
 }
 
 } // namespace furnace_survey_details_run_test

@@ -274,6 +274,41 @@ TEST(TrendCalculation, RunsAreLoadedOrderedByDateAndAnUnreadableOneIsDropped)
     EXPECT_EQ(trend->GetAlarmState(), 2);
 }
 
+// A run recorded by several loggers trends the probes of every shown logger,
+// not only the base logger's; a hidden logger's stay out.
+TEST(TrendCalculation, ARunOfSeveralLoggersTrendsItsShownLoggersProbes)
+{
+    for (const bool memberShown : {true, false}) {
+        SCOPED_TRACE(memberShown ? "second logger shown" : "second logger hidden");
+        SRunFolder folder;
+        std::vector<std::string> files;
+        for (int day = 1; day <= 2; ++day) {
+            auto run = MakeSampleRun(2, 30, [day](int probe, int) { return 170.0 + 10 * day + probe; }, true);
+            run->SetStartDateTime(COleDateTime(2026, 3, day, 10, 0, 0));
+            auto member = MakeSampleRun(2, 30, [day](int probe, int) { return 150.0 + 10 * day + probe; }, true);
+            for (int p = 0; p < 2; ++p)
+                member->GetProbeResult(p)->SetProbeNumber(3 + p);
+            member->m_bMultiLogger = 1;
+            ASSERT_GE(run->AddOverlay(member.release()), 0);
+            ASSERT_EQ(run->MergeMultiLoggerSet(0), 2);
+            run->SetOverlayVisible(0, memberShown ? 1 : 0);
+            const std::string path = (folder.dir / ("run" + std::to_string(day) + ".vek")).string();
+            ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+            files.push_back(path);
+        }
+        auto trend = MaximumTrend(files);
+        ASSERT_TRUE(trend->Compute(0));
+        ASSERT_EQ(trend->GetRunCount(), 2);
+        EXPECT_EQ(ValuesOf(*trend, 0), (std::vector<double>{180, 190}));
+        if (memberShown) {
+            ASSERT_EQ(trend->GetProbeCount(), 4);
+            EXPECT_EQ(ValuesOf(*trend, 3), (std::vector<double>{161, 171})) << "the second logger's last probe";
+        } else {
+            EXPECT_EQ(trend->GetProbeCount(), 2);
+        }
+    }
+}
+
 TEST(TrendCalculation, AStrictLoadingDropsTheFilesItDidNotReach)
 {
     SRunFolder folder;

@@ -26,6 +26,9 @@
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 #include "platform/ui/message_box.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 namespace {
 
 // The events the wizard listens to: mask and the code it expects.
@@ -58,9 +61,21 @@ bool TestProfileStartTime(const CTriggerProfile* trigger, COleDateTime& start)
 
 } // namespace
 
+// A page's instruction, word-wrapped under its title.
+void AddInstruction(CWizardDlgBase* page, UINT text)
+{
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(LoadWizardText(text), page);
+    label->setWordWrap(true);
+    page->AddControl(label, IDC_TEST_PROFILE_INSTRUCTION);
+    layout->addWidget(label);
+    layout->addStretch();
+}
+
 CTestProfileWizardStartProfile::CTestProfileWizardStartProfile(CWizard* wizard)
     : CWizardDlgBase(IDD_TEST_PROFILE_START, wizard)
 {
+    AddInstruction(this, IDS_TEST_PROFILE_START_TEXT);
 }
 
 CString CTestProfileWizardStartProfile::GetPageTitle()
@@ -70,13 +85,17 @@ CString CTestProfileWizardStartProfile::GetPageTitle()
 
 CTestProfileWizardPromptOvenSetupDlg::CTestProfileWizardPromptOvenSetupDlg(CWizard* wizard, CRecipe* recipe,
                                                                            COven* oven)
-    : CWizardDlgBase(IDD_TEST_PROFILE_OVEN_SETUP, wizard), m_pRecipe(recipe), m_pOven(oven)
+    : CWizardPromptOvenSetupDlg(wizard)
 {
+    // The zone settings shown are those of the prediction to be tried.
+    m_pRecipe = recipe;
+    m_pOven = oven;
 }
 
 CTestProfilePromptOvenStabilizeDlg::CTestProfilePromptOvenStabilizeDlg(CWizard* wizard)
     : CWizardDlgBase(IDD_TEST_PROFILE_STABILIZE, wizard)
 {
+    AddInstruction(this, IDS_TEST_PROFILE_STABILIZE_TEXT);
 }
 
 CString CTestProfilePromptOvenStabilizeDlg::GetPageTitle()
@@ -325,7 +344,8 @@ void CTestProfileWizard::OnOK()
 void CTestProfileWizard::OnCancelWizard()
 {
     CWizardDlgBase* page = GetTargetPage();
-    // A page running a reset or download keeps the wizard open.
+    // A page running a reset or download keeps the wizard open: ending the
+    // wizard under the running operation would pull its pages from under it.
     if (page && !page->CanCancel())
         return;
     if (m_pRunObject && m_pRunObject->GetProbeSampleCount(0) > 10 &&

@@ -9,6 +9,7 @@
 
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
 
 class COven;
 class CRecipe;
@@ -24,6 +25,10 @@ inline constexpr UINT IDD_TEST_PROFILE_STABILIZE_PAGE_ID = 2785;
 inline constexpr UINT IDS_TEST_PROFILE_PREFIX = 1259;
 inline constexpr UINT IDS_TEST_PROFILE_START_TITLE = 1181;
 inline constexpr UINT IDS_TEST_PROFILE_STABILIZE_TITLE = 1183;
+// What the wizard's own pages ask the user to do.
+inline constexpr UINT IDS_TEST_PROFILE_START_TEXT = 41993;
+inline constexpr UINT IDS_TEST_PROFILE_STABILIZE_TEXT = 41992;
+inline constexpr int IDC_TEST_PROFILE_INSTRUCTION = 1000;
 inline constexpr UINT IDS_CANCEL_DOWNLOADED_RUN = 343;
 inline constexpr UINT IDS_LOGGER_SERIAL_FORMAT = 134;
 inline constexpr int kTestProfileHandlerCount = 9;
@@ -40,16 +45,12 @@ public:
 
 // The oven set-up prompt of the test run: the recipe and oven of the
 // prediction.
-class CTestProfileWizardPromptOvenSetupDlg : public CWizardDlgBase
+class CTestProfileWizardPromptOvenSetupDlg : public CWizardPromptOvenSetupDlg
 {
     Q_OBJECT
 
 public:
     CTestProfileWizardPromptOvenSetupDlg(CWizard* wizard, CRecipe* recipe, COven* oven);
-    int HideFinish() override { return 1; }
-
-    CRecipe* m_pRecipe;
-    COven* m_pOven;
 };
 
 class CTestProfilePromptOvenStabilizeDlg : public CWizardDlgBase

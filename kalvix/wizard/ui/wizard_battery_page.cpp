@@ -600,8 +600,13 @@ int CWizardDisplayBatteryCharge::GetNextChoice()
             return 3;
         if (type == 11)
             return 2;
-        if (type == 18)
-            return m_nProbeCount != 6 ? 2 : (multi ? 2 : 0);
+        if (type == 18) {
+            // The second Ambrel access ("Ambrel Access" 2) takes any Ambrel2
+            // straight on, as a six-probe one.
+            const CGlobalOptions* options = GetProgramOptions();
+            const bool secondAccess = options != nullptr && options->GetAmbrelAccess2() != 0;
+            return m_nProbeCount != 6 && !secondAccess ? 2 : (multi ? 2 : 0);
+        }
         if (type == 24)
             return multi ? 2 : 0;
         return multi ? (type == 19 ? 2 : 1) : 0;

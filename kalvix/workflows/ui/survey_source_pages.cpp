@@ -310,7 +310,9 @@ bool CTempUniformitySurveyApplyCalibrationDlg::OffersRunCorrection() const
     if (m_pOwner == nullptr || m_pOwner->GetSurveySource() == 0)
         return false;
     const CVekfile* run = m_pOwner->GetSurveyRun();
-    return run != nullptr && run->HasProbeData(true, false, false);
+    // Only a correction the run (or a logger of its set) carries is offered:
+    // a run downloaded without one is not said to have one.
+    return run != nullptr && run->HasProbeData(true, false, false) && CVekfile::HasCorrection(run, 0, true);
 }
 
 void CTempUniformitySurveyApplyCalibrationDlg::OnActivatePage(BOOL activate, BOOL forward)

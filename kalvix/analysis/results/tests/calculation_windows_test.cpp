@@ -1,6 +1,7 @@
 // The windows a results calculation runs over: the zone count of a zone
 // calculation and the windows built for it on a run (per oven zone, per zone
-// range, or one window), rounded to the sample grid.
+// range, or one window), rounded to the sample grid; the probes a
+// calculation takes.
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -95,6 +96,37 @@ TEST(CalculationWindows, OneWindowFromTheGivenOneOrTheRunsZoomMode)
     run->SetUserZoom(Window(3000, 60000));
     ASSERT_EQ(results.BuildCalculationWindows(run.get(), &whole, nullptr, windows, 1), 1);
     EXPECT_EQ(windows[0].GetStartTime().GetMilliseconds(), 3000);
+}
+
+TEST(CalculationWindows, ProbesOfTheTypeOrMatchedByNumberOverTheOverlays)
+{
+    // Probe 2 measures temperature in the run but humidity in the overlay.
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(5, 50.0)));
+    run.Add(Trace(2, std::vector<double>(5, 50.0)));
+    run.Add(Trace(3, std::vector<double>(5, 40.0), 1000, 2));
+    auto* overlay = new CVekfile(0);
+    overlay->AddProbeResult(Trace(1, std::vector<double>(5, 50.0)));
+    overlay->AddProbeResult(Trace(2, std::vector<double>(5, 40.0), 1000, 2));
+    CTimeAtMeasurementAnalysisResults results(nullptr);
+    std::vector<unsigned> probes{9};
+
+    EXPECT_EQ(results.SelectProbes(run.get(), -1, probes, true), 2);  // no overlay yet: by type
+    EXPECT_EQ(probes, (std::vector<unsigned>{0, 1}));
+    ASSERT_EQ(run->AddOverlay(overlay), 0);
+    EXPECT_EQ(results.SelectProbes(run.get(), -1, probes), 2);
+    EXPECT_EQ(probes, (std::vector<unsigned>{0, 1}));
+    EXPECT_EQ(results.SelectProbes(run.get(), -1, probes, true), 1);
+    EXPECT_EQ(probes, (std::vector<unsigned>{0}));
+    EXPECT_EQ(results.SelectProbes(run.get(), 1, probes, true), 0);
+    EXPECT_TRUE(probes.empty());
+    // A hidden overlay does not count.
+    run->SetOverlayVisible(0, 0);
+    EXPECT_EQ(results.SelectProbes(run.get(), -1, probes, true), 2);
+
+    TestRun empty;
+    EXPECT_EQ(results.SelectProbes(empty.get(), -1, probes, true), 0);
+    EXPECT_TRUE(probes.empty());
 }
 
 TEST(CalculationWindows, OneWindowPerOvenZoneOrZoneRange)

@@ -49,7 +49,9 @@ bool CAnalysisF0Grid::Prepare()
     const auto* f0Options = dynamic_cast<const CF0AnalysisDisplayOptions*>(m_pF0Analysis->GetDisplayOptions());
     const auto* c0Options = dynamic_cast<const CF0AnalysisDisplayOptions*>(m_pC0Analysis->GetDisplayOptions());
     m_bDecimal = f0Options == nullptr || f0Options->GetDecimalReductionShown();
-    m_bC0 = c0Options == nullptr || c0Options->GetTemperatureValueShown();
+    // The cook value is calculated only while its analysis is switched on
+    // (the options' cook value setting): a switched-off one has no column.
+    m_bC0 = (c0Options == nullptr || c0Options->GetTemperatureValueShown()) && (m_pC0Analysis->GetFlags() & 1u) != 0;
     m_bRatio = c0Options == nullptr || c0Options->GetC0ToF0RatioShown();
     m_nProbeOrder = m_pF0Analysis->GetDisplayOptions() != nullptr ? m_pF0Analysis->GetDisplayOptions()->GetSortBy() : 1;
     m_strOverLimitTip = LoadText(IDS_F0_OVER_LIMIT) + " " + CString(m_pUnitsFormatter->FormatValue(kLargestShown, 0).c_str());

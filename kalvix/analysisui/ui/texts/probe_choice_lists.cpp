@@ -119,6 +119,8 @@ void FillProbeComboBox(CProbeColourComboBox* combo, const CProbeColors* probeCol
     if (combo == nullptr || probeColours == nullptr || loggerColours == nullptr)
         return;
     combo->Clear();
+    // Each probe shows as its trace does: line sample, symbol and number box.
+    combo->m_nMode = 1;
     if (run != nullptr)
         probe_choice_lists::FillFromRun(*combo, *probeColours, *loggerColours, *run, baseRunOnly, enabledOnly);
     else

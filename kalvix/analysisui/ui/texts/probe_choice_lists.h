@@ -17,8 +17,9 @@ class QWidget;
 // its probes and those of its overlays (only the run's own with
 // baseRunOnly; enabled ones only with enabledOnly), the item data the global
 // probe index; without a run entries 0 .. probeCount - 1 numbered by the
-// product's probe map (or entry + 1), the item data the entry index. Nothing
-// without the combo or either palette.
+// product's probe map (or entry + 1), the item data the entry index. The
+// list draws each entry with its trace's line sample. Nothing without the
+// combo or either palette.
 void FillProbeComboBox(CProbeColourComboBox* combo, const CProbeColors* probeColours,
                        const CLoggerColors* loggerColours, const CVekfile* run, int probeCount, bool baseRunOnly,
                        bool enabledOnly, const CProduct* product);

@@ -150,13 +150,25 @@ std::unique_ptr<CPredictor> CKalvixDoc::CreateReflowPredictor() const
     auto predictor = std::make_unique<CReflowPredictor>();
     int flags = CPredictor::UseEffectiveHeaterTemperatures;
     if (m_debugOptions != nullptr) {
+        // The developer's switches: the simulation flags (panel emissivity,
+        // effective heater temperatures, the prediction switch), the fit of
+        // the target to the oven, and the recipe search's own settings when
+        // they override the predictor's.
         const CGlobalDebugOptions& debug = *m_debugOptions;
-        flags = (debug.GetUsePanelEmissivity() ? CPredictor::UsePanelEmissivity : 0)
-                | (debug.GetUseEffectiveHeaterTemperatures() ? CPredictor::UseEffectiveHeaterTemperatures : 0);
+        flags = debug.GetPredictorMode();
         predictor->SetMaximumZoneSettingDifference(debug.GetMaximumZoneSettingDifference());
+        predictor->SetMatchTargetToOven(debug.GetMatchTargetToOven() ? 1 : 0);
+        predictor->SetMoveInvalidTargetPeak(debug.GetMoveInvalidTargetPeak() ? 1 : 0);
         int iterations = -1;
         if (debug.GetRecipeSearchIterations(iterations) && iterations > 0)
             predictor->SetRecipeSearchIterations(iterations);
+        if (debug.GetRecipeSearchOverride()) {
+            predictor->SetAdjustmentResolution(debug.GetRecipeSearchAdjustmentResolution());
+            predictor->SetCompensateVirtualSettings(debug.GetRecipeSearchCompensateVirtualSettings());
+            predictor->SetUseLimitMidPoint(debug.GetRecipeSearchUseLimitMidPoint());
+            predictor->SetSearchMask(debug.GetRecipeSearchMask());
+            predictor->SetFilterRecipes(debug.GetRecipeSearchFiltering());
+        }
     }
     predictor->SetSimulationFlags(flags);
     predictor->SetCelsiusUnits(GetTemperatureUnit() == 0 ? 1 : 0);

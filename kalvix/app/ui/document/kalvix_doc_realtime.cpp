@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 
+#include "kalvix/reports/export/auto_export.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
@@ -488,6 +489,13 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         if (CCountDownAlertsManager* countDown = GetCountDownAlerts(); !countDown->IsActive())
             countDown->Start();
     }
+    // The latest readings for another system to pick up, in the run-file
+    // folder.
+    if (m_options != nullptr && m_options->GetRealTimeExport()) {
+        IAppServices* services = GetAppServices();
+        CAutoExport(m_options->GetVekfileDir(), services != nullptr ? services->GetUnitsFormatter() : nullptr)
+            .Export(run);
+    }
     // The readings go to the items of the logger that sent them.
     PublishTelemetryToOPC(run->GetLoggerNumber() != 0 ? run->GetLoggerNumber() : m_wDownloadLogger,
                           packet->m_Readings);
@@ -587,8 +595,7 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
         PublishLiveLoggerItem(run, kOpcSerialNumber, attributes->GetIdentityString(0));
         PublishLiveLoggerItem(run, kOpcDeviceType, static_cast<long>(attributes->GetLoggerType()));
     }
-    // Where the options ask for it the main window's title names the logger
-    // followed live, until the session ends.
+    // The logger's name in the main window's title while the session lasts.
     if (run != nullptr && result == 0 && IsRealTimeModeActive() && m_options != nullptr &&
         m_options->GetShowLoggerSerialDuringTelemetry() && !run->GetLoggerName().IsEmpty())
         SetFrameTitle(run->GetLoggerName());
@@ -1151,13 +1158,25 @@ void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* f
     if (m_frame == nullptr || logger == nullptr)
         return;
     const int mode = logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
+    if (mode != 1 && mode != 2 && mode != 3)
+        return;
+    const int entriesBefore = GetEntryCount();
     if (mode == 1 || mode == 3) {
         // Several loggers programmed at once are heard together, as a
         // monitoring session; one is followed over its connection.
         if (multipleLoggers)
             logger->SetRealTimeReceiverMode(1);
         StartRealTimeAfterReset(process.release(), setUpName, multipleLoggers != 0, calibrationFile);
-    } else if (mode == 2) {
+    } else {
         StartLiveSessionWhenUnplugged(process.release(), setUpName, calibrationFile);
     }
+    RecordSessionThermocoupleUsage(entriesBefore);
+}
+
+void CKalvixDoc::RecordSessionThermocoupleUsage(int firstEntry)
+{
+    // The thermocouples of every run the session kept count their use.
+    for (int entry = std::max(firstEntry, 0); entry < GetEntryCount(); ++entry)
+        if (CVekfile* run = GetEntryRun(entry))
+            UpdateRunThermocoupleUsage(run);
 }

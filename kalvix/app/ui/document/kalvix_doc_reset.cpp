@@ -139,7 +139,9 @@ struct SResetScreenChoice
     bool copiedIn = false;
 };
 
-SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link)
+// immediateStart: the options' "Vek21NoTrigger", which offers the start at
+// once on the two-way family screens.
+SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link, int immediateStart)
 {
     SResetScreenChoice choice;
     switch (loggerType) {
@@ -159,10 +161,14 @@ SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link)
     case 14: choice.screen = std::make_unique<CResetScreenDlg9000>(nullptr, link, kResetCableScreenTemplate); break;
     case 9: choice.screen = std::make_unique<CResetScreenVantrel11Dlg>(nullptr, link); break;
     case 10:
-        choice.screen = std::make_unique<CResetScreenMultiVek21Dlg>(nullptr, link);
+    {
+        auto screen = std::make_unique<CResetScreenMultiVek21Dlg>(nullptr, link);
+        screen->m_bImmediateStart = immediateStart;
+        choice.screen = std::move(screen);
         choice.acceptedByOkOnly = false;
         choice.interval = EResetLiveInterval::zeroIsTwoSeconds;
         break;
+    }
     case 11:
         choice.screen = std::make_unique<CResetScreenAmbrel>(nullptr, link);
         choice.neverLive = true;
@@ -211,7 +217,8 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
     SResetScreenAnswer answer;
     // Outlives the screen that edits it.
     std::unique_ptr<COvenPassFailParameters> passFail;
-    SResetScreenChoice choice = ChooseResetScreen(loggerType, link);
+    const int immediateStart = m_options != nullptr ? m_options->GetVek21NoTrigger() : 0;
+    SResetScreenChoice choice = ChooseResetScreen(loggerType, link, immediateStart);
     INT_PTR result = IDCANCEL;
     if (loggerType == kResetTwoLayoutType) {
         // Two layouts of one screen: the user switches between them until
@@ -220,10 +227,8 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
                                                                                    : kResetRadioScreenTemplate;
         for (;;) {
             auto screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, link, layout);
-            // The options may offer the start at once on the one-event
-            // layout.
             if (layout == kResetRadioScreenTemplate)
-                screen->m_bImmediateStart = ImmediateStartOffered(m_options);
+                screen->m_bImmediateStart = immediateStart;
             result = ShowResetScreenModal(*screen);
             if (screen->m_bCloseFlag != 0) {
                 choice.screen = std::move(screen);

@@ -1107,6 +1107,18 @@ void CKalvixDoc::SetProductProbePositionUse(CProduct* product, CVekfile* run)
     }
 }
 
+bool CKalvixDoc::ApplySetUpToCurrentRun(const CProcessFile& file)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || !SetUpRunFile(run, new CProcessFile(file), CString(), 1, 0, 1))
+        return false;
+    AddDefaultAnalyses(run);
+    if (!RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true}))
+        return false;
+    UpdateAllViews(kHintRunRecalculated);
+    return true;
+}
+
 void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
 {
     if (run == nullptr || file == nullptr || run->GetProcessFile() == nullptr)

@@ -17,6 +17,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace kalvix_doc_survey {
 namespace {
@@ -43,6 +45,7 @@ constexpr int kSurveyAnalysisType = 18;
 constexpr UINT kSurveyUntitledString = 149;
 constexpr UINT kSurveyKeepForResumeString = 1702;
 constexpr UINT kSurveyResumeWriteFailedString = 41930;
+constexpr UINT kSurveyFewerProbesString = 42124;
 constexpr int kSurveySetPointAuditEntry = 23;
 constexpr int kSurveyStabilisationAlarmCode = 5;
 constexpr int kSurveyAlertFlags = 16;
@@ -65,6 +68,27 @@ CFurnaceSurveyAnalysisParameters* SurveyParametersOf(CVekfile* run)
     return recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
                                    recipe->FindAnalysisParameters(kSurveyAnalysisType, 0))
                              : nullptr;
+}
+
+// The probes the survey asked for (the wizard's probe selection, numbered
+// across every logger) and the temperature probes the logger(s) recorded:
+// a survey that got fewer is told, with both numbers, since the missing
+// probes' positions go unsurveyed.
+void TellMissingSurveyProbes(const CFurnaceSurveyAnalysisParameters& asked, const CVekfile* run)
+{
+    if (run == nullptr || asked.GetProbeSelectionRunCount() < 1)
+        return;
+    const int wanted = asked.GetRunProbeCount(0);
+    const int recorded = run->CountProbesOfType(0, true);
+    if (wanted <= 0 || recorded >= wanted)
+        return;
+    std::string text = LoadStringText(kSurveyFewerProbesString);
+    if (text.empty())
+        text = "The survey asked for %1 probes, but the logger recorded %2.";
+    for (const auto& [mark, value] : {std::pair{"%1", wanted}, std::pair{"%2", recorded}})
+        if (const std::size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, 2, std::to_string(value));
+    ShowMessageBoxText(CString(text.c_str()), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Logger names compare without surrounding blanks and case.
@@ -407,6 +431,7 @@ int CKalvixDoc::StartSurvey(int resume)
         // merely open.
         if (CVekfile* run = wizardDownloaded ? GetVekfile() : nullptr) {
             FinishSurveyRun(run, how);
+            TellMissingSurveyProbes(setup.m_surveyParameters, run);
             CheckLoggerCalibrationDates(run, true);
         }
         return applied(1);

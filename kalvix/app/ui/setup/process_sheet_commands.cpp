@@ -31,6 +31,18 @@ SProcessSheetDocument DocumentHooksOf(CKalvixDoc& document)
     hooks.loadProcessFile = [&document](CProcessFile* file, const CString& path) {
         return document.OpenProcessFile(file, path, true, true, false);
     };
+    // The recipe wizard works on a process file of its own (an empty oven,
+    // the installation's default recipe); on OK the sheet's recipe takes
+    // the recipe it made.
+    hooks.runRecipeWizard = [&document](CProcessFile& file) {
+        std::unique_ptr<CProcessFile> working = document.MakeWizardProcessFile();
+        CRecipe* made = working->GetRecipe();
+        if (made == nullptr || file.GetRecipe() == nullptr
+            || !document.ShowRecipeSetupWizard(working.get(), made, CString(), CString()))
+            return false;
+        file.GetRecipe()->CopyFrom(*made);
+        return true;
+    };
     hooks.isAnalysisShown = [&document](int kind, int category, unsigned type) {
         CCustomizeableFeatures* features = document.GetCustomizeableFeatures();
         return features == nullptr || features->IsAnalysisShown(kind, category, type) != 0;

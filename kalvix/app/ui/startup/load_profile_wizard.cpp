@@ -90,6 +90,7 @@ int CLoadProfileWizard::CreatePages()
         auto* setup = new CSpecifyOvenProductRecipeDlg(this, 1);
         setup->SetOpenerKind(4);
         setup->SetApplyToCurrentRun(true);
+        setup->SetApplyToRun(m_applySetUp);
         setup->SetShowAnalysisParameters(m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport());
         AddPage(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE);
     } else {

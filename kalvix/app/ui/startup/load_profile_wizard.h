@@ -9,10 +9,12 @@
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/wizard/ui/wizard.h"
 
+#include <functional>
 #include <vector>
 
 class CCustomizeableFeatures;
 class CGlobalOptions;
+class CProcessFile;
 class ICommsLink;
 struct SLoadProfileWizardState;
 
@@ -48,6 +50,9 @@ public:
     int m_nDownloadSetting1 = 0;
     int m_nDownloadSetting2 = 0;
     std::vector<int>* m_pDownloadList = nullptr;
+    // The set-up chosen on the oven, product and recipe page, applied to the
+    // document's current run (the run downloaded).
+    std::function<void(const CProcessFile&)> m_applySetUp;
 
 private:
     ICommsLink* m_pComms;

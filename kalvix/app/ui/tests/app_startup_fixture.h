@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -25,7 +26,19 @@ using namespace app_ui_fixture;
 class FakeApp : public CKalvixApp
 {
 public:
-    using CKalvixApp::CKalvixApp;
+    // The program's own Bluetooth steps are kept aside: a test never meets
+    // a Bluetooth server of the machine. BluetoothServerOfTheOptions puts
+    // them back.
+    explicit FakeApp(const std::string& programFolder) : CKalvixApp(programFolder)
+    {
+        SStartupHooks& hooks = GetStartupHooks();
+        programConnectBluetooth = std::move(hooks.connectBluetooth);
+        programDisconnectBluetooth = std::move(hooks.disconnectBluetooth);
+        hooks.connectBluetooth = [] {};
+        hooks.disconnectBluetooth = [](bool) {};
+    }
+    std::function<void()> programConnectBluetooth;
+    std::function<void(bool)> programDisconnectBluetooth;
     bool packPresent = true;
     char drive = 'H';
     int bitsPerPixel = 24;

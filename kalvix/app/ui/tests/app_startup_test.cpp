@@ -1,5 +1,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
+#include "bluetooth_server_simulator.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/method_list.h"
 #include "kalvix/comms/ui/reset/logger_setup_pages.h"
@@ -7,6 +9,7 @@
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/installation_profile.h"
@@ -44,12 +47,15 @@
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/debug_trace.h"
+#include "kalvix/storage/bitmap_file.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -58,6 +64,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/property_sheet.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/global_debug_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/modal_loop.h"
@@ -84,6 +91,7 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <fstream>
+#include <iterator>
 
 namespace app_startup_test {
 
@@ -96,9 +104,10 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     FakeApp app(folder.Folder());
     ASSERT_TRUE(app.InitInstance({}));
     const std::vector<std::string> expected = {"resources", "units", "settings", "language", "limits",
-                                               "debug", "comms", "templates", "instance", "frame",
-                                               "menu", "title", "show", "help", "open", "opc", "colour depth"};
-    // The OPC step runs (its option is on by default) with the real hooks.
+                                               "debug",     "comms", "templates", "instance", "bluetooth",
+                                               "frame",     "menu",  "title",    "show",      "help",
+                                               "open",      "opc",   "colour depth"};
+    // The Bluetooth and OPC steps run (their options are on by default).
     EXPECT_EQ(app.GetTrace(), expected);
     EXPECT_EQ(app.GetSettingsFile(), folder.Path("Vantrel.ini"));
     ASSERT_NE(app.GetMainFrame(), nullptr);
@@ -162,6 +171,10 @@ TEST_F(StartupTest, AnInstalledProgramWritesNothingIntoItsFolder)
     WriteRunFile(program + "/Samples/Sample Oven Run.vek");
     std::ofstream(program + "/Samples/Sample Oven.ovn") << "oven";
     std::ofstream(program + "/Samples/sample_board.emn") << "board";
+    // The furnace survey's set-up files, which the survey looks for among
+    // the runs.
+    std::ofstream(program + "/Samples/Sample Furnace Classes.fcs") << "classes";
+    std::ofstream(program + "/Samples/Sample Thermocouple Correction.tcf") << "correction";
     std::ofstream(program + "/Mimics/Fan.mim") << "fan";
     std::ofstream(program + "/Vantrel.ini")
         << "[GENERAL]\nEnableOPC=1\n[MISC]\nStartupNumberFiles=0\n[DIRECTORIES]\nVekfileDir=" << program
@@ -206,8 +219,9 @@ TEST_F(StartupTest, AnInstalledProgramWritesNothingIntoItsFolder)
         EXPECT_EQ(app.DataFolder(), own);
         app.ExitInstance();
     }
-    for (const char* file : {"/Runs/Sample Oven Run.vek", "/Ovens/Sample Oven.ovn", "/Products/sample_board.emn",
-                             "/Mimics/Fan.mim", "/WtOPCSvr.registration"})
+    for (const char* file : {"/Runs/Sample Oven Run.vek", "/Runs/Sample Furnace Classes.fcs",
+                             "/Runs/Sample Thermocouple Correction.tcf", "/Ovens/Sample Oven.ovn",
+                             "/Products/sample_board.emn", "/Mimics/Fan.mim", "/WtOPCSvr.registration"})
         EXPECT_TRUE(fs::is_regular_file(own + file)) << file;
     kalvix::win::SetProgramFolderPathForTesting("");
     EXPECT_FALSE(fs::exists(own + "/Runs/Sample Oven.ovn"));
@@ -509,6 +523,99 @@ TEST_F(StartupTest, TheProfileAdjustedTemperatureCommandFollowsItsSetting)
     }
 }
 
+// What the options decide in parts below the windows reaches the program:
+// the question before a reset changes a logger's noise rejection
+// ("CheckLoggers60HzNoiseRejectionWhenResetting", in the program's message
+// box, its answer the user's) and the graph's fast line series
+// ("UseFastLineSeries", at load); a picture file the storage refuses is told
+// in a message box.
+TEST_F(StartupTest, OptionsQuestionsAndSwitchesReachTheWindows)
+{
+    for (const int ask : {1, 0}) {
+        SCOPED_TRACE(ask);
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nUseFastLineSeries=" << ask
+            << "\nCheckLoggers60HzNoiseRejectionWhenResetting=" << ask
+            << "\n[LOGGER]\nVek21-60HzRejection=0\nLastLoggersNoiseRejectionType=0\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(CGProbeResult::IsFastLineSeries() != FALSE, ask == 1);
+        messages.clear();
+        answers = {IDNO};
+        EXPECT_EQ(app.GetGlobalOptions()->CheckNoiseRejection(1, 16), ask ? IDNO : IDYES);
+        EXPECT_EQ(messages.size(), ask ? 1u : 0u);
+        answers.clear();
+        // A picture the storage refuses is told.
+        messages.clear();
+        EXPECT_EQ(LoadBitmapFile(std::string(300, 'p').c_str(), nullptr, TRUE), nullptr);
+        EXPECT_EQ(messages.size(), 1u);
+        app.ExitInstance();
+    }
+}
+
+// "FileDebugOutput" sends the trace lines to the file it names; a file that
+// cannot be written switches it off and tells the user once.
+TEST_F(StartupTest, TheDebugTraceGoesToTheFileTheDebugOptionsName)
+{
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable);
+        const std::string trace = writable ? folder.Path("trace.txt") : folder.Path("no such folder/trace.txt");
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[DEBUG]\nFileDebugOutput=1," << trace << "\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        messages.clear();
+        DebugTrace("traced %d\n", 42);
+        DebugTrace("traced %d\n", 43);
+        QApplication::processEvents();
+        if (writable) {
+            std::ifstream in(trace);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("traced 42\r\ntraced 43\r\n"), std::string::npos) << text;
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "Debug output to file could not be performed, so will be disabled.");
+            EXPECT_FALSE(app.GetDebugOptions()->GetFileDebugOutput());
+        }
+        app.ExitInstance();
+    }
+}
+
+// Commands the options add to the main menu: the radio location commands
+// ("SetRax21Location"), the logger file system ("ShowViewLoggerFileSystemMenu")
+// and the scanner import ("EnableScannerImport"); without them the menu
+// does not offer them.
+TEST_F(StartupTest, OptionalCommandsFollowTheirSettings)
+{
+    struct SCase {
+        const char* section;
+        const char* key;
+        std::vector<UINT> commands;
+    };
+    const SCase cases[] = {
+        {"GENERAL", "SetRax21Location", {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION}},
+        {"LOGGER", "ShowViewLoggerFileSystemMenu", {ID_VIEW_LOGGER_FILE_SYSTEM}},
+        {"GENERAL", "EnableScannerImport", {ID_IMPORT_SCANNER_FILE, ID_SHOW_SCANNER_IMPORT_WINDOW}},
+    };
+    for (const SCase& c : cases) {
+        for (bool enabled : {true, false}) {
+            SCOPED_TRACE(std::string(c.key) + (enabled ? " on" : " off"));
+            std::ofstream(folder.Path("Vantrel.ini"))
+                << "[MISC]\nStartupNumberFiles=0\n[" << c.section << "]\n" << c.key << "=" << enabled << "\n";
+            FakeApp app(folder.Folder());
+            ASSERT_TRUE(app.InitInstance({}));
+            for (UINT command : c.commands) {
+                int top = 0, position = 0, sub = 0;
+                EXPECT_EQ(FindMenuCommand(&app.GetMainFrame()->GetMainMenu(), command, &top, &position, &sub) != FALSE,
+                          enabled)
+                    << command;
+            }
+            app.ExitInstance();
+        }
+    }
+}
+
 // The Bluetooth and OPC steps run where start-up and shutdown place them,
 // only when the options enable them.
 TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)
@@ -546,6 +653,41 @@ TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)
     }
 }
 
+// The program's own Bluetooth steps: the application's manager takes the
+// server's address, port, folder and program from the options, connects to
+// the server and asks for its device list once; at the end it asks the
+// server to shut down only when the options say so.
+TEST_F(StartupTest, BluetoothServerOfTheOptions)
+{
+    for (bool shutDown : {true, false}) {
+        SCOPED_TRACE(shutDown);
+        loggersim::BluetoothServerSimulator server;
+        ASSERT_TRUE(server.Start());
+        // A folder of a Windows installation is not here: the server is
+        // looked for in the program folder, its name matched without case.
+        std::ofstream(folder.Path("VtlBTServer")) << "";
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[BluetoothDevicesSection]\nEnableBluetooth=1\n[COMMUNICATIONS]\n"
+            << "BluetoothManagerPath=C:\\Vantrel\\VtlBTServer\nBluetoothManagerExe=VtlBtServer\n"
+            << "BluetoothManagerAddress=127.0.0.1\nBluetoothManagerPort=" << server.Port()
+            << "\nBluetoothManagerShutdown=" << shutDown << "\n";
+        FakeApp app(folder.Folder());
+        app.GetStartupHooks().connectBluetooth = app.programConnectBluetooth;
+        app.GetStartupHooks().disconnectBluetooth = app.programDisconnectBluetooth;
+        ASSERT_TRUE(app.InitInstance({}));
+        CBluetoothManager* manager = app.GetBluetoothManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(CBluetoothManager::ApplicationManager(), manager);
+        EXPECT_EQ(manager->GetServerPort(), server.Port());
+        EXPECT_EQ(manager->GetServerAddressText(), "127.0.0.1");
+        EXPECT_EQ(manager->GetServerFolder(), folder.Folder());
+        EXPECT_EQ(manager->GetServerExe(), "VtlBTServer");
+        EXPECT_EQ(server.CountCommand(1002), 1);
+        app.ExitInstance();
+        EXPECT_EQ(server.ShutdownRequested(), shutDown);
+    }
+}
+
 TEST_F(StartupTest, FailureExits)
 {
     {
@@ -579,7 +721,10 @@ TEST_F(StartupTest, FailureExits)
 
 TEST_F(StartupTest, NetworkInstallationCopiesTheTemplate)
 {
-    std::ofstream(folder.Path("NetVantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+    // The template names drive folders of the machine it was written on;
+    // the user's copy gets them under the network installation.
+    std::ofstream(folder.Path("NetVantrel.ini"))
+        << "[MISC]\nStartupNumberFiles=0\n[DIRECTORIES]\nVekfileDir=C:\\Data\\Runs\nOvenDir=\\\\server\\ovens\n";
     FakeApp app(folder.Folder());
     app.drive = 'N';
     ASSERT_TRUE(app.InitInstance({}));
@@ -587,8 +732,15 @@ TEST_F(StartupTest, NetworkInstallationCopiesTheTemplate)
     std::string name = user && *user ? user : "USER";
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(app.GetSettingsFile(), folder.Path("Users/" + name + ".ini"));
-    EXPECT_TRUE(std::filesystem::exists(folder.Path("Users/" + name + ".ini")));
+    const std::string settings = folder.Path("Users/" + name + ".ini");
+    EXPECT_EQ(app.GetSettingsFile(), settings);
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    CIniFile ini(settings);
+    std::string runs, ovens;
+    ASSERT_TRUE(ini.ReadString("DIRECTORIES", "VekfileDir", runs));
+    EXPECT_EQ(runs, folder.Path("Data/Runs"));
+    ASSERT_TRUE(ini.ReadString("DIRECTORIES", "OvenDir", ovens));
+    EXPECT_EQ(ovens, "\\\\server\\ovens");
 }
 
 TEST_F(StartupTest, ColourDepth)

@@ -100,7 +100,12 @@ constexpr int kNotReadyRetries = 3;
 class DownloadApp : public CKalvixApp
 {
 public:
-    using CKalvixApp::CKalvixApp;
+    // No Bluetooth server of the machine is met.
+    explicit DownloadApp(const std::string& programFolder) : CKalvixApp(programFolder)
+    {
+        GetStartupHooks().connectBluetooth = [] {};
+        GetStartupHooks().disconnectBluetooth = [](bool) {};
+    }
     using CKalvixApp::RunCommandLineVerb;
 
 protected:

@@ -1,4 +1,5 @@
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
@@ -16,6 +17,7 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -158,6 +160,40 @@ TEST_F(DisplayCommandsTest, OptionsSheetAftermath)
     answer = IDOK;
     Run(ID_GLOBAL_OPTIONS);
     EXPECT_EQ(menus, 1);
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// The default analyses take the options' calculation switches: each run
+// calculates a mean probe with "CalculateMeanProbe", and the humidity
+// analysis works from wet and dry bulb probes, their choice open, with
+// "ShowWetAndDryBulb".
+TEST_F(DisplayCommandsTest, DefaultAnalysesTakeTheCalculationSwitches)
+{
+    doc.SetProductFamily(kProductOven);
+    CCustomizeableFeatures features(kProductOven, false);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    for (const int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        options.SetCalculateMeanProbe(on);
+        options.SetShowWetAndDryBulb(on);
+        doc.BuildAnalysisCatalogue();
+        CVekfile* run = AddRun(3, 40);
+        ASSERT_EQ(doc.AddDefaultAnalyses(run), 1);
+        EXPECT_EQ(run->HasMeanProbeParameters(), on == 1);
+        run->CalculateRun(false, false, 0);
+        const CProbeResult* last = run->GetProbeResult(run->GetProbeCount() - 1);
+        const auto* mean = dynamic_cast<const CDerivedProbeResult*>(last);
+        EXPECT_EQ(mean != nullptr && mean->GetDerivedKind() == CDerivedProbeResult::kindMean, on == 1);
+        const CAnalysisCatalogue& catalogue = *doc.GetCatalogue();
+        const CResultsSet* humidity = catalogue.GetSet(catalogue.FindSet(0, 0, 19));
+        ASSERT_NE(humidity, nullptr);
+        const auto* analysis = dynamic_cast<const CHumidityAnalysis*>(humidity->GetAnalysis(0));
+        ASSERT_NE(analysis, nullptr);
+        EXPECT_EQ(analysis->GetWetAndDryBulb(), on);
+        if (on)
+            EXPECT_EQ(analysis->GetFlags(), CAnalysis::kAllFlags);
+    }
     doc.SetCustomizeableFeatures(nullptr);
 }
 
@@ -386,14 +422,19 @@ TEST_F(DisplayCommandsTest, ZoomCommands)
     EXPECT_EQ(run->GetZoomMode(), 2);
     EXPECT_EQ(run->GetUserZoom(), part);
 
-    // The saved-zooms dialog gets the run.
-    const CVekfile* shown = nullptr;
-    CScopedCommandRunner<SSavedZoomsRequest> dialog([&shown](SSavedZoomsRequest& request) {
-        shown = request.run;
-        return IDOK;
-    });
-    Run(ID_SAVED_ZOOMS);
-    EXPECT_EQ(shown, run);
+    // The saved-zooms dialog gets the run; its OK (a zoom applied or the
+    // shown one deleted) has the views follow, its Cancel not.
+    for (const int end : {IDOK, IDCANCEL}) {
+        const CVekfile* shown = nullptr;
+        CScopedCommandRunner<SSavedZoomsRequest> dialog([&shown, end](SSavedZoomsRequest& request) {
+            shown = request.run;
+            return end;
+        });
+        view.hints.clear();
+        Run(ID_SAVED_ZOOMS);
+        EXPECT_EQ(shown, run);
+        EXPECT_EQ(view.hints, end == IDOK ? std::vector<int>{kHintZoomChanged} : std::vector<int>{}) << end;
+    }
 }
 
 // The zones go round 1, 2, 3, 1: those inside the oven, whether or not the

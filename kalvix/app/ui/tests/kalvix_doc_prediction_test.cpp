@@ -17,6 +17,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <fstream>
 
 namespace kalvix_doc_prediction_test {
 
@@ -60,11 +62,22 @@ protected:
     {
         std::string oven, board, recipe;
     };
+    // A copy of one of the program's samples in the test's folder: an open
+    // compound file is held exclusively, and test programs running at the
+    // same time open the program's samples too.
+    std::string SampleCopy(const std::string& name)
+    {
+        const std::string copy = folder.Path(name);
+        std::error_code ec;
+        std::filesystem::copy_file(std::string(KALVIX_PROGRAM_DIR) + "/Samples/" + name, copy,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        return copy;
+    }
     SSampleFiles SampleFiles()
     {
         SSampleFiles files;
-        files.oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
-        files.recipe = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx";
+        files.oven = SampleCopy("Sample Reflow Oven.ovn");
+        files.recipe = SampleCopy("Sample Reflow Recipe.rcx");
         std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
             (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
         files.board = folder.Path("board.pcb");
@@ -146,6 +159,36 @@ TEST_F(PredictionCommandsTest, CancelledWizardAndOtherFamiliesStartNothing)
 // The shipped sample oven and recipe go by the names of their files where a
 // run made through them names its oven and recipe (the reflow survey's
 // baseline grid, the set-up summaries), not by the program's name or none.
+// The document's predictor takes the developer options: the simulation
+// flags, the fit of the target to the oven, and the recipe search's own
+// settings only while their override is on.
+TEST_F(PredictionCommandsTest, ThePredictorTakesTheDevelopersOptions)
+{
+    for (const int override : {1, 0}) {
+        SCOPED_TRACE(override);
+        std::ofstream(folder.Path("Debug.ini"))
+            << "[DEBUG]\nMatchTargetToOven=1\nMoveInvalidTargetPeak=0\nUsePanelEmissivity=1\n"
+            << "UseEffectiveHeaterTemperatures=0\nRecipeSearchOverride=" << override
+            << "\nRecipeSearchAdjustmentResolution=7\nRecipeSearchCompensateVirtualSettings=0\n"
+            << "RecipeSearchUseLimitMidPoint=0\nRecipeSearchMask=3\nRecipeSearchFiltering=0\n";
+        CGlobalDebugOptions debug;
+        debug.SetIniFile(folder.Path("Debug.ini"));
+        debug.Load();
+        doc.SetDebugOptions(&debug);
+        std::unique_ptr<CPredictor> predictor = doc.CreateReflowPredictor();
+        doc.SetDebugOptions(nullptr);
+        ASSERT_NE(predictor, nullptr);
+        EXPECT_EQ(predictor->GetSimulationFlags(), CPredictor::UsePanelEmissivity);
+        EXPECT_EQ(predictor->GetMatchTargetToOven(), 1);
+        EXPECT_EQ(predictor->GetMoveInvalidTargetPeak(), 0);
+        EXPECT_EQ(predictor->GetAdjustmentResolution(), override ? 7 : 5);
+        EXPECT_EQ(predictor->GetCompensateVirtualSettings(), override ? 0 : 1);
+        EXPECT_EQ(predictor->GetUseLimitMidPoint(), override ? 0 : 1);
+        EXPECT_EQ(predictor->GetSearchMask(), override ? 3 : 0);
+        EXPECT_EQ(predictor->GetFilterRecipes(), override ? 0 : 1);
+    }
+}
+
 TEST(SampleSetUpFiles, TheSampleOvenAndRecipeAreNamedAsTheirFiles)
 {
     const std::string samples = std::string(KALVIX_PROGRAM_DIR) + "/Samples/";
@@ -339,7 +382,7 @@ TEST_F(PredictionCommandsTest, CharacterisedOvenOpensItsArtefactRuns)
     EXPECT_EQ(messages, std::vector<std::string>{"not an oven"});
     EXPECT_EQ(doc.GetEntryCount(), 1);
 
-    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    const std::string oven = SampleCopy("Sample Reflow Oven.ovn");
     const int opened = doc.OpenCharacterisedOven(oven.c_str());
     ASSERT_GE(opened, 1);
     EXPECT_EQ(doc.GetEntryCount(), 1 + opened);

@@ -10,6 +10,10 @@
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "platform/ui/command.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
@@ -87,6 +91,8 @@
 #include <thread>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <gtest/gtest.h>
 #include <string>
@@ -454,16 +460,28 @@ TEST_F(DocumentReset, TheResetAndDownloadWizardsResetIsFollowedLiveWithItsOffset
             return c.result;
         });
         bool live = false, corrected = false;
-        doc.m_runLiveLoop = [&](CLogger*) {
+        doc.m_runLiveLoop = [&](CLogger* logger) {
             live = doc.IsRealTimeModeActive();
             const CVekfile* run = doc.GetLiveRun();
             corrected = run != nullptr && run->GetProbeCalibrationOffsets() != nullptr;
+            // Readings a second apart, so that the thermocouples were used.
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
+            for (int i = 0; i < 3; ++i)
+                SendLivePacket({20.0 + i, 21.0 + i});
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return 1;
         };
         doc.ShowStartupScreen();
         EXPECT_EQ(live, c.live);
         EXPECT_EQ(corrected, c.corrected);
+        // The session's use of the thermocouples is counted in the offsets
+        // file it ran with.
+        if (c.corrected) {
+            const CVekfile* run = doc.GetVekfile(0, 0);
+            ASSERT_NE(run, nullptr);
+            ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+            EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUsed, 1);
+        }
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_FALSE(doc.IsRealTimeModeActive());
     }
@@ -1126,6 +1144,135 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     restarted.SetFrame(nullptr);
 }
 
+// Closing the program while a live session runs: the window stays at that
+// attempt; the user's Yes (or, with "EnterPasswordWhenClosingRealTime" and a
+// real-time password, the password) stops the session, and the close that
+// comes again once it has ended goes through. A No keeps the session.
+TEST_F(DocumentReset, ClosingDuringALiveSessionStopsItFirst)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    host.settings.enableBluetooth = 0;
+    struct SCase {
+        const char* name;
+        bool password;
+        int answer;   // to the question or the password prompt
+        bool stops;
+    };
+    const SCase cases[] = {{"Yes", false, IDYES, true},
+                           {"No", false, IDNO, false},
+                           {"the password", true, IDOK, true},
+                           {"no password", true, IDCANCEL, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetEnterPasswordWhenClosingRealTime(c.password ? 1 : 0);
+        options.SetPasswordRT(c.password ? CString("rt") : CString());
+        std::vector<std::string> questions;
+        kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& r) {
+            questions.emplace_back(r.text);
+            return questions.size() == 1 && !c.password ? c.answer : IDNO;
+        }};
+        std::vector<int> prompts;
+        CScopedCommandRunner<SPasswordRequest> prompt([&](SPasswordRequest& r) {
+            prompts.push_back(r.promptKind);
+            return c.answer;
+        });
+        BOOL closedWhileLive = TRUE;
+        bool liveAfterAnswer = false;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            closedWhileLive = doc.CanCloseFrame();
+            liveAfterAnswer = doc.IsRealTimeModeActive();
+            if (!c.stops)
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_FALSE(closedWhileLive);
+        EXPECT_TRUE(liveAfterAnswer) << "the session ends when its loop returns";
+        EXPECT_EQ(prompts, c.password ? std::vector<int>{5} : std::vector<int>{});
+        EXPECT_EQ(questions.size(), c.password ? 0u : 1u);
+        EXPECT_EQ(doc.IsCloseRetryPending(), c.stops);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        // The close asked again after the session: it goes through.
+        EXPECT_TRUE(doc.CanCloseFrame());
+        EXPECT_FALSE(doc.IsCloseRetryPending());
+        doc.CloseAllEntries();
+    }
+}
+
+// With "RealTimeExport" on, every packet of a monitoring session leaves the
+// latest readings in "RealTimeExport.txt" in the run-file folder; with it
+// off no such file is written.
+TEST_F(DocumentReset, TheRealTimeExportFollowsTheLiveReadings)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    ScratchFolder runs;
+    options.SetVekfileDir(runs.Folder().c_str());
+    const std::string exported = runs.Path("RealTimeExport.txt");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        std::filesystem::remove(exported);
+        options.SetRealTimeExport(on ? 1 : 0);
+        std::string whileLive;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            IdentifyLiveLogger(*logger);
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
+            SendLivePacket({20.0, 21.5});
+            SendLivePacket({22.0, 23.5});
+            std::ifstream in(exported);
+            whileLive.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        if (on) {
+            EXPECT_NE(whileLive.find("4711"), std::string::npos) << whileLive;
+            EXPECT_NE(whileLive.find("22"), std::string::npos) << whileLive;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(exported));
+        }
+        doc.CloseAllEntries();
+    }
+}
+
+// With "ShowLoggerSerialDuringTelemetry" on, the main window's title names
+// the logger a monitoring session hears from its details until the session
+// ends; with it off the title stays the program's.
+TEST_F(DocumentReset, TheTitleNamesTheLiveLoggerWhenTheOptionsSaySo)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        options.SetShowLoggerSerialDuringTelemetry(shown ? 1 : 0);
+        frame.title = "Kalvix";
+        CString titleWhileLive;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            IdentifyLiveLogger(*logger);
+            titleWhileLive = frame.title;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        if (shown) {
+            EXPECT_NE(titleWhileLive.Find("4711"), -1) << titleWhileLive.str();
+            EXPECT_EQ(frame.title.Find("4711"), -1) << frame.title.str();
+        } else {
+            EXPECT_EQ(titleWhileLive, "Kalvix");
+        }
+        doc.CloseAllEntries();
+    }
+}
+
 // With "EnableOPC" on, a monitoring session keeps each radio logger's OPC
 // items up to date as it reports: the items made when it is first heard,
 // its firmware, serial number and type from its details, its interval from
@@ -1164,13 +1311,10 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
         options.SetEnableOPC(opc ? 1 : 0);
         items.clear();
         doc.m_runLiveLoop = [&](CLogger* logger) {
-            logger->ReportNewTransmitter(11);
-            CLoggerAttributes attributes;
-            attributes.SetIdentityString("4711", 0);
-            attributes.SetLoggerType(23);
-            attributes.SetFirmwareMajor(2);
-            attributes.SetFirmwareMinor(5);
-            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            CLoggerAttributes firmware;
+            firmware.SetFirmwareMajor(2);
+            firmware.SetFirmwareMinor(5);
+            IdentifyLiveLogger(*logger, firmware);
             ReportLiveLoggerProfiles(*logger, 1, 1000);
             sendStatus(0);
             sendStatus(7);
@@ -1188,44 +1332,6 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
     }
     doc.GetApplicationHooks().addOpcLoggerTags = nullptr;
     doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
-}
-
-// With "ShowLoggerSerialDuringTelemetry" the main window's title names the
-// logger while its session runs and is plain again once it ends; without it
-// the title stays as it was.
-TEST_F(DocumentReset, TheTitleNamesTheLiveLoggerWhereTheOptionsAskForIt)
-{
-    SDocUnitsServices app;
-    SDocOvenInstallation installation{doc};
-    CGlobalOptions& options = installation.options;
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
-    doc.SetProductTitle("Kalvix");
-    for (const bool shown : {true, false}) {
-        SCOPED_TRACE(shown);
-        options.SetShowLoggerSerialDuringTelemetry(shown ? 1 : 0);
-        frame.title = "before";
-        CString during;
-        doc.m_runLiveLoop = [&](CLogger* logger) {
-            logger->ReportNewTransmitter(11);
-            CLoggerAttributes attributes;
-            attributes.SetIdentityString("Logger #4711", 0);
-            attributes.SetLoggerType(23);
-            logger->ReportAttributesAndTrigger(&attributes, nullptr);
-            during = frame.title;
-            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
-            return 1;
-        };
-        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
-        if (shown) {
-            EXPECT_EQ(during, CString("Kalvix  :  Logger #4711"));
-            EXPECT_EQ(frame.title, CString("Kalvix"));
-        } else {
-            EXPECT_EQ(during, CString("before"));
-            EXPECT_EQ(frame.title, CString("before"));
-        }
-        doc.CloseAllEntries();
-    }
 }
 
 // Separate logger tabs: every transmitter announced in a monitoring
@@ -1508,6 +1614,91 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
+}
+
+// With loggers on separate tabs, the run tab's menu brings back a logger
+// the user stopped during a monitoring session: on another logger's tab
+// "resume stopped loggers" takes every stopped one back, on the stopped
+// logger's own tab "resume this logger" takes it back; either way its
+// readings reach its run again.
+TEST_F(DocumentReset, TheRunTabMenuResumesTheLoggersTheUserStopped)
+{
+    CScopedStringTable texts{{{1525, "stop?"}, {1161, "Close"}, {2027, "Resume this logger"}, {2028, "Resume stopped loggers"}}};
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    options.SetShowMultipleLoggersOnSeparateTabs(1);
+    options.SetAllowMultipleFilesInRealTime(1);
+    SFrameContext context;
+    context.options = &options;
+    context.productFamily = kProductOven;
+    CMainFrame mainFrame(&doc, context);
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &doc);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest& request) {
+        return std::string(request.text) == "stop?" ? IDYES : IDNO;
+    }};
+    host.settings.enableBluetooth = 0;
+    // Right-clicks the tab shown and picks the item of that text (none:
+    // nothing); answers the items offered.
+    const auto tabMenu = [&mainFrame](const char* pick) {
+        std::vector<std::string> offered;
+        kalvix::ui::CScopedPopupMenuHandler menus([&](QMenu& menu, const QPoint&) -> QAction* {
+            QAction* chosen = nullptr;
+            for (QAction* action : menu.actions()) {
+                offered.push_back(action->text().toStdString());
+                if (pick != nullptr && action->text() == QString::fromLatin1(pick))
+                    chosen = action;
+            }
+            return chosen;
+        });
+        mainFrame.OnRunTabClicked(true, QPoint(5, 5));
+        return offered;
+    };
+    const auto entryOf = [this](WORD id) {
+        for (int i = 0; i < doc.GetEntryCount(); ++i)
+            if (doc.GetEntryRun(i) != nullptr && doc.GetEntryRun(i)->GetLoggerNumber() == id)
+                return i;
+        return -1;
+    };
+    const auto samplesOf = [this, &entryOf](WORD id) {
+        return doc.GetEntryRun(entryOf(id))->GetProbeResult(0)->GetSampleCount();
+    };
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        // The loggers speak the two-way protocol.
+        logger->GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
+        const auto send = [&](WORD id) {
+            logger->ReportNewTransmitter(id);
+            SendLivePacket({20.0 + id, 21.0 + id});
+        };
+        send(11);
+        send(22);
+        if (entryOf(11) < 0 || entryOf(22) < 0 || entryOf(11) == entryOf(22)) {
+            ADD_FAILURE() << "each logger has a tab of its own";
+            return 1;
+        }
+        for (const bool ownTab : {false, true}) {
+            SCOPED_TRACE(ownTab ? "the stopped logger's tab" : "another logger's tab");
+            doc.SetCurrentEntry(entryOf(22));
+            EXPECT_EQ(tabMenu(nullptr), std::vector<std::string>{"Close"}) << "nothing stopped yet";
+            mainFrame.OnStopLoggerDataCollection(1);
+            EXPECT_TRUE(doc.IsTransmitterIgnored(22));
+            send(22);
+            EXPECT_EQ(samplesOf(22), ownTab ? 2 : 1) << "a stopped logger is not heard";
+            doc.SetCurrentEntry(entryOf(ownTab ? 22 : 11));
+            const char* item = ownTab ? "Resume this logger" : "Resume stopped loggers";
+            EXPECT_EQ(tabMenu(item), (std::vector<std::string>{"Close", item}));
+            EXPECT_FALSE(doc.IsTransmitterIgnored(22));
+            send(22);
+            EXPECT_EQ(samplesOf(22), ownTab ? 3 : 2) << "its readings reach its run again";
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
+    doc.CloseAllEntries();
 }
 
 // The logger a reset session follows over its cable is never heard as a
@@ -2438,6 +2629,44 @@ TEST(ResetScreens, TheCmScreensEditsReachTheLoggerObjectThatProgramsTheReset)
         EXPECT_EQ(programmed->GetSampleProfile()->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval(),
                   CMilliseconds(4000));
         EXPECT_EQ(programmed->GetProbeProfile()->GetProbeCount(), 4);
+    }
+}
+
+// "Vek21NoTrigger" offers the start at once on the two-way family's
+// screens the document's reset shows (the multi-logger screen and the
+// one-event layout of the two-layout screen); without it the choice is not
+// there.
+TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    CFakeCommsHost host;
+    for (const int type : {10, 15}) {
+        for (const int noTrigger : {1, 0}) {
+            SCOPED_TRACE(std::to_string(type) + (noTrigger ? " start at once" : " no start at once"));
+            options.SetVek21NoTrigger(noTrigger);
+            CCommsManager manager(0, &host);
+            CLogger* logger = manager.GetLogger();
+            logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+            CCommsManagerLink link(&manager);
+            int offered = -1;
+            kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+                auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+                if (screen == nullptr)
+                    return IDCANCEL;
+                offered = screen->GetDlgItem(IDC_RESET_START_NOW) != nullptr &&
+                          !screen->GetDlgItem(IDC_RESET_START_NOW)->isHidden();
+                return IDCANCEL;
+            });
+            CKalvixDoc doc;
+            doc.SetOptions(&options);
+            CLoggerAttributes attributes;
+            attributes.SetTriggerOptionB(1);
+            doc.ShowResetScreen(type, &link, &attributes);
+            EXPECT_EQ(offered, noTrigger);
+            doc.SetOptions(nullptr);
+        }
     }
 }
 

@@ -376,6 +376,45 @@ TEST_F(DocumentSurvey, TheRunTheWizardDownloadedIsTheSurveyAndIsNeverLost)
     }
 }
 
+// The survey asked for more probes than the logger recorded: the user is
+// told both numbers once the download is in; as many or fewer asked, nothing.
+TEST_F(DocumentSurvey, ADownloadWithFewerProbesThanAskedIsTold)
+{
+    for (const int asked : {4, 3, 2}) {
+        SCOPED_TRACE(asked);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        std::vector<std::string> told;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& box) {
+            told.push_back(box.text);
+            return IDOK;
+        });
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(0, 0, {350.0});
+            CFurnaceSurveyAnalysisParameters& chosen = request.setup->m_surveyParameters;
+            chosen.CreateProbeSelection(1);
+            chosen.ResetProbeSelection(0, asked);
+            CVekfile* downloaded = doc.CreateDownloadVekfile(0);
+            EXPECT_NE(downloaded, nullptr);
+            const std::unique_ptr<CVekfile> read = MakeRun(3, 40);
+            for (int p = 0; downloaded != nullptr && p < read->GetProbeCount(); ++p)
+                downloaded->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
+            request.runDownloaded = true;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        // Told with both numbers, whatever the language.
+        int mentions = 0;
+        for (const std::string& text : told)
+            if (text.find(std::to_string(asked)) != std::string::npos && text.find('3') != std::string::npos)
+                ++mentions;
+        EXPECT_EQ(mentions, asked > 3 ? 1 : 0);
+        ASSERT_NE(doc.GetVekfile(), nullptr);
+        EXPECT_TRUE(doc.GetVekfile()->IsFurnaceSurveyRun()) << "the survey goes on with the probes recorded";
+    }
+}
+
 // Several loggers: the wizard's one probe selection becomes a row per
 // logger, each taking the choices of its probes as numbered across all
 // loggers; without logger names one null correction still stands.

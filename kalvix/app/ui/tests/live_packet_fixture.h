@@ -8,6 +8,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_interval.h"
@@ -43,6 +44,16 @@ inline void DispatchTelemetryStatus(CCommsManager& manager, CTelemetryStatus& st
     event.logger = manager.GetLogger();
     event.first = &status;
     manager.Dispatch(event);
+}
+
+// Transmitter 11 is heard and tells its details: serial 4711, a type-23
+// logger (the attributes, which the caller may complete, come back).
+inline void IdentifyLiveLogger(CLogger& logger, CLoggerAttributes attributes = {})
+{
+    logger.ReportNewTransmitter(11);
+    attributes.SetIdentityString("4711", 0);
+    attributes.SetLoggerType(23);
+    logger.ReportAttributesAndTrigger(&attributes, nullptr);
 }
 
 // The logger reports that many probes, each sampled at the interval.

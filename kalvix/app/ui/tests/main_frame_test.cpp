@@ -53,6 +53,8 @@
 #include "platform/afx/collections.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include <ctime>
+#include <fstream>
 #include "platform/ui/registered_message.h"
 #include "platform/ui/data_exchange.h"
 
@@ -672,6 +674,28 @@ TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
     EXPECT_EQ(frame->GetMainMenu().popups.size(), popups + 1);
     frame->SetDeveloperMenu(FALSE);
     EXPECT_EQ(frame->GetMainMenu().popups.size(), popups);
+    // The service commands the options ask for come with the developer
+    // menu, before its live display hint, when the menu lacks them.
+    options.SetSetRax21Location(1);
+    options.SetShowViewLoggerFileSystemMenu(1);
+    CMenuBar plain = LoadMenuResource(3261, nullptr);
+    for (UINT command : {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION, ID_VIEW_LOGGER_FILE_SYSTEM}) {
+        int top, position, sub;
+        while (FindMenuCommand(&plain, command, &top, &position, &sub))
+            RemoveMenuItemAt(&plain, top, position, sub);
+    }
+    frame->SetMainMenu(plain);
+    frame->SetDeveloperMenu(TRUE);
+    const std::vector<SMenuItem>& developer = frame->GetMainMenu().popups[popups - 1].items;
+    std::vector<UINT> ids;
+    for (const SMenuItem& item : developer)
+        ids.push_back(item.id);
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(std::vector<UINT>(ids.begin(), ids.begin() + 4),
+              (std::vector<UINT>{ID_SET_RECEIVER_TELEMETRY_LOCATION, ID_SET_LOGGER_TELEMETRY_LOCATION,
+                                 ID_VIEW_LOGGER_FILE_SYSTEM, ID_LIVE_DISPLAY_HINT}));
+    frame->SetDeveloperMenu(FALSE);
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
 
     // The radio location commands ("SetRax21Location") and the logger's
     // file system ("ShowViewLoggerFileSystemMenu") join the developer menu,
@@ -1290,6 +1314,78 @@ TEST_F(MainFrameTest, TheThreeDSurfaceCommandSwitchesTheGraphViewToItsSurfaceAnd
         EXPECT_TRUE(graph->IsProfileChartVisible());
         EXPECT_FALSE(graph->Is3DChartVisible());
     }
+}
+
+// With the developer's node-profile export the animation offers its
+// predicted run for saving as it opens: Yes names it by the time it was
+// made ("Pred " and the date and minute) and the save asks where to put it;
+// No or the export off saves nothing.
+TEST_F(MainFrameTest, TheAnimationOffersThePredictedRunForSavingWithTheNodeProfileExport)
+{
+    struct Case
+    {
+        const char* name;
+        int exportNodes;
+        int answer;
+        bool saved;
+    };
+    const Case cases[] = {{"export, Yes", 1, IDYES, true}, {"export, No", 1, IDNO, false},
+                          {"no export", 0, IDYES, false}, {"export, Yes again", 1, IDYES, true}};
+    SetVekfileSaveOptions(&options);
+    auto* predictor = new CPredictor;
+    predictor->AdoptPredictedRun(MakeRun(2, 101).release());
+    doc.AppendEntry("", predictor);
+    doc.SetCurrentEntry(0);
+    frame->resize(900, 600);
+    frame->show();
+    QApplication::processEvents();
+    CScopedStringTable texts({{2801, "Save the prediction?"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder.Path("Debug.ini"), std::ios::trunc) << "[DEBUG]\nExportNodeProfiles=" << c.exportNodes << "\n";
+        CGlobalDebugOptions debug;
+        debug.SetIniFile(folder.Path("Debug.ini"));
+        debug.Load();
+        doc.SetDebugOptions(&debug);
+        std::vector<std::string> questions;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            questions.emplace_back(request.text);
+            return c.answer;
+        });
+        CString proposed;
+        const std::string target = folder.Path(std::string("pred-") + std::to_string(&c - cases) + ".vek");
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                proposed = request.fileName;
+                paths = {CString(target.c_str())};
+                return true;
+            });
+        const std::time_t before = std::time(nullptr);
+        // View > Animation opens it; each opening asks.
+        doc.OnCmdMsg(ID_ANIMATION_WINDOW, nullptr);
+        CGraphView* graph = frame->GetGraphView();
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(graph->IsAnimationShown());
+        EXPECT_EQ(questions, c.exportNodes ? std::vector<std::string>{"Save the prediction?"} : std::vector<std::string>{});
+        EXPECT_EQ(std::filesystem::exists(target), c.saved);
+        if (c.saved) {
+            // The proposed name is the run's: the minute it was made.
+            const std::string name = proposed.GetString();
+            std::vector<std::string> minutes;
+            for (std::time_t t : {before, std::time(nullptr)}) {
+                std::tm local{};
+                localtime_r(&t, &local);
+                char text[64];
+                std::strftime(text, sizeof text, "Pred %Y-%m-%d %H-%M", &local);
+                minutes.emplace_back(text);
+            }
+            EXPECT_TRUE(name.rfind(minutes[0], 0) == 0 || name.rfind(minutes[1], 0) == 0) << name;
+        }
+        doc.OnCmdMsg(ID_ANIMATION_WINDOW, nullptr);
+        EXPECT_FALSE(graph->IsAnimationShown());
+        doc.SetDebugOptions(nullptr);
+    }
+    SetVekfileSaveOptions(nullptr);
 }
 
 // A memo and a slope marker added from the chart's menu go where the user

@@ -1,7 +1,10 @@
 // From the main window's print commands to the report engine, the way a
 // user goes: Print to PDF asks for the file and writes it; Print Preview
 // shows the run's pages in the main window's place.
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
@@ -21,6 +24,8 @@
 #include "kalvix/reports/ui/printview/kalvix_preview_view.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/reports/ui/settings/report_wizard.h"
@@ -298,6 +303,82 @@ TEST_F(PrintCommandsTest, ExtractZoomedPartAsksForTheNameAndOpensThePart)
     EXPECT_NEAR(static_cast<double>(part->GetFullZoom().GetDuration().GetMilliseconds()),
                 static_cast<double>(duration / 4), duration / 50.0);
     SetVekfileSaveOptions(nullptr);
+}
+
+// The report a preview of the current run resolves to, in the main
+// window's place (0 pages: no preview).
+int PreviewedReportType(QWidget& window, CKalvixDoc& doc)
+{
+    window.show();
+    doc.OnCmdMsg(ID_PRINT_PREVIEW, nullptr);
+    int type = -1;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<CKalvixPreviewView*>(top); preview != nullptr && preview->isVisible()) {
+            type = preview->GetView().GetReportType();
+            preview->close();
+        }
+    return type;
+}
+
+// Each family prints the reports its runs ask for: the reflow family's
+// survey runs the reflow survey report it is set to, the operator surveys
+// of the other families the baseline survey report.
+struct SFamilyCase
+{
+    int family;
+    int runType;
+    int expected;
+};
+class FamilyReportsTest : public CommandWindowsFixture, public ::testing::WithParamInterface<SFamilyCase>
+{
+protected:
+    FamilyReportsTest() : CommandWindowsFixture(GetParam().family)
+    {
+        options.GetPrintOptions().SetReportType(GetParam().family == kProductReflow ? REPORT_SURVEY : REPORT_STANDARD);
+        AddRunEntry(MakeRun(3, 200), "survey.vek", "run")->SetRunType(GetParam().runType);
+    }
+};
+
+TEST_P(FamilyReportsTest, ThePreviewPrintsTheFamilysReport)
+{
+    EXPECT_EQ(PreviewedReportType(frame.window, doc), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyReportsTest,
+                         ::testing::Values(SFamilyCase{kProductReflow, 7, REPORT_SURVEY},
+                                           SFamilyCase{kProductReflow, 6, REPORT_SURVEY},
+                                           SFamilyCase{kProductReflow, 0, REPORT_STANDARD},
+                                           SFamilyCase{kProductOven, 4, REPORT_BASELINE_SURVEY},
+                                           SFamilyCase{kProductFood, 5, REPORT_BASELINE_SURVEY},
+                                           SFamilyCase{kProductOven, 7, REPORT_STANDARD}));
+
+// An analysis the user's customisation hides prints no report of its own:
+// the F0 report of a run with F0 results falls back to the standard report.
+class FoodPrintTest : public CommandWindowsFixture
+{
+protected:
+    FoodPrintTest() : CommandWindowsFixture(kProductFood)
+    {
+        CVekfile* run = AddRunEntry(MakeRun(3, 200), "f0 run.vek", "run");
+        CResultsSet set;
+        set.SetName("Lethality");
+        set.AddAnalysis(&f0);
+        run->AddResultsSet(set);
+        features.BuildDefaults();
+        doc.SetCustomizeableFeatures(&features);
+        options.GetPrintOptions().SetReportType(REPORT_F0);
+    }
+    ~FoodPrintTest() override { doc.SetCustomizeableFeatures(nullptr); }
+    CF0Analysis f0;
+    CCustomizeableFeatures features{kProductFood};
+};
+
+TEST_F(FoodPrintTest, AnAnalysisHiddenInTheCustomisationPrintsNoReportOfItsOwn)
+{
+    EXPECT_EQ(PreviewedReportType(frame.window, doc), REPORT_F0);
+    features.SetAnalysisShown(0, 0, 10, 0);
+    ASSERT_EQ(features.IsAnalysisShown(0, 0, 10), 0);
+    EXPECT_EQ(PreviewedReportType(frame.window, doc), REPORT_STANDARD);
 }
 
 } // namespace print_commands_test

@@ -744,6 +744,19 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
         Flush();
         return frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>();
     };
+    // The set point the survey's page and grid show when they are rebuilt.
+    struct SSelectionView : IDocumentView
+    {
+        const CFurnaceSurveyAnalysisParameters* survey = nullptr;
+        int shown = -1;
+        void OnUpdate(int hint, const CHintFlag*) override
+        {
+            if (hint == kHintAnalysesChanged)
+                shown = survey->GetSelectedSetPoint();
+        }
+    } pages;
+    pages.survey = survey;
+    doc.AddView(&pages);
     ASSERT_TRUE(doc.OpenSetPointSelection(0, TRUE));
     CTempUniformitySurveySelectSetPointsDlg* dialog = shown();
     ASSERT_NE(dialog, nullptr);
@@ -765,10 +778,13 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSetPointIndex(), 1);
     EXPECT_EQ(dialog->IsSequence(), 1);
+    EXPECT_EQ(pages.shown, 1) << "the pages follow Next";
     dialog->OnPreviousSetPoint();
     dialog = shown();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSetPointIndex(), 0);
+    EXPECT_EQ(pages.shown, 0) << "and Previous";
+    EXPECT_EQ(survey->GetSelectedSetPoint(), 0);
     dialog->OnFinishRanges();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(doc.IsSetPointSelectionOpen()) << "the run tabs are free again";
@@ -783,6 +799,7 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     ASSERT_TRUE(doc.OpenSetPointSelection(1, FALSE));
     ASSERT_NE(shown(), nullptr);
     kalvix::ui::CScopedMessageBoxHandler discard([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    doc.RemoveView(&pages);
     doc.CloseAllEntries();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(doc.IsSetPointSelectionOpen());

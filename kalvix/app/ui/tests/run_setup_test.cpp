@@ -46,6 +46,11 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
+#include "kalvix/app/ui/startup/load_profile_wizard.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -66,7 +71,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <filesystem>
+
 #include <QApplication>
+#include <QListWidget>
 #include <QCursor>
 #include <QImage>
 
@@ -831,6 +841,65 @@ TEST_F(RunSetUpTest, LiveCommandBanksFollowTheCurrentEntry)
 
 namespace run_setup_test {
 
+// The load-profile wizard's oven, product and recipe page hands the set-up
+// the user accepts to the document, as the program's wizard runner binds
+// it: the current run (the run downloaded) gets a copy of it, its default
+// analyses and a recalculation, and the views are told.
+TEST_F(RunSetUpTest, TheLoadProfileWizardsSetUpPageGivesTheDownloadedRunItsSetUp)
+{
+    CVekfile* run = OpenCurrentRun(kProductOven, 2);
+    const std::string ovens = folder.Path("ovens"), recipes = folder.Path("recipes"), products = folder.Path("products");
+    for (const std::string& dir : {ovens, recipes, products})
+        std::filesystem::create_directories(dir);
+    COven oven;
+    ASSERT_TRUE(SaveOven(&oven, (ovens + "/line.ovn").c_str()));
+    CRecipe recipe;
+    recipe.SetName("chosen recipe");
+    ASSERT_TRUE(SaveRecipe(&recipe, (recipes + "/chosen.rcx").c_str()));
+    options.SetOvenDir(ovens.c_str());
+    options.SetRecipeDir(recipes.c_str());
+    options.SetProductDir(products.c_str());
+    options.SetSpecifyOvenProductAndRecipeWhenDownloading(1);
+    CFakeAppServices services;
+    services.options = &options;
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    CFakeCommsHost host;
+    host.settings.enableBluetooth = 0;
+    CCommsManager manager{0, &host};
+    const CProcessFile* before = run->GetProcessFile();
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->GetRecipe()->GetName(), "chosen recipe");
+
+    CLoadProfileWizard wizard(nullptr, manager.GetCommsLink(), &options, &features, false);
+    wizard.m_applySetUp = [this](const CProcessFile& file) { doc.ApplySetUpToCurrentRun(file); };
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    ASSERT_EQ(wizard.GetPageCount(), 7);
+    auto* page = dynamic_cast<CSpecifyOvenProductRecipeDlg*>(wizard.GetPage(4));
+    ASSERT_NE(page, nullptr);
+    page->FillFileLists();
+    // The user picks the oven and the recipe.
+    const auto pick = [](QListWidget* list, const std::string& name) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().toStdString() == name) {
+                list->setCurrentRow(i);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(pick(page->GetOvenList(), "line"));
+    ASSERT_TRUE(pick(page->GetRecipeList(), "chosen"));
+    view.hints.clear();
+    ASSERT_NE(page->UpdateData(TRUE), 0) << (messages.empty() ? "" : messages.back());
+    ASSERT_NE(run->GetProcessFile(), nullptr);
+    EXPECT_NE(run->GetProcessFile(), page->GetProcessFile()) << "a copy";
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    EXPECT_EQ(run->GetRecipe()->GetName(), "chosen recipe");
+    EXPECT_NE(std::find(view.hints.begin(), view.hints.end(), kHintRunRecalculated), view.hints.end());
+}
+
 // The run-tab menu: close always; resuming a live logger only in a live
 // session that shows loggers on separate tabs.
 TEST_F(RunSetUpTest, TheRunTabMenuOffersResumingLoggers)
@@ -848,18 +917,17 @@ TEST_F(RunSetUpTest, TheRunTabMenuOffersResumingLoggers)
         bool separateTabs;
         bool live;
         bool ignored;
-        int source;
-        bool runTabs;
+        bool receivedLive;
         bool otherStopped;
         std::vector<UINT> commands;
     };
     const std::vector<Case> cases = {
-        {"not live", true, false, true, 6, true, true, {32855}},
-        {"loggers on one tab", false, true, true, 6, true, true, {32855}},
-        {"own logger stopped", true, true, true, 6, false, false, {32855, 32865}},
-        {"own logger stopped, not received live", true, true, true, 2, true, true, {32855}},
-        {"other loggers stopped", true, true, false, 6, true, true, {32855, 32930}},
-        {"nothing stopped", true, true, false, 6, true, false, {32855}},
+        {"not live", true, false, true, true, true, {32855}},
+        {"loggers on one tab", false, true, true, true, true, {32855}},
+        {"own logger stopped", true, true, true, true, false, {32855, 32865}},
+        {"own logger stopped, not received live", true, true, true, false, true, {32855}},
+        {"other loggers stopped", true, true, false, true, true, {32855, 32930}},
+        {"nothing stopped", true, true, false, true, false, {32855}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -870,8 +938,7 @@ TEST_F(RunSetUpTest, TheRunTabMenuOffersResumingLoggers)
             doc.IgnoreTransmitter(17, 6);
         if (c.otherStopped)
             doc.IgnoreTransmitter(23, 6);
-        run->SetSourceType(c.source);
-        run->SetSeparateLoggerTabs(c.runTabs ? 1 : 0, false);
+        run->SetRealTime(c.receivedLive ? 1 : 0, false);
         EXPECT_EQ(doc.GetRunTabMenuCommands(), c.commands);
     }
 }

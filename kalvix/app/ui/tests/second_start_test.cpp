@@ -31,7 +31,8 @@ protected:
         fs::copy_file(source / kalvix::win::kBuildMarkerFile, fs::path(program) / kalvix::win::kBuildMarkerFile);
         // Its OPC UA server takes a free port: never the one another program holds.
         std::ofstream(program + "/Vantrel.ini")
-            << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n[GENERAL]\nOPCUAListenAddress=127.0.0.1:0\n";
+            << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n[GENERAL]\nOPCUAListenAddress=127.0.0.1:0\n"
+            << "[BluetoothDevicesSection]\nEnableBluetooth=0\n";
         // A socket path must stay short: the runtime folder is not in the
         // scratch folder.
         char pattern[] = "/tmp/kxrt-XXXXXX";

@@ -4,6 +4,8 @@
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/command_windows_fixture.h"
+#include "kalvix/comms/ui/download_wizard.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -16,12 +18,15 @@
 #include "kalvix/prediction/ui/reflow_target_profile_wizard.h"
 #include "kalvix/setup/ui/process/process_setup_wizard.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
+#include "kalvix/wizard/ui/wizard_choice_pages.h"
+#include "kalvix/wizard/ui/wizard_save_vekfile_page.h"
 #include "platform/ui/modal_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
 
+#include <filesystem>
 #include <vector>
 
 namespace setup_wizard_commands_test {
@@ -82,6 +87,45 @@ TEST_F(SetupWizardCommandsTest, TheTargetProfileCommandEditsTheProfileFileItIsGi
     answer = QDialog::Accepted;
     EXPECT_EQ(doc.RunTargetProfileWizard(path), path);
     EXPECT_EQ(opened, (std::vector<CString>{CString("new"), path}));
+}
+
+// After a download from a loaded profile the download wizard offers to save
+// the run: saved in the run-file folder under the name typed, the run's tab
+// no longer marked changed and the file among the recent ones.
+TEST_F(SetupWizardCommandsTest, AfterADownloadTheRunIsSavedWhereTheWizardSaysAndTheDocumentKnowsIt)
+{
+    options.SetVekfileDir(CString(folder.Path("runs").c_str()));
+    std::filesystem::create_directories(folder.Path("runs"));
+    SetVekfileSaveOptions(&options);  // as the application does
+    CVekfile* run = AddRun();
+    doc.UpdateEntryTitle(TRUE, doc.GetCurrentIndex());
+    ASSERT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    std::vector<std::string> shown;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        auto* wizard = qobject_cast<CDownloadWizard2*>(&dialog);
+        if (wizard == nullptr) {
+            shown.push_back("other");
+            return static_cast<int>(QDialog::Rejected);
+        }
+        shown.push_back(wizard->GetVekfile() == run ? "download wizard" : "download wizard of another run");
+        wizard->EnsureInitialised();
+        wizard->show();
+        static_cast<CWizardSelectSaveVekfileDlg*>(wizard->GetPage(0))->m_nSaveChoice = 1;
+        wizard->OnNext();
+        wizard->GetShownPage()->SetDlgItemText(IDC_SAVE_RUN_NAME, CString("line 3 test"));
+        wizard->OnNext();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    doc.ContinueDownloadAfterOvenStart();
+    // Then the chain of loaded profiles goes on with the next one.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "download wizard");
+    const std::string saved = folder.Path("runs/line 3 test.vek");
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    ASSERT_FALSE(options.GetRecentFilePaths().empty());
+    EXPECT_EQ(std::string(options.GetRecentFilePaths().front()), saved);
+    SetVekfileSaveOptions(nullptr);
 }
 
 } // namespace setup_wizard_commands_test

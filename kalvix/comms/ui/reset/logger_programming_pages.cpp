@@ -713,7 +713,13 @@ int CResetLoggerProgressDlg::WriteSideRecords(CLogger* logger, int type, int sam
     if (programRadio) {
         CRax21* module = *m_ppRadioModule;
         int refused = 0;
-        if (!ProgramRadioModule(logger, module, {}, &refused) || refused > 0) {
+        // The developer's listen-before-transmit switches go to the module
+        // with its channel and interleave.
+        IAppServices* app = GetAppServices();
+        const CGlobalDebugOptions* debug = app ? app->GetDebugOptions() : nullptr;
+        const SListenBeforeTransmit listen{debug != nullptr && debug->GetWriteListenBeforeTransmit() != 0,
+                                           debug != nullptr && debug->GetDisableListenBeforeTransmit() != 0};
+        if (!ProgramRadioModule(logger, module, listen, &refused) || refused > 0) {
             // The module read before no longer answers, or refused the
             // channel or interleave: programmed now the logger would send
             // where no receiver listens. Nothing is programmed, the user

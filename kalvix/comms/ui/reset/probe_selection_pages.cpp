@@ -314,6 +314,8 @@ int CProfileWizardProbeSelection::OnPrepareLayout(BOOL forward)
         m_nProbes = 6;
     if (options->GetOrbix2MinSampleInterval() > 0)
         m_orbix2Minimum = std::min<long long>(options->GetOrbix2MinSampleInterval(), 3000000);
+    if (options->GetVTL11MinTelemetryIntervalGiven())
+        m_vtl11RadioMinimum = options->GetVTL11MinTelemetryInterval();
 
     // A run of several loggers: the header names this one, and its probes
     // are numbered on from those before it.

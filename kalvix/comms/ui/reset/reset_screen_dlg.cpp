@@ -215,7 +215,10 @@ CResetScreenDlg::CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* c
     m_limits.least = range.least;
     m_limits.most = range.most;
     m_limits.leastLive = 500;
-    m_limits.leastRadio = m_nLoggerType == 9 ? 3000 : 500;
+    // The 11-series' radio least, unless the options name one.
+    m_limits.leastRadio = m_nLoggerType != 9                                        ? 500
+                          : options != nullptr && options->GetVTL11MinTelemetryIntervalGiven() ? options->GetVTL11MinTelemetryInterval()
+                                                                                        : 3000;
     m_startDateTime = COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
     m_stopDateTime = m_startDateTime;
 }
@@ -1471,7 +1474,17 @@ void CResetScreenDlg::UpdateOverTemperatureWarning()
     if (!options)
         return;
     const double most = options->GetMaxLoggerTemp();
-    const bool hot = m_bLoggerTemperatureKnown && m_loggerTemperature > most;
+    bool hot = m_bLoggerTemperatureKnown && m_loggerTemperature > most;
+    // The developer's switch shows and hides the warning in turn, two
+    // statuses each, whatever the temperature.
+    const IAppServices* app = GetAppServices();
+    const CGlobalDebugOptions* debug = app != nullptr ? app->GetDebugOptions() : nullptr;
+    if (debug != nullptr && debug->GetAlwaysShowLoggerOverTempWarning()) {
+        ++m_overTempCalls;
+        hot = m_overTempCalls <= 2 || m_overTempCalls > 4;
+        if (m_overTempCalls > 4)
+            m_overTempCalls = 0;
+    }
     if (hot && !m_bOverTempShown) {
         m_bOverTempShown = 1;
         if (options->GetMaxLoggerTempDisableLoggerReset())
@@ -1526,6 +1539,17 @@ void CResetScreenDlg::ShowPassFailStatus(const COvenPassFailParameters* passFail
     SetDlgItemBitmap(this, IDC_RESET_PASS_FAIL_PICTURE, set ? kResetScreenPassFailSetPicture : kResetScreenPassFailNonePicture,
                      FALSE);
     SetDlgItemText(IDC_RESET_PASS_FAIL_TEXT, LoadCommsUiText(set ? kResetScreenPassFailSet : kResetScreenPassFailNone));
+}
+
+void CResetScreenDlg::ForceSingleEvent(COvenPassFailParameters* passFail)
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    if (passFail != nullptr && !(options != nullptr && options->GetAllowSmartVekInTelemetry())) {
+        passFail->m_bValueTest = 0;
+        passFail->m_bLevelTest = 0;
+        passFail->m_bPeakTest = 0;
+    }
+    ShowPassFailStatus(passFail);
 }
 
 // ---- trigger events

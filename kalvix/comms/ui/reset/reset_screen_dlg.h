@@ -221,6 +221,10 @@ public:
     // Whether the run's pass/fail checks are set: picture and text beside
     // the pass/fail button; hidden without parameters.
     void ShowPassFailStatus(const COvenPassFailParameters* passFail);
+    // Logging mode 1 runs a single event: the run's pass/fail checks are
+    // cleared unless the options keep them for it
+    // (AllowSmartVekInTelemetry); the indicator follows.
+    void ForceSingleEvent(COvenPassFailParameters* passFail);
 
     // ---- trigger events
     // count events from the plan, each at defaultIntervalMs unless the plan
@@ -381,6 +385,9 @@ private:
     double m_loggerTemperature = 0;
     int m_bLoggerTemperatureKnown = 0;
     int m_bOverTempShown = 0;
+    // The statuses counted while the developer's switch stands in for the
+    // temperature test.
+    int m_overTempCalls = 0;
     CMeterInputsManager* m_pMeterInputs = nullptr;
     CHorzStatus* m_pBatteryBar = nullptr;
     std::unique_ptr<CBitmap> m_pBatteryBarBitmap;

@@ -145,6 +145,11 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     UpdateRunDuration();
     ShowHotDataWarning();
     ShowPassFailStatus(m_pPassFail);
+    // Logging mode 1, as loaded or chosen, runs a single event.
+    if (IsChecked(IDC_RESET_MODE1))
+        ForceSingleEvent(m_pPassFail);
+    if (auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1))
+        connect(single, &QRadioButton::clicked, this, [this] { ForceSingleEvent(m_pPassFail); });
     return TRUE;
 }
 

@@ -679,6 +679,38 @@ TEST_F(RangeReportFixture, SpreadsDrawTheirLabelOnlyOnPagesOfMoreThanOneColumn)
     EXPECT_EQ(Ink(CRect(3, 0, 640, 480)), 0);
 }
 
+// A spread cut by the page's edge (a table printed in bands) prints its
+// value once: inside the band that holds the end the value belongs to, moved
+// off the edge; the band with only the other end leaves it out.
+TEST_F(RangeReportFixture, ASpreadCutByThePageEdgeKeepsItsValueInTheBandOfItsEnd)
+{
+    struct SCase {
+        const char* name;
+        int firstColumn;
+        int lastColumn;
+        bool value;
+    } cases[] = {
+        {"the band of the value's end", 2, 3, true},
+        {"the band of the other end", 0, 1, false},
+    };
+    for (const SCase& c : cases) {
+        image.fill(Qt::white);
+        CMaxSpreadReportGrid spread(dc.get());
+        spread.SetNormalFont(&font);
+        Lay(spread, 4, 4, 100);
+        spread.SetFirstColumn(c.firstColumn);
+        spread.SetLastColumn(c.lastColumn);
+        // From column 1 (labelled 0.0) to column 2, whose end carries 8.0.
+        spread.AddRange(2, 0, 3, "8.0", 2, "0.0", FALSE, "", nullptr, nullptr, FALSE);
+        spread.Draw();
+        // Above the line (row 2 is 40..60, the line at 49..51): only text.
+        // The page's first column starts at 0: the value's end is at 50 on
+        // the first page, the other end (its dot) at 150 on the second.
+        const int inked = c.firstColumn == 2 ? Ink(CRect(0, 43, 30, 48)) : Ink(CRect(158, 43, 200, 48));
+        EXPECT_EQ(inked > 0, c.value) << c.name;
+    }
+}
+
 // --- print grid ----------------------------------------------------------------------------
 
 TEST_F(ReportGridFixture, PrintGridLaysOutFontsCellsAndStretchesTheLastColumn)

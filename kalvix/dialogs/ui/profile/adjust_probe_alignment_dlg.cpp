@@ -103,6 +103,7 @@ CAdjustProbeAlignmentDlg::CAdjustProbeAlignmentDlg(QWidget* parent, SProbeAlignm
     AddControl(label, IDC_SELECTOR_LABEL);
     row->addWidget(label);
     m_selector = new CProbeColourComboBox(FALSE, this);
+    m_selector->m_nMode = 1;  // each probe with its trace's line sample
     AddControl(m_selector, IDC_PROBES);
     row->addWidget(m_selector, 1);
     m_down = new QToolButton(this);

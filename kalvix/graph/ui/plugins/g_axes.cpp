@@ -207,16 +207,7 @@ int CGAxes::DoOnGetAxisLabel(CGraph* chart, long axis, long seriesIndex, long va
         CTSeries series = chart->GetSeries(seriesIndex);
         value = m_axes[axis].vertical ? series.GetYValue(valueIndex) : series.GetXValue(valueIndex);
     } else if (m_formatter) {
-        std::string text = *labelText;
-        const char separator = m_formatter->GetDecimalSeparator();
-        if (separator != kGAxesChartSeparator) {
-            const bool negative = !text.empty() && text[0] == '-';
-            if (negative)
-                text.erase(0, 1);
-            std::replace(text.begin(), text.end(), kGAxesChartSeparator, separator);
-            if (negative)
-                text.insert(0, 1, '-');
-        }
+        const std::string text = WithUnitsSeparator(*labelText);
         int status = 0;
         value = m_formatter->StringToDouble(text, 0, &status);
     } else {
@@ -253,6 +244,20 @@ void CGAxes::SetAxisTitle(int axis, const std::string& title)
     if (!ValidAxis(axis)) return;
     m_axes[axis].title = title;
     ApplyAxis(axis);
+}
+
+std::string CGAxes::WithUnitsSeparator(std::string text) const
+{
+    const char separator = m_formatter != nullptr ? m_formatter->GetDecimalSeparator() : kGAxesChartSeparator;
+    if (separator == kGAxesChartSeparator)
+        return text;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        text.erase(0, 1);
+    std::replace(text.begin(), text.end(), kGAxesChartSeparator, separator);
+    if (negative)
+        text.insert(0, 1, '-');
+    return text;
 }
 
 std::string CGAxes::GetAxisTitle(int axis) const { return ValidAxis(axis) ? m_axes[axis].title : std::string(); }

@@ -171,6 +171,9 @@ public:
     CProcessFile* GetProcessFile() const { return m_processFile; }
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
+    // A number as the chart writes it, with the units formatter's decimal
+    // separator in place of the chart's.
+    std::string WithUnitsSeparator(std::string text) const;
     BOOL IsZoomed() const { return m_zoomed; }
     const CTRect& GetZoomRect() const { return m_zoomRect; }
 

@@ -215,7 +215,9 @@ void CGFloatingBar::CalculateBarRect()
 void CGFloatingBar::AdjustPanelMargin()
 {
     CGraph* graph = GetAttachedGraph();
-    if (!graph)
+    // On paper the report keeps the bars' room from the paper's window, not
+    // from the window on screen.
+    if (!graph || graph->GetPrinting())
         return;
     long left = 0, top = 0, right = 0, bottom = 0;
     if (!graph->GetPanelMargin(left, top, right, bottom))

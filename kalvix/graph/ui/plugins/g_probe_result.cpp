@@ -334,6 +334,12 @@ void CGProbeResult::SetOutlineVisible(BOOL visible)
         series.GetOutlinePen().SetVisible(visible);
 }
 
+BOOL CGProbeResult::IsOutlineVisible() const
+{
+    CTSeries series;
+    return GetSeries(series) && series.GetSeriesClass() == scLine && series.GetOutlinePen().GetVisible();
+}
+
 void CGProbeResult::ShowEditPoints(BOOL show)
 {
     CTSeries series;

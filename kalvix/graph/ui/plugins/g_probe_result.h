@@ -44,6 +44,7 @@ public:
     void SetColour(COLORREF colour);
     void SetOutlineColour(COLORREF colour);
     void SetOutlineVisible(BOOL visible);
+    BOOL IsOutlineVisible() const;
     // 0..4 kept, any other value becomes 0 (solid).
     void SetLineStyle(int style) { m_penStyle = style >= 0 && style <= 4 ? style : 0; }
     void SetLineStyleRaw(int style) { m_penStyle = style; }

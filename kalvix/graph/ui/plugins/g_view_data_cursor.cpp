@@ -214,6 +214,7 @@ std::string CGViewDataCursor::GetValueLabelText(const CTSeries& series, long ind
             if ((*callback)(SAxisLabelRequest{axes, m_run, nullptr, 3L, 0L, 0L, x, &filled, 1}) > 0)
                 time = filled;
         }
+        value = axes->WithUnitsSeparator(value);
     }
     std::string label = time + " " + value;
     label += series.GetVerticalAxis() == atRight ? m_rightUnit : m_leftUnit;
@@ -277,6 +278,8 @@ void CGViewDataCursor::OnEnableChanged()
         RestoreWidths(m_trace);
         m_trace = nullptr;
     }
+    // The cursor sits on a sample of the trace it now follows.
+    SetCursorTime(SnapTime(m_times[0]), TRUE, 0);
     GetAttachedGraph()->Repaint();
 }
 
@@ -332,11 +335,25 @@ int CGViewDataCursor::DoOnKeyDown(CGraph*, long key, long shift)
 
 int CGViewDataCursor::DoOnClickSeries(CGraph*, long seriesIndex, long, long, long, long, long)
 {
+    SelectBySeries(seriesIndex);
+    return 0;
+}
+
+int CGViewDataCursor::DoOnClickLegend(CGraph* chart, long, long, long x, long y)
+{
+    const long seriesIndex = chart != nullptr ? chart->GetLegendClicked(x, y) : -1;
+    if (seriesIndex >= 0)
+        SelectBySeries(seriesIndex);
+    return 0;
+}
+
+void CGViewDataCursor::SelectBySeries(long seriesIndex)
+{
     if (!IsActiveStrict(TRUE) || !IsEnabled())
-        return 0;
+        return;
     CGProbeResult* trace = FindProbeTracePluginBySeries(this, seriesIndex);
     if (!trace || trace == m_trace)
-        return 0;
+        return;
     if (IsCursorDrawn(0))
         Draw();
     Select(trace);
@@ -344,5 +361,4 @@ int CGViewDataCursor::DoOnClickSeries(CGraph*, long seriesIndex, long, long, lon
     Draw();
     if (m_selection)
         m_selection(STraceSelectedEvent{this, m_trace});
-    return 0;
 }

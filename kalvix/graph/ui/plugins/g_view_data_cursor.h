@@ -61,11 +61,14 @@ public:
     int DoOnMouseMove(CGraph* chart, long shift, long x, long y) override;
     int DoOnKeyDown(CGraph* chart, long key, long shift) override;
     int DoOnClickSeries(CGraph* chart, long seriesIndex, long valueIndex, long button, long shift, long x, long y) override;
+    // A legend entry clicked selects its trace as a click on the trace does.
+    int DoOnClickLegend(CGraph* chart, long button, long shift, long x, long y) override;
 
 private:
     bool TraceReady() const;
     void DrawValueLabel(const CTSeries& series, long index, long sx, const CTRect& box, long front);
     void Select(CGProbeResult* trace);
+    void SelectBySeries(long seriesIndex);
 
     CVekfile* m_run = nullptr;
     CGProbeResult* m_trace = nullptr;

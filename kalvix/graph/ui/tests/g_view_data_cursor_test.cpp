@@ -1,3 +1,4 @@
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
@@ -97,6 +98,34 @@ TEST_F(ViewDataCursorTest, ASecondDataCursorIsRefusedAndHidingRestoresTheWidth)
     EXPECT_EQ(Width(0), 4);
 }
 
+TEST_F(ViewDataCursorTest, ClickingALegendEntrySelectsItsTrace)
+{
+    std::vector<CGProbeResult*> told;
+    cursor.SetSelectionCallback([&told](const STraceSelectedEvent& e) {
+        told.push_back(e.trace);
+        return 0;
+    });
+    graph.SetLegendVisible(TRUE);
+    graph.GetPicture();
+    const CRect legend = graph.GetLegendRect();
+    ASSERT_FALSE(legend.IsRectEmpty());
+    // A point of the legend whose entry is the third trace's.
+    CPoint at(-1, -1);
+    for (int y = legend.top; y < legend.bottom && at.x < 0; ++y)
+        for (int x = legend.left; x < legend.right && at.x < 0; x += 2)
+            if (FindProbeTracePluginBySeries(&cursor, graph.GetLegendClicked(x, y)) == traces[2].get())
+                at = CPoint(x, y);
+    ASSERT_GE(at.x, 0);
+    graph.ChartMouseDown(1, 0, at.x, at.y);
+    EXPECT_EQ(cursor.GetSelectedTrace(), traces[2].get());
+    EXPECT_EQ(Width(2), 4);
+    EXPECT_EQ(Width(0), 2);
+    EXPECT_EQ(told, std::vector<CGProbeResult*>{traces[2].get()});
+    // A click beside the legend selects nothing.
+    graph.ChartMouseDown(1, 0, legend.left - 20, legend.bottom + 20);
+    EXPECT_EQ(cursor.GetSelectedTrace(), traces[2].get());
+}
+
 // Writes times as whole seconds with an "s" (code 9 of the bottom axis).
 struct SecondsLabels
 {
@@ -130,6 +159,18 @@ TEST_F(ViewDataCursorTest, TheValueLabelShowsTimeValueAndTheUnitOfTheTracesAxis)
     EXPECT_EQ(cursor.GetValueLabelText(left, 3), "30s " + graph.GetAxis(atLeft).FormatValue(23) + "C");
     EXPECT_EQ(cursor.GetValueLabelText(right, 3), "30s " + graph.GetAxis(atRight).FormatValue(26) + "%RH");
     EXPECT_EQ(cursor.GetValueLabelText(left, 99), "");
+    // With a comma for the decimal point the value is written with it.
+    CLocaleSettings german;
+    german.decimalSeparator = ',';
+    const CUnitsFormatter formatter(german);
+    axes.SetUnitsFormatter(&formatter);
+    traces[0]->GetSeries(left);
+    std::string pointed = graph.GetAxis(atLeft).FormatValue(23.5);
+    left.SetXYValue(3, left.GetXValue(3), 23.5);
+    ASSERT_NE(pointed.find('.'), std::string::npos);
+    pointed.replace(pointed.find('.'), 1, ",");
+    EXPECT_EQ(cursor.GetValueLabelText(left, 3), "30s " + pointed + "C");
+    axes.SetUnitsFormatter(nullptr);
 
     // Drawn above the box while shown; taking the label off leaves the area clean.
     graph.SetMargins(5, 40, 5, 5);

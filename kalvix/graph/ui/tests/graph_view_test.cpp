@@ -988,6 +988,50 @@ TEST(GraphViewZooms, ALiveRunsZoomFollowsItsZoomMode)
     EXPECT_EQ(entry->previous.kind, 1);
 }
 
+// A mouse zoom into a live run that reaches past its data is followed: the
+// live window takes the zoom's length and, as the options say
+// ("CenterRTMouseZoomAroundLastDataPoint"), either keeps the zoom's
+// temperatures or centres the zoom's span on the data.
+TEST(GraphViewZooms, AMouseZoomPastTheLiveDataIsFollowed)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 201);
+    double minimum = 1e9, maximum = -1e9;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        for (int i = 0; i < run->GetProbeResult(p)->GetMeasurements()->GetCount(); ++i) {
+            minimum = std::min(minimum, run->GetProbeResult(p)->GetMeasurements()->GetValue(i));
+            maximum = std::max(maximum, run->GetProbeResult(p)->GetMeasurements()->GetValue(i));
+        }
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    // 100 s wide, 500 degrees high, ending after the last reading.
+    const CZoom mouse(CMilliseconds(150000), CMilliseconds(250000), -100, 400);
+    for (const int centre : {0, 1}) {
+        SCOPED_TRACE(centre);
+        s.options->SetCenterRTMouseZoomAroundLastDataPoint(centre);
+        run->SetUserZoom(mouse);
+        run->SetZoomMode(3);
+        view.OnUpdate(kHintZoomChanged, DWORD(0));
+        CZoom live;
+        ASSERT_TRUE(view.ComputeLiveZoom(run, live));
+        EXPECT_EQ((live.GetEndTime() - live.GetStartTime()).GetMilliseconds(), 100000) << "the zoom's length";
+        if (centre) {
+            EXPECT_DOUBLE_EQ(live.GetLowValue(), (minimum + maximum) / 2 - 250);
+            EXPECT_DOUBLE_EQ(live.GetHighValue(), (minimum + maximum) / 2 + 250);
+        } else {
+            EXPECT_DOUBLE_EQ(live.GetLowValue(), -100);
+            EXPECT_DOUBLE_EQ(live.GetHighValue(), 400);
+        }
+    }
+    // A zoom inside the data is not followed: the usual live window.
+    run->SetUserZoom(CZoom(CMilliseconds(10000), CMilliseconds(60000), 30, 90));
+    run->SetZoomMode(3);
+    view.OnUpdate(kHintZoomChanged, DWORD(0));
+    CZoom live;
+    ASSERT_TRUE(view.ComputeLiveZoom(run, live));
+    EXPECT_EQ((live.GetEndTime() - live.GetStartTime()).GetMilliseconds(), 180000);
+}
+
 // A live run longer than the live window (180 s) follows it; once the
 // session ends, the run is shown whole: the full zoom and the bottom axis
 // start at its first reading again, not where the window last stood.
@@ -1258,6 +1302,33 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     view.SetTopMargin(20);
     EXPECT_EQ(view.GetProfileChart()->geometry().top(), 20);
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
+}
+
+// The deviation graph's right-click menu switches its height: Large gives
+// it 0.47 of the view and keeps the choice in the options, Small 0.2; the
+// menu offers the other height each time.
+TEST(GraphViewLayout, TheDeviationGraphsMenuSwitchesItsHeight)
+{
+    CViewSetUp s(kFamilyReflow);
+    CGraphView& view = s.Make(600, 500);
+    CSimpleGraphView* deviation = view.GetDeviationGraph();
+    ASSERT_NE(deviation, nullptr);
+    for (const UINT command : {ID_GRAPH_HEIGHT_LARGE, ID_GRAPH_HEIGHT_SMALL}) {
+        SCOPED_TRACE(command);
+        bool offered = false;
+        deviation->SetMenuRunner([command, &offered](QMenu* menu, const QPoint&) {
+            for (QAction* action : menu->actions())
+                if (action->data().toInt() == static_cast<int>(command) && action->isEnabled()) {
+                    offered = true;
+                    action->trigger();
+                }
+        });
+        deviation->ChartMouseUp(2, 0, 20, 20);
+        ASSERT_TRUE(offered);
+        const bool large = command == ID_GRAPH_HEIGHT_LARGE;
+        EXPECT_DOUBLE_EQ(view.GetDeviationGraphHeight(), large ? 0.47 : 0.2);
+        EXPECT_EQ(s.options->GetDeviationGraphLarge(), large ? 1 : 0);
+    }
 }
 
 // The animation hint makes the window once, lays it 10 pixels right of the

@@ -58,6 +58,8 @@ constexpr int kProfileChartId = 232;
 constexpr int kThermoChartId = 4710;
 constexpr int kTrendChartId = 4711;
 constexpr int kDeviationGraphId = 99999;
+// The deviation graph's right-click menu (its two heights and the copy).
+constexpr UINT kDeviationGraphMenu = 3256;
 
 // A new chart window of the view: hidden, repaints blocked, title line 1
 // a blank, legend without shadow or frame.
@@ -137,12 +139,6 @@ void CGraphView::DestroyCharts()
 void CGraphView::SetContext(SGraphViewContext context)
 {
     m_context = std::move(context);
-}
-
-void CGraphView::SetRunSource(std::function<const CVekfile*()> source)
-{
-    m_runSource = std::move(source);
-    m_context.run = [this] { return const_cast<CVekfile*>(m_runSource ? m_runSource() : nullptr); };
 }
 
 CGlobalOptions* CGraphView::GetGlobalOptions() const
@@ -362,9 +358,13 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_deviationGraph = new CSimpleGraphView;
         m_deviationGraph->setObjectName(QString::fromStdString(p + "DeviationGraph"));
         m_deviationGraph->SetLegendVisible(FALSE);
+        // Its right-click menu offers the two heights.
+        m_deviationGraph->SetContextMenu(graph_view::kDeviationGraphMenu);
         m_deviationGraph->Create(this, graph_view::kDeviationGraphId);
         m_deviationGraph->hide();
         m_deviationGraphHeight = options->GetDeviationGraphLarge() ? 0.47 : 0.2;
+        // Its height commands start from the height the options keep.
+        m_deviationGraph->SetLargeHeight(options->GetDeviationGraphLarge());
     }
     m_legendVisible = graphOptions->ShowProbeKey != 0;
     SetProfileChartMargins();

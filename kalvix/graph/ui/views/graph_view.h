@@ -251,8 +251,6 @@ public:
     // --- creation --------------------------------------------------------
     void SetContext(SGraphViewContext context);
     const SGraphViewContext& GetContext() const { return m_context; }
-    // Where the view finds the run to draw (the document's current run).
-    void SetRunSource(std::function<const CVekfile*()> source);
     // Makes the chart windows and their elements, named prefix + suffix.
     // FALSE, with no chart or element made, when a shared object (global
     // options, units formatter, probe palette) is missing.
@@ -690,7 +688,6 @@ private:
     int OnOvenStartLineMoved(int index, const CMilliseconds* time);
 
     SGraphViewContext m_context;
-    std::function<const CVekfile*()> m_runSource;
     const CProbeColors* m_colors = nullptr;
     std::string m_namePrefix;
     int m_productFamily = 0;
@@ -757,7 +754,12 @@ private:
     // The notice (display mode 3, 4 or 5) the live session's run shows while
     // no readings came; 0 without one.
     int m_liveNoticeMode = 0;
+    // The user zoomed into the live data ahead of them: the live window
+    // keeps that zoom's length (and, without the options'
+    // "CenterRTMouseZoomAroundLastDataPoint", its temperatures) until the
+    // data reach its end.
     BOOL m_liveFollow = FALSE;
+    CZoom m_liveZoom;
     BOOL m_forceAxisReset = FALSE;
     BOOL m_deviationGraphShown = FALSE;
     double m_deviationGraphHeight = 0.2;

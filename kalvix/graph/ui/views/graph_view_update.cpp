@@ -157,6 +157,11 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             entry->current.index = entry->current.kind == 2 ? FindSavedZoom(run, &entry->current.zoom) : -1;
             if (m_liveMode) {
                 m_liveFollow = FALSE;
+                // A mouse zoom that reaches past the data is followed.
+                if (entry->current.kind == 3 && run->GetFullZoom().GetEndTime() < entry->current.zoom.GetEndTime()) {
+                    m_liveFollow = (flags & kHintFlagLiveSetUpChanged) == 0;
+                    m_liveZoom = entry->current.zoom;
+                }
             }
             if (entry->current.kind != 3)
                 entry->previous = entry->current;

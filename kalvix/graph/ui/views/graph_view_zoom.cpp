@@ -2,6 +2,7 @@
 // shown, the application of a zoom to the chart of the current display,
 // the zoom kind in the chart title, the rubber band and the live window.
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/options/global_options.h"
 
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
@@ -573,17 +574,30 @@ BOOL CGraphView::ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const
     }
     if (!any || !anyValue)
         return FALSE;
-    const long long window = m_telemetryViewPeriod.GetMilliseconds();
+    // Following the user's zoom: its length, and its temperatures unless
+    // the options centre them on the data.
+    const long long window = m_liveFollow ? (m_liveZoom.GetEndTime() - m_liveZoom.GetStartTime()).GetMilliseconds()
+                                          : m_telemetryViewPeriod.GetMilliseconds();
+    const CGlobalOptions* options = GetGlobalOptions();
+    const bool centreOnData =
+        !m_liveFollow || (options != nullptr && options->GetCenterRTMouseZoomAroundLastDataPoint() != 0);
     double low = minimum;
     double high = maximum;
-    if (m_telemetryCentreInYAxis) {
-        const double centre = (minimum + maximum) / 2;
-        low = centre - m_telemetryYAxisRange / 2;
-        high = centre + m_telemetryYAxisRange / 2;
-        if (minimum < low)
-            low = minimum - m_liveMarginBelow;
-        if (maximum > high)
-            high = maximum + m_liveMarginAbove;
+    if (m_telemetryCentreInYAxis || m_liveFollow) {
+        if (centreOnData) {
+            const double centre = (minimum + maximum) / 2;
+            const double range =
+                m_liveFollow ? m_liveZoom.GetHighValue() - m_liveZoom.GetLowValue() : m_telemetryYAxisRange;
+            low = centre - range / 2;
+            high = centre + range / 2;
+            if (minimum < low)
+                low = minimum - m_liveMarginBelow;
+            if (maximum > high)
+                high = maximum + m_liveMarginAbove;
+        } else {
+            low = m_liveZoom.GetLowValue();
+            high = m_liveZoom.GetHighValue();
+        }
     } else {
         low -= m_liveMarginBelow;
         high += m_liveMarginAbove;

@@ -222,8 +222,6 @@ void CSavedZoomsDlg::OnOK()
             if (const CZoom* zoom = m_run->GetSavedZoom(m_kept[static_cast<size_t>(m_selected)])) {
                 m_run->SetUserZoom(*zoom);
                 m_run->SetZoomMode(2);
-                if (m_updateViews)
-                    m_updateViews(kHintZoomChanged);
             }
         }
         std::vector<int> doomed = m_deleted;
@@ -237,8 +235,6 @@ void CSavedZoomsDlg::OnOK()
                     shown = true;
             if (!shown) {
                 m_run->SetZoomMode(3);
-                if (m_updateViews)
-                    m_updateViews(kHintZoomChanged);
             }
         }
     }

@@ -27,8 +27,6 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
 
-    // The document's update of its views (hint 2 after the zoom changed).
-    void SetUpdateViewsHandler(std::function<void(int hint)> handler) { m_updateViews = std::move(handler); }
     // The screen height the slots are counted for (the screen's own unless set).
     void SetScreenHeight(int pixels) { m_screenHeight = pixels; }
     // How many slots show: all zooms below 4, else by the screen's height.
@@ -54,7 +52,6 @@ private:
 
     CVekfile* m_run;
     CProbeColors* m_colours;
-    std::function<void(int)> m_updateViews;
     int m_screenHeight = 0;
     std::vector<int> m_kept;
     std::vector<int> m_deleted;

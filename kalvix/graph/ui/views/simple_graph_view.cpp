@@ -1,5 +1,7 @@
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 
+#include "platform/ui/registered_message.h"
+
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -629,15 +631,20 @@ std::string CSimpleGraphView::FormatStatusText(double time, double value) const
 void CSimpleGraphView::OnGraphHeightLarge()
 {
     m_largeHeight = 1;
-    if (m_heightChanged)
-        m_heightChanged(1);
+    TellHeightChanged(1);
 }
 
 void CSimpleGraphView::OnGraphHeightSmall()
 {
     m_largeHeight = 0;
-    if (m_heightChanged)
-        m_heightChanged(0);
+    TellHeightChanged(0);
+}
+
+void CSimpleGraphView::TellHeightChanged(int large)
+{
+    static const UINT heightChanged = RegisterWindowMessage("Graph View: Graph Height Changed");
+    if (QWidget* parent = parentWidget())
+        SendMessage(parent, heightChanged, 0, large);
 }
 
 bool CSimpleGraphView::IsMenuCommandEnabled(UINT command) const

@@ -155,7 +155,9 @@ public:
     // Whether the context menu offers a command now (the height the view
     // has is greyed).
     bool IsMenuCommandEnabled(UINT command) const;
-    void SetHeightChangedHandler(std::function<void(int large)> handler) { m_heightChanged = std::move(handler); }
+    // The height commands tell the parent window ("Graph View: Graph Height
+    // Changed", lParam 1 large, 0 small).
+    void SetLargeHeight(int large) { m_largeHeight = large != 0 ? 1 : 0; }
 
     // --- read-outs ------------------------------------------------------------------
     // The title of the trace nearest the value at the time, within 3 % of
@@ -177,6 +179,7 @@ public:
     CGProbeResult* GetTrace(int index) const;
 
 private:
+    void TellHeightChanged(int large);
     void RemoveTraces();
     void ApplyTitle();
     void AddProbeTraces(CVekfile* run);
@@ -203,7 +206,6 @@ private:
     int m_savedZoomMode = 0;
     CVekfile* m_zoomTarget = nullptr;
     std::function<void(int)> m_updateViews;
-    std::function<void(int)> m_heightChanged;
     std::function<void(const CTRect&)> m_zoomFollower;
     bool m_zoomPending = true;
     bool m_updating = false;

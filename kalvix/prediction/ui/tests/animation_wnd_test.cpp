@@ -1,5 +1,8 @@
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/testing/test_case_folder.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/sample_oven.h"
@@ -12,7 +15,9 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 #include "kalvix/model/probes/probe_result.h"
 
@@ -21,6 +26,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -162,6 +168,49 @@ TEST_F(AnimationWndTest, BoardMapStepsAndTheOwnerHearsEachSample)
     wnd.OnStepForward();
     EXPECT_EQ(board->GetTimeIndex(), 100) << "the last step stops at the last sample";
     EXPECT_EQ(told, 5);
+}
+
+// On a screen smaller than the developer's least animation-window size in
+// both directions the board gets half its height; a screen as large as
+// either side keeps the full layout. (The offscreen screen is 800 x 600.)
+TEST_F(AnimationWndTest, ASmallScreenGetsTheCompactLayout)
+{
+    struct Case
+    {
+        const char* name;
+        const char* keys;   // the "DEBUG" section's least size, none for the defaults
+        bool compact;
+    };
+    const Case cases[] = {
+        {"defaults 940 x 680", "", true},
+        {"narrower only", "MinimumWidthAnimationWindow=700\nMinimumHeightAnimationWindow=700\n", false},
+        {"lower only", "MinimumWidthAnimationWindow=900\nMinimumHeightAnimationWindow=500\n", false},
+        {"larger screen", "MinimumWidthAnimationWindow=640\nMinimumHeightAnimationWindow=480\n", false},
+        {"smaller both ways", "MinimumWidthAnimationWindow=1200\nMinimumHeightAnimationWindow=900\n", true},
+    };
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    ASSERT_EQ(screen, QSize(800, 600));
+    kalvix::testing::TestCaseFolder folder("kalvix-animation");
+    CPredictor predictor;
+    CVekfile run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder.Path("Debug.ini"), std::ios::trunc) << "[DEBUG]\n" << c.keys;
+        CGlobalDebugOptions debug;
+        debug.SetIniFile(folder.Path("Debug.ini"));
+        debug.Load();
+        CFakeAppServices services;
+        services.debugOptions = &debug;
+        QWidget parent;
+        CAnimationWnd wnd(&predictor, &run);
+        ASSERT_TRUE(wnd.Create(&parent));
+        EXPECT_EQ(wnd.IsCompact(), c.compact);
+        QWidget* board = wnd.GetBoardView()->GetWidget();
+        if (c.compact)
+            EXPECT_EQ(board->maximumHeight(), std::max(1, board->sizeHint().height() / 2));
+        else
+            EXPECT_EQ(board->maximumHeight(), QWIDGETSIZE_MAX);
+    }
 }
 
 TEST_F(AnimationWndTest, APredictedRunTooShortDoesNotPlay)

@@ -29,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -51,10 +54,24 @@ struct BenchFixture
     {
         return oven_fixture::ImportSampleBoard(KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 3);
     }
+    // The program's sample oven (and the curve beside it), copied for this
+    // test: an open compound file is held exclusively, and test programs
+    // running at the same time open the program's samples too.
+    static std::string SampleOven()
+    {
+        static QTemporaryDir copies;
+        const QString oven = copies.filePath("Sample Reflow Oven.ovn");
+        if (!QFile::exists(oven)) {
+            const QString samples = QFileInfo(KALVIX_SAMPLE_OVEN_FILE).absolutePath();
+            QFile::copy(KALVIX_SAMPLE_OVEN_FILE, oven);
+            QFile::copy(samples + "/Sample Reflow Curve.tol", copies.filePath("Sample Reflow Curve.tol"));
+        }
+        return oven.toStdString();
+    }
     // The sample oven loaded and the sample recipe predicted for the board.
     static void Predict(CPSheetPredTest& sheet)
     {
-        sheet.LoadCharacterizedOven(KALVIX_SAMPLE_OVEN_FILE);
+        sheet.LoadCharacterizedOven(SampleOven().c_str());
         sheet.PredictRecipe(SampleBoard(), sample_oven::CreateSampleRecipe());
     }
 };
@@ -63,7 +80,7 @@ TEST(PredictionTestSheet, CharacterisingWithoutRunsKeepsTheOvenLoadedBefore)
 {
     BenchFixture f;
     CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
-    sheet.LoadCharacterizedOven(KALVIX_SAMPLE_OVEN_FILE);
+    sheet.LoadCharacterizedOven(BenchFixture::SampleOven().c_str());
     CCharacterizedOven* loaded = sheet.GetCharacterizedOven();
     ASSERT_NE(loaded, nullptr);
     // The oven's own artefact runs come with it, as copies.
@@ -251,7 +268,7 @@ TEST(PredictionTestInputs, RefreshFillsTheZonesAndTakesTheProbeOrderOnlyWhenChan
     CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
     CPPagePredTestInputs page(&sheet);
     page.EnsureBuilt();
-    sheet.LoadCharacterizedOven(KALVIX_SAMPLE_OVEN_FILE);
+    sheet.LoadCharacterizedOven(BenchFixture::SampleOven().c_str());
     ASSERT_GT(sheet.GetRunCount(), 0);
     CVekfile* first = sheet.GetRun(0);
     ASSERT_GE(first->GetProbeCount(), 3);
@@ -333,13 +350,13 @@ TEST(PredictionTestSheet, ACurveThatDoesNotLoadLeavesTheAdjustmentGridsAsTheyWer
     CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
     CPPagePredTestRecipeAdjustment page(&sheet);
     page.EnsureBuilt();
-    std::string curve = KALVIX_SAMPLE_OVEN_FILE;
+    std::string curve = BenchFixture::SampleOven();
     curve = curve.substr(0, curve.rfind('/')) + "/Sample Reflow Curve.tol";
     page.GetPathEdit()->setText(QString::fromStdString(curve));
     page.OnLoadAndFit();
     EXPECT_EQ(f.said, std::vector<std::string>{"Characterize your oven!"});
     EXPECT_EQ(page.GetGrid(0)->GetRowCount(), 1);
-    sheet.LoadCharacterizedOven(KALVIX_SAMPLE_OVEN_FILE);
+    sheet.LoadCharacterizedOven(BenchFixture::SampleOven().c_str());
     page.OnLoadAndFit();
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(page.GetGrid(i)->GetRowCount(), 1) << i;

@@ -8,6 +8,7 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
@@ -165,6 +166,29 @@ TEST_F(PredictionWizardTest, FixedFoldersHideTheBrowseButtons)
     Start(open);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(open.GetParametersPage()->GetBrowseButton(i)->isHidden()) << i;
+}
+
+// The product list holds the boards with a complete board model; with
+// "ShowAllProductsInPrediction" it holds every plain product instead.
+TEST_F(PredictionWizardTest, TheProductListFollowsShowAllProductsInPrediction)
+{
+    const QString boardPath = SaveSampleBoard("board.prd", 3);
+    ASSERT_FALSE(boardPath.isEmpty());
+    CProduct plain;
+    const QString plainPath = folder.filePath("plain.prd");
+    ASSERT_TRUE(SaveProduct(&plain, kalvix::ui::ToCString(plainPath)));
+    for (const int all : {0, 1}) {
+        SCOPED_TRACE(all);
+        options.SetShowAllProductsInPrediction(all);
+        CPredictionWizard wizard(nullptr, &options);
+        Start(wizard);
+        CFileListBox* products = wizard.GetParametersPage()->GetProductList();
+        EXPECT_EQ(products->FindFile(static_cast<const char*>(kalvix::ui::ToCString(plainPath))) >= 0, all == 1);
+        if (all == 0) {
+            EXPECT_GE(products->FindFile(static_cast<const char*>(kalvix::ui::ToCString(boardPath))), 0);
+            EXPECT_EQ(products->count(), 1);
+        }
+    }
 }
 
 TEST_F(PredictionWizardTest, ANewBoardMadeFromTheParametersPageIsListedAndShown)

@@ -145,6 +145,35 @@ TEST(GraphPrintRules, BottomMarginLeavesRoomForBars)
     EXPECT_EQ(PrintedChartBottomMargin(REPORT_STANDARD, SChartBars{}, 630, false, false, 0), 2);
 }
 
+TEST(GraphPrintRules, SideMarginsOfEachReportsChart)
+{
+    struct Case
+    {
+        int type;
+        int chart;
+        bool legend;
+        int left;
+        int right;
+    };
+    const Case cases[] = {
+        {REPORT_STANDARD, PRINTED_CHART_RUN, false, 4, 2},
+        {REPORT_STANDARD, PRINTED_CHART_BAKE_CHART, true, 5, 2},
+        {REPORT_STANDARD, PRINTED_CHART_EXTRA, false, 1, 2},
+        {REPORT_F0, PRINTED_CHART_RUN, false, 14, 4},
+        {REPORT_F0, PRINTED_CHART_RUN, true, 14, 2},
+        {REPORT_BASELINE_SURVEY, PRINTED_CHART_RUN, false, 8, 4},
+        {REPORT_BAKE_CHART_GRAPH, PRINTED_CHART_BAKE_CHART, true, 5, 2},
+        {REPORT_FURNACE_SURVEY, PRINTED_CHART_RUN, false, 4, 3},
+        {REPORT_SURVEY, PRINTED_CHART_RUN, false, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " chart " << c.chart << " legend " << c.legend);
+        const SChartSideMargins m = PrintedChartSideMargins(c.type, c.chart, c.legend);
+        EXPECT_EQ(m.left, c.left);
+        EXPECT_EQ(m.right, c.right);
+    }
+}
+
 } // namespace
 
 #include "kalvix/reports/printview/preview_zoom.h"

@@ -6,10 +6,12 @@
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/reports/furnace_survey_details.h"
+#include "platform/ui/dc.h"
 
 #include <algorithm>
 #include <cstdio>

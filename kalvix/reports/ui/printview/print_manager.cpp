@@ -100,6 +100,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetBakeChartGraph(job.bakeChartGraph);
     view.SetF0Graph(job.f0Graph);
     view.SetSecondGraph(job.secondGraph);
+    view.SetExtraGraph(job.extraGraph);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)
@@ -244,7 +245,11 @@ void CPrintManager::MeasurePrinterCapabilities(QPrinter& printer, CPrinterInform
 {
     const QPrinterInfo info(printer);
     description.name = printer.printerName().toStdString();
-    const bool colour = printer.colorMode() == QPrinter::Color;
+    // A printer whose driver offers no colour prints black and white, what
+    // ever the job asks for.
+    const QList<QPrinter::ColorMode> modes = info.isNull() ? QList<QPrinter::ColorMode>() : info.supportedColorModes();
+    const bool colour =
+        printer.colorMode() == QPrinter::Color && (modes.isEmpty() || modes.contains(QPrinter::Color));
     description.colourSetting = colour ? 2 : 1;
     description.bitsPerPixel = colour ? 24 : 1;
     description.planes = 1;
@@ -262,7 +267,6 @@ void CPrintManager::MeasurePrinterCapabilities(QPrinter& printer, CPrinterInform
     description.dpiX = printer.logicalDpiX();
     description.dpiY = printer.logicalDpiY();
     description.aspectX = description.aspectY = 1;
-    (void)info;
 }
 
 void CPrintManager::ApplyPrinterChoice(QPrinter& printer)

@@ -53,6 +53,9 @@ struct SPrintJob
     CGraph* f0Graph = nullptr;
     // The on-screen graph view's second chart (null: none).
     CGraph* secondGraph = nullptr;
+    // The chart of the analysis pane's temperature difference page (null:
+    // none).
+    CGraph* extraGraph = nullptr;
 };
 
 class CPrintManager

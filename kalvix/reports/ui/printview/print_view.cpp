@@ -14,8 +14,11 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/graph/ui/views/results_graph_view.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
@@ -49,6 +52,20 @@ constexpr int kPlanPageLimit = 100000;
 constexpr int kSurveyProfileRunType = 6;   // a survey run compared with a reference profile
 constexpr int kSurveyRunRunType = 7;       // a survey run compared with a reference run
 constexpr double kRightColumnPercent = 72.7;
+// A tolerance curve that grades warnings beside passes and failures.
+constexpr int kThreeStateCurveKind = 2;
+// The reflow survey analysis, and the picture its report's product block
+// shows when the language pack has one.
+constexpr int kProductSurveyAnalysisType = 17;
+constexpr UINT kSurveyProductPicture = 24053;
+// The baseline survey report's caption over its first table.
+constexpr UINT kZoneAveragesCaption = 745;
+// The analyses whose results follow the probes' order.
+constexpr int kSortedPeakDifferenceType = 6;
+constexpr int kSortedBakeChartType = 11;
+constexpr int kPrintedTemperatureDifferenceType = 25;
+// The probes a product block lists in its ordinary height.
+constexpr int kProbesInAShortList = 16;
 
 CString MessageText(UINT id)
 {
@@ -61,6 +78,7 @@ CPrintView::CPrintView() = default;
 
 CPrintView::~CPrintView()
 {
+    RestoreSortOrders();
     DeleteReportFonts();
 }
 
@@ -104,14 +122,19 @@ SReportFacts CPrintView::CollectFacts() const
     f.surveyFamily = m_installation.surveyFamily;
     f.baselineSurveyReports = m_installation.baselineSurveyReports;
     f.probePicturePages = m_installation.probePicturePages;
+    f.feature368Shown = m_installation.processDetailsShown;
+    f.feature962Shown = m_installation.probeOffsetsShown;
+    f.feature2422Shown = m_installation.loggerOffsetsShown;
     if (m_run != nullptr) {
         f.runType = m_run->GetRunType();
         f.shownRunCount = 1 + m_run->GetOverlayCount(false);
         const COven* oven = m_run->GetOven();
         f.ovenZoneCount = oven != nullptr ? oven->GetZoneCount() : 0;
-        f.bakeChartPrintable = RunHasAnalysisType(11);
-        f.f0Printable = RunHasAnalysisType(10);
-        f.f0FeatureShown = true;
+        f.bakeChartPrintable = m_installation.bakeChartAnalysisShown && RunHasAnalysisType(11);
+        f.f0Printable = m_installation.f0AnalysisShown && RunHasAnalysisType(10);
+        f.f0FeatureShown = f.f0Printable && m_installation.f0DataShown;
+        const CProcessFile* process = m_run->GetProcessFile();
+        f.ovenAndRecipeFiles = process != nullptr && process->HasOvenAndRecipeFiles();
         f.probeMapEmpty = HasNoProbeMapContent();
         f.probePictureCount = CountProbePictures(m_run->GetProduct());
         while (m_run->GetCalCertInfo(f.runCertificates) != nullptr)
@@ -169,6 +192,7 @@ bool CPrintView::PreparePrinting()
         return false;
     m_report = ResolveReport(CollectFacts());
     m_options->JobReportType = m_report.reportType;
+    SyncSortOrders();
     m_trendShownItem = m_trend != nullptr ? m_trend->GetSelectedParameters() : -1;
     m_savedTrendZoom.reset();
     if (m_trend != nullptr && m_trend->GetZoom() != nullptr)
@@ -334,7 +358,19 @@ int CPrintView::GetGraphBlockWidth() const
 
 int CPrintView::GetProductBlockHeightPercent() const
 {
+    // A product of many probes listed beside its picture takes more room,
+    // more still with the travel direction under it.
+    const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (m_report.reportType == REPORT_STANDARD && m_installation.productBlockProbeColumn && product != nullptr &&
+        !product->IsProductTypeOneOrTwo() && product->GetProbeMapEntryCount() > kProbesInAShortList)
+        return PercentOfPageHeight(ShowsTravelDirection() ? 32 : 30);
     return PercentOfPageHeight(26.7);
+}
+
+bool CPrintView::ShowsTravelDirection() const
+{
+    const COven* oven = m_run != nullptr ? m_run->GetOven() : nullptr;
+    return (oven == nullptr || !IsTimedOvenType(oven->GetOvenTypeCode())) && m_report.reportType != REPORT_BAKE_CHART;
 }
 
 void CPrintView::LayoutFirstPage()
@@ -362,14 +398,21 @@ void CPrintView::LayoutFirstPage()
     if (type == REPORT_F0 || type == REPORT_BASELINE_SURVEY) {
         m_graphRect = CRect(m_pageRect.left, y, m_pageRect.right,
                             y + PercentOfPageHeight(type == REPORT_F0 ? 48.7 : 60));
+        // The F0 header's rows of page 1 reach lower: the graph starts below.
+        if (type == REPORT_F0)
+            m_graphRect.top = top + lh + lh / 2;
         e = m_graphRect.bottom;
     }
+    m_probePairsRect = CRect();
     if (items & ITEM_RUN_DETAILS) {
         const int height = PercentOfPageHeight(19);
         if (type == REPORT_F0)
             m_runDetailsRect = CRect(m_pageRect.left, e, m_pageRect.left + PercentOfPageWidth(45), e + height);
-        else if (type == REPORT_BASELINE_SURVEY)
+        else if (type == REPORT_BASELINE_SURVEY) {
             m_runDetailsRect = CRect(m_pageRect.left + m_pageRect.Width() / 2, e, m_pageRect.right, e + height);
+            // The left half below the graph: the zone averages.
+            m_probePairsRect = CRect(m_pageRect.left, e, m_runDetailsRect.left, m_contentRect.bottom);
+        }
         else
             m_runDetailsRect = CRect(m_pageRect.left + PercentOfPageWidth(kRightColumnPercent), e, m_pageRect.right,
                                      e + height);
@@ -394,6 +437,12 @@ void CPrintView::LayoutFirstPage()
         m_f0DetailsRect = CRect(m_pageRect.left, below, right, m_contentRect.bottom);
         if (items & ITEM_PROBE_MAP)
             m_probeMapRect = CRect(right, m_graphRect.bottom, m_pageRect.right, m_contentRect.bottom);
+    }
+    if (type == REPORT_SURVEY) {
+        // The notes fill the run details' column down to the content's end.
+        const int left = m_pageRect.left + PercentOfPageWidth(kRightColumnPercent);
+        const int below = (items & ITEM_RUN_DETAILS) ? static_cast<int>(m_runDetailsRect.bottom) : e;
+        m_notesRect = CRect(left, below, m_pageRect.right, m_contentRect.bottom);
     }
     if (type == REPORT_BASELINE_SURVEY && (items & ITEM_RUN_DETAILS)) {
         const CRect& d = m_runDetailsRect;
@@ -493,6 +542,8 @@ void CPrintView::BuildResultGrids(CDC& dc)
     }
     context.runOrder = &m_runOrder;
     context.probeNumberLimit = m_run != nullptr ? CPrintRunOrder::ProbeNumberLimit(*m_run) : 0;
+    if (m_report.reportType == REPORT_F0)
+        context.lethalitySet = GetShownLethalitySet();
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
     AppendTrendGrids(dc, grids);
     std::vector<IPaginatedGrid*> list;
@@ -511,6 +562,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
         auto pages = std::make_unique<CReportGridPages>(entry.grid.get());
         pages->SetStartsNewBand(entry.startsNewBand);
         pages->SetStartsAtColumnZero(entry.startsAtColumnZero);
+        pages->SetEvenColumnSlices(entry.evenColumnSlices);
         list.push_back(pages.get());
         m_gridPages.push_back(std::move(pages));
         m_resultGrids.push_back(std::move(entry.grid));
@@ -571,6 +623,8 @@ void CPrintView::PreparePagination(CDC& dc)
     l.gap = m_metrics.gap;
     l.lineHeight = m_metrics.lineHeight;
     l.currentY = m_currentY;
+    // The survey's result pages after its graph open with a caption band.
+    l.surveyCaptionHeight = m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTitleBandHeight() : 0;
     l.firstPageBottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top - m_metrics.gap : 0;
     l.firstPageRight = m_report.reportType == REPORT_F0 && !m_probeMapRect.IsRectEmpty() ? m_f0DetailsRect.right : 0;
     // The F0 parameter blocks moved to page 2 keep its top.
@@ -681,6 +735,10 @@ void CPrintView::FitFirstPageResults(CDC& dc)
         FitTrendFirstPageResults(dc);
         return;
     }
+    if (type == REPORT_BASELINE_SURVEY) {
+        FitBaselineSurveyFirstPageResults();
+        return;
+    }
     if (type != REPORT_STANDARD && type != REPORT_TREND && type != REPORT_SURVEY && type != REPORT_RESULTS)
         return;
     const int saved = m_currentY;
@@ -725,11 +783,29 @@ void CPrintView::FitFirstPageResults(CDC& dc)
         LayoutRightColumn(m_rightColumnTop, m_ovenSettingsRect.bottom);
 }
 
+void CPrintView::FitBaselineSurveyFirstPageResults()
+{
+    // The first table beside the run details when it is no wider than the
+    // zone averages' half and fits below their caption; else page 2.
+    m_baselineFitsOnFirstPage = false;
+    m_currentY = m_pageRect.bottom;
+    if (m_resultGrids.empty() || !m_resultGrids.front() || m_probePairsRect.IsRectEmpty())
+        return;
+    const CRect extent = LayOutWholeGrid(*m_resultGrids.front(), m_pageRect, 0);
+    const int top = m_probePairsRect.top + (m_metrics.lineHeight + 1) / 2;
+    if (extent.Width() > 0 && extent.Width() <= m_probePairsRect.Width() &&
+        top + extent.Height() + m_metrics.lineHeight / 2 <= m_pageRect.bottom) {
+        m_baselineFitsOnFirstPage = true;
+        m_currentY = m_graphRect.bottom;
+    }
+}
+
 void CPrintView::PlanPages(CDC& dc)
 {
     const int type = m_report.reportType;
     m_pageCount = type >= 0 && type <= 19 ? 1 : 0;
     m_bakeChartGraphPage = 0;
+    m_extraGraphPage = 0;
     PreparePagination(dc);
     auto planResults = [this]() {
         int first = -1;
@@ -775,6 +851,17 @@ void CPrintView::PlanPages(CDC& dc)
         PlanBakeChartPages(2, 0);
         break;
     case REPORT_BASELINE_SURVEY:
+        // Below the zone averages' caption, in their half, or from page 2.
+        if (m_baselineFitsOnFirstPage) {
+            m_currentY = m_resultsTop = m_probePairsRect.top + (m_metrics.lineHeight + 1) / 2;
+            PreparePagination(dc);
+            m_pagination.Layout().firstPageRight = m_probePairsRect.right;
+        } else {
+            m_currentY = m_resultsTop = m_pageRect.bottom;
+            PreparePagination(dc);
+        }
+        planResults();
+        break;
     case REPORT_RESULTS:
     case REPORT_SURVEY:
         planResults();
@@ -854,6 +941,10 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     if (m_bakeChartGraph != nullptr && m_report.reportType == REPORT_STANDARD)
         m_pageCount = m_bakeChartGraphPage = m_pageCount + 1;
     PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
+    // The temperature difference graph on the last page.
+    if (m_extraGraph != nullptr && m_report.reportType == REPORT_STANDARD &&
+        (m_report.items & ITEM_TEMPERATURE_DIFFERENCE_GRAPH) && RunHasAnalysisType(kPrintedTemperatureDifferenceType))
+        m_pageCount = m_extraGraphPage = m_pageCount + 1;
 }
 
 int CPrintView::GetLastResultsPage(int* bottom) const
@@ -967,13 +1058,27 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
                 DrawRunDetails(dc, true);
             DrawNotesBlock(dc, page);
             DrawProbePairDiagram(dc);
+            if (!m_probePairsRect.IsRectEmpty())
+                DrawCaptionBand(dc,
+                                CRect(m_probePairsRect.left, m_probePairsRect.top, m_probePairsRect.right,
+                                      m_probePairsRect.top + (m_metrics.lineHeight + 1) / 2),
+                                LoadReportText(kZoneAveragesCaption));
         }
+        if (type == REPORT_SURVEY)
+            DrawSurveyFirstPageBlocks(dc, page);
+        if (type == REPORT_BAKE_CHART)
+            DrawBakeChartFirstPageBlocks(dc, page);
         if (type == REPORT_F0 && (items & ITEM_RUN_DETAILS))
             DrawRunDetails(dc, true);
         if (type == REPORT_F0 && (items & ITEM_PROBE_MAP))
             DrawF0ProductBlock(dc);
         if (type == REPORT_GRAPH)
             m_reportComplete = true;
+        if (type == REPORT_BAKE_CHART_GRAPH) {
+            // One page: the bake chart graph below the header.
+            m_reportComplete = true;
+            PrintGraph(dc, m_bakeChartGraph != nullptr ? m_bakeChartGraph : m_graph, GetBakeChartGraphPageRect(), page);
+        }
         if (type == REPORT_SURVEY && m_graph3 != nullptr && m_run != nullptr &&
             m_run->GetRunType() == kSurveyRunRunType) {
             // A compared survey run: its second chart under the run's, a
@@ -1004,6 +1109,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawCompactPageHeader(dc);
     else if (type == REPORT_BAKE_CHART)
         DrawBakeChartHeader(dc, page);
+    else if (type == REPORT_SPC_FILE_LIST)
+        DrawResultsSummaryHeader(dc);
+    else if (type == REPORT_F0)
+        DrawF0PageHeader(dc, page);
     else if (type != REPORT_CALIBRATION_CERTIFICATE && type != REPORT_EXPORT_SETTINGS)
         DrawPageHeader(dc);
 
@@ -1039,8 +1148,18 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
             m_auditTrailDone)
             m_bakeChartDone = DrawBakeChartPage(dc, page);
+        bool extraGraphDone = true;
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
-            m_auditTrailDone && m_bakeChartDone)
+            m_auditTrailDone && m_bakeChartDone && m_extraGraphPage > 0) {
+            if (page == m_extraGraphPage)
+                PrintGraph(dc, m_extraGraph,
+                           CRect(m_contentRect.left, m_pageRect.top + m_metrics.lineHeight + m_metrics.gap,
+                                 m_contentRect.right, m_contentRect.bottom),
+                           page);
+            extraGraphDone = page >= m_extraGraphPage;
+        }
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && correctionsDone &&
+            m_auditTrailDone && m_bakeChartDone && extraGraphDone)
             m_reportComplete = true;
         break;
     }
@@ -1126,8 +1245,76 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
     }
 }
 
+bool CPrintView::ShowsSurveyProductBlock() const
+{
+    const CAnalysis* survey = nullptr;
+    for (int i = 0; m_run != nullptr && survey == nullptr && i < m_run->GetResultsSetCount(); ++i)
+        if (const CResultsSet* set = m_run->GetResultsSet(i))
+            survey = set->FindAnalysis(kProductSurveyAnalysisType, 0);
+    const auto* display =
+        survey != nullptr ? dynamic_cast<const CReflowMarquonAnalysisDisplayOptions*>(survey->GetDisplayOptions())
+                          : nullptr;
+    return display == nullptr || display->GetShowProbesPicture() != 0;
+}
+
+void CPrintView::DrawSurveyFirstPageBlocks(CDC& dc, int page)
+{
+    const unsigned items = m_report.items;
+    if (items & ITEM_RUN_DETAILS)
+        DrawRunDetails(dc, true);
+    // The product below the notes, in the lowest part of their column,
+    // unless the survey's display hides the probes' picture.
+    m_probeMapRect = CRect();
+    if (ShowsSurveyProductBlock() && m_notesRect.Height() > 0) {
+        const int top = std::max(static_cast<int>(m_notesRect.top), m_notesRect.bottom - GetProductBlockHeightPercent());
+        m_probeMapRect = CRect(m_notesRect.left, top, m_notesRect.right, m_notesRect.bottom);
+        m_notesRect.bottom = top;
+    }
+    if (items & ITEM_NOTES)
+        DrawNotesBlock(dc, page);
+    if (!m_probeMapRect.IsRectEmpty())
+        DrawProductBlock(dc, false, kSurveyProductPicture);
+    if (items & ITEM_OVEN_SETTINGS)
+        PlaceProcessSettingsGrid(dc);
+}
+
+void CPrintView::SyncSortOrders()
+{
+    if (m_run == nullptr || m_run->GetProbeCount() < 1)
+        return;
+    // The bake chart and the peak difference order their probes by the
+    // report's order while it prints.
+    for (const int type : {kSortedBakeChartType, kSortedPeakDifferenceType}) {
+        if (std::any_of(m_savedSortOrders.begin(), m_savedSortOrders.end(),
+                        [type](const SSavedSortOrder& saved) { return saved.analysisType == type; }))
+            continue;
+        CAnalysisDisplayOptions* display = nullptr;
+        for (int i = 0; display == nullptr && i < m_run->GetResultsSetCount(); ++i)
+            if (const CResultsSet* set = m_run->GetResultsSet(i))
+                if (CAnalysis* analysis = set->FindAnalysis(type, 0))
+                    display = analysis->GetDisplayOptions();
+        if (display == nullptr || display->GetSortBy() == m_report.sortBy)
+            continue;
+        m_savedSortOrders.push_back({type, display->GetSortBy(), display});
+        display->SetSortBy(m_report.sortBy);
+        m_run->CalculateRun(true, true, type);
+    }
+}
+
+void CPrintView::RestoreSortOrders()
+{
+    if (m_run == nullptr)
+        m_savedSortOrders.clear();
+    for (const SSavedSortOrder& saved : m_savedSortOrders) {
+        saved.display->SetSortBy(saved.sortBy);
+        m_run->CalculateRun(true, true, saved.analysisType);
+    }
+    m_savedSortOrders.clear();
+}
+
 void CPrintView::EndPrinting()
 {
+    RestoreSortOrders();
     DeleteReportFonts();
     // The trend shows the item it showed before the pages chose theirs.
     if (m_trend != nullptr && m_trendShownItem >= 0 && m_trendShownItem < m_trend->GetParameterSetCount())
@@ -1139,31 +1326,59 @@ void CPrintView::EndPrinting()
 
 bool CPrintView::HasPassFailIndicator() const
 {
-    if (m_run == nullptr)
+    if (m_run != nullptr) {
+        if (m_run->GetRunType() == 5 || m_run->GetRunType() == 7)
+            return true;
+        // A run that is checked against limits: an analysis of one of its
+        // results sets has an alarm switched on (an F0 run's "F0 below", an
+        // oven run's maximum).
+        for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
+            const CResultsSet* set = m_run->GetResultsSet(i);
+            for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j)
+                if (CAnalysis* analysis = set->GetAnalysis(j); analysis != nullptr && analysis->HasActiveAlarms())
+                    return true;
+        }
         return false;
-    if (m_run->GetRunType() == 5 || m_run->GetRunType() == 7)
-        return true;
-    // A run that is checked against limits: an analysis of one of its
-    // results sets has an alarm switched on (an F0 run's "F0 below", an
-    // oven run's maximum).
-    for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
-        const CResultsSet* set = m_run->GetResultsSet(i);
-        for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j)
-            if (CAnalysis* analysis = set->GetAnalysis(j); analysis != nullptr && analysis->HasActiveAlarms())
-                return true;
     }
+    // A trend shows its lamps when the item printed checks its limits.
+    if (m_trend != nullptr)
+        if (const CTrendAnalysisParameters* item = m_trend->GetParameters(m_trend->GetSelectedParameters()))
+            return item->m_bCheckLimits != 0;
     return false;
 }
 
 int CPrintView::GetIndicatorLampCount() const
 {
-    return m_run != nullptr && m_run->GetRunType() == 5 ? 3 : 2;
+    if (m_run != nullptr) {
+        if (m_run->GetRunType() == 5)
+            return 3;
+        // A survey run judged against a three-state tolerance curve.
+        if (m_run->GetRunType() == 7)
+            if (const CRecipe* recipe = m_run->GetRecipe())
+                if (const CToleranceCurve* curve = recipe->GetToleranceCurve(0);
+                    curve != nullptr && curve->GetCurveKind() == kThreeStateCurveKind)
+                    return 3;
+        return 2;
+    }
+    if (m_trend != nullptr) {
+        if (m_trend->m_bForecast != 0)
+            return 3;
+        // Warning limits beside the limits: four columns.
+        if (const CTrendAnalysisParameters* first = m_trend->GetParameters(0)) {
+            int rows = 0;
+            int columns = 0;
+            first->GetLimitDimensions(rows, columns);
+            if (columns == 4)
+                return 3;
+        }
+    }
+    return 2;
 }
 
 int CPrintView::GetPassFailState() const
 {
     if (m_run == nullptr)
-        return 2;
+        return m_trend != nullptr ? std::clamp(m_trend->GetAlarmState(), 0, 2) : 2;
     int state = 2;
     for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
         const CResultsSet* set = m_run->GetResultsSet(i);

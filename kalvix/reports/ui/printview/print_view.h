@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CAnalysisDisplayOptions;
 class CAnalysis;
 class CBrush;
 class CCalCertInfo;
@@ -161,8 +162,18 @@ struct SReportInstallation
     // switched off); without it no report prints the bake chart table.
     bool bakeChartDataShown = true;
     // The user's customisation lists the process file's set-up in the run
-    // details.
+    // details; without it no report prints the oven settings, the alarm
+    // limits or the probe pictures either.
     bool processDetailsShown = true;
+    // The customisation shows the probe calibration offsets and the logger
+    // measurement offsets: the standard report's corrections print them.
+    bool probeOffsetsShown = true;
+    bool loggerOffsetsShown = true;
+    // The customisation shows the bake chart and the F0 analyses, and the
+    // F0 data (its entry under the unit the installation names F0 by).
+    bool bakeChartAnalysisShown = true;
+    bool f0AnalysisShown = true;
+    bool f0DataShown = true;
 };
 
 // The page a job draws on, in device pixels.
@@ -215,6 +226,10 @@ public:
     // The on-screen view's second chart (its deviation graph; null: none):
     // the survey report of a compared run prints it under the run's.
     void SetSecondGraph(CGraph* graph) { m_graph3 = graph; }
+    // The analysis pane's temperature difference graph (null: none): with
+    // its item the standard report prints it on a page of its own at the end.
+    void SetExtraGraph(CGraph* graph) { m_extraGraph = graph; }
+    int GetExtraGraphPage() const { return m_extraGraphPage; }
     // The standard report's bake chart graph page (0: none).
     int GetBakeChartGraphPage() const { return m_bakeChartGraphPage; }
     // Where the bake chart graph stands on a page of its own.
@@ -275,6 +290,17 @@ public:
     // block's position table listed.
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
+    // The entries the furnace survey's product block listed, with their
+    // swatch colours.
+    const std::vector<std::pair<CString, COLORREF>>& GetSurveyProductList() const { return m_surveyProductList; }
+    // Whether a certificate page drew the maker's logo.
+    bool WasCertificateLogoDrawn() const { return m_certificateLogoDrawn; }
+    // The baseline survey report's half below the graph for its first table
+    // (empty: none), and whether that table went there.
+    const CRect& GetProbePairsRect() const { return m_probePairsRect; }
+    bool GetBaselineFitsOnFirstPage() const { return m_baselineFitsOnFirstPage; }
+    // Where the product block drew the direction of travel (empty: not).
+    const CRect& GetTravelDirectionRect() const { return m_travelDirectionRect; }
     static int CountProbePictures(const CProduct* product);
     // The first cell of a probe picture page.
     CRect GetProbePictureCell() const;
@@ -445,6 +471,8 @@ public:
     // The lethality set that page shows (negative: the one the F0
     // parameters have chosen); the data tables and the F0 block print it.
     void SetF0LethalitySet(int set) { m_f0LethalitySet = set; }
+    // The lethality set the F0 report prints.
+    int GetShownLethalitySet() const;
     int GetF0DataGridCount() const { return static_cast<int>(m_f0DataGrids.size()); }
     CReportGrid* GetF0DataGrid(int index) const;
     // Every placed slice of the data tables in page order.
@@ -459,6 +487,8 @@ public:
     // bottom left) and how far below the page's top its data starts.
     const CRect& GetBakeChartLogoRect() const { return m_bakeChartLogoRect; }
     const CRect& GetBakeChartBox(int index) const { return m_bakeChartBoxes[index & 3]; }
+    // Where the bake chart report printed the run's own graph (empty: not).
+    const CRect& GetBakeChartRunGraphRect() const { return m_bakeChartRunGraphRect; }
     int GetBakeChartGridTop() const { return m_bakeChartGridTop; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
@@ -571,6 +601,9 @@ private:
     void DrawPage(CDC& dc, int page, bool firstPagePass);
     int GetGraphBlockWidth() const;
     int GetProductBlockHeightPercent() const;
+    // The product block shows the direction the product travels: a conveyor
+    // oven (no timed zones, or no oven), not on the bake chart report.
+    bool ShowsTravelDirection() const;
     bool RunHasAnalysisType(int type) const;
     // Without a run or product, or a product with no picture, no probe
     // pictures and every probe at the origin.
@@ -579,9 +612,32 @@ private:
     // Page drawing (print_view_drawing.cpp).
     void DrawRule(CDC& dc, int x1, int y1, int x2, int y2);
     void DrawTextCell(CDC& dc, const CRect& rect, const CString& text, CFont* font, UINT format);
+    // The label, a blank and the path in the cell: broken at its folders,
+    // then shortened, as far as needed to fit. Answers the text drawn.
+    CString DrawLabelledPathCell(CDC& dc, CFont* font, const CRect& cell, const CString& label, const CString& path);
     void DrawPageFrame(CDC& dc);
     void DrawPageHeader(CDC& dc);
+    // The furnace survey report's header: the run's file and the print
+    // stamp, then the survey date and time, the furnace and the operator.
+    void DrawSurveyPageHeader(CDC& dc);
+    // The texts ("label: value") of survey details items 6, 7, 1 and 9,
+    // empty where the details lack one; none without details.
+    std::vector<CString> SurveyHeaderItems();
     void DrawTrendPageHeader(CDC& dc);
+    // The audit trail's and the furnace survey report's header: the run's
+    // file and the print time, then the survey's details (or the oven and
+    // the operator).
+    void DrawSurveyPageHeader(CDC& dc);
+    // The baseline survey report's: the compared run, the stamp, the oven
+    // and the baseline run a survey run was compared with.
+    void DrawBaselineSurveyPageHeader(CDC& dc);
+    // The SPC file list's title band.
+    void DrawResultsSummaryHeader(CDC& dc);
+    // The F0 report's header: its title and file; on page 1 the run's texts
+    // and the lethality set it prints.
+    void DrawF0PageHeader(CDC& dc, int page);
+    // "Oven:" and the run's oven maker, for the survey headers.
+    CString OvenHeaderText() const;
     void DrawPageFooter(CDC& dc, int page);
     void DrawPassFailIndicator(CDC& dc);
     // A boxed caption: the text centred on one line, ruled above and below.
@@ -698,7 +754,34 @@ private:
     // The export format sample page (print_view_export_sample.cpp).
     std::vector<std::string> BuildExportFormatSampleLines();
     void DrawExportFormatSample(CDC& dc);
-    int DrawProductBlock(CDC& dc, bool tableMode);
+    // A fixed picture (a bitmap id above 0) stands in the product's picture
+    // when the language pack has it.
+    int DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture = 0);
+    // The furnace survey's product block: the picture on the left, the
+    // probes of the run and its shown loggers listed with their colours on
+    // the right.
+    void DrawSurveyProductBlock(CDC& dc);
+    // The reflow survey report's first page beside the graph: run details,
+    // notes, the product block and the process settings.
+    void DrawSurveyFirstPageBlocks(CDC& dc, int page);
+    bool ShowsSurveyProductBlock() const;
+    // The baseline survey report's first table beside the run details, or
+    // its tables from page 2.
+    void FitBaselineSurveyFirstPageResults();
+    // The furnace survey report's results caption band on the pages its
+    // tables start at the top of, or the rule under the graph the tables
+    // follow on its page.
+    void DrawSurveyResultsCaption(CDC& dc, int page);
+    // The bake chart report's page 1 below the bake chart: run details,
+    // notes, the product block and the run's graph under its caption.
+    void DrawBakeChartFirstPageBlocks(CDC& dc, int page);
+    // The bake chart's and the peak difference's probe order set to the
+    // report's for the job (each recalculated), and put back after it.
+    void SyncSortOrders();
+    void RestoreSortOrders();
+    // The direction of travel in the product block's strip: its picture at
+    // the strip's bottom (centred for a board), its caption above it.
+    void DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight);
     // The survey report's reference (print_view_survey_reference.cpp).
     void BuildSurveyReferenceGrid(CDC& dc);
     void DrawSurveyReferenceBox(CDC& dc);
@@ -789,8 +872,9 @@ private:
     void PlanListReportPages();
     bool DrawListReportPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
-    // whatever happens while it prints.
-    void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
+    // whatever happens while it prints. compact: the furnace survey's small
+    // graph of a set point (no caption, no bars, no probe labels).
+    void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page, bool compact = false);
 
     CPrintOptions* m_options = nullptr;
     CGlobalOptions* m_globalOptions = nullptr;
@@ -827,6 +911,18 @@ private:
     bool m_alarmsDone = false;
     SProbeMapDrawing m_probeMapDrawing;
     std::vector<CString> m_productTableLabels;
+    std::vector<std::pair<CString, COLORREF>> m_surveyProductList;
+    CRect m_travelDirectionRect;
+    CRect m_probePairsRect;
+    bool m_baselineFitsOnFirstPage = false;
+    bool m_certificateLogoDrawn = false;
+    struct SSavedSortOrder
+    {
+        int analysisType = 0;
+        int sortBy = 0;
+        CAnalysisDisplayOptions* display = nullptr;
+    };
+    std::vector<SSavedSortOrder> m_savedSortOrders;
     std::vector<CRect> m_probePictureCells;
     std::vector<int> m_probePairNumbers;
     std::uint32_t m_sampleState = 1;
@@ -859,12 +955,15 @@ private:
     CGraph* m_f0Graph = nullptr;
     CGraph* m_graph3 = nullptr;
     int m_bakeChartGraphPage = 0;
+    CGraph* m_extraGraph = nullptr;
+    int m_extraGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
     std::vector<SF0DataGridInfo> m_f0DataSlices;
     int m_f0DataLastPage = 0;
     CRect m_bakeChartLogoRect;
     CRect m_bakeChartBoxes[4];
+    CRect m_bakeChartRunGraphRect;
     int m_bakeChartGridTop = 0;
     std::unique_ptr<CReportGrid> m_bakeChartGrid;
     std::unique_ptr<CReportGridPages> m_bakeChartGridPages;

@@ -28,6 +28,7 @@ constexpr UINT kAlarmsNameHeading = 33713;
 constexpr UINT kAlarmsProbesHeading = 33661;
 constexpr UINT kAlarmsDescriptionHeading = 33711;
 constexpr UINT kAlarmsF0Name = 33512;
+constexpr int kAlarmsF0Type = 10;
 constexpr UINT kAlarmsProbeNumber = 33658;
 constexpr UINT kAlarmsReferenceProbe = 33995;
 constexpr UINT kAlarmsComparedProbe = 33886;
@@ -149,13 +150,16 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
     if (f0Report)
         grid->SetRowHeight(0, m_metrics.lineHeight / 2);
     const CProbeColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetProbeColors() : nullptr;
+    const int shownLethality = f0Report ? GetShownLethalitySet() : -1;
     int row = kAlarmsHeadingRows;
     int number = 0;
     for (std::size_t j = 0; j < runs.size(); ++j) {
         const CVekfile& run = *runs[j];
         for (int t = 0; t < run.GetAlarmCount(); ++t, ++row) {
             const CAlarm* alarm = run.GetAlarm(t);
-            if (alarm == nullptr) {
+            // The F0 report lists the lethality alarms of the set it prints.
+            if (alarm == nullptr || (f0Report && alarm->GetAnalysisType() == kAlarmsF0Type &&
+                                     alarm->m_nItemIndex != shownLethality)) {
                 grid->HideRows(row, row, 1);
                 continue;
             }

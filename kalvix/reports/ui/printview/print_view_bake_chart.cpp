@@ -28,6 +28,7 @@ constexpr short kBakeChartAnalysisType = 11;
 constexpr UINT kBakeChartFileLabel = 1006;
 constexpr UINT kBakeChartNotesLabel = 159;
 constexpr UINT kBakeChartCureWindowLabel = 605;
+constexpr UINT kBakeChartTraceCaption = 1218;
 constexpr double kBakeChartBandPercent = 47.5;
 constexpr double kBakeChartLogoPercent = 7.0;
 // A logo path longer than this is not loaded.
@@ -206,6 +207,35 @@ void CPrintView::PlanBakeChartPages(int firstPage, int y)
          page <= kBakeChartPlanPageLimit && PlanGridBlocksPage(grids, m_bakeChartSlices, layout, page); ++page)
         m_pageCount = std::max(m_pageCount, page);
     m_pageCount = std::max(m_pageCount, GetLastGridBlocksPage(m_bakeChartSlices));
+}
+
+void CPrintView::DrawBakeChartFirstPageBlocks(CDC& dc, int page)
+{
+    if (m_run == nullptr)
+        return;
+    // Below the bake chart: the run details and the notes side by side, the
+    // run's own graph under its caption and the product with its probes.
+    const unsigned items = m_report.items;
+    m_runDetailsRect = (items & ITEM_RUN_DETAILS) ? m_bakeChartBoxes[0] : CRect();
+    m_notesRect = (items & ITEM_NOTES) ? m_bakeChartBoxes[1] : CRect();
+    m_probeMapRect = (items & ITEM_PROBE_MAP) ? m_bakeChartBoxes[2] : CRect();
+    if (!m_runDetailsRect.IsRectEmpty())
+        DrawRunDetails(dc, true);
+    if (!m_notesRect.IsRectEmpty())
+        DrawNotesBlock(dc, page);
+    if (!m_probeMapRect.IsRectEmpty())
+        DrawProductBlock(dc, false);
+    const CRect& box = m_bakeChartBoxes[3];
+    m_bakeChartRunGraphRect = CRect();
+    if (box.IsRectEmpty())
+        return;
+    const int band = m_metrics.lineHeight / 2;
+    DrawTextCell(dc, CRect(box.left, box.top, box.right, box.top + band),
+                 CString(LoadStringText(kBakeChartTraceCaption).c_str()) + ":", m_textBoldFont.get(),
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawRule(dc, box.left, box.top + band, box.right, box.top + band);
+    m_bakeChartRunGraphRect = CRect(box.left, box.top + band, box.right, box.bottom);
+    PrintGraph(dc, m_graph, m_bakeChartRunGraphRect, page);
 }
 
 CRect CPrintView::GetBakeChartGraphPageRect() const

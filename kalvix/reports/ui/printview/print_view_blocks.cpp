@@ -12,6 +12,7 @@
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/oven_settings_grid.h"
@@ -210,6 +211,15 @@ void CPrintView::BuildProcessSettingsGrid(CDC& dc, bool shortLabels)
     source.units = m_units;
     source.normalFont = m_normalFont.get();
     source.shortLabels = shortLabels;
+    // The oven family lets its option say whether zones heat from below and
+    // above.
+    if (m_globalOptions != nullptr && m_globalOptions->GetProductFamily() == kFamilyOven) {
+        source.heaterOptionFamily = true;
+        source.zonesHaveTwoHeaters = m_globalOptions->GetOvenZonesHaveLowerAndUpperHeaters() != 0;
+    }
+    // The zone temperatures noted with the run (its notes).
+    source.measuredFirst = m_run->m_adNotesX;
+    source.measuredSecond = m_run->m_adNotesY;
     m_ovenSettingsGrid = ::BuildOvenSettingsGrid(&dc, source);
 }
 

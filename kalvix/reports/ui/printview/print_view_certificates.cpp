@@ -3,6 +3,8 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/cal_cert_info.h"
@@ -12,10 +14,13 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QImage>
+
 #include <algorithm>
 
 namespace {
 
+constexpr UINT kCertPageLogo = 3458;
 constexpr UINT kCertPageCompany = 40850;
 constexpr UINT kCertPageTitle = 1683;
 constexpr UINT kCertPageTablesHeading = 1684;
@@ -140,8 +145,17 @@ void CPrintView::DrawCalibrationCertificatePage(CDC& dc, int page)
         grid->Draw();
         return grid->GetLayoutRect().bottom;
     };
-    // The logo of the certificate has no picture of its own here: the
-    // headings start below its place.
+    // The maker's logo when the language pack has it; the headings start
+    // below its place either way.
+    QImage logo;
+    if (kalvix::ui::LoadBitmapResource(kCertPageLogo, logo) && !logo.isNull()) {
+        CBitmap bitmap;
+        bitmap.CreateFromImage(logo);
+        const int logoTop = m_pageRect.top + PercentOfPageHeight(1);
+        DrawBitmapInRect(&dc, &bitmap, CRect(m_pageRect.left, logoTop, m_pageRect.right, logoTop + PercentOfPageHeight(6)),
+                         TRUE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
+        m_certificateLogoDrawn = true;
+    }
     int y = m_pageRect.top + PercentOfPageHeight(8);
     y = DrawCertificateHeading(dc, kCertPageCompany, CString(), m_certificateFonts[0].get(), kCertCentredLine, y) + gap;
     y = DrawCertificateHeading(dc, kCertPageTitle, CString(), m_certificateFonts[3].get(), kCertCentredLine, y);

@@ -4,14 +4,20 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/graph/printed_report.h"
 #include "kalvix/foundation/file_version_info.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_qi_band.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -21,11 +27,13 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/graph_print_rules.h"
 #include "kalvix/reports/printview/probe_labels.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/spc/trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/datetime.h"
 #include "platform/chart/graph.h"
@@ -33,6 +41,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -44,9 +53,19 @@ namespace {
 
 constexpr UINT kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kHeaderFileLabel = 1006;
+constexpr UINT kFurnaceSurveyGraphCaption = 1202;
+// The longest path a header cell shows before it is shortened.
+constexpr int kLabelledPathLength = 80;
 constexpr UINT kHeaderPrintedLabel = 1007;
 constexpr UINT kHeaderProcessLabel = 1008;
 constexpr UINT kHeaderProductLabel = 1010;
+constexpr UINT kHeaderComparisonText = 1330;
+constexpr UINT kZavTrendLabel = 2705;
+// The run's free texts, labelled as the run notes label them.
+constexpr const char* kHeaderCompanyLabel = "Company:";
+constexpr const char* kHeaderSiteLabel = "Site:";
+constexpr UINT kHeaderBaselineRun = 2723;
+constexpr UINT kResultsSummaryTitle = 2797;
 constexpr UINT kRunDetailsTitle = 1012;
 constexpr UINT kFooterPageText = 1020;
 constexpr UINT kFooterPageCountText = 1426;
@@ -62,6 +81,7 @@ constexpr UINT kDetailsF0Title = 1806;
 constexpr UINT kDetailsSource = 2525;
 constexpr UINT kDetailsSourceFile = 1490;
 constexpr UINT kDetailsOverlay = 1264;
+constexpr UINT kDetailsToleranceCurve = 1265;
 constexpr UINT kDetailsPredictionOverlay = 467;
 constexpr UINT kDetailsSurveyOverlay = 33480;
 constexpr UINT kDetailsOperator = 2395;
@@ -172,6 +192,74 @@ private:
     long m_bottom = 0;
 };
 
+// The oven and mimic bars and the quality index band on paper: the bars on
+// white (hidden on the bake chart report's small graph), the band grey;
+// their screen looks come back with the end of the print.
+class CChartBarsOnPaper
+{
+public:
+    CChartBarsOnPaper(CGraph* chart, bool hideBars)
+    {
+        for (long i = 0; i < chart->GetNumberOfPlugins(); ++i) {
+            auto* bar = dynamic_cast<CGFloatingBar*>(chart->GetPlugin(i));
+            if (bar == nullptr || !bar->IsVisible())
+                continue;
+            const bool mimic = dynamic_cast<CGMimicBar*>(bar) != nullptr;
+            if (!mimic && dynamic_cast<CGOvenBar*>(bar) == nullptr)
+                continue;
+            // Only a bar docked below the axis labels takes room from the plot.
+            if (bar->IsDocked()) {
+                if (mimic && !m_room.mimicBar) {
+                    m_room.mimicBar = true;
+                    m_room.mimicBarHeight = bar->GetBarHeight();
+                } else if (!mimic && !m_room.ovenBar) {
+                    m_room.ovenBar = true;
+                    m_room.ovenBarHeight = bar->GetBarHeight();
+                }
+            }
+            m_bars.push_back({bar, bar->GetFillColour()});
+            if (hideBars)
+                bar->SetVisible(FALSE);
+            else
+                bar->SetFillColour(RGB(255, 255, 255));
+        }
+        m_qiBand = dynamic_cast<CGQIBand*>(chart->FindPlugin("CGQIBand"));
+        if (m_qiBand != nullptr) {
+            m_qiColour = m_qiBand->GetColour();
+            m_qiBand->SetColour(RGB(0xC0, 0xC0, 0xC0));
+        }
+    }
+    ~CChartBarsOnPaper()
+    {
+        for (const SKept& kept : m_bars) {
+            kept.bar->SetFillColour(kept.fill);
+            kept.bar->SetVisible(TRUE);
+        }
+        if (m_qiBand != nullptr)
+            m_qiBand->SetColour(m_qiColour);
+    }
+    CChartBarsOnPaper(const CChartBarsOnPaper&) = delete;
+    CChartBarsOnPaper& operator=(const CChartBarsOnPaper&) = delete;
+    const SChartBars& Room() const { return m_room; }
+
+private:
+    struct SKept
+    {
+        CGFloatingBar* bar;
+        COLORREF fill;
+    };
+    std::vector<SKept> m_bars;
+    SChartBars m_room;
+    CGQIBand* m_qiBand = nullptr;
+    COLORREF m_qiColour = 0;
+};
+
+// The texts of the probe labels.
+constexpr UINT kProbeLabelBuiltInSensor = 33995;
+constexpr UINT kProbeLabelBaseRun = 33846;
+constexpr UINT kProbeLabelSurveyOverlay = 33480;
+constexpr UINT kProbeLabelOverlay = 1569;
+
 // At most this many times of a window are looked at for the label time.
 constexpr int kProbeLabelTimesLooked = 2000;
 
@@ -195,12 +283,23 @@ public:
         const CProbeResult* first = m_run->GetProbeResult(0);
         if (first == nullptr || end <= start)
             return;
+        // The enabled probes of the run and of its shown overlays, each
+        // named by the run it belongs to.
         std::vector<const CProbeResult*> probes;
-        for (int i = 0; i < m_run->GetProbeCount(); ++i) {
-            const CProbeResult* probe = m_run->GetProbeResult(i);
-            if (probe != nullptr && probe->IsEnabled())
+        std::vector<std::string> texts;
+        auto collect = [&](const CVekfile* owner, int overlay) {
+            for (int i = 0; i < owner->GetProbeCount(); ++i) {
+                const CProbeResult* probe = owner->GetProbeResult(i);
+                if (probe == nullptr || !probe->IsEnabled())
+                    continue;
                 probes.push_back(probe);
-        }
+                texts.push_back(LabelText(*probe, overlay));
+            }
+        };
+        collect(m_run, -1);
+        for (int i = 0; i < m_run->GetOverlayCount(); ++i)
+            if (const CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && m_run->IsOverlayVisible(i))
+                collect(overlay, i);
         const int count = first->GetSampleCount();
         std::vector<SLabelTimeSample> samples;
         double bottom = 0;
@@ -232,11 +331,11 @@ public:
         if (labelTime == 0)
             return;
         std::vector<SProbeLabelCandidate> candidates;
-        for (const CProbeResult* probe : probes) {
+        for (std::size_t i = 0; i < probes.size(); ++i) {
             int at = 0;
             double v = 0;
-            if (probe->GetValueAtTime(CMilliseconds(labelTime), v, at))
-                candidates.push_back({probe->GetProbeNumber(), v, labelTime});
+            if (probes[i]->GetValueAtTime(CMilliseconds(labelTime), v, at))
+                candidates.push_back({probes[i]->GetProbeNumber(), v, labelTime, texts[i]});
         }
         for (const SProbeLabel& label : PlaceProbeLabels(candidates, start, end, bottom, top, zoomEnd)) {
             CMemo memo;
@@ -253,6 +352,29 @@ public:
     int GetAdded() const { return m_added; }
 
 private:
+    // "#n" (the built-in sensor by its name), marked as the base of a
+    // compared run, or led by its logger's number in a set of loggers, or by
+    // the overlay it belongs to.
+    std::string LabelText(const CProbeResult& probe, int overlay) const
+    {
+        std::string text = probe.IsProbeTypeCode7() ? LoadStringText(kProbeLabelBuiltInSensor)
+                                                    : "#" + std::to_string(probe.GetProbeNumber());
+        const bool made = m_run->GetSourceType() == 1;
+        const int runType = m_run->GetRunType();
+        if (overlay < 0 && made && (runType == 3 || runType == 11))
+            return text + " " + LoadStringText(kProbeLabelBaseRun);
+        if (m_run->IsMultiLoggerRun())
+            return "[" + std::to_string(overlay + 2) + "] " + text;
+        if (overlay < 0 || (made && runType == 11) ||
+            (made && runType == 3 && overlay + 1 == m_run->GetOverlayCount()))
+            return text;
+        const CVekfile* run = m_run->GetOverlay(overlay);
+        const std::string name = run != nullptr && run->GetRunType() == 4
+                                     ? LoadStringText(kProbeLabelSurveyOverlay)
+                                     : LoadStringText(kProbeLabelOverlay) + std::to_string(overlay + 1);
+        return "(" + name + ") " + text;
+    }
+
     CVekfile* m_run;
     int m_added = 0;
     long long m_lastLabelTime = 0;
@@ -283,6 +405,53 @@ void CPrintView::DrawTextCell(CDC& dc, const CRect& rect, const CString& text, C
         dc.SelectObject(previous);
 }
 
+CString CPrintView::DrawLabelledPathCell(CDC& dc, CFont* font, const CRect& cell, const CString& label,
+                                        const CString& path)
+{
+    CFont* use = font != nullptr ? font : m_largeBoldFont.get();
+    if (use == nullptr)
+        return CString();
+    const int g = m_metrics.gap;
+    const int width = cell.Width() - 2 * g;
+    CString lead = label;
+    lead.TrimRight();
+    CFont* previous = dc.SelectObject(use);
+    auto measure = [&](const CString& shown) {
+        CRect r(cell.left + g, m_pageRect.top, cell.right - g, m_pageRect.top);
+        dc.DrawText(lead + " " + shown, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return r;
+    };
+    CString shown = path;
+    CRect measured = measure(shown);
+    if (measured.Width() > width) {
+        // Lines may break where a folder starts.
+        shown.Replace("/", " /");
+        shown.Replace("\\", " \\");
+        measured = measure(shown);
+        if (measured.Width() > width) {
+            CompactPath(shown, kLabelledPathLength);
+            measured = measure(shown);
+        }
+    }
+    if (measured.Height() > cell.Height()) {
+        CompactPath(shown, kLabelledPathLength);
+        measured = measure(shown);
+    }
+    const CString text = lead + " " + shown;
+    dc.SetBkMode(TRANSPARENT);
+    if (measured.Height() > cell.Height()) {
+        CRect r = cell;
+        dc.DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_PATH_ELLIPSIS | DT_NOPREFIX);
+    } else {
+        const int top = cell.top + (cell.Height() - measured.Height()) / 2;
+        CRect r(cell.left + g, top, cell.right - g, top + measured.Height());
+        dc.DrawText(text, &r, DT_WORDBREAK | DT_NOPREFIX);
+    }
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+    return text;
+}
+
 void CPrintView::DrawPageFrame(CDC& dc)
 {
     const CRect& c = m_contentRect;
@@ -297,6 +466,10 @@ void CPrintView::DrawPageHeader(CDC& dc)
     const int type = m_report.reportType;
     if (type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_LMO)
         return;
+    if (type == REPORT_FURNACE_SURVEY && m_run != nullptr) {
+        DrawSurveyPageHeader(dc);
+        return;
+    }
     const int L = m_pageRect.left;
     const int T = m_pageRect.top;
     const int R = m_pageRect.right;
@@ -304,7 +477,24 @@ void CPrintView::DrawPageHeader(CDC& dc)
     const int y1 = T + h / 2;
     const int y2 = T + h;
     const CString now = LabelledText(kHeaderPrintedLabel, FormatDateTimeNow());
+    if ((type == REPORT_AUDIT_TRAIL || type == REPORT_FURNACE_SURVEY) && m_run != nullptr) {
+        DrawSurveyPageHeader(dc);
+        return;
+    }
+    if (type == REPORT_BASELINE_SURVEY && m_run != nullptr) {
+        DrawBaselineSurveyPageHeader(dc);
+        return;
+    }
+    if (type == REPORT_CORRECTION_DETAILS) {
+        // Only the stamp, at the right, without rules.
+        DrawTextCell(dc, CRect(L, T, R - static_cast<int>(0.02 * m_pageRect.Width()), y2), now + " ", m_textFont.get(),
+                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        return;
+    }
     if (type == REPORT_RESULTS) {
+        const CString title(m_options != nullptr ? m_options->ReportTitle.c_str() : "");
+        if (!title.IsEmpty())
+            DrawTextCell(dc, CRect(L, T, R, y2), title, nullptr, kCellFormat);
         DrawRule(dc, L, y2, R, y2);
         return;
     }
@@ -316,20 +506,51 @@ void CPrintView::DrawPageHeader(CDC& dc)
     CString name = m_documentFileName;
     if (name.IsEmpty() && m_run != nullptr)
         name = m_run->GetFilename();
-    if (m_options == nullptr || !m_options->ShowFullPathInPrintout)
-        name = GetFileNameFromPath(name);
-    DrawTextCell(dc, CRect(title.IsEmpty() ? L : L + c, T, L + 2 * c, y1), LabelledText(kHeaderFileLabel, name),
-                 m_boldFont.get(), kCellFormat | DT_PATH_ELLIPSIS);
+    const CRect fileCell(title.IsEmpty() ? L : L + c, T, L + 2 * c, y1);
+    if (m_options != nullptr && m_options->ShowFullPathInPrintout)
+        DrawLabelledPathCell(dc, m_boldFont.get(), fileCell, ReportText(kHeaderFileLabel), name);
+    else
+        DrawTextCell(dc, fileCell, LabelledText(kHeaderFileLabel, GetFileNameFromPath(name)), m_boldFont.get(),
+                     kCellFormat);
+    // A graph report of the furnace family keeps to one row of run texts.
+    const bool secondRow = m_run != nullptr && !(type == REPORT_GRAPH && m_installation.furnaceFamily);
+    const bool extended = m_extendedHeader;
     if (m_run != nullptr) {
-        const CProcessFile* process = m_run->GetProcessFile();
-        const CString processName = process != nullptr ? process->GetProcessName() : CString();
-        DrawTextCell(dc, CRect(L, y1, L + c, y2), LabelledText(kHeaderProcessLabel, processName), nullptr,
-                     kCellFormat);
-        const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
-        const CString productName = product != nullptr ? product->GetProductName() : CString();
-        DrawTextCell(dc, CRect(L + c, y1, L + 2 * c, y2), LabelledText(kHeaderProductLabel, productName), nullptr,
-                     kCellFormat);
-        DrawTextCell(dc, CRect(L + 2 * c, T, L + w3, y2), CString(m_run->GetLoggerName()), nullptr, kCellFormat);
+        // The run's free texts: its company above, its site below.
+        DrawTextCell(dc, CRect(L + 2 * c, T, L + w3, y1), CString(kHeaderCompanyLabel) + " " + m_run->m_strCompany,
+                     nullptr, kCellFormat);
+        if (secondRow) {
+            DrawTextCell(dc, CRect(L, y1, extended ? L + c : L + 3 * c, y2),
+                         CString(kHeaderSiteLabel) + " " + m_run->m_strSite, nullptr, kCellFormat);
+            if (extended) {
+                const CProcessFile* process = m_run->GetProcessFile();
+                CString second;
+                CString third;
+                if (type == REPORT_SURVEY) {
+                    // The survey names the oven and recipe files it compares.
+                    const COven* oven = m_run->GetOven();
+                    const CRecipe* recipe = m_run->GetRecipe();
+                    second = LabelledText(static_cast<UINT>(GetIndustryResourceId(kDetailsOvenLabel, kIndustryResourceText)),
+                                          oven != nullptr ? SetUpFileText(oven->GetManufacturer(), oven->GetFilePath(), true, true)
+                                                          : ReportText(kDetailsNone));
+                    third = LabelledText(kDetailsRecipeLabel,
+                                         recipe != nullptr ? SetUpFileText(recipe->GetName(), recipe->GetFilePath(), true, true)
+                                                           : ReportText(kDetailsNone));
+                } else {
+                    const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
+                    second = LabelledText(kHeaderProcessLabel,
+                                          process != nullptr
+                                              ? RemoveFileExtension(GetFileNameFromPath(process->GetProcessName()))
+                                              : CString());
+                    third = LabelledText(kHeaderProductLabel,
+                                         product != nullptr ? SetUpFileText(product->GetProductName(), product->GetFilePath(),
+                                                                            false, false)
+                                                            : CString());
+                }
+                DrawTextCell(dc, CRect(L + c, y1, L + 2 * c, y2), second, nullptr, kCellFormat);
+                DrawTextCell(dc, CRect(L + 2 * c, y1, L + w3, y2), third, nullptr, kCellFormat);
+            }
+        }
     }
     const COleDateTime start = m_run != nullptr ? m_run->GetStartDateTime() : COleDateTime();
     if (type == REPORT_GRAPH && m_run != nullptr && start > COleDateTime(1977, 1, 1, 0, 0, 0) && m_units != nullptr) {
@@ -349,8 +570,130 @@ void CPrintView::DrawPageHeader(CDC& dc)
     DrawRule(dc, L, y1, type == REPORT_GRAPH ? L + w3 : R, y1);
     DrawRule(dc, L, y2, R, y2);
     DrawRule(dc, L + w3, T, L + w3, y2);
-    DrawRule(dc, L + c, title.IsEmpty() ? y1 : T, L + c, y2);
-    DrawRule(dc, L + 2 * c, T, L + 2 * c, y2);
+    // The column rules run through the second row only when it is split.
+    const int columnsEnd = extended && secondRow ? y2 : y1;
+    if (!title.IsEmpty() || columnsEnd > y1)
+        DrawRule(dc, L + c, title.IsEmpty() ? y1 : T, L + c, columnsEnd);
+    DrawRule(dc, L + 2 * c, T, L + 2 * c, columnsEnd);
+}
+
+CString CPrintView::OvenHeaderText() const
+{
+    const COven* oven = m_run != nullptr ? m_run->GetOven() : nullptr;
+    return LabelledText(static_cast<UINT>(GetIndustryResourceId(kDetailsOvenLabel, kIndustryResourceText)),
+                        oven != nullptr ? oven->GetManufacturer() : CString());
+}
+
+void CPrintView::DrawSurveyPageHeader(CDC& dc)
+{
+    const int type = m_report.reportType;
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int W = m_pageRect.Width();
+    const int y1 = T + m_metrics.lineHeight / 2;
+    const int y2 = T + m_metrics.lineHeight;
+    const int mid = L + W / 2;
+    int q1 = L + W / 4;
+    int q3 = mid + W / 4;
+    const bool survey = type == REPORT_FURNACE_SURVEY;
+    // The survey report leaves the top right to its lamps.
+    const int end = survey ? static_cast<int>(ComputeIndicatorLamps(m_pageRect, m_metrics.lineHeight, m_metrics.gap,
+                                                                    GetIndicatorLampCount())
+                                                  .left.left)
+                           : R;
+    const bool stamp = !(survey && (m_report.items & ITEM_HIDE_PRINT_TIME));
+    DrawTextCell(dc, CRect(L, T, stamp ? mid : end, y1),
+                 LabelledText(kHeaderFileLabel, GetFileNameFromPath(m_run->GetFilename())), nullptr, kCellFormat);
+    if (stamp)
+        DrawTextCell(dc, CRect(mid, T, end, y1), LabelledText(kHeaderPrintedLabel, m_printTime), nullptr, kCellFormat);
+    const CFurnaceSurveyDetails* details = survey && m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
+    if (details != nullptr) {
+        // Items 6 and 7 either side of the middle, pushing the quarters out
+        // when they need the room; items 1 and 9 outside them.
+        auto item = [details](int id, CString& text) {
+            CString label;
+            CString value;
+            if (!details->FindItem(id, label, value))
+                return false;
+            text = label + ": " + value;
+            return true;
+        };
+        auto width = [this, &dc](const CString& text) {
+            CFont* previous = dc.SelectObject(m_textFont.get());
+            const int w = static_cast<int>(dc.GetTextExtent(text).cx);
+            if (previous != nullptr)
+                dc.SelectObject(previous);
+            return w;
+        };
+        CString text;
+        if (item(6, text)) {
+            q1 = std::min(q1, mid - width(text));
+            DrawTextCell(dc, CRect(q1, y1, mid, y2), text, m_textFont.get(), kCellFormat);
+        }
+        if (item(7, text)) {
+            q3 = std::max(q3, mid + width(text));
+            DrawTextCell(dc, CRect(mid, y1, q3, y2), text, m_textFont.get(), kCellFormat);
+        }
+        if (item(1, text))
+            DrawTextCell(dc, CRect(L, y1, q1, y2), text, m_textFont.get(), kCellFormat);
+        if (item(9, text))
+            DrawTextCell(dc, CRect(q3, y1, R, y2), text, m_textFont.get(), kCellFormat);
+    } else {
+        DrawTextCell(dc, CRect(L, y1, survey ? q1 : mid, y2), OvenHeaderText(), nullptr, kCellFormat);
+        if (!survey)
+            DrawTextCell(dc, CRect(mid, y1, R, y2), ReportText(kDetailsOperator) + ": " + m_run->GetOperatorName(),
+                         nullptr, kCellFormat);
+    }
+    DrawRule(dc, L, y1, R, y1);
+    DrawRule(dc, L, y2, R, y2);
+    DrawRule(dc, mid, stamp ? T : y1, mid, y2);
+    if (survey) {
+        DrawRule(dc, q1, y1, q1, y2);
+        DrawRule(dc, q3, y1, q3, y2);
+    }
+}
+
+void CPrintView::DrawBaselineSurveyPageHeader(CDC& dc)
+{
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int y1 = T + m_metrics.lineHeight / 2;
+    const int y2 = T + m_metrics.lineHeight;
+    const int mid = L + m_pageRect.Width() / 2;
+    const int end = HasPassFailIndicator() ? m_indicatorLeft - m_metrics.gap : R;
+    CString comparison;
+    comparison.Format(ReportText(kHeaderComparisonText),
+                      static_cast<const char*>(RemoveFileExtension(GetFileNameFromPath(m_run->GetFilename()))));
+    DrawTextCell(dc, CRect(L, T, mid, y1), comparison, nullptr, kCellFormat);
+    DrawTextCell(dc, CRect(mid, T, end, y1), LabelledText(kHeaderPrintedLabel, FormatDateTimeNow()), nullptr,
+                 kCellFormat);
+    DrawTextCell(dc, CRect(L, y1, mid, y2), OvenHeaderText(), nullptr, kCellFormat);
+    // A survey run compared with its baseline names the baseline.
+    const CVekfile* baseline = m_run->GetOverlayCount() > 0 ? m_run->GetOverlay(0) : nullptr;
+    const bool named = m_run->GetRunType() == 5 && baseline != nullptr && baseline->GetRunType() == 4;
+    if (named)
+        DrawTextCell(dc, CRect(mid, y1, R, y2),
+                     ReportText(kHeaderBaselineRun) + ": " +
+                         RemoveFileExtension(GetFileNameFromPath(baseline->GetFilename())),
+                     nullptr, kCellFormat);
+    DrawRule(dc, L, y1, R, y1);
+    DrawRule(dc, L, y2, R, y2);
+    DrawRule(dc, mid, T, mid, named ? y2 : y1);
+}
+
+void CPrintView::DrawResultsSummaryHeader(CDC& dc)
+{
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int y1 = T + m_metrics.lineHeight / 2;
+    CString title = ReportText(kResultsSummaryTitle);
+    if (title.IsEmpty())
+        title = "Results Summary";
+    DrawTextCell(dc, CRect(L, T, R, y1), title, nullptr, kCellFormat);
+    DrawRule(dc, L, y1, R, y1);
 }
 
 void CPrintView::DrawTrendPageHeader(CDC& dc)
@@ -362,6 +705,33 @@ void CPrintView::DrawTrendPageHeader(CDC& dc)
     const int y1 = T + m_metrics.lineHeight / 2;
     const int g = m_metrics.gap;
     const bool indicator = HasPassFailIndicator();
+    if (m_trend != nullptr && m_trend->m_nTrendKind == 1) {
+        // A ZAV trend: the trend, the baseline it follows and the oven.
+        const int b1 = L + static_cast<int>(0.18 * W);
+        const int b2 = L + static_cast<int>(0.40 * W);
+        const int b3 = L + static_cast<int>(0.62 * W);
+        const int end = indicator ? m_indicatorLeft - 2 * g : R;
+        DrawTextCell(dc, CRect(L, T, b1, y1),
+                     ReportText(kZavTrendLabel) + ": " +
+                         RemoveFileExtension(GetFileNameFromPath(m_trend->GetPathName())),
+                     nullptr, kCellFormat);
+        DrawTextCell(dc, CRect(b1, T, b2, y1),
+                     ReportText(kDetailsSurveyOverlay) + ": " +
+                         RemoveFileExtension(GetFileNameFromPath(m_trend->GetSearchString(0))),
+                     nullptr, kCellFormat);
+        DrawTextCell(dc, CRect(b2, T, b3, y1),
+                     LabelledText(static_cast<UINT>(GetIndustryResourceId(kDetailsOvenLabel, kIndustryResourceText)),
+                                  m_trend->GetSearchString(1)),
+                     nullptr, kCellFormat);
+        DrawTextCell(dc, CRect(b3, T, end, y1), LabelledText(kHeaderPrintedLabel, FormatDateTimeNow()), nullptr,
+                     kCellFormat);
+        DrawRule(dc, L, y1, R, y1);
+        for (const int x : {b1, b2, b3})
+            DrawRule(dc, x, T, x, y1);
+        if (indicator)
+            DrawRule(dc, end, T, end, y1);
+        return;
+    }
     const int end = indicator ? m_indicatorLeft - 2 * g : R;
     const int stampLeft = end - static_cast<int>(0.27 * W);
     const CString title(m_options != nullptr ? m_options->SPCReportTitle.c_str() : "");
@@ -372,10 +742,15 @@ void CPrintView::DrawTrendPageHeader(CDC& dc)
         DrawRule(dc, documentLeft, T, documentLeft, y1);
     }
     CString name = m_documentFileName;
-    if (m_options == nullptr || !m_options->ShowFullPathInPrintout)
-        name = GetFileNameFromPath(name);
-    DrawTextCell(dc, CRect(documentLeft, T, stampLeft, y1), LabelledText(kHeaderFileLabel, name), nullptr,
-                 kCellFormat | DT_PATH_ELLIPSIS);
+    if (name.IsEmpty() && m_trend != nullptr)
+        name = m_trend->GetPathName();
+    const CRect documentCell(documentLeft, T, stampLeft, y1);
+    if (m_options != nullptr && m_options->ShowFullPathInPrintout)
+        DrawLabelledPathCell(dc, title.IsEmpty() ? m_largeBoldFont.get() : m_boldFont.get(), documentCell,
+                             ReportText(kHeaderFileLabel), name);
+    else
+        DrawTextCell(dc, documentCell, LabelledText(kHeaderFileLabel, GetFileNameFromPath(name)), nullptr,
+                     kCellFormat);
     DrawTextCell(dc, CRect(stampLeft, T, end, y1), LabelledText(kHeaderPrintedLabel, FormatDateTimeNow()), nullptr,
                  kCellFormat);
     DrawRule(dc, L, y1, R, y1);
@@ -657,6 +1032,19 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             label.Format(ReportText(kDetailsOverlay), i + 1 - (loggerRuns > 0 ? loggerRuns - 1 : 0));
         row(label, GetFileNameFromPath(overlay->GetFilename()));
     }
+    // The tolerance curves the run is judged against (a survey names its
+    // reference in a block of its own).
+    if (const CRecipe* curves = m_run->GetRecipe();
+        curves != nullptr && type != REPORT_BASELINE_SURVEY && type != REPORT_SURVEY)
+        for (int i = 0; i < curves->GetToleranceCurveCount(); ++i) {
+            const CToleranceCurve* curve = curves->GetToleranceCurve(i);
+            if (curve == nullptr || curves->IsToleranceCurveSelected(i) == 0)
+                continue;
+            CString label;
+            label.Format(ReportText(static_cast<UINT>(GetIndustryResourceId(kDetailsToleranceCurve, kIndustryResourceText))),
+                         i + 1);
+            row(label, GetFileNameFromPath(curve->GetFilename()));
+        }
     // The set-up files of a run the program made (but a prediction's).
     const int source = m_run->GetSourceType();
     const int runType = m_run->GetRunType();
@@ -691,11 +1079,17 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
     CString printed = ReportText(kDetailsPrinted);
     printed.Replace(":", " ");
     row(printed, m_printTime);
-    // The run's warning, across the whole block after a blank line.
-    const std::string warning = GetRunWarningText(m_run->GetStatusWord(), 0);
-    if (!warning.empty()) {
-        y += L;
-        y = DrawLabelValueRow(dc, CString(warning.c_str()), CString(), x, block.right, block.Width() - 2 * c, L, y,
+    // How the logger ended the run and the run's warning, each across the
+    // whole block, after one blank line.
+    const int endCode = m_run->GetStopReason();
+    bool blankLine = false;
+    for (const std::string& status : {GetRunEndText(endCode), GetRunWarningText(m_run->GetStatusWord(), endCode)}) {
+        if (status.empty())
+            continue;
+        if (!blankLine)
+            y += L;
+        blankLine = true;
+        y = DrawLabelValueRow(dc, CString(status.c_str()), CString(), x, block.right, block.Width() - 2 * c, L, y,
                               draw);
     }
     if (previous != nullptr)
@@ -765,14 +1159,135 @@ bool CPrintView::DrawResultGridPage(int page)
     return true;
 }
 
-void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page)
+namespace print_view_drawing {
+
+// The printed graph's routes. Each changes the chart for the print only and
+// puts back what it changed when it goes.
+
+// The grid lines and ticks of the value and time axes (0 and 3) in black:
+// the monochrome route, and the plain route with "BlackGraphGridLines".
+class CBlackAxesScope
+{
+public:
+    explicit CBlackAxesScope(CGraph* chart)
+        : m_axes(chart != nullptr ? dynamic_cast<CGAxes*>(chart->FindPlugin("CGAxes")) : nullptr)
+    {
+        if (m_axes == nullptr)
+            return;
+        for (SAxis& axis : m_kept) {
+            m_axes->GetAxisGrid(axis.index, axis.gridVisible, axis.grid, axis.minorGrid, axis.gridOption);
+            m_axes->GetAxisTicks(axis.index, axis.ticksVisible, axis.ticks, axis.tickLength);
+            SGAxisPen grid = axis.grid;
+            SGAxisPen minorGrid = axis.minorGrid;
+            SGAxisPen ticks = axis.ticks;
+            grid.colour = minorGrid.colour = ticks.colour = RGB(0, 0, 0);
+            m_axes->SetAxisGrid(axis.index, axis.gridVisible, grid, minorGrid, axis.gridOption);
+            m_axes->SetAxisTicks(axis.index, axis.ticksVisible, ticks, axis.tickLength);
+        }
+    }
+    ~CBlackAxesScope()
+    {
+        if (m_axes == nullptr)
+            return;
+        for (const SAxis& axis : m_kept) {
+            m_axes->SetAxisGrid(axis.index, axis.gridVisible, axis.grid, axis.minorGrid, axis.gridOption);
+            m_axes->SetAxisTicks(axis.index, axis.ticksVisible, axis.ticks, axis.tickLength);
+        }
+    }
+    CBlackAxesScope(const CBlackAxesScope&) = delete;
+    CBlackAxesScope& operator=(const CBlackAxesScope&) = delete;
+
+private:
+    struct SAxis
+    {
+        int index;
+        BOOL gridVisible = FALSE;
+        SGAxisPen grid, minorGrid;
+        int gridOption = 0;
+        BOOL ticksVisible = FALSE;
+        SGAxisPen ticks;
+        int tickLength = 0;
+    };
+    CGAxes* m_axes;
+    SAxis m_kept[2] = {{0}, {3}};
+};
+
+// The monochrome route: every enabled probe trace in black without its
+// outline, the zones without their fill, the axes black.
+class CMonochromeGraphScope
+{
+public:
+    explicit CMonochromeGraphScope(CGraph* chart) : m_axes(chart)
+    {
+        for (long i = 0; chart != nullptr && i < chart->GetNumberOfPlugins(); ++i) {
+            CGraphPlugin* plugin = chart->GetPlugin(i);
+            if (auto* probe = dynamic_cast<CGProbeResult*>(plugin); probe != nullptr && probe->IsEnabled()) {
+                m_probes.push_back({probe, probe->GetColour(), probe->IsOutlineVisible()});
+                probe->SetColour(RGB(0, 0, 0));
+                probe->SetOutlineVisible(FALSE);
+            } else if (auto* zones = dynamic_cast<CGZones*>(plugin)) {
+                SZones kept{zones};
+                zones->GetShadingOptions(kept.shading, kept.heated, kept.unheated);
+                m_zones.push_back(kept);
+                zones->SetShadingOptions(FALSE, kept.heated, kept.unheated);
+            }
+        }
+    }
+    ~CMonochromeGraphScope()
+    {
+        for (const SProbe& kept : m_probes) {
+            kept.probe->SetColour(kept.colour);
+            if (kept.outline)
+                kept.probe->SetOutlineVisible(TRUE);
+        }
+        for (const SZones& kept : m_zones)
+            kept.zones->SetShadingOptions(kept.shading, kept.heated, kept.unheated);
+    }
+    CMonochromeGraphScope(const CMonochromeGraphScope&) = delete;
+    CMonochromeGraphScope& operator=(const CMonochromeGraphScope&) = delete;
+
+private:
+    struct SProbe
+    {
+        CGProbeResult* probe;
+        COLORREF colour;
+        BOOL outline;
+    };
+    struct SZones
+    {
+        CGZones* zones;
+        BOOL shading = FALSE, heated = FALSE, unheated = FALSE;
+    };
+    CBlackAxesScope m_axes;
+    std::vector<SProbe> m_probes;
+    std::vector<SZones> m_zones;
+};
+
+}  // namespace print_view_drawing
+
+void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, int page, bool compact)
 {
     (void)page;
     QPainter* painter = dc.GetPainter();
-    if (chart == nullptr || painter == nullptr || target.IsRectEmpty())
+    if (chart == nullptr || painter == nullptr || givenTarget.IsRectEmpty())
         return;
     const int type = m_report.reportType;
     const unsigned items = m_report.items;
+    CRect target = givenTarget;
+    compact = compact && type == REPORT_FURNACE_SURVEY;
+    if (type == REPORT_FURNACE_SURVEY && !compact && m_largeBoldFont) {
+        // The survey's graph under its caption band.
+        const CRect band(target.left, target.top, target.right, target.top + GetSurveyTitleBandHeight());
+        DrawSectionCaption(dc, band, LoadReportText(kFurnaceSurveyGraphCaption), m_largeBoldFont.get());
+        DrawRule(dc, band.left, band.top, band.right, band.top);
+        DrawRule(dc, band.left, band.bottom, band.right, band.bottom);
+        target.top = band.bottom + 1;
+        if (target.IsRectEmpty())
+            return;
+    }
+    // A compared survey run's graph closes with a rule.
+    if (type == REPORT_SURVEY && m_run != nullptr && m_run->GetRunType() == 7)
+        DrawRule(dc, m_graphRect.left, m_graphRect.bottom, m_graphRect.right, m_graphRect.bottom);
     if (type != REPORT_GRAPH && type != REPORT_FURNACE_SURVEY && type != REPORT_TREND && type != REPORT_RESULTS)
         DrawRule(dc, target.right, target.top, target.right, target.bottom);
     CRect r = target;
@@ -791,13 +1306,18 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
     SChartWindowQuery query;
     query.reportType = type;
     const bool secondGraph = chart == m_graph3;
-    query.chart = secondGraph                                          ? PRINTED_CHART_THIRD
-                  : chart == m_bakeChartGraph && chart != m_graph ? PRINTED_CHART_BAKE_CHART
-                                                                     : PRINTED_CHART_RUN;
+    const bool extraGraph = chart == m_extraGraph && chart != m_graph;
+    const bool bakeChartGraph = chart == m_bakeChartGraph && chart != m_graph;
+    query.chart = secondGraph      ? PRINTED_CHART_THIRD
+                  : extraGraph     ? PRINTED_CHART_EXTRA
+                  : bakeChartGraph ? PRINTED_CHART_BAKE_CHART
+                  : type == REPORT_BAKE_CHART && chart != m_graph ? PRINTED_CHART_OTHER
+                                                                   : PRINTED_CHART_RUN;
     query.fullWidth = target.right >= m_pageRect.right;
     const auto firstRange = m_pagination.GetResultsPageRange(1);
     query.gridsOnFirstPage = firstRange.first == 0;
     query.trendGraphsOwnPages = m_pagination.GetTrendGraphsOwnPages();
+    query.compact = compact;
     SChartWindowSize window = PrintedChartWindowSize(query);
     // The preview too draws the chart in the paper's window: a window of the
     // page's own size, thousands of pixels wide, would print its texts and
@@ -822,7 +1342,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
                     cursor->SetVisible(visible);
             }
         } cursorHidden;
-        if (type == REPORT_F0 || (type == REPORT_STANDARD && secondGraph)) {
+        if (type == REPORT_F0 || (type == REPORT_STANDARD && (extraGraph || secondGraph))) {
             cursorHidden.cursor = chart->FindPlugin("CGViewDataCursor");
             if (cursorHidden.cursor != nullptr) {
                 cursorHidden.visible = cursorHidden.cursor->IsVisible();
@@ -837,18 +1357,30 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
         if (type == REPORT_STANDARD)
             legend = dress.HasMargins() && (chart->GetLegendVisible() || (items & ITEM_GRAPH_LEGEND) ||
                                             !(items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)));
+        // The temperature difference graph names its traces itself; the
+        // bake chart graph's probes are its legend.
+        if (type == REPORT_STANDARD && extraGraph)
+            legend = false;
+        if (type == REPORT_STANDARD && bakeChartGraph)
+            legend = true;
         chart->SetLegendVisible(legend ? TRUE : FALSE);
         chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
+        // The run graph of the bake chart report is too small for its bars.
+        const bool smallBakeChartRun = type == REPORT_BAKE_CHART && query.chart == PRINTED_CHART_RUN;
+        CChartBarsOnPaper bars(chart, type == REPORT_BAKE_CHART || compact);
         if (type != REPORT_TREND && dress.HasMargins() && secondGraph) {
             // The second chart keeps its own margins but the bottom one.
             long left = 0, top = 0, right = 0, bottom = 0;
             chart->GetPanelMargin(left, top, right, bottom);
             chart->SetPanelMargin(left, top, right, 2);
+        } else if (type != REPORT_TREND && dress.HasMargins() && smallBakeChartRun) {
+            chart->SetPanelMargin(5, 0, 3, 3);
         } else if (type != REPORT_TREND && dress.HasMargins()) {
-            const int bottom =
-                PrintedChartBottomMargin(type, SChartBars{}, window.height, m_page.preview, false,
-                                         m_run != nullptr ? m_run->GetRunType() : 0);
-            chart->SetPanelMargin(4, dress.Top(), 2, bottom);
+            // Room below the plot for the docked oven and mimic bars.
+            const int bottom = PrintedChartBottomMargin(type, bars.Room(), window.height, m_page.preview, compact,
+                                                        m_run != nullptr ? m_run->GetRunType() : 0);
+            const SChartSideMargins sides = PrintedChartSideMargins(type, query.chart, legend);
+            chart->SetPanelMargin(sides.left, dress.Top(), sides.right, bottom);
         }
         // The second chart's value axis in tenths of its range, each split
         // five times, for the print only.
@@ -874,7 +1406,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
         }
         std::unique_ptr<CProbeLabelMemos> labels;
         if (m_run != nullptr && m_options != nullptr && m_options->PrintProbeMemos && m_monochrome &&
-            type != REPORT_F0 && type != REPORT_BAKE_CHART) {
+            type != REPORT_F0 && type != REPORT_BAKE_CHART && !compact) {
             // One set of labels in each half of the run, the second only
             // well apart from the first.
             labels = std::make_unique<CProbeLabelMemos>(m_run);
@@ -900,7 +1432,33 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
             painter->scale(static_cast<double>(r.Width()) / window.width,
                            static_cast<double>(r.Height()) / window.height);
             const CPrintedReportScope printedKind(type);
-            chart->Print(*painter, QRect(0, 0, window.width, window.height));
+            using namespace print_view_drawing;
+            const QRect area(0, 0, window.width, window.height);
+            const bool blackForColours = m_options == nullptr || m_options->UseBlackForColours != 0;
+            if (m_monochrome && blackForColours) {
+                // Black lines on white.
+                const CMonochromeGraphScope black(chart);
+                chart->Print(*painter, area);
+            } else if (m_monochrome) {
+                // A picture of the colours, which the printer turns to greys;
+                // without one, black lines on white.
+                QImage picture(area.size(), QImage::Format_RGB32);
+                if (!picture.isNull()) {
+                    picture.fill(Qt::white);
+                    QPainter onPicture(&picture);
+                    chart->Print(onPicture, area);
+                    onPicture.end();
+                    painter->drawImage(area, picture);
+                } else {
+                    const CMonochromeGraphScope black(chart);
+                    chart->Print(*painter, area);
+                }
+            } else {
+                std::unique_ptr<CBlackAxesScope> blackGrid;
+                if (m_options != nullptr && m_options->BlackGraphGridLines)
+                    blackGrid = std::make_unique<CBlackAxesScope>(chart);
+                chart->Print(*painter, area);
+            }
         }
         if (labels) {
             labels.reset();

@@ -32,6 +32,13 @@ constexpr UINT kF0DataCaptionReductions = 2654;
 constexpr UINT kF0DataCaptionMinutes = 2645;
 constexpr UINT kF0DataCaptionPu = 570;
 constexpr int kF0DataPlanPageLimit = 100000;
+// The F0 report's header.
+constexpr UINT kF0HeaderFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr UINT kF0HeaderFileLabel = 1006;
+constexpr UINT kF0HeaderParameters = 2644;
+constexpr UINT kF0HeaderPuParameters = 569;
+constexpr const char* kF0HeaderCompanyLabel = "Company:";
+constexpr const char* kF0HeaderSiteLabel = "Site:";
 
 } // namespace
 
@@ -181,13 +188,7 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         for (int o = 0; o < m_run->GetOverlayCount(); ++o)
             if (m_run->IsOverlayVisible(o) && m_run->GetOverlay(o) != nullptr)
                 shown.push_back(m_run->GetOverlay(o));
-    // The set the analysis pane's F0 data page shows, else the one the F0
-    // parameters have chosen.
-    int lethality = std::max(0, m_f0LethalitySet);
-    if (m_f0LethalitySet < 0)
-        if (const CRecipe* recipe = m_run->GetRecipe())
-            if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
-                lethality = std::max(0, f0->GetSelectedSet());
+    const int lethality = GetShownLethalitySet();
     for (CVekfile* displayed : shown) {
         if (CF0DataReportGrid::FindF0Results(displayed) == nullptr)
             continue;
@@ -259,4 +260,59 @@ void CPrintView::DrawF0DataPage(CDC& dc, int page)
     for (const auto& pages : m_f0DataGridPages)
         grids.push_back(pages.get());
     DrawGridBlocksPage(grids, m_f0DataSlices, page);
+}
+
+int CPrintView::GetShownLethalitySet() const
+{
+    // The set the analysis pane's F0 data page shows, else the one the F0
+    // parameters have chosen.
+    int lethality = std::max(0, m_f0LethalitySet);
+    if (m_f0LethalitySet < 0 && m_run != nullptr)
+        if (const CRecipe* recipe = m_run->GetRecipe())
+            if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
+                lethality = std::max(0, f0->GetSelectedSet());
+    return lethality;
+}
+
+void CPrintView::DrawF0PageHeader(CDC& dc, int page)
+{
+    if (m_run == nullptr)
+        return;
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int h = m_metrics.lineHeight;
+    const int yM = T + h / 2;
+    const int yB = T + h;
+    const int mid = L + m_pageRect.Width() / 2;
+    const int end = HasPassFailIndicator() && m_indicatorLeft >= 1 ? m_indicatorLeft : R;
+    auto labelled = [](const CString& label, const CString& value) {
+        CString text = label;
+        text.TrimRight();
+        return text + "  " + value;
+    };
+    const CString title(m_options != nullptr ? m_options->ReportTitle.c_str() : "");
+    DrawTextCell(dc, CRect(L, T, mid, yM), title, nullptr, kF0HeaderFormat);
+    DrawTextCell(dc, CRect(mid, T, end, yM), labelled(LoadReportText(kF0HeaderFileLabel), GetFileNameFromPath(m_run->GetFilename())),
+                 nullptr, kF0HeaderFormat);
+    DrawRule(dc, L, yM, R, yM);
+    DrawRule(dc, mid, T, mid, yM);
+    if (page != 1)
+        return;
+    // The run's own texts, then the lethality set the report prints.
+    DrawTextCell(dc, CRect(L, yM, mid, yB), labelled(kF0HeaderCompanyLabel, m_run->m_strCompany), nullptr,
+                 kF0HeaderFormat);
+    DrawTextCell(dc, CRect(mid, yM, R, yB), labelled(kF0HeaderSiteLabel, m_run->m_strSite), nullptr, kF0HeaderFormat);
+    const bool pu = m_globalOptions != nullptr && m_globalOptions->GetShowPuForFo() != 0;
+    CString set = LoadReportText(pu ? kF0HeaderPuParameters : kF0HeaderParameters);
+    if (const CRecipe* recipe = m_run->GetRecipe())
+        if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0))) {
+            const CString name = f0->GetLethalityName(GetShownLethalitySet());
+            if (!name.IsEmpty())
+                set += " - " + name;
+        }
+    DrawTextCell(dc, CRect(L, yB, R, yB + h / 2), set, nullptr, kF0HeaderFormat);
+    DrawRule(dc, L, yB, R, yB);
+    DrawRule(dc, mid, yM, mid, yB);
+    DrawRule(dc, L, yB + h / 2, R, yB + h / 2);
 }

@@ -23,6 +23,7 @@
 #include "kalvix/reports/ui/printview/furnace_survey_sign_off_block.h"
 #include "kalvix/reports/ui/printview/furnace_survey_title_block.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/dc.h"
 
 #include <algorithm>
@@ -32,6 +33,11 @@ namespace {
 
 constexpr UINT kFurnaceSurveyReportCaption = 42202;
 constexpr UINT kFurnaceSurveySetPointCaption = 1851;
+// The page header: "File:" and "Printed:", its cells centred on one line.
+constexpr UINT kSurveyHeaderFileLabel = 1006;
+constexpr UINT kSurveyHeaderPrintedLabel = 1007;
+constexpr UINT kSurveyHeaderCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+constexpr UINT kSurveyResultsCaption = 2423;
 constexpr UINT kFurnaceSurveyCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kFurnaceSurveyNotesMeasure = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT;
 // The survey graph's share of the page height, the notes block's least
@@ -43,6 +49,99 @@ constexpr double kFurnaceSurveyNotesPicturePercent = 20.0;
 constexpr int kFurnaceSurveyPlanPageLimit = 100000;
 
 } // namespace
+
+std::vector<CString> CPrintView::SurveyHeaderItems()
+{
+    std::vector<CString> items;
+    CFurnaceSurveyDetails* details = m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
+    if (m_run == nullptr || details == nullptr)
+        return items;
+    // As the details table reads them: a copy attached to the printed run,
+    // which is left as it was found.
+    CFurnaceSurveyVekfileDetails* runDetails = m_run->GetFurnaceSurveyDetails();
+    const int computed[] = {3, 5};
+    std::vector<CString> before;
+    for (int item : computed)
+        before.push_back(runDetails != nullptr ? runDetails->GetItemText(item) : CString());
+    CFurnaceSurveyDetails printed;
+    const bool attached = details->GetRun() != nullptr;
+    if (!attached) {
+        printed.CopyFrom(*details);
+        printed.AttachRun(m_run, TRUE);
+        printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
+    }
+    const CFurnaceSurveyDetails& read = attached ? *details : printed;
+    for (const int id : {6, 7, 1, 9}) {
+        CString label;
+        CString value;
+        if (read.FindItem(id, label, value))
+            items.push_back(label + ": " + value);
+        else
+            items.emplace_back();
+    }
+    for (std::size_t i = 0; runDetails != nullptr && i < before.size(); ++i)
+        if (CString* text = runDetails->GetItemTextField(computed[i]))
+            *text = before[i];
+    return items;
+}
+
+void CPrintView::DrawSurveyPageHeader(CDC& dc)
+{
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int W = m_pageRect.Width();
+    const int y1 = T + m_metrics.lineHeight / 2;
+    const int y2 = T + m_metrics.lineHeight;
+    const int mid = L + W / 2;
+    int q1 = L + W / 4;
+    int q3 = mid + W / 4;
+    const int E = HasPassFailIndicator() && m_indicatorLeft > mid ? m_indicatorLeft : R;
+    const bool stamp = (m_report.items & ITEM_HIDE_PRINT_TIME) == 0;
+    auto labelled = [](UINT id, const CString& value) {
+        CString text(LoadStringText(id).c_str());
+        if (!text.IsEmpty() && text.Right(1) != " ")
+            text += " ";
+        return text + value;
+    };
+    // Row 1: the run's file (its name now, also after Save As) and the print
+    // stamp.
+    DrawTextCell(dc, CRect(L, T, stamp ? mid : E, y1),
+                 labelled(kSurveyHeaderFileLabel, GetFileNameFromPath(m_run->GetFilename())), nullptr,
+                 kSurveyHeaderCellFormat);
+    if (stamp)
+        DrawTextCell(dc, CRect(mid, T, E, y1), labelled(kSurveyHeaderPrintedLabel, m_printTime), nullptr,
+                     kSurveyHeaderCellFormat);
+    // Row 2: the survey's date and time about the middle, the furnace and
+    // the operator beside them; each only when the details hold it.
+    const std::vector<CString> items = SurveyHeaderItems();
+    CFont* font = m_textFont.get();
+    auto width = [&dc, font](const CString& text) {
+        if (font == nullptr || text.IsEmpty())
+            return 0;
+        CFont* previous = dc.SelectObject(font);
+        const int cx = dc.GetTextExtent(text).cx;
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        return cx;
+    };
+    const bool details = items.size() == 4;
+    if (details) {
+        q1 = std::min(q1, mid - width(items[0]));
+        q3 = std::max(q3, mid + width(items[1]));
+        DrawTextCell(dc, CRect(q1, y1, mid, y2), items[0], font, kSurveyHeaderCellFormat);
+        DrawTextCell(dc, CRect(mid, y1, q3, y2), items[1], font, kSurveyHeaderCellFormat);
+        DrawTextCell(dc, CRect(L, y1, q1, y2), items[2], font, kSurveyHeaderCellFormat);
+        DrawTextCell(dc, CRect(q3, y1, R, y2), items[3], font, kSurveyHeaderCellFormat);
+    }
+    DrawRule(dc, L, y1, R, y1);
+    DrawRule(dc, L, y2, R, y2);
+    DrawRule(dc, mid, stamp ? T : y1, mid, y2);
+    if (details) {
+        DrawRule(dc, q1, y1, q1, y2);
+        DrawRule(dc, q3, y1, q3, y2);
+    }
+}
 
 void CPrintView::BuildSurveyDetailsTable(CDC& dc)
 {
@@ -327,6 +426,31 @@ void CPrintView::PlanSurveyGraph(int& page, int& y, bool productOnNewPage)
     m_pageCount = std::max(m_pageCount, page);
 }
 
+void CPrintView::DrawSurveyResultsCaption(CDC& dc, int page)
+{
+    const CResultsPagination::SLayout& layout = m_pagination.Layout();
+    if (m_gridPages.empty() || m_pagination.GetResultsPageRange(page).first < 0)
+        return;
+    const int L = m_pageRect.left;
+    const int R = m_pageRect.right;
+    if (page == m_surveyGraphPage && page == layout.firstSurveyGridPage) {
+        // The tables follow the graph on its page: a rule under it.
+        DrawRule(dc, L, m_graphRect.bottom, R, m_graphRect.bottom);
+        return;
+    }
+    // The pages whose tables start at the top: after the first table page,
+    // or on it when the graph had a page to itself.
+    const bool top = page > layout.firstSurveyGridPage || (m_surveyGraphPage > 0 && page > m_surveyGraphPage);
+    if (!top || !m_largeBoldFont)
+        return;
+    const int y = m_pageRect.top + m_metrics.lineHeight;
+    const CRect band(L, y, R, y + GetSurveyTitleBandHeight());
+    DrawSectionCaption(dc, band, LoadReportText(kSurveyResultsCaption), m_largeBoldFont.get());
+    DrawRule(dc, L, band.top, R, band.top);
+    DrawRule(dc, L, band.bottom, R, band.bottom);
+    m_resultsTop = band.bottom;
+}
+
 void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
 {
     if (page == 1 && m_run != nullptr) {
@@ -350,10 +474,11 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
         DrawNotesBlock(dc, page);
     DrawPicturePage(dc, page);
     if (page == m_surveyPictures.productPage)
-        DrawProductBlock(dc, false);
+        DrawSurveyProductBlock(dc);
     DrawSurveyProbeMapPage(dc, page);
     if (page == m_surveyGraphPage)
         PrintGraph(dc, m_graph, m_graphRect, page);
+    DrawSurveyResultsCaption(dc, page);
     DrawResultGridPage(page);
     const int measurePage = DrawSurveyMeasurePage(dc, page);
     const int offsetsPage = std::max({measurePage, DrawSurveyOffsetPage(dc, page), DrawSurveyFactorPage(dc, page)});

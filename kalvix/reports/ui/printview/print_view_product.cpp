@@ -4,6 +4,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
@@ -14,10 +15,13 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
+
+#include <QImage>
 
 #include <algorithm>
 
@@ -34,6 +38,11 @@ constexpr int kMostPairedEntries = 12;
 constexpr COLORREF kMarkerEnabled = 0x00FFFF;
 constexpr COLORREF kMarkerMonochrome = 0xFFFFFF;
 constexpr COLORREF kMarkerDisabled = 0xC0C0C0;
+constexpr COLORREF kMarkerFirstSurveyProbe = RGB(255, 0, 0);
+constexpr COLORREF kMarkerSecondSurveyProbe = RGB(100, 100, 255);
+constexpr int kBoardProbeMarkers = 3;
+constexpr UINT kTravelDirectionPicture = 1574;
+constexpr UINT kTravelDirectionText = 2116;
 constexpr int kDefaultMarkerSide = 43;
 constexpr int kDefaultMarkerFont = 38;
 constexpr double kProbeTableStripShare = 0.07;
@@ -84,7 +93,20 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
     DrawBitmapInRect(&dc, shown, picture, FALSE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
     m_probeMapDrawing.picture = picture;
 
-    const int entries = product->GetProbeMapEntryCount();
+    int entries = product->GetProbeMapEntryCount();
+    // A board of the families that show its first probes only.
+    if (singleProbe < 0 && m_installation.limitBoardProbes && product->GetProductType() == 1)
+        entries = std::min(entries, kBoardProbeMarkers);
+    // The two probes a furnace survey marks, red and light blue.
+    int firstMarked = -1;
+    int secondMarked = -1;
+    const bool surveyRun = m_run != nullptr && m_run->IsFurnaceSurveyRun();
+    if (surveyRun && m_installation.furnaceFamily && !m_monochrome)
+        m_run->GetFurnaceSurveyReferenceProbes(firstMarked, secondMarked);
+    if (firstMarked == secondMarked)
+        firstMarked = secondMarked = -1;
+    // The survey report names its probes in its own lists.
+    const bool numbers = singleProbe >= 0 || !(surveyRun && m_report.reportType == REPORT_FURNACE_SURVEY);
     int side = kDefaultMarkerSide;
     int fontHeight = kDefaultMarkerFont;
     if (entries > 0 && m_textFont) {
@@ -115,6 +137,11 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
             colour = kMarkerDisabled;
         if (m_monochrome)
             colour = kMarkerMonochrome;
+        const int probeIndex = singleProbe >= 0 ? singleProbe : i;
+        if (probeIndex >= 0 && probeIndex == firstMarked)
+            colour = kMarkerFirstSurveyProbe;
+        else if (probeIndex >= 0 && probeIndex == secondMarked)
+            colour = kMarkerSecondSurveyProbe;
         const CPoint centre = CProbeMapEditor::MillimetresToPixel(entry->GetX().GetValue(0), entry->GetY().GetValue(0),
                                                                   &map, picture);
         const CRect marker(centre.x - side / 2, centre.y - side / 2, centre.x - side / 2 + side,
@@ -125,10 +152,12 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
         dc.Rectangle(&marker);
         if (previousBrush != nullptr)
             dc.SelectObject(previousBrush);
-        CString number;
-        number.Format("%d", entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1);
-        CRect text = marker;
-        dc.DrawText(number, &text, kMarkerTextFormat);
+        if (numbers) {
+            CString number;
+            number.Format("%d", entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1);
+            CRect text = marker;
+            dc.DrawText(number, &text, kMarkerTextFormat);
+        }
         m_probeMapDrawing.colours.push_back(colour);
         m_probeMapDrawing.centres.push_back(centre);
     }
@@ -139,7 +168,7 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
     dc.RestoreDC(saved);
 }
 
-int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
+int CPrintView::DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture)
 {
     const CRect& b = m_probeMapRect;
     CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
@@ -170,6 +199,10 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
         e = b.right - PercentOfLength(m_pageRect.Width(), kProbeTableStripShare * 100.0);
     m_productTableRows = 0;
     m_productTableLabels.clear();
+    m_travelDirectionRect = CRect();
+    if (tableMode && ShowsTravelDirection())
+        DrawTravelDirection(dc, CRect(e, cb, b.right, b.bottom), product->IsProductTypeOneOrTwo(), a,
+                            tm.tmHeight);
     if (tableMode && !product->IsProductTypeOneOrTwo()) {
         int labelWidth = 0;
         const int probes = m_run->CountProbesOfType(0, false, true);
@@ -220,7 +253,12 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
     }
     const CRect picture(b.left, cb, e, b.bottom);
     auto* board = dynamic_cast<CNodedPcb*>(product);
-    if (board != nullptr && board->IsNodeModelEnabled())
+    QImage fixed;
+    if (fixedPicture > 0 && kalvix::ui::LoadBitmapResource(fixedPicture, fixed) && !fixed.isNull()) {
+        CBitmap bitmap;
+        bitmap.CreateFromImage(fixed);
+        DrawBitmapInRect(&dc, &bitmap, picture, TRUE, FALSE, TRUE, RGB(0, 0, 0), nullptr, SRCCOPY);
+    } else if (board != nullptr && board->IsNodeModelEnabled())
         DrawBoardImage(dc, picture, board);
     else if (m_installation.probeViews3DMode >= 0 && product->Has3DModel() && !HasNoProbeMapContent())
         Draw3DProbeImage(dc, picture, product, m_installation.probeViews3DMode);
@@ -237,6 +275,43 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
     if (m_report.pictures.planned)
         DrawProbeMapPage(dc, 2, CRect(b.left, b.top, captionEnd, cb));
     return 0;
+}
+
+void CPrintView::DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight)
+{
+    const int width = strip.Width();
+    if (width <= 0 || strip.Height() <= 0)
+        return;
+    // The language pack's picture, else an arrow the view draws itself.
+    QImage picture;
+    const bool loaded = kalvix::ui::LoadBitmapResource(kTravelDirectionPicture, picture) && !picture.isNull();
+    const int height = loaded ? picture.height() * width / std::max(1, picture.width()) : width / 2;
+    const int top = centred ? strip.top + (strip.Height() - height) / 2 : strip.bottom - height;
+    const CRect place(strip.left, top, strip.right, top + height);
+    if (loaded) {
+        CBitmap bitmap;
+        bitmap.CreateFromImage(picture);
+        DrawBitmapInRect(&dc, &bitmap, place, TRUE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
+    } else {
+        const int y = place.top + height / 2;
+        const int head = std::max(2, height / 3);
+        const int left = place.left + width / 8;
+        const int right = place.right - width / 8;
+        CPen pen(PS_SOLID, std::max(1, m_metrics.thickPen), RGB(0, 0, 0));
+        CPen* previous = dc.SelectObject(&pen);
+        dc.MoveTo(left, y);
+        dc.LineTo(right, y);
+        dc.MoveTo(right - head, y - head);
+        dc.LineTo(right, y);
+        dc.LineTo(right - head, y + head + 1);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+    }
+    m_travelDirectionRect = place;
+    const CRect text(strip.left + averageWidth / 2, top - averageWidth / 2 - 2 * textHeight,
+                     strip.left + width - averageWidth, top - averageWidth / 2);
+    DrawTextCell(dc, text, LoadReportText(kTravelDirectionText), m_smallFont.get(),
+                 DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 int CPrintView::CountProbePictures(const CProduct* product)
@@ -416,4 +491,112 @@ void CPrintView::DrawProbePairDiagram(CDC& dc)
     DrawRule(dc, p1.x, p1.y, p3.x, p3.y);
     DrawRule(dc, xm, y0 + t, p5.x, p5.y);
     DrawRule(dc, p4.x, p4.y, p5.x, p5.y);
+}
+
+void CPrintView::DrawSurveyProductBlock(CDC& dc)
+{
+    m_surveyProductList.clear();
+    const CRect& b = m_probeMapRect;
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (m_run == nullptr || b.Height() <= 0 || !m_smallFont)
+        return;
+    const int cb = b.top + GetSurveyTitleBandHeight();
+    DrawTextCell(dc, CRect(b.left, b.top, b.right, cb), LoadReportText(kSurveyProductCaption), m_largeBoldFont.get(),
+                 kProductCaptionFormat);
+    if (m_contentRect.bottom < cb)
+        return;
+    m_resultsTop = b.bottom;
+    const int middle = b.left + b.Width() / 2;
+    CFont* previousFont = dc.SelectObject(m_smallFont.get());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int a = std::max<int>(1, tm.tmAveCharWidth);
+    const int s = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading);
+    // Every enabled probe of the run and of each logger shown with it.
+    struct SEntry
+    {
+        CString text;
+        COLORREF colour;
+    };
+    std::vector<SEntry> entries;
+    std::vector<const CVekfile*> runs{m_run};
+    for (const CVekfile* member : GetMultiLoggerRuns(m_run, 0))
+        if (member != m_run)
+            runs.push_back(member);
+    const CProbeColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetProbeColors() : nullptr;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        for (int p = 0; p < runs[r]->GetProbeCount(); ++p) {
+            const CProbeResult* probe = runs[r]->GetProbeResult(p, false, true);
+            if (probe == nullptr || !probe->IsEnabled())
+                continue;
+            CString text;
+            if (probe->IsProbeTypeCode7())
+                text = LoadReportText(kBuiltInSensorLabel);
+            else
+                text.Format("#%d", probe->GetProbeNumber());
+            if (!probe->GetLabel().IsEmpty())
+                text += " " + probe->GetLabel();
+            const COLORREF colour =
+                colours != nullptr ? colours->GetProbeColour(probe->GetProbeNumber() - 1, static_cast<int>(r)) : 0;
+            entries.push_back({text, colour});
+        }
+    // Columns of the rows that fit, at most two, centred in the right half.
+    const int room = b.bottom - static_cast<int>(0.1 * (b.bottom - cb)) - cb;
+    const int rowsPerColumn = std::max(1, room / s);
+    const int firstTop = cb + static_cast<int>(0.05 * room);
+    const int swatch = 2 * s;
+    struct SPlaced
+    {
+        int left;
+        int top;
+    };
+    std::vector<SPlaced> placed;
+    int columnLeft = middle + a;
+    int widest = 0;
+    int lastRight = columnLeft;
+    int columns = 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int row = static_cast<int>(i) % rowsPerColumn;
+        if (i > 0 && row == 0) {
+            columnLeft += widest + swatch + a;
+            widest = 0;
+            if (++columns > 2 || columnLeft > b.right)
+                break;
+        }
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(entries[i].text).cx) + a);
+        placed.push_back({columnLeft, firstTop + row * s});
+        lastRight = std::max(lastRight, columnLeft + swatch + widest);
+    }
+    const int shift = b.right - (lastRight + b.Width() / 2 - middle) / 2 - b.Width() / 2 - b.left;
+    const int dx = std::max(0, shift);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const int x = placed[i].left + dx;
+        const int y = placed[i].top;
+        CBrush brush;
+        brush.CreateSolidBrush(entries[i].colour);
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        CBrush* previousBrush = dc.SelectObject(&brush);
+        CPen* previousPen = dc.SelectObject(&pen);
+        const CRect sample(x, y + s / 5, x + swatch - a, y + s - s / 5);
+        dc.Rectangle(&sample);
+        dc.SelectObject(previousPen);
+        dc.SelectObject(previousBrush);
+        DrawTextCell(dc, CRect(x + swatch, y, std::min<int>(b.right, x + swatch + b.Width() / 2), y + s),
+                     entries[i].text, m_smallFont.get(), kProductTextFormat);
+        m_surveyProductList.emplace_back(entries[i].text, entries[i].colour);
+    }
+    const CRect picture(b.left, cb, middle, b.bottom);
+    if (product != nullptr) {
+        if (m_installation.furnaceFamily && m_installation.probeViews3DMode >= 0 && product->Has3DModel())
+            Draw3DProbeImage(dc, picture, product, 2);
+        else
+            DrawProbeMapPicture(dc, picture, product, CString(), nullptr);
+    }
+    DrawRule(dc, b.left, b.top, b.right, b.top);
+    DrawRule(dc, b.left, cb, b.right, cb);
+    DrawRule(dc, b.left, b.top, b.left, b.bottom);
+    DrawRule(dc, b.right, b.top, b.right, b.bottom);
+    DrawRule(dc, b.left, b.bottom, b.right, b.bottom);
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
 }

@@ -132,7 +132,8 @@ void CPrintView::BuildSurveyOffsetTables(CDC& dc)
     m_surveyOffsetTables.clear();
     m_surveyOffsetSlices.clear();
     m_surveyOffsetHeads.clear();
-    if (m_run == nullptr || m_options == nullptr || !IsCorrectionSectionWanted())
+    // The offsets the user's customisation hides are not printed.
+    if (m_run == nullptr || m_options == nullptr || !IsCorrectionSectionWanted() || m_report.coCount == 0)
         return;
     // Each run with the badge of its logger.
     const std::vector<std::pair<CVekfile*, int>> sources = GetCorrectionSources();

@@ -160,7 +160,8 @@ void CPrintView::BuildSurveyFactorTables(CDC& dc)
     m_surveyFactorSlices.clear();
     m_surveyFactorTables.clear();
     m_surveyFactorHeads.clear();
-    if (m_run == nullptr || m_options == nullptr || m_units == nullptr || !IsCorrectionSectionWanted())
+    if (m_run == nullptr || m_options == nullptr || m_units == nullptr || !IsCorrectionSectionWanted() ||
+        m_report.lmoCount == 0)
         return;
     const std::vector<std::pair<CVekfile*, int>> sources = GetCorrectionSources();
     const SListGridFonts fonts = GetListGridFonts();

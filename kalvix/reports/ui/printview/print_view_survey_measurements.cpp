@@ -118,7 +118,7 @@ void CPrintView::DrawSurveySetPointGraph(CDC& dc, int grid, const CRect& sliceRe
     CZoom window;
     if (zoomed && GetSurveySetPointGraphZoom(grid, window))
         view->ApplyZoom(3, &window, -1);
-    PrintGraph(dc, m_graph, box, page);
+    PrintGraph(dc, m_graph, box, page, true);
     if (zoomed)
         view->ApplyZoomEntry(kept);
     const CRect title(box.left, box.top - strip, box.right, box.top);

@@ -32,6 +32,19 @@ IPaginatedGrid::SFit CReportGridPages::Fit(int startRow, int startColumn, bool h
     m_grid->FitPage(keepColumnGroups ? 1 : 0);
     fit.endRow = m_grid->GetLastRow();
     fit.endColumn = m_grid->GetLastColumn();
+    const int last = m_grid->GetLastVisibleColumn();
+    if (m_evenColumns && fit.endColumn >= startColumn && fit.endColumn < last) {
+        // The columns left from here shared evenly over the slices they need.
+        const int fitted = fit.endColumn - startColumn + 1;
+        const int remaining = last - startColumn + 1;
+        const int slices = (remaining + fitted - 1) / fitted;
+        const int each = (remaining + slices - 1) / slices;
+        if (each < fitted) {
+            fit.endColumn = startColumn + each - 1;
+            m_grid->SetLastColumn(fit.endColumn);
+            m_grid->UpdateTableRect();
+        }
+    }
     m_grid->GetTableRect(&fit.rect);
     return fit;
 }

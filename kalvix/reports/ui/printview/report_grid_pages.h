@@ -15,6 +15,10 @@ public:
     CReportGrid* GetReportGrid() const { return m_grid; }
     void SetStartsNewBand(bool on) { m_newBand = on; }
     void SetStartsAtColumnZero(bool on) { m_atColumnZero = on; }
+    // A grid wider than the page is cut into slices of as even a number of
+    // columns as the page allows (9 columns where 7 fit: 5 and 4, not 7 and
+    // a remnant of 2 under a squeezed heading).
+    void SetEvenColumnSlices(bool on) { m_evenColumns = on; }
 
     int GetLastVisibleRow() const override;
     int GetLastVisibleColumn() const override;
@@ -35,4 +39,5 @@ private:
     bool m_keepGroups = true;
     bool m_newBand = false;
     bool m_atColumnZero = false;
+    bool m_evenColumns = false;
 };

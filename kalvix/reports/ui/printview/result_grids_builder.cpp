@@ -239,6 +239,9 @@ void AppendFurnaceSurveySetPointTables(const SResultGridContext& context, std::v
         for (int p = 0; p < input.parameters->GetSetPointCount(); ++p) {
             SResultGrid entry;
             entry.grid = BuildFurnaceSurveySetPointTable(context.dc, input, p);
+            // A survey of more probes than a page holds continues in a band
+            // of as many probes, each under the set point's full heading.
+            entry.evenColumnSlices = true;
             FinishResultGrid(context, entry);
             if (entry.grid)
                 grids.push_back(std::move(entry));
@@ -1018,8 +1021,11 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
     const auto* display = dynamic_cast<const CF0AnalysisDisplayOptions*>(f0->GetDisplayOptions());
     const bool second =
         display == nullptr || display->GetSwitch(CF0AnalysisDisplayOptions::kDisplayDecimalReduction) != 0;
-    const int sets = parameters->GetLethalityParametersCount();
-    const int firstSet = 0;
+    // The F0 report prints the set its F0 page shows, numbered as it is.
+    const int count = parameters->GetLethalityParametersCount();
+    const bool oneSet = context.reportType == REPORT_F0 && context.lethalitySet >= 0 && context.lethalitySet < count;
+    const int sets = oneSet ? 1 : count;
+    const int firstSet = oneSet ? context.lethalitySet : 0;
     const int cookColumns = !cook ? 0 : ratios ? sets + 1 : 1;
     const int perGroup = cookColumns + sets * (second ? 2 : 1);
     const CZoneCalculation& zones = parameters->GetZoneCalculation();

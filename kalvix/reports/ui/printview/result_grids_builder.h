@@ -47,6 +47,8 @@ struct SResultGridContext
     // make their own) and its probe-number limit (0: the run's).
     const CPrintRunOrder* runOrder = nullptr;
     int probeNumberLimit = 0;
+    // The lethality set the F0 report prints alone (-1: every set).
+    int lethalitySet = -1;
     const CProbeColors* probeColours = nullptr;
     const CLoggerColors* loggerColours = nullptr;
     // The maximum/minimum grid made narrower for a report that does not
@@ -64,6 +66,8 @@ struct SResultGrid
     std::unique_ptr<CReportGrid> grid;
     bool startsNewBand = false;
     bool startsAtColumnZero = false;
+    // Cut into slices of even widths when wider than the page.
+    bool evenColumnSlices = false;
     EWaveSolderGridKind waveSolder = EWaveSolderGridKind::None;
 };
 

@@ -29,10 +29,12 @@ const CUnitsFormatter* ZonePagesFormatter()
 template <typename TGrid>
 CProcessZoneBlock::SGridHooks ZonePageGridHooks(TGrid* grid)
 {
-    return {[grid](const CString& text, int count, bool keep, bool force) {
-                grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
-            },
-            [grid](bool active) { grid->SetZoneColumnEnabled(active ? TRUE : FALSE); }};
+    CProcessZoneBlock::SGridHooks hooks;
+    hooks.applyChoices = [grid](const CString& text, int count, bool keep, bool force) {
+        grid->UpdateZoneChoices(text, count, keep ? TRUE : FALSE, force ? TRUE : FALSE);
+    };
+    hooks.setZoneColumnActive = [grid](bool active) { grid->SetZoneColumnEnabled(active ? TRUE : FALSE); };
+    return hooks;
 }
 
 } // namespace process_analysis_zone_pages

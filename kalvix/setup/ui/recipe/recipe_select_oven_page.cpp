@@ -9,6 +9,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
@@ -229,10 +230,20 @@ bool CRecipeSetupWizardSelectOvenDlg::TakeChosenOven()
     if (!LoadOven(&loaded, m_strChosenPath, 1, 0))
         return false;
     const bool anotherOven = !recipe_select_oven_page::SelectOvenSamePath(m_strChosenPath, m_pRecipe->GetOvenFile());
+    const int family = options != nullptr ? options->GetProductFamily() : kFamilyNone;
+    const bool overrideDefaults = options != nullptr && options->GetOverrideRecipeWizardDefaults() != 0;
     if (anotherOven) {
         std::unique_ptr<CRecipe> fresh = m_createRecipe();
         if (!fresh)
             return false;
+        // The installation's own defaults for a new reflow recipe.
+        if (auto* reflow = dynamic_cast<CReflowRecipe*>(fresh.get()); reflow != nullptr && overrideDefaults &&
+                                                                      family == kFamilyReflow) {
+            reflow->SetReflowTemperature(CDegreesC(options->GetOverrideLiquidusTemp(), kUnitCelsius));
+            reflow->SetLimitTemperature2(CDegreesC(options->GetOverrideRiseTimeFromTemp(), kUnitCelsius));
+            reflow->SetLimitTemperature3(CDegreesC(options->GetOverrideRiseTimeToTemp(), kUnitCelsius));
+            reflow->SetLimitTemperature4(CDegreesC(options->GetOverrideRiseTimeFromTempToPeak(), kUnitCelsius));
+        }
         m_pRecipe->CopyFrom(*fresh, 1);
         if (m_pRebuildCalculations != nullptr)
             *m_pRebuildCalculations = 1;
@@ -253,7 +264,6 @@ bool CRecipeSetupWizardSelectOvenDlg::TakeChosenOven()
     settings.SetZoneCount(oven->GetZoneCount());
     for (int zone = 0; zone < oven->GetZoneCount(); ++zone)
         settings.SetZoneHeated(zone, oven->GetZone(zone)->IsHeated());
-    const int family = options != nullptr ? options->GetProductFamily() : kFamilyNone;
     if (family == kFamilyReflow) {
         const int ovenType = oven->GetOvenTypeCode();
         if (ovenType == 3 || ovenType == 5) {
@@ -267,8 +277,11 @@ bool CRecipeSetupWizardSelectOvenDlg::TakeChosenOven()
         }
     }
     FitWindowSpreadAlarm(*m_pRecipe, family, options);
-    if (oven->GetOvenTypeCode() != 4)
+    if (oven->GetOvenTypeCode() != 4) {
         m_pRecipe->GetLineSpeed().Initialise(0, 1);
+        if (overrideDefaults)
+            m_pRecipe->GetLineSpeed().SetFirstSpeed(options->GetOverrideLinespeed());
+    }
     if (!m_pRecipe->IsCompatibleWithOven(oven, 1))
         m_pRecipe->AdaptToOven(*oven);
     m_pProcessFile->ResetLineSpeedDistances();

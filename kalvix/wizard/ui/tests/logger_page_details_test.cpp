@@ -297,6 +297,24 @@ TEST_F(BatteryDetails, LoggersOfARunAreListedUnderTheirDecoratedSerial)
     EXPECT_FALSE(page.GetDlgItem(IDC_BATTERY_NOTICE_TEXT)->isHidden());
 }
 
+// The reset wizard goes on from an Ambrel2 of other than six probes to its
+// probe page, unless the second Ambrel access ("Ambrel Access" 2) is given.
+TEST_F(BatteryDetails, TheSecondAmbrelAccessSkipsTheAmbrel2ProbePage)
+{
+    struct Case {
+        int first, second, probes, choice;
+    };
+    for (const Case& c : {Case{1, 0, 4, 2}, Case{1, 1, 4, 0}, Case{1, 0, 6, 0}}) {
+        SCOPED_TRACE(std::to_string(c.second) + " " + std::to_string(c.probes));
+        m_options.SetAmbrelAccess(c.first, c.second);
+        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+        page.m_nLoggerType = 18;
+        page.m_nProbeCount = c.probes;
+        EXPECT_EQ(page.GetNextChoice(), c.choice);
+    }
+    m_options.SetAmbrelAccess(0, 0);
+}
+
 TEST_F(BatteryDetails, OperatorModeAndCheckingWizardsChooseTheirSuccessors)
 {
     COperatorModeWizardOptions* operatorOptions = m_options.GetOperatorModeWizardOptions();

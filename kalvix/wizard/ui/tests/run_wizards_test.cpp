@@ -1,6 +1,11 @@
 // The run wizards (test profile, wave solder) and the adapters that put the
 // program's logger object behind the pages' logger and communications
 // links, driven by a recording link or by the in-process simulated logger.
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "grid/grid.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
@@ -221,6 +226,40 @@ TEST_F(TestProfileWizard, SequenceWithAndWithoutTheLoggerProgramming)
         EXPECT_EQ(wizard.GetRegisteredHandlerCount(), kTestProfileHandlerCount);
         m_comms.calls.clear();
     }
+}
+
+// The wizard's own pages say what to do, and the oven page lists the zone
+// settings of the prediction being tried.
+TEST_F(TestProfileWizard, ItsPagesSayWhatToDoAndTheOvenPageShowsThePredictionsSettings)
+{
+    GXInitialize();
+    CScopedStringTable texts{{{IDS_TEST_PROFILE_START_TEXT, "Take a test run."},
+                              {IDS_TEST_PROFILE_STABILIZE_TEXT, "Wait until every zone holds."},
+                              {1133, "heated"}, {1134, "unheated"}}};
+    COven oven;
+    CRecipe recipe;
+    for (int i = 0; i < 4; ++i) {
+        CZone zone;
+        zone.SetName(CString(("Z" + std::to_string(i)).c_str()));
+        zone.SetHeated(1);
+        oven.AddZone(zone);
+        recipe.GetOvenSettings().AddZone(CDegreesC(150 + 10 * i, kUnitCelsius), CDegreesC(150 + 10 * i, kUnitCelsius));
+    }
+    CTestProfileWizard wizard(nullptr, &recipe, &oven, &m_comms);
+    wizard.m_nSkipLoggerReset = 1;
+    ASSERT_EQ(StartWizard(wizard), 1);
+    EXPECT_EQ(wizard.GetShownPage()->GetDlgItemText(IDC_TEST_PROFILE_INSTRUCTION), CString("Take a test run."));
+    wizard.OnNext();
+    auto* setup = dynamic_cast<CWizardPromptOvenSetupDlg*>(wizard.GetShownPage());
+    ASSERT_NE(setup, nullptr);
+    ASSERT_NE(setup->GetGrid(), nullptr);
+    // Entrance and exit are not set: the two zones between them are.
+    ASSERT_EQ(setup->GetGrid()->GetRowCount(), 2u);
+    EXPECT_EQ(setup->GetGrid()->GetValueRowCol(1, 2), CString("Z1"));
+    EXPECT_EQ(setup->GetGrid()->GetValueRowCol(2, 2), CString("Z2"));
+    wizard.OnNext();
+    EXPECT_EQ(wizard.GetShownPage()->GetDlgItemText(IDC_TEST_PROFILE_INSTRUCTION),
+              CString("Wait until every zone holds."));
 }
 
 TEST_F(TestProfileWizard, NextOnTheDownloadPageFinishesAndReleasesEveryHandler)

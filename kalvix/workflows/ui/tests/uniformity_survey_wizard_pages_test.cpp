@@ -13,6 +13,7 @@
 #include "kalvix/logger/logger_sensor_types.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -497,6 +498,47 @@ TEST(UniformitySurveyPages, ACalibrationThatMissesTheSetPointsIsAskedAbout)
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard.GetCalibrationMode(), 0);
     EXPECT_EQ(wizard.GetProbeCalibration(), nullptr) << "no calibration drops the one held";
+}
+
+// A re-survey of a run offers the run's own thermocouple correction only
+// when the run carries one: a run downloaded without one is not told to
+// have one, and the calibration file is offered instead.
+TEST(UniformitySurveyPages, OnlyACorrectionTheRunCarriesIsOffered)
+{
+    SSurveyFixture fixture;
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried);
+        std::unique_ptr<CVekfile> run =
+            MakeSampleRun(3, 60, [](int probe, int sample) { return 20.0 + sample + probe; }, false);
+        if (carried) {
+            auto* correction = new CMeasurementCorrection;
+            CMeasurementCorrectionProbes group;
+            group.AddProbe(1);
+            group.AddSetPoint(CMeasurementCorrectionSetPoint(0, 0.5, 0.5));
+            group.AddSetPoint(CMeasurementCorrectionSetPoint(1200, 1200.5, 1200.5));
+            correction->AddCorrectionProbes(&group);
+            correction->SetFilePath("/runs/probes.tcf");
+            run->SetMeasurementCorrection(correction, false);
+        }
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        ShowSurvey(wizard);
+        wizard.SetSurveyRunFile(run.release());
+        wizard.SetSurveySource(2);
+        auto* page = SurveyPage<CTempUniformitySurveyApplyCalibrationDlg>(wizard, kTusPageCalibration);
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        QWidget* text = page->GetDlgItem(CTempUniformitySurveyApplyCalibrationDlg::IDC_RUN_TEXT);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(!text->isHidden(), carried);
+        EXPECT_EQ(!page->GetDlgItem(CTempUniformitySurveyApplyCalibrationDlg::IDC_RUN_CORRECTION)->isHidden(), carried);
+        EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveyApplyCalibrationDlg::IDC_RUN_CORRECTION),
+                  carried ? 1u : 0u);
+        EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveyApplyCalibrationDlg::IDC_FILE), carried ? 0u : 1u);
+        if (carried)
+            EXPECT_EQ(std::string(page->GetDlgItemText(CTempUniformitySurveyApplyCalibrationDlg::IDC_RUN_CORRECTION_PATH)
+                                      .GetString()),
+                      "/runs/probes.tcf");
+    }
 }
 
 // The probes show as a row of buttons in their colours, up to what the row

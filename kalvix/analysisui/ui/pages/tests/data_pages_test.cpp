@@ -24,6 +24,7 @@
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/registered_message.h"
 
 #include <QComboBox>
@@ -140,6 +141,20 @@ TEST_F(DataPagesTest, AnF0SetGetsItsResultsPageAndAnF0DataPage)
         EXPECT_NE(DataPage(1)->GetSettingsButton(), nullptr);
         EXPECT_NE(DataPage(1)->GetProbeLabelsButton(), nullptr);
         EXPECT_EQ(DataPage(1)->GetProbeSelector()->count(), 6);
+        {
+            // Each probe of the list shows its trace's line sample.
+            CProbeColourComboBox* probes = DataPage(1)->GetProbeSelector();
+            QImage image(200, 14, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            CDC dc(&image);
+            SDrawItem item;
+            item.index = 0;
+            item.rect = CRect(0, 0, 200, 14);
+            probes->DrawItem(&dc, item);
+            dc.Flush();
+            const COLORREF trace = probes->GetRecord(0)->colour;
+            EXPECT_EQ(image.pixel(10, 6), qRgb(GetRValue(trace), GetGValue(trace), GetBValue(trace)));
+        }
         EXPECT_EQ(DataPage(1)->GetCalculationSelector()->count(), 1);
         ASSERT_NE(DataItem(1)->GetDataGrid(), nullptr);
         ASSERT_NE(DataItem(1)->GetDataGraph(), nullptr);

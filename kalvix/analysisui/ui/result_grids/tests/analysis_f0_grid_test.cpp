@@ -17,7 +17,7 @@ using result_grid_fixture::CResultGridTest;
 class F0GridTest : public CResultGridTest
 {
 protected:
-    void BuildF0(bool withC0, int orientation = 1)
+    void BuildF0(bool withC0, int orientation = 1, unsigned c0Flags = CF0Analysis::kDefaultFlags)
     {
         auto* analysis = new CF0Analysis;
         auto* options = new CF0AnalysisDisplayOptions;
@@ -34,6 +34,7 @@ protected:
             recipe->AddAnalysisParameters(c0Parameters);
             CF0Analysis c0;
             c0.SetType(24);
+            c0.SetFlags(c0Flags);
             each.GetResultsSet(0)->AddAnalysis(&c0);
         });
     }
@@ -84,6 +85,16 @@ TEST_F(F0GridTest, SetsC0AndRatiosInRowsAndAcross)
     BuildF0(true, 0);
     EXPECT_EQ(Grid()->GetColCount(), 6);
     EXPECT_EQ(Grid()->GetRowCount(), 6);   // set title, F0, decimals, C0 title, C0, ratio
+}
+
+// The cook value switched off in the options (its analysis calculates
+// nothing): no C0 or ratio column stands empty beside the F0 values.
+TEST_F(F0GridTest, ACookValueSwitchedOffHasNoColumns)
+{
+    BuildF0(true, 1, 0u);
+    EXPECT_EQ(Grid()->GetColCount(), 2) << "the set's value and decimal reductions";
+    BuildF0(true, 0, 0u);
+    EXPECT_EQ(Grid()->GetRowCount(), 3) << "the set's title, value and decimal reductions";
 }
 
 TEST_F(F0GridTest, WithoutAC0AnalysisTheGridStaysEmpty)

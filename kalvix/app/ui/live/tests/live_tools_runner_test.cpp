@@ -51,6 +51,33 @@ namespace live_tools_runner_test {
 
 using namespace app_ui_fixture;
 
+// A monitoring session's link for the document: a logger behind a host
+// without Bluetooth or USB, the oven installation's features, and every
+// question answered No; the document is let go again at the end.
+struct SMonitoringLink
+{
+    explicit SMonitoringLink(CKalvixDoc& document) : doc(document)
+    {
+        host.settings.enableBluetooth = 0;
+        host.settings.alwaysOverrideWithUsb = 0;
+        doc.SetCustomizeableFeatures(&features);
+        doc.RegisterCommsEventHandlers(&manager);
+    }
+    ~SMonitoringLink()
+    {
+        doc.UnregisterCommsEventHandlers();
+        doc.SetCustomizeableFeatures(nullptr);
+    }
+    SMonitoringLink(const SMonitoringLink&) = delete;
+    SMonitoringLink& operator=(const SMonitoringLink&) = delete;
+
+    CKalvixDoc& doc;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    CCustomizeableFeatures features{kProductOven};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+};
+
 class LiveToolsRunnerTest : public ::testing::Test
 {
 protected:
@@ -233,14 +260,8 @@ TEST_F(LiveToolsRunnerTest, TheRadioToolClosesItsCommandsCheckAndOpensTheRawTele
 // readings.
 TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
 {
-    CFakeCommsHost host;
-    host.settings.enableBluetooth = 0;
-    host.settings.alwaysOverrideWithUsb = 0;
-    CCommsManager manager{0, &host};
-    CCustomizeableFeatures features{kProductOven};
-    doc.SetCustomizeableFeatures(&features);
-    doc.RegisterCommsEventHandlers(&manager);
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    SMonitoringLink link(doc);
+    CCommsManager& manager = link.manager;
     const auto sendStatus = [&manager](std::uint16_t transmitter, long sequence) {
         CTelemetryStatus status;
         status.SetTransmitter(transmitter);
@@ -317,8 +338,6 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
         EXPECT_FALSE(doc.IsRealTimeModeActive());
         doc.CloseAllEntries();
     }
-    doc.UnregisterCommsEventHandlers();
-    doc.SetCustomizeableFeatures(nullptr);
 }
 
 // The radio tool opened for a logger that is not heard through receivers
@@ -346,6 +365,43 @@ TEST_F(LiveToolsRunnerTest, TheRadioToolsNetworkModeFollowsTheLoggersReceiverUse
     }
     doc.SetRealTimeSession(false);
     doc.SetCommsManager(nullptr);
+}
+
+// When a logger reports during a monitoring session, the radio tool's
+// network mode follows the logger's receiver use: heard through receivers
+// it is on, over the logger's own lead it goes off, the network area opened
+// again either way.
+TEST_F(LiveToolsRunnerTest, AReceiverReportSetsTheRadioToolsNetworkMode)
+{
+    SMonitoringLink link(doc);
+    CCommsManager& manager = link.manager;
+    options.SetUseNewTelemetrySystem(1);
+    for (const int receiver : {0, 1}) {
+        SCOPED_TRACE(receiver);
+        int modeAfterReport = -1, expandedAfterReport = -1;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->SetRealTimeReceiverMode(receiver);
+            Run(ID_REAL_TIME_TOOL);
+            auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
+            if (radio != nullptr) {
+                // The opposite of what the logger does, and the area closed.
+                radio->m_bNetworkMode = receiver ? 0 : 1;
+                radio->m_bNetworkExpanded = 0;
+                CTelemetryStatus status;
+                status.SetTransmitter(11);
+                status.SetSequenceId(3);
+                DispatchTelemetryStatus(manager, status);
+                modeAfterReport = radio->m_bNetworkMode;
+                expandedAfterReport = radio->m_bNetworkExpanded;
+            }
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(modeAfterReport, receiver);
+        EXPECT_EQ(expandedAfterReport, receiver ? 1 : 0) << "without network mode the area stays closed";
+        doc.CloseAllEntries();
+    }
 }
 
 // The radio tool shows the installation's receivers from the settings file;

@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/setup/process_sheet_commands.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/command_requests.h"
+#include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/customizeable_features.h"
@@ -130,6 +131,50 @@ TEST_F(ProcessSheetOnTheCurrentRun, AMaximumAlarmAcceptedWithOkReachesTheRun)
     EXPECT_EQ(maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1)->GetAlarmType(),
               CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
     EXPECT_DOUBLE_EQ(maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1)->GetDoubleValue(), 150);
+    doc.SetFrame(nullptr);
+}
+
+// The overview page's recipe wizard, from Edit Process File on the current
+// run: the wizard works on a process file of its own, and the recipe it
+// made (accepted with OK) becomes the sheet's and, with the sheet's OK, the
+// run's; a cancelled wizard changes nothing.
+TEST_F(ProcessSheetOnTheCurrentRun, TheOverviewPagesRecipeWizardGivesTheRunItsRecipe)
+{
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        const CString before = run->GetProcessFile()->GetRecipe()->GetName();
+        std::vector<bool> ownFile;
+        CScopedCommandRunner<SRecipeSetupWizardRequest> wizard([&](SRecipeSetupWizardRequest& request) {
+            ownFile.push_back(request.file != nullptr && request.file != run->GetProcessFile()
+                              && request.recipe != nullptr && request.recipe == request.file->GetRecipe());
+            if (request.recipe != nullptr)
+                request.recipe->SetName("made by the wizard");
+            return answer;
+        });
+        bool clicked = false;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
+            if (sheet == nullptr)
+                return IDCANCEL;
+            for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                auto* overview = dynamic_cast<CPPageProcessOverviewDlg*>(sheet->GetPage(i));
+                if (overview == nullptr)
+                    continue;
+                sheet->SetActivePage(i);
+                if (auto* button = qobject_cast<QPushButton*>(
+                        overview->GetDlgItem(CPPageProcessOverviewDlg::IDC_RECIPE_WIZARD))) {
+                    button->click();
+                    clicked = true;
+                }
+            }
+            sheet->OnOK();
+            return sheet->m_bAccepted ? IDOK : IDCANCEL;
+        });
+        doc.OnEditProcessFile();
+        ASSERT_TRUE(clicked);
+        EXPECT_EQ(ownFile, std::vector<bool>{true});
+        EXPECT_EQ(run->GetProcessFile()->GetRecipe()->GetName(), answer == IDOK ? CString("made by the wizard") : before);
+    }
     doc.SetFrame(nullptr);
 }
 

@@ -8,6 +8,9 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/layer/radio_module_config.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/comms/layer/radio_module_location.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
@@ -249,6 +252,50 @@ TEST_F(ResetPageOnPty, ARefusedRadioChannelStopsTheProgrammingUntilRetry)
     ASSERT_EQ(ReadRadioModule(&readBack, fresh.GetLogger(), 0, 0), 0);
     EXPECT_EQ(readBack.m_nChannel, 5);
     fresh.GetLogger()->Disconnect();
+}
+
+// With the developer's "WriteListenBeforeTransmit" the reset in radio mode
+// also sets the module's listen before transmit: off with
+// "DisableListenBeforeTransmit", else on; without it the module keeps its
+// setting.
+TEST_F(ResetPageOnPty, TheRadioModuleTakesTheDevelopersListenBeforeTransmit)
+{
+    StartSimulator({"--persona", "vek21-16", "--radio-module", "3"});
+    CGlobalDebugOptions debug;
+    services.debugOptions = &debug;
+    const kalvix::testing::ScopedStringLoader loader;
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+    struct SCase {
+        BOOL write, disable;
+        unsigned char listen;   // the module's byte after the reset
+    };
+    for (const SCase& c : {SCase{TRUE, TRUE, 0}, SCase{TRUE, FALSE, 1}, SCase{FALSE, TRUE, 1}}) {
+        SCOPED_TRACE(std::to_string(c.write) + " " + std::to_string(c.disable));
+        debug.SetWriteListenBeforeTransmit(c.write);
+        debug.SetDisableListenBeforeTransmit(c.disable);
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        CLogger* logger = manager.GetLogger();
+        ASSERT_EQ(logger->ReadLoggerDetails(CString()), 1);
+        CRax21 module;
+        ASSERT_EQ(ReadRadioModule(&module, logger, 0, 0), 0);
+        CResetParameters parameters = ProgrammableParameters(1, {4});
+        CSampleProfile samples = *parameters.GetSampleProfile();
+        samples.SetSamplingMode(2);
+        parameters.SetSampleProfile(samples);
+        *logger->GetResetParameters() = parameters;
+        CRax21* attached = &module;
+        CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {});
+        page.m_ppRadioModule = &attached;
+        page.resize(400, 300);
+        page.OnEnterPage(TRUE);
+        ASSERT_EQ(page.m_nResult, 1);
+        unsigned char listen = 0xFF;
+        ASSERT_TRUE(RadioModuleProtocol(logger)->ReadRax21EEPROMBlock(25, &listen, 1, kTransmitterModuleAddress, 20));
+        EXPECT_EQ(listen, c.listen);
+        logger->Disconnect();
+    }
+    services.debugOptions = nullptr;
 }
 
 TEST_F(ResetPageOnPty, TheIdentifyRoadRemembersTheLoggerOrRefusesItsType)

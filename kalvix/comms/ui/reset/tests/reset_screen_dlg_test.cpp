@@ -45,10 +45,14 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/options/global_debug_options.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <QTemporaryDir>
 
 #include <QApplication>
 
@@ -354,6 +358,28 @@ TEST_F(ResetScreen, TheJapaneseLibrarySlowsRadioTelemetryWithoutTheModulesSettin
     }
 }
 
+// The 11-series' radio telemetry needs at least 3 s between samples, or
+// what the options' "VTL11MinTelemetryInterval" says when the file names one.
+TEST_F(ResetScreen, TheElevenSeriesRadioLeastFollowsTheOptions)
+{
+    QTemporaryDir folder;
+    for (const char* stored : {"", "5000"}) {
+        SCOPED_TRACE(stored);
+        const QString ini = folder.filePath("Vantrel.ini");
+        std::ofstream(ini.toStdString()) << (*stored ? std::string("[COMMUNICATIONS]\nVTL11MinTelemetryInterval=") +
+                                                           stored + "\n"
+                                                     : std::string("[MISC]\n"));
+        options.SetIniFile(ini.toStdString());
+        options.Load();
+        CLogger* logger = Logger(9, 4);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->EnsureInitialised();
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, *stored ? 5000 : 3000);
+    }
+}
+
 TEST_F(ResetScreen, AStoredStartIsTakenAsTheLoggerTypeAllows)
 {
     struct Case {
@@ -567,6 +593,32 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
         EXPECT_EQ(bar->m_pPicture != nullptr, c.level >= -4 && c.level <= -2) << "the state picture";
         EXPECT_EQ(label->isHidden(), *c.onBar != 0) << "a state's text is the bar's";
     }
+}
+
+// With the developer's "AlwaysShowLoggerOverTempWarningOnResetDlg" the
+// warning comes and goes in turn, two statuses each, however cool the
+// logger.
+TEST_F(ResetScreen, TheDevelopersSwitchShowsTheOverTemperatureWarningInTurn)
+{
+    QTemporaryDir folder;
+    const std::string ini = folder.filePath("Vantrel.ini").toStdString();
+    std::ofstream(ini) << "[DEBUG]\nAlwaysShowLoggerOverTempWarningOnResetDlg=1\n";
+    CGlobalDebugOptions debug;
+    debug.SetIniFile(ini);
+    debug.Load();
+    services.debugOptions = &debug;
+    options.SetMaxLoggerTemp(45.0);
+    options.SetMaxLoggerTempDisableLoggerReset(1);
+    Logger(16, 4);
+    auto screen = Screen();
+    screen->GetMeterInputs()->Stop(false);
+    std::vector<bool> shown;
+    for (int status = 0; status < 6; ++status) {
+        screen->OnLoggerTemperature(20);
+        shown.push_back(screen->IsOverTemperatureShown());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false, true, true}));
+    services.debugOptions = nullptr;
 }
 
 TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
@@ -898,6 +950,40 @@ TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
         EXPECT_EQ(std::count(pictures.begin(), pictures.end(), c.picture), 1);
         EXPECT_EQ(std::count(pictures.begin(), pictures.end(), other), 0);
         EXPECT_FALSE(screen.GetDlgItemAs<QLabel>(IDC_RESET_PASS_FAIL_PICTURE)->pixmap(Qt::ReturnByValue).isNull());
+    }
+}
+
+// Logging mode 1 runs a single event: the Ambrel3's pass/fail checks are
+// cleared when the screen opens on it or the user picks it, unless the
+// options keep them for a single event (AllowSmartVekInTelemetry); the
+// indicator says which.
+TEST_F(ResetScreen, ASingleEventClearsThePassFailChecksUnlessTheOptionsKeepThem)
+{
+    CScopedStringTable passFailTexts{{{1632, "checks set"}, {1633, "no checks"}}};
+    for (const int keep : {0, 1}) {
+        for (const bool loaded : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "keep " << keep << (loaded ? " loaded" : " picked"));
+            options.SetAllowSmartVekInTelemetry(keep);
+            CLogger* logger = Logger(24, 4, 4);
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(loaded ? 1 : 0);
+            COvenPassFailParameters passFail;
+            passFail.m_bValueTest = 1;
+            passFail.m_bLevelTest = 1;
+            passFail.m_bPeakTest = 1;
+            CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
+            screen.EnsureInitialised();
+            auto* single = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+            ASSERT_NE(single, nullptr);
+            ASSERT_EQ(single->isChecked(), loaded);
+            EXPECT_EQ(passFail.m_bValueTest + passFail.m_bLevelTest + passFail.m_bPeakTest, loaded && !keep ? 0 : 3);
+            if (!loaded) {
+                ASSERT_TRUE(single->isEnabled());
+                single->click();
+                EXPECT_EQ(passFail.m_bValueTest + passFail.m_bLevelTest + passFail.m_bPeakTest, keep ? 3 : 0);
+            }
+            EXPECT_EQ(screen.GetDlgItemAs<QLabel>(IDC_RESET_PASS_FAIL_TEXT)->text().toStdString(),
+                      keep ? "checks set" : "no checks");
+        }
     }
 }
 

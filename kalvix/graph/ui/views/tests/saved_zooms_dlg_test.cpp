@@ -75,16 +75,15 @@ TEST_F(SavedZoomsDlgTest, DeletingTheShownZoomSwitchesTheRunToItsUserZoom)
     run->SetUserZoom(*run->GetSavedZoom(1));
     run->SetZoomMode(2);
     const CZoom shown = run->GetUserZoom();
-    std::vector<int> hints;
     CSavedZoomsDlg dlg(run.get(), &colours);
-    dlg.SetUpdateViewsHandler([&hints](int hint) { hints.push_back(hint); });
     dlg.EnsureInitialised();
     dlg.OnDeleteZoom();
     dlg.OnOK();
+    // OK: the document tells its views.
+    EXPECT_EQ(dlg.GetEndCode(), IDOK);
     EXPECT_EQ(run->GetSavedZoomCount(), 2);
     EXPECT_EQ(run->GetZoomMode(), 3);
     EXPECT_TRUE(run->GetUserZoom() == shown);
-    EXPECT_EQ(hints, (std::vector<int>{kHintZoomChanged}));
 }
 
 TEST_F(SavedZoomsDlgTest, DeleteAllThenCancelKeepsEveryZoom)
@@ -101,9 +100,7 @@ TEST_F(SavedZoomsDlgTest, DeleteAllThenCancelKeepsEveryZoom)
 TEST_F(SavedZoomsDlgTest, ADoubleClickAppliesThatZoomAndCloses)
 {
     auto run = MakeRun(2);
-    std::vector<int> hints;
     CSavedZoomsDlg dlg(run.get(), &colours);
-    dlg.SetUpdateViewsHandler([&hints](int hint) { hints.push_back(hint); });
     dlg.EnsureInitialised();
     ASSERT_EQ(dlg.GetSlots(), 2);
     EXPECT_FALSE(dlg.GetScrollBar()->isVisibleTo(&dlg));
@@ -111,7 +108,6 @@ TEST_F(SavedZoomsDlgTest, ADoubleClickAppliesThatZoomAndCloses)
     EXPECT_EQ(dlg.GetEndCode(), IDOK);
     EXPECT_EQ(run->GetZoomMode(), 2);
     EXPECT_TRUE(run->GetUserZoom() == *run->GetSavedZoom(1));
-    EXPECT_EQ(hints.size(), 1u);
 }
 
 TEST_F(SavedZoomsDlgTest, ARunWithoutSavedZoomsClosesAtOnce)

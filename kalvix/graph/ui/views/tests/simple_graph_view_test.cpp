@@ -9,6 +9,7 @@
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "platform/ui/registered_message.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/tests/test_app.h"
@@ -228,8 +229,13 @@ TEST_F(SimpleGraphViewTest, RightReleaseShowsTheMenuWhoseHeightCommandsSwitchAnd
     CSimpleGraphView view;
     view.resize(400, 300);
     view.SetContextMenu(3256);
+    // The height commands tell the parent window.
     std::vector<int> heights;
-    view.SetHeightChangedHandler([&heights](int large) { heights.push_back(large); });
+    kalvix::ui::OnWindowMessage(&parent, RegisterWindowMessage("Graph View: Graph Height Changed"),
+                    [&heights](CWindowMessageEvent& event) -> LRESULT {
+                        heights.push_back(static_cast<int>(event.m_lParam));
+                        return 0;
+                    });
     std::vector<std::vector<bool>> shown;   // enabled state of large, small, copy per menu shown
     QMenu* lastMenu = nullptr;
     view.SetMenuRunner([&](QMenu* menu, const QPoint&) {

@@ -210,7 +210,11 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
     ASSERT_GE(CPrintManager::PrintToPdf(job, twoPages), 2);
     const std::string page1 = CommandOutput("pdftotext -f 1 -l 1 '" + twoPages + "' - 2>/dev/null");
     const std::string page2 = CommandOutput("pdftotext -f 2 -l 2 '" + twoPages + "' - 2>/dev/null");
-    EXPECT_EQ(page1.find("F0 parameters"), std::string::npos);
+    // Page 1 names the parameters in its header only.
+    const std::size_t header = page1.find("F0 parameters");
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_EQ(page1.find("F0 parameters", header + 1), std::string::npos);
+    EXPECT_EQ(page1.find("Cook value parameters"), std::string::npos);
     EXPECT_NE(page2.find("F0 parameters"), std::string::npos);
     EXPECT_NE(page2.find("Cook value parameters"), std::string::npos);
 }
@@ -251,6 +255,55 @@ TEST_F(F0ParameterGridFixture, TheF0GridAtTheFootOfTheDetailsBlockWhenItFitsElse
             EXPECT_EQ(first.find("#40"), std::string::npos) << "the wide grid leaves page 1 to the details";
         }
     }
+
+    // The grid holds the lethality set the F0 page shows, under its number.
+    job.f0LethalitySet = 1;
+    SPlannedJob planned(job);
+    CReportGrid* grid = planned.view.GetResultGrid(0);
+    ASSERT_NE(grid, nullptr);
+    std::string sets;
+    for (int c = 1; c < grid->GetColumnCount(); ++c)
+        sets += static_cast<const char*>(grid->GetCell(1, c)->text);
+    EXPECT_NE(sets.find("#2. Second"), std::string::npos) << sets;
+    EXPECT_EQ(sets.find("#1."), std::string::npos) << sets;
+    EXPECT_EQ(sets.find("#3."), std::string::npos) << sets;
+}
+
+// The F0 report's pages are headed by its title and file; page 1 also by
+// the run's company and site and the lethality set it prints.
+TEST_F(F0ParameterGridFixture, TheF0HeaderNamesTheRunAndOnPageOneTheSetItPrints)
+{
+    run = MakeSampleRun(
+        40, 600, [](int p, int i) { return SampleOvenReading(p, i, 600); }, true);
+    job.run = run.get();
+    run->SetFilename("/runs/Retort 2.vek");
+    run->m_strCompany = "Canning works";
+    run->m_strSite = "Hall 3";
+    AddF0Run(false);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    CPrintOptions& print = options.GetPrintOptions();
+    print.ReportType = REPORT_F0;
+    print.JobReportType = REPORT_F0;
+    print.ItemsToInclude = ITEM_RUN_DETAILS;
+    print.ReportTitle = "Sterilisation record";
+    job.f0LethalitySet = 1;
+    const std::string path = PathIn("f0_header.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 2) << "the wide grid takes page 2";
+    const std::string first = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    const std::string second = CommandOutput("pdftotext -f 2 -l 2 '" + path + "' - 2>/dev/null");
+    const std::string parameters = LoadStringText(2644);
+    for (const std::string& expected :
+         {std::string("Sterilisation record"), std::string("Retort 2.vek"), std::string("Canning works"),
+          std::string("Hall 3"), parameters + " - Second"})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;
+    EXPECT_NE(second.find("Retort 2.vek"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Canning works"), std::string::npos) << "the run's texts head page 1 only";
+    EXPECT_EQ(second.find(parameters + " - "), std::string::npos);
+    // The graph starts below the header's last row.
+    SPlannedJob planned(job);
+    const int line = planned.view.GetMetrics().lineHeight;
+    EXPECT_GE(planned.view.GetGraphRect().top, planned.view.GetPageRect().top + line + line / 2);
 }
 
 } // namespace f0_parameter_grid_test

@@ -9,6 +9,9 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -168,6 +171,42 @@ protected:
     ~PrintFixture() override { std::filesystem::remove_all(folder); }
 
     std::string PathIn(const std::string& name) const { return (folder / name).string(); }
+
+    // Writes the job as the PDF of that name and answers its first page's
+    // text (empty when nothing was written).
+    std::string FirstPageText(const std::string& name)
+    {
+        const std::string path = PathIn(name);
+        if (CPrintManager::PrintToPdf(job, path) < 1)
+            return std::string();
+        return CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    }
+    static void ExpectTexts(const std::string& text, const std::vector<std::string>& present,
+                            const std::vector<std::string>& absent = {})
+    {
+        for (const std::string& expected : present)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        for (const std::string& unexpected : absent)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected << "\n" << text;
+    }
+
+    // A 200 x 100 mm product of the run's process file with probes 1 to n
+    // at (30 + 60 (i - 1), 50) mm.
+    CProduct* GiveTheRunAProduct(int probes)
+    {
+        auto* product = new CProduct;
+        product->SetLength(CMillimeters(200.0, kLengthMillimeters));
+        product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
+        for (int i = 0; i < probes; ++i) {
+            CProbeMapEntry entry;
+            entry.SetX(CMillimeters(30.0 + 60.0 * i, kLengthMillimeters));
+            entry.SetY(CMillimeters(50.0, kLengthMillimeters));
+            entry.SetProbeNumber(i + 1);
+            product->AddProbeMapEntry(entry);
+        }
+        run->GetProcessFile()->SetProduct(product);
+        return product;
+    }
 
     struct SApplicationFirst
     {

@@ -145,6 +145,25 @@ TEST_F(PrintAlarmsFixture, TheF0ReportListsItsAlarmsAfterItsResults)
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     for (const char* expected : {"Alarm 1", "Alarm 3", "Description"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+
+    // Lethality alarms of the set the report prints only; every other alarm.
+    for (const int set : {0, 1}) {
+        CAlarm lethality;
+        CString title;
+        title.Format("Lethality %d", set);
+        lethality.SetText(title);
+        lethality.SetAnalysisType(10);
+        lethality.m_nItemIndex = set;
+        lethality.m_nProbe = 0;
+        run->AddAlarm(lethality);
+    }
+    job.f0LethalitySet = 1;
+    print.JobReportType = REPORT_F0;
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string shown = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(shown.find("Lethality 1"), std::string::npos);
+    EXPECT_EQ(shown.find("Lethality 0"), std::string::npos) << "another lethality set's alarm";
+    EXPECT_NE(shown.find("Alarm 2"), std::string::npos);
 }
 
 } // namespace print_view_alarms_test

@@ -7,6 +7,9 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/page_metrics.h"
@@ -230,15 +233,21 @@ int CountBakeChartBluePixels(const QImage& image, const CRect& part = CRect())
     return count;
 }
 
+// The analysis pane's bake chart: one blue trace.
+void DrawBlueCure(CGraph& chart)
+{
+    chart.resize(800, 500);
+    CTSeries line = chart.GetSeries(chart.AddSeries(nullptr, "cure", 0));
+    line.SetColor(RGB(0, 0, 255));
+    for (int i = 0; i < 600; i += 5)
+        line.AddXY(i, 40.0 + i / 10.0);
+}
+
 TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStandardReportsTable)
 {
     AddBakeChartResults(10);
     CGraph bakeChart;
-    bakeChart.resize(800, 500);
-    CTSeries line = bakeChart.GetSeries(bakeChart.AddSeries(nullptr, "cure", 0));
-    line.SetColor(RGB(0, 0, 255));
-    for (int i = 0; i < 600; i += 5)
-        line.AddXY(i, 40.0 + i / 10.0);
+    DrawBlueCure(bakeChart);
     job.bakeChartGraph = &bakeChart;
     CPrintOptions& print = options.GetPrintOptions();
     print.ReportType = print.JobReportType = REPORT_STANDARD;
@@ -282,6 +291,81 @@ TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStanda
     print.ReportType = print.JobReportType = REPORT_BAKE_CHART;
     SPlannedJob report(job);
     EXPECT_GT(CountBakeChartBluePixels(report.image), 50);
+}
+
+} // namespace print_view_bake_chart_test
+
+namespace print_view_bake_chart_test {
+
+// Below the bake chart the report's page 1 has the run details, the notes,
+// the product and the run's own graph under its caption, each in a box.
+TEST_F(BakeChartReportFixture, PageOneBoxesHoldTheDetailsNotesProductAndTheRunsGraph)
+{
+    AddBakeChartResults(6);
+    run->SetNotes("Panel batch 7");
+    GiveTheRunAProduct(1);
+    SPlannedJob planned(job, true, true);
+    const CPrintView& view = planned.view;
+    ASSERT_EQ(view.GetReportType(), REPORT_BAKE_CHART);
+    EXPECT_EQ(view.GetRunDetailsRect().top, view.GetBakeChartBox(0).top);
+    EXPECT_EQ(view.GetRunDetailsRect().left, view.GetBakeChartBox(0).left);
+    EXPECT_EQ(view.GetNotesRect(), view.GetBakeChartBox(1));
+    EXPECT_EQ(view.GetProbeMapRect(), view.GetBakeChartBox(2));
+    EXPECT_EQ(view.GetProbeMapDrawing().centres.size(), 1u) << "the product's probe marked";
+    const CRect graph = view.GetBakeChartRunGraphRect();
+    ASSERT_FALSE(graph.IsRectEmpty());
+    EXPECT_GT(graph.top, view.GetBakeChartBox(3).top) << "below its caption";
+    int red = 0;
+    for (int y = graph.top / 8; y < graph.bottom / 8 && y < planned.image.height(); ++y)
+        for (int x = graph.left / 8; x < graph.right / 8 && x < planned.image.width(); ++x) {
+            const QColor c = planned.image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(red, 20) << "the run's trace";
+    ExpectTexts(FirstPageText("bake_chart_boxes.pdf"), {"Run Details", "Panel batch 7", "Trace:", "Product"});
+}
+
+// "Graph only" of the print options' bake chart section: one page with the
+// analysis pane's bake chart below the header.
+TEST_F(BakeChartReportFixture, TheGraphOnlyReportPrintsTheBakeChartOnOnePage)
+{
+    AddBakeChartResults(6);
+    CGraph bakeChart;
+    DrawBlueCure(bakeChart);
+    job.bakeChartGraph = &bakeChart;
+    CPrintOptions& print = options.GetPrintOptions();
+    print.ReportType = print.JobReportType = REPORT_BAKE_CHART_GRAPH;
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_BAKE_CHART_GRAPH);
+    EXPECT_EQ(planned.view.GetPageCount(), 1);
+    EXPECT_TRUE(planned.view.IsReportComplete());
+    EXPECT_GT(CountBakeChartBluePixels(planned.image), 50) << "the bake chart on the page";
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("bake_chart_graph_only.pdf")), 1);
+}
+
+// The bake chart orders its probes as the report does while it prints (a
+// run with an overlay printed in probe order), and as the user had it after.
+TEST_F(BakeChartReportFixture, TheBakeChartTakesTheReportsProbeOrderForThePrintOnly)
+{
+    AddBakeChartResults(6);
+    ASSERT_GE(run->AddOverlay(MakeSampleRun(2, 600, [](int p, int i) { return 20.0 + p + i * 0.2; }, true).release()),
+              0);
+    CAnalysis* analysis = nullptr;
+    for (int i = 0; analysis == nullptr && i < run->GetResultsSetCount(); ++i)
+        analysis = run->GetResultsSet(i)->FindAnalysis(11, 0);
+    ASSERT_NE(analysis, nullptr);
+    CAnalysisDisplayOptions* display = analysis->GetDisplayOptions();
+    ASSERT_NE(display, nullptr);
+    display->SetSortBy(1);
+    options.GetPrintOptions().SortBy = 0;
+    {
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReport().sortBy, 0);
+        EXPECT_EQ(display->GetSortBy(), 0) << "while the report prints";
+    }
+    EXPECT_EQ(display->GetSortBy(), 1) << "the user's order back";
+    ASSERT_GE(CPrintManager::PrintToPdf(job, PathIn("bake_chart_order.pdf")), 1);
+    EXPECT_EQ(display->GetSortBy(), 1);
 }
 
 } // namespace print_view_bake_chart_test

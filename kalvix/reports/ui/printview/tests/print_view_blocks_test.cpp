@@ -251,6 +251,42 @@ TEST_F(PrintBlocksFixture, FirstPageBlocksPrintToPdf)
     EXPECT_LE(printed.bottom, planned.view.GetContentRect().bottom);
 }
 
+// The zone temperatures noted with the run (Edit > Run Notes) print in the
+// grid's measured rows; the oven family's single-heater option leaves one.
+TEST_F(PrintBlocksFixture, NotedZoneTemperaturesPrintInTheOvenSettings)
+{
+    SPlannedJob bare(job);
+    ASSERT_NE(bare.view.GetOvenSettingsGrid(), nullptr);
+    EXPECT_FALSE(bare.view.GetOvenSettingsGrid()->IsRowVisible(OVEN_GRID_ROW_MEASURED_UPPER)) << "nothing noted";
+
+    run->AddNotesPair(181.0, 171.0);
+    run->AddNotesPair(kInvalidDisplayValue, 172.0);
+    SPlannedJob noted(job);
+    CReportGrid* grid = noted.view.GetOvenSettingsGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->IsRowVisible(OVEN_GRID_ROW_MEASURED_UPPER));
+    EXPECT_TRUE(grid->IsRowVisible(OVEN_GRID_ROW_MEASURED_LOWER));
+    // Zone 1 (after the entry zone) takes the first pair.
+    const int firstZone = OVEN_GRID_FIRST_ZONE_COLUMN + 1;
+    EXPECT_EQ(grid->GetCell(OVEN_GRID_ROW_MEASURED_UPPER, firstZone)->text, CString(units.FormatTemperature(181.0).c_str()));
+    EXPECT_EQ(grid->GetCell(OVEN_GRID_ROW_MEASURED_LOWER, firstZone)->text, CString(units.FormatTemperature(171.0).c_str()));
+    EXPECT_TRUE(grid->GetCell(OVEN_GRID_ROW_MEASURED_UPPER, firstZone + 1)->text.IsEmpty());
+
+    CGlobalOptions oven(kFamilyOven);
+    oven.SetOvenZonesHaveLowerAndUpperHeaters(0);
+    SPrintJob ovenJob = job;
+    ovenJob.globalOptions = &oven;
+    SPlannedJob oneHeater(ovenJob);
+    ASSERT_NE(oneHeater.view.GetOvenSettingsGrid(), nullptr);
+    EXPECT_FALSE(oneHeater.view.GetOvenSettingsGrid()->IsRowVisible(OVEN_GRID_ROW_MEASURED_LOWER));
+    EXPECT_FALSE(oneHeater.view.GetOvenSettingsGrid()->IsRowVisible(OVEN_GRID_ROW_SET_LOWER));
+
+    const std::string path = PathIn("noted.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find(units.FormatTemperature(181.0)), std::string::npos);
+}
+
 TEST_F(PrintBlocksFixture, NoOvenSettingsGridWithoutARecipe)
 {
     run->GetProcessFile()->SetRecipe(nullptr, 1);

@@ -2,6 +2,7 @@
 // print options (else of the run), written to PDF and read back.
 
 #include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/logger/cal_cert_info.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
@@ -80,6 +81,37 @@ TEST_F(PrintFixture, WithoutCertificatesInTheOptionsTheRunsArePrinted)
     EXPECT_TRUE(planned.view.IsReportComplete());
     ASSERT_NE(planned.view.GetCertificateGrid(0, 0), nullptr);
     EXPECT_EQ(std::string(planned.view.GetCertificateGrid(0, 0)->GetCell(0, 1)->text), "KC0007");
+}
+
+// The maker's logo heads each certificate when the language pack has its
+// picture; without one the headings keep their place below it.
+TEST_F(PrintFixture, TheCertificateCarriesTheLogoWhenThereIsOne)
+{
+    CPrintOptions& print = options.GetPrintOptions();
+    print.JobReportType = 17;
+    run->AddCalCertInfo(NumberedCertificate(7, 7));
+    {
+        SPlannedJob planned(job);
+        EXPECT_FALSE(planned.view.WasCertificateLogoDrawn()) << "no picture for the logo";
+    }
+    kalvix::ui::CScopedBitmapSource logo([](UINT id, QImage& image) {
+        if (id != 3458)
+            return false;
+        image = QImage(60, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        return true;
+    });
+    SPlannedJob planned(job);
+    EXPECT_TRUE(planned.view.WasCertificateLogoDrawn());
+    int blue = 0;
+    const int bottom = (planned.view.GetPageRect().top + planned.view.GetPageRect().Height() * 8 / 100) / 8;
+    for (int y = 0; y < planned.image.height(); ++y)
+        for (int x = 0; x < planned.image.width(); ++x)
+            if (planned.image.pixelColor(x, y) == QColor(Qt::blue)) {
+                ++blue;
+                EXPECT_LE(y, bottom) << "in the logo's band";
+            }
+    EXPECT_GT(blue, 20);
 }
 
 } // namespace print_view_certificates_test

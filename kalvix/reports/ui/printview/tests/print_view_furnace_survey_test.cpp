@@ -169,6 +169,95 @@ TEST_F(PrintFixture, TheSurveyTablesPrintTheSpreadTheRecoveryTimeAndTheOverallPp
         EXPECT_NE(line.find(units.GetInvalidValueText()), std::string::npos) << line;
 }
 
+// A set point's table wider than the page goes on in a band of its
+// remaining probes; the probes are shared evenly over the bands, so no band
+// is left with a remnant of one or two probes under a squeezed heading.
+TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
+{
+    namespace trace = survey_plateau_trace;
+    for (const int probes : {9, 16}) {
+        SCOPED_TRACE(probes);
+        run = MakeSampleRun(probes, trace::kSamples, trace::Reading, true, trace::kIntervalMs);
+        run->GetProcessFile()->SetProduct(new CProduct);
+        job.run = run.get();
+        job.installation.furnaceFamily = true;
+        options.GetPrintOptions().SetReportType(6);
+        auto* parameters = new CFurnaceSurveyAnalysisParameters;
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+        parameters->AddSetPoint(point);
+        run->GetRecipe()->AddAnalysisParameters(parameters);
+        CFurnaceSurveyAnalysis survey;
+        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        CResultsSet set;
+        set.SetCategory(2);
+        set.AddAnalysis(&survey);
+        run->AddResultsSet(set);
+        run->CalculateSetPointTimes(true, false);
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+
+        SPlannedJob planned(job, true, true);
+        ASSERT_EQ(planned.view.GetReportType(), 6);
+        for (int page = 2; page <= planned.view.GetPageCount(); ++page)
+            planned.Print(page);
+        std::vector<int> bands;
+        for (const SAnalysisResultsInfo& slice : planned.view.GetPagination().GetSlices())
+            if (slice.grid == 0)
+                bands.push_back(slice.endColumn - std::max(slice.startColumn, 1) + 1);
+        ASSERT_FALSE(bands.empty());
+        int total = 0;
+        for (const int columns : bands)
+            total += columns;
+        EXPECT_EQ(total, probes) << "every probe once";
+        const auto [fewest, most] = std::minmax_element(bands.begin(), bands.end());
+        EXPECT_LE(*most - *fewest, 1) << bands.size() << " bands, " << *fewest << " to " << *most << " probes";
+        if (probes == 16)
+            EXPECT_GT(bands.size(), 1u) << "16 probes do not fit one band of a portrait page";
+    }
+}
+
+// The survey report's page header: the run's file as it is named now (a
+// run saved under a name shows that name) and the print stamp, then the
+// survey date and time, the furnace and the operator from the details; the
+// logger is no header cell (it stood there struck through by a rule).
+TEST_F(PrintFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    run->SetFurnaceSurveyRun(true, false);
+    run->SetLoggerName("Logger #123456");
+    run->SetOperatorName("Ann");
+    run->SetFilename(CString(PathIn("Furnace 4 January.vek").c_str()));
+    *run->GetFurnaceSurveyDetails()->GetItemTextField(1) = "Furnace 4";
+
+    const std::string path = PathIn("header.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text =
+        print_fixture::CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    std::vector<std::string> header;
+    for (std::size_t at = 0; header.size() < 2 && at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (text.find_first_not_of(' ', at) < end)
+            header.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(header.size(), 2u) << text;
+    EXPECT_NE(header[0].find("File: Furnace 4 January.vek"), std::string::npos) << header[0];
+    EXPECT_NE(header[0].find("Printed:"), std::string::npos) << header[0];
+    for (const std::string& wanted : {LoadStringText(2413) + ": " + units.FormatDate(run->GetStartDateTime()),
+                                      LoadStringText(2414) + ":", std::string("Furnace 4"),
+                                      LoadStringText(736) + ": Ann"})
+        EXPECT_NE(header[1].find(wanted), std::string::npos) << wanted << " in " << header[1];
+    for (const std::string& line : header)
+        EXPECT_EQ(line.find("123456"), std::string::npos) << line;
+}
+
 TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
 {
     CFurnaceSurveyAnalysis survey;
@@ -315,6 +404,35 @@ TEST_F(FurnaceSurveyPicturesFixture, ThePicturesAndTheProductComeBeforeTheResult
     EXPECT_GE(std::count(text.begin(), text.begin() + static_cast<long>(table), '\f'), lastBlockPage - 1);
 }
 
+// The survey's product block lists the enabled probes beside the picture,
+// each with its label and a swatch of its trace's colour.
+TEST_F(FurnaceSurveyPicturesFixture, TheProductBlockListsTheProbesInTheirColours)
+{
+    SetUpSurvey(0, 0);
+    run->GetProbeResult(0)->SetLabel("Front left");
+    run->GetProbeResult(1)->SetEnabled(0);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    const int page = planned.view.GetSurveyPicturePlan().productPage;
+    ASSERT_GT(page, 0);
+    if (page > 1)
+        planned.Print(page);
+    const auto& list = planned.view.GetSurveyProductList();
+    ASSERT_EQ(static_cast<int>(list.size()), run->GetProbeCount() - 1) << "the disabled probe is left out";
+    EXPECT_EQ(list[0].first, CString("#1 Front left"));
+    EXPECT_EQ(list[1].first, CString("#3"));
+    const CProbeColors* colours = options.GetProbeColors();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(list[0].second, colours->GetProbeColour(0, 0));
+    EXPECT_EQ(list[1].second, colours->GetProbeColour(2, 0));
+
+    const std::string path = PathIn("survey_product.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), page);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const std::string& expected : {LoadStringText(990), std::string("#1 Front left"), std::string("#3")})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAndTheReportEnds)
 {
     SetUpSurvey(0, 4);
@@ -410,7 +528,9 @@ TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
         UINT label;
         std::string value;
     };
-    for (const Row& row : {Row{2396, "Logger 7"}, Row{736, "Ann"},
+    // The logger's row is labelled as what it shows.
+    EXPECT_EQ(LoadStringText(42125), "Logger");
+    for (const Row& row : {Row{42125, "Logger 7"}, Row{736, "Ann"},
                            Row{2413, units.FormatDate(run->GetStartDateTime())}})
         EXPECT_EQ(valueOf(row.label), row.value) << LoadStringText(row.label);
     EXPECT_EQ(std::string(grid->GetCell(grid->GetRowCount() - 1, 0)->text), "Batch") << "the run's user items";
@@ -472,6 +592,30 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
     ASSERT_NE(notesText, std::string::npos) << text;
     EXPECT_LT(caption, notesText);
     EXPECT_LT(notesText, text.find("Set point 1"));
+
+    // Tables that start a page after the graph open with their caption
+    // band; tables following the graph on its page have none.
+    SPlannedJob planned(job);
+    const int graphPage = planned.view.GetSurveyGraphPage();
+    ASSERT_GT(graphPage, 0);
+    const std::size_t table = text.find("Set point 1");
+    const auto pageOf = [&text](std::size_t at) {
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\f'));
+    };
+    const std::size_t band = text.find(LoadStringText(2423));
+    if (pageOf(table) > graphPage) {
+        ASSERT_NE(band, std::string::npos);
+        EXPECT_EQ(pageOf(band), pageOf(table));
+        EXPECT_LT(band, table);
+    }
+    if (band != std::string::npos)
+        EXPECT_GT(pageOf(band), graphPage) << "never on the graph's page";
+    // The graph under its caption band.
+    const std::string graphCaption = "\n" + LoadStringText(1202) + "\n";
+    const std::size_t captionAt = text.find(graphCaption);
+    ASSERT_NE(captionAt, std::string::npos) << text;
+    EXPECT_EQ(pageOf(captionAt + 1), graphPage);
+    EXPECT_EQ(text.find(graphCaption, captionAt + 1), std::string::npos) << "once";
 }
 
 TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
@@ -1120,6 +1264,11 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
         ++inked;
     }
     EXPECT_EQ(inked, 2);
+    // The set points' small graphs carry no caption of their own.
+    const std::string path = PathIn("set_point_graphs.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_EQ(text.find("\n" + LoadStringText(1202) + "\n"), std::string::npos) << text;
     EXPECT_EQ(run->GetZoomMode(), 3);
     EXPECT_EQ(run->GetUserZoom(), user);
     ASSERT_NE(screen.GetCurrentZoomEntry(), nullptr);

@@ -43,6 +43,29 @@ struct PrintProductFixture : PrintFixture
     CProduct* product = nullptr;   // the process file's
 };
 
+// A board of the families that show its first three probes prints three
+// markers; other products, and other families, every probe's.
+TEST_F(PrintProductFixture, ABoardShowsItsFirstThreeProbesWhereTheFamilyLimitsIt)
+{
+    QImage board(40, 20, QImage::Format_RGB32);
+    board.fill(Qt::green);
+    product->SetImage(DibFromImage(board));
+    AddEntries(5);
+    struct SCase
+    {
+        int productType;
+        bool limited;
+        std::size_t markers;
+    };
+    for (const SCase& c : {SCase{1, true, 3}, SCase{1, false, 5}, SCase{0, true, 5}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.productType << (c.limited ? " limited" : ""));
+        product->SetProductType(c.productType);
+        job.installation.limitBoardProbes = c.limited;
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetProbeMapDrawing().centres.size(), c.markers);
+    }
+}
+
 TEST_F(PrintProductFixture, MarkersByProbeState)
 {
     SPlannedJob nothing(job);
@@ -101,6 +124,50 @@ TEST_F(PrintProductFixture, ProbeColumnListsPositionsAndTheBuiltInSensor)
     EXPECT_NE(text.find(units.FormatLength(CMillimeters(60.0, kLengthMillimeters))), std::string::npos);
 }
 
+// Beside the picture the block shows the direction of travel through a
+// conveyor oven, not through a timed one; a product of more than 16 probes
+// listed beside its picture gets a taller block.
+TEST_F(PrintProductFixture, ProbeColumnShowsTheTravelDirectionAndGrowsForManyProbes)
+{
+    job.installation.productBlockProbeColumn = true;
+    options.GetPrintOptions().ItemsToInclude = ITEM_PROBE_MAP;
+    struct SCase
+    {
+        const char* name;
+        int entries;
+        int ovenType;
+        bool travel;
+        double percent;
+    };
+    const SCase cases[] = {
+        {"few probes, conveyor", 4, 0, true, 26.7},
+        {"many probes, conveyor", 18, 0, true, 32},
+        {"many probes, timed oven", 18, 1, false, 30},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (product->GetProbeMapEntryCount() > 0)
+            product->RemoveProbeMapEntry(0);
+        AddEntries(c.entries);
+        run->GetOven()->SetOvenTypeCode(c.ovenType);
+        SPlannedJob planned(job);
+        const CRect block = planned.view.GetProbeMapRect();
+        ASSERT_FALSE(block.IsRectEmpty());
+        // Never above the run details.
+        const double room = block.bottom - planned.view.GetRunDetailsRect().bottom;
+        EXPECT_NEAR(block.Height(), std::min(room, planned.view.GetPageRect().Height() * c.percent / 100.0), 2.0);
+        const CRect travel = planned.view.GetTravelDirectionRect();
+        EXPECT_EQ(!travel.IsRectEmpty(), c.travel);
+        if (c.travel) {
+            EXPECT_EQ(travel.bottom, block.bottom) << "at the bottom of the strip";
+            EXPECT_EQ(travel.right, block.right);
+        }
+    }
+    const std::string path = PathIn("travel.pdf");
+    run->GetOven()->SetOvenTypeCode(0);
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    EXPECT_NE(CommandOutput("pdftotext '" + path + "' - 2>/dev/null").find("Direction of"), std::string::npos);
+}
 
 TEST_F(PrintProductFixture, ProbePicturePagesElevenOnPageTwoThenTwelveAPage)
 {

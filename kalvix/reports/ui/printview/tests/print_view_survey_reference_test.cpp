@@ -9,7 +9,11 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "platform/chart/graph.h"
@@ -131,6 +135,54 @@ TEST_F(SurveyReferenceFixture, RunComparedWithARunListsTheReferenceRun)
     const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
     for (const char* expected : {"Reference.vek", "SN 4411"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// Page 1 beside the graph: the run details, the notes and, in the lowest
+// part of their column, the product with its probes; a survey whose display
+// hides the probes' picture gives the notes the whole column.
+TEST_F(SurveyReferenceFixture, PageOneCarriesTheRunDetailsNotesAndProduct)
+{
+    GiveTheRunAProduct(3);
+    run->SetNotes("Line 3 after the belt change");
+    CReflowMarquonAnalysis survey;
+    auto* display = new CReflowMarquonAnalysisDisplayOptions;
+    survey.SetDisplayOptions(display);
+    CResultsSet set;
+    set.SetName("Survey");
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    struct SCase
+    {
+        const char* name;
+        int runType;
+        int showPicture;
+    };
+    for (const SCase& c : {SCase{"compared with a profile", 6, 1}, SCase{"compared with a run", 7, 1},
+                           SCase{"picture hidden", 6, 0}}) {
+        SCOPED_TRACE(c.name);
+        run->SetRunType(c.runType);
+        options.GetPrintOptions().SetReportType(REPORT_SURVEY);
+        display->SetShowProbesPicture(c.showPicture);
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_SURVEY);
+        const CRect details = planned.view.GetRunDetailsRect();
+        const CRect notes = planned.view.GetNotesRect();
+        const CRect productBlock = planned.view.GetProbeMapRect();
+        ASSERT_FALSE(details.IsRectEmpty());
+        EXPECT_EQ(details.left, planned.view.GetGraphRect().right) << "beside the graph";
+        EXPECT_EQ(notes.top, details.bottom);
+        EXPECT_FALSE(planned.view.GetNotesLayout().mainRect.IsRectEmpty()) << "the run's notes are printed";
+        if (c.showPicture != 0) {
+            ASSERT_FALSE(productBlock.IsRectEmpty());
+            EXPECT_EQ(productBlock.top, notes.bottom);
+            EXPECT_EQ(productBlock.left, notes.left);
+            EXPECT_EQ(planned.view.GetProbeMapDrawing().centres.size(), 3u) << "a marker on every probe";
+        } else {
+            EXPECT_TRUE(productBlock.IsRectEmpty());
+        }
+
+        ExpectTexts(FirstPageText("survey_page1.pdf"), {LoadStringText(1806), "Line 3 after the belt change"});
+    }
 }
 
 // A compared survey run: the screen's second chart prints in the bottom

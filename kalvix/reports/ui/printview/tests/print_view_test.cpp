@@ -1,6 +1,8 @@
 // Reports written to PDF files and read back with poppler-utils; the page
 // plan of a standard report; the screen chart after printing; the faults
 // a job must survive.
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "platform/chart/graph_plugin.h"
@@ -8,12 +10,16 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
@@ -24,6 +30,8 @@
 #include "platform/ui/modal_loop.h"
 
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_qi_band.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QImage>
@@ -311,6 +319,78 @@ TEST_F(PrintFixture, ScreenChartUnchangedAfterPrinting)
     EXPECT_EQ(chart.size(), QSize(800, 500));
 }
 
+// On paper a docked oven bar keeps its room below the plot and prints on
+// white, the quality index band grey; the F0 report's chart keeps room for
+// its value axis. The screen's chart looks as before afterwards.
+TEST_F(PrintFixture, ThePrintedChartKeepsRoomForItsBarsAndItsAxis)
+{
+    CF0Analysis f0;
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    CGOvenBar ovenBar(run.get());
+    CGQIBand band(run.get());
+    ASSERT_TRUE(chart.AttachPlugin(&ovenBar));
+    ASSERT_TRUE(chart.AttachPlugin(&band));
+    ovenBar.SetVisible(TRUE);
+    band.SetVisible(TRUE);
+    ovenBar.SetFillColour(RGB(200, 10, 10));
+    band.SetColour(RGB(0, 200, 0));
+    chart.SetPanelMargin(7, 8, 9, 10);
+    struct SSeen
+    {
+        long left, right, bottom;
+        COLORREF fill, band;
+    };
+    std::vector<SSeen> seen;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting()) {
+            long l = 0, t = 0, r = 0, b = 0;
+            graph->GetPanelMargin(l, t, r, b);
+            seen.push_back({l, r, b, ovenBar.GetFillColour(), band.GetColour()});
+        }
+        return 0;
+    });
+    struct SCase
+    {
+        const char* name;
+        int type;
+        int barPosition;
+        long left, right, bottom;
+    };
+    // The graph report's chart is 630 high, the F0 report's 440: the 32 high
+    // bar takes 5 and 7 per cent, one more as the only bar, above the 2 kept
+    // under the axis (and 2 more for the graph report's legend).
+    const SCase cases[] = {
+        {"graph report", REPORT_GRAPH, -1, 4, 2, 2 + 5 + 1 + 2},
+        {"a bar dragged onto the plot", REPORT_GRAPH, 40, 4, 2, 2 + 2},
+        {"F0 report", REPORT_F0, -1, 14, 4, 2 + 7 + 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        ovenBar.SetPosition(c.barPosition);
+        job.options->JobReportType = c.type;
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), c.type);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].left, c.left);
+        EXPECT_EQ(seen[0].right, c.right);
+        EXPECT_EQ(seen[0].bottom, c.bottom);
+        EXPECT_EQ(seen[0].fill, RGB(255, 255, 255)) << "the bar on white";
+        EXPECT_EQ(seen[0].band, RGB(0xC0, 0xC0, 0xC0)) << "the band grey";
+        EXPECT_EQ(ovenBar.GetFillColour(), RGB(200, 10, 10));
+        EXPECT_EQ(band.GetColour(), RGB(0, 200, 0));
+        long l = 0, t = 0, r = 0, b = 0;
+        chart.GetPanelMargin(l, t, r, b);
+        EXPECT_EQ(std::vector<long>({l, t, r, b}), std::vector<long>({7, 8, 9, 10}));
+    }
+    chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&band);
+    chart.DetachPlugin(&ovenBar);
+}
+
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
 {
     bool failing = true;
@@ -456,6 +536,95 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
     EXPECT_GT(memosWhilePrinting, memos);
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
+
+    // With a hotter overlay shown its probes are labelled too, led by the
+    // overlay's name; a hidden overlay's are not.
+    std::unique_ptr<CVekfile> hotter = MakeSampleRun(
+        6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) + 60.0; }, true);
+    ASSERT_EQ(run->AddOverlay(hotter.release(), true), 0);
+    std::vector<std::string> texts;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting() && texts.empty())
+            for (int m = memos; m < run->GetMemoCount(); ++m)
+                texts.emplace_back(static_cast<const char*>(run->GetMemo(m)->GetText()));
+        return 0;
+    });
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        texts.clear();
+        run->SetOverlayVisible(0, shown ? 1 : 0);
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        ASSERT_FALSE(texts.empty());
+        const auto overlayLabels = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.rfind("(Overlay 1) #", 0) == 0;
+        });
+        EXPECT_EQ(overlayLabels > 0, shown);
+        if (shown)
+            EXPECT_EQ(texts.front().rfind("(Overlay 1) #", 0), 0u) << "the hotter traces head the column";
+        EXPECT_EQ(run->GetMemoCount(), memos);
+    }
+    chart.SetOnAfterDraw(nullptr);
+}
+
+// The printed graph's routes: on a black-and-white printer the traces and
+// the axes print black with "UseBlackForColours", else as a picture of
+// their colours; on a colour printer the axes' grid prints black with
+// "BlackGraphGridLines". The chart on screen keeps its colours.
+TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
+{
+    CGAxes axes;
+    ASSERT_TRUE(chart.AttachPlugin(&axes));
+    SGAxisPen grid{RGB(0, 0, 255), psDot, 1, TRUE};
+    axes.SetAxisGrid(0, TRUE, grid, grid, 0);
+    CGProbeResult trace(run.get(), -1);
+    trace.SetProbeIndex(0);
+    ASSERT_TRUE(chart.AttachPlugin(&trace));
+    trace.SetColour(RGB(255, 0, 0));
+    const auto gridColour = [&axes] {
+        BOOL visible = FALSE;
+        SGAxisPen major, minor;
+        int option = 0;
+        axes.GetAxisGrid(0, visible, major, minor, option);
+        return major.colour;
+    };
+    struct SCase {
+        const char* name;
+        int printerType;   // 1 black and white, 2 colour
+        int blackForColours;
+        int blackGrid;
+        COLORREF traceWhilePrinting;
+        COLORREF gridWhilePrinting;
+    };
+    const SCase cases[] = {
+        {"black and white, in black", 1, 1, 0, RGB(0, 0, 0), RGB(0, 0, 0)},
+        {"black and white, as a picture", 1, 0, 0, RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"colour, black grid", 2, 1, 1, RGB(255, 0, 0), RGB(0, 0, 0)},
+        {"colour", 2, 1, 0, RGB(255, 0, 0), RGB(0, 0, 255)},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.options->PrinterType = c.printerType;
+        job.options->UseBlackForColours = c.blackForColours;
+        job.options->BlackGraphGridLines = c.blackGrid;
+        job.options->JobReportType = REPORT_GRAPH;
+        COLORREF traceSeen = 1, gridSeen = 1;
+        chart.SetOnAfterDraw([&](CGraph*) {
+            traceSeen = trace.GetColour();
+            gridSeen = gridColour();
+            return 0;
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PathIn("graph.pdf")));
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        EXPECT_EQ(traceSeen, c.traceWhilePrinting);
+        EXPECT_EQ(gridSeen, c.gridWhilePrinting);
+        EXPECT_EQ(trace.GetColour(), RGB(255, 0, 0)) << "the screen's colours again";
+        EXPECT_EQ(gridColour(), RGB(0, 0, 255));
+    }
+    chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&trace);
+    chart.DetachPlugin(&axes);
 }
 
 TEST_F(PrintFixture, DataListingPagesAndItsCap)
@@ -696,6 +865,29 @@ TEST_F(PrintFixture, RunDetailsNameSourcesOverlaysCorrectionsAndWarnings)
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.find("second part.vek"), std::string::npos) << "source files without extension";
     EXPECT_EQ(Occurrences(text, "Number of probes"), 1);
+
+    // How the logger ended the recording, with the warning unless the user
+    // stopped it.
+    struct SEnd
+    {
+        int code;
+        const char* text;
+        bool warned;
+    };
+    for (const SEnd e : {SEnd{1, "Real-time recording ended normally.", true},
+                         SEnd{2, "Real-time recording was stopped by the user.", false},
+                         SEnd{7, "The run was ended by the logger.", true}, SEnd{21, nullptr, true}}) {
+        SCOPED_TRACE(e.code);
+        run->m_nStopReason = e.code;
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        const std::string ended = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+        for (const char* other : {"ended normally", "stopped by the user", "ended by the logger"})
+            if (e.text == nullptr || std::string(e.text).find(other) == std::string::npos)
+                EXPECT_EQ(ended.find(other), std::string::npos) << other;
+        if (e.text != nullptr)
+            EXPECT_NE(ended.find(e.text), std::string::npos) << ended;
+        EXPECT_EQ(ended.find("Warning: the run may be incomplete.") != std::string::npos, e.warned);
+    }
 }
 
 // The run details name the process file's set-up (unless the
@@ -762,6 +954,270 @@ TEST_F(PrintFixture, RunDetailsOfAMultiLoggerSetNumberTheOtherOverlaysAfterIt)
     EXPECT_EQ(text.find("Overlay 3"), std::string::npos);
     EXPECT_NE(text.find("Plain Overlay.vek"), std::string::npos);
     EXPECT_EQ(text.find("third logger.vek"), std::string::npos) << "a logger is no overlay row";
+}
+
+// The page header names the run's company and site, and with the extended
+// header the process and product (the reflow survey report: the oven and
+// recipe files it compares); the short header leaves those out.
+TEST_F(PrintFixture, PageHeaderNamesTheRunsTextsAndItsSetUp)
+{
+    run->m_strCompany = "Acme Boards";
+    run->m_strSite = "Plant 4";
+    CProcessFile* process = run->GetProcessFile();
+    ASSERT_NE(process, nullptr);
+    process->SetProcessName("/setups/Line 3 solder.prc");
+    process->GetOven()->SetFilePath("/ovens/Eight zone.ovn");
+    GiveTheRunAProduct(0)->SetProductName("Control board");
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS;
+    struct SCase
+    {
+        const char* name;
+        bool extended;
+        int reportType;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const SCase cases[] = {
+        {"extended", true, REPORT_STANDARD,
+         {"Company: Acme Boards", "Site: Plant 4", "Process: Line 3 solder", "Product: Control board"}, {}},
+        {"short", false, REPORT_STANDARD, {"Company: Acme Boards", "Site: Plant 4"}, {"Product: Control board"}},
+        {"reflow survey", true, REPORT_SURVEY, {"Site: Plant 4", "Oven: Eight zone", "Recipe: none"}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.extendedHeader = c.extended;
+        job.installation.surveyFamily = c.reportType == REPORT_SURVEY;
+        run->SetRunType(c.reportType == REPORT_SURVEY ? 6 : 0);
+        job.options->SetReportType(c.reportType);
+        ExpectTexts(FirstPageText("header.pdf"), c.present, c.absent);
+    }
+}
+
+// With the full path asked for, the header's file cell shows the whole
+// path when it fits, broken at its folders when it is too wide, and a long
+// one shortened to its first folder and its tail; without, the file name
+// alone.
+TEST_F(PrintFixture, TheHeadersFileCellShowsThePathAsFarAsItFits)
+{
+    // Too deep for the lines of the cell: shortened to its first folder and
+    // its tail.
+    std::string deep = "/srv/oven data";
+    for (const char* folder : {"line three", "second shift", "week 52", "customer audits", "board family A",
+                               "revision 7", "approved by quality", "archive copy", "do not edit"})
+        deep += std::string("/") + folder;
+    deep += deep + deep + deep;
+    struct SCase
+    {
+        const char* name;
+        bool fullPath;
+        std::string path;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const SCase cases[] = {
+        {"short path", true, "/data/Morning.vek", {"/data/Morning.vek"}, {}},
+        // One word too wide for the cell: lines break where a folder starts.
+        {"broken at its folders", true, "/srv/ovendata/linethree/secondshift/week52/customeraudits/boardfamilyA/"
+                                           "revision7/approvedbyquality/archivecopy/Morning.vek",
+         {"/ovendata /linethree /secondshift", "/Morning.vek"}, {}},
+        {"long path", true, deep + "/Morning.vek", {"File: /srv/...", "do not edit/Morning.vek"}, {"customer audits"}},
+        {"file name only", false, deep + "/Morning.vek", {"Morning.vek"}, {"/srv/oven data"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.options->ShowFullPathInPrintout = c.fullPath ? 1 : 0;
+        job.documentFileName = CString(c.path.c_str());
+        ExpectTexts(FirstPageText("path.pdf"), c.present, c.absent);
+    }
+}
+
+// The survey reports head their pages with the run they print: the
+// baseline survey report names the compared run and the baseline it was
+// compared with, the audit trail the run's file, oven and operator.
+TEST_F(PrintFixture, SurveyReportsHeadTheirPagesWithTheRunTheyPrint)
+{
+    run->SetFilename("/runs/Line 2 survey.vek");
+    run->SetOperatorName("A. Jones");
+    run->GetOven()->SetManufacturer("Belt maker 12");
+    CVekfile* baseline = SmallRun("/runs/Line 2 baseline.vek", false);
+    baseline->SetRunType(4);
+    ASSERT_EQ(run->AddOverlay(baseline), 0);
+    job.installation.baselineSurveyReports = true;
+    struct SCase
+    {
+        const char* name;
+        int runType;
+        int reportType;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const SCase cases[] = {
+        {"survey run", 5, REPORT_STANDARD, {"Comparison: Line 2 survey", "Baseline Survey Run: Line 2 baseline", "Belt maker 12"}, {}},
+        {"baseline run", 4, REPORT_STANDARD, {"Comparison: Line 2 survey", "Belt maker 12"}, {"Baseline Survey Run:"}},
+        {"audit trail", 0, REPORT_AUDIT_TRAIL, {"Line 2 survey.vek", "A. Jones", "Belt maker 12"}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetRunType(c.runType);
+        job.options->JobReportType = c.reportType;
+        ExpectTexts(FirstPageText("survey_header.pdf"), c.present, c.absent);
+    }
+}
+
+// "Temperature differences" of the sections: the analysis pane's chart of
+// them on the standard report's last page, across the page; nothing without
+// the item or without temperature difference results.
+TEST_F(PrintFixture, TheTemperatureDifferenceGraphGetsTheLastPage)
+{
+    CGraph differences;
+    differences.resize(800, 500);
+    CTSeries line = differences.GetSeries(differences.AddSeries(nullptr, "difference", 0));
+    line.SetColor(RGB(0, 0, 255));
+    for (int i = 0; i < 600; i += 5)
+        line.AddXY(i, 5.0 + (i % 50) / 10.0);
+    job.extraGraph = &differences;
+    job.options->JobReportType = REPORT_STANDARD;
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS;
+    const int pagesBefore = SPlannedJob(job).view.GetPageCount();
+    EXPECT_EQ(SPlannedJob(job).view.GetExtraGraphPage(), 0) << "not asked for";
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS | ITEM_TEMPERATURE_DIFFERENCE_GRAPH;
+    EXPECT_EQ(SPlannedJob(job).view.GetExtraGraphPage(), 0) << "no temperature difference results";
+
+    CTemperatureDifferenceAnalysis analysis;
+    CResultsSet set;
+    set.SetName("Differences");
+    set.AddAnalysis(&analysis);
+    run->AddResultsSet(set);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetExtraGraphPage(), pagesBefore + 1);
+    EXPECT_EQ(planned.view.GetPageCount(), pagesBefore + 1);
+    planned.Print(planned.view.GetExtraGraphPage());
+    EXPECT_TRUE(planned.view.IsReportComplete());
+    int blue = 0;
+    for (int y = 0; y < planned.image.height(); ++y)
+        for (int x = 0; x < planned.image.width(); ++x) {
+            const QColor c = planned.image.pixelColor(x, y);
+            blue += c.blue() > 200 && c.red() < 90 && c.green() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("differences.pdf")), pagesBefore + 1);
+}
+
+// The baseline survey report: its zone averages' caption heads the half
+// below the graph, and their table goes there when it fits, else on page 2.
+TEST_F(PrintFixture, TheBaselineSurveysTableGoesBesideTheRunDetailsWhenItFits)
+{
+    run->SetRunType(4);
+    job.installation.baselineSurveyReports = true;
+    CResultsSet averages;
+    averages.SetKind(1);
+    averages.SetCategory(6);
+    averages.SetName("Zone averages");
+    run->AddResultsSet(averages);
+    struct SCase
+    {
+        const char* name;
+        int rows;
+        int columns;
+        bool besideDetails;
+    };
+    for (const SCase& c : {SCase{"narrow", 6, 3, true}, SCase{"wide", 6, 40, false}}) {
+        SCOPED_TRACE(c.name);
+        CScopedResultGridBuilder table(kCombinedSetBuilder + 6, [&c](const SResultGridContext& context, int, int, int) {
+            return WideGrid(context, c.rows, c.columns);
+        });
+        SPlannedJob planned(job, true, true);
+        const CPrintView& view = planned.view;
+        ASSERT_EQ(view.GetReportType(), REPORT_BASELINE_SURVEY);
+        const CRect half = view.GetProbePairsRect();
+        ASSERT_FALSE(half.IsRectEmpty());
+        EXPECT_EQ(half.top, view.GetGraphRect().bottom);
+        EXPECT_EQ(half.right, view.GetRunDetailsRect().left);
+        EXPECT_EQ(view.GetBaselineFitsOnFirstPage(), c.besideDetails);
+        const auto first = view.GetPagination().GetResultsPageRange(1);
+        if (c.besideDetails) {
+            ASSERT_EQ(first.first, 0);
+            const CRect slice = view.GetPagination().GetSlices().front().rect;
+            EXPECT_GE(slice.top, half.top + view.GetMetrics().lineHeight / 2) << "below the caption";
+            EXPECT_LE(slice.right, half.right);
+        } else {
+            EXPECT_EQ(first.first, -1) << "page 1 carries no table";
+            EXPECT_EQ(view.GetPagination().GetResultsPageRange(2).first, 0);
+        }
+    }
+    ExpectTexts(FirstPageText("baseline.pdf"), {LoadStringText(745)});
+}
+
+// The run details name the tolerance curves the run is judged against, the
+// selected ones only.
+TEST_F(PrintFixture, RunDetailsNameTheSelectedToleranceCurves)
+{
+    CRecipe* recipe = run->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    for (const char* name : {"/curves/Lead free.tcv", "/curves/Spare profile.tcv", "/curves/Tin lead.tcv"}) {
+        auto* curve = new CToleranceCurve;
+        curve->SetFilename(name);
+        recipe->SetToleranceCurveSelected(recipe->AddToleranceCurve(curve), 1);
+    }
+    recipe->SetToleranceCurveSelected(1, 0);
+    ExpectTexts(FirstPageText("curves.pdf"), {"Tolerance curve 1", "Lead free.tcv", "Tolerance curve 3", "Tin lead.tcv"},
+                {"Spare profile.tcv"});
+}
+
+// An SPC report shows its lamps when its item checks limits: two, or three
+// with the forecast or warning limits; the trend's alarm state lights one.
+TEST_F(PrintFixture, TrendReportLampsFollowTheItemsLimitCheck)
+{
+    CSimpleTrendAnalysis trend;
+    trend.AddAnalysis(2, 0x1, nullptr, 0, 300, true, nullptr);
+    job.run = nullptr;
+    job.trend = &trend;
+    struct SCase
+    {
+        const char* name;
+        short checkLimits;
+        int forecast;
+        int limitColumns;
+        bool shown;
+        int lamps;
+    };
+    const SCase cases[] = {
+        {"no limit check", 0, 0, 2, false, 2},
+        {"limits checked", 1, 0, 2, true, 2},
+        {"with the forecast", 1, 1, 2, true, 3},
+        {"with warning limits", 1, 0, 4, true, 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTrendAnalysisParameters* item = trend.GetParameters(0);
+        ASSERT_NE(item, nullptr);
+        item->m_bCheckLimits = c.checkLimits;
+        item->SetLimitDimensions(1, c.limitColumns);
+        trend.m_bForecast = c.forecast;
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_TREND);
+        EXPECT_EQ(planned.view.HasPassFailIndicator(), c.shown);
+        EXPECT_EQ(planned.view.GetIndicatorLampCount(), c.lamps);
+        EXPECT_EQ(planned.view.GetPassFailState(), trend.GetAlarmState());
+        if (c.shown)
+            EXPECT_GT(planned.view.GetIndicatorLeft(), 0) << "drawn at the top right";
+    }
+}
+
+// A ZAV trend heads its pages with the trend, the baseline its search
+// follows and the oven, then the stamp.
+TEST_F(PrintFixture, AZavTrendHeadsItsPagesWithItsBaselineAndOven)
+{
+    CSimpleTrendAnalysis trend;
+    trend.m_nTrendKind = 1;
+    trend.SetPathName("/trends/Zone A.spc");
+    trend.SetSearchStringCount(2);
+    ASSERT_TRUE(trend.SetSearchString(0, "/runs/Baseline 3.vek"));
+    ASSERT_TRUE(trend.SetSearchString(1, "Furnace 2"));
+    job.run = nullptr;
+    job.trend = &trend;
+    ExpectTexts(FirstPageText("zav.pdf"), {"Trend: Zone A", "Baseline 3", "Furnace 2", "Printed"},
+                {"Baseline 3.vek"});
 }
 
 TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)

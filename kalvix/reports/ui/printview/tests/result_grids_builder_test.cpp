@@ -1496,6 +1496,29 @@ TEST_F(ResultGridsTest, F0GridGroupsPerZoneAndItsInvalidMinutes)
             << "the second value follows its F0 value";
     }
     EXPECT_NE(grid.GetCell(2, 3)->text.Find("#2. "), -1) << "sets numbered within each zone";
+
+    // The F0 report prints the one set its F0 page shows, under its own
+    // number; a set the recipe no longer has prints them all.
+    results->GetResultAt(0, 0, 1)->SetValid(1);
+    results->GetResultAt(0, 0, 1)->SetFTime(CMilliseconds(120000));
+    struct SCase
+    {
+        int set;
+        int columns;
+        const char* firstHeading;
+    };
+    context.reportType = REPORT_F0;
+    for (const SCase c : {SCase{1, 9, "#2. "}, SCase{5, 15, "#1. "}}) {
+        SCOPED_TRACE(c.set);
+        context.lethalitySet = c.set;
+        grids = BuildResultGrids(context, true);
+        ASSERT_EQ(grids.size(), 1u);
+        CReportGrid& one = *grids[0].grid;
+        EXPECT_EQ(one.GetColumnCount(), c.columns);
+        EXPECT_NE(one.GetCell(2, 1)->text.Find(c.firstHeading), -1);
+        if (c.set == 1)
+            EXPECT_EQ(one.GetCell(3, 1)->text, CString(units.FormatValue(2.0, 2).c_str())) << "the set's own values";
+    }
 }
 
 } // namespace result_grids_builder_test

@@ -13,6 +13,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/message_box.h"
@@ -46,12 +47,12 @@ public:
     }
     int CreatePages() override
     {
-        page = new Page(this, m_recipe, m_file, m_rebuild, [] {
+        page = new Page(this, m_recipe, m_file, m_rebuild, factory ? factory : Page::RecipeFactory([] {
             auto recipe = std::make_unique<CRecipe>();
             recipe->SetName("default");
             recipe->AddAnalysisParameters(CreateAnalysisParameters(2));
-            return recipe;
-        }, m_fixed, m_type);
+            return std::unique_ptr<CRecipe>(std::move(recipe));
+        }), m_fixed, m_type);
         page->SetProposedOven(proposedOven);
         AddPage(page, Page::IDD);
         return 1;
@@ -63,6 +64,8 @@ public:
     }
     Page* page = nullptr;
     CString proposedOven;
+    // The document's default recipe (a plain recipe when empty).
+    Page::RecipeFactory factory;
 
 private:
     CRecipe* m_recipe;
@@ -160,6 +163,46 @@ TEST_F(SelectOvenPageTest, TheReflowOvenTypeDecidesTheRecipeType)
         EXPECT_EQ(m_oven.GetZoneCount(), 4);
         EXPECT_GE(m_recipe.GetOvenSettings().GetZoneCount(), 4);
         EXPECT_EQ(m_recipe.GetOvenSettings().IsZoneHeated(1), 0);
+    }
+}
+
+// With "OverrideRecipeWizardDefaults" a new reflow recipe takes the
+// liquidus, the three rise-time temperatures and the first line speed of
+// the options' recipe wizard section; without it the recipe's own defaults.
+TEST_F(SelectOvenPageTest, TheOptionsOverrideANewReflowRecipesDefaults)
+{
+    WriteOven("reflow.ovn", 0, 4);
+    m_options.SetOverrideLiquidusTemp(217.0);
+    m_options.SetOverrideRiseTimeFromTemp(100.0);
+    m_options.SetOverrideRiseTimeToTemp(150.0);
+    m_options.SetOverrideRiseTimeFromTempToPeak(30.0);
+    m_options.SetOverrideLinespeed(0.025);
+    for (const int overridden : {1, 0}) {
+        SCOPED_TRACE(overridden);
+        m_options.SetOverrideRecipeWizardDefaults(overridden);
+        CReflowRecipe recipe;
+        recipe.SetOvenFile("elsewhere.ovn");
+        m_file.SetRecipe(&recipe, 0);
+        m_file.SetOwnsRecipe(0);
+        m_wizard = std::make_unique<CSelectOvenWizard>(&recipe, &m_file, &m_rebuild, 0, 0);
+        m_wizard->factory = [] { return std::unique_ptr<CRecipe>(std::make_unique<CReflowRecipe>()); };
+        m_wizard->EnsureInitialised();
+        m_wizard->show();
+        QApplication::processEvents();
+        m_wizard->page->OnActivatePage(TRUE, TRUE);
+        m_wizard->page->SetChosenPath(Path("reflow.ovn"));
+        ASSERT_TRUE(m_wizard->page->UpdateData(TRUE));
+        EXPECT_DOUBLE_EQ(recipe.GetReflowTemperature().GetCelsius(), overridden ? 217.0 : 183.0);
+        EXPECT_DOUBLE_EQ(recipe.GetLimitTemperature2().GetCelsius(), overridden ? 100.0 : 120.0);
+        EXPECT_DOUBLE_EQ(recipe.GetLimitTemperature3().GetCelsius(), overridden ? 150.0 : 160.0);
+        EXPECT_DOUBLE_EQ(recipe.GetLimitTemperature4().GetCelsius(), overridden ? 30.0 : 50.0);
+        if (overridden)
+            EXPECT_DOUBLE_EQ(recipe.GetLineSpeed().GetSpeed(0), 0.025);
+        else
+            EXPECT_NE(recipe.GetLineSpeed().GetSpeed(0), 0.025);
+        m_wizard.reset();
+        m_file.SetRecipe(&m_recipe, 0);
+        m_file.SetOwnsRecipe(0);
     }
 }
 

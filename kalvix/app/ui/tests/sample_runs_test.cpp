@@ -1,0 +1,187 @@
+// The samples the build puts in the program folder: the program started in
+// each industry opens that industry's sample run with the industry's recipe
+// and analyses; the retort cycle's F0 grid shows no empty cook value
+// column; the furnace survey's set-point windows are the dwells of its
+// trace, and its class file and thermocouple correction are what the survey
+// wizard reads.
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/survey/tests/survey_plateau_trace.h"
+#include "kalvix/options/global_options.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <functional>
+#include <string>
+
+namespace sample_runs_test {
+
+using namespace app_startup_fixture;
+
+std::string SamplePath(const std::string& name)
+{
+    return std::string(KALVIX_PROGRAM_DIR) + "/Samples/" + name;
+}
+
+class SampleRunsTest : public StartupTest
+{
+protected:
+    // The program started in the family on the sample; its main frame shown.
+    CMainFrame* Start(FakeApp& app, const std::string& sample)
+    {
+        if (!app.InitInstance({CString(SamplePath(sample).c_str())}))
+            return nullptr;
+        CMainFrame* frame = app.GetMainFrame();
+        frame->resize(1200, 800);
+        frame->show();
+        QApplication::processEvents();
+        return frame;
+    }
+};
+
+TEST_F(SampleRunsTest, EachIndustryOpensItsOwnSampleWithItsRecipe)
+{
+    const struct
+    {
+        int family;
+        const char* sample;
+        std::function<bool(const CRecipe*)> isIndustrys;
+    } cases[] = {
+        {kProductOven, "Sample Oven Run.vek", [](const CRecipe* r) { return dynamic_cast<const COvenRecipe*>(r); }},
+        {kProductFood, "Sample Retort Run.vek", [](const CRecipe* r) { return dynamic_cast<const CFoodRecipe*>(r); }},
+        {kProductFurnace, "Sample Furnace Survey.vek",
+         [](const CRecipe* r) { return dynamic_cast<const CFurnaceRecipe*>(r); }},
+        {kProductReflow, "Sample Reflow Run.vek", [](const CRecipe* r) { return dynamic_cast<const CReflowRecipe*>(r); }},
+        {kProductKiln, "Sample Kiln Firing.vek", [](const CRecipe* r) { return dynamic_cast<const CKilnRecipe*>(r); }},
+        {kProductSolar, "Sample Solar Firing.vek", [](const CRecipe* r) { return dynamic_cast<const CSolarRecipe*>(r); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        SetFamily(c.family);
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = Start(app, c.sample);
+        ASSERT_NE(frame, nullptr);
+        const CVekfile* run = app.GetDocument()->GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_GT(run->GetProbeCount(), 0);
+        EXPECT_TRUE(c.isIndustrys(run->GetRecipe()));
+        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+        ASSERT_NE(analyses, nullptr);
+        EXPECT_GT(analyses->GetPageCount(), 1) << "the industry's analyses are shown";
+        frame->hide();
+        app.ExitInstance();
+    }
+}
+
+// The cook value is off unless the options switch it on: the F0 grid of
+// the retort cycle then shows the F0 set alone, every probe with a value;
+// switched on, the C0 and its ratio are calculated and shown.
+TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
+{
+    SetFamily(kProductFood);
+    for (const bool cookValue : {false, true}) {
+        SCOPED_TRACE(cookValue);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[GENERAL]\nShowF0CookValue=" << (cookValue ? 1 : 0) << "\n";
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = Start(app, "Sample Retort Run.vek");
+        ASSERT_NE(frame, nullptr);
+        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+        ASSERT_GE(analyses->SelectPageByAnalysisType(10), 0);
+        QApplication::processEvents();
+        CAnalysisF0Grid* grid = nullptr;
+        for (int p = 0; p < analyses->GetPageCount() && grid == nullptr; ++p)
+            if (CAnalysisViewPage* page = analyses->GetPage(p))
+                grid = page->findChild<CAnalysisF0Grid*>();
+        ASSERT_NE(grid, nullptr);
+        // Probes in rows from row 3: the F0 and the decimal reductions, then
+        // a spacer, the C0 and the ratio.
+        ASSERT_EQ(grid->GetColCount(), cookValue ? 5u : 2u);
+        ASSERT_EQ(grid->GetRowCount(), 5u);
+        for (ROWCOL row = 3; row <= grid->GetRowCount(); ++row)
+            for (ROWCOL col = 1; col <= grid->GetColCount(); ++col)
+                if (col != 3)
+                    EXPECT_FALSE(grid->GetValueRowCol(row, col).IsEmpty()) << row << "," << col;
+        frame->hide();
+        app.ExitInstance();
+    }
+}
+
+// The furnace sample opens as a survey whose windows are its dwells; the
+// class file beside it offers its classes and the thermocouple correction
+// covers the survey's probes and set points.
+TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
+{
+    namespace trace = survey_plateau_trace;
+    SetFamily(kProductFurnace);
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, "Sample Furnace Survey.vek");
+    ASSERT_NE(frame, nullptr);
+    CVekfile* run = app.GetDocument()->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->IsFurnaceSurveyRun());
+    const auto* parameters = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+        run->GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0));
+    ASSERT_NE(parameters, nullptr);
+    ASSERT_EQ(parameters->GetSetPointCount(), 3);
+    const CAnalysis* analysis = run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+    const auto* results =
+        analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+    ASSERT_NE(results, nullptr);
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const trace::SExpectedWindow& expected = trace::kWindows[static_cast<size_t>(j)];
+        EXPECT_EQ(parameters->GetSetPoint(j)->GetStartTime().GetMilliseconds(), expected.startMs);
+        EXPECT_EQ(parameters->GetSetPoint(j)->GetEndTime().GetMilliseconds(), expected.endMs);
+        for (int row = 0; row < results->GetRowCount(); ++row) {
+            const CFurnaceSurveyResult* result = results->GetSurveyResult(row, j);
+            ASSERT_TRUE(result != nullptr && result->IsValid());
+            EXPECT_GE(result->GetMinimum(), expected.lowest - 1e-9);
+            EXPECT_LE(result->GetMaximum(), expected.highest + 1e-9);
+        }
+        EXPECT_FALSE(results->IsSetPointFailed(j, run));
+    }
+    frame->hide();
+    app.ExitInstance();
+
+    CFurnaceClassSpecification classes;
+    ASSERT_TRUE(LoadFurnaceClassSpecification(&classes, SamplePath("Sample Furnace Classes.fcs").c_str(), 0));
+    EXPECT_FALSE(classes.GetName().IsEmpty());
+    ASSERT_EQ(classes.GetClassCount(), 6);
+    // ±3 °C is class 1, ±6 °C class 3 (±8 °C); beyond ±28 °C there is none.
+    EXPECT_EQ(classes.FindClass(-3.0, 3.0), 1);
+    EXPECT_EQ(classes.FindClass(-6.0, 6.0), 3);
+    EXPECT_EQ(classes.FindClass(-30.0, 30.0), 0);
+
+    CMeasurementCorrection correction;
+    ASSERT_TRUE(LoadMeasurementCorrection(&correction, SamplePath("Sample Thermocouple Correction.tcf").c_str(), 0));
+    EXPECT_EQ(correction.m_nLoggerCorrection, 0) << "a thermocouple correction, not a logger's";
+    EXPECT_TRUE(correction.CoversRange(400.0, 800.0));
+    for (unsigned probe = 1; probe <= static_cast<unsigned>(trace::kProbes); ++probe) {
+        int group = -1;
+        EXPECT_TRUE(correction.FindCorrectionProbesForProbe(probe, group)) << probe;
+    }
+}
+
+} // namespace sample_runs_test
