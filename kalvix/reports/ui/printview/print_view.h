@@ -617,9 +617,6 @@ private:
     CString DrawLabelledPathCell(CDC& dc, CFont* font, const CRect& cell, const CString& label, const CString& path);
     void DrawPageFrame(CDC& dc);
     void DrawPageHeader(CDC& dc);
-    // The furnace survey report's header: the run's file and the print
-    // stamp, then the survey date and time, the furnace and the operator.
-    void DrawSurveyPageHeader(CDC& dc);
     // The texts ("label: value") of survey details items 6, 7, 1 and 9,
     // empty where the details lack one; none without details.
     std::vector<CString> SurveyHeaderItems();

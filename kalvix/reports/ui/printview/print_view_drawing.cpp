@@ -466,10 +466,6 @@ void CPrintView::DrawPageHeader(CDC& dc)
     const int type = m_report.reportType;
     if (type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_LMO)
         return;
-    if (type == REPORT_FURNACE_SURVEY && m_run != nullptr) {
-        DrawSurveyPageHeader(dc);
-        return;
-    }
     const int L = m_pageRect.left;
     const int T = m_pageRect.top;
     const int R = m_pageRect.right;
@@ -607,38 +603,26 @@ void CPrintView::DrawSurveyPageHeader(CDC& dc)
                  LabelledText(kHeaderFileLabel, GetFileNameFromPath(m_run->GetFilename())), nullptr, kCellFormat);
     if (stamp)
         DrawTextCell(dc, CRect(mid, T, end, y1), LabelledText(kHeaderPrintedLabel, m_printTime), nullptr, kCellFormat);
-    const CFurnaceSurveyDetails* details = survey && m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
-    if (details != nullptr) {
-        // Items 6 and 7 either side of the middle, pushing the quarters out
-        // when they need the room; items 1 and 9 outside them.
-        auto item = [details](int id, CString& text) {
-            CString label;
-            CString value;
-            if (!details->FindItem(id, label, value))
-                return false;
-            text = label + ": " + value;
-            return true;
-        };
+    // The survey's details: items 6 and 7 (date and time) either side of the
+    // middle, pushing the quarters out when they need the room; items 1 and
+    // 9 (furnace and operator) outside them.
+    const std::vector<CString> items = survey ? SurveyHeaderItems() : std::vector<CString>();
+    if (items.size() == 4) {
         auto width = [this, &dc](const CString& text) {
+            if (text.IsEmpty())
+                return 0;
             CFont* previous = dc.SelectObject(m_textFont.get());
             const int w = static_cast<int>(dc.GetTextExtent(text).cx);
             if (previous != nullptr)
                 dc.SelectObject(previous);
             return w;
         };
-        CString text;
-        if (item(6, text)) {
-            q1 = std::min(q1, mid - width(text));
-            DrawTextCell(dc, CRect(q1, y1, mid, y2), text, m_textFont.get(), kCellFormat);
-        }
-        if (item(7, text)) {
-            q3 = std::max(q3, mid + width(text));
-            DrawTextCell(dc, CRect(mid, y1, q3, y2), text, m_textFont.get(), kCellFormat);
-        }
-        if (item(1, text))
-            DrawTextCell(dc, CRect(L, y1, q1, y2), text, m_textFont.get(), kCellFormat);
-        if (item(9, text))
-            DrawTextCell(dc, CRect(q3, y1, R, y2), text, m_textFont.get(), kCellFormat);
+        q1 = std::min(q1, mid - width(items[0]));
+        q3 = std::max(q3, mid + width(items[1]));
+        DrawTextCell(dc, CRect(q1, y1, mid, y2), items[0], m_textFont.get(), kCellFormat);
+        DrawTextCell(dc, CRect(mid, y1, q3, y2), items[1], m_textFont.get(), kCellFormat);
+        DrawTextCell(dc, CRect(L, y1, q1, y2), items[2], m_textFont.get(), kCellFormat);
+        DrawTextCell(dc, CRect(q3, y1, R, y2), items[3], m_textFont.get(), kCellFormat);
     } else {
         DrawTextCell(dc, CRect(L, y1, survey ? q1 : mid, y2), OvenHeaderText(), nullptr, kCellFormat);
         if (!survey)

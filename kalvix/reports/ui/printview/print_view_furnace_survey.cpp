@@ -33,10 +33,6 @@ namespace {
 
 constexpr UINT kFurnaceSurveyReportCaption = 42202;
 constexpr UINT kFurnaceSurveySetPointCaption = 1851;
-// The page header: "File:" and "Printed:", its cells centred on one line.
-constexpr UINT kSurveyHeaderFileLabel = 1006;
-constexpr UINT kSurveyHeaderPrintedLabel = 1007;
-constexpr UINT kSurveyHeaderCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 constexpr UINT kSurveyResultsCaption = 2423;
 constexpr UINT kFurnaceSurveyCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kFurnaceSurveyNotesMeasure = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT;
@@ -83,64 +79,6 @@ std::vector<CString> CPrintView::SurveyHeaderItems()
         if (CString* text = runDetails->GetItemTextField(computed[i]))
             *text = before[i];
     return items;
-}
-
-void CPrintView::DrawSurveyPageHeader(CDC& dc)
-{
-    const int L = m_pageRect.left;
-    const int T = m_pageRect.top;
-    const int R = m_pageRect.right;
-    const int W = m_pageRect.Width();
-    const int y1 = T + m_metrics.lineHeight / 2;
-    const int y2 = T + m_metrics.lineHeight;
-    const int mid = L + W / 2;
-    int q1 = L + W / 4;
-    int q3 = mid + W / 4;
-    const int E = HasPassFailIndicator() && m_indicatorLeft > mid ? m_indicatorLeft : R;
-    const bool stamp = (m_report.items & ITEM_HIDE_PRINT_TIME) == 0;
-    auto labelled = [](UINT id, const CString& value) {
-        CString text(LoadStringText(id).c_str());
-        if (!text.IsEmpty() && text.Right(1) != " ")
-            text += " ";
-        return text + value;
-    };
-    // Row 1: the run's file (its name now, also after Save As) and the print
-    // stamp.
-    DrawTextCell(dc, CRect(L, T, stamp ? mid : E, y1),
-                 labelled(kSurveyHeaderFileLabel, GetFileNameFromPath(m_run->GetFilename())), nullptr,
-                 kSurveyHeaderCellFormat);
-    if (stamp)
-        DrawTextCell(dc, CRect(mid, T, E, y1), labelled(kSurveyHeaderPrintedLabel, m_printTime), nullptr,
-                     kSurveyHeaderCellFormat);
-    // Row 2: the survey's date and time about the middle, the furnace and
-    // the operator beside them; each only when the details hold it.
-    const std::vector<CString> items = SurveyHeaderItems();
-    CFont* font = m_textFont.get();
-    auto width = [&dc, font](const CString& text) {
-        if (font == nullptr || text.IsEmpty())
-            return 0;
-        CFont* previous = dc.SelectObject(font);
-        const int cx = dc.GetTextExtent(text).cx;
-        if (previous != nullptr)
-            dc.SelectObject(previous);
-        return cx;
-    };
-    const bool details = items.size() == 4;
-    if (details) {
-        q1 = std::min(q1, mid - width(items[0]));
-        q3 = std::max(q3, mid + width(items[1]));
-        DrawTextCell(dc, CRect(q1, y1, mid, y2), items[0], font, kSurveyHeaderCellFormat);
-        DrawTextCell(dc, CRect(mid, y1, q3, y2), items[1], font, kSurveyHeaderCellFormat);
-        DrawTextCell(dc, CRect(L, y1, q1, y2), items[2], font, kSurveyHeaderCellFormat);
-        DrawTextCell(dc, CRect(q3, y1, R, y2), items[3], font, kSurveyHeaderCellFormat);
-    }
-    DrawRule(dc, L, y1, R, y1);
-    DrawRule(dc, L, y2, R, y2);
-    DrawRule(dc, mid, stamp ? T : y1, mid, y2);
-    if (details) {
-        DrawRule(dc, q1, y1, q1, y2);
-        DrawRule(dc, q3, y1, q3, y2);
-    }
 }
 
 void CPrintView::BuildSurveyDetailsTable(CDC& dc)
