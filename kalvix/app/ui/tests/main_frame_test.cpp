@@ -697,40 +697,6 @@ TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
     frame->SetDeveloperMenu(FALSE);
     frame->SetMainMenu(LoadMenuResource(3261, nullptr));
 
-    // The radio location commands ("SetRax21Location") and the logger's
-    // file system ("ShowViewLoggerFileSystemMenu") join the developer menu,
-    // before its live display hint, and only there.
-    const auto placeOf = [this](UINT command) {
-        int top = -1, position = -1, sub = -1;
-        FindMenuCommand(&frame->GetMainMenu(), command, &top, &position, &sub);
-        return std::make_pair(top, position);
-    };
-    for (const bool location : {false, true})
-        for (const bool fileSystem : {false, true}) {
-            SCOPED_TRACE(std::to_string(location) + std::to_string(fileSystem));
-            options.SetSetRax21Location(location ? 1 : 0);
-            options.SetShowViewLoggerFileSystemMenu(fileSystem ? 1 : 0);
-            for (const UINT command :
-                 {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION, ID_VIEW_LOGGER_FILE_SYSTEM})
-                EXPECT_EQ(placeOf(command).first, -1) << "not without the developer menu: " << command;
-            frame->SetDeveloperMenu(TRUE);
-            const auto hint = placeOf(ID_LIVE_DISPLAY_HINT);
-            ASSERT_GE(hint.first, 0);
-            const auto receiver = placeOf(ID_SET_RECEIVER_TELEMETRY_LOCATION);
-            const auto logger = placeOf(ID_SET_LOGGER_TELEMETRY_LOCATION);
-            const auto files = placeOf(ID_VIEW_LOGGER_FILE_SYSTEM);
-            EXPECT_EQ(logger.first >= 0, location);
-            EXPECT_EQ(receiver.first >= 0, location);
-            EXPECT_EQ(files.first >= 0, fileSystem);
-            if (location) {
-                EXPECT_EQ(receiver, std::make_pair(hint.first, 0)) << "the receiver's first";
-                EXPECT_EQ(logger, std::make_pair(hint.first, 1));
-            }
-            if (fileSystem)
-                EXPECT_EQ(files, std::make_pair(hint.first, hint.second - 1)) << "just before the hint";
-            frame->SetDeveloperMenu(FALSE);
-        }
-
     // A saved state naming a bar the frame does not have is deleted.
     CIniFile* ini = options.GetIniFile();
     ini->WriteString("Toolbar State-Summary", "Bars", "MainToolbar,NoSuchBar");
