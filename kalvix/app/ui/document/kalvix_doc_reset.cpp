@@ -104,12 +104,6 @@ INT_PTR ShowResetScreenModal(CResetScreenDlg& screen)
     return screen.DoModal();
 }
 
-// "Vek21NoTrigger": the Vek21 screens offer the start at once.
-int ImmediateStartOffered(const CGlobalOptions* options)
-{
-    return options != nullptr && options->GetVek21NoTrigger() != 0 ? 1 : 0;
-}
-
 CLogger* ResetScreenLogger(ICommsLink* link)
 {
     CCommsManager* manager = link != nullptr ? link->GetCommsManager() : nullptr;
@@ -288,8 +282,6 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
                 ShowMessageBox(kResetPassFailNotWrittenString, MB_OK | MB_ICONEXCLAMATION);
         }
     } else if (choice.screen) {
-        if (auto* multi = dynamic_cast<CResetScreenMultiVek21Dlg*>(choice.screen.get()))
-            multi->m_bImmediateStart = ImmediateStartOffered(m_options);
         result = ShowResetScreenModal(*choice.screen);
     }
     if (!choice.screen)
