@@ -338,6 +338,7 @@ struct SLiveToolsUpdate
         kTransmitter,      // a transmitter heard: a line (a panel) of its own
         kLoggerName,       // the run's logger name for its transmitter
         kSampleInterval,   // the transmitter's sample interval
+        kReceiver,         // a radio receiver relayed a frame: its id, signal and frequency error
     };
     EKind kind = kStatus;
     bool radioTool = true;
@@ -353,6 +354,11 @@ struct SLiveToolsUpdate
     // no logger). The radio tool's network mode follows it: a receiver's
     // report (a status) gives it back, a new logger that uses none clears it.
     int receiverUse = -1;
+    // kReceiver: the receiver that relayed the frame, its signal strength and
+    // its frequency error byte.
+    int receiverId = 0;
+    int signal = 0;
+    int afc = 0;
 };
 
 // The test of the telemetry auto-save file: made-up readings of transmitter

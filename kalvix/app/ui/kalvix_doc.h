@@ -362,9 +362,11 @@ public:
     void AddMemoAtClick();
     void AddLiveMemo();
     void AddSlopeMarkerAtClick();
-    // The recorded readings put back over the edited ones (nothing without
-    // recorded copies).
+    // The recorded readings put back over the edited ones; recorded in the
+    // audit trail and recalculated even when the run has no recorded copies.
     void RestoreRecordedData();
+    // Builds the run's derived probes again after their definitions changed.
+    void RebuildVirtualProbes(CVekfile* run);
     // A modeless editing window made by its runner and kept by the document;
     // FALSE when one of the kind is open already or none was made.
     BOOL OpenEditingWindow(ERunEditTool kind);
@@ -1020,7 +1022,7 @@ public:
     // manager where not registered yet (a second call adds only what is
     // missing); unregistered while a dialog with handlers of its own talks
     // to the logger. The handler ids in registration order (-1: none).
-    static constexpr int kCommsHandlerCount = 13;
+    static constexpr int kCommsHandlerCount = 14;
     void RegisterCommsEventHandlers(CCommsManager* manager);
     void UnregisterCommsEventHandlers();
     // Registers them again on the manager they were registered with.
@@ -1200,6 +1202,9 @@ public:
                       int useLoggerTrigger);
     // After the readings arrived: set-up, defaults, analyses, name; the run
     // is left modified.
+    // The developer's wave-solder probe distance on a reflow installation's
+    // run (the RQ7300's with its pallet), where one is set.
+    void ApplyWaveSolderProbeDistance(CVekfile* run) const;
     void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
                              int reportSetUpError, int keepName);
     void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);
@@ -1297,6 +1302,11 @@ public:
     CMeasurementCorrection* GetStoredLoggerOffsets(const CString& loggerName);
     // The same for the run's logger; null for a run without a logger name.
     CMeasurementCorrection* GetStoredLoggerOffsetsForRun(const CVekfile* run);
+    // The stored information of the run's logger: its calibration date and
+    // certificate text go to the run; in a food installation its stored
+    // offsets become the run's logger correction and the run is corrected
+    // again (1; 0 when nothing was corrected).
+    int ApplyLoggerOffsets(CVekfile* run);
     // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
     // start resets them, its end hides them.
     // The raw telemetry window of the service staff: shown (every live
@@ -1385,6 +1395,11 @@ public:
     // A survey without set points sets the run's survey flags instead.
     BOOL OpenSetPointSelection(int setPoint, BOOL lastFlag);
     void CloseSetPointSelection();
+    // The set-point range dialog closed (its set point, direction and
+    // whether it finished or was cancelled): the next set point's dialog
+    // while the survey goes on; a finished survey marks the run changed and
+    // drops the copy taken before it; a cancelled one puts that copy back.
+    void FinishSetPointSelection(bool cancelled, int setPoint, bool back, bool finished, bool inTurn);
     // The open range dialog closed without storing (its run is closing).
     void DiscardSetPointSelection();
     bool IsSetPointSelectionOpen() const { return m_bSetPointSelectionOpen; }
@@ -1557,6 +1572,12 @@ private:
     // The thermocouple (or logger) corrections of every run of a
     // multi-logger set in one dialog: action 1 chooses, 2 clears.
     void EditMultiLoggerCorrections(bool logger, int action);
+    // After a correction of the current run changed: the readings corrected
+    // again, the run marked changed, its results calculated anew and shown.
+    void RecalculateCorrectedRun(CVekfile* run);
+    // The logger correction of a two-board logger: a file per board, its
+    // probes following the boards before it.
+    void ApplyBoardCorrectionFactors(CVekfile* run);
     void RegisterStartupCommands();
     void RegisterSpcCommands();
     void RegisterSurveyCommands();
@@ -1603,9 +1624,11 @@ private:
     static void RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
                                         const CProduct* product, int probes);
     static void RunCarryBakeChartFileName(CRecipe* target, const CRecipe* edited);
+    // The reflow set follows the recipe's limit and reflow temperatures;
+    // true when its time-above level took the reflow temperature.
+    static bool UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe);
     // The product kind's adjustments of one analysis-parameter set of a
     // recipe (made: the set was just created with its class defaults).
-    static void UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe);
     void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                          const CProduct* product, int probes) const;
     CString StoredNameOf(const CVekfile* run, const CString& path) const;
@@ -1707,9 +1730,18 @@ private:
     // A stop code the logger (or the closing connection) reports during a
     // live session: kept for the end of the session.
     int OnLoggerStopped(const SCommsManagerEvent& event);
+    // A radio receiver relayed a frame: the receiver network and the radio
+    // tool hear of it (a receiver not in the network joins it).
+    int OnRadioReceiverInfo(const SCommsManagerEvent& event);
     // The end of a live session: the live run finished and kept (or closed
     // when it received nothing), the flags and live windows cleared.
     void FinishLiveSession();
+    // The end of one live run that heard something: stamped with its
+    // operator, its check's end-of-run alarms raised, its loggers'
+    // calibration dates checked, then set up and calculated as a recorded
+    // run (its oven start, the set-up's defaults, the open options and the
+    // analysis zoom).
+    void FinishLiveRun(CVekfile* run, bool shown);
     std::unique_ptr<CTelemetryAutoSaveFile> m_pTelemetryAutoSave;
     int m_liveRunIndex = -1;
     // The transmitter whose packets come now (0 before any is announced).
@@ -1736,7 +1768,7 @@ private:
     bool m_bUsbRecover = false;
     void RestoreLiveTelemetry(int deviceIndex);
     CCommsManager* m_pCommsManager = nullptr;
-    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;
     long long m_liveSampleInterval = 100;
     // A live session that appends to a run already open.

@@ -66,20 +66,14 @@ void OpenSetPointRangeDialog(CKalvixDoc& document, QWidget* mainWindow, int setP
     auto* dialog = new CTempUniformitySurveySelectSetPointsDlg(mainWindow, run, setPoint, parameters, sequence ? 1 : 0);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->SetLast(last ? 1 : 0);
-    dialog->SetCloseReport([&document, parameters](CTempUniformitySurveySelectSetPointsDlg& closed, int cancelled) {
+    dialog->SetCloseReport([&document](CTempUniformitySurveySelectSetPointsDlg& closed, int cancelled) {
         const int index = closed.GetSetPointIndex();
         const bool back = closed.IsBack() != 0;
         const bool finished = closed.IsFinished() != 0;
         const bool inTurn = closed.IsSequence() != 0;
         closed.hide();
         closed.deleteLater();
-        document.CloseSetPointSelection();
-        // The windows as the dialog left them (moved, or put back): the
-        // survey's results, alarms and verdict are those of these windows.
-        document.RecalculateAnalysisOfType(CFurnaceSurveyAnalysisParameters::kTypeCode);
-        const int next = back ? index - 1 : index + 1;
-        if (cancelled == 0 && !finished && next >= 0 && next < parameters->GetSetPointCount())
-            document.OpenSetPointSelection(next, inTurn ? TRUE : FALSE);
+        document.FinishSetPointSelection(cancelled != 0, index, back, finished, inTurn);
     });
     OpenRangeDialog() = dialog;
     dialog->EnsureInitialised();

@@ -10,6 +10,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
 namespace comms_wizard {
@@ -155,7 +156,17 @@ int CCommsWizard::OnLiveRunEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventAttributesAndTrigger: return ApplyRunLoggerDetails(run, event);
     case kCommsEventProfiles: return ApplyRunProfiles(run, event);
     case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, event);
-    case kCommsEventResetParameters: return ApplyRunResetParameters(run, event);
+    case kCommsEventResetParameters: {
+        const int result = ApplyRunResetParameters(run, event);
+        // The run is recorded at the installation's site, for its company.
+        IAppServices* services = GetAppServices();
+        if (const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+            result == 1 && run != nullptr && options != nullptr) {
+            run->m_strSite = options->GetDefaultSite();
+            run->m_strCompany = options->GetDefaultCompanyName();
+        }
+        return result;
+    }
     case kCommsEventWarningFlag:
         if (event.count == 4 && event.logger == nullptr)
             return 0;

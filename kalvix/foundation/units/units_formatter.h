@@ -181,6 +181,11 @@ public:
     { return FormatDuration(milliseconds, fractionDigits, keepZeroHour, twentyFour, kind); }
     std::string FormatDate(const COleDateTime& dateTime) const;
     std::string FormatClockTime(const COleDateTime& dateTime, bool noDesignator) const;
+    // The time of day of a date and time in the regional clock: style 2 in
+    // hours and minutes, any other style with the seconds; empty for an
+    // invalid value.
+    using CLocaleFormatter::FormatTimeOfDay;
+    std::string FormatTimeOfDay(const COleDateTime& dateTime, int style) const;
     std::string FormatClockTimeFields(const COleDateTime& dateTime, int fractionDigits, bool keepZeroHour,
                                       bool twentyFour, int kind) const;
     std::string FormatCurrentClockTime(int fractionDigits, bool keepZeroHour, int kind) const;

@@ -315,6 +315,22 @@ std::string CUnitsFormatter::FormatClockTime(const COleDateTime& dateTime, bool 
     return FormatTimeOfDay(f.hour, f.minute, f.second, noDesignator);
 }
 
+std::string CUnitsFormatter::FormatTimeOfDay(const COleDateTime& dateTime, int style) const
+{
+    Fields f;
+    if (!OleToFields(dateTime, f))
+        return {};
+    if (style != 2)
+        return FormatTimeOfDay(f.hour, f.minute, f.second, false);
+    // The picture's seconds are left out with the separator in front of them.
+    std::string text = FormatTimeOfDay(f.hour, f.minute, -1, true);
+    if (!text.empty() && text.back() == GetLocaleSettings().timeSeparator)
+        text.pop_back();
+    if (!Is24HourClock())
+        text += f.hour < 12 ? GetAMDesignator() : GetPMDesignator();
+    return text;
+}
+
 std::string CUnitsFormatter::FormatClockTimeFields(const COleDateTime& dateTime, int fractionDigits,
                                                    bool keepZeroHour, bool twentyFour, int kind) const
 {

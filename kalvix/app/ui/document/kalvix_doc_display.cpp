@@ -24,6 +24,8 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/message_box.h"
@@ -520,6 +522,23 @@ void CKalvixDoc::OnOverlays()
     }
     CWaitCursorScope wait;
     UpdateEntryTitle(TRUE, m_nCurrent);
+    // The overlays follow the product's probe alignment and the run's
+    // probes; the run's kind is worked out again from its set-up.
+    const CProduct* product = run->GetProduct();
+    const bool developer = IsDeveloperOptionSet();
+    for (int i = 0; i < run->GetOverlayCount(); ++i) {
+        CVekfile* overlay = run->GetOverlay(i);
+        if (overlay == nullptr)
+            continue;
+        if (CVekfileOverlayParameters* parameters = overlay->GetOverlayParameters(); parameters && product)
+            parameters->SetProbeAlignmentMode(product->GetProbeAlignmentMode());
+        if (developer)
+            overlay->SetRunFlag(1, false);
+    }
+    run->SyncOverlays();
+    run->UpdateRunTypeFromSetUp();
+    if (run->GetProbeCount() > 0)
+        run->EnsureAnyProbeEnabled();
     RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
     if (IsLiveEntry(m_nCurrent)) {
         UpdateAllViews(kHintSheetClosed);

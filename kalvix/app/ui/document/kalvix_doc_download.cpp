@@ -3,6 +3,7 @@
 // run), and the download command that reads the logger's runs into new run
 // files, sets each up, analyses and names it.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/options/global_debug_options.h"
 
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/command_requests.h"
@@ -58,7 +59,7 @@ constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
     kCommsEventProfiles,          kCommsEventStatistics,       kCommsEventInternalTemperature,
     kCommsEventLoggerStatus,      kCommsEventResetParameters,  kCommsEventWarningFlag,
     kCommsEventMessage,           kCommsEventFirstStatusWord,  kCommsEventSecondStatusWord,
-    kCommsEventLoggerNumber,
+    kCommsEventLoggerNumber,      kCommsEventReceiverRecord,
 };
 
 CString LoadText(UINT id, const char* fallback)
@@ -216,6 +217,7 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventFirstStatusWord:
     case kCommsEventSecondStatusWord: return ApplyRunStatusWord(run, event);
     case kCommsEventLoggerNumber: return OnTransmitterChange(event);
+    case kCommsEventReceiverRecord: return OnRadioReceiverInfo(event);
     default: return -1;
     }
 }
@@ -263,6 +265,7 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
 {
     if (run == nullptr)
         return;
+    ApplyWaveSolderProbeDistance(run);
     if (!AssignProcessFile(nullptr, run, askSetUp != 0, setUpName, reportSetUpError != 0, false, true))
         return;
     ApplyInternalTemperatureOption(run);
@@ -273,7 +276,27 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
     if (!run->IsFurnaceSurveyRun())
         CheckLoggerCalibrationDates(run, false);
     run->FindTemperatureTriggerTime();
+    // A product without probe labels takes those the run's probes carry.
+    if (run->ProbeMapLacksLabels())
+        run->CopyProbeLabels(false);
     AnalyseDownloadedRun(run, autoName, 1, keepName);
+}
+
+void CKalvixDoc::ApplyWaveSolderProbeDistance(CVekfile* run) const
+{
+    if (run == nullptr || m_productFamily != kProductReflow || m_options == nullptr)
+        return;
+    IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    if (debug == nullptr)
+        return;
+    // The developer's distance between the wave-solder probes, the RQ7300's
+    // for its pallet.
+    const int distance = m_options->GetWaveSolderWizardDefaultPalletType() != 0
+                             ? debug->GetWaveSolderProbeDistanceRQ7300()
+                             : debug->GetWaveSolderProbeDistance();
+    if (distance > 0)
+        run->m_nSpeedProbeDistance = distance;
 }
 
 CString CKalvixDoc::MakeRunFileName(const CVekfile* run, const CString& baseName, bool& fellBack) const

@@ -155,6 +155,32 @@ void CKalvixDoc::PromptForCorrectionFactors(CVekfile* run, BOOL recalculate, BOO
     }
 }
 
+int CKalvixDoc::ApplyLoggerOffsets(CVekfile* run)
+{
+    if (run == nullptr || m_options == nullptr)
+        return 0;
+    std::string name = run->GetLoggerName().str();
+    StripLoggerNamePrefix(name);
+    if (name.empty())
+        return 0;
+    const CLoggerInformation* record = m_options->GetLoggerInformation().Find(name);
+    if (record == nullptr)
+        return 0;
+    bool corrected = false;
+    if (m_productFamily == kProductFood && record->GetCorrection() != nullptr) {
+        run->SetLoggerMeasurementCorrection(new CMeasurementCorrection(*record->GetCorrection()), true);
+        corrected = true;
+    }
+    run->SetCorrectionDate(record->GetExpiryDateTime());
+    run->SetCorrectionText(record->GetLoggerText().c_str());
+    if (!corrected)
+        return 0;
+    run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+    if (run->IsRealTime())
+        RecalculateVekfile(run, {.calculateResults = true});
+    return 1;
+}
+
 int CKalvixDoc::CheckLoggerCalibrationDates(CVekfile* run, bool wholeSet)
 {
     if (run == nullptr || m_options == nullptr || m_productFamily != kProductFurnace)

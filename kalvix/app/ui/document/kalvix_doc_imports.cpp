@@ -119,6 +119,9 @@ void CKalvixDoc::AddImportedRun(CVekfile* run)
     // analyses and data grid have a recipe to work from.
     if (run->GetProcessFile() == nullptr)
         AssignProcessFile(nullptr, run, false, CString(), false, false, false);
+    // A run that names its logger takes what is stored about that logger.
+    if (!run->GetLoggerName().IsEmpty())
+        ApplyLoggerOffsets(run);
     AddDefaultAnalyses(run);
     RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
     UpdateEntryTitle(TRUE, GetEntryCount() - 1);

@@ -305,7 +305,7 @@ void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
             CloseEntry(index, TRUE, FALSE);
             continue;
         }
-        RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        FinishLiveRun(run, index == m_nCurrent);
         UpdateEntryTitle(TRUE, index);
     }
 }

@@ -231,7 +231,14 @@ void CKalvixDoc::CreateTelemetryAutoSaveFile()
         return;
     IAppServices* services = GetAppServices();
     if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr)
-        m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options, SAutoSaveDocumentSettings());
+    {
+        // The file records how the session lays out its loggers, so that a
+        // recovery rebuilds them the same way.
+        SAutoSaveDocumentSettings settings;
+        settings.renumberProbes = GetRenumberLiveProbesSetting();
+        settings.separateLoggerTabs = m_bSeparateLoggerTabs ? 1 : 0;
+        m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options, settings);
+    }
 }
 
 int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring,
@@ -632,6 +639,20 @@ int CKalvixDoc::OnLoggerStopped(const SCommsManagerEvent& event)
     return 1;
 }
 
+int CKalvixDoc::OnRadioReceiverInfo(const SCommsManagerEvent& event)
+{
+    using namespace kalvix_doc_realtime;
+    if (event.count != 4 || event.values == nullptr)
+        return -1;
+    SLiveToolsUpdate heard;
+    heard.kind = SLiveToolsUpdate::kReceiver;
+    heard.receiverId = event.values[0];
+    heard.signal = event.values[1];
+    heard.afc = event.values[2];
+    UpdateLiveTools(heard, m_options);
+    return 0;
+}
+
 void CKalvixDoc::StopRealTime(int code)
 {
     if (!IsRealTimeModeActive() || m_bStoppingRealTime)
@@ -665,8 +686,6 @@ void CKalvixDoc::StopRealTime(int code)
                 IgnoreTransmitter(id, code);
             if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
                 m_appHooks.publishOpcStopped(id);
-            run->SetRealTime(0, false);
-            DropLiveRunCheck(run);
             const bool received = run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
             // An appended run stays whatever it heard.
             if (m_bRealTimeWithoutRun)
@@ -674,15 +693,15 @@ void CKalvixDoc::StopRealTime(int code)
             else if (received)
                 KeepRunForAppending(run);
             if (received || m_bRealTimeWithoutRun) {
-                RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+                FinishLiveRun(run, index == m_nCurrent);
                 UpdateEntryTitle(TRUE, index);
                 std::erase(m_liveEntries, index);
                 std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
-                if (index == m_nCurrent)
-                    UpdateAllViews(kHintDownloaded);
                 UpdateAllViews(kHintRunRecalculated);
                 return;
             }
+            run->SetRealTime(0, false);
+            DropLiveRunCheck(run);
             // A logger that sent nothing leaves no tab; the session's own
             // run goes when the session ends.
             if (index == m_liveRunIndex)
@@ -776,9 +795,18 @@ void CKalvixDoc::FinishLiveSession()
             m_pCommsManager->RemoveEventHandler(m_pRealTimeAlarms->statusHandlerId);
         m_pRealTimeAlarms->statusHandlerId = -1;
     }
-    if (m_pTelemetryAutoSave)
-        m_pTelemetryAutoSave->Flush();
-    m_pTelemetryAutoSave.reset();
+    // The auto-save file is closed once the runs have written their
+    // operators into it.
+    struct SAutoSaveCloser
+    {
+        std::unique_ptr<CTelemetryAutoSaveFile>& file;
+        ~SAutoSaveCloser()
+        {
+            if (file)
+                file->Flush();
+            file.reset();
+        }
+    } closeAutoSave{m_pTelemetryAutoSave};
     if (run == nullptr)
         return;
     run->SetRealTime(0, true);
@@ -801,12 +829,44 @@ void CKalvixDoc::FinishLiveSession()
             UpdateAllViews(kHintDownloaded);
         return;
     }
-    RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
-    UpdateEntryTitle(TRUE, index);
     // The finished run is shown as a recorded one, with its results.
-    if (index == m_nCurrent)
-        UpdateAllViews(kHintDownloaded);
+    FinishLiveRun(run, index == m_nCurrent);
+    UpdateEntryTitle(TRUE, index);
     UpdateAllViews(kHintRunRecalculated);
+}
+
+void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
+{
+    if (run == nullptr)
+        return;
+    // Whoever was at the program when the run ended recorded it.
+    CString user = CVekfile::GetUserName();
+    user.MakeUpper();
+    if (!user.IsEmpty())
+        run->SetOperatorName(user.Left(256));
+    if (m_pTelemetryAutoSave) {
+        m_pTelemetryAutoSave->AddOperator(run->GetOperatorName());
+        m_pTelemetryAutoSave->Flush();
+    }
+    // A uniformity survey's run is checked by the survey's own ending.
+    if (!IsUniformitySurveyRunning()) {
+        // The end-of-run checks (the logger's battery and temperature
+        // warnings, invalid readings) of the run and its set's loggers; what
+        // they raise shows as the session's alarms did.
+        if (CRunCheck* check = GetRunCheckFor(run); check != nullptr && check->CheckFinishedRun(run) != 0)
+            RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
+        if (run->GetRunType() != 1)
+            CheckLoggerCalibrationDates(run, true);
+    }
+    ApplyOvenStart(false, run, false);
+    run->SetRealTime(0, true);
+    DropLiveRunCheck(run);
+    SetUpProcessFileDefaults(run);
+    ApplyOpenOptions(run, FALSE);
+    const bool analysisZoom = UseAnalysisZoom(run);
+    RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = analysisZoom, .calculateResults = true});
+    if (shown)
+        UpdateAllViews(kHintDownloaded);
 }
 
 void CKalvixDoc::HandleDeviceChange()

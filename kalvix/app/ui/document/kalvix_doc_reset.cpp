@@ -9,6 +9,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
@@ -76,11 +77,21 @@ bool IsUnpluggedRadioResetType(int loggerType)
 // them behind its telemetry settings button, and the programming writes
 // what the screen changed. Set only while ProgramConnectedLogger runs.
 CRax21* g_resetRadioSettings = nullptr;
+// The message reading that module gave (0 none), which its screen shows.
+int g_resetRadioWarning = 0;
 
 struct SScopedResetRadioSettings
 {
-    explicit SScopedResetRadioSettings(CRax21* settings) { g_resetRadioSettings = settings; }
-    ~SScopedResetRadioSettings() { g_resetRadioSettings = nullptr; }
+    SScopedResetRadioSettings(CRax21* settings, int warning)
+    {
+        g_resetRadioSettings = settings;
+        g_resetRadioWarning = warning;
+    }
+    ~SScopedResetRadioSettings()
+    {
+        g_resetRadioSettings = nullptr;
+        g_resetRadioWarning = 0;
+    }
     SScopedResetRadioSettings(const SScopedResetRadioSettings&) = delete;
     SScopedResetRadioSettings& operator=(const SScopedResetRadioSettings&) = delete;
 };
@@ -89,6 +100,7 @@ struct SScopedResetRadioSettings
 INT_PTR ShowResetScreenModal(CResetScreenDlg& screen)
 {
     screen.m_pTelemetrySettings = g_resetRadioSettings;
+    screen.m_nWarningStringId = g_resetRadioWarning;
     return screen.DoModal();
 }
 
@@ -307,23 +319,28 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     // The logger's radio module, when it has one that could be read.
     CRax21* readModule = nullptr;
     std::unique_ptr<CRax21> radioModule;
+    int radioWarning = 0;
     {
-        // The logger's state as it stands, read before the screen opens.
+        // The logger's state as it stands, read before the screen opens,
+        // its radio module with the channel of a radio receiver plugged in.
+        std::unique_ptr<CRax21> receiver(ReadRadioReceiverSettings());
         CResetLoggerProgressDlg reading(nullptr, &link, {.pageMode = false, .identifyOnly = true}, window);
         reading.m_ppRadioModule = &readModule;
         reading.m_bReadRadioModule = 1;
+        reading.m_pRadioSettings = receiver.get();
         const INT_PTR read = reading.DoModal();
         radioModule.reset(readModule);
         if (read == IDCANCEL)
             return IDCANCEL;
-        if (reading.m_iRadioModuleResult != 0)
-            radioModule.reset();
+        // What the reading found (the module unreadable, or on another
+        // frequency plan than the receiver) is told on the screen.
+        radioWarning = reading.m_iRadioModuleResult;
     }
     m_liveSampleInterval = 100;
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     SResetScreenAnswer answer;
     {
-        const kalvix_doc_reset::SScopedResetRadioSettings settings(radioModule.get());
+        const kalvix_doc_reset::SScopedResetRadioSettings settings(radioModule.get(), radioWarning);
         answer = ShowResetScreen(attributes->GetLoggerType(), &link, attributes);
     }
     if (!answer.shown || !answer.accepted)
@@ -331,6 +348,8 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     CResetLoggerProgressDlg programming(nullptr, &link, {.pageMode = false}, window);
     CRax21* written = radioModule.get();
     programming.m_ppRadioModule = &written;
+    // Declined on the screen, the logger keeps its own mains rejection.
+    programming.m_pChargeChoice = &answer.mainsAnswer;
     if (programming.DoModal() == IDCANCEL)
         return IDCANCEL;
     // The logger is asked to be unplugged only when it will send by radio

@@ -8,6 +8,10 @@
 #include "kalvix/dialogs/profile/oven_start_time.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -22,6 +26,8 @@ namespace {
 
 constexpr unsigned kNewMemoColour = 0xFFFFFF;
 constexpr int kRestoredAuditEntry = 16;
+// The label of a temperature-difference probe.
+constexpr UINT kTemperatureDifferenceLabel = 24147;
 
 // The audit trail names the user who restored the data.
 CString CurrentUserName()
@@ -85,6 +91,7 @@ void CKalvixDoc::RegisterRunEditingCommands()
         SVirtualProbesRequest request{run};
         if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
             return;
+        RebuildVirtualProbes(run);
         UpdateEntryTitle(TRUE, m_nCurrent);
         RecalculateVekfile(run, {.useProcessZoom = run->GetZoomMode() == 1, .keepZoom = true,
                                  .calculateResults = true});
@@ -213,15 +220,40 @@ void CKalvixDoc::AddSlopeMarkerAtClick()
 void CKalvixDoc::RestoreRecordedData()
 {
     CVekfile* run = GetVekfile();
-    // Without recorded copies there is nothing to put back: the run, its
-    // audit trail and its modified mark stay as they are.
-    if (run == nullptr || !run->HasBackupProbeResults())
+    if (run == nullptr)
         return;
-    run->RestoreFromBackups();
+    // A run without recorded copies keeps its probes, but the restore is
+    // still recorded and the run calculated again, so the audit trail shows
+    // every time someone asked for the recorded data.
+    if (run->HasBackupProbeResults())
+        run->RestoreFromBackups();
     run->AddAuditTrailEntry(kRestoredAuditEntry, CurrentUserName(), COleDateTime::GetCurrentTime());
     RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
     UpdateAllViews(kHintRunRecalculated);
     UpdateEntryTitle(TRUE, m_nCurrent);
+}
+
+void CKalvixDoc::RebuildVirtualProbes(CVekfile* run)
+{
+    // The derived probes follow the definitions the dialog left: the old
+    // ones go (with their probe-map entries) and the new ones are built.
+    run->RemoveDerivedProbes(false);
+    run->CalculateDerivedProbes();
+    if (run->GetProbeCount() > 0)
+        run->EnsureAnyProbeEnabled();
+    const CString differenceLabel(LoadStringText(kTemperatureDifferenceLabel).c_str());
+    for (int i = 0; i < run->GetProbeCount(); ++i)
+        if (CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetMeasurementType() == 7)
+            probe->SetLabel(differenceLabel);
+    CProcessFile* file = run->GetProcessFile();
+    CProduct* product = file != nullptr ? file->GetProduct() : nullptr;
+    if (product == nullptr)
+        return;
+    SyncProductProbeMap(product, run);
+    for (int i = 0; i < product->GetProbeMapEntryCount() && i < run->GetProbeCount(); ++i)
+        if (const CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetMeasurementType() == 7)
+            if (CProbeMapEntry* entry = product->GetProbeMapEntry(i))
+                entry->SetLabel(differenceLabel);
 }
 
 BOOL CKalvixDoc::OpenEditingWindow(ERunEditTool kind)

@@ -48,6 +48,7 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/logger_splitter.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
@@ -821,8 +822,9 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         product->SetThickness(tenMillimetres);
 }
 
-void CKalvixDoc::UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe)
+bool CKalvixDoc::UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe)
 {
+    bool levelSet = false;
     for (int i = 0; i < set->GetAnalysisCount(); ++i) {
         CAnalysis* analysis = set->GetAnalysis(i);
         if (analysis == nullptr)
@@ -850,9 +852,12 @@ void CKalvixDoc::UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe
             }
         }
         if (auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(analysis->GetParameters());
-            levels != nullptr && analysis->GetType() == 3 && levels->GetLevelCount() > 0)
+            levels != nullptr && analysis->GetType() == 3 && levels->GetLevelCount() > 0) {
             levels->SetLevel(0, recipe.GetReflowTemperature().GetCelsius());
+            levelSet = true;
+        }
     }
+    return levelSet;
 }
 
 void CKalvixDoc::RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
@@ -1084,6 +1089,22 @@ void CKalvixDoc::SetProductProbePositionUse(CProduct* product, CVekfile* run)
     }
     if (timed)
         product->SetProbeAlignmentParameter(0);
+    // A furnace, kiln or food product does not place its probes along the
+    // line: the run's probes are aligned as if all sat at the start, while
+    // the product keeps the positions it was given.
+    const bool unplaced = m_productFamily == kProductFurnace || m_productFamily == kProductKiln ||
+                          m_productFamily == kProductFood;
+    if (unplaced && run != nullptr && product->GetProbeAlignmentMode() == 0 && run->GetProduct() == product) {
+        std::vector<CMillimeters> positions;
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+            positions.push_back(product->GetProbeMapEntry(i)->GetX());
+        product->ClearProbePositions();
+        product->SetProbeAlignmentMode(1);
+        run->ApplyProbePositions();
+        for (int i = 0; i < product->GetProbeMapEntryCount() && i < static_cast<int>(positions.size()); ++i)
+            product->GetProbeMapEntry(i)->SetX(positions[static_cast<std::size_t>(i)]);
+        product->SetProbeAlignmentMode(0);
+    }
 }
 
 bool CKalvixDoc::ApplySetUpToCurrentRun(const CProcessFile& file)
@@ -1268,7 +1289,10 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
                 CResultsSet* set = each->GetResultsSet(i);
                 if (set == nullptr || set->GetCategory() != 1)
                     continue;
-                UpdateReflowSetFromRecipe(set, *reflow);
+                // A prediction measures its time above the same temperature.
+                if (UpdateReflowSetFromRecipe(set, *reflow))
+                    if (CPredictor* predictor = FindPredictor())
+                        predictor->SetLiquidusTemperature(reflow->GetReflowTemperature());
                 break;
             }
     }

@@ -12,6 +12,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"
@@ -96,6 +97,10 @@ bool ChooseThermocoupleCorrection(CGlobalOptions* options, CMeasurementCorrectio
 }
 
 constexpr UINT kReplaceCorrectionQuestion = 2597;
+constexpr UINT kReplaceLoggerCorrectionQuestion = 1389;
+// The logger of two boards, each with its calibration certificate.
+constexpr int kBoardLoggerType = 19;
+constexpr int kMaximumBoards = 2;
 constexpr UINT kUnloadableCalibrationMessage = 2480;
 constexpr UINT kUncoveredSetPointsQuestion = 2503;
 constexpr int kFurnaceSurveyAnalysisType = 18;
@@ -177,6 +182,7 @@ void ApplyRunCorrections(CVekfile* run, std::vector<CMeasurementCorrection*>& li
                     for (int g = 0; g < correction->GetCorrectionProbesCount(); ++g)
                         correction->GetCorrectionProbes(g)->OffsetProbeNumbers(target - lowest);
             }
+            part->SetCorrectionInfo(correction.get());
             part->SetLoggerMeasurementCorrection(correction.release(), true);
         } else {
             part->SetMeasurementCorrection(correction.release(), true);
@@ -231,10 +237,67 @@ void CKalvixDoc::EditMultiLoggerCorrections(bool logger, int action)
             KeepThermocoupleUsageChoices(*this, usage);
         }
         ApplyRunCorrections(run, list, logger, GetTemperatureUnit() == 0 ? 1 : 0);
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        UpdateAllViews(kHintRedraw);
+        RecalculateCorrectedRun(run);
     }
     FreeCorrections(list);
+}
+
+void CKalvixDoc::RecalculateCorrectedRun(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    {
+        CWaitCursorScope wait;
+        RecalculateVekfile(run, {.calculateResults = true});
+    }
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
+}
+
+void CKalvixDoc::ApplyBoardCorrectionFactors(CVekfile* run)
+{
+    using namespace kalvix_doc_logger_offsets;
+    // The boards are the run's first two calibration certificates.
+    std::vector<int> probeCounts;
+    SApplyCorrectionFactorsRequest request;
+    request.mode = 2;
+    request.runStart = static_cast<double>(run->GetStartDateTime());
+    for (int i = 0; i < kMaximumBoards; ++i) {
+        const CCalCertInfo* certificate = run->GetCalCertInfo(i);
+        if (certificate == nullptr)
+            break;
+        CString name;
+        name.Format("%d", certificate->GetSerialNumber());
+        request.loggerNames.push_back(name);
+        probeCounts.push_back(certificate->GetNumberOfProbes());
+    }
+    request.probeCounts = probeCounts;
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    // Each board's file numbers its probes from 1: they follow the probes
+    // of the boards before it, and a board without a file only moves on.
+    std::unique_ptr<CMeasurementCorrection> combined;
+    unsigned passed = 0;
+    for (std::size_t board = 0; board < probeCounts.size(); ++board) {
+        const unsigned count = static_cast<unsigned>(std::max(probeCounts[board], 0));
+        const CString path = board < request.loggerCorrectionFiles.size() ? request.loggerCorrectionFiles[board] : CString();
+        auto correction = std::make_unique<CMeasurementCorrection>();
+        if (!path.IsEmpty() && LoadMeasurementCorrection(correction.get(), path, 1) == 1) {
+            correction->SetFilePath(path);
+            correction->OffsetProbeNumbers(passed + 1);
+            correction->RemoveProbesAbove(passed + count);
+            if (!combined)
+                combined = std::move(correction);
+            else
+                combined->Merge(correction.get(), 0);
+        }
+        passed += count;
+    }
+    run->SetCorrectionInfo(combined.get());
+    run->SetLoggerMeasurementCorrection(combined.release(), true);
+    RecalculateCorrectedRun(run);
 }
 
 void CKalvixDoc::RegisterSetupWizardCommands()
@@ -261,9 +324,7 @@ void CKalvixDoc::RegisterSetupWizardCommands()
             return;
         UpdateTcUsageOnCorrectionChange(*this, run, correction.get());
         run->SetMeasurementCorrection(correction.release(), true);
-        run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        UpdateAllViews(kHintRedraw);
+        RecalculateCorrectedRun(run);
     });
     OnCommand(ID_ATTACH_LOGGER_CORRECTION, [this] {
         using namespace kalvix_doc_logger_offsets;
@@ -272,16 +333,26 @@ void CKalvixDoc::RegisterSetupWizardCommands()
             EditMultiLoggerCorrections(true, 1);
             return;
         }
+        // A logger of two boards with calibration certificates takes a
+        // correction file per board.
+        if (run != nullptr && run->GetLoggerType() == kBoardLoggerType && run->GetCalCertInfo(0) != nullptr) {
+            ApplyBoardCorrectionFactors(run);
+            return;
+        }
         SSelectLoggerCorrectionRequest request{run};
         if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
             return;
         auto correction = std::make_unique<CMeasurementCorrection>();
         if (LoadMeasurementCorrection(correction.get(), request.path, 1) != 1)
             return;
+        correction->SetFilePath(request.path);
+        if (run->GetLoggerMeasurementOffsets() != nullptr &&
+            AfxMessageBox(kReplaceLoggerCorrectionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        // The run shows the date and text its logger was calibrated with.
+        run->SetCorrectionInfo(correction.get());
         run->SetLoggerMeasurementCorrection(correction.release(), true);
-        run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        UpdateAllViews(kHintRedraw);
+        RecalculateCorrectedRun(run);
     });
     for (const UINT id : {ID_REMOVE_PROBE_CALIBRATION, ID_REMOVE_LOGGER_CORRECTION})
         OnCommand(id, [this, id] {
@@ -294,14 +365,13 @@ void CKalvixDoc::RegisterSetupWizardCommands()
                 return;
             }
             if (logger) {
+                run->SetCorrectionInfo(nullptr);
                 run->SetLoggerMeasurementCorrection(nullptr, true);
             } else {
                 kalvix_doc_logger_offsets::UpdateTcUsageOnCorrectionChange(*this, run, nullptr);
                 run->SetMeasurementCorrection(nullptr, true);
             }
-            run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
-            UpdateEntryTitle(TRUE, m_nCurrent);
-            UpdateAllViews(kHintRedraw);
+            RecalculateCorrectedRun(run);
         });
     OnCommand(ID_SHOW_CORRECTIONS, [this] {
         using namespace kalvix_doc_logger_offsets;

@@ -26,6 +26,7 @@
 #include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -166,6 +167,7 @@ void SKalvixDocSurvey::Clear()
     DeleteCorrectionArray(corrections);
     correction.reset();
     backupRun.reset();
+    backupExpected = false;
 }
 
 SKalvixDocSurvey& CKalvixDoc::GetSurvey()
@@ -391,6 +393,7 @@ int CKalvixDoc::StartSurvey(int resume)
         if (run == nullptr)
             return end(refused);
         survey.backupRun = std::make_unique<CVekfile>(*run);
+        survey.backupExpected = true;
         run->RemoveAlarms(true, false);
         FinishSurveyRun(run, how);
         return applied(1);
@@ -790,6 +793,65 @@ int CKalvixDoc::ApplySurveyLoggerCorrection(CVekfile* run)
     run->SetLoggerMeasurementCorrection(nullptr, false);
     run->SetCorrectionInfo(nullptr);
     return 0;
+}
+
+void CKalvixDoc::FinishSetPointSelection(bool cancelled, int setPoint, bool back, bool finished, bool inTurn)
+{
+    CWaitCursorScope wait;
+    CloseSetPointSelection();
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    SKalvixDocSurvey& survey = GetSurvey();
+    CRecipe* recipe = run->GetRecipe();
+    auto* parameters = recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(
+                                               CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                         : nullptr;
+    if (!cancelled && !finished) {
+        // The windows as the dialog left them are what the survey judges.
+        RecalculateAnalysisOfType(CFurnaceSurveyAnalysisParameters::kTypeCode);
+        const int next = back ? setPoint - 1 : setPoint + 1;
+        if (parameters != nullptr && next >= 0 && next < parameters->GetSetPointCount())
+            OpenSetPointSelection(next, inTurn ? TRUE : FALSE);
+        return;
+    }
+    const bool expected = survey.backupExpected;
+    survey.backupExpected = false;
+    if (!cancelled) {
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        SetFurnaceSurveyAnalyses(TRUE, run);
+        if (parameters != nullptr)
+            parameters->CalculateApproachStarts(run);
+        // The survey ends where the run's readings end.
+        CMilliseconds start, end;
+        if (CFurnaceSurveyVekfileDetails* details = run->GetFurnaceSurveyDetails();
+            details != nullptr && run->GetCombinedTimeRange(start, end, false)) {
+            COleDateTime ended = run->GetStartDateTime();
+            ended += COleDateTimeSpan(static_cast<double>(end.GetMilliseconds() - start.GetMilliseconds()) / 86400000.0);
+            details->m_surveyDate = ended;
+        }
+        RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+        survey.backupRun.reset();
+        UpdateAllViews(kHintRedraw);
+        return;
+    }
+    if (survey.backupRun) {
+        // Cancelled: the run is what it was before the survey was applied.
+        *run = *survey.backupRun;
+        survey.backupRun.reset();
+        UpdateEntryTitle(FALSE, m_nCurrent);
+        RecalculateVekfile(run, {.calculateResults = true});
+        UpdateAllViews(kHintRedraw);
+        return;
+    }
+    if (expected) {
+        // The copy to go back to is gone: the survey's changes are not kept.
+        UpdateEntryTitle(FALSE, m_nCurrent);
+        CloseEntry(-1, TRUE, FALSE);
+        return;
+    }
+    RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+    UpdateAllViews(kHintRedraw);
 }
 
 CMeasurementCorrection* CKalvixDoc::GetStoredLoggerOffsets(const CString& loggerName)

@@ -74,6 +74,9 @@ struct SKalvixDocSurvey
     // The survey's one correction for all runs; null: none.
     std::unique_ptr<CMeasurementCorrection> correction;
     std::unique_ptr<CVekfile> backupRun;
+    // Set while a survey applied to the open run awaits the choice of its
+    // set points: cancelling it then puts the run back as it was.
+    bool backupExpected = false;
     // The set-up kept in "TusParameters.tus" of the program folder.
     CUniformitySurveyData data;
 };

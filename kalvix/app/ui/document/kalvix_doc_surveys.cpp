@@ -14,6 +14,7 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
@@ -34,6 +35,17 @@ constexpr int kPalletOvenType = 3;
 constexpr int kWaveOvenType = 5;
 constexpr int kWaveSolderAnalysis = 23;
 constexpr int kWaveSolderFileKind = 12;
+constexpr int kSixProbePallet = 6;
+
+int CountEnabledTemperatureProbes(const CVekfile& run)
+{
+    int count = 0;
+    for (int i = 0; i < run.GetProbeCount(); ++i)
+        if (const CProbeResult* probe = run.GetProbeResult(i);
+            probe != nullptr && probe->IsEnabled() && probe->GetMeasurementType() == 0 && !probe->IsDerived())
+            ++count;
+    return count;
+}
 
 CString TabNameOf(const CString& fileName)
 {
@@ -210,6 +222,14 @@ void CKalvixDoc::RunWaveSolderWizard()
     auto* wave = recipe != nullptr
                      ? dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(kWaveSolderAnalysis, 0))
                      : nullptr;
+    if (wave != nullptr && request.pallet) {
+        // The pallet's layout names the contact and speed probes among the
+        // enabled temperature probes; a layout the probes do not fit leaves
+        // the roles as they were.
+        const int probes = CountEnabledTemperatureProbes(*run);
+        if (request.palletType == 1 || (request.palletType == 0 && probes == kSixProbePallet))
+            run->SetWaveSolderProbeLayout(request.palletType, probes);
+    }
     if (wave != nullptr && request.parameters) {
         wave->ClearProbeInclusion();
         for (int p = 0; p < request.parameters->GetProbeInclusionCount(); ++p)
@@ -228,6 +248,9 @@ void CKalvixDoc::RunWaveSolderWizard()
     if (AddDefaultAnalyses(run)) {
         if (CRunCheck* check = GetRunCheckFor(run))
             check->CheckFinishedRun(run);
+        if (!run->IsFurnaceSurveyRun())
+            CheckLoggerCalibrationDates(run, false);
+        run->FindTemperatureTriggerTime();
         ApplyInternalTemperatureOption(run);
         RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = UseAnalysisZoom(run), .calculateResults = true});
         UpdateEntryTitle(TRUE, m_nCurrent);

@@ -6,6 +6,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
@@ -257,8 +258,41 @@ void EnsureCableToolLine(CRealTimeToolDlg& tool, const CVekfile* run)
     tool.RebuildLoggerList(run);
 }
 
+// A receiver that relayed a frame: online with the frame's signal and
+// frequency error, in the network (a new one joins it) and on the radio
+// tool's pictures.
+int ReceiverHeard(const SLiveToolsUpdate& update)
+{
+    CRadioReceiverNetwork* network = ReceiverNetwork();
+    if (network == nullptr)
+        return -1;
+    const auto id = static_cast<std::int16_t>(update.receiverId);
+    int index = -1;
+    for (int i = 0; i < network->GetReceiverCount() && index < 0; ++i)
+        if (const CRadioReceiver* receiver = network->GetReceiver(i); receiver != nullptr && receiver->m_nReceiverId == id)
+            index = i;
+    const bool joined = index < 0;
+    if (joined) {
+        network->AddReceiver(new CRadioReceiver(id, 0));
+        index = network->GetReceiverCount() - 1;
+    }
+    CRadioReceiver* receiver = network->GetReceiver(index);
+    receiver->m_byRssi = static_cast<unsigned char>(update.signal);
+    receiver->m_byAfc = static_cast<unsigned char>(update.afc);
+    receiver->m_bOnline = 1;
+    if (auto* radio = static_cast<CRealTimeToolRax21Dlg*>(RealTimeTool(true, false))) {
+        // A new receiver gets a picture of its own after the others.
+        if (joined)
+            radio->AddReceiverMimic(*receiver);
+        radio->UpdateReceiver(receiver, index, true);
+    }
+    return 1;
+}
+
 int RunLiveToolsUpdate(SLiveToolsUpdate& update)
 {
+    if (update.kind == SLiveToolsUpdate::kReceiver)
+        return ReceiverHeard(update);
     if (update.radioTool) {
         auto* radio = static_cast<CRealTimeToolRax21Dlg*>(RealTimeTool(true, false));
         if (radio == nullptr)
@@ -297,6 +331,7 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
         case SLiveToolsUpdate::kSampleInterval:
             radio->SetLoggerInterval(update.intervalMs, id);
             return 1;
+        case SLiveToolsUpdate::kReceiver: return 0;
         }
         return 0;
     }
@@ -322,6 +357,7 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
         EnsureCableToolLine(*cable, update.run);
         cable->SetSampleInterval(update.run, update.intervalMs, !cable->HasSampleInterval(update.run));
         return 1;
+    case SLiveToolsUpdate::kReceiver: return 0;
     }
     return 0;
 }

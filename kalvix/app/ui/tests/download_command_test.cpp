@@ -1260,6 +1260,65 @@ TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChann
     app.ExitInstance();
 }
 
+// A radio module the reset cannot read is told on the reset screen once it
+// is up (not before it opens), and the screen still has the module's
+// settings to offer.
+TEST_F(ResetCommandOnPty, AnUnreadableRadioModuleIsToldOnTheResetScreen)
+{
+    std::vector<CString> beforeTheScreen;
+    std::vector<CString> onTheScreen;
+    bool settingsGiven = false;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            beforeTheScreen = messages;
+            screen->show();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            onTheScreen = messages;
+            settingsGiven = screen->m_pTelemetrySettings != nullptr;
+            return IDCANCEL;
+        }
+        auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+        return progress != nullptr ? WaitForResetProgress(*progress) : IDCANCEL;
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--radio-module", "3", "--runs", "1", "--damage", "RAST=100"}, 1, nullptr,
+             ID_RESET_LOGGER);
+    EXPECT_TRUE(beforeTheScreen.empty()) << ShownMessages();
+    ASSERT_EQ(onTheScreen.size(), 1u) << ShownMessages();
+    EXPECT_NE(std::string(onTheScreen.front()).find("radio module could not be read"), std::string::npos)
+        << ShownMessages();
+    EXPECT_TRUE(settingsGiven);
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
+    app.ExitInstance();
+}
+
+// The reset screen's answer on the mains rejection reaches the programming:
+// declined there, the logger keeps its own; accepted, it takes the options'.
+TEST_F(ResetCommandOnPty, TheScreensMainsRejectionAnswerReachesTheProgramming)
+{
+    for (const int apply : {0, 1}) {
+        SCOPED_TRACE(apply);
+        std::vector<int> given;
+        otherDialogs = [&](QDialog& dialog) {
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+                screen->m_bApplyMainsRejection = apply;
+                return IDOK;
+            }
+            auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+            if (progress == nullptr)
+                return IDOK;
+            given.push_back(progress->m_pChargeChoice != nullptr ? *progress->m_pChargeChoice : -1);
+            return WaitForResetProgress(*progress);
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+        ASSERT_FALSE(given.empty()) << ShownMessages();
+        EXPECT_EQ(given.back(), apply) << "the programming dialog holds the screen's answer";
+        app.ExitInstance();
+    }
+}
+
 // The main window's reset wizard programs a type-24 logger live: the
 // application writes the pass/fail parameters the wizard read back into
 // the logger's record 14 in its second layout, and word 49 of the

@@ -6,6 +6,10 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
@@ -33,6 +37,50 @@ class DisplayCommandsTest : public DocumentFixture
 protected:
     DisplayCommandsTest() { frame.graphMode = 0; }
 };
+
+// A change made on the overlay sheet: the overlays take the product's probe
+// alignment (and, under the developer's switch, drop flag 1), and a run
+// whose probes are all switched off shows its first; no change, nothing.
+TEST_F(DisplayCommandsTest, TheOverlaySheetsChangeAlignsTheOverlaysAndShowsAProbe)
+{
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    CGlobalDebugOptions debug;
+    debug.SetPredictionSwitch(TRUE);
+    doc.SetDebugOptions(&debug);
+    CVekfile* run = AddRun(2, 30);
+    std::unique_ptr<CVekfile> overlay = MakeRun(2, 30);
+    doc.SetUpProcessFileDefaults(overlay.get());
+    overlay->GetProduct()->SetProbeAlignmentMode(0);
+    overlay->SetRunFlag(1, true);
+    CVekfile* shownOverlay = overlay.get();
+    ASSERT_GE(run->AddOverlay(overlay.release()), 0);
+    ASSERT_NE(run->GetProduct(), nullptr);
+    run->GetProduct()->SetProbeAlignmentMode(1);
+    bool changed = false;
+    CScopedCommandRunner<SOverlaySheetRequest> sheet([&](SOverlaySheetRequest& request) {
+        // Every probe of the run and of its overlay switched off.
+        for (CVekfile* each : {request.run, shownOverlay})
+            for (int i = 0; i < each->GetProbeCount(); ++i)
+                each->GetProbeResult(i)->SetEnabled(0);
+        request.changed = changed;
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_OVERLAYS, nullptr);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_TRUE(shownOverlay->IsRunFlagSet(1));
+
+    changed = true;
+    doc.OnCmdMsg(ID_OVERLAYS, nullptr);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    ASSERT_NE(shownOverlay->GetOverlayParameters(), nullptr);
+    EXPECT_EQ(shownOverlay->GetOverlayParameters()->GetProbeAlignmentMode(), 1);
+    EXPECT_FALSE(shownOverlay->IsRunFlagSet(1));
+    EXPECT_TRUE(run->GetProbeResult(0)->IsEnabled());
+    doc.SetDebugOptions(nullptr);
+    doc.SetCustomizeableFeatures(nullptr);
+}
 
 // After the options sheet: only what changed is applied again.
 TEST_F(DisplayCommandsTest, OptionsSheetAftermath)

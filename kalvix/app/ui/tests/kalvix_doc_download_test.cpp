@@ -2,6 +2,7 @@
 // with the document, and filling the current run outside a live session.
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -16,6 +17,12 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/options/global_debug_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -252,6 +259,58 @@ TEST(LoggerCalibrationDates, AuditEntriesForLoggersDueOrUndated)
                 codes.push_back(trail->GetEntry(i)->GetEventCode());
         EXPECT_EQ(codes, c.codes);
         doc.SetOptions(nullptr);
+    }
+}
+
+// A downloaded run is finished with the developer's wave-solder probe
+// distance on a reflow installation (the RQ7300's for its pallet), none
+// elsewhere; its probe labels go into a set-up product that has none.
+TEST(DownloadedRunFinish, TheWaveSolderDistanceAndTheProbeLabelsGoWithTheRun)
+{
+    kalvix::ui::test::App();
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    CGlobalDebugOptions debug;
+    debug.SetWaveSolderProbeDistance(300);
+    debug.SetWaveSolderProbeDistanceRQ7300(450);
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.debugOptions = &debug;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed{&services};
+    struct SCase
+    {
+        int family;
+        int pallet;
+        int distance;
+    };
+    for (const SCase& c : {SCase{kProductReflow, 0, 300}, SCase{kProductReflow, 1, 450}, SCase{kProductOven, 0, 240}}) {
+        SCOPED_TRACE(::testing::Message() << "family " << c.family << " pallet " << c.pallet);
+        CGlobalOptions options{c.family};
+        options.SetWaveSolderWizardDefaultPalletType(c.pallet);
+        CCustomizeableFeatures features{c.family};
+        FakeFrame frame;
+        CKalvixDoc doc;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(c.family);
+        std::unique_ptr<CVekfile> made = MakeRun(2, 10);
+        made->GetProbeResult(0)->SetLabel("Board top");
+        made->GetProbeResult(1)->SetLabel("Board bottom");
+        CVekfile* run = made.get();
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(0);
+        doc.FinishDownloadedRun(run, 0, 0, CString(), 0, 0);
+        EXPECT_EQ(run->m_nSpeedProbeDistance, c.distance);
+        const CProduct* product = run->GetProduct();
+        ASSERT_NE(product, nullptr);
+        ASSERT_GE(product->GetProbeMapEntryCount(), 2);
+        EXPECT_EQ(product->GetProbeMapEntry(0)->GetLabel(), CString("Board top"));
+        EXPECT_EQ(product->GetProbeMapEntry(1)->GetLabel(), CString("Board bottom"));
+        doc.CloseAllEntries();
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetFrame(nullptr);
     }
 }
 

@@ -709,6 +709,97 @@ TEST_F(DocumentReset, TheOptionsLoggerTemperatureLimitsReachTheRunCheck)
     doc.SetOptions(nullptr);
 }
 
+// A live run that ends is checked as a downloaded run is: with the ALARMS
+// options on, the logger's low-battery warning raises its alarm at the end
+// (shown as the session's alarms are) and invalid readings are noted on the
+// run; the run is stamped with whoever was at the program. Nothing is raised
+// while the run is still live, and nothing at all with the options off. A
+// logger stopped alone on its tab is finished the same way.
+TEST_F(DocumentReset, AFinishedLiveRunGetsItsEndOfRunChecks)
+{
+    AppTestFolder folder;
+    CGlobalOptions options;
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    options.SetAlarmBeep(0);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    const auto codes = [](const CVekfile& run) {
+        std::vector<int> found;
+        for (int i = 0; i < run.GetAlarmCount(); ++i)
+            found.push_back(run.GetAlarm(i)->GetTextCode());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    for (const bool checks : {true, false}) {
+        SCOPED_TRACE(checks);
+        options.SetCheckBatteryCharge(checks ? 1 : 0);
+        options.SetCheckInvalidResults(checks ? 1 : 0);
+        doc.BuildAnalysisCatalogue();
+        std::vector<int> codesWhileLive{-1};
+        doc.m_runLiveLoop = [&](CLogger*) {
+            SendLivePacket({20.0});
+            SendLivePacket({kUnsetBrokenConnection});
+            SendLivePacket({22.0});
+            // The logger said its battery is low.
+            doc.GetLiveRun()->SetLoggerWarning(1);
+            codesWhileLive = codes(*doc.GetLiveRun());
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_EQ(codesWhileLive, std::vector<int>{});
+        const CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_FALSE(run->IsRealTime());
+        EXPECT_EQ(run->GetOperatorName(), CVekfile::GetUserName().Left(256));
+        const SKalvixDocRealTimeAlarms* popUps = doc.GetRealTimeAlarms();
+        if (checks) {
+            EXPECT_EQ(codes(*run), (std::vector<int>{CRunCheck::codeBattery, CRunCheck::codeInvalidValues}));
+            ASSERT_NE(popUps, nullptr);
+            ASSERT_NE(popUps->queue->GetAlertWindow(), nullptr) << "the battery alarm is shown";
+            EXPECT_EQ(popUps->queue->GetAlertWindow()->GetAlertCount(), 1);
+            popUps->queue->GetAlertWindow()->OnCancel();
+        } else {
+            EXPECT_EQ(codes(*run), std::vector<int>{});
+            EXPECT_TRUE(popUps == nullptr || popUps->queue->GetAlertWindow() == nullptr);
+        }
+        doc.CloseAllEntries();
+    }
+
+    // Separate tabs: the logger stopped alone gets its own check's alarms.
+    options.SetCheckInvalidResults(1);
+    options.SetShowMultipleLoggersOnSeparateTabs(1);
+    host.settings.enableBluetooth = 0;
+    doc.BuildAnalysisCatalogue();
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        logger->ReportNewTransmitter(11);
+        SendLivePacket({20.0, 21.0});
+        logger->ReportNewTransmitter(22);
+        SendLivePacket({30.0, kUnsetBrokenConnection});
+        doc.SetCurrentEntry(1);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        EXPECT_TRUE(doc.IsRealTimeModeActive());
+        EXPECT_EQ(codes(*doc.GetEntryRun(1)), std::vector<int>{CRunCheck::codeInvalidValues});
+        EXPECT_EQ(doc.GetEntryRun(1)->GetOperatorName(), CVekfile::GetUserName().Left(256));
+        doc.SetCurrentEntry(0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(codes(*doc.GetEntryRun(0)), std::vector<int>{});
+    EXPECT_EQ(codes(*doc.GetEntryRun(1)), std::vector<int>{CRunCheck::codeInvalidValues});
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // With "SaveDataPeriodically" a live session's run is saved at the options'
 // period into the run-file folder, named by "ArchiveFilenamePrefix", and a
 // fresh run records on in its place; the saving stops with the session.
@@ -2598,11 +2689,15 @@ TEST(ResetScreens, TheTwoLayoutScreenSwitchesUntilItCloses)
         {"several events first, accepted", 2, IDOK, {3071, 3070, 3071}, 1},
         {"one event first, cancelled at the end", 1, IDCANCEL, {3070, 3071, 3070}, 0},
     };
+    CGlobalOptions options;
+    // "Vek21NoTrigger" offers the start at once on the one-event layout.
+    options.SetVek21NoTrigger(1);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CLoggerAttributes attributes;
         attributes.SetTriggerOptionB(c.triggerOptionB);
         CKalvixDoc doc;
+        doc.SetOptions(&options);
         std::vector<UINT> layouts;
         kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
             auto* screen = dynamic_cast<CResetScreenTVek21Dlg*>(&dialog);
@@ -2610,6 +2705,7 @@ TEST(ResetScreens, TheTwoLayoutScreenSwitchesUntilItCloses)
             if (screen == nullptr)
                 return IDCANCEL;
             layouts.push_back(screen->GetTemplateId());
+            EXPECT_EQ(screen->m_bImmediateStart, screen->GetTemplateId() == 3070 ? 1 : 0);
             // Switched twice (once by a cancel), then closed.
             const bool closing = layouts.size() == 3;
             screen->m_bCloseFlag = closing ? 1 : 0;

@@ -13,6 +13,12 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/process_file.h"
@@ -130,23 +136,100 @@ TEST_F(RunEditingTest, SlopeMarkerStartsInsideTheChart)
     EXPECT_EQ(run->GetSlopeMarkerCount(), 0);
 }
 
-// Restoring a run without recorded copies leaves it untouched.
-TEST_F(RunEditingTest, RestoringWithoutRecordedCopiesChangesNothing)
+int AuditEntries(const CVekfile& run)
+{
+    return run.GetAuditTrail() != nullptr ? run.GetAuditTrail()->GetCount() : 0;
+}
+
+// Restoring always records who asked in the audit trail, calculates the run
+// again and marks it changed; with recorded copies the readings come back.
+TEST_F(RunEditingTest, RestoringRecordedDataIsAuditedWithOrWithoutCopies)
 {
     CVekfile* run = AddRun();
     ASSERT_FALSE(run->HasBackupProbeResults());
+    const int entries = AuditEntries(*run);
     const int recalculations = doc.GetRecalculationCount();
     view.Clear();
     Run(ID_RESTORE_RECORDED_DATA);
-    EXPECT_FALSE(doc.IsEntryModified(0));
-    EXPECT_TRUE(view.hints.empty());
-    EXPECT_EQ(doc.GetRecalculationCount(), recalculations);
-    // With copies the recorded readings come back.
-    run->CreateBackups();
-    ASSERT_TRUE(run->HasBackupProbeResults());
-    Run(ID_RESTORE_RECORDED_DATA);
     EXPECT_TRUE(doc.IsEntryModified(0));
     EXPECT_EQ(view.hints, std::vector<int>{kHintRunRecalculated});
+    EXPECT_GT(doc.GetRecalculationCount(), recalculations);
+    EXPECT_EQ(AuditEntries(*run), entries + 1);
+    // With copies an edited reading gets its recorded value back.
+    run->CreateBackups();
+    ASSERT_TRUE(run->HasBackupProbeResults());
+    const double recorded = run->GetProbeResult(0)->GetValue(10);
+    run->GetProbeResult(0)->SetValueAt(10, recorded + 50.0);
+    view.Clear();
+    Run(ID_RESTORE_RECORDED_DATA);
+    EXPECT_DOUBLE_EQ(run->GetProbeResult(0)->GetValue(10), recorded);
+    EXPECT_EQ(AuditEntries(*run), entries + 2);
+    EXPECT_EQ(view.hints, std::vector<int>{kHintRunRecalculated});
+}
+
+// The virtual-probe dialog's definitions become probes: a new definition
+// adds its probe (a temperature difference labelled as one, in the run and
+// the product's probe map), a removed one takes its probe away.
+TEST_F(RunEditingTest, VirtualProbesAreBuiltFromTheDialogsDefinitions)
+{
+    CVekfile* run = AddRun(3, 100);
+    CProduct* product = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetProduct() : nullptr;
+    ASSERT_NE(product, nullptr);
+    std::vector<int> kinds;
+    CScopedCommandRunner<SVirtualProbesRequest> dialog([&kinds](SVirtualProbesRequest& request) {
+        request.run->ClearDerivedProbeParameters(false);
+        for (int kind : kinds)
+            request.run->AddDerivedProbe(1, {1, 1, 0}, kind);
+        return IDOK;
+    });
+    CStringTable::Instance().Set(24147, "Temperature difference");
+    const CString difference("Temperature difference");
+
+    kinds = {CVirtualProbeCalculationParameters::kindMaximumPeakDifference};
+    Run(ID_VIRTUAL_PROBES);
+    ASSERT_EQ(run->GetProbeCount(), 4);
+    const CProbeResult* spread = run->GetProbeResult(3);
+    ASSERT_TRUE(spread->IsDerived());
+    EXPECT_EQ(spread->GetMeasurementType(), 7);
+    EXPECT_EQ(spread->GetLabel(), difference);
+    ASSERT_GE(product->GetProbeMapEntryCount(), 4);
+    EXPECT_EQ(product->GetProbeMapEntry(3)->GetLabel(), difference);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+
+    // Changed to a mean: the difference goes, the mean comes, no duplicate.
+    kinds = {CVirtualProbeCalculationParameters::kindMean};
+    Run(ID_VIRTUAL_PROBES);
+    ASSERT_EQ(run->GetProbeCount(), 4);
+    EXPECT_TRUE(run->GetProbeResult(3)->IsDerived());
+    EXPECT_NE(run->GetProbeResult(3)->GetMeasurementType(), 7);
+
+    // Every definition removed: only the recorded probes stay.
+    kinds.clear();
+    Run(ID_VIRTUAL_PROBES);
+    EXPECT_EQ(run->GetProbeCount(), 3);
+    EXPECT_EQ(product->GetProbeMapEntryCount(), 3);
+
+    // A cancelled dialog builds nothing.
+    CScopedCommandRunner<SVirtualProbesRequest> cancel([](SVirtualProbesRequest& request) {
+        request.run->AddDerivedProbe(1, {1, 1, 0}, CVirtualProbeCalculationParameters::kindMean);
+        return IDCANCEL;
+    });
+    Run(ID_VIRTUAL_PROBES);
+    EXPECT_EQ(run->GetProbeCount(), 3);
+}
+
+// With every recorded probe switched off, the rebuilt run shows its first.
+TEST_F(RunEditingTest, VirtualProbesLeaveAProbeShown)
+{
+    CVekfile* run = AddRun(2, 100);
+    for (int i = 0; i < run->GetProbeCount(); ++i)
+        run->SetProbeEnabled(i, 0);
+    CScopedCommandRunner<SVirtualProbesRequest> dialog([](SVirtualProbesRequest& request) {
+        request.run->ClearDerivedProbeParameters(false);
+        return IDOK;
+    });
+    Run(ID_VIRTUAL_PROBES);
+    EXPECT_TRUE(run->IsProbeEnabled(0));
 }
 
 TEST_F(RunEditingTest, RunPropertiesRecalculateOnlyWhenBuiltInSensorsWereSwitched)

@@ -5,6 +5,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
@@ -184,6 +185,52 @@ TEST_F(WaveSolderWizardTest, TheWizardsRunIsFinishedOrClosed)
     closeEntry = true;
     Run(ID_WAVE_SOLDER_WIZARD);
     EXPECT_EQ(doc.GetEntryCount(), 0);
+    doc.SetDebugOptions(nullptr);
+}
+
+// A pallet's type names the contact and speed probes among the enabled
+// temperature probes: type 1 the last two, type 0 probes 5 and 4 of a
+// six-probe pallet; a type the probes do not fit leaves the roles.
+TEST_F(WaveSolderWizardTest, ThePalletTypeNamesTheWaveProbes)
+{
+    CGlobalDebugOptions debug;
+    doc.SetDebugOptions(&debug);
+    bool pallet = true;
+    int palletType = 0;
+    CScopedCommandRunner<SWaveSolderWizardRequest> wizard([&](SWaveSolderWizardRequest& request) {
+        request.pallet = pallet;
+        request.palletType = palletType;
+        return IDOK;
+    });
+    struct Case
+    {
+        bool pallet;
+        int type;
+        int disabled;   // probes switched off from the end
+        int speed1, speed2;
+    };
+    const Case cases[] = {
+        {true, 1, 0, 4, 5},    // six probes: the last two
+        {true, 1, 2, 2, 3},    // four enabled: the last two of those
+        {true, 0, 0, 5, 4},    // six-probe pallet
+        {true, 0, 1, 18, 19},  // five probes do not fit type 0
+        {false, 1, 0, 18, 19}, // no pallet: the roles stay
+    };
+    // The first wizard gives the run its wave-solder analysis, whose probe
+    // roles the pallet names from then on.
+    pallet = false;
+    Run(ID_WAVE_SOLDER_WIZARD);
+    for (const Case& c : cases) {
+        for (int i = 0; i < run->GetProbeCount(); ++i)
+            run->GetProbeResult(i)->SetEnabled(i < run->GetProbeCount() - c.disabled ? 1 : 0);
+        run->SetWaveSolderProbeLayout(1, 20);
+        pallet = c.pallet;
+        palletType = c.type;
+        Run(ID_WAVE_SOLDER_WIZARD);
+        EXPECT_EQ(run->GetWaveMarkerProbe(0), 3) << c.type << " " << c.disabled;
+        EXPECT_EQ(run->GetWaveMarkerProbe(2), c.speed1) << c.type << " " << c.disabled;
+        EXPECT_EQ(run->GetWaveMarkerProbe(1), c.speed2) << c.type << " " << c.disabled;
+    }
     doc.SetDebugOptions(nullptr);
 }
 

@@ -4,9 +4,15 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
@@ -184,6 +190,223 @@ TEST_F(LoggerCorrectionCommands, AnAttachedLoggerCorrectionCorrectsTheRun)
     EXPECT_EQ(offered, run);
     for (int probe = 0; probe < 2; ++probe)
         EXPECT_NEAR(*run->GetProbeResult(probe)->GetMeasurements()->GetValuePointer(2), 100.0, 1e-9) << probe;
+}
+
+// Attaching or removing either correction calculates the run's results
+// again: its maximum follows the corrected readings at once, the run is
+// marked changed, and the logger correction's date goes with it.
+TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionRecalculatesTheRun)
+{
+    CCustomizeableFeatures features{kProductOven};
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    const std::string loggerPath = folder.Path("logger.lcf");
+    const std::string probePath = folder.Path("offsets.tcf");
+    {
+        std::unique_ptr<CMeasurementCorrection> logger(LoggerCorrection("12345", 2, 98.0));
+        ASSERT_EQ(SaveLoggerCorrectionFactors(logger.get(), CString(loggerPath.c_str())), 1);
+        std::unique_ptr<CMeasurementCorrection> probes(LoggerCorrection("", 2, 97.0));
+        probes->m_nLoggerCorrection = 0;
+        ASSERT_EQ(SaveMeasurementCorrection(probes.get(), CString(probePath.c_str())), 1);
+    }
+    CScopedCommandRunner<SSelectLoggerCorrectionRequest> chooseLogger([&](SSelectLoggerCorrectionRequest& request) {
+        request.path = CString(loggerPath.c_str());
+        return IDOK;
+    });
+    CScopedCommandRunner<SSelectCalibrationFileRequest> chooseProbes([&](SSelectCalibrationFileRequest& request) {
+        request.path = CString(probePath.c_str());
+        return IDOK;
+    });
+    // The maximum of the first probe that the maximum/minimum analysis
+    // reports.
+    const auto maximum = [](const CVekfile& run) {
+        double shown = 0.0;
+        for (int i = 0; i < run.GetResultsSetCount(); ++i) {
+            const CResultsSet* set = run.GetResultsSet(i);
+            const CAnalysis* analysis = set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
+            CAnalysisResults* results = analysis != nullptr && analysis->GetType() == 2 ? analysis->GetResults() : nullptr;
+            if (const CResult* result = results != nullptr ? results->GetResult(0) : nullptr)
+                result->GetValue(0x1, shown);
+        }
+        return shown;
+    };
+    const struct
+    {
+        UINT attach, remove;
+        double reading;   // the run reads this where the file reads 100
+    } cases[] = {
+        {ID_ATTACH_LOGGER_CORRECTION, ID_REMOVE_LOGGER_CORRECTION, 98.0},
+        {ID_ATTACH_PROBE_CALIBRATION, ID_REMOVE_PROBE_CALIBRATION, 97.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attach);
+        const double reading = c.reading;
+        CVekfile* run = AddRunEntry(MakeSampleRun(2, 5, [reading](int, int) { return reading; }, false),
+                                    "corrected" + std::to_string(c.attach) + ".vek");
+        ASSERT_EQ(doc.AddDefaultAnalyses(run), 1);
+        doc.RecalculateVekfile(run, {.calculateResults = true});
+        ASSERT_NEAR(maximum(*run), reading, 1e-9);
+        doc.UpdateEntryTitle(FALSE, doc.GetCurrentIndex());
+        Run(c.attach);
+        EXPECT_NEAR(maximum(*run), 100.0, 1e-9) << "the results follow the corrected readings";
+        EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+        if (c.attach == ID_ATTACH_LOGGER_CORRECTION)
+            EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 46000.0);
+        Run(c.remove);
+        EXPECT_NEAR(maximum(*run), reading, 1e-9) << "and the recorded ones again";
+        if (c.attach == ID_ATTACH_LOGGER_CORRECTION)
+            EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 0.0);
+    }
+    kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// An imported run that names its logger takes the logger's stored
+// calibration date and certificate text; in a food installation the stored
+// offsets also become its logger correction and correct its readings.
+TEST_F(LoggerCorrectionCommands, AnImportedRunTakesItsLoggersStoredInformation)
+{
+    CLoggerInformation record;
+    record.SetLoggerName("12345");
+    record.SetLoggerText("Certificate 77");
+    record.SetExpiryDate(46100.0);
+    record.SetCorrection(std::unique_ptr<CMeasurementCorrection>(LoggerCorrection("12345", 2, 98.0)));
+    options.GetLoggerInformation().Add(record);
+    const struct
+    {
+        int family;
+        bool corrected;
+    } cases[] = {{kProductOven, false}, {kProductFood, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        for (const char* logger : {"Logger #12345", "Logger #99999"}) {
+            SCOPED_TRACE(logger);
+            CScopedCommandRunner<SDataImportRequest> import([logger](SDataImportRequest& request) {
+                request.run = MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false).release();
+                request.run->SetFilename("imported");
+                request.run->SetLoggerName(logger);
+                return IDOK;
+            });
+            doc.OnCmdMsg(ID_IMPORT_DATA_FILE, nullptr);
+            CVekfile* run = doc.GetVekfile();
+            ASSERT_NE(run, nullptr);
+            const bool known = std::string(logger) == "Logger #12345";
+            EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), known ? 46100.0 : 0.0);
+            EXPECT_EQ(run->GetCorrectionText(), CString(known ? "Certificate 77" : ""));
+            const bool corrected = known && c.corrected;
+            EXPECT_EQ(run->GetLoggerMeasurementOffsets() != nullptr, corrected);
+            EXPECT_NEAR(run->GetProbeResult(0)->GetValue(2), corrected ? 100.0 : 98.0, 1e-9);
+            EXPECT_NE(run->GetLoggerMeasurementOffsets(), options.GetLoggerInformation().GetAt(0)->GetCorrection())
+                << "the run holds a copy";
+        }
+    }
+    kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    doc.CloseAllEntries();
+}
+
+// A two-board logger with calibration certificates takes a file per board:
+// the second board's probes follow the first board's, a board without a
+// file only moves the numbering on, and a cancelled choice changes nothing.
+TEST_F(LoggerCorrectionCommands, ATwoBoardLoggerTakesAFilePerBoard)
+{
+    CVekfile* run = AddRun(6, 10);
+    run->SetLoggerType(19);
+    for (const int serial : {501, 502}) {
+        auto* certificate = new CCalCertInfo;
+        certificate->m_nSerialNumber = serial;
+        CCalibrationRunBoardSettings board;
+        board.m_nProbeCount = 3;
+        certificate->m_boards.push_back(board);
+        run->AddCalCertInfo(certificate);
+    }
+    const std::string first = folder.Path("board1.lcf");
+    const std::string second = folder.Path("board2.lcf");
+    {
+        std::unique_ptr<CMeasurementCorrection> one(LoggerCorrection("501", 3, 98.0));
+        ASSERT_EQ(SaveLoggerCorrectionFactors(one.get(), CString(first.c_str())), 1);
+        std::unique_ptr<CMeasurementCorrection> two(LoggerCorrection("502", 3, 97.0));
+        ASSERT_EQ(SaveLoggerCorrectionFactors(two.get(), CString(second.c_str())), 1);
+    }
+    std::vector<CString> names;
+    std::vector<int> counts;
+    std::vector<CString> files;
+    int answer = IDCANCEL;
+    CScopedCommandRunner<SApplyCorrectionFactorsRequest> boards([&](SApplyCorrectionFactorsRequest& request) {
+        EXPECT_EQ(request.mode, 2);
+        names = request.loggerNames;
+        counts = request.probeCounts;
+        request.loggerCorrectionFiles = files;
+        return answer;
+    });
+    files = {CString(first.c_str()), CString(second.c_str())};
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    EXPECT_EQ(names, (std::vector<CString>{"501", "502"}));
+    EXPECT_EQ(counts, (std::vector<int>{3, 3}));
+    EXPECT_EQ(run->GetLoggerMeasurementOffsets(), nullptr) << "cancelled";
+
+    answer = IDOK;
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    const CMeasurementCorrection* combined = run->GetLoggerMeasurementOffsets();
+    ASSERT_NE(combined, nullptr);
+    int at = -1;
+    for (unsigned probe = 1; probe <= 6; ++probe)
+        EXPECT_TRUE(combined->FindCorrectionProbesForProbe(probe, at)) << probe;
+    EXPECT_FALSE(combined->FindCorrectionProbesForProbe(7, at));
+    EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 46000.0);
+    EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+
+    // The first board without a file: the second board's file still
+    // corrects probes 4 to 6 only.
+    files = {CString(), CString(second.c_str())};
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    combined = run->GetLoggerMeasurementOffsets();
+    ASSERT_NE(combined, nullptr);
+    EXPECT_FALSE(combined->FindCorrectionProbesForProbe(1, at));
+    EXPECT_TRUE(combined->FindCorrectionProbesForProbe(4, at));
+    EXPECT_TRUE(combined->FindCorrectionProbesForProbe(6, at));
+    // No file at all: the run is left without a logger correction.
+    files = {CString(), CString()};
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    EXPECT_EQ(run->GetLoggerMeasurementOffsets(), nullptr);
+    EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 0.0);
+    kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    doc.CloseAllEntries();
+}
+
+// A second logger correction replaces the run's only when the user says so.
+TEST_F(LoggerCorrectionCommands, ALoggerCorrectionReplacesTheRunsOnlyWhenAsked)
+{
+    const std::string path = folder.Path("logger.lcf");
+    std::unique_ptr<CMeasurementCorrection> correction(LoggerCorrection("12345", 2, 98.0));
+    ASSERT_EQ(SaveLoggerCorrectionFactors(correction.get(), CString(path.c_str())), 1);
+    CVekfile* run = AddRunEntry(MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false), "replaced.vek");
+    CScopedCommandRunner<SSelectLoggerCorrectionRequest> choose([&](SSelectLoggerCorrectionRequest& request) {
+        request.path = CString(path.c_str());
+        return IDOK;
+    });
+    CScopedStringTable texts{{{1389, "replace the logger correction?"}}};
+    std::vector<std::string> asked;
+    int answer = IDNO;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        asked.push_back(request.text);
+        return answer;
+    });
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    const CMeasurementCorrection* first = run->GetLoggerMeasurementOffsets();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(asked.empty()) << "nothing to replace yet";
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    EXPECT_EQ(asked, std::vector<std::string>{"replace the logger correction?"});
+    EXPECT_EQ(run->GetLoggerMeasurementOffsets(), first) << "No keeps the run's correction";
+    answer = IDYES;
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    EXPECT_NE(run->GetLoggerMeasurementOffsets(), first);
+    answer = IDNO;
+    doc.CloseAllEntries();
 }
 
 TEST_F(LoggerCorrectionCommands, ACalibrationFileReplacesTheRunsOnlyWhenAsked)

@@ -6,6 +6,7 @@
 
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
@@ -792,15 +793,88 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     doc.ForwardSetPointRangeDrag(0.0, static_cast<double>(step), 0.0, static_cast<double>(step));
     EXPECT_EQ(survey->GetSetPoint(0)->GetEndTime().GetMilliseconds(), 9 * step);
 
+    EXPECT_TRUE(doc.IsEntryModified(0)) << "the finished choice changed the run";
+
     // Closing the run closes an open dialog with it.
     ASSERT_TRUE(doc.OpenSetPointSelection(1, FALSE));
     ASSERT_NE(shown(), nullptr);
+    kalvix::ui::CScopedMessageBoxHandler discard([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
     doc.RemoveView(&pages);
     doc.CloseAllEntries();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(doc.IsSetPointSelectionOpen());
 }
 
+
+// A survey applied to the open run ends in the choice of its set points:
+// finished, the run keeps the survey and is marked changed; cancelled, the
+// copy taken before the survey is put back; cancelled with the copy expected
+// but gone, the run is closed rather than left half surveyed.
+TEST_F(OvenStartToolWindow, TheSurveysSetPointChoiceKeepsOrPutsBackTheRun)
+{
+    const auto addSurvey = [](CVekfile& target) {
+        auto* survey = new CFurnaceSurveyAnalysisParameters;
+        for (const double t : {100.0, 200.0}) {
+            CFurnaceSurveyAnalysisSetPoint point;
+            point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+            survey->AddSetPoint(point);
+        }
+        target.GetRecipe()->AddAnalysisParameters(survey);
+    };
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    addSurvey(*run);
+    kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    auto shown = [this] {
+        Flush();
+        return frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>();
+    };
+    const double recorded = run->GetProbeResult(0)->GetValue(3);
+    SKalvixDocSurvey& survey = doc.GetSurvey();
+    // The survey changes a reading of the run after its copy was taken.
+    const auto applySurvey = [&](bool withCopy) {
+        run->GetProbeResult(0)->SetValueAt(3, recorded);
+        if (withCopy)
+            survey.backupRun = std::make_unique<CVekfile>(*run);
+        survey.backupExpected = true;
+        run->GetProbeResult(0)->SetValueAt(3, recorded + 40.0);
+        doc.UpdateEntryTitle(FALSE, doc.GetCurrentIndex());
+        EXPECT_TRUE(doc.OpenSetPointSelection(0, TRUE));
+        return shown();
+    };
+
+    CTempUniformitySurveySelectSetPointsDlg* dialog = applySurvey(true);
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnFinishRanges();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_DOUBLE_EQ(run->GetProbeResult(0)->GetValue(3), recorded + 40.0);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_EQ(survey.backupRun, nullptr);
+
+    dialog = applySurvey(true);
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnNextSetPoint();
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnCancelRange();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(doc.IsSetPointSelectionOpen());
+    EXPECT_DOUBLE_EQ(doc.GetVekfile()->GetProbeResult(0)->GetValue(3), recorded) << "the run as it was";
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_EQ(survey.backupRun, nullptr);
+
+    // A set point edited on its own, outside a survey, is only recalculated.
+    survey.backupExpected = false;
+    ASSERT_TRUE(doc.OpenSetPointSelection(1, FALSE));
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnCancelRange();
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+
+    dialog = applySurvey(false);
+    ASSERT_NE(dialog, nullptr);
+    dialog->OnCancelRange();
+    EXPECT_EQ(doc.GetEntryCount(), 0) << "no copy to go back to";
+}
 
 // A window dragged on the graph is what the survey judges once the dialog
 // stores it: its results, alarms and verdict are those of the readings

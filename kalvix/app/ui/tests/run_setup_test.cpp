@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -1010,7 +1013,8 @@ TEST_F(RunSetUpTest, RecipeSetsTakeTheAlarmsOfTheProductKind)
 
 namespace run_setup_test {
 
-// A new recipe moves the reflow set's ranges and level to its temperatures;
+// A new recipe moves the reflow set's ranges and level (and an open
+// prediction's reference temperature) to its temperatures;
 // a missing second range is added up to 5000 degrees. The run's slope
 // analyses take the recipe's slope period and its reflow temperature.
 TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
@@ -1055,7 +1059,13 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
     recipe->AddAnalysisParameters(givenSlope);
     given.SetRecipe(recipe, 1);
     given.SetOwnsRecipe(1);
+    // An open prediction measures its time above the recipe's reflow
+    // temperature from then on.
+    auto* prediction = new CPredictor;
+    prediction->SetLiquidusTemperature(CDegreesC(183.0, kUnitCelsius));
+    doc.AppendEntry("", prediction);
     doc.ApplyRecipeToRun(run.get(), &given);
+    EXPECT_DOUBLE_EQ(prediction->GetLiquidusTemperature().GetCelsius(), 217.0);
 
     CResultsSet* applied = nullptr;
     for (int i = 0; i < run->GetResultsSetCount(); ++i)
@@ -1087,6 +1097,33 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
 }  // namespace run_setup_test
 
 namespace run_setup_test {
+
+// Matching the product to a run: a furnace product keeps its probes'
+// positions, yet the run's probes are aligned as if all sat at the start;
+// an oven product's alignment is left to the oven.
+TEST_F(RunSetUpTest, AFurnaceProductKeepsItsPositionsButAlignsNoProbe)
+{
+    for (const int family : {kProductFurnace, kProductOven}) {
+        SCOPED_TRACE(family);
+        CVekfile* run = OpenCurrentRun(family, 2);
+        CProduct* product = run->GetProduct();
+        ASSERT_NE(product, nullptr);
+        CLineSpeed& speeds = run->GetProcessFile()->GetRecipe()->GetLineSpeed();
+        speeds.Initialise(CLineSpeed::modeSingle, 1);
+        speeds.SetSpeed(0, 0.01);
+        product->SetProbeCount(2, 1);
+        product->GetProbeMapEntry(1)->SetX(CMillimeters(100.0, kLengthMillimeters));
+        run->GetProbeResult(1)->SetAlignmentOffset(CMilliseconds(10000));
+        doc.SyncProductProbeMap(product, run);
+        EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(1)->GetX().GetMillimeters(), 100.0);
+        if (family == kProductFurnace) {
+            EXPECT_EQ(product->GetProbeAlignmentMode(), 0);
+            EXPECT_EQ(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), 0);
+        } else {
+            EXPECT_EQ(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), 10000);
+        }
+    }
+}
 
 TEST_F(RunSetUpTest, AutoSavedRunsComeBackInsteadOfRecentFiles)
 {

@@ -30,6 +30,8 @@
 
 namespace rax21_tool {
 
+// The clock shows the time of day in hours and minutes.
+constexpr int kClockTimeOfDayStyle = 2;
 constexpr unsigned kTextName = 877;
 constexpr unsigned kTextBattery = 879;
 constexpr unsigned kTextTemperature = 880;
@@ -212,9 +214,9 @@ void CRealTimeToolRax21Dlg::UpdateClock()
     if (shown == now.GetMinute() && static_cast<DATE>(m_clockTime) > 0)
         return;
     m_clockTime = now;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", now.GetHour(), now.GetMinute());
-    m_pClock->setText(QString::fromLatin1(text));
+    // Hours and minutes as the regional settings write a time of day.
+    m_pClock->setText(
+        kalvix::ui::ToQString(CString(m_pUnits->FormatTimeOfDay(now, rax21_tool::kClockTimeOfDayStyle).c_str())));
 }
 
 void CRealTimeToolRax21Dlg::OnToggleNetwork()

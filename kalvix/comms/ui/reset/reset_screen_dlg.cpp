@@ -10,6 +10,7 @@
 #include "grid/grid.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/controls/ui/button_list_ctrl.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/controls/ui/status_displays.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -59,6 +61,12 @@
 #include <cstdio>
 
 namespace {
+
+// Posted to the screen itself with the radio module's warning.
+constexpr const char* kShowTelemetryWarningMessage = "Comms Utility: Show Telemetry Warning";
+// The warnings of reading the radio module.
+constexpr WPARAM kRadioModuleUnreadableText = 2851;
+constexpr WPARAM kRadioPlanMismatchText = 5464;
 
 // Keeps a control beside another shown, hidden, enabled and disabled with it
 // (the screens of the families hide or disable the levels they do not use).
@@ -132,9 +140,10 @@ struct SResetStartRadio
     int id;
     int type;
 };
-constexpr SResetStartRadio kResetStartRadios[] = {{IDC_RESET_START_NOW, 0},  {IDC_RESET_START_MANUAL, 4},
-                                                  {IDC_RESET_START_AT, 3},   {IDC_RESET_START_RISE, 1},
-                                                  {IDC_RESET_START_FALL, 2}};
+constexpr SResetStartRadio kResetStartRadios[] = {{IDC_RESET_START_NOW, 0},      {IDC_RESET_START_MANUAL, 4},
+                                                  {IDC_RESET_START_AT, 3},       {IDC_RESET_START_RISE, 1},
+                                                  {IDC_RESET_START_FALL, 2},     {IDC_RESET_START_DELAY, 6},
+                                                  {IDC_RESET_START_COMBINED, 7}, {IDC_RESET_START_EXTERNAL, 5}};
 constexpr SResetStartRadio kResetStopRadios[] = {{IDC_RESET_STOP_MANUAL, 4}, {IDC_RESET_STOP_AT, 3},
                                                  {IDC_RESET_STOP_RISE, 1},   {IDC_RESET_STOP_FALL, 2},
                                                  {IDC_RESET_STOP_AFTER, 6}};
@@ -308,8 +317,14 @@ void CResetScreenDlg::BuildControls()
         auto* group = new QGroupBox(QString::fromLatin1(title), this);
         auto* grid = new QGridLayout(group);
         for (int i = 0; i < count; ++i) {
-            static const char* const kStartTexts[] = {"Immediately", "Manually", "At", "When a probe rises above",
-                                                      "When a probe falls below"};
+            static const char* const kStartTexts[] = {"Immediately",
+                                                      "Manually",
+                                                      "At",
+                                                      "When a probe rises above",
+                                                      "When a probe falls below",
+                                                      "After a delay of",
+                                                      "When a combined condition holds",
+                                                      "On the external trigger input"};
             static const char* const kStopTexts[] = {"Manually", "At", "When a probe rises above",
                                                      "When a probe falls below", "After a run time of"};
             auto* radio = new QRadioButton(QString::fromLatin1(start ? kStartTexts[i] : kStopTexts[i]), group);
@@ -339,13 +354,24 @@ void CResetScreenDlg::BuildControls()
                 FollowVisibilityAndEnabling(probe, GetDlgItem(levelId));
                 connect(probe, qOverload<int>(&QComboBox::activated), this, [this] { ShowStopTriggerMessage(); });
             } else if (type == 6) {
-                edit(IDC_RESET_STOP_AFTER_TIME, 1);
+                edit(start ? IDC_RESET_START_DELAY_TIME : IDC_RESET_STOP_AFTER_TIME, 1);
+            } else if (type == 7) {
+                auto* setUp = new QPushButton(QStringLiteral("Set up..."), group);
+                add(setUp, IDC_RESET_COMBINED_SETUP);
+                grid->addWidget(setUp, i, 1);
+                connect(setUp, &QPushButton::clicked, this, [this] { OnCombinedTriggerSetup(); });
             }
         }
         layout->addWidget(group);
         return group;
     };
-    triggerGroup("Start", kResetStartRadios, 5, true);
+    triggerGroup("Start", kResetStartRadios, static_cast<int>(std::size(kResetStartRadios)), true);
+    // The starts of a later event belong to the screens that edit events;
+    // the external input to the installations that wire one.
+    for (const int id : {IDC_RESET_START_DELAY, IDC_RESET_START_DELAY_TIME, IDC_RESET_START_COMBINED,
+                         IDC_RESET_COMBINED_SETUP})
+        ShowControl(id, false);
+    ShowControl(IDC_RESET_START_EXTERNAL, m_bExternalTrigger != 0);
     QGroupBox* stop = triggerGroup("Stop", kResetStopRadios, 5, false);
     stop->setVisible(m_bStopTrigger != 0);
     auto* warning = new QLabel(QStringLiteral("The run would stop as soon as it starts."), this);
@@ -459,7 +485,29 @@ BOOL CResetScreenDlg::OnInitDialog()
                 [this](int, CMeterInputsManager*, const CLoggerDataPacket& packet) { OnMeterReadings(packet.m_Readings); });
         m_pMeterInputs->Start();
     }
+    // What reading the radio module found is told once the screen is up.
+    const UINT warning = RegisterWindowMessage(kShowTelemetryWarningMessage);
+    kalvix::ui::OnWindowMessage(this, warning,
+                                [this](CWindowMessageEvent& event) { return OnShowTelemetryWarning(event.m_wParam); });
+    if (m_nWarningStringId != 0)
+        PostMessage(this, warning, static_cast<WPARAM>(m_nWarningStringId), 0);
     return TRUE;
+}
+
+LRESULT CResetScreenDlg::OnShowTelemetryWarning(WPARAM stringId)
+{
+    if (stringId == 0)
+        return 1;
+    CString text = LoadCommsUiText(static_cast<UINT>(stringId));
+    if (text.IsEmpty()) {
+        if (stringId == kRadioModuleUnreadableText)
+            text = "The logger's radio module could not be read. Check the logger's connection and try again.";
+        else if (stringId == kRadioPlanMismatchText)
+            text = "The logger's radio module is set to another frequency plan than the radio receiver. Set the "
+                   "module's location to match the receiver before the run.";
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return 1;
 }
 
 void CResetScreenDlg::showEvent(QShowEvent* event)
@@ -797,6 +845,46 @@ void CResetScreenDlg::SelectLoggingMode(int mode)
     ApplyLoggingModeLimits();
 }
 
+void CResetScreenDlg::UpdateSamplingModeAvailability()
+{
+    const bool repeated = m_nProfiles > 1;
+    if (repeated) {
+        for (const int id : {IDC_RESET_MODE1, IDC_RESET_MODE3}) {
+            if (IsChecked(id)) {
+                Check(id, false);
+                Check(IDC_RESET_MODE0, true);
+            }
+            SetControlEnabled(id, false);
+        }
+        // A run that repeats starts on the logger's own trigger.
+        if (IsChecked(IDC_RESET_START_NOW) || IsChecked(IDC_RESET_START_AT)) {
+            Check(IDC_RESET_START_NOW, false);
+            Check(IDC_RESET_START_AT, false);
+            Check(IDC_RESET_START_MANUAL, true);
+        }
+    } else if (!m_bLiveModesHeld) {
+        SetControlEnabled(IDC_RESET_MODE1, m_bMode1Allowed != 0);
+        SetControlEnabled(IDC_RESET_MODE3, m_bMode3Allowed != 0);
+    }
+    for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT})
+        SetControlEnabled(id, !repeated);
+    OnStartTriggerChoice();
+    if (repeated)
+        for (const int id : {IDC_RESET_START_DATE, IDC_RESET_START_TIME})
+            SetControlEnabled(id, false);
+}
+
+void CResetScreenDlg::UpdateStopTriggerAvailability()
+{
+    const bool repeated = m_nProfiles > 1;
+    if (repeated && IsChecked(IDC_RESET_STOP_AT)) {
+        Check(IDC_RESET_STOP_AT, false);
+        Check(IDC_RESET_STOP_MANUAL, true);
+    }
+    SetControlEnabled(IDC_RESET_STOP_AT, !repeated);
+    OnStopTriggerChoice();
+}
+
 int CResetScreenDlg::GetLoggingMode() const
 {
     if (IsShownAndChecked(IDC_RESET_MODE1))
@@ -934,12 +1022,13 @@ void CResetScreenDlg::LoadStartTrigger()
         m_startTriggerChannel = condition->GetTriggerChannel();
     ShowTriggerProbes(true, m_startTriggerChannel);
     a = CorrectStartTriggerType(m_nLoggerType, a, m_bExternalTrigger != 0);
-    if (a == 0 && (!GetDlgItem(IDC_RESET_START_NOW) || GetDlgItem(IDC_RESET_START_NOW)->isHidden()))
-        a = 4;
     int id = IDC_RESET_START_MANUAL;
     for (const SResetStartRadio& radio : kResetStartRadios)
         if (radio.type == a)
             id = radio.id;
+    // A start this screen does not offer is a start by hand.
+    if (const QWidget* radio = GetDlgItem(id); radio == nullptr || radio->isHidden())
+        id = IDC_RESET_START_MANUAL;
     Check(id, true);
     SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_startRiseLevel).c_str()));
     SetEditText(IDC_RESET_START_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_startFallLevel).c_str()));
@@ -1006,7 +1095,8 @@ int CResetScreenDlg::ChosenTriggerChannel(int comboId) const
 
 void CResetScreenDlg::OnStartTriggerChoice()
 {
-    for (int id : {IDC_RESET_START_DATE, IDC_RESET_START_TIME, IDC_RESET_START_RISE_LEVEL, IDC_RESET_START_FALL_LEVEL})
+    for (int id : {IDC_RESET_START_DATE, IDC_RESET_START_TIME, IDC_RESET_START_RISE_LEVEL, IDC_RESET_START_FALL_LEVEL,
+                   IDC_RESET_START_DELAY_TIME, IDC_RESET_COMBINED_SETUP})
         SetControlEnabled(id, false);
     if (IsChecked(IDC_RESET_START_AT)) {
         SetControlEnabled(IDC_RESET_START_DATE, true);
@@ -1015,6 +1105,27 @@ void CResetScreenDlg::OnStartTriggerChoice()
         SetControlEnabled(IDC_RESET_START_RISE_LEVEL, true);
     } else if (IsChecked(IDC_RESET_START_FALL)) {
         SetControlEnabled(IDC_RESET_START_FALL_LEVEL, true);
+    } else if (IsChecked(IDC_RESET_START_DELAY)) {
+        SetControlEnabled(IDC_RESET_START_DELAY_TIME, true);
+    } else if (IsChecked(IDC_RESET_START_COMBINED)) {
+        SetControlEnabled(IDC_RESET_COMBINED_SETUP, true);
+    }
+    // A run started from the external input is recorded in the logger only.
+    if (m_bExternalTrigger) {
+        if (IsChecked(IDC_RESET_START_EXTERNAL)) {
+            for (const int id : {IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3}) {
+                if (IsChecked(id)) {
+                    Check(id, false);
+                    Check(IDC_RESET_MODE0, true);
+                }
+                SetControlEnabled(id, false);
+            }
+            m_bLiveModesHeld = 1;
+            ApplyLoggingModeLimits();
+        } else if (m_bLiveModesHeld) {
+            m_bLiveModesHeld = 0;
+            SelectLoggingMode(GetLoggingMode());
+        }
     }
     ShowStopTriggerMessage();
 }
@@ -1128,6 +1239,18 @@ void CResetScreenDlg::DoDataExchange(CDataExchange* pDX)
     }
     readLevel(IDC_RESET_START_RISE_LEVEL, m_startRiseLevel, false);
     readLevel(IDC_RESET_START_FALL_LEVEL, m_startFallLevel, false);
+    if (QWidget* edit = GetDlgItem(IDC_RESET_START_DELAY_TIME); edit && edit->isEnabled() && !edit->isHidden()) {
+        pDX->PrepareEditCtrl(IDC_RESET_START_DELAY_TIME);
+        long long delay = 0;
+        if (!ParseResetInterval(GetEditText(IDC_RESET_START_DELAY_TIME), delay) || delay < 0 ||
+            delay > 1000 * kResetScreenHour) {
+            AfxMessageBox(LoadCommsUiText(kResetScreenRunTimeRange), MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        m_startDelay = delay;
+    }
+    if (m_pEventList)
+        StoreCurrentEvent();
     if (!m_bStopTrigger)
         return;
     if (IsChecked(IDC_RESET_STOP_AT)) {
@@ -1524,6 +1647,12 @@ StructEventInformation ResetScreenEvent(long long interval, unsigned type, doubl
     event.m_nTriggerType = type;
     event.m_value = value;
     event.m_dateTime = COleDateTime::GetCurrentTime();
+    // A combined condition starts as an hour from now and a rise above
+    // 100 degrees C.
+    event.m_combined.timeKind = kTriggerAtDateTime;
+    event.m_combined.timeValue = static_cast<double>(static_cast<DATE>(event.m_dateTime + COleDateTimeSpan(0, 1, 0, 0)));
+    event.m_combined.temperatureKind = kTriggerRiseAbove;
+    event.m_combined.temperatureValue = 100.0;
     const int bits = std::clamp(probes, 0, 63);
     for (int i = 0; i < bits; ++i)
         (i < 32 ? event.m_probeMaskLow : event.m_probeMaskHigh) |= 1u << (i % 32);
@@ -1545,13 +1674,32 @@ void CResetScreenDlg::LoadEvents(int count, long long defaultIntervalMs)
         event.m_dateTime = COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
         const CTriggerQuantity* condition = plan && i < plan->GetCount() ? plan->GetTriggerQuantity(i) : nullptr;
         unsigned type = condition ? static_cast<unsigned>(condition->GetTriggerType()) : 1;
-        // A later event starts on a level; the first also at once, by hand
-        // or at a time.
-        if (i > 0 && type != 1 && type != 2)
+        // A later event starts on a level, after a delay or on a combined
+        // condition (where the screen offers them); the first also at once,
+        // by hand or at a time.
+        const bool laterStart = (type == 6 && GetDlgItem(IDC_RESET_START_DELAY) != nullptr) ||
+                                (type == 7 && GetDlgItem(IDC_RESET_START_COMBINED) != nullptr);
+        if (i > 0 && type != 1 && type != 2 && !laterStart)
             type = 1;
         event.m_nTriggerType = type;
         if (condition && (type == 1 || type == 2))
             event.m_value = condition->GetTriggerLevel();
+        else if (condition && type == 6)
+            event.m_value = condition->m_dDuration;
+        if (condition && type == 7) {
+            const int parts = condition->m_nCombinationMask;
+            if (parts & 0x08) {
+                event.m_combined.timeKind = kTriggerAtDateTime;
+                event.m_combined.timeValue = static_cast<double>(static_cast<DATE>(condition->GetTriggerTime()));
+            } else if (parts & 0x40) {
+                event.m_combined.timeKind = kTriggerAfterDelay;
+                event.m_combined.timeValue = condition->m_dDuration;
+            }
+            if (parts & (0x02 | 0x04)) {
+                event.m_combined.temperatureKind = (parts & 0x02) ? kTriggerRiseAbove : kTriggerFallBelow;
+                event.m_combined.temperatureValue = condition->GetTriggerLevel();
+            }
+        }
         event.m_nLoggingMode = static_cast<unsigned>(samples->GetSamplingMode());
         const CProbeSampleIntervals* list = samples->GetProbeSampleIntervals(i);
         if (list && list->GetIntervalCount() > 0)
@@ -1592,6 +1740,8 @@ void CResetScreenDlg::StoreEvents()
 {
     if (!m_pResetParameters || m_events.empty())
         return;
+    if (m_pEventList)
+        StoreCurrentEvent();
     const unsigned firstMode = m_events.front().m_nLoggingMode;
     for (StructEventInformation& event : m_events) {
         if (firstMode == 2 && event.m_interval < m_limits.leastRadio)
@@ -1619,6 +1769,22 @@ void CResetScreenDlg::StoreEvents()
             condition.SetTriggerTime(event.m_dateTime);
         else if (type == 6)
             condition.m_dDuration = event.m_value;
+        else if (type == 7) {
+            // The time part at a date and time (unless the logger's trigger
+            // option is off) or after a delay, and the level part.
+            const StructCombinedTriggerEventInformation& combined = event.m_combined;
+            int parts = 0;
+            if (combined.timeKind == kTriggerAtDateTime && !m_bTriggerOptionOff) {
+                parts |= 0x08;
+                condition.SetTriggerTime(COleDateTime(combined.timeValue));
+            } else {
+                parts |= 0x40;
+                condition.m_dDuration = combined.timeValue;
+            }
+            parts |= combined.temperatureKind == kTriggerRiseAbove ? 0x02 : 0x04;
+            condition.SetTriggerLevel(combined.temperatureValue);
+            condition.m_nCombinationMask = parts;
+        }
         definitions.AddTriggerQuantity(condition);
     }
     CTriggerProfile plan;
@@ -1640,4 +1806,215 @@ void CResetScreenDlg::StoreEvents()
     m_bLiveAfterReset = firstMode != 0 ? 1 : 0;
     m_bRadioAfterReset = firstMode == 2 ? 1 : 0;
     m_pResetParameters->SetSampleProfile(samples);
+}
+
+// ---- the event list
+
+namespace {
+
+constexpr int kResetEventButtonHeight = 24;
+constexpr int kResetEventButtonGap = 4;
+
+void FitEventList(CButtonListCtrl* list)
+{
+    if (list != nullptr)
+        list->setMinimumHeight(kResetEventButtonGap +
+                               list->GetItemCount() * (kResetEventButtonGap + kResetEventButtonHeight));
+}
+
+} // namespace
+
+void CResetScreenDlg::CreateEventButtonList()
+{
+    if (m_pEventList)
+        return;
+    m_pEventList = new CButtonListCtrl(this);
+    m_pEventList->m_bSingleChoice = 1;
+    m_pEventList->m_nButtonHeight = kResetEventButtonHeight;
+    m_pEventList->m_nGap = kResetEventButtonGap;
+    m_pEventList->m_nOuterBand = 2;
+    m_pEventList->m_nInnerBand = 2;
+    m_pEventList->m_clrOnFrame = 0x80FFFF;
+    m_pEventList->setMinimumWidth(60);
+    AddControl(m_pEventList, IDC_RESET_EVENT_LIST);
+    // Beside the start it sets, above the buttons.
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(std::max(0, box->count() - 1), m_pEventList);
+    kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kButtonListClickedMessage),
+                                [this](CWindowMessageEvent& event) {
+                                    if (static_cast<int>(event.m_wParam) == IDC_RESET_EVENT_LIST)
+                                        OnEventListClicked(static_cast<int>(event.m_lParam));
+                                    return LRESULT{0};
+                                });
+    // The starts only a later event has.
+    for (const int id : {IDC_RESET_START_DELAY, IDC_RESET_START_DELAY_TIME, IDC_RESET_START_COMBINED,
+                         IDC_RESET_COMBINED_SETUP})
+        ShowControl(id, true);
+    m_nCurrentEvent = 0;
+    for (int i = 0; i < static_cast<int>(m_events.size()); ++i)
+        m_pEventList->AddItem(CString(std::to_string(i + 1).c_str()), i);
+    if (!m_events.empty())
+        m_pEventList->SelectOnly(0);
+    FitEventList(m_pEventList);
+    SelectEvent();
+    UpdateEventButtons();
+}
+
+void CResetScreenDlg::OnEventListClicked(int index)
+{
+    if (!m_pEventList || index == m_nCurrentEvent || index < 0 || index >= static_cast<int>(m_events.size()))
+        return;
+    ReadIntervalEdit();
+    // What the event shown holds is read (and checked) before another one
+    // is shown; a value refused keeps it shown.
+    if (!UpdateData(TRUE)) {
+        m_pEventList->SelectOnly(m_nCurrentEvent);
+        m_pEventList->update();
+        return;
+    }
+    m_nCurrentEvent = index;
+    SelectEvent();
+}
+
+void CResetScreenDlg::StoreCurrentEvent()
+{
+    if (m_nCurrentEvent < 0 || m_nCurrentEvent >= static_cast<int>(m_events.size()))
+        return;
+    StructEventInformation& event = m_events[static_cast<size_t>(m_nCurrentEvent)];
+    event.m_interval = m_sampleInterval;
+    unsigned type = 4;
+    for (const SResetStartRadio& radio : kResetStartRadios)
+        if (IsShownAndChecked(radio.id))
+            type = static_cast<unsigned>(radio.type);
+    event.m_nTriggerType = type;
+    double level = 0;
+    if (type == 1 && ReadLevel(IDC_RESET_START_RISE_LEVEL, level))
+        event.m_value = level;
+    else if (type == 2 && ReadLevel(IDC_RESET_START_FALL_LEVEL, level))
+        event.m_value = level;
+    else if (type == 3) {
+        if (const COleDateTime when = ReadDateTimeEdits(IDC_RESET_START_DATE, IDC_RESET_START_TIME);
+            when.GetStatus() == COleDateTime::valid)
+            event.m_dateTime = when;
+    } else if (type == 6) {
+        long long delay = 0;
+        if (ParseResetInterval(GetEditText(IDC_RESET_START_DELAY_TIME), delay))
+            event.m_value = static_cast<double>(delay);
+    }
+    event.m_nLoggingMode = static_cast<unsigned>(GetLoggingMode());
+}
+
+void CResetScreenDlg::SelectEvent()
+{
+    if (m_nCurrentEvent < 0 || m_nCurrentEvent >= static_cast<int>(m_events.size()))
+        return;
+    const StructEventInformation& event = m_events[static_cast<size_t>(m_nCurrentEvent)];
+    if (event.m_interval > 0)
+        m_sampleInterval = event.m_interval;
+    ShowSampleInterval();
+    ShowEventTrigger();
+}
+
+void CResetScreenDlg::ShowEventTrigger()
+{
+    if (m_nCurrentEvent < 0 || m_nCurrentEvent >= static_cast<int>(m_events.size()))
+        return;
+    StructEventInformation& event = m_events[static_cast<size_t>(m_nCurrentEvent)];
+    const bool first = m_nCurrentEvent == 0;
+    const bool firstOfOneRun = first && m_nProfiles <= 1;
+    for (const SResetStartRadio& radio : kResetStartRadios)
+        Check(radio.id, false);
+    // The first event starts at once, by hand or at a time; a later one
+    // after a delay or on a combined condition; any on a level.
+    SetControlEnabled(IDC_RESET_START_NOW, firstOfOneRun);
+    SetControlEnabled(IDC_RESET_START_AT, firstOfOneRun);
+    SetControlEnabled(IDC_RESET_START_MANUAL, first);
+    SetControlEnabled(IDC_RESET_START_EXTERNAL, first);
+    SetControlEnabled(IDC_RESET_START_DELAY, !first);
+    SetControlEnabled(IDC_RESET_START_COMBINED, !first);
+    const auto offered = [this](int id) {
+        const QWidget* radio = GetDlgItem(id);
+        return radio != nullptr && !radio->isHidden() && radio->isEnabled();
+    };
+    int id = 0;
+    for (const SResetStartRadio& radio : kResetStartRadios)
+        if (static_cast<unsigned>(radio.type) == event.m_nTriggerType)
+            id = radio.id;
+    const bool refused = m_nLoggerType == 15 && (event.m_nTriggerType == 0 || event.m_nTriggerType == 5);
+    if (id == 0 || !offered(id) || refused) {
+        event.m_nTriggerType = first ? 4 : 1;
+        id = first ? IDC_RESET_START_MANUAL : IDC_RESET_START_RISE;
+    }
+    switch (event.m_nTriggerType) {
+    case 1:
+        SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(event.m_value).c_str()));
+        break;
+    case 2:
+        SetEditText(IDC_RESET_START_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(event.m_value).c_str()));
+        break;
+    case 3: ShowDateTime(IDC_RESET_START_DATE, IDC_RESET_START_TIME, event.m_dateTime); break;
+    case 6: SetEditText(IDC_RESET_START_DELAY_TIME, FormatResetInterval(static_cast<long long>(event.m_value))); break;
+    default: break;
+    }
+    Check(id, true);
+    OnStartTriggerChoice();
+}
+
+void CResetScreenDlg::OnAddEvent()
+{
+    if (static_cast<int>(m_events.size()) >= m_nMaxEvents)
+        return;
+    if (m_pEventList)
+        StoreCurrentEvent();
+    if (!AddEvent())
+        return;
+    if (m_pEventList) {
+        m_pEventList->AddItem(CString(std::to_string(m_events.size()).c_str()), static_cast<int>(m_events.size()) - 1);
+        FitEventList(m_pEventList);
+        m_pEventList->update();
+    }
+    UpdateEventButtons();
+    ReadIntervalEdit();
+    ShowStopTriggerMessage();
+}
+
+void CResetScreenDlg::OnRemoveEvent()
+{
+    if (m_events.size() < 2)
+        return;
+    // The last event goes; the one shown moves back when it was that one.
+    RemoveEvent();
+    if (m_pEventList) {
+        m_pEventList->DeleteItem(m_pEventList->GetItemCount() - 1);
+        FitEventList(m_pEventList);
+        if (m_nCurrentEvent >= static_cast<int>(m_events.size())) {
+            m_nCurrentEvent = static_cast<int>(m_events.size()) - 1;
+            m_pEventList->SelectOnly(m_nCurrentEvent);
+            SelectEvent();
+        }
+        m_pEventList->update();
+    }
+    UpdateEventButtons();
+    ShowStopTriggerMessage();
+}
+
+void CResetScreenDlg::UpdateEventButtons()
+{
+    const int count = static_cast<int>(m_events.size());
+    SetControlEnabled(IDC_RESET_ADD_EVENT, count < m_nMaxEvents);
+    SetControlEnabled(IDC_RESET_REMOVE_EVENT, count > 1);
+}
+
+void CResetScreenDlg::OnCombinedTriggerSetup()
+{
+    if (m_nCurrentEvent < 0 || m_nCurrentEvent >= static_cast<int>(m_events.size()))
+        return;
+    StructEventInformation& event = m_events[static_cast<size_t>(m_nCurrentEvent)];
+    CSetupCombinedTriggerDlg dialog(this);
+    dialog.m_info = event.m_combined;
+    // A logger whose trigger option is off counts its time part as a
+    // delay only.
+    dialog.m_bDateAllowed = m_bTriggerOptionOff ? 0 : 1;
+    if (dialog.DoModal() == IDOK)
+        event.m_combined = dialog.m_info;
 }

@@ -13,6 +13,7 @@
 #include "kalvix/logger/reset_battery_rules.h"
 #include "kalvix/logger/sample_interval_rules.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/wizard/ui/trigger_setup_dlg.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/dialog.h"
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 class CBitmap;
+class CButtonListCtrl;
 class CDigitalLedStatic;
 class CHorzStatus;
 class CGXGrid;
@@ -49,6 +51,13 @@ inline constexpr int IDC_RESET_START_RISE = 1413;
 inline constexpr int IDC_RESET_START_RISE_LEVEL = 1421;
 inline constexpr int IDC_RESET_START_FALL = 1415;
 inline constexpr int IDC_RESET_START_FALL_LEVEL = 1425;
+// The starts of an event after the first: after a delay, on a combined
+// condition (set up in its own dialog); and on the external trigger input.
+inline constexpr int IDC_RESET_START_DELAY = 1416;
+inline constexpr int IDC_RESET_START_DELAY_TIME = 1426;
+inline constexpr int IDC_RESET_START_COMBINED = 1418;
+inline constexpr int IDC_RESET_COMBINED_SETUP = 4750;
+inline constexpr int IDC_RESET_START_EXTERNAL = 1689;
 inline constexpr int IDC_RESET_STOP_MANUAL = 1424;
 inline constexpr int IDC_RESET_STOP_AT = 1412;
 inline constexpr int IDC_RESET_STOP_DATE = 1419;
@@ -92,6 +101,8 @@ inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
 inline constexpr int IDC_RESET_SWITCH_LAYOUT = 4686;
 inline constexpr int IDC_RESET_ADD_EVENT = 4748;
 inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
+// The list of a run's events: one button per event, the one shown selected.
+inline constexpr int IDC_RESET_EVENT_LIST = 4697;
 
 // One trigger event of a run in several stages: its start condition, its
 // sample interval, the probes it records and its logging mode.
@@ -101,6 +112,7 @@ struct StructEventInformation
     unsigned m_nTriggerType = 4;     // trigger type code
     double m_value = 0;              // level in degrees C (1, 2) or delay in ms (6)
     COleDateTime m_dateTime;         // type 3
+    StructCombinedTriggerEventInformation m_combined;   // type 7
     unsigned m_probeMaskLow = 0;     // bit i: probe i
     unsigned m_probeMaskHigh = 0;
     unsigned m_nLoggingMode = 0;
@@ -138,6 +150,11 @@ public:
     // ---- logging modes
     void LoadLoggingMode();
     void SelectLoggingMode(int mode);
+    // With more than one run the sampling modes, starts and stops that
+    // cannot repeat are off (a choice on one moves to one that can); with
+    // one run they are offered again where the logger supports them.
+    void UpdateSamplingModeAvailability();
+    void UpdateStopTriggerAvailability();
     int GetLoggingMode() const;
     void OnLoggingMode(int mode);
     // The least interval of radio telemetry for the probes: from the
@@ -232,9 +249,31 @@ public:
     // The last event goes; false when it is the only one.
     bool RemoveEvent();
     // The events into the plan, the sample profile and the logger's
-    // trigger options (the probe profile stored before).
+    // trigger options (the probe profile stored before); with an event
+    // list the event shown is taken from the controls first.
     void StoreEvents();
     const std::vector<StructEventInformation>& GetEvents() const { return m_events; }
+
+    // ---- the event list of a screen that edits a run's events
+    // The list (4697), one button per event, the first shown.
+    void CreateEventButtonList();
+    CButtonListCtrl* GetEventList() const { return m_pEventList; }
+    int GetCurrentEvent() const { return m_nCurrentEvent; }
+    // A click on the list: the event shown is stored and the clicked one
+    // shown; a value refused keeps the event shown.
+    void OnEventListClicked(int index);
+    // The controls into the event shown.
+    void StoreCurrentEvent();
+    // The event shown into the controls.
+    void SelectEvent();
+    // The start radios the event shown may use, its start checked.
+    void ShowEventTrigger();
+    // Add and remove (the last) with their list buttons.
+    void OnAddEvent();
+    void OnRemoveEvent();
+    void UpdateEventButtons();
+    // The combined condition of the event shown, edited in its dialog.
+    void OnCombinedTriggerSetup();
 
     // The screen's values into the reset parameters (a family's screen
     // says which).
@@ -264,6 +303,11 @@ public:
     // The logger's radio module settings, attached by the opener before
     // DoModal (not owned); null: the fixed radio least intervals hold.
     CRax21* m_pTelemetrySettings = nullptr;
+    // The message that reading the radio module gave (0 none): shown once
+    // the screen is up.
+    int m_nWarningStringId = 0;
+    // The warning of the radio module, shown with the exclamation icon.
+    LRESULT OnShowTelemetryWarning(WPARAM stringId);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -323,10 +367,14 @@ protected:
     int m_startTriggerChannel = 0;
     int m_stopTriggerChannel = 0;
     long long m_stopDuration = 36000000;
+    // An event's delay after the one before (ms).
+    long long m_startDelay = 0;
     int m_bExternalTrigger = 0;
     CProbeButtonBank* m_pProbeButtons = nullptr;
     CDigitalLedStatic* m_pDuration = nullptr;
     std::vector<StructEventInformation> m_events;
+    int m_nCurrentEvent = 0;
+    CButtonListCtrl* m_pEventList = nullptr;
     int m_nMaxEvents = 8;
     int m_bTriggerOptionOff = 0;
 
@@ -341,6 +389,8 @@ private:
     void ShowDateTime(int dateId, int timeId, const COleDateTime& when);
 
     int m_bWritingInterval = 0;
+    // The live modes are off while the run starts on the external input.
+    int m_bLiveModesHeld = 0;
     int m_nBatteryLevel = 0;
     int m_nBatteryType = 0;
     int m_nStatusReports = 0;

@@ -69,8 +69,8 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
     auto* remove = new QPushButton(QStringLiteral("Remove the last event"), this);
     AddControl(add, IDC_RESET_ADD_EVENT);
     AddControl(remove, IDC_RESET_REMOVE_EVENT);
-    connect(add, &QPushButton::clicked, this, [this] { AddEvent(); ShowModeGroups(); });
-    connect(remove, &QPushButton::clicked, this, [this] { RemoveEvent(); ShowModeGroups(); });
+    connect(add, &QPushButton::clicked, this, [this] { OnAddEvent(); ShowModeGroups(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnRemoveEvent(); ShowModeGroups(); });
     if (QLayout* layout = this->layout())
         for (QWidget* widget : {modes, static_cast<QWidget*>(add), static_cast<QWidget*>(remove),
                                 static_cast<QWidget*>(layoutSwitch)})
@@ -84,6 +84,9 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
     }
     m_nProfiles = m_bMultiRun ? 10 : 1;
     ShowParameters();
+    // The events are chosen from their list and edited in the controls.
+    if (m_bSeveralEvents)
+        CreateEventButtonList();
     ShowModeGroups();
     UpdateRunDuration();
     ShowHotDataWarning();
@@ -104,8 +107,13 @@ void CResetScreenQuorlinDlg::ShowModeGroups()
     const bool events = m_bSeveralEvents != 0;
     ShowControl(IDC_RESET_ADD_EVENT, events);
     ShowControl(IDC_RESET_REMOVE_EVENT, events);
-    SetControlEnabled(IDC_RESET_ADD_EVENT, static_cast<int>(GetEvents().size()) < m_nMaxEvents);
-    SetControlEnabled(IDC_RESET_REMOVE_EVENT, GetEvents().size() > 1);
+    UpdateEventButtons();
+    if (GetEventList() != nullptr) {
+        ShowControl(IDC_RESET_EVENT_LIST, events);
+        for (const int id : {IDC_RESET_START_DELAY, IDC_RESET_START_DELAY_TIME, IDC_RESET_START_COMBINED,
+                             IDC_RESET_COMBINED_SETUP})
+            ShowControl(id, events);
+    }
     if (QWidget* stopRadio = GetDlgItem(IDC_RESET_STOP_MANUAL))
         if (QWidget* group = stopRadio->parentWidget(); group && group != this)
             group->setVisible(m_bStopTrigger != 0);
@@ -125,12 +133,34 @@ void CResetScreenQuorlinDlg::OnModeButton(int id)
                             IsBatteryPackMissing(m_nLoggerType, GetBatteryLevel(), GetBatteryType());
         m_bMultiRun = on && !noPack ? 1 : 0;
         m_nProfiles = m_bMultiRun ? 10 : 1;
-        // One run at a time may be sent live again; several may not.
+        // One run at a time may be sent live again; several may not, nor
+        // start or stop at a date and time.
         SelectLoggingMode(GetLoggingMode());
+        UpdateSamplingModeAvailability();
+        UpdateStopTriggerAvailability();
+        ApplyLoggingModeLimits();
     } else if (id == IDC_RESET_MODE_EVENTS) {
+        if (on && !m_bSeveralEvents) {
+            if (GetEvents().empty())
+                LoadEvents(2, 3000);
+            if (GetEventList() == nullptr)
+                CreateEventButtonList();
+            else
+                ShowEventTrigger();
+        } else if (!on && m_bSeveralEvents) {
+            // The run's one start again: every start of a first event.
+            StoreCurrentEvent();
+            for (const int start : {IDC_RESET_START_NOW, IDC_RESET_START_AT, IDC_RESET_START_MANUAL,
+                                    IDC_RESET_START_EXTERNAL})
+                SetControlEnabled(start, true);
+            if (IsChecked(IDC_RESET_START_DELAY) || IsChecked(IDC_RESET_START_COMBINED)) {
+                Check(IDC_RESET_START_DELAY, false);
+                Check(IDC_RESET_START_COMBINED, false);
+                Check(IDC_RESET_START_MANUAL, true);
+            }
+            OnStartTriggerChoice();
+        }
         m_bSeveralEvents = on ? 1 : 0;
-        if (m_bSeveralEvents && GetEvents().empty())
-            LoadEvents(2, 3000);
     } else if (id == IDC_RESET_MODE_STOP) {
         m_bStopTrigger = on ? 1 : 0;
         if (m_bStopTrigger)

@@ -114,30 +114,18 @@ BOOL CResetScreenTVek21Dlg::OnInitDialog()
         auto* remove = new QPushButton(QStringLiteral("Remove the last event"), this);
         AddControl(add, IDC_RESET_ADD_EVENT);
         AddControl(remove, IDC_RESET_REMOVE_EVENT);
-        connect(add, &QPushButton::clicked, this, [this] {
-            AddEvent();
-            UpdateEventButtons();
-        });
-        connect(remove, &QPushButton::clicked, this, [this] {
-            RemoveEvent();
-            UpdateEventButtons();
-        });
+        connect(add, &QPushButton::clicked, this, [this] { OnAddEvent(); });
+        connect(remove, &QPushButton::clicked, this, [this] { OnRemoveEvent(); });
         if (QLayout* layout = this->layout()) {
             layout->addWidget(add);
             layout->addWidget(remove);
         }
         for (int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
             ShowControl(id, false);
-        UpdateEventButtons();
+        // Each event is chosen from the list and edited in the controls.
+        CreateEventButtonList();
     }
     return result;
-}
-
-void CResetScreenTVek21Dlg::UpdateEventButtons()
-{
-    const int count = static_cast<int>(GetEvents().size());
-    SetControlEnabled(IDC_RESET_ADD_EVENT, count < m_nMaxEvents);
-    SetControlEnabled(IDC_RESET_REMOVE_EVENT, count > 1);
 }
 
 void CResetScreenTVek21Dlg::ShowParameters()
@@ -240,13 +228,15 @@ void CResetScreenMultiVek21Dlg::OnRunCountChange()
 
 void CResetScreenMultiVek21Dlg::UpdateRunDuration()
 {
-    CResetScreenVek21Dlg::UpdateRunDuration();
-    // A count beyond the logger's runs is brought back and written back.
+    // A count beyond the logger's runs is brought back and written back;
+    // what the count allows is offered before the duration is worked out.
     const int clamped = std::clamp(m_nProfiles, 1, 8);
     const bool changed = clamped != m_nProfiles;
     m_nProfiles = clamped;
     if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT); edit && (changed || edit->text().isEmpty()))
         edit->setText(QString::number(clamped));
+    UpdateSamplingModeAvailability();
+    CResetScreenVek21Dlg::UpdateRunDuration();
 }
 
 void CResetScreenMultiVek21Dlg::StoreParameters()

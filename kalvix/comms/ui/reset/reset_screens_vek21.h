@@ -52,9 +52,6 @@ public:
 
     // 0 when the screen ended to switch its layout.
     int m_bCloseFlag = 1;
-
-private:
-    void UpdateEventButtons();
 };
 
 // The TVek6 (type 21): one event, no start at once.

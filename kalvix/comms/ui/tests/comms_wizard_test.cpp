@@ -110,8 +110,13 @@ TEST_F(CommsWizard, WhatTheLoggerReportsReachesTheLiveRun)
     ASSERT_EQ(wizard.StartLiveRun(), 1);
     CVekfile* run = wizard.GetLiveRun();
 
-    // Reset parameters: copied once, never over the run's own.
+    // Reset parameters: copied once, never over the run's own; the run is
+    // the installation's site's and company's.
+    options.SetDefaultSite("Line 4");
+    options.SetDefaultCompanyName("Ovenworks");
     EXPECT_EQ(Raise(kCommsEventResetParameters, 3), 1);
+    EXPECT_EQ(run->m_strSite, CString("Line 4"));
+    EXPECT_EQ(run->m_strCompany, CString("Ovenworks"));
     ASSERT_NE(run->GetResetParameters(), nullptr);
     CResetParameters* own = run->GetResetParameters();
     EXPECT_EQ(Raise(kCommsEventResetParameters, 3), 1);

@@ -230,6 +230,31 @@ TEST_F(UnitsTest, DatesAndRunTimes)
     EXPECT_EQ(parsed.GetStatus(), COleDateTime::invalid);
 }
 
+// The time of day by style: 2 in hours and minutes, others with seconds, in
+// the regional clock; nothing for an invalid value.
+TEST_F(UnitsTest, TimeOfDayStyles)
+{
+    const CUnitsFormatter twelve(CLocaleSettings::UnitedStates());
+    const COleDateTime afternoon(2024, 3, 5, 14, 5, 9);
+    const COleDateTime morning(2024, 3, 5, 9, 7, 0);
+    COleDateTime bad;
+    bad.m_status = COleDateTime::invalid;
+    struct Case
+    {
+        const CUnitsFormatter* formatter;
+        const COleDateTime* time;
+        int style;
+        const char* want;
+    };
+    const Case cases[] = {
+        {&f, &afternoon, 2, "14:05"},     {&f, &morning, 2, "09:07"},      {&f, &afternoon, 0, "14:05:09"},
+        {&twelve, &afternoon, 2, "2:05PM"}, {&twelve, &morning, 2, "9:07AM"}, {&twelve, &afternoon, 0, "2:05:09PM"},
+        {&f, &bad, 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.formatter->FormatTimeOfDay(*c.time, c.style), c.want) << c.want;
+}
+
 // The interval and duration texts of the logger pages: a duration with the
 // picture kind first, and the unit caption beside it.
 TEST_F(UnitsTest, DurationsWithTheKindFirstAndTheirUnitTexts)

@@ -435,4 +435,54 @@ TEST_F(LiveToolsRunnerTest, TheRadioToolShowsTheSettingsFilesReceiversAndKeepsIt
     RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });
 }
 
+// Each frame a radio receiver relays reaches the document from the
+// communications manager: the receiver is online in the network with the
+// frame's signal, its picture on the radio tool shows it; a receiver the
+// network did not hold joins it with a picture of its own.
+TEST_F(LiveToolsRunnerTest, AReceiverThatRelaysAFrameIsShownOnlineAndJoinsTheNetwork)
+{
+    UnregisterLiveToolsRunner();
+    std::ofstream(folder.Path("Vantrel.ini"))
+        << "[RADIO_RECEIVER_NETWORK]\nNumberOfRadioReceivers=1\nRadioReceiverID0=11\nRadioReceiverMasterReceiver=0\n";
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });
+    options.SetUseNewTelemetrySystem(1);
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    doc.RegisterCommsEventHandlers(&manager);
+    doc.ResetLiveTools();
+    auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
+    ASSERT_NE(radio, nullptr);
+    CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    ASSERT_EQ(network->GetReceiverCount(), 1);
+    EXPECT_EQ(network->GetReceiver(0)->m_bOnline, 0);
+    // The relay of a frame: the receiver, its signal and its frequency error.
+    const auto relay = [&manager](int receiver, int signal) {
+        const int values[4] = {receiver, signal, 3, 0};
+        SCommsManagerEvent event;
+        event.manager = &manager;
+        event.mask = kCommsEventReceiverRecord;
+        event.count = 4;
+        event.logger = manager.GetLogger();
+        event.values = values;
+        event.value = values[0];
+        manager.Dispatch(event);
+    };
+    relay(11, 60);
+    EXPECT_EQ(network->GetReceiver(0)->m_bOnline, 1);
+    EXPECT_EQ(network->GetReceiver(0)->m_byRssi, 60);
+    EXPECT_EQ(network->GetReceiver(0)->m_byAfc, 3);
+    ASSERT_EQ(radio->GetNetworkMimic()->GetMimicCount(), 1);
+    EXPECT_EQ(radio->GetNetworkMimic()->GetMimic(0)->m_bOffline, 0);
+    EXPECT_EQ(radio->GetNetworkMimic()->GetMimic(0)->m_nStatusLevel, 100);
+    relay(12, 40);
+    ASSERT_EQ(network->GetReceiverCount(), 2);
+    EXPECT_EQ(network->GetReceiver(1)->m_nReceiverId, 12);
+    EXPECT_EQ(network->GetReceiver(1)->m_bOnline, 1);
+    ASSERT_EQ(radio->GetNetworkMimic()->GetMimicCount(), 2);
+    EXPECT_EQ(radio->GetNetworkMimic()->GetMimic(1)->m_nStatusLevel, 50);
+    EXPECT_EQ(radio->GetNetworkMimic()->GetMimic(0)->m_nStatusLevel, 100) << "the other keeps its signal";
+    doc.UnregisterCommsEventHandlers();
+}
+
 } // namespace live_tools_runner_test

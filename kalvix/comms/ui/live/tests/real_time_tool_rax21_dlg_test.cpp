@@ -322,6 +322,16 @@ TEST_F(Rax21ToolTest, TheClockChangesWithTheMinuteAndCloseHidesTheTool)
     g_now = COleDateTime(2026, 12, 19, 10, 1, 0);
     tool.UpdateClock();
     EXPECT_EQ(text(), QStringLiteral("10:01"));
+    // A twelve-hour clock writes the time of day its own way.
+    const CUnitsFormatter twelveHour(CLocaleSettings::UnitedStates());
+    CRealTimeToolRax21Dlg american{&twelveHour, &network};
+    american.m_nowSource = TestNow;
+    g_now = COleDateTime(2026, 12, 19, 14, 5, 0);
+    american.EnsureInitialised();
+    american.UpdateClock();
+    const auto* clock = static_cast<QLabel*>(american.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOCK));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->text(), QStringLiteral("2:05PM"));
 
     int closed = 0;
     tool.m_onClosed = [&closed] { ++closed; };

@@ -19,6 +19,7 @@
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
+#include "kalvix/controls/ui/button_list_ctrl.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/controls/ui/status_displays.h"
@@ -40,6 +41,7 @@
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/wizard/ui/trigger_setup_dlg.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -59,6 +61,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -294,6 +297,32 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
         EXPECT_EQ(module.m_nInterleaveCount, 4);
         EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 4000) << "eight probes at four interleaves";
         EXPECT_EQ(screen->GetSampleInterval(), 4000);
+    }
+}
+
+// What reading the logger's radio module found (its frequency plan not the
+// receiver's, or the module unreadable) is told once the screen is up, not
+// while it is being made; no warning shows nothing.
+TEST_F(ResetScreen, TheRadioModulesWarningIsToldOnceTheScreenIsUp)
+{
+    CScopedStringTable warnings{{{5464, "another frequency plan"}, {2851, "module unreadable"}}};
+    for (const int warning : {5464, 2851, 0}) {
+        SCOPED_TRACE(warning);
+        shown.clear();
+        Logger(16, 8);
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->m_nWarningStringId = warning;
+        screen->EnsureInitialised();
+        EXPECT_TRUE(shown.empty()) << "not before the screen is up";
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (warning == 5464)
+            EXPECT_EQ(shown, std::vector<std::string>{"another frequency plan"});
+        else if (warning == 2851)
+            EXPECT_EQ(shown, std::vector<std::string>{"module unreadable"});
+        else
+            EXPECT_TRUE(shown.empty());
     }
 }
 
@@ -1061,6 +1090,158 @@ TEST_F(ResetScreen, TheTVek21SwitchesLayoutsAndTheTVek6KeepsOneEvent)
     EXPECT_EQ(tvek6->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 1);
 }
 
+bool Checked(const CResetScreenDlg& screen, int id)
+{
+    const auto* radio = screen.GetDlgItemAs<QRadioButton>(id);
+    return radio != nullptr && radio->isChecked();
+}
+
+// A press on the event list's button of that index.
+void ClickEvent(CResetScreenDlg& screen, int index)
+{
+    CButtonListCtrl* list = screen.GetEventList();
+    ASSERT_NE(list, nullptr);
+    const CRect button = list->ButtonRect(index);
+    const QPoint centre((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, list->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+}
+
+// The screens of several events (TVek21, Quorlin) list their events: a
+// click on one shows its start and interval for editing and keeps what the
+// one shown held; a later event may start after a delay or on a combined
+// condition set up in its own dialog, the first at once, by hand, at a time
+// or on a level; a value refused keeps the event shown; OK programs every
+// event as edited.
+TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    for (const int type : {15, 23}) {
+        SCOPED_TRACE(type);
+        CLogger* logger = Logger(type, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+        {
+            CTriggerQuantity delayed;
+            delayed.SetTriggerType(6);
+            delayed.m_dDuration = 600000.0;
+            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
+        }
+        std::unique_ptr<CResetScreenDlg> screen;
+        if (type == 15) {
+            screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, manager->GetCommsLink(),
+                                                             IDD_RESET_SCREEN_TVEK21_EVENTS);
+        } else {
+            auto quorlin = std::make_unique<CResetScreenQuorlinDlg>(nullptr, manager->GetCommsLink());
+            quorlin->m_bMultiEvent = 1;
+            screen = std::move(quorlin);
+        }
+        screen->EnsureInitialised();
+        CButtonListCtrl* list = screen->GetEventList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(screen->GetCurrentEvent(), 0);
+        // The first event: its level start as programmed; the starts of a
+        // later event are there but not for it.
+        EXPECT_TRUE(Checked(*screen, IDC_RESET_START_RISE));
+        EXPECT_EQ(Text(*screen, IDC_RESET_START_RISE_LEVEL), units.FormatTemperature(200));
+        EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_DELAY)->isHidden());
+        EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_DELAY)->isEnabled());
+        EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_COMBINED)->isEnabled());
+
+        Type(*screen, IDC_RESET_START_RISE_LEVEL, "150");
+        ClickEvent(*screen, 1);
+        ASSERT_EQ(screen->GetCurrentEvent(), 1);
+        EXPECT_TRUE(Checked(*screen, IDC_RESET_START_DELAY)) << "the second starts ten minutes after the first";
+        EXPECT_EQ(Text(*screen, IDC_RESET_START_DELAY_TIME), "600");
+        EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_MANUAL)->isEnabled());
+        // Changed to a combined condition: a fall below 80 degrees 30 minutes
+        // after the event before.
+        Click(*screen, IDC_RESET_START_COMBINED);
+        auto* setUp = screen->GetDlgItemAs<QPushButton>(IDC_RESET_COMBINED_SETUP);
+        ASSERT_NE(setUp, nullptr);
+        ASSERT_TRUE(setUp->isEnabled());
+        {
+            kalvix::ui::CScopedModalLoopHandler loop([](QDialog& dialog) {
+                auto* combined = dynamic_cast<CSetupCombinedTriggerDlg*>(&dialog);
+                if (combined == nullptr)
+                    return IDCANCEL;
+                combined->m_info = {kTriggerAfterDelay, 1800000.0, kTriggerFallBelow, 80.0};
+                return IDOK;
+            });
+            setUp->click();
+        }
+        // Back to the first: it kept its new level; and the second its
+        // combined start.
+        ClickEvent(*screen, 0);
+        EXPECT_EQ(Text(*screen, IDC_RESET_START_RISE_LEVEL), units.FormatTemperature(150));
+        ClickEvent(*screen, 1);
+        EXPECT_TRUE(Checked(*screen, IDC_RESET_START_COMBINED));
+        // A level refused on the first keeps it shown.
+        ClickEvent(*screen, 0);
+        Type(*screen, IDC_RESET_START_RISE_LEVEL, "no level");
+        shown.clear();
+        ClickEvent(*screen, 1);
+        EXPECT_EQ(screen->GetCurrentEvent(), 0);
+        EXPECT_EQ(list->GetItemState(0), 1);
+        EXPECT_EQ(shown.size(), 1u);
+        Type(*screen, IDC_RESET_START_RISE_LEVEL, "150");
+        // A third event comes with its button and goes with it.
+        screen->GetDlgItemAs<QPushButton>(IDC_RESET_ADD_EVENT)->click();
+        EXPECT_EQ(list->GetItemCount(), 3);
+        screen->GetDlgItemAs<QPushButton>(IDC_RESET_REMOVE_EVENT)->click();
+        EXPECT_EQ(list->GetItemCount(), 2);
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        const CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+        ASSERT_NE(plan, nullptr);
+        ASSERT_EQ(plan->GetCount(), 2);
+        EXPECT_EQ(plan->GetTriggerQuantity(0)->GetTriggerType(), 1);
+        EXPECT_DOUBLE_EQ(plan->GetTriggerQuantity(0)->GetTriggerLevel(), 150.0);
+        const CTriggerQuantity* second = plan->GetTriggerQuantity(1);
+        EXPECT_EQ(second->GetTriggerType(), 7);
+        EXPECT_EQ(second->m_nCombinationMask, 0x40 | 0x04) << "a delay and a fall";
+        EXPECT_DOUBLE_EQ(second->m_dDuration, 1800000.0);
+        EXPECT_DOUBLE_EQ(second->GetTriggerLevel(), 80.0);
+    }
+}
+
+// The start on the external trigger input of a type-12 logger is offered
+// where the options wire one ("UseExternalTrigger"); a run that starts on it records
+// in the logger only, and is programmed with that start.
+TEST_F(ResetScreen, TheExternalTriggerStartIsOfferedWhereTheOptionsWireIt)
+{
+    for (const int wired : {0, 1}) {
+        SCOPED_TRACE(wired);
+        options.SetUseExternalTrigger(wired);
+        CLogger* logger = Logger(12, 4, 1);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
+        std::unique_ptr<CResetScreenDlg> screen = Screen();
+        QWidget* external = screen->GetDlgItem(IDC_RESET_START_EXTERNAL);
+        ASSERT_NE(external, nullptr);
+        EXPECT_EQ(external->isHidden(), wired == 0);
+        if (!wired)
+            continue;
+        Click(*screen, IDC_RESET_MODE1);
+        ASSERT_TRUE(Checked(*screen, IDC_RESET_MODE1));
+        Click(*screen, IDC_RESET_START_EXTERNAL);
+        EXPECT_TRUE(Checked(*screen, IDC_RESET_MODE0));
+        EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_MODE1)->isEnabled());
+        // Another start gives the live modes back.
+        Click(*screen, IDC_RESET_START_MANUAL);
+        EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_MODE1)->isEnabled());
+        Click(*screen, IDC_RESET_START_EXTERNAL);
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0)
+                      ->GetTriggerType(),
+                  5);
+        EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode(), 0);
+    }
+    options.SetUseExternalTrigger(0);
+}
+
 TEST_F(ResetScreen, TheOrbix2ProgramsAllItsProbeSlotsAndItsDibHalvesTheDuration)
 {
     CLogger* logger = Logger(19, 4, 3);
@@ -1113,6 +1294,35 @@ TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
     EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
     EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 3);
     EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 3);
+}
+
+// Typing a run count re-offers what several runs allow: more than one run
+// leaves out the live modes and the start at once or at a date and time (a
+// choice on them moving to the start by hand); back at one run they return.
+TEST_F(ResetScreen, TheMultiVek21sRunCountDecidesTheModesAndStartsOffered)
+{
+    CLogger* logger = Logger(10, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    auto screen = Screen();
+    ASSERT_NE(dynamic_cast<CResetScreenMultiVek21Dlg*>(screen.get()), nullptr);
+    const auto enabled = [&screen](int id) {
+        const QWidget* control = screen->GetDlgItem(id);
+        return control != nullptr && control->isEnabled();
+    };
+    auto* at = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_START_AT);
+    ASSERT_NE(at, nullptr);
+    const bool liveOffered = enabled(IDC_RESET_MODE1);
+    at->click();
+    ASSERT_TRUE(at->isChecked());
+    Type(*screen, IDC_RESET_RUN_COUNT, "3");
+    EXPECT_FALSE(enabled(IDC_RESET_MODE1));
+    EXPECT_FALSE(enabled(IDC_RESET_START_AT));
+    EXPECT_FALSE(enabled(IDC_RESET_START_DATE));
+    EXPECT_FALSE(at->isChecked());
+    EXPECT_TRUE(screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_START_MANUAL)->isChecked());
+    Type(*screen, IDC_RESET_RUN_COUNT, "1");
+    EXPECT_TRUE(enabled(IDC_RESET_START_AT));
+    EXPECT_EQ(enabled(IDC_RESET_MODE1), liveOffered);
 }
 
 TEST_F(ResetScreen, TheNivo12CountsTheProbesSelected)
