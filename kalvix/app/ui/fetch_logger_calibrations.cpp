@@ -1,5 +1,7 @@
 #include "kalvix/app/ui/fetch_logger_calibrations.h"
 
+#include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
+
 #include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -37,9 +39,15 @@ int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& 
     const bool bluetooth = manager->ChooseTransport(0, 0) == kFetchBluetoothTransport;
     CString address;
     if (interactive && bluetooth) {
+        // Several known loggers are offered; one is taken as it is.
+        int number = 0;
         const int chosen = hooks.chooseDevice ? hooks.chooseDevice(&address)
-                                              : (address = options->GetBluetoothAddress(), address.IsEmpty() ? IDCANCEL : IDOK);
+                                              : ChooseBluetoothLogger(nullptr, address, number);
         if (chosen != IDOK)
+            return 0;
+        if (address.IsEmpty())
+            address = options->GetBluetoothAddress();
+        if (address.IsEmpty())
             return 0;
         manager->SetDeviceName(address);
     }

@@ -1,5 +1,7 @@
 #include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
 
+#include "kalvix/options/bluetooth_loggers.h"
+
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/controls/ui/subclassed_button.h"
@@ -11,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QLabel>
-#include <QListWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -95,57 +96,15 @@ CString CReadyToResetOrDownloadDlg::GetLineText(int id) const
 
 // ---- choosing the Bluetooth logger
 
-CBluetoothLoggerChoiceDlg::CBluetoothLoggerChoiceDlg(QWidget* parent, const std::vector<SBluetoothDevice>& devices)
-    : CDialog(IDD_BLUETOOTH_LOGGER_CHOICE, parent)
-{
-    using ready_to_reset_or_download_dlg::AddOkCancelRow;
-    auto* layout = new QVBoxLayout(this);
-    m_pList = new QListWidget(this);
-    for (const SBluetoothDevice& device : devices) {
-        QString text = QString::number(device.m_serialNumber);
-        if (!device.m_address.empty())
-            text += QStringLiteral("  (") + QString::fromStdString(device.m_address) + QStringLiteral(")");
-        m_pList->addItem(text);
-    }
-    m_pList->setCurrentRow(0);
-    AddControl(m_pList, IDC_BLUETOOTH_LOGGER_LIST);
-    layout->addWidget(m_pList);
-    AddOkCancelRow(*this, *layout, new QPushButton(this), new QPushButton(this));
-    connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
-}
-
-int CBluetoothLoggerChoiceDlg::GetCount() const
-{
-    return m_pList->count();
-}
-
-void CBluetoothLoggerChoiceDlg::OnOK()
-{
-    m_nChoice = std::max(0, m_pList->currentRow());
-    CDialog::OnOK();
-}
-
 int ChooseBluetoothLogger(QWidget* parent, CString& name, int& number)
 {
-    using namespace ready_to_reset_or_download_dlg;
     name.Empty();
     number = 0;
     IAppServices* services = GetAppServices();
-    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-    if (options == nullptr || !options->GetEnableBluetooth() || options->GetConnectionMethod() != kBluetoothConnection)
-        return IDOK;
-    const std::vector<SBluetoothDevice>& devices = options->GetBluetoothDevices();
-    if (devices.empty())
-        return IDOK;
-    size_t chosen = 0;
-    if (devices.size() > 1) {
-        CBluetoothLoggerChoiceDlg dialog(parent, devices);
-        const int answer = static_cast<int>(dialog.DoModal());
-        if (answer != IDOK)
-            return answer;
-        chosen = static_cast<size_t>(std::min(dialog.m_nChoice, static_cast<int>(devices.size()) - 1));
-    }
-    name = devices[chosen].m_address.c_str();
-    number = devices[chosen].m_serialNumber;
-    return IDOK;
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    std::string address;
+    const int answer = SelectBluetoothLogger(&address, &number, parent, options);
+    if (answer == IDOK)
+        name = address.c_str();
+    return answer;
 }

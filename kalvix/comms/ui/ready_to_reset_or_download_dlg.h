@@ -39,26 +39,9 @@ private:
     QPushButton* m_pCancel = nullptr;
 };
 
-inline constexpr UINT IDD_BLUETOOTH_LOGGER_CHOICE = 3451;
-inline constexpr int IDC_BLUETOOTH_LOGGER_LIST = 3452;
-
-// The known Bluetooth loggers to choose from; the choice's index afterwards.
-class CBluetoothLoggerChoiceDlg : public CDialog
-{
-    Q_OBJECT
-
-public:
-    CBluetoothLoggerChoiceDlg(QWidget* parent, const std::vector<SBluetoothDevice>& devices);
-    void OnOK() override;
-    int m_nChoice = 0;
-    int GetCount() const;
-
-private:
-    class QListWidget* m_pList = nullptr;
-};
-
-// IDOK with an empty name and number 0 without asking when Bluetooth is off
-// or not the connection method, or no logger is known; one known logger is
-// taken without asking; two or more are offered (IDCANCEL as the dialog
-// answers it). The name is the logger's address.
+// The program's choice of Bluetooth logger: IDOK with an empty name and
+// number 0 without asking when Bluetooth is off or not the connection
+// method, or no logger is known; one known logger is taken without asking;
+// two or more are offered in the Bluetooth logger chooser (IDCANCEL as the
+// user answers it). The name is the logger's address.
 int ChooseBluetoothLogger(QWidget* parent, CString& name, int& number);

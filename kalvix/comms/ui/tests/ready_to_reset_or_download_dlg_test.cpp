@@ -1,6 +1,9 @@
 // The prompt when the logger does not answer, and the choice of the
 // Bluetooth logger.
 #include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
+#include "kalvix/options/bluetooth_loggers.h"
+#include "kalvix/comms/ui/bluetooth_list_grid.h"
+#include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
 
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -83,11 +86,13 @@ TEST(BluetoothLoggerChoice, OneIsTakenSeveralAreOffered)
     int asked = 0;
     int answer = IDOK;
     int row = 1;
+    // Several loggers are offered in the program's Bluetooth logger chooser.
+    RegisterBluetoothLoggerChooser();
     kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
         ++asked;
-        auto& dialog = static_cast<CBluetoothLoggerChoiceDlg&>(shown);
-        EXPECT_EQ(dialog.GetCount(), 2);
-        dialog.findChild<QListWidget*>()->setCurrentRow(row);
+        auto& dialog = dynamic_cast<CSelectBluetoothDeviceDlg&>(shown);
+        EXPECT_EQ(dialog.GetGrid()->GetRowCount(), 2u);
+        SelectBluetoothDeviceRow(dialog.GetGrid(), row + 1);
         if (answer == IDOK)
             dialog.OnOK();
         else
@@ -121,6 +126,7 @@ TEST(BluetoothLoggerChoice, OneIsTakenSeveralAreOffered)
     EXPECT_EQ(ChooseBluetoothLogger(nullptr, name, number), IDOK);
     EXPECT_EQ(name, CString("")) << "not a Bluetooth connection";
     EXPECT_EQ(asked, 2);
+    SetBluetoothLoggerChooser(nullptr);
 }
 
 }  // namespace
