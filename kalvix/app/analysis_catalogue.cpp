@@ -19,6 +19,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -429,12 +430,19 @@ int CAnalysisCatalogue::BuildZavResultsSet(CVekfile* run, CResultsSet* set) cons
 {
     if (run == nullptr || set == nullptr)
         return 0;
+    // Both work on copies of the furnace recipe's own peak and time-at-level
+    // settings: without them the zone averages page has nothing to show.
+    const auto* furnace = dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
     CMaximumMinimumAnalysis maxMin;
+    if (furnace != nullptr && furnace->GetMaximumMinimumParameters() != nullptr)
+        maxMin.SetParameters(furnace->GetMaximumMinimumParameters()->Clone());
     maxMin.SetNameId(400);
     maxMin.SetFlags(1);
     maxMin.SetEnabled(0);
     set->AddAnalysis(&maxMin);
     CTimeAtMeasurementAnalysis timeAt;
+    if (furnace != nullptr && furnace->GetTimeAtLevelParameters() != nullptr)
+        timeAt.SetParameters(furnace->GetTimeAtLevelParameters()->Clone());
     timeAt.SetNameId(401);
     timeAt.SetFlags(1);
     timeAt.SetEnabled(0);

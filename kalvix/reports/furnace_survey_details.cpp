@@ -321,7 +321,7 @@ CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& la
         return typed.IsEmpty() ? SurveyClassText(*m_run, *m_formatter) : typed;
     }
     case 3: {
-        const CMeasurementCorrection* correction = m_run->GetLoggerMeasurementOffsets();
+        const CMeasurementCorrection* correction = m_run->GetProbeCalibrationOffsets();
         label = SurveyDetailsText(correction && correction->m_nAttribute != 0 ? kSpoolCorrectionLabel
                                                                               : kCorrectionLabel);
         if (d && !d->GetItemText(3).IsEmpty())
@@ -352,9 +352,9 @@ CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& la
         return m_run->GetOperatorName();
     case 11: {
         CString text = BuildRunText(11);
-        const CMeasurementCorrection* probes = m_run->GetProbeCalibrationOffsets();
-        if (text.IsEmpty() && probes && probes->GetCorrectionProbesCount() > 0)
-            text = probes->GetCorrectionProbes(0)->m_strGroupText;
+        const CMeasurementCorrection* logger = m_run->GetLoggerMeasurementOffsets();
+        if (text.IsEmpty() && logger && logger->GetCorrectionProbesCount() > 0)
+            text = logger->GetCorrectionProbes(0)->m_strGroupText;
         return text;
     }
     case 13: {
@@ -403,20 +403,22 @@ CString CFurnaceSurveyDetails::BuildRunText(int itemId) const
     for (CVekfile* run : runs)
     {
         CString text;
+        // Items 3 and 4 describe the thermocouple correction (the correction
+        // file chosen for the run); items 11 to 13 the logger's own offsets.
         switch (itemId)
         {
         case 3:
-            if (const CMeasurementCorrection* correction = run->GetLoggerMeasurementOffsets())
+            if (const CMeasurementCorrection* correction = run->GetProbeCalibrationOffsets())
                 for (int i = 0; i < correction->GetCorrectionProbesCount(); ++i)
                     JoinNonEmpty(text, correction->GetCorrectionProbes(i)->m_strProbeIdentifier);
             else
                 text = none;
             break;
         case 4:
-            text = CorrectionFileText(run->GetLoggerMeasurementOffsets(), none);
+            text = CorrectionFileText(run->GetProbeCalibrationOffsets(), none);
             break;
         case 12:
-            text = CorrectionFileText(run->GetProbeCalibrationOffsets(), none);
+            text = CorrectionFileText(run->GetLoggerMeasurementOffsets(), none);
             break;
         case 5:
             if (run->GetSourceType() != 2)
@@ -447,7 +449,7 @@ CString CFurnaceSurveyDetails::BuildRunText(int itemId) const
                 text = noLogger;
             break;
         case 13:
-            if (const CMeasurementCorrection* probes = run->GetProbeCalibrationOffsets())
+            if (const CMeasurementCorrection* probes = run->GetLoggerMeasurementOffsets())
             {
                 double previous = 0.0;
                 for (int i = 0; i < probes->GetCorrectionProbesCount(); ++i)

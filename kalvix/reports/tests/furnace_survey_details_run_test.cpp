@@ -129,7 +129,7 @@ TEST(FurnaceSurveyDetailsRun, ItemThreeLabelFollowsTheSpoolFlagAndIsCached)
     correction->AddCorrectionProbes(&a);
     correction->AddCorrectionProbes(&empty);
     correction->AddCorrectionProbes(&b);
-    run.SetLoggerMeasurementCorrection(correction, false);
+    run.SetMeasurementCorrection(correction, false);
     CUnitsFormatter formatter;
 
     CFurnaceSurveyDetails d;
@@ -140,7 +140,7 @@ TEST(FurnaceSurveyDetailsRun, ItemThreeLabelFollowsTheSpoolFlagAndIsCached)
     // Once computed the run's details keep the text.
     EXPECT_EQ(std::string(run.GetFurnaceSurveyDetails()->GetItemText(3)), "TC-A, TC-B");
 
-    run.GetLoggerMeasurementOffsets()->m_nAttribute = 1;
+    run.GetProbeCalibrationOffsets()->m_nAttribute = 1;
     EXPECT_EQ(ItemShown(d, 3).label, "Spool correction");
     d.RefreshFromRun(FALSE);
     EXPECT_EQ(std::string(d.Items()[static_cast<size_t>(IndexOf(d, 3))].label), "Spool correction");
@@ -340,7 +340,7 @@ TEST(FurnaceSurveyDetailsRun, ComputedTextsOfTheRun)
         << "a start before 1985 is no survey date";
 
     auto* probes = new CMeasurementCorrection;
-    probes->SetFilePath("/data/corr/probe-set.kcf");
+    probes->SetFilePath("/data/corr/logger-set.kcf");
     CMeasurementCorrectionProbes one, two, same;
     one.m_expiryDate = COleDateTime(2024, 1, 2, 0, 0, 0);
     same.m_expiryDate = COleDateTime(2024, 1, 2, 0, 0, 0);
@@ -349,13 +349,67 @@ TEST(FurnaceSurveyDetailsRun, ComputedTextsOfTheRun)
     probes->AddCorrectionProbes(&one);
     probes->AddCorrectionProbes(&same);
     probes->AddCorrectionProbes(&two);
-    run.SetMeasurementCorrection(probes, false);
-    EXPECT_EQ(std::string(d.BuildRunText(12)), "probe-set.kcf");
+    run.SetLoggerMeasurementCorrection(probes, false);
+    EXPECT_EQ(std::string(d.BuildRunText(12)), "logger-set.kcf");
     EXPECT_EQ(std::string(d.BuildRunText(13)), formatter.FormatDate(one.m_expiryDate) + ", " +
                                                     formatter.FormatDate(two.m_expiryDate));
     // The correction reference falls back on the first set's reference.
     run.SetCorrectionText("");
     EXPECT_EQ(ItemShown(d, 11).value, "No text");
+}
+
+// The correction file chosen for the run and the logger's own offsets each
+// show under their own label, however the run got them.
+TEST(FurnaceSurveyDetailsRun, EachCorrectionShowsUnderItsOwnLabel)
+{
+    CScopedStringTable strings({{962, "Correction file"}, {2422, "Logger measurement offsets"}, {2505, "None"},
+                                {2391, "Thermocouple correction"}, {2078, "No text"}});
+    CUnitsFormatter formatter;
+    const COleDateTime loggerDate(2025, 3, 4, 0, 0, 0);
+    struct Case
+    {
+        const char* name;
+        bool thermocouple;
+        bool logger;
+        const char* correctionFile;
+        const char* loggerOffsets;
+        const char* thermocoupleIds;
+    };
+    const Case cases[] = {
+        {"both", true, true, "tc-spool.kcf", "logger-7.kcf", "TC-1"},
+        {"thermocouple only", true, false, "tc-spool.kcf", "None", "TC-1"},
+        {"logger only", false, true, "None", "logger-7.kcf", "None"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile run;
+        run.SetFurnaceSurveyRun(true, false);
+        if (c.thermocouple) {
+            auto* tc = new CMeasurementCorrection;
+            tc->SetFilePath("/data/corr/tc-spool.kcf");
+            CMeasurementCorrectionProbes set;
+            set.m_strProbeIdentifier = "TC-1";
+            tc->AddCorrectionProbes(&set);
+            run.SetMeasurementCorrection(tc, false);
+        }
+        if (c.logger) {
+            auto* logger = new CMeasurementCorrection;
+            logger->SetFilePath("/data/corr/logger-7.kcf");
+            CMeasurementCorrectionProbes set;
+            set.m_expiryDate = loggerDate;
+            logger->AddCorrectionProbes(&set);
+            run.SetLoggerMeasurementCorrection(logger, false);
+        }
+        CFurnaceSurveyDetails d;
+        d.AttachRun(&run, FALSE);
+        d.SetFormatter(&formatter);
+        EXPECT_EQ(ItemShown(d, 4).label, "Correction file");
+        EXPECT_EQ(ItemShown(d, 4).value, c.correctionFile);
+        EXPECT_EQ(ItemShown(d, 12).label, "Logger measurement offsets");
+        EXPECT_EQ(ItemShown(d, 12).value, c.loggerOffsets);
+        EXPECT_EQ(ItemShown(d, 3).value, c.thermocoupleIds);
+        EXPECT_EQ(ItemShown(d, 13).value, c.logger ? formatter.FormatDate(loggerDate) : std::string("None"));
+    }
 }
 
 TEST(FurnaceSurveyDetailsRun, SensorTypesOfTheSurveyedProbes)

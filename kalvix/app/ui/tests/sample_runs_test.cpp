@@ -8,7 +8,10 @@
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_cabm_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -18,6 +21,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -161,6 +165,43 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
             EXPECT_LE(result->GetMaximum(), expected.highest + 1e-9);
         }
         EXPECT_FALSE(results->IsSetPointFailed(j, run));
+    }
+
+    // The zone averages page lists each probe's peak, taken from the furnace
+    // recipe's own peak and time-at-level settings.
+    const auto* furnace = dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
+    ASSERT_NE(furnace, nullptr);
+    const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(furnace->GetTimeAtLevelParameters());
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->GetLevelCount(), 0);
+    const int zavSet = [&] {
+        for (int i = 0; i < run->GetResultsSetCount(); ++i)
+            if (run->GetResultsSet(i)->GetKind() == 1 && run->GetResultsSet(i)->GetCategory() == 6)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(zavSet, 0);
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    ASSERT_GE(analyses->SelectPageByResultsSetIndex(zavSet), 0);
+    QApplication::processEvents();
+    CAnalysisCABMResultsSetGrid* zav = nullptr;
+    for (int p = 0; p < analyses->GetPageCount() && zav == nullptr; ++p)
+        if (CAnalysisViewPage* page = analyses->GetPage(p))
+            zav = page->findChild<CAnalysisCABMResultsSetGrid*>();
+    ASSERT_NE(zav, nullptr);
+    ASSERT_EQ(zav->GetRowCount(), static_cast<ROWCOL>(trace::kProbes));
+    const auto* peaks = dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+        run->GetResultsSet(zavSet)->FindAnalysis(2, 0)->GetResults());
+    ASSERT_NE(peaks, nullptr);
+    const CUnitsFormatter* units = app.GetUnitsFormatter();
+    ASSERT_NE(units, nullptr);
+    for (ROWCOL row = 1; row <= zav->GetRowCount(); ++row) {
+        ASSERT_NE(peaks->GetResult(static_cast<int>(row) - 1, 0), nullptr) << row;
+        const double peak = peaks->GetResult(static_cast<int>(row) - 1, 0)->GetMaximum();
+        EXPECT_GT(peak, trace::kSetPoints[2] - 10.0) << row;
+        EXPECT_EQ(std::string(zav->GetValueRowCol(row, 1)), units->FormatTemperature(peak)) << row;
+        // The survey sets no brazing level: no time at it.
+        EXPECT_EQ(std::string(zav->GetValueRowCol(row, 2)), units->GetInvalidValueText()) << row;
     }
     frame->hide();
     app.ExitInstance();
