@@ -138,7 +138,7 @@ int CAnalysisPropertyPageCureWindowDlg::OnGraphRightClick(int event, const QPoin
     if (!menu)
         return 0;
     SetClickPoint(point);
-    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point, m_menuRunner);
+    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point);
     return 0;
 }
 

@@ -40,8 +40,6 @@ public:
     std::unique_ptr<QMenu> BuildContextMenu();
     void OnCommand(UINT command);
     void SetClickPoint(const QPoint& point);
-    // Shows the menu at a global position (a test hands a runner).
-    void SetMenuRunner(std::function<void(QMenu*, const QPoint&)> runner) { m_menuRunner = std::move(runner); }
 
     const CUnitsFormatter* m_pUnitsFormatter = nullptr;
     CAnalysisView* m_pAnalysisView = nullptr;
@@ -61,7 +59,6 @@ private:
     std::unique_ptr<CBakeChartGraph> m_pGraph;
     int m_nClickX = 0;
     int m_nClickY = 0;
-    std::function<void(QMenu*, const QPoint&)> m_menuRunner;
 };
 
 // The levels the bake times are calculated at and the chart's target

@@ -277,10 +277,6 @@ public:
     // --- the enabling rules of the commands (kalvix_doc_command_rules.cpp)
     // The state every update handler reads its rule from.
     SCommandState GetCommandState() const;
-    // What a live session and the logger add to the state (connection,
-    // live-logger entries, the live windows); without it the rules see no
-    // session beyond the document's own flags.
-    void SetLiveCommandState(std::function<void(SCommandState&)> fill) { m_liveCommandState = std::move(fill); }
     // The open report wizard; the document owns it until CloseReportWizard.
     void SetReportWizard(std::unique_ptr<IReportWizardWindow> wizard);
     bool IsReportWizardOpen() const { return m_pReportWizard != nullptr; }
@@ -1605,7 +1601,6 @@ private:
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
     int m_nZoomZone = 0;   // the oven zone the last zoom to the next zone showed
-    std::function<void(SCommandState&)> m_liveCommandState;
     SApplicationHooks m_appHooks;
     std::unique_ptr<IReportWizardWindow> m_pReportWizard;
     bool m_bStoppingRealTime = false;

@@ -135,8 +135,6 @@ int CCommsWizard::StartLiveRun()
         m_handlerIds[i] = m_pManager->RegisterEventHandler(
             comms_wizard::kLiveRunMasks[i], [this, i](const SCommsManagerEvent& event) { return OnLiveRunEvent(i, event); });
     }
-    if (m_liveDisplay)
-        m_liveDisplay(m_pLiveRun.get());
     return 1;
 }
 

@@ -67,8 +67,6 @@ public:
     {
         return index >= 0 && index < kCommsWizardHandlerCount ? m_handlerIds[index] : -1;
     }
-    // What shows the live run; told each new run.
-    void SetLiveDisplay(std::function<void(CVekfile*)> display) { m_liveDisplay = std::move(display); }
     void SetNoConfirmation(int on) { m_bNoConfirmation = on; }
 
     CString m_strTitle;
@@ -116,7 +114,6 @@ private:
     int OnLiveRunEvent(int handler, const SCommsManagerEvent& event);
 
     CCommsManager* m_pManager;
-    std::function<void(CVekfile*)> m_liveDisplay;
     std::unique_ptr<CVekfile> m_pLiveRun;
     std::unique_ptr<CVekfile> m_pSecondRun;
     std::unique_ptr<CVekfile> m_pReferenceRun;

@@ -1000,6 +1000,4 @@ void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
     m_scene3D->GetCamera(eye, direction, up);
     m_lastEye = {eye[0], eye[1], eye[2]};
     m_lastAbove = {eye[0] + up[0], eye[1] + up[1], eye[2] + up[2]};
-    if (m_drawn)
-        m_drawn(*this);
 }

@@ -146,9 +146,6 @@ public:
     // set, a press picks no probe.
     using WindowHandler = std::function<void(CG3DProbeWindow& window)>;
     void SetLButtonUpCallback(WindowHandler handler) { m_lButtonUp = std::move(handler); }
-    // Told after each frame the window has drawn, on screen or off.
-    using DrawHandler = std::function<void(const CG3DProbeWindow& window)>;
-    void SetDrawCallback(DrawHandler handler) { m_drawn = std::move(handler); }
     // Where a probe of the scene is drawn in the window; false outside it.
     bool GetProbeScreenPoint(int probe, QPointF& point) const;
     // The probe drawn nearest the point, within a few pixels; -1 none.
@@ -191,7 +188,6 @@ private:
     ProbeMovedHandler m_probeMoved;
     ProbeClickedHandler m_probeClicked;
     WindowHandler m_lButtonUp;
-    DrawHandler m_drawn;
     BOOL m_hasView = TRUE;
 
     int m_arrowVisible = 1;

@@ -118,7 +118,7 @@ int CPPageProcessCureWindowDlg::OnGraphRightClick(int event, const QPoint& point
     if (!menu)
         return 0;
     SetClickPoint(point);
-    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point, m_menuRunner);
+    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point);
     return 0;
 }
 

@@ -33,8 +33,6 @@ public:
     std::unique_ptr<QMenu> BuildContextMenu();
     void OnCommand(UINT command);
     void SetClickPoint(const QPoint& point);
-    // Shows the menu at a global position (a test hands a runner).
-    void SetMenuRunner(std::function<void(QMenu*, const QPoint&)> runner) { m_menuRunner = std::move(runner); }
     // A right click on the chart at a point in chart pixels.
     int OnGraphRightClick(int event, const QPoint& point);
 
@@ -52,5 +50,4 @@ private:
     std::unique_ptr<CBakeChartGraph> m_pGraph;
     int m_nClickX = 0;
     int m_nClickY = 0;
-    std::function<void(QMenu*, const QPoint&)> m_menuRunner;
 };

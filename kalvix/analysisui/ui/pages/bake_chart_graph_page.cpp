@@ -29,6 +29,7 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
@@ -64,14 +65,9 @@ constexpr SMenuEntry kMenu[] = {
 
 } // namespace bake_chart_page_local
 
-void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
-                      const std::function<void(QMenu*, const QPoint&)>& runner)
+void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point)
 {
-    const QPoint global = chart != nullptr ? chart->mapToGlobal(point) : point;
-    if (runner)
-        runner(&menu, global);
-    else
-        menu.exec(global);
+    kalvix::ui::TrackPopupMenu(menu, chart != nullptr ? chart->mapToGlobal(point) : point);
 }
 
 std::unique_ptr<QMenu> BuildCureWindowMemoMenu(QWidget* owner, const std::function<void(UINT)>& command)
@@ -236,7 +232,7 @@ int CAnalysisBakeChartGraphPageItem::OnGraphRightClick(int event, const QPoint& 
     m_nClickX = point.x();
     m_nClickY = point.y();
     std::unique_ptr<QMenu> menu = BuildContextMenu();
-    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point, m_menuRunner);
+    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point);
     return 0;
 }
 

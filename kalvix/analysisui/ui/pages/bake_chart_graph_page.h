@@ -29,10 +29,8 @@ inline constexpr UINT ID_BAKE_CHART_SHOW_CURE_SCHEDULE = 33983;
 inline constexpr UINT ID_BAKE_CHART_NEW_CURE_TOLERANCE = 33984;
 inline constexpr UINT kBakeChartGraphId = 33897;
 
-// A bake chart's menu shown at a click on its chart (chart pixels), through
-// the runner when one is given (tests), else modally.
-void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
-                      const std::function<void(QMenu*, const QPoint&)>& runner);
+// A bake chart's menu shown at a click on its chart (chart pixels).
+void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point);
 // The menu of a cure window chart: a memo added at the click, the memo
 // list; a chosen entry runs command with its id.
 std::unique_ptr<QMenu> BuildCureWindowMemoMenu(QWidget* owner, const std::function<void(UINT)>& command);
@@ -58,8 +56,6 @@ public:
     std::unique_ptr<QMenu> BuildContextMenu();
     void OnCommand(UINT command);
     QPoint GetClickPoint() const { return QPoint(m_nClickX, m_nClickY); }
-    // Shows the menu at a global position (a test hands a runner).
-    void SetMenuRunner(std::function<void(QMenu*, const QPoint&)> runner) { m_menuRunner = std::move(runner); }
     void SetClickPoint(const QPoint& point)
     {
         m_nClickX = point.x();
@@ -96,7 +92,6 @@ private:
     std::unique_ptr<CCureScheduleModelessDlg> m_pCureWindow;
     int m_nClickX = 0;
     int m_nClickY = 0;
-    std::function<void(QMenu*, const QPoint&)> m_menuRunner;
 };
 
 class CAnalysisBakeChartGraphPage : public CAnalysisViewPage

@@ -5,6 +5,8 @@
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/live/live_tools_runner.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -115,8 +117,18 @@ SCommandState CKalvixDoc::GetCommandState() const
     // The tool's own close buttons hide it behind the command's back.
     s.realTimeToolVisible = m_realTimeToolShown && !IsLiveRealTimeToolHidden();
     s.liveMeasurementsVisible = m_liveMeasurementsShown;
-    if (m_liveCommandState)
-        m_liveCommandState(s);
+    // The session's live-logger entries (a live entry receiving from a
+    // transmitter of its own), whether one of them is still followed, and
+    // whether the link's logger is connected.
+    for (const auto& [index, transmitter] : m_entryTransmitters) {
+        if (!IsLiveEntry(index))
+            continue;
+        s.liveLoggerEntries = true;
+        if (!IsTransmitterIgnored(transmitter))
+            s.activeLiveLogger = true;
+    }
+    const CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    s.loggerConnected = logger != nullptr && logger->IsConnected() != 0;
     return s;
 }
 

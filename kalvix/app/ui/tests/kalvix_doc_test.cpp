@@ -1787,12 +1787,19 @@ TEST_F(DocumentTest, CommandsAreEnabledByTheRuleTable)
     EXPECT_FALSE(state(32855).first);
     doc.SetCurrentEntry(1);
     EXPECT_TRUE(state(32937).first);
-    // What the live session adds comes through its hook.
-    doc.SetLiveCommandState([](SCommandState& s) { s.realTimeToolVisible = true; });
-    EXPECT_EQ(state(32899), std::make_pair(true, 1));
+    // A multi-logger session stops from a logger's own tab once its entries
+    // receive from transmitters; a reset then waits for a connected logger
+    // and a transmitter still followed.
+    doc.SetMultiLoggerMode(true);
+    EXPECT_TRUE(state(ID_STOP_MONITORING).first) << "no live-logger entries yet";
+    doc.SetEntryTransmitter(0, 7);
+    EXPECT_FALSE(state(ID_STOP_MONITORING).first) << "the current entry is not a live run";
+    doc.SetCurrentEntry(0);
+    EXPECT_TRUE(state(ID_STOP_MONITORING).first);
+    EXPECT_FALSE(state(ID_RESET_LOGGER).first) << "no logger connected";
     doc.SetRealTimeSession(false);
-    doc.SetLiveCommandState(nullptr);
-    EXPECT_EQ(state(32899), std::make_pair(false, 0));
+    doc.SetMultiLoggerMode(false);
+    EXPECT_TRUE(state(ID_RESET_LOGGER).first);
 }
 
 // A failed or stopped prediction closes its entry without the question.

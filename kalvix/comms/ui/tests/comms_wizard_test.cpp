@@ -81,12 +81,9 @@ TEST_F(CommsWizard, TheLiveRunTakesTheHandlersAndTheWizardLetsThemGo)
         EXPECT_EQ(wizard.StartLiveRun(), 0) << "no debug options";
         EXPECT_EQ(wizard.GetLiveRun(), nullptr);
         services.debugOptions = &debug;
-        std::vector<CVekfile*> shown;
-        wizard.SetLiveDisplay([&](CVekfile* run) { shown.push_back(run); });
         ASSERT_EQ(wizard.StartLiveRun(), 1);
         ASSERT_NE(wizard.GetLiveRun(), nullptr);
         EXPECT_NE(wizard.GetLiveRun()->GetProcessFile(), nullptr);
-        EXPECT_EQ(shown, std::vector<CVekfile*>{wizard.GetLiveRun()});
         int ids[kCommsWizardHandlerCount];
         for (int i = 0; i < kCommsWizardHandlerCount; ++i) {
             ids[i] = wizard.GetHandlerId(i);

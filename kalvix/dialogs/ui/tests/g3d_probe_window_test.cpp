@@ -215,24 +215,6 @@ TEST_F(ProbeMovingTest, AColourForAProbeOutsideTheSceneChangesNothing)
     EXPECT_EQ(window.GetScene()[0].colour, before[0]);
 }
 
-TEST_F(ProbeMovingTest, EachWindowIsToldOfItsOwnFrames)
-{
-    CProduct otherProduct;
-    otherProduct.SetLength(CMillimeters(200.0, kLengthMillimeters));
-    otherProduct.SetWidth(CMillimeters(100.0, kLengthMillimeters));
-    otherProduct.SetThickness(CMillimeters(50.0, kLengthMillimeters));
-    CG3DProbeWindow other;
-    other.SetModel(&otherProduct, 0, 1);
-    std::vector<const CG3DProbeWindow*> frames;
-    const auto count = [&frames](const CG3DProbeWindow& drawn) { frames.push_back(&drawn); };
-    window.SetDrawCallback(count);
-    other.SetDrawCallback(count);
-    window.RenderToImage(200, 150);
-    other.RenderToImage(200, 150);
-    other.RenderToImage(100, 80);
-    EXPECT_EQ(frames, (std::vector<const CG3DProbeWindow*>{&window, &other, &other}));
-}
-
 TEST_F(ProbeMovingTest, AWindowWithoutAViewSaysSoOnceAndDrawsNothing)
 {
     CScopedStringTable texts({{34026, "3-D view"}, {34027, "No 3-D view."}});
@@ -251,15 +233,12 @@ TEST_F(ProbeMovingTest, AWindowWithoutAViewSaysSoOnceAndDrawsNothing)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "3-D view: No 3-D view.");
 
-    int frames = 0;
-    blind.SetDrawCallback([&frames](const CG3DProbeWindow&) { ++frames; });
     blind.SetModel(&product, 0, 1);
     blind.SetProbeMoving(1);
     const QImage picture = blind.RenderToImage(200, 150);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             ASSERT_EQ(picture.pixel(x, y), picture.pixel(0, 0)) << x << ", " << y;
-    EXPECT_EQ(frames, 0);
     blind.resize(400, 300);
     QPointF first;
     ASSERT_TRUE(blind.GetProbeScreenPoint(0, first));

@@ -408,8 +408,6 @@ void CGProbeResultPreview::ShowDistanceRange(const CMillimeters& start, const CM
 
 int CGProbeResultPreview::DoOnAfterDraw()
 {
-    if (m_afterDraw && m_afterDraw(this) == 2)
-        return 2;
     DrawTitleBox(m_title, true);
     return 1;
 }

@@ -56,8 +56,6 @@ public:
 
     // Values before they are drawn (channel: the probe number).
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
-    // Answering 2 leaves out the title.
-    void SetAfterDrawHandler(std::function<int(CGProbeResultPreview*)> handler) { m_afterDraw = std::move(handler); }
 
     // Draws the probe given by number (0 or more), or those whose names
     // match the text, twice as wide. A label matches where it contains the
@@ -104,7 +102,6 @@ protected:
     COLORREF m_backColour = RGB(255, 255, 255);
     int m_samplesPerProbe = 50;
     ValueConverter m_valueConverter;
-    std::function<int(CGProbeResultPreview*)> m_afterDraw;
     std::string m_title;
     CProbeColors* m_colours = nullptr;
     int m_useProbeLabels = 1;

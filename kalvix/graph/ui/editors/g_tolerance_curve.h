@@ -33,16 +33,6 @@ struct SToleranceBandEdit
     int firstPointFixed = 1;
 };
 
-// A point picked in grouped mode (chart time and value).
-struct SToleranceCurvePointPickedEvent
-{
-    CGToleranceCurve* element = nullptr;
-    CToleranceCurve* curve = nullptr;
-    int band = 0;
-    double time = 0;
-    double value = 0;
-};
-using ToleranceCurvePointPickedHandler = std::function<void(const SToleranceCurvePointPickedEvent&)>;
 
 // A point changed by a drag. Value mode: the absolute time (a copy) and the
 // value, which the owner may correct and is stored back. Time mode: the
@@ -163,9 +153,7 @@ public:
     // Every time and value put into a series or a fill outline (channel 0).
     void SetTimeConverter(ValueConverter converter) { m_timeConverter = std::move(converter); }
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
-    void SetPointPickedHandler(ToleranceCurvePointPickedHandler h) { m_pointPicked = std::move(h); }
     void SetPointMovedHandler(ToleranceCurvePointMovedHandler h) { m_pointMoved = std::move(h); }
-    void SetMouseMoveHandler(ToleranceCurveMouseHandler h) { m_mouseMove = std::move(h); }
     void SetMouseUpHandler(ToleranceCurveMouseHandler h) { m_mouseUp = std::move(h); }
 
     // --- queries ---------------------------------------------------------------
@@ -244,14 +232,12 @@ protected:
     int m_drawFillsWhileDragging = 1;
     std::array<SToleranceBandEdit, kBandCount> m_bandRules{};
     ValueConverter m_timeConverter, m_valueConverter;
-    ToleranceCurvePointPickedHandler m_pointPicked;
     ToleranceCurvePointMovedHandler m_pointMoved;
-    ToleranceCurveMouseHandler m_mouseMove, m_mouseUp;
+    ToleranceCurveMouseHandler m_mouseUp;
 
     BOOL m_dragging = FALSE;
     int m_band = 0;
     long m_point = 0;
-    double m_pickedTime = 0, m_pickedValue = 0;
     std::array<bool, kBandCount> m_changed{};
     std::array<CTSeries, kBandCount> m_series{};
     std::vector<std::pair<double, double>> m_fills[2];

@@ -210,10 +210,6 @@ int CGToleranceCurve::OnSeriesClicked(CGraph* chart, long seriesIndex, long valu
     if (series.IsEmpty())
         return 2;
     m_point = m_editMode == kEditGrouped ? valueIndex : NearestPointByX(series, x, chart->GetAxis(atBottom));
-    m_pickedTime = series.GetXValue(m_point);
-    m_pickedValue = series.GetYValue(m_point);
-    if (m_editMode == kEditGrouped && m_pointPicked)
-        m_pointPicked({.element = this, .curve = m_curve, .band = band, .time = m_pickedTime, .value = m_pickedValue});
     chart->ChartStopMouse();
     PiGrabMouseEvents();
     m_dragging = TRUE;
@@ -319,9 +315,8 @@ int CGToleranceCurve::OnDragMove(CGraph* chart, long shift, long x, long y)
         }
     }
     m_point = p;
-    const int result = m_mouseMove ? m_mouseMove({.element = this, .shift = shift, .x = x, .y = y}) : 1;
     chart->Repaint();
-    return result;
+    return 1;
 }
 
 int CGToleranceCurve::OnDragEnd(CGraph* chart, long button, long shift, long x, long y)

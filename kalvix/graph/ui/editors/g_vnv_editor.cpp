@@ -324,8 +324,6 @@ int CGVNVEditor::DoOnBeforeDrawAxes()
 
 int CGVNVEditor::DoOnAfterDraw()
 {
-    if (m_afterDraw && m_afterDraw(this) == 2)
-        return 1;
     DrawTitleBox(m_title, false);
     return 1;
 }

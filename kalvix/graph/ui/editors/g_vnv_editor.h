@@ -105,8 +105,6 @@ public:
     // --- the owner's handlers ----------------------------------------------------
     void SetTimeConverter(ValueConverter converter) { m_timeConverter = std::move(converter); }
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
-    // Answering 2 leaves out the title box.
-    void SetAfterDrawHandler(VNVEditorHandler handler) { m_afterDraw = std::move(handler); }
     void SetHandleDragHandler(VNVHandleDragHandler handler) { m_handleDrag = std::move(handler); }
     void SetHandleMoveHandler(VNVHandleMoveHandler handler) { m_handleMove = std::move(handler); }
     void SetMousePositionHandler(VNVMousePositionHandler handler) { m_mousePosition = std::move(handler); }
@@ -167,7 +165,7 @@ private:
     BOOL m_dragging = FALSE;
     bool m_suppressToolChange = false;
     ValueConverter m_timeConverter, m_valueConverter;
-    VNVEditorHandler m_afterDraw, m_doubleClick, m_undoZoom;
+    VNVEditorHandler m_doubleClick, m_undoZoom;
     VNVHandleDragHandler m_handleDrag;
     VNVHandleMoveHandler m_handleMove;
     VNVMousePositionHandler m_mousePosition;

@@ -428,11 +428,9 @@ void CLargePreviewerDlg::CreateContent()
                        kAlternateViewId, kPictureLabelId, kPictureChoiceId})
             if (QWidget* control = GetDlgItem(id))
                 control->hide();
-        if (!options && !m_contentFactory)
+        if (!options)
             break;
-        if (m_contentFactory)
-            m_previewContent = m_contentFactory(*this);
-        else if (const LargePreviewContentFactory& factory = RegisteredContentFactory(m_content))
+        if (const LargePreviewContentFactory& factory = RegisteredContentFactory(m_content))
             m_previewContent = factory(*this);
         if (QWidget* window = GetContentWindow()) {
             window->setParent(this);

@@ -103,13 +103,12 @@ public:
     void ShowOvenPreview();
     void ShowOvenEditor(CGOvenEditor* source, CProbeResult* probe);
     void ShowTolerancePreview();
-    // The probe-map, board and 3-D pictures, made by the factory given.
+    // The probe-map, board and 3-D pictures, made by the registered factory.
     virtual void ShowProbeMapEditor(int interactive, int option);
     virtual void ShowPcbWindow(int interactive, CGNodedPcbWindow* source);
     virtual void Show3DProbeWindow(int interactive, CG3DProbeWindow* source);
-    void SetContentFactory(LargePreviewContentFactory factory) { m_contentFactory = std::move(factory); }
-    // The factory of a probe-map, board or 3-D content for every dialog
-    // without one of its own; an empty factory removes it.
+    // The factory of a probe-map, board or 3-D content for every dialog;
+    // an empty factory removes it.
     static void RegisterContentFactory(EContent kind, LargePreviewContentFactory factory);
     static bool HasContentFactory(EContent kind);
     int GetProbeMapArgument() const { return m_probeMapArgument; }
@@ -246,7 +245,6 @@ private:
     CGNodedPcbWindow* m_sourcePcb = nullptr;
     CG3DProbeWindow* m_source3D = nullptr;
     int m_probeMapOption = 0;
-    LargePreviewContentFactory m_contentFactory;
     std::unique_ptr<ILargePreviewContent> m_previewContent;
     EContent m_content = kNone;
     int m_interactive = 0;

@@ -162,8 +162,6 @@ struct SGraphViewContext
     std::function<void(UINT command)> runCommand;
     // The first popup of a menu resource; empty when there is none.
     std::function<std::vector<SGraphMenuItem>(UINT resource)> loadMenu;
-    // The application's filter of every menu it shows.
-    std::function<void(SGraphMenu&)> filterMenu;
     // The document's states the menu looks at (EGraphDocumentState bits).
     std::function<int()> documentState;
     // The frame's mouse read-out (its status bar's second pane); an empty

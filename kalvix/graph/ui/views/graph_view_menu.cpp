@@ -274,8 +274,6 @@ bool CGraphView::BuildContextMenu(SGraphMenu& menu)
             grey({32891});
         }
     }
-    if (m_context.filterMenu)
-        m_context.filterMenu(menu);
     return true;
 }
 
@@ -368,8 +366,6 @@ UINT TrackMarkerMenu(CGraphView& view, const SGraphViewContext& context, UINT re
     menu.items = context.loadMenu(resource);
     if (menu.items.empty())
         return 0;
-    if (context.filterMenu)
-        context.filterMenu(menu);
     QMenu popup(&view);
     Fill(popup, menu.items);
     QWidget* chart = view.GetProfileChart();

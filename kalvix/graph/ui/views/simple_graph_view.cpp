@@ -345,7 +345,7 @@ void CSimpleGraphView::ApplyZoomToAxes(const CZoom& zoom)
 
 void CSimpleGraphView::SetZooms(const CZoom* zoom, int zoomMode, const CZoom* zoom2, int zoomMode2)
 {
-    if (m_updating || !m_run)
+    if (!m_run)
         return;
     if (m_run->HasFullZoom())
         m_zoom = m_run->GetFullZoom();
@@ -361,15 +361,6 @@ void CSimpleGraphView::SetZooms(const CZoom* zoom, int zoomMode, const CZoom* zo
     }
     PadZoom(m_zoom, !m_zoomTarget || zoomMode2 == 0, true);
     ApplyZoomToAxes(m_zoom);
-}
-
-void CSimpleGraphView::UpdateViews(int hint)
-{
-    if (!m_updateViews)
-        return;
-    m_updating = true;
-    m_updateViews(hint);
-    m_updating = false;
 }
 
 int CSimpleGraphView::OnAxesScroll(const SAxesScrollEvent& event)
@@ -411,7 +402,6 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
             user.SetEndTime(m_zoom.GetEndTime());
             m_zoomTarget->SetUserZoom(user);
             m_zoomTarget->SetZoomMode(3);
-            UpdateViews(kHintZoomChanged);
         }
         if (m_zoomFollower)
             m_zoomFollower(r);
@@ -420,7 +410,6 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
     if (m_zoomTarget) {
         m_zoomTarget->SetUserZoom(m_savedZoom);
         m_zoomTarget->SetZoomMode(m_savedZoomMode);
-        UpdateViews(kHintZoomChanged);
     }
     if (m_zoomFollower)
         m_zoomFollower(r);
@@ -440,7 +429,6 @@ int CSimpleGraphView::OnChartMouseUp(const SChartMouseEvent& event)
         user.SetEndTime(m_zoom.GetEndTime());
         m_zoomTarget->SetUserZoom(user);
         m_zoomTarget->SetZoomMode(3);
-        UpdateViews(kHintZoomChanged);
         m_zoomPending = false;
     }
     if (event.button != 2)

@@ -76,8 +76,6 @@ public:
     // follow it); ShowWindowOf shows a window without telling anybody.
     void SetZoomFollower(std::function<void(const CTRect&)> follower) { m_zoomFollower = std::move(follower); }
     void ShowWindowOf(const CTRect& rect);
-    // Asks the document to update its views (hint 2 after a zoom).
-    void SetUpdateViewsHandler(std::function<void(int hint)> handler) { m_updateViews = std::move(handler); }
     // A mouse release: the shown window goes to the zoom target once after
     // a scroll; the right button opens the context menu.
     int OnChartMouseUp(const SChartMouseEvent& event);
@@ -186,7 +184,6 @@ private:
     void ApplyZoomToAxes(const CZoom& zoom);
     void ApplyAxisTitles();
     void ApplyZoneOptions();
-    void UpdateViews(int hint);
     int OnConvertValue(const SValueConversion& conversion) const;
     void DrawFrameAndLegendBox();
 
@@ -205,10 +202,8 @@ private:
     CZoom m_savedZoom;
     int m_savedZoomMode = 0;
     CVekfile* m_zoomTarget = nullptr;
-    std::function<void(int)> m_updateViews;
     std::function<void(const CTRect&)> m_zoomFollower;
     bool m_zoomPending = true;
-    bool m_updating = false;
     BOOL m_fahrenheit = FALSE;
     BOOL m_differences = FALSE;
     BOOL m_overlays = FALSE;

@@ -708,7 +708,7 @@ CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile*
 void CFurnaceSurveyPrintOptionsNotesDlg::OnPictures()
 {
     if (m_run != nullptr)
-        EditSurveyNotesPictures(*m_run, this, m_runPictureList);
+        EditSurveyNotesPictures(*m_run, this);
 }
 
 void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)

@@ -214,7 +214,6 @@ public:
 
     // The pictures button: the run's pictures edited in the picture list.
     void OnPictures();
-    SurveyPictureListRunner m_runPictureList;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -505,7 +505,7 @@ CFurnaceSurveyReportWizardNotesDlg::CFurnaceSurveyReportWizardNotesDlg(CFurnaceS
 void CFurnaceSurveyReportWizardNotesDlg::OnPictures()
 {
     if (m_pRun != nullptr)
-        EditSurveyNotesPictures(*m_pRun, this, m_runPictureList);
+        EditSurveyNotesPictures(*m_pRun, this);
 }
 
 void CFurnaceSurveyReportWizardNotesDlg::DoDataExchange(CDataExchange* pDX)

@@ -34,7 +34,7 @@ QString SurveyNotesPicturesText(unsigned id, const char* fallback)
 
 } // namespace
 
-int EditSurveyNotesPictures(CVekfile& run, QWidget* parent, const SurveyPictureListRunner& runModal)
+int EditSurveyNotesPictures(CVekfile& run, QWidget* parent)
 {
     std::vector<CBitmap*> working;
     for (int i = 0; i < run.GetReportImageCount(); ++i)
@@ -44,7 +44,7 @@ int EditSurveyNotesPictures(CVekfile& run, QWidget* parent, const SurveyPictureL
     {
         CPictureListDlg dialog(parent);
         dialog.m_pPictures = &working;
-        result = runModal ? runModal(dialog) : static_cast<int>(dialog.DoModal());
+        result = static_cast<int>(dialog.DoModal());
     }
     if (result == IDOK) {
         std::vector<CDibBlock*> pictures;

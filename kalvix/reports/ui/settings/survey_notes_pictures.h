@@ -5,15 +5,11 @@
 
 #include <functional>
 
-class CPictureListDlg;
 class CVekfile;
 class QWidget;
 
-// Runs the list modally; tests script it. Null runs DoModal.
-using SurveyPictureListRunner = std::function<int(CPictureListDlg&)>;
-
 // The list's result; IDOK when the run took the edited pictures.
-int EditSurveyNotesPictures(CVekfile& run, QWidget* parent, const SurveyPictureListRunner& runModal);
+int EditSurveyNotesPictures(CVekfile& run, QWidget* parent);
 
 // The row below the notes: a caption (5639) and the pictures button (5638),
 // which calls clicked.

@@ -29,6 +29,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/chart/axis.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -177,7 +178,10 @@ TEST_F(BakeChartPageTest, ARightClickOnTheChartOpensItsMenu)
     CAnalysisBakeChartGraphPageItem* item = BakePage()->GetBakeChartItem();
     ASSERT_NE(item, nullptr);
     std::vector<std::set<UINT>> menus;
-    item->SetMenuRunner([&](QMenu* menu, const QPoint&) { menus.push_back(EnabledEntries(*menu)); });
+    const kalvix::ui::CScopedPopupMenuHandler popups([&](QMenu& menu, const QPoint&) -> QAction* {
+        menus.push_back(EnabledEntries(menu));
+        return nullptr;
+    });
     QWidget* chart = item->GetBakeChart()->GetChart();
     ASSERT_NE(chart, nullptr);
     const QRect plot = kalvix::ui::ToQRect(static_cast<CGraph*>(chart)->GetChartRect());

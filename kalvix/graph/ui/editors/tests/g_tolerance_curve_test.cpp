@@ -212,11 +212,7 @@ TEST_F(ToleranceCurveTest, GroupedModeKeepsAFixedFirstPointsTime)
     CCurveChart chart;
     chart.element.SetEditMode(CGToleranceCurve::kEditGrouped);
     chart.element.SetBandGroup(0, 0, 0);
-    std::vector<SToleranceCurvePointPickedEvent> picked;
-    chart.element.SetPointPickedHandler([&picked](const SToleranceCurvePointPickedEvent& e) { picked.push_back(e); });
     chart.graph.ChartMouseDown(1, 0, chart.X(0), chart.Y(130));
-    ASSERT_EQ(picked.size(), 1u);
-    EXPECT_EQ(picked[0].band, 0);
     const long y = chart.Y(150);
     chart.graph.ChartMouseMove(0, chart.X(6000), y);
     chart.graph.ChartMouseUp(1, 0, chart.X(6000), y);

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace large_previewer_dlg_test {
@@ -325,6 +326,35 @@ private:
     QPointer<QWidget> m_widget;
 };
 
+// The program's way to a picture content: the factory registered for the
+// three picture kinds and, unless the test has its own, the options the
+// dialog asks for. The registration goes with the object.
+class CScopedContentFactory
+{
+public:
+    explicit CScopedContentFactory(const LargePreviewContentFactory& factory, bool withOptions = true)
+        : m_options(kFamilyOven)
+    {
+        if (withOptions)
+            m_services.emplace().options = &m_options;
+        for (CLargePreviewerDlg::EContent kind : kPictureKinds)
+            CLargePreviewerDlg::RegisterContentFactory(kind, factory);
+    }
+    ~CScopedContentFactory()
+    {
+        for (CLargePreviewerDlg::EContent kind : kPictureKinds)
+            CLargePreviewerDlg::RegisterContentFactory(kind, {});
+    }
+    CScopedContentFactory(const CScopedContentFactory&) = delete;
+    CScopedContentFactory& operator=(const CScopedContentFactory&) = delete;
+
+private:
+    static constexpr CLargePreviewerDlg::EContent kPictureKinds[] = {
+        CLargePreviewerDlg::kProbeMap, CLargePreviewerDlg::kPcbWindow, CLargePreviewerDlg::k3DProbeWindow};
+    CGlobalOptions m_options;
+    std::optional<CFakeAppServices> m_services;
+};
+
 } // namespace
 
 TEST_F(LargePreviewerDlgTest, PictureContentsComeFromTheFactoryAndSizeFreely)
@@ -350,7 +380,7 @@ TEST_F(LargePreviewerDlgTest, PictureContentsComeFromTheFactoryAndSizeFreely)
                 dlg.ShowPcbWindow(c.interactive, nullptr);
             else
                 dlg.Show3DProbeWindow(c.interactive, nullptr);
-            dlg.SetContentFactory([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
+            const CScopedContentFactory content([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
             dlg.SetInitialRect(0, 0, 780, 580, 1);
             dlg.EnsureInitialised();
             EXPECT_EQ(log.made, 1);
@@ -387,7 +417,7 @@ TEST_F(LargePreviewerDlgTest, TheBoardCheckBoxesShowTheContentsSwitchesAndDriveT
         log.viewSetting = interactive;
         CLargePreviewerDlg dlg;
         dlg.ShowPcbWindow(interactive, nullptr);
-        dlg.SetContentFactory([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
+        const CScopedContentFactory content([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
         dlg.EnsureInitialised();
         for (int id : CLargePreviewerDlg::kBoardSwitchIds) {
             auto* box = dlg.GetDlgItemAs<QCheckBox>(id);
@@ -505,10 +535,12 @@ TEST_F(LargePreviewerDlgTest, ThePictureChoiceBelongsToAFurnaceSurveyAndTheShown
     dlg.SetProduct(&product);
     dlg.m_runFile = &survey;
     dlg.Show3DProbeWindow(1, nullptr);
-    dlg.SetContentFactory([&log](CLargePreviewerDlg& d) {
-        d.FillPictureChoice(d.GetProduct());
-        return std::make_unique<CFakeContent>(log);
-    });
+    const CScopedContentFactory content(
+        [&log](CLargePreviewerDlg& d) {
+            d.FillPictureChoice(d.GetProduct());
+            return std::make_unique<CFakeContent>(log);
+        },
+        false);
     dlg.EnsureInitialised();
     auto* choice = dlg.GetDlgItemAs<QComboBox>(CLargePreviewerDlg::kPictureChoiceId);
     ASSERT_NE(choice, nullptr);
@@ -555,7 +587,7 @@ TEST_F(LargePreviewerDlgTest, TheProbeMapCaptionNamesTheProductPicture)
         dlg.SetProduct(&product);
         dlg.m_appendPictureName = append;
         dlg.ShowProbeMapEditor(0, 0);
-        dlg.SetContentFactory([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
+        const CScopedContentFactory content([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
         dlg.EnsureInitialised();
         return dlg.windowTitle().toStdString();
     };

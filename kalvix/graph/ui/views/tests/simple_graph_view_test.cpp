@@ -131,13 +131,10 @@ TEST_F(SimpleGraphViewTest, TheZoomTargetsFirstReleaseWritesItsUserZoomOnce)
     CSimpleGraphView view;
     view.resize(400, 300);
     view.Create(&parent, 1);
-    std::vector<int> hints;
-    view.SetUpdateViewsHandler([&hints](int hint) { hints.push_back(hint); });
     view.SetZoomTarget(run.get());
     view.SetVekfile(run.get());
     view.OnChartMouseUp({.chart = &view, .button = 1});
     view.OnChartMouseUp({.chart = &view, .button = 1});
-    ASSERT_EQ(hints, (std::vector<int>{kHintZoomChanged}));
     EXPECT_EQ(run->GetZoomMode(), 3);
     EXPECT_EQ(run->GetUserZoom().GetStartTime(), view.GetCurrentZoom().GetStartTime());
 }

@@ -34,6 +34,7 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/runfile/picture_list_dlg.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "platform/gridkit/gx_control.h"
@@ -284,9 +285,10 @@ constexpr QRgb kSheetGreen = 0x00ff00u;
 constexpr QRgb kSheetBlue = 0x0000ffu;
 
 // The list as a user edits it: the first picture deleted, a blue one added.
-SurveyPictureListRunner DeleteFirstAddBlue(int answer, std::vector<QRgb>* shown)
+kalvix::ui::ModalLoopHandler DeleteFirstAddBlue(int answer, std::vector<QRgb>* shown)
 {
-    return [answer, shown](CPictureListDlg& dialog) {
+    return [answer, shown](QDialog& shownDialog) {
+        auto& dialog = dynamic_cast<CPictureListDlg&>(shownDialog);
         std::vector<CBitmap*>& pictures = *dialog.m_pPictures;
         for (CBitmap* picture : pictures) {
             QImage image = picture->Image();
@@ -322,7 +324,7 @@ TEST_F(SurveySheet, ThePicturesButtonReplacesTheRunsPicturesOnlyOnOk)
         CFurnaceSurveyPrintOptionsNotesDlg page(pictured.get());
         page.EnsureBuilt();
         std::vector<QRgb> shown;
-        page.m_runPictureList = DeleteFirstAddBlue(c.answer, &shown);
+        const kalvix::ui::CScopedModalLoopHandler list(DeleteFirstAddBlue(c.answer, &shown));
         page.GetDlgItemAs<QPushButton>(CFurnaceSurveyPrintOptionsNotesDlg::kPicturesButton)->click();
         EXPECT_EQ(shown, (std::vector<QRgb>{kSheetRed, kSheetGreen})) << "the list starts with the run's pictures";
         EXPECT_EQ(PictureColours(*pictured), c.after);
@@ -338,8 +340,10 @@ TEST_F(SurveySheet, CancellingTheSheetTakesBackPicturesTheListChanged)
         &settings, run.get(), &formatter, prompts, nullptr, [this, &shown](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
             auto* notes = static_cast<CFurnaceSurveyPrintOptionsNotesDlg*>(sheet.GetPage(3));
             notes->EnsureBuilt();
-            notes->m_runPictureList = DeleteFirstAddBlue(IDOK, &shown);
-            notes->OnPictures();
+            {
+                const kalvix::ui::CScopedModalLoopHandler list(DeleteFirstAddBlue(IDOK, &shown));
+                notes->OnPictures();
+            }
             EXPECT_EQ(PictureColours(*run), std::vector<QRgb>{kSheetBlue});
             return IDCANCEL;
         });

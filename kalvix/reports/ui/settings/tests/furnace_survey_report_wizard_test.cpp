@@ -30,6 +30,7 @@
 #include "platform/gridkit/gx_control.h"
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
@@ -549,13 +550,16 @@ TEST_F(SurveyReportWizard, CancelTakesBackAnOptionsFilesProbeMapAndPicturesAdded
     ASSERT_EQ(CurrentPage(), 6);
     auto* notes = PageAt<CFurnaceSurveyReportWizardNotesDlg>(6);
     std::vector<QRgb> shown;
-    notes->m_runPictureList = [&shown](CPictureListDlg& dialog) {
-        for (CBitmap* picture : *dialog.m_pPictures)
-            shown.push_back(picture->Image().pixel(0, 0) & 0xffffffu);
-        dialog.m_pPictures->push_back(ColouredBitmap(kWizardBlue));
-        return IDOK;
-    };
-    notes->GetDlgItemAs<QPushButton>(CFurnaceSurveyReportWizardNotesDlg::kPicturesButton)->click();
+    {
+        const kalvix::ui::CScopedModalLoopHandler list([&shown](QDialog& shownDialog) {
+            auto& dialog = dynamic_cast<CPictureListDlg&>(shownDialog);
+            for (CBitmap* picture : *dialog.m_pPictures)
+                shown.push_back(picture->Image().pixel(0, 0) & 0xffffffu);
+            dialog.m_pPictures->push_back(ColouredBitmap(kWizardBlue));
+            return IDOK;
+        });
+        notes->GetDlgItemAs<QPushButton>(CFurnaceSurveyReportWizardNotesDlg::kPicturesButton)->click();
+    }
     EXPECT_EQ(shown, std::vector<QRgb>{kWizardGrey});
     EXPECT_EQ(PictureColours(*run), (std::vector<QRgb>{kWizardGrey, kWizardBlue}));
     wizard->OnCommand(IDCANCEL);
