@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace graph_view_elements_test {
 
@@ -321,8 +322,9 @@ TEST(GraphViewElements, HeaderPictureHeldAboveTheLegend)
 }
 
 // A run of forty probes on a graph too short for forty rows under one
-// another: the key lays them out in columns beside the plot, and every
-// probe's row is drawn, with its line sample in its trace's colour.
+// another: the key lays them out in columns beside the plot, every probe's
+// row is drawn, with its line sample in its trace's colour, and none shows
+// again under the key.
 TEST(GraphViewElements, TheKeyOfFortyProbesShowsEveryProbeInColumns)
 {
     CViewSetUp s(kFamilyOven);
@@ -364,6 +366,19 @@ TEST(GraphViewElements, TheKeyOfFortyProbesShowsEveryProbeInColumns)
         ++drawn;
     }
     EXPECT_EQ(drawn, 40);
+    // Nothing of the key under it: no line sample in a trace's colour.
+    std::vector<QRgb> traceColours;
+    for (long series = 0; series < chart->GetSeriesCount(); ++series) {
+        const COLORREF c = chart->GetSeries(series).GetColor();
+        const QRgb rgb = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        if (qGray(rgb) != qRed(rgb) || qRed(rgb) != qBlue(rgb))   // greys are the chart's own
+            traceColours.push_back(rgb);
+    }
+    int under = 0;
+    for (int y = legend.bottom + 2; y < image.height(); ++y)
+        for (int x = legend.left; x < std::min<int>(legend.right, image.width()); ++x)
+            under += std::count(traceColours.begin(), traceColours.end(), image.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_EQ(under, 0);
 }
 
 // On paper the legend stands under the page's own header by the report's
