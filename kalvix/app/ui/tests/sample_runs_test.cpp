@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -55,7 +56,9 @@ std::string SamplePath(const std::string& name)
 class SampleRunsTest : public StartupTest
 {
 protected:
-    // The program started in the family on the sample; its main frame shown.
+    // The program started in the family on the sample; its main frame shown
+    // once the run's results are calculated (in the background: on a busy
+    // machine that takes a while) and their pages made.
     CMainFrame* Start(FakeApp& app, const std::string& sample)
     {
         if (!app.InitInstance({CString(SamplePath(sample).c_str())}))
@@ -63,6 +66,11 @@ protected:
         CMainFrame* frame = app.GetMainFrame();
         frame->resize(1200, 800);
         frame->show();
+        QApplication::processEvents();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app.GetDocument()->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_FALSE(app.GetDocument()->IsCalculatingResults());
         QApplication::processEvents();
         return frame;
     }
