@@ -1147,7 +1147,21 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
         for (long i : entries)
             textWidth = std::max(textWidth, lm.horizontalAdvance(kalvix::ui::ToQString(std::string_view(m_series[i]->title))));
         const int rowHeight = ChartLegendRowHeight(*m_legendFont);
-        const int w = textWidth + 30, h = rowHeight * static_cast<int>(entries.size()) + 6;
+        const int rows = static_cast<int>(entries.size());
+        int w = textWidth + 30, h = rowHeight * rows + 6;
+        if (m_legendAlignment == laLeft || m_legendAlignment == laRight) {
+            // Beside the plot: rows that do not fit under one another go on in
+            // further columns, for which the legend is made wider (up to half
+            // the chart). The room left for them allows for a caption above
+            // the rows and the bottom axis' labels and title below.
+            const int room = (bottom - top) - 6 - 3 * rowHeight - 15 - 2 * (textHeight + 6);
+            const int perColumn = std::max(1, room / std::max(1, rowHeight));
+            if (rows > perColumn) {
+                const int columns = (rows + perColumn - 1) / perColumn;
+                w = std::min(w * columns, std::max(w, width / 2));
+                h = rowHeight * perColumn + 6;
+            }
+        }
         if (m_legendAlignment == laLeft) {
             m_legendRect = CRect(left, top, left + w, top + h);
             left += w + 8;

@@ -318,7 +318,10 @@ void CGXControl::DrawStyleText(CDC* dc, const CRect& rect, const CGXStyle& style
     CGdiObject* oldFont = dc->GetCurrentFont();
     CGXDrawingAndFormatting::SelectStyleFont(dc, style);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(IsCellEnabled(style) ? style.GetTextColor() : GetSysColor(COLOR_GRAYTEXT));
+    // A disabled cell only stops taking the current cell: its text keeps the
+    // style's colour (a grid that wants it grey says so with the colour), so
+    // the red and green of result and alarm cells stay readable.
+    dc->SetTextColor(style.GetTextColor());
     CRect r = rect;
     CGXDrawingAndFormatting::DrawText(dc, text, &r, CGXDrawingAndFormatting::GetFormatBits(style));
     if (oldFont)
@@ -399,8 +402,11 @@ void CGXPushbutton::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXS
     dc->FillSolidRect(&face, GetSysColor(COLOR_BTNFACE));
     CGXDrawingAndFormatting::Draw3dFrame(dc, face, pressed ? GX_FRAME_INSET : GX_FRAME_RAISED);
     CGXStyle centred = style;
+    // A button that cannot be pressed shows it with a greyed caption.
     centred.SetHorizontalAlignment(GX_CENTER).SetVerticalAlignment(GX_VCENTER).SetTextColor(
-        style.GetIncludeTextColor() ? style.GetTextColorNA() : GXSYSCOLOR(COLOR_BTNTEXT));
+        !IsCellEnabled(style)         ? GXSYSCOLOR(COLOR_GRAYTEXT)
+        : style.GetIncludeTextColor() ? style.GetTextColorNA()
+                                      : GXSYSCOLOR(COLOR_BTNTEXT));
     CRect text = face;
     if (pressed)
         text.OffsetRect(1, 1);

@@ -156,7 +156,7 @@ protected:
     void DrawBackground(CDC* dc, const CRect& rect, const CGXStyle& style);
     // The rectangle for the content: inside the frame, with a small margin.
     CRect GetCellRect(const CRect& rect, const CGXStyle& style) const;
-    // Draws the style's value as text.
+    // Draws the text in the style's text colour, enabled or not.
     void DrawStyleText(CDC* dc, const CRect& rect, const CGXStyle& style, const CString& text);
     BOOL IsCellEnabled(const CGXStyle& style) const;
     // TRUE when the user may change the control's current cell: the grid and

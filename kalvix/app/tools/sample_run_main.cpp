@@ -30,9 +30,10 @@
 // ±10, ±14 and ±28 °C) and --correction a thermocouple correction of the
 // survey's nine probes at 200, 400, 600, 800 and 1000 °C.
 //   kalvix_sample_run OUTPUT.vek --process=SAMPLE.pro
-// --process also writes the process file of the oven run's oven and recipe
-// (named "Sample Oven" and "Sample Recipe"), the one the process-file
-// chooser lists in the samples folder.
+// --process also writes the process file of the oven run's product, oven and
+// recipe, the one the process-file chooser lists in the samples folder. Each
+// sample run names its set-up as a recorded run does: the process file it
+// was run with, the product, the oven and the recipe.
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
@@ -106,15 +107,50 @@ COven* MakeBatchOven(long long runMs)
     return oven;
 }
 
-// The run's start, logger, oven, recipe and a product.
-void Equip(CVekfile& run, COven* oven, CRecipe* recipe, const COleDateTime& start)
+// The names of a sample's set-up: its process file's, product's, oven's and
+// recipe's.
+struct SSetUpNames
+{
+    const char* process;
+    const char* product;
+    const char* oven;
+    const char* recipe;
+};
+
+constexpr SSetUpNames kOvenSetUp{"Sample Oven Process.pro", "Sample circuit board", "Sample Oven", "Sample Recipe"};
+constexpr SSetUpNames kRetortSetUp{"Sample Retort Process.pro", "Sample cans", "Sample Retort",
+                                   "Sample Sterilisation"};
+constexpr SSetUpNames kFurnaceSetUp{"Sample Furnace Process.pro", "Sample heat-treated parts", "Sample Furnace",
+                                    "Sample Uniformity Survey"};
+constexpr SSetUpNames kReflowSetUp{"Sample Reflow Process.pro", "Sample circuit board", "Sample Reflow Oven",
+                                   "Sample Lead-free Profile"};
+constexpr SSetUpNames kKilnSetUp{"Sample Kiln Process.pro", "Sample ceramic ware", "Sample Kiln", "Sample Firing"};
+constexpr SSetUpNames kSolarSetUp{"Sample Solar Process.pro", "Sample solar cells", "Sample Firing Furnace",
+                                  "Sample Cell Firing"};
+
+// Names the process file's product (one made when it has none), oven and
+// recipe.
+void NameSetUp(CProcessFile& file, const SSetUpNames& names)
+{
+    file.SetProcessName(names.process);
+    if (file.GetProduct() == nullptr)
+        file.SetProduct(new CProduct);
+    file.GetProduct()->SetProductName(names.product);
+    if (COven* oven = file.GetOven())
+        oven->SetManufacturer(names.oven);
+    if (CRecipe* recipe = file.GetRecipe())
+        recipe->SetName(names.recipe);
+}
+
+// The run's start, logger, oven, recipe and a product, with their names.
+void Equip(CVekfile& run, COven* oven, CRecipe* recipe, const COleDateTime& start, const SSetUpNames& names)
 {
     run.SetStartDateTime(start);
     run.SetLoggerName("Sample logger");
     auto* file = new CProcessFile;
     file->SetOven(oven, 0);
     file->SetRecipe(recipe, 0);
-    file->SetProduct(new CProduct);
+    NameSetUp(*file, names);
     run.SetProcessFile(file);
 }
 
@@ -129,9 +165,10 @@ int Write(CVekfile& run, const char* path)
 }
 
 // The run equipped and written.
-int WriteRun(CVekfile& run, COven* oven, CRecipe* recipe, const COleDateTime& start, const char* path)
+int WriteRun(CVekfile& run, COven* oven, CRecipe* recipe, const COleDateTime& start, const SSetUpNames& names,
+             const char* path)
 {
-    Equip(run, oven, recipe, start);
+    Equip(run, oven, recipe, start, names);
     return Write(run, path);
 }
 
@@ -150,7 +187,7 @@ int WriteRetortRun(const char* path, const COleDateTime& start)
         f0->SetLethalityName(0, "F0 121.1");
         f0->SetSelectedSet(0);
     }
-    return WriteRun(*run, MakeBatchOven((kSeconds - 1) * 1000LL), recipe, start, path);
+    return WriteRun(*run, MakeBatchOven((kSeconds - 1) * 1000LL), recipe, start, kRetortSetUp, path);
 }
 
 int WriteFurnaceSurveyRun(const char* path, const COleDateTime& start)
@@ -173,7 +210,7 @@ int WriteFurnaceSurveyRun(const char* path, const COleDateTime& start)
         point.SetUpperTolerance(CDegreesC(kTolerance, kUnitCelsius));
         survey->AddSetPoint(point);
     }
-    Equip(*run, MakeBatchOven((kSamples - 1) * kIntervalMs), recipe, start);
+    Equip(*run, MakeBatchOven((kSamples - 1) * kIntervalMs), recipe, start, kFurnaceSetUp);
     // Surveyed: the set points' windows found in the readings.
     run->SetFurnaceSurveyRun(true, false);
     run->CalculateSetPointTimes(true, false);
@@ -207,7 +244,7 @@ int WriteReflowRun(const char* path, const COleDateTime& start)
         6, kSamples, [](int p, int i) { return ReflowReading(p, i * 0.5); }, false, kIntervalMs);
     auto* recipe = new CReflowRecipe;
     recipe->CreateDefaultAnalyses();
-    return WriteRun(*run, MakeSampleOven((kSamples - 1) * kIntervalMs, 6), recipe, start, path);
+    return WriteRun(*run, MakeSampleOven((kSamples - 1) * kIntervalMs, 6), recipe, start, kReflowSetUp, path);
 }
 
 // Six probes of a kiln firing at t hours: 145 °C an hour to 600 °C, 200 °C
@@ -240,7 +277,7 @@ int WriteKilnRun(const char* path, const COleDateTime& start)
         6, kSamples, [](int p, int i) { return KilnReading(p, i / 60.0); }, false, kIntervalMs);
     auto* recipe = new CKilnRecipe;
     recipe->CreateDefaultAnalyses();
-    return WriteRun(*run, MakeBatchOven((kSamples - 1) * kIntervalMs), recipe, start, path);
+    return WriteRun(*run, MakeBatchOven((kSamples - 1) * kIntervalMs), recipe, start, kKilnSetUp, path);
 }
 
 // Six probes of a solar cell firing at t seconds: drying at about 250 °C,
@@ -270,7 +307,7 @@ int WriteSolarRun(const char* path, const COleDateTime& start)
         6, kSamples, [](int p, int i) { return SolarReading(p, i * 0.1); }, false, kIntervalMs);
     auto* recipe = new CSolarRecipe;
     recipe->CreateDefaultAnalyses();
-    return WriteRun(*run, MakeSampleOven((kSamples - 1) * kIntervalMs, 6), recipe, start, path);
+    return WriteRun(*run, MakeSampleOven((kSamples - 1) * kIntervalMs, 6), recipe, start, kSolarSetUp, path);
 }
 
 int WriteFurnaceClasses(const char* path)
@@ -386,6 +423,7 @@ int main(int argc, char** argv)
         probes, samples, [samples, shift](int p, int i) { return SampleOvenReading(p, i, samples) + shift; }, true);
     run->SetStartDateTime(start);
     run->SetLoggerName("Sample logger");
+    NameSetUp(*run->GetProcessFile(), kOvenSetUp);
     if (argc > 4 && std::strcmp(argv[4], "data") == 0 && run->GetRecipe() != nullptr) {
         auto* f0 = new CF0AnalysisParameters;
         f0->SetDefaultLethalityParameters(1, 10);
@@ -414,12 +452,9 @@ int main(int argc, char** argv)
     }
     if (processPath != nullptr) {
         CProcessFile file;
-        COven* oven = MakeSampleOven((samples - 1) * 1000LL, 6);
-        oven->SetManufacturer("Sample Oven");
-        file.SetOven(oven, 0);
-        auto* recipe = new COvenRecipe;
-        recipe->SetName("Sample Recipe");
-        file.SetRecipe(recipe, 0);
+        file.SetOven(MakeSampleOven((samples - 1) * 1000LL, 6), 0);
+        file.SetRecipe(new COvenRecipe, 0);
+        NameSetUp(file, kOvenSetUp);
         if (!SaveProcessFile(&file, processPath)) {
             std::fprintf(stderr, "cannot write %s\n", processPath);
             return 1;

@@ -3,7 +3,8 @@
 // and analyses; the retort cycle's F0 grid shows no empty cook value
 // column; the furnace survey's set-point windows are the dwells of its
 // trace, and its class file and thermocouple correction are what the survey
-// wizard reads.
+// wizard reads; each sample's printed run details name its process,
+// product, oven and recipe.
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
@@ -13,6 +14,7 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
@@ -32,11 +34,17 @@
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/survey/tests/survey_plateau_trace.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "platform/ui/command.h"
+#include "platform/ui/modal_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -52,7 +60,9 @@ std::string SamplePath(const std::string& name)
 class SampleRunsTest : public StartupTest
 {
 protected:
-    // The program started in the family on the sample; its main frame shown.
+    // The program started in the family on the sample; its main frame shown
+    // once the run's results are calculated (in the background: on a busy
+    // machine that takes a while) and their pages made.
     CMainFrame* Start(FakeApp& app, const std::string& sample)
     {
         if (!app.InitInstance({CString(SamplePath(sample).c_str())}))
@@ -60,6 +70,11 @@ protected:
         CMainFrame* frame = app.GetMainFrame();
         frame->resize(1200, 800);
         frame->show();
+        QApplication::processEvents();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app.GetDocument()->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_FALSE(app.GetDocument()->IsCalculatingResults());
         QApplication::processEvents();
         return frame;
     }
@@ -94,6 +109,69 @@ TEST_F(SampleRunsTest, EachIndustryOpensItsOwnSampleWithItsRecipe)
         CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
         ASSERT_NE(analyses, nullptr);
         EXPECT_GT(analyses->GetPageCount(), 1) << "the industry's analyses are shown";
+        frame->hide();
+        app.ExitInstance();
+    }
+}
+
+// A sample printed with File > Print to PDF: the run details name the
+// process file it was run with, its product, oven and recipe, the way a
+// recorded run's do (the oven sample's those of the process file beside it).
+TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
+{
+    const struct
+    {
+        int family;
+        const char* sample;
+        std::vector<const char*> details;
+    } cases[] = {
+        {kProductOven, "Sample Oven Run.vek",
+         {"Sample Oven Process\n", "Sample circuit board\n", "Sample Oven\n", "Sample Recipe\n"}},
+        {kProductFood, "Sample Retort Run.vek",
+         {"Sample Retort Process\n", "Sample cans\n", "Sample Retort\n", "Sample Sterilisation\n"}},
+        {kProductKiln, "Sample Kiln Firing.vek",
+         {"Sample Kiln Process\n", "Sample ceramic ware\n", "Sample Kiln\n", "Sample Firing\n"}},
+        {kProductSolar, "Sample Solar Firing.vek",
+         {"Sample Solar Process\n", "Sample solar cells\n", "Sample Firing Furnace\n", "Sample Cell Firing\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        SetFamily(c.family);
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = Start(app, c.sample);
+        ASSERT_NE(frame, nullptr);
+        const std::string name = std::string("details ") + std::to_string(c.family);
+        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
+            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
+            if (pdf == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
+            pdf->GetNameEdit()->setText(QString::fromStdString(name));
+            pdf->OnOK();
+            return pdf->result();
+        });
+        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
+        QApplication::processEvents();
+        const std::string pdf = folder.Path(name + ".pdf");
+        ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
+        std::string text;
+        int status = 0;
+        if (FILE* pipe = popen(("pdftotext -layout -f 1 -l 1 '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                text.append(buffer, n);
+            status = pclose(pipe);
+        }
+        if (WEXITSTATUS(status) != 127) {
+            // Each name ends its row of the details (pdftotext lays the
+            // columns apart by spaces).
+            std::string squeezed;
+            for (const char ch : text)
+                if (ch != ' ' || squeezed.empty() || squeezed.back() != ' ')
+                    squeezed += ch;
+            for (const char* expected : c.details)
+                EXPECT_NE(squeezed.find(expected), std::string::npos) << expected << "\n" << squeezed;
+        }
         frame->hide();
         app.ExitInstance();
     }

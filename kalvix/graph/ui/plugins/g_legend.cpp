@@ -322,22 +322,46 @@ CGLegend::SRow CGLegend::FirstRow() const
     return SRow{m_rect.top + m_rowHeight / 2 + 1, m_rect.top + 1, m_rect.top + m_rowHeight};
 }
 
+CGLegend::SCursor CGLegend::BeginColumns()
+{
+    const long height = m_rect.bottom - 2 - m_rect.top - m_rowHeight;
+    m_rowsPerColumn = m_rowHeight > 0 && height >= 0 ? static_cast<int>(height / m_rowHeight) + 1 : 0;
+    const auto rows = static_cast<long>(m_order.size());
+    m_columns = m_rowsPerColumn > 0 && rows > m_rowsPerColumn
+                    ? static_cast<int>((rows + m_rowsPerColumn - 1) / m_rowsPerColumn)
+                    : 1;
+    m_columnWidth = (m_rect.right - m_rect.left) / m_columns;
+    return SCursor{FirstRow(), 0, m_rect.left};
+}
+
+bool CGLegend::PlaceRow(SCursor& cursor) const
+{
+    if (cursor.row.bottom + 2 <= m_rect.bottom)
+        return true;
+    if (cursor.column + 1 >= m_columns)
+        return false;
+    ++cursor.column;
+    cursor.left += m_columnWidth;
+    cursor.row = FirstRow();
+    return cursor.row.bottom + 2 <= m_rect.bottom;
+}
+
 void CGLegend::DrawSeriesLegend(CGraph* chart)
 {
     if (!BeginFrame(chart))
         return;
-    const long x0 = m_rect.left + 5;
     const double share = m_symbolWidth >= 0 ? m_symbolWidth / 100.0 : 0.22;
-    const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * share) + 5;
-    SRow row = FirstRow();
+    SCursor cursor = BeginColumns();
     COLORREF colour = RGB(0, 0, 0);
-    for (size_t entry = 0; entry < m_order.size() && row.bottom + 2 <= m_rect.bottom; ++entry) {
+    for (size_t entry = 0; entry < m_order.size() && PlaceRow(cursor); ++entry) {
         if (chart->GetSeries(m_order[entry]).IsEmpty())
             break;
+        const long x0 = cursor.left + 5;
+        const long x1 = cursor.left + static_cast<long>(m_columnWidth * share) + 5;
         SRowLook look = RowLook(chart, m_order[entry], colour);
         look.hasOutline = false;
         colour = look.colour;
-        DrawRow(chart, row, look, x0, x1, x1 + 4, look.title, m_rect.right - x1 - 6);
+        DrawRow(chart, cursor.row, look, x0, x1, x1 + 4, look.title, cursor.left + m_columnWidth - x1 - 6);
     }
     EndFrame(chart);
 }
@@ -366,14 +390,16 @@ void CGLegend::DrawRunLegend(CGraph* chart)
         return;
     CTCanvas canvas = chart->GetCanvas();
     CTPen pen = canvas.GetPen();
-    const long x0 = m_rect.left + 5;
     const double share = m_symbolWidth >= 0 ? m_symbolWidth / 100.0 : 0.1;
-    const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * share) + 5;
-    const long boxLeft = x1 + 5, boxRight = x1 + 17;
-    SRow row = FirstRow();
+    SCursor cursor = BeginColumns();
+    SRow& row = cursor.row;
     size_t next = 0;
     const bool overlays = m_run->GetOverlayCount() > 0;
     auto drawRow = [&](long seriesIndex, bool multiLogger, int runIndex) {
+        const long x0 = cursor.left + 5;
+        const long x1 = cursor.left + static_cast<long>(m_columnWidth * share) + 5;
+        const long boxLeft = x1 + 5, boxRight = x1 + 17;
+        const long right = cursor.left + m_columnWidth;
         const SRowLook look = RowLook(chart, seriesIndex, RGB(0, 0, 0));
         long textLeft = x1 + 4;
         std::string title = look.title;
@@ -395,14 +421,15 @@ void CGLegend::DrawRunLegend(CGraph* chart)
             textLeft = boxRight + 2;
             title = StripLoggerPart(title);
         }
-        DrawRow(chart, row, look, x0, x1, textLeft, title, m_rect.right - textLeft - 2);
+        DrawRow(chart, row, look, x0, x1, textLeft, title, right - textLeft - 2);
     };
     // The rows follow the chart's series, which the view adds run by run
     // (the base run's probes, then each overlay's): the probes are walked
     // in the same order, so that each row's box names its own logger also
     // where the loggers' probe numbers repeat.
     const int probes = m_run->GetProbeCount(false, true);
-    for (int g = 0; g < probes && row.bottom + 2 <= m_rect.bottom && next < m_order.size(); ++g) {
+    bool fits = true;
+    for (int g = 0; g < probes && next < m_order.size() && (fits = PlaceRow(cursor)); ++g) {
         const CProbeResult* probe = m_run->GetProbeResultGlobal(g, true);
         if (!probe || !probe->IsEnabled() ||
             (probe->GetMeasurementType() != 0 && probe->GetMeasurementType() != m_secondMeasurementType))
@@ -413,7 +440,7 @@ void CGLegend::DrawRunLegend(CGraph* chart)
         const CVekfile* owner = runIndex >= 0 ? m_run->GetOverlay(runIndex) : m_run;
         drawRow(m_order[next++], owner != nullptr && owner->IsLoggerOfSet(), runIndex);
     }
-    while (next < m_order.size() && row.bottom + 2 <= m_rect.bottom)
+    while (fits && next < m_order.size() && PlaceRow(cursor))
         drawRow(m_order[next++], false, -1);
     EndFrame(chart);
 }
@@ -426,7 +453,12 @@ int CGLegend::DoOnMouseMove(CGraph* chart, long, long x, long y)
         m_topLine = FindTopLineSeries(chart);
     if (m_hoverHighlight && IsAttached() && x > m_rect.left && x < m_rect.right - 1 && y > m_rect.top &&
         y < m_rect.bottom - 1 && m_rowHeight > 0) {
-        const long row = (y - m_rect.top - 2) / m_rowHeight;
+        long row = (y - m_rect.top - 2) / m_rowHeight;
+        // In columns: the row of the column under the pointer.
+        if (m_columns > 1 && m_columnWidth > 0) {
+            const long column = std::min<long>((x - m_rect.left) / m_columnWidth, m_columns - 1);
+            row = row < m_rowsPerColumn ? column * m_rowsPerColumn + row : -1;
+        }
         if (m_order.empty() || row >= static_cast<long>(m_order.size()))
             BuildSeriesOrder(chart);
         if (row >= 0 && row < static_cast<long>(m_order.size())) {

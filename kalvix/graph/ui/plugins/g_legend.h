@@ -1,7 +1,9 @@
 // The legend plug-in: draws the chart's legend itself inside the rectangle
 // the chart reserves, one row per series with a line sample in the series'
 // pen style and colour and the title shortened to fit. Moving the mouse over
-// a row highlights that series (twice as wide, drawn on top).
+// a row highlights that series (twice as wide, drawn on top). Rows that do
+// not fit under one another go on in further columns side by side, which
+// share the legend's width.
 #pragma once
 
 #include "kalvix/foundation/member_ptr.h"
@@ -52,6 +54,11 @@ public:
     long GetHighlightedSeries() const { return m_highlighted; }
     const CRect& GetLegendRect() const { return m_rect; }
     int GetRowHeight() const { return m_rowHeight; }
+    // The columns of the last drawing: how many, the rows each holds and
+    // their width (the legend's whole width for one).
+    int GetColumnCount() const { return m_columns; }
+    int GetRowsPerColumn() const { return m_rowsPerColumn; }
+    long GetColumnWidth() const { return m_columnWidth; }
 
     BOOL OnAttach(CGraph* graph) override;
     int DoOnAfterDraw(CGraph* chart) override;
@@ -131,6 +138,19 @@ private:
         long bottom;
     };
     SRow FirstRow() const;
+    // Where the next row goes: its place and the left edge of its column.
+    struct SCursor
+    {
+        SRow row;
+        int column = 0;
+        long left = 0;
+    };
+    // Lays the order's rows out in as many columns as they need at the
+    // legend's height and gives the cursor of the first row.
+    SCursor BeginColumns();
+    // True when a row fits at the cursor, moving it to the top of the next
+    // column first when its column is full.
+    bool PlaceRow(SCursor& cursor) const;
     // One row: the outline band when the look has one, the line sample, the
     // fitted title; then the row positions move down by the row height.
     void DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, long x1, long textLeft,
@@ -156,6 +176,9 @@ private:
     CRect m_rect;
     BOOL m_shown = TRUE;
     int m_rowHeight = 0;
+    int m_columns = 1;
+    int m_rowsPerColumn = 0;
+    long m_columnWidth = 0;
     long m_highlighted = -1;
     long m_savedWidth = 1;
     long m_savedOutlineWidth = 1;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace g_legend_test {
@@ -243,6 +244,54 @@ TEST_F(GLegendTest, EachRowsBoxNamesItsOwnLoggerWhenProbeNumbersRepeat)
         EXPECT_GT(own, 0);
         EXPECT_EQ(other, 0);
     }
+}
+
+// More rows than the legend's height holds go on in columns side by side:
+// forty series, each in a colour of its own, all show their line sample,
+// the series legend's and the run legend's alike; the pointer over a row of
+// a later column highlights that row's series.
+TEST_F(GLegendTest, RowsBeyondTheLegendsHeightGoOnInColumns)
+{
+    auto colourOf = [](int i) { return RGB(10 + 6 * i, 250 - 6 * i, (37 * i) % 200); };
+    for (int i = 2; i < 40; ++i) {
+        CTSeries s = graph.GetSeries(legend.PiAddSeries("Probe" + std::to_string(i + 1), scLine));
+        s.AddXY(0, 0);
+        s.AddXY(10, 10);
+    }
+    for (int i = 0; i < 40; ++i)
+        graph.GetSeries(i).SetColor(colourOf(i));
+    owner = {400, 20, 700, 200};
+    auto run = MakeSampleRun(40, 10, [](int p, int i) { return 20.0 + p + i; }, false);
+    CProbeColors colours;
+    for (const bool runLegend : {false, true}) {
+        SCOPED_TRACE(runLegend ? "run legend" : "series legend");
+        legend.m_run = runLegend ? run.get() : nullptr;
+        legend.m_probeColours = runLegend ? &colours : nullptr;
+        graph.Repaint();
+        const QImage& picture = graph.GetPicture();
+        const int h = legend.GetRowHeight();
+        ASSERT_GT(h, 0);
+        const int rows = legend.GetRowsPerColumn();
+        ASSERT_GT(rows, 0);
+        ASSERT_LT(rows, 40) << "the fixture's legend holds fewer rows than series";
+        EXPECT_EQ(legend.GetColumnCount(), (40 + rows - 1) / rows);
+        EXPECT_EQ(legend.GetColumnWidth(), 300 / legend.GetColumnCount());
+        for (int i = 0; i < 40; ++i) {
+            SCOPED_TRACE(i);
+            const long left = 400 + (i / rows) * legend.GetColumnWidth();
+            const int y = 20 + h / 2 + 1 + (i % rows) * h;
+            const COLORREF c = colourOf(i);
+            EXPECT_EQ(picture.pixel(static_cast<int>(left) + 6, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    }
+    // The first row of the second column is the series after the first
+    // column's last.
+    legend.m_hoverHighlight = TRUE;
+    const int rows = legend.GetRowsPerColumn();
+    legend.DoOnMouseMove(&graph, 0, 400 + legend.GetColumnWidth() + 10, 20 + 3);
+    EXPECT_EQ(legend.GetHighlightedSeries(), rows);
+    legend.DoOnMouseMove(&graph, 0, 10, 10);
+    EXPECT_EQ(legend.GetHighlightedSeries(), -1);
 }
 
 TEST(GLegendTitles, AMultiLoggerTitleLosesItsBracketedPart)

@@ -20,6 +20,7 @@
 #include "platform/chart/graph.h"
 
 #include <QImage>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace graph_view_elements_test {
 
@@ -317,6 +319,66 @@ TEST(GraphViewElements, HeaderPictureHeldAboveTheLegend)
     key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->GetSymbolWidth(), 10);
+}
+
+// A run of forty probes on a graph too short for forty rows under one
+// another: the key lays them out in columns beside the plot, every probe's
+// row is drawn, with its line sample in its trace's colour, and none shows
+// again under the key.
+TEST(GraphViewElements, TheKeyOfFortyProbesShowsEveryProbeInColumns)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(40, 200);
+    CGraphView& view = s.Make(1200, 420);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    const QImage image = chart->GetPicture();
+    auto* key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    const int rows = key->GetRowsPerColumn();
+    ASSERT_GT(rows, 0);
+    ASSERT_LT(rows, 40) << "the graph is short enough to need columns";
+    ASSERT_GE(key->GetColumnCount() * rows, 40);
+    const CRect legend = view.GetLegendRect();
+    EXPECT_GE(legend.left, chart->GetPlotRect().right) << "the key stays beside the plot";
+    // Each column as wide as the key of a few probes: the widest title and
+    // the room of its sample.
+    QFont keyFont(QString::fromStdString(chart->GetLegendFont().GetName()));
+    keyFont.setPixelSize(static_cast<int>(std::max(1L, chart->GetLegendFont().GetHeight())));
+    const QFontMetrics metrics(keyFont);
+    int widest = 0;
+    for (long series = 0; series < chart->GetSeriesCount(); ++series)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(chart->GetSeries(series).GetTitle())));
+    EXPECT_GE(key->GetColumnWidth(), widest + 30);
+    const int h = key->GetRowHeight();
+    int drawn = 0;
+    for (long series = 0, row = 0; series < chart->GetSeriesCount(); ++series) {
+        CTSeries trace = chart->GetSeries(series);
+        if (!trace.GetShowInLegend() || !trace.GetActive())
+            continue;
+        SCOPED_TRACE(trace.GetTitle());
+        const long left = legend.left + (row / rows) * key->GetColumnWidth();
+        const int y = legend.top + h / 2 + 1 + static_cast<int>(row % rows) * h;
+        const COLORREF c = trace.GetColor();
+        EXPECT_EQ(image.pixel(static_cast<int>(left) + 6, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        ++row;
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, 40);
+    // Nothing of the key under it: no line sample in a trace's colour.
+    std::vector<QRgb> traceColours;
+    for (long series = 0; series < chart->GetSeriesCount(); ++series) {
+        const COLORREF c = chart->GetSeries(series).GetColor();
+        const QRgb rgb = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        if (qGray(rgb) != qRed(rgb) || qRed(rgb) != qBlue(rgb))   // greys are the chart's own
+            traceColours.push_back(rgb);
+    }
+    int under = 0;
+    for (int y = legend.bottom + 2; y < image.height(); ++y)
+        for (int x = legend.left; x < std::min<int>(legend.right, image.width()); ++x)
+            under += std::count(traceColours.begin(), traceColours.end(), image.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_EQ(under, 0);
 }
 
 // On paper the legend stands under the page's own header by the report's

@@ -116,6 +116,15 @@ void CGraphView::AddLegend(CVekfile* run)
     } else {
         legend->m_hoverHighlight = TRUE;
     }
+    // The chart's own legend items go where the key's rows are, and off the
+    // chart below the key's bottom, so that none shows under the key.
+    chart->SetOnGetLegendPos([this](const SChartLegendPosEvent& e) {
+        if (e.chart == nullptr || e.x == nullptr || e.y == nullptr || e.xColour == nullptr)
+            return 0;
+        const CGLegend* key = e.chart == m_trendChart ? m_trendLegend : m_profileLegend;
+        const long share = key != nullptr && key->GetSymbolWidth() >= 0 ? key->GetSymbolWidth() : 10;
+        return PlaceLegendItem(share, *e.x, *e.y, *e.xColour, QFontMetrics(e.chart->font()).height());
+    });
     chart->AttachPlugin(legend);
     legend->SetLegendVisible(m_legendVisible);
     chart->SetLegendVisible(m_legendVisible);

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace analysis_maximum_minimum_grid_test {
@@ -106,6 +109,40 @@ TEST_F(MaximumMinimumGridTest, EveryLayoutPlacesHeadersValuesSeparatorsAndFailed
         EXPECT_EQ(Text(Grid(), c.secondRow, c.secondCol),
                   CString(units.FormatTemperature(second->GetMaximum(), true).c_str()));
         EXPECT_FALSE(IsBold(c.secondRow, c.secondCol));
+    }
+}
+
+// A failed value is read on its red cell: the result cells take no input,
+// yet their text is drawn in the text colour (black), not the grey of a
+// control that is switched off; a value that passed reads black on white.
+TEST_F(MaximumMinimumGridTest, AFailedValueReadsBlackOnItsRedCell)
+{
+    BuildMaxMin({}, 1, 1);
+    CMaximumMinimumResult* first = Results()->GetResult(0, 0);
+    ASSERT_NE(first, nullptr);
+    first->AddAlarmFlags(1);
+    Item()->RebuildGrid();
+    ASSERT_EQ(Background(1, 1), view.GetViewOptions()->GetFailColour());
+    EXPECT_FALSE(Grid()->IsCellEnabled(1, 1)) << "a result cannot be edited";
+    Grid()->show();
+    const QImage image = Grid()->RenderToImage();
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        const CRect cell = Grid()->CalcRectFromRowCol(static_cast<ROWCOL>(row), 1);
+        ASSERT_FALSE(Text(Grid(), row, 1).IsEmpty());
+        ASSERT_LE(cell.right, image.width());
+        // The darkest red, green and blue of the cell's inside: the text's.
+        int red = 255, green = 255, blue = 255;
+        for (int y = cell.top + 2; y < cell.bottom - 2; ++y)
+            for (int x = cell.left + 2; x < cell.right - 2; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                red = std::min(red, qRed(pixel));
+                green = std::min(green, qGreen(pixel));
+                blue = std::min(blue, qBlue(pixel));
+            }
+        EXPECT_LT(red, 60) << "text drawn black, not grey";
+        EXPECT_LT(green, 60);
+        EXPECT_LT(blue, 60);
     }
 }
 
