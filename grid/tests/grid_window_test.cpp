@@ -1,6 +1,7 @@
 #include "grid/grid_dialogs.h"
 #include "grid/hex_dump_grid.h"
 #include "grid/tests/grid_test_fixture.h"
+#include "kalvix/foundation/string_table.h"
 #include "platform/gridkit/tests/grid_test_input.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
@@ -8,6 +9,9 @@
 #include "platform/ui/popup_menu.h"
 
 #include <cstdlib>
+#include <algorithm>
+#include <sstream>
+#include <fstream>
 
 #include <QAction>
 #include <QApplication>
@@ -672,6 +676,37 @@ TEST_F(GridOptionsMenuTest, ItemsFollowTheSelectionsShape)
     grid->SetUserOptions(GXUO_COPY | GXUO_PASTE | GXUO_GRIDLINES);
     grid->SetGridLines(FALSE);
     EXPECT_EQ(MenuItems(), (Items{"Copy", "GridOn"}));
+}
+
+// The program's English texts name every item the menu can show.
+TEST_F(GridOptionsMenuTest, TheEnglishLanguagePackNamesEveryItem)
+{
+    CStringTable::Texts english;
+    {
+        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
+    }
+    CStringTable::Texts menu;
+    for (UINT id = 50400; id <= 50418; ++id)
+        menu[id] = english[id];
+    CScopedStringTable shipped(menu);
+    QGuiApplication::clipboard()->setText("x");
+    grid->SetCellSelection(2, 2, 2, 2, TRUE);
+    const std::vector<std::string> cell = MenuItems();
+    EXPECT_EQ(cell, (std::vector<std::string>{"Cut", "Copy", "Paste", "Fill...", "Insert Row", "Insert Column",
+                                              "Delete Row", "Delete Column", "Clear", "Hide Row", "Unhide Rows...",
+                                              "Hide Column", "Unhide Columns...", "Grid Lines Off",
+                                              "Format Cells..."}));
+    grid->SetSelection(CGXRange().SetRows(2, 3));
+    const std::vector<std::string> rows = MenuItems();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Insert"), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Delete"), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Hide"), 1);
+    grid->SetGridLines(FALSE);
+    const std::vector<std::string> off = MenuItems();
+    EXPECT_EQ(std::count(off.begin(), off.end(), "Grid Lines On"), 1);
 }
 
 TEST_F(GridOptionsMenuTest, RightClickShowsTheMenuOnlyWhenAskedAndCommandsRun)
