@@ -35,6 +35,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace kalvix_doc_prediction_test {
@@ -191,13 +192,22 @@ TEST_F(PredictionCommandsTest, ThePredictorTakesTheDevelopersOptions)
 
 TEST(SampleSetUpFiles, TheSampleOvenAndRecipeAreNamedAsTheirFiles)
 {
-    const std::string samples = std::string(KALVIX_PROGRAM_DIR) + "/Samples/";
+    // Copies: other test programs open the program's samples at the same time.
+    const std::filesystem::path copies =
+        std::filesystem::temp_directory_path() / ("kalvix-setup-samples-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(copies);
+    for (const char* name : {"Sample Reflow Oven.ovn", "Sample Reflow Recipe.rcx"})
+        std::filesystem::copy_file(std::string(KALVIX_PROGRAM_DIR) + "/Samples/" + name, copies / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const std::string samples = copies.string() + "/";
     COven oven;
     ASSERT_NE(LoadOven(&oven, (samples + "Sample Reflow Oven.ovn").c_str(), 0, 0), 0);
     EXPECT_EQ(oven.GetManufacturer(), CString("Sample Reflow Oven"));
     CReflowRecipe recipe;
     ASSERT_NE(LoadRecipe(&recipe, (samples + "Sample Reflow Recipe.rcx").c_str(), 0, 0), 0);
     EXPECT_EQ(recipe.GetName(), CString("Sample Reflow Recipe"));
+    std::error_code ec;
+    std::filesystem::remove_all(copies, ec);
 }
 
 // The samples folder, where a fresh program's process files are looked for,
@@ -205,7 +215,11 @@ TEST(SampleSetUpFiles, TheSampleOvenAndRecipeAreNamedAsTheirFiles)
 // and recipe.
 TEST(SampleSetUpFiles, TheSamplesFolderHoldsAProcessFileWithItsOvenAndRecipe)
 {
-    const std::string path = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Oven Process.pro";
+    // A copy: other test programs open the program's samples at the same time.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kalvix-process-sample-" + std::to_string(::getpid()) + ".pro")).string();
+    std::filesystem::copy_file(std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Oven Process.pro", path,
+                               std::filesystem::copy_options::overwrite_existing);
     CProcessFile file;
     ASSERT_NE(LoadProcessFile(&file, path.c_str(), 0, 0), 0);
     ASSERT_NE(file.GetOven(), nullptr);
@@ -213,6 +227,7 @@ TEST(SampleSetUpFiles, TheSamplesFolderHoldsAProcessFileWithItsOvenAndRecipe)
     EXPECT_GT(file.GetOven()->GetZoneCount(0, 1), 0);
     ASSERT_NE(file.GetRecipe(), nullptr);
     EXPECT_EQ(file.GetRecipe()->GetName(), CString("Sample Recipe"));
+    std::filesystem::remove(path);
 }
 
 // The sample characterised oven, a board imported from the sample IDF files
@@ -344,7 +359,7 @@ TEST_F(PredictionCommandsTest, PredictionRecipeFromAnyRecipeFile)
     stored->SetReflowTemperature(CDegreesC(205.0, kUnitCelsius));
     const std::string reflowPath = folder.Path("reflow.rcx");
     ASSERT_TRUE(SaveRecipe(stored, reflowPath.c_str()));
-    const std::string ovenPath = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    const std::string ovenPath = SampleCopy("Sample Reflow Oven.ovn");
     CStringTable::Instance().Set(24320, "not a recipe: %1");
     std::vector<std::string> messages;
     SetDocumentMessageHandler([&](const CString& text, unsigned) { messages.emplace_back(text.str()); });
@@ -357,8 +372,7 @@ TEST_F(PredictionCommandsTest, PredictionRecipeFromAnyRecipeFile)
         std::string path;
         double reflowCelsius;
     } cases[] = {{plainPath, CReflowRecipe().GetReflowTemperature().GetCelsius()},
-                 {std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Recipe.rcx",
-                  CReflowRecipe().GetReflowTemperature().GetCelsius()},
+                 {SampleCopy("Sample Reflow Recipe.rcx"), CReflowRecipe().GetReflowTemperature().GetCelsius()},
                  {reflowPath, 205.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

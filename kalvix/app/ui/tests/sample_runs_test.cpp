@@ -40,6 +40,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <QApplication>
 #include <QLineEdit>
 
@@ -52,9 +56,27 @@ namespace sample_runs_test {
 
 using namespace app_startup_fixture;
 
+// A copy of the program's samples folder for this test program: an open
+// compound file is held exclusively, and other test programs running at
+// the same time open the program's samples too.
 std::string SamplePath(const std::string& name)
 {
-    return std::string(KALVIX_PROGRAM_DIR) + "/Samples/" + name;
+    namespace fs = std::filesystem;
+    static const fs::path copies = [] {
+        const fs::path folder = fs::temp_directory_path() / ("kalvix-samples-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::copy(fs::path(KALVIX_PROGRAM_DIR) / "Samples", folder, fs::copy_options::recursive, ec);
+        return folder;
+    }();
+    static const struct SRemover {
+        ~SRemover()
+        {
+            std::error_code ec;
+            fs::remove_all(copies, ec);
+        }
+    } remover;
+    return (copies / name).string();
 }
 
 class SampleRunsTest : public StartupTest
@@ -77,6 +99,20 @@ protected:
         EXPECT_FALSE(app.GetDocument()->IsCalculatingResults());
         QApplication::processEvents();
         return frame;
+    }
+    // Selects the results page of the analysis type, waiting (events
+    // processed) until the delivered results have made it; -1 when it does
+    // not come within the time.
+    static int SelectResultsPage(CMainFrame* frame, CKalvixDoc* document, int type)
+    {
+        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int page = analyses->SelectPageByAnalysisType(type);
+        while ((page < 0 || document->IsCalculatingResults()) && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            page = analyses->SelectPageByAnalysisType(type);
+        }
+        return page;
     }
 };
 
@@ -190,7 +226,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
         CMainFrame* frame = Start(app, "Sample Retort Run.vek");
         ASSERT_NE(frame, nullptr);
         CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-        ASSERT_GE(analyses->SelectPageByAnalysisType(10), 0);
+        ASSERT_GE(SelectResultsPage(frame, app.GetDocument(), 10), 0);
         QApplication::processEvents();
         CAnalysisF0Grid* grid = nullptr;
         for (int p = 0; p < analyses->GetPageCount() && grid == nullptr; ++p)
