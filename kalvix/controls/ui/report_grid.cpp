@@ -168,14 +168,20 @@ SCellInfo* CReportGrid::SetCellHidden(int row, int column, int hidden)
 
 SCellInfo* CReportGrid::SetCellBold(int row, int column, int on)
 {
-    return on ? ChangeReportStyle(this, row, column, REPORT_STYLE_BOLD, REPORT_STYLE_ALTERNATE_FONT)
-              : ChangeReportStyle(this, row, column, 0, REPORT_STYLE_BOLD);
+    SCellInfo* cell = on ? ChangeReportStyle(this, row, column, REPORT_STYLE_BOLD, REPORT_STYLE_ALTERNATE_FONT)
+                         : ChangeReportStyle(this, row, column, 0, REPORT_STYLE_BOLD);
+    if (cell && !cell->text.IsEmpty())
+        FitCellToText(row, column);
+    return cell;
 }
 
 SCellInfo* CReportGrid::SetCellAlternateFont(int row, int column, int on)
 {
-    return on ? ChangeReportStyle(this, row, column, REPORT_STYLE_ALTERNATE_FONT, REPORT_STYLE_BOLD)
-              : ChangeReportStyle(this, row, column, 0, REPORT_STYLE_ALTERNATE_FONT);
+    SCellInfo* cell = on ? ChangeReportStyle(this, row, column, REPORT_STYLE_ALTERNATE_FONT, REPORT_STYLE_BOLD)
+                         : ChangeReportStyle(this, row, column, 0, REPORT_STYLE_ALTERNATE_FONT);
+    if (cell && !cell->text.IsEmpty())
+        FitCellToText(row, column);
+    return cell;
 }
 
 SCellInfo* CReportGrid::SetCellHighlight(int row, int column, int on)

@@ -72,6 +72,10 @@ struct SCellInfo
     int indicatorState = 2;
     int hidden = 0;
     int charByChar = 0;
+    // How the text was fitted (SetCellText's fitColumns and measureInSpan),
+    // kept so a change of the cell's font fits it again.
+    int fitColumns = 0;
+    int measureInSpan = 0;
 
     void CopyFrom(const SCellInfo* other) { *this = *other; }
 };
@@ -147,6 +151,8 @@ public:
     SCellInfo* SetCellBorders(int row, int column, int borders);
     SCellInfo* SetCellSpanFlags(int row, int column, int flags);
     SCellInfo* SetCellHidden(int row, int column, int hidden);
+    // A cell that changes font is fitted again as its text was: its row (and
+    // with fitColumns its column) grows to what the text needs in that font.
     SCellInfo* SetCellBold(int row, int column, int on);
     SCellInfo* SetCellAlternateFont(int row, int column, int on);
     SCellInfo* SetCellHighlight(int row, int column, int on);
@@ -201,6 +207,9 @@ public:
 
     // --- measuring and drawing -----------------------------------------------
     CSize MeasureCell(const CRect& rect, SCellInfo* cell);
+    // Grows the row (and with the cell's fitColumns the columns) to what the
+    // cell's text needs in its font.
+    void FitCellToText(int row, int column);
     virtual void Draw();
     virtual void DrawCells();
     virtual void DrawCell(int row, int column);

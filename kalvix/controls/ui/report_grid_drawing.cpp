@@ -152,18 +152,28 @@ SCellInfo* CReportGrid::SetCellText(int row, int column, const CString& text, in
     cell->text = text;
     cell->textFormat = format;
     cell->maxChars = maxChars;
+    cell->fitColumns = fitColumns;
+    cell->measureInSpan = measureInSpan;
+    FitCellToText(row, column);
+    return cell;
+}
 
+void CReportGrid::FitCellToText(int row, int column)
+{
+    SCellInfo* cell = GetCell(row, column);
+    if (!cell)
+        return;
     int firstRow = row;
     int lastRow = row;
     int firstColumn = column;
     int lastColumn = column;
     GetSpan(row, column, firstRow, lastRow, firstColumn, lastColumn);
     CRect measuring(0, 0, 0, 0);
-    if (measureInSpan)
+    if (cell->measureInSpan)
         measuring.right = GetColumnsWidth(firstColumn, lastColumn);
     const CSize needed = MeasureCell(measuring, cell);
 
-    if (fitColumns) {
+    if (cell->fitColumns) {
         if ((cell->spanFlags & REPORT_SPAN_RIGHT) && lastColumn > firstColumn) {
             int count = 0;
             int sum = 0;
@@ -197,11 +207,10 @@ SCellInfo* CReportGrid::SetCellText(int row, int column, const CString& text, in
                 if (IsRowVisible(r) && GetRowHeight(r) < share)
                     SetRowHeight(r, share);
         }
-        return cell;
+        return;
     }
     if (GetRowHeight(row) < needed.cy)
         SetRowHeight(row, needed.cy);
-    return cell;
 }
 
 void CReportGrid::SetColumnWidth(int column, int width, int refitRows)

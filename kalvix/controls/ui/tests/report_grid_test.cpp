@@ -345,6 +345,62 @@ TEST_F(ReportGridFixture, TextGrowsColumnsAndRowsButNeverShrinksThem)
     EXPECT_EQ(grid->GetRowHeight(3), share);
 }
 
+// A heading written in the normal font and then made bold (or given the
+// alternate font) is fitted again in the font it is drawn in: its column
+// takes the wider text and its row every wrapped line, so the text drawn in
+// the cell is never taller than the cell.
+TEST_F(ReportGridFixture, ACellThatChangesFontIsFittedInItsNewFont)
+{
+    CFont large;
+    large.CreateFont(-20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    grid->SetAlternateFont(&large);
+    struct SCase
+    {
+        const char* name;
+        bool alternate;
+        CFont* drawnIn;
+    };
+    for (const SCase& c : {SCase{"bold", false, &bold}, SCase{"alternate font", true, &large}}) {
+        SCOPED_TRACE(c.name);
+        Table(2, 2, 10, 0);
+        const CString heading = "Time of maximum\n(ss.ss)";
+        grid->SetCellText(0, 1, heading, TRUE, DT_CENTER | DT_WORDBREAK);
+        const int normalWidth = grid->GetColumnWidth(1);
+        const int normalHeight = grid->GetRowHeight(0);
+        SCellInfo* cell = c.alternate ? grid->SetCellAlternateFont(0, 1, 1) : grid->SetCellBold(0, 1, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_GT(grid->GetColumnWidth(1), normalWidth);
+        EXPECT_EQ(grid->GetColumnWidth(1), grid->MeasureCell(CRect(), cell).cx);
+        EXPECT_GE(grid->GetRowHeight(0), normalHeight);
+
+        CFont* old = dc->SelectObject(c.drawnIn);
+        CRect drawn = Rect(0, 1);
+        dc->DrawText(heading, &drawn, DT_CALCRECT | DT_WORDBREAK);
+        dc->SelectObject(old);
+        EXPECT_LE(drawn.Height(), Rect(0, 1).Height());
+
+        // Back to the normal font the sizes stay, as text never shrinks them.
+        const int width = grid->GetColumnWidth(1);
+        const int height = grid->GetRowHeight(0);
+        c.alternate ? grid->SetCellAlternateFont(0, 1, 0) : grid->SetCellBold(0, 1, 0);
+        EXPECT_EQ(grid->GetColumnWidth(1), width);
+        EXPECT_EQ(grid->GetRowHeight(0), height);
+    }
+
+    // A cell fitted without its columns keeps the column it was given and
+    // grows its row to the lines the bold text wraps to there.
+    Table(1, 1, TextWidth("Time of maximum") + AverageWidth(), 0);
+    grid->SetCellText(0, 0, "Time of maximum maximum", FALSE, DT_CENTER | DT_WORDBREAK, 0, TRUE);
+    const int column = grid->GetColumnWidth(0);
+    grid->SetCellBold(0, 0, 1);
+    EXPECT_EQ(grid->GetColumnWidth(0), column);
+    CFont* old = dc->SelectObject(&bold);
+    CRect drawn = Rect(0, 0);
+    dc->DrawText("Time of maximum maximum", &drawn, DT_CALCRECT | DT_WORDBREAK);
+    dc->SelectObject(old);
+    EXPECT_LE(drawn.Height(), Rect(0, 0).Height());
+}
+
 // --- drawing ----------------------------------------------------------------------
 
 TEST_F(ReportGridFixture, TextOneAverageCharacterTooWideIsNotDrawn)

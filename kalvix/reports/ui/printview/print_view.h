@@ -558,6 +558,7 @@ public:
     // The fonts of the job (null before the first page).
     CFont* GetNormalFont() const { return m_normalFont.get(); }
     CFont* GetTextFont() const { return m_textFont.get(); }
+    CFont* GetTextBoldFont() const { return m_textBoldFont.get(); }
     CFont* GetLargeBoldFont() const { return m_largeBoldFont.get(); }
     int GetFontHeight(const CFont* font) const;
 

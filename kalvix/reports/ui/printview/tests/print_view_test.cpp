@@ -198,6 +198,54 @@ TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
     EXPECT_EQ(redOutside, 0);
 }
 
+// The headings of the printed result grids are drawn in the bold text font
+// and wrapped in their cells: the heading row holds every line of each, so
+// the last line of a heading such as "Time of maximum (s)" is not cut off
+// where three grids share the page and none is widened beyond its text.
+TEST_F(PrintFixture, PrintedResultHeadingsShowEveryLine)
+{
+    for (const char* name : {"Second maximum and minimum", "Third maximum and minimum"}) {
+        CResultsSet set;
+        set.SetName(name);
+        set.AddAnalysis(&maxMin);
+        run->AddResultsSet(set);
+    }
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        run->GetResultsSet(i)->SetVekfile(run.get());
+    run->CalculateRun(true, false, 99);
+    for (const bool pdf : {true, false}) {
+        SCOPED_TRACE(pdf ? "to PDF" : "preview");
+        SPlannedJob planned(job, pdf);
+        QImage page(7016 / 8, 4961 / 8, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.scale(0.125, 0.125);
+        CDC dc(&painter);
+        ASSERT_EQ(planned.view.GetResultGridCount(), 3);
+        for (int number = 1; number <= planned.view.GetPageCount(); ++number) {
+            SCOPED_TRACE(number);
+            planned.view.PrintPage(dc, number);
+            CFont* old = dc.SelectObject(planned.view.GetTextBoldFont());
+            for (int g = 0; g < planned.view.GetResultGridCount(); ++g) {
+                CReportGrid* grid = planned.view.GetResultGrid(g);
+                ASSERT_EQ(grid->GetDC(), &dc);
+                for (int column = grid->GetFirstColumn(); column <= grid->GetLastColumn(); ++column) {
+                    const SCellInfo* cell = grid->GetCell(2, column);
+                    CRect rect;
+                    grid->GetCellRect(&rect, 2, column, TRUE);
+                    if (column == 0 || !cell || cell->text.IsEmpty() || !grid->IsColumnVisible(column) ||
+                        rect.Width() <= 0)
+                        continue;
+                    CRect drawn = rect;
+                    dc.DrawText(cell->text, &drawn, DT_CALCRECT | DT_WORDBREAK);
+                    EXPECT_LE(drawn.Height(), rect.Height()) << "grid " << g << ": " << cell->text.GetString();
+                }
+            }
+            dc.SelectObject(old);
+        }
+    }
+}
+
 // Every report with a run graph on page 1 prints the run's chart there,
 // inside its graph rectangle: the F0, baseline survey and survey reports
 // as the standard one.
