@@ -179,7 +179,6 @@ private:
     // hooks through which it reaches the other probe window and the graph.
     CProbeWindowDlg* MakeProbeWindow(int window);
     // --- creation, layout, hints and the analysis view's messages
-    friend struct CKalvixViewInspector;
     class CCustomizeableFeatures* GetFeatures() const;
     class CHelpUtility* GetHelp() const;
     class CGraphView* GetGraphView() const;

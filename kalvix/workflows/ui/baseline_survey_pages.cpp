@@ -844,12 +844,20 @@ void CBaseLineSurveyWizardSave::OnBrowse()
 {
     using namespace baseline_survey_pages;
     CString start = m_strFolder + kalvix::ui::ToCString(m_pName->text());
-    const CGlobalOptions* options = m_pOwner != nullptr ? m_pOwner->GetOptions() : nullptr;
-    if (!kalvix::afx::IsFolderPath(start.GetString()) && options != nullptr)
-        start = options->GetVekfileDir();
+    CGlobalOptions* options = m_pOwner != nullptr ? m_pOwner->GetOptions() : nullptr;
+    const bool remember = options != nullptr && options->GetRememberLastDirectory();
+    if (!kalvix::afx::IsFolderPath(start.GetString()) && options != nullptr) {
+        // Not there yet: the run folder used last, else the default one.
+        start = remember ? GetLastFolderForKind(options, 0) : CString();
+        if (start.IsEmpty())
+            start = options->GetVekfileDir();
+    }
     const CString chosen = BrowseForFolder(this, start, BaselinePageText(kBaselineFolderTitle));
-    if (!chosen.IsEmpty())
-        SetFolder(chosen);
+    if (chosen.IsEmpty())
+        return;
+    SetFolder(chosen);
+    if (remember)
+        SetLastFolderForKind(options, m_strFolder, 0);
 }
 
 void CBaseLineSurveyWizardSave::DoDataExchange(CDataExchange* pDX)

@@ -559,6 +559,29 @@ TEST_F(StartupTest, OptionsQuestionsAndSwitchesReachTheWindows)
     }
 }
 
+// "CommsPriority" sets the priority of the logger's transport thread from
+// the start; a value outside -2..2, or none, leaves the normal one.
+TEST_F(StartupTest, TheCommsPriorityReachesTheLoggersTransport)
+{
+    const std::pair<const char*, int> cases[] = {{"2", 2}, {"-2", -2}, {"1", 1}, {"7", 0}, {nullptr, 0}};
+    for (const auto& [stored, priority] : cases) {
+        SCOPED_TRACE(stored != nullptr ? stored : "none");
+        std::ofstream ini(folder.Path("Vantrel.ini"));
+        ini << "[MISC]\nStartupNumberFiles=0\n";
+        if (stored != nullptr)
+            ini << "[COMMUNICATIONS]\nCommsPriority=" << stored << "\n";
+        ini.close();
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        CCommsManager* manager = app.GetCommsManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetCommsPriority(), priority);
+        ASSERT_NE(manager->GetLogger(), nullptr);
+        EXPECT_EQ(manager->GetLogger()->GetTransportThreadPriority(), priority);
+        app.ExitInstance();
+    }
+}
+
 // "FileDebugOutput" sends the trace lines to the file it names; a file that
 // cannot be written switches it off and tells the user once.
 TEST_F(StartupTest, TheDebugTraceGoesToTheFileTheDebugOptionsName)

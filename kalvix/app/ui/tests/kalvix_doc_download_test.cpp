@@ -9,6 +9,13 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/bluetooth_list_grid.h"
+#include "kalvix/comms/ui/comms_wait_dlg.h"
+#include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
+#include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/options/bluetooth_loggers.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_information.h"
@@ -196,6 +203,78 @@ TEST_F(DocumentEvents, ABluetoothDownloadWaitsForTheLogger)
     answer = 0;
     EXPECT_EQ(doc.ReachLoggerForDownload(&manager, false), nullptr);
     EXPECT_EQ(prompts, 1);
+}
+
+// The document's own windows on the way to the logger: with several known
+// Bluetooth loggers the chooser offers them, the wait for the one taken
+// shows over the main window and reads its details; a logger on a cable
+// that does not answer brings the not-ready prompt, whose Cancel ends it.
+TEST_F(DocumentEvents, TheWayToTheLoggerShowsTheChooserTheWaitAndTheNotReadyPrompt)
+{
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    options.SetEnableBluetooth(1);
+    options.SetConnectionMethod(1);
+    for (const auto& [serial, address] : {std::pair{1201, "00:11:22:33:44:55"}, std::pair{1202, "66:77:88:99:AA:BB"}}) {
+        SBluetoothDevice device;
+        device.m_serialNumber = serial;
+        device.m_address = address;
+        options.GetBluetoothDevices().push_back(device);
+    }
+    RegisterBluetoothLoggerChooser();
+    struct SReset
+    {
+        ~SReset() { SetBluetoothLoggerChooser(nullptr); }
+    } reset;
+
+    struct SCase
+    {
+        const char* name;
+        int bluetooth;
+        int waitAnswer;  // what the wait dialog ends with
+        bool reached;
+        std::vector<std::string> shown;
+    };
+    const SCase cases[] = {
+        {"the wait reads the chosen logger", 1, IDOK, true, {"chooser", "wait 66:77:88:99:AA:BB"}},
+        {"the user gives up in the wait", 1, IDCANCEL, false, {"chooser", "wait 66:77:88:99:AA:BB"}},
+        {"a cable logger that does not answer", 0, IDOK, false, {"not ready"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.settings.enableBluetooth = c.bluetooth;
+        host.settings.connectionMethod = c.bluetooth;
+        host.settings.bluetoothAddress = "00:11:22:33:44:55";
+        host.settings.alwaysOverrideWithUsb = 0;
+        std::vector<std::string> shown;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            if (auto* chooser = dynamic_cast<CSelectBluetoothDeviceDlg*>(&dialog)) {
+                shown.push_back("chooser");
+                EXPECT_EQ(dialog.parentWidget(), frame.GetWindow());
+                SelectBluetoothDeviceRow(chooser->GetGrid(), 2);  // the second logger
+                chooser->OnOK();
+                return chooser->GetEndCode();
+            }
+            if (auto* wait = dynamic_cast<CCommsWaitDlg*>(&dialog)) {
+                CLogger* logger = manager.GetLogger();
+                shown.push_back("wait " + std::string(logger->GetDeviceName().GetString()));
+                EXPECT_EQ(wait->m_pCapabilities, logger->GetCapabilities());
+                EXPECT_EQ(dialog.parentWidget(), frame.GetWindow());
+                wait->m_nResult = 1;
+                return c.waitAnswer;
+            }
+            if (dynamic_cast<CReadyToResetOrDownloadDlg*>(&dialog) != nullptr) {
+                shown.push_back("not ready");
+                return IDCANCEL;
+            }
+            shown.push_back("other");
+            return IDCANCEL;
+        });
+        CLogger* reached = doc.ReachLoggerForDownload(&manager, true);
+        EXPECT_EQ(reached != nullptr, c.reached);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 // A furnace installation records in the run's audit trail which of its

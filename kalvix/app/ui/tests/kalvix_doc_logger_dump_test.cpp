@@ -5,9 +5,12 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/pty_session_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -214,6 +217,47 @@ TEST_F(ServiceRequestCommand, TheLoggerIsIdentifiedBeforeTheDumpIsSent)
         }
         EXPECT_FALSE(doc.IsBusy());
     }
+}
+
+// After a dump the document lets the logger go: the one its comms manager
+// holds open on the simulator's port is closed, also when the user cancels
+// the diagnostics dialog.
+TEST(LoggerDumpOnPty, TheDumpLetsTheConnectedLoggerGo)
+{
+    constexpr int kPort = 62;
+    CFakeCommsHost host;
+    ListenOnPtyPort(host, kPort);
+    SimulatorProcess simulator({});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kPort, simulator.SlavePath());
+    struct SForgetPort
+    {
+        ~SForgetPort() { SetSerialDevicePath(kPort, ""); }
+    } forget;
+    CCommsManager manager{0, &host};
+    FakeFrame frame;
+    CKalvixDoc doc;
+    doc.SetFrame(&frame);
+    doc.SetCommsManager(&manager);
+    manager.CreateLogger();
+    manager.ConfigurePort();
+    CLogger* logger = manager.GetLogger();
+    ASSERT_NE(logger, nullptr);
+    ASSERT_TRUE(logger->IsLoggerPresent());
+    ASSERT_TRUE(logger->IsConnected());
+    bool connectedWhileAsked = false;
+    {
+        CScopedCommandRunner<SLoggerDiagnosticsRequest> cancelled([&](SLoggerDiagnosticsRequest&) {
+            connectedWhileAsked = logger->IsConnected() != 0;
+            return IDCANCEL;
+        });
+        doc.SendLoggerDump("", 27, false, nullptr);
+    }
+    EXPECT_TRUE(connectedWhileAsked);
+    EXPECT_EQ(manager.GetLogger(), logger);
+    EXPECT_FALSE(logger->IsConnected());
+    doc.SetCommsManager(nullptr);
+    doc.SetFrame(nullptr);
 }
 
 TEST(ServiceAddresses, RegionChoices)

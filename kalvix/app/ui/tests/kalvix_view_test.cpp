@@ -58,19 +58,49 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include "kalvix/foundation/debug_trace.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The view's record of the side-window steps its hints take (a friend of
-// the view, so it stands outside the test's namespace).
-struct CKalvixViewInspector
+// The view's side-window steps as its own trace tells them: the debug
+// output's lines of the view, one step each.
+class CStepRecorder
 {
-    static void RecordSteps(CKalvixView& view, std::vector<std::string>* steps)
+public:
+    explicit CStepRecorder(std::vector<std::string>* steps)
     {
-        view.m_stepTrace = [steps](const char* step) { steps->emplace_back(step); };
+        s_steps = steps;
+        m_flags = GetDebugTraceFlags();
+        SetDebugTraceFlags(m_flags | kTraceToDebugger);
+        SetDebugOutputSink(&Record);
     }
+    ~CStepRecorder()
+    {
+        SetDebugOutputSink(nullptr);
+        SetDebugTraceFlags(m_flags);
+        s_steps = nullptr;
+    }
+    CStepRecorder(const CStepRecorder&) = delete;
+    CStepRecorder& operator=(const CStepRecorder&) = delete;
+
+private:
+    static void Record(const char* text)
+    {
+        static constexpr std::string_view kPrefix = "KalvixView: ";
+        std::string_view line(text);
+        if (s_steps == nullptr || line.substr(0, kPrefix.size()) != kPrefix)
+            return;
+        line.remove_prefix(kPrefix.size());
+        if (!line.empty() && line.back() == '\n')
+            line.remove_suffix(1);
+        s_steps->emplace_back(line);
+    }
+    static inline std::vector<std::string>* s_steps = nullptr;
+    int m_flags = 0;
 };
 
 namespace kalvix_view_test {
@@ -120,7 +150,7 @@ protected:
         view = frame->GetKalvixView();
         analysis = view->GetAnalysisView();
         doc.AddView(&hints);
-        CKalvixViewInspector::RecordSteps(*view, &steps);
+        steps.clear();
     }
     ~KalvixViewTest() override
     {
@@ -157,6 +187,7 @@ protected:
     CAnalysisView* analysis = nullptr;
     RecordingView hints;
     Steps steps;
+    CStepRecorder recorder{&steps};
 };
 
 // --- creation

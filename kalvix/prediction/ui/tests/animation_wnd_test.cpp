@@ -1,4 +1,5 @@
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/tests/control_test_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_debug_options.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 
 #include "kalvix/model/probes/probe_result.h"
 
@@ -210,6 +212,61 @@ TEST_F(AnimationWndTest, ASmallScreenGetsTheCompactLayout)
             EXPECT_EQ(board->maximumHeight(), std::max(1, board->sizeHint().height() / 2));
         else
             EXPECT_EQ(board->maximumHeight(), QWIDGETSIZE_MAX);
+    }
+}
+
+// The user drives the small window's playback with its buttons and the
+// slider: each press moves the shown sample and starts or stops the timer
+// the way its picture says.
+TEST_F(AnimationWndTest, TheTransportButtonsAndTheSliderMoveThePlayback)
+{
+    CPredictor predictor;
+    CVekfile run;
+    auto* probe = new CProbeResult(0);
+    const std::vector<double> values(101, 25.0);
+    probe->AppendRawValues(values.data(), static_cast<int>(values.size()), 0);
+    run.AddProbeResult(probe);
+    QWidget parent;
+    parent.resize(900, 700);
+    CAnimationWnd wnd(&predictor, &run);
+    ASSERT_TRUE(wnd.Create(&parent));
+    wnd.resize(parent.size());
+    parent.show();
+    ASSERT_TRUE(wnd.IsAnimating()) << "showing the window starts it";
+    auto* board = wnd.findChild<CGNodedPcbWindow*>();
+    ASSERT_NE(board, nullptr);
+    auto* slider = qobject_cast<QSlider*>(kalvix::ui::FindControl(&wnd, CLargeAnimationWnd::kSlider));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->maximum(), 100);
+
+    struct SStep { const char* action; int control; int slideTo; int sample; int slider; bool animating; };
+    const SStep steps[] = {
+        {"pause", CLargeAnimationWnd::kPause, -1, 0, 0, false},
+        {"step forward", CLargeAnimationWnd::kStepForward, -1, 2, 2, false},
+        {"step forward again", CLargeAnimationWnd::kStepForward, -1, 4, 4, false},
+        {"step back", CLargeAnimationWnd::kStepBack, -1, 2, 2, false},
+        {"end", CLargeAnimationWnd::kEnd, -1, 99, 100, false},
+        {"rewind", CLargeAnimationWnd::kRewind, -1, 0, 0, false},
+        {"slider let go at 40", CLargeAnimationWnd::kSlider, 40, 40, 40, false},
+        {"play", CLargeAnimationWnd::kPlay, -1, 40, 40, true},
+        {"close", CLargeAnimationWnd::kClose, -1, 40, 40, false},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.action);
+        if (step.slideTo >= 0) {
+            slider->setSliderDown(true);
+            slider->setValue(step.slideTo);
+            slider->setSliderDown(false);
+        } else {
+            auto* button = qobject_cast<CEnhancedButton*>(kalvix::ui::FindControl(&wnd, step.control));
+            ASSERT_NE(button, nullptr);
+            ASSERT_FALSE(button->size().isEmpty());
+            kalvix::controls::test::Click(button, button->rect().center());
+        }
+        EXPECT_EQ(wnd.GetPlayback().GetSampleIndex(), step.sample);
+        EXPECT_EQ(board->GetTimeIndex(), step.sample);
+        EXPECT_EQ(slider->value(), step.slider);
+        EXPECT_EQ(wnd.IsAnimating(), step.animating);
     }
 }
 

@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "kalvix/setup/ui/oven_setup_grid.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include <QTemporaryDir>
 
@@ -376,6 +377,41 @@ TEST_F(BaselineSurveyWizardTest, AFurnaceNamedDotDotStaysInsideTheRunFileFolder)
     save->GetNameEdit()->setText("Base2");
     EXPECT_EQ(save->IsPageComplete(TRUE), 1);
     EXPECT_TRUE(kalvix::afx::IsFilePath((Folder() + "Base2/Base2.vek").GetString()));
+}
+
+// Browse on the save page starts where the user last put runs when asked to
+// remember it (else in the default run folder) and remembers the new choice.
+TEST_F(BaselineSurveyWizardTest, BrowseOnTheSavePageStartsInTheRememberedFolderAndRemembersTheChoice)
+{
+    QTemporaryDir remembered;
+    QTemporaryDir picked;
+    const CString rememberedFolder = CString(remembered.path().toUtf8().constData()) + "/";
+    const CString pickedFolder(picked.path().toUtf8().constData());
+    struct SCase { int remember; CString start; CString lastAfter; };
+    for (const SCase& c : std::vector<SCase>{{1, rememberedFolder, pickedFolder + "/"},
+                                             {0, Folder(), rememberedFolder}}) {
+        options.SetRememberLastDirectory(c.remember);
+        options.SetLastVekfileDir(rememberedFolder);
+        auto wizard = MakeWizard();
+        FromFile(*wizard, WriteRun("Browse.vek", 4));
+        wizard->OnNext();
+        wizard->OnNext();
+        auto* save = Page<CBaseLineSurveyWizardSave>(*wizard, kBaselinePageSave);
+        ASSERT_EQ(Shown(*wizard), kBaselinePageSave);
+        save->GetNameEdit()->setText("NotMadeYet");
+        CString started;
+        const FolderChooser previous = SetFolderChooser([&](QWidget*, const CString& initial, const CString&) {
+            started = initial;
+            return pickedFolder;
+        });
+        auto* browse = qobject_cast<QPushButton*>(save->GetDlgItem(CBaseLineSurveyWizardSave::IDC_BROWSE));
+        ASSERT_NE(browse, nullptr);
+        browse->click();
+        SetFolderChooser(previous);
+        EXPECT_EQ(started, c.start) << c.remember;
+        EXPECT_EQ(save->GetFolder(), pickedFolder + "/") << c.remember;
+        EXPECT_EQ(options.GetLastVekfileDir(), c.lastAfter) << c.remember;
+    }
 }
 
 TEST_F(BaselineSurveyWizardTest, ARunThatCannotBeWrittenKeepsTheUserOnTheSavePage)
