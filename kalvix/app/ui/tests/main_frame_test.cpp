@@ -4,6 +4,7 @@
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 #include "kalvix/options/global_debug_options.h"
 #include "platform/chart/graph.h"
+#include "platform/chart/graph_plugin.h"
 #include "platform/chart/series.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/modal_loop.h"
@@ -11,6 +12,9 @@
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/print_runners.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/app/ui/frame_prediction_window.h"
 #include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -1485,6 +1489,41 @@ TEST_F(MainFrameTest, AnImportedRunIsShownOnItsOwnAxes)
     EXPECT_GE(chart->GetAxisScalesMax(atLeft), 700.0);
     EXPECT_LE(chart->GetAxisScalesMin(atLeft), 100.0);
     EXPECT_GT(chart->GetAxisScalesMin(atLeft), 20.0) << "not the axes of the run shown before";
+
+    // The report printed straight away draws the chart on those axes too.
+    struct CAxesProbe : CGraphPlugin
+    {
+        CAxesProbe() : CGraphPlugin("CAxesProbe") {}
+        int DoOnAfterDraw(CGraph* drawn) override
+        {
+            bottoms.push_back(drawn->GetAxisScalesMax(atBottom));
+            return 0;
+        }
+        std::vector<double> bottoms;
+    };
+    auto* probe = new CAxesProbe;
+    chart->AttachPlugin(probe);
+    CScopedCommandRunner<SPrintToPdfRequest> pdf([this](SPrintToPdfRequest& request) {
+        request.folder = CString((folder.Folder() + "/").c_str());
+        request.fileName = "straight after.pdf";
+        return 5351;   // the dialog's "write the PDF"
+    });
+    {
+        // The report engine the program registers for its print commands,
+        // reading the program's options.
+        CUnitsFormatter units;
+        CFakeAppServices services;
+        services.options = &options;
+        services.unitsFormatter = &units;
+        CScopedCommandRunner<SPrintRequest> engine(
+            [this](SPrintRequest& request) { return RunPrintRequest(request, frame.get()); });
+        probe->bottoms.clear();
+        doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("straight after.pdf"))) << (messages.empty() ? "" : messages.front());
+    ASSERT_FALSE(probe->bottoms.empty()) << "the report drew the chart";
+    for (double printed : probe->bottoms)
+        EXPECT_GE(printed, 3600000.0) << "the printed chart shows the whole imported run";
 }
 
 TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)
