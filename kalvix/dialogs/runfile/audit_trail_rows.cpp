@@ -7,6 +7,8 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 std::vector<const CVekfile*> AuditTrailRuns(const CVekfile& run)
 {
@@ -18,7 +20,7 @@ CString DescribeAuditTrailEntry(const CAuditTrailEntry& entry)
     std::string text = LoadStringText(entry.GetEventStringId());
     if (text.empty())
         text = std::to_string(entry.GetEventCode());
-    std::string values;
+    std::vector<std::string> values;
     for (const CAuditTrailExtra& extra : entry.GetExtras()) {
         std::string value;
         if (extra.GetType() == CAuditTrailExtra::typeInteger) {
@@ -30,12 +32,33 @@ CString DescribeAuditTrailEntry(const CAuditTrailEntry& entry)
             std::snprintf(number, sizeof number, "%g", extra.GetNumber());
             value = number;
         }
-        if (!value.empty())
-            values += (values.empty() ? "" : ", ") + value;
+        values.push_back(value);
     }
-    if (!values.empty())
-        text += " (" + values + ")";
-    return CString(text);
+    // "%n" stands for the entry's n-th value; values the text has no place
+    // for follow it in brackets, and a place without a value is left out.
+    std::vector<bool> placed(values.size(), false);
+    std::string described;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
+            if (n < values.size() && !values[n].empty()) {
+                described += values[n];
+                placed[n] = true;
+            } else if (!described.empty() && described.back() == ' ' && i + 2 < text.size() && text[i + 2] == ' ') {
+                described.pop_back();
+            }
+            ++i;
+            continue;
+        }
+        described += text[i];
+    }
+    std::string rest;
+    for (std::size_t n = 0; n < values.size(); ++n)
+        if (!placed[n] && !values[n].empty())
+            rest += (rest.empty() ? "" : ", ") + values[n];
+    if (!rest.empty())
+        described += " (" + rest + ")";
+    return CString(described);
 }
 
 std::vector<SAuditTrailRow> BuildAuditTrailRows(const CVekfile& run, const CUnitsFormatter& units)

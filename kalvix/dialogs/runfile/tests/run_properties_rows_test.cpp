@@ -1,6 +1,8 @@
 // The rows of a run's properties: which rows appear, with what values, for a
 // single run and for a multi-logger set with overlays.
 #include "kalvix/dialogs/runfile/run_properties_rows.h"
+#include "kalvix/dialogs/runfile/audit_trail_rows.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -174,6 +176,34 @@ TEST_F(PropertyRowsTest, AuditTrailRowsNumberOnAcrossLoggers)
 
     CVekfile empty(0);
     EXPECT_TRUE(BuildAuditTrailRows(empty, m_units).empty());
+}
+
+// An entry's values take the places its text names ("%1"); a value with no
+// place follows in brackets, a place with no value is left out.
+TEST_F(PropertyRowsTest, AuditTrailTextsTakeTheirValuesInTheirPlaces)
+{
+    CScopedStringTable texts({{33044, "Logger measurement correction %1 attached."}, {33046, "Correction removed."}});
+    struct Case {
+        int code;
+        std::vector<CString> values;
+        std::string described;
+    } const cases[] = {
+        {1, {"/runs/offsets.lmo"}, "Logger measurement correction /runs/offsets.lmo attached."},
+        {1, {}, "Logger measurement correction attached."},
+        {3, {"/runs/offsets.lmo"}, "Correction removed. (/runs/offsets.lmo)"},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        std::vector<CAuditTrailExtra> extras;
+        for (const CString& value : c.values) {
+            std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeText(value));
+            extras.push_back(*extra);
+        }
+        run.AddAuditTrailEntry(c.code, "ANNA", COleDateTime(2026, 2, 3, 10, 0, 0), c.values.empty() ? nullptr : &extras);
+        const std::vector<SAuditTrailRow> rows = BuildAuditTrailRows(run, m_units);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].what.str(), c.described);
+    }
 }
 
 }  // namespace
