@@ -1,5 +1,7 @@
 #include "kalvix/foundation/string_helpers.h"
 
+#include <cctype>
+
 #include "kalvix/foundation/string_table.h"
 
 #include <cstdint>
@@ -88,4 +90,14 @@ std::string NormaliseLoggerName(const std::string& name)
             normalised.erase(0, at + prefix.size());
     }
     return normalised;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }

@@ -27,3 +27,6 @@ void PadString(CString& text, int width, int mode);
 // before the number, "#" when the label has no place for one), everything
 // up to the end of the prefix.
 std::string NormaliseLoggerName(const std::string& name);
+
+// Whether the two texts are the same but for the case of ASCII letters.
+bool EqualsIgnoringCase(const std::string& a, const std::string& b);

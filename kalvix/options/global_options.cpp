@@ -1,4 +1,5 @@
 #include "kalvix/options/global_options.h"
+#include "kalvix/foundation/string_helpers.h"
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/encryption.h"
@@ -110,23 +111,13 @@ int Clamp(int v, int lo, int hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Removes a key the options own however the file spells it.
 void RemoveOwnedKey(CIniFile& ini, const char* section, const std::string& key)
 {
     std::vector<std::string> names;
     ini.GetKeyNames(section, names);
     for (const std::string& n : names)
-        if (EqualNoCase(n, key))
+        if (EqualsIgnoringCase(n, key))
             ini.DeleteKey(section, n);
 }
 
@@ -137,7 +128,7 @@ void RemoveNumberedKeys(CIniFile& ini, const char* section, const std::string& p
     ini.GetKeyNames(section, names);
     for (const std::string& n : names)
     {
-        if (n.size() <= prefix.size() || !EqualNoCase(n.substr(0, prefix.size()), prefix))
+        if (n.size() <= prefix.size() || !EqualsIgnoringCase(n.substr(0, prefix.size()), prefix))
             continue;
         const std::string digits = n.substr(prefix.size());
         bool allDigits = true;
@@ -546,7 +537,7 @@ void CGlobalOptions::WriteRecentFiles(CIniFile& ini)
     std::vector<std::string> sections;
     ini.GetSectionNames(sections);
     for (const std::string& s : sections)
-        if (EqualNoCase(s, kMru))
+        if (EqualsIgnoringCase(s, kMru))
             ini.DeleteSection(s);
     for (size_t k = 0; k < m_recentPaths.size(); ++k)
     {

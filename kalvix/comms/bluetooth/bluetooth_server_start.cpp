@@ -1,4 +1,5 @@
 #include "kalvix/comms/bluetooth/bluetooth_server_start.h"
+#include "kalvix/foundation/string_helpers.h"
 
 #include "kalvix/foundation/debug_trace.h"
 
@@ -17,16 +18,6 @@ namespace {
 std::mutex g_launchLock;
 std::shared_ptr<SBtServerLaunch> g_lastLaunch;
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // The executable file of the folder named like fileName (the exact name
 // first); empty when there is none.
 std::string ProgramNamedIn(const std::string& folder, const std::string& fileName)
@@ -42,11 +33,11 @@ std::string ProgramNamedIn(const std::string& folder, const std::string& fileNam
     if (fs::directory_entry exact(fs::path(folder) / fileName, ec); !ec && isProgram(exact))
         return fileName;
     std::string bare = fileName;
-    if (bare.size() > 4 && SameNameIgnoringCase(bare.substr(bare.size() - 4), ".exe"))
+    if (bare.size() > 4 && EqualsIgnoringCase(bare.substr(bare.size() - 4), ".exe"))
         bare.resize(bare.size() - 4);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if ((SameNameIgnoringCase(name, fileName) || SameNameIgnoringCase(name, bare)) && isProgram(*it))
+        if ((EqualsIgnoringCase(name, fileName) || EqualsIgnoringCase(name, bare)) && isProgram(*it))
             return name;
     }
     return {};
