@@ -25,7 +25,7 @@ if [ "$major" -lt 20 ]; then
 fi
 mkdir -p "$work/home" "$work/config"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" npm_config_cache="$work/npm-cache"
-cp "$source/package.json" "$source/package-lock.json" "$source/$script" "$work/"
+cp "$source/package.json" "$source/package-lock.json" "$source/$script" "$source/interop_harness.mjs" "$work/"
 stamp="$work/node_modules/.installed-lockfile"
 # Two tests may install at once: one installs, the other waits for it.
 exec 9>"$work/.install-lock"

@@ -10,43 +10,9 @@ import {
     SecurityPolicy,
     StatusCodes,
 } from "node-opcua-client";
-import { spawn } from "node:child_process";
-import readline from "node:readline";
+import { startInteropServer } from "./interop_harness.mjs";
 
-let failures = 0;
-function check(condition, what) {
-    if (condition) {
-        console.log(`ok: ${what}`);
-    } else {
-        console.error(`FAIL: ${what}`);
-        failures++;
-    }
-}
-
-const server = spawn(process.argv[2], process.argv.slice(3), { stdio: ["pipe", "pipe", "inherit"] });
-const lines = readline.createInterface({ input: server.stdout });
-const queue = [];
-let waiting = null;
-lines.on("line", (line) => {
-    if (waiting) {
-        const w = waiting;
-        waiting = null;
-        w(line);
-    } else {
-        queue.push(line);
-    }
-});
-const nextLine = () => new Promise((resolve) => (queue.length ? resolve(queue.shift()) : (waiting = resolve)));
-async function command(text) {
-    server.stdin.write(`${text}\n`);
-    return nextLine();
-}
-
-const guard = setTimeout(() => {
-    console.error("FAIL: timed out");
-    server.kill();
-    process.exit(1);
-}, 60000);
+const { check, fail, nextLine, command, finish } = startInteropServer(process.argv, 60000);
 
 try {
     const first = await nextLine();
@@ -129,10 +95,6 @@ try {
     await session.close();
     await client.disconnect();
 } catch (error) {
-    console.error(`FAIL: ${error && error.stack ? error.stack : error}`);
-    failures++;
+    fail(error);
 }
-clearTimeout(guard);
-server.stdin.write("quit\n");
-server.stdin.end();
-process.exit(failures === 0 ? 0 : 1);
+await finish();

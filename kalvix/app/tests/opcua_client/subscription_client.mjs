@@ -17,51 +17,16 @@ import {
     TimestampsToReturn,
 } from "node-opcua-client";
 import { OPCUACertificateManager } from "node-opcua-certificate-manager";
-import { spawn } from "node:child_process";
 import path from "node:path";
-import readline from "node:readline";
+import { startInteropServer } from "./interop_harness.mjs";
 import { fileURLToPath } from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const publishingInterval = 200;
 const ticks = 20;
 
-let failures = 0;
-function check(condition, what) {
-    if (condition) {
-        console.log(`ok: ${what}`);
-    } else {
-        console.error(`FAIL: ${what}`);
-        failures++;
-    }
-}
+const { check, fail, nextLine, command, finish } = startInteropServer(process.argv, 120000);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-const server = spawn(process.argv[2], process.argv.slice(3), { stdio: ["pipe", "pipe", "inherit"] });
-const lines = readline.createInterface({ input: server.stdout });
-const queue = [];
-let waiting = null;
-lines.on("line", (line) => {
-    if (waiting) {
-        const w = waiting;
-        waiting = null;
-        w(line);
-    } else {
-        queue.push(line);
-    }
-});
-const nextLine = () => new Promise((resolve) => (queue.length ? resolve(queue.shift()) : (waiting = resolve)));
-async function command(text) {
-    server.stdin.write(`${text}\n`);
-    return nextLine();
-}
-const ended = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
-
-const guard = setTimeout(() => {
-    console.error("FAIL: timed out");
-    server.kill();
-    process.exit(1);
-}, 120000);
 
 // The ten items: six of logger 1234, four of logger 5678; the Stopped
 // items change only when the session ends.
@@ -201,12 +166,6 @@ try {
     await client.disconnect();
     check(true, "subscription, session and connection ended");
 } catch (error) {
-    console.error(`FAIL: ${error && error.stack ? error.stack : error}`);
-    failures++;
+    fail(error);
 }
-clearTimeout(guard);
-server.stdin.write("quit\n");
-server.stdin.end();
-const code = await ended;
-check(code === 0, `the server ended (${code})`);
-process.exit(failures === 0 ? 0 : 1);
+await finish({ waitForExit: true });
