@@ -82,6 +82,16 @@ CStringTable::Texts SheetTexts()
             {178, "wrong product"}};
 }
 
+// A left click in the middle of a window: pressed and let go.
+void ClickCentre(QWidget* window)
+{
+    const QPointF at(window->width() / 2.0, window->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
+}
+
 // An oven with `inside` zones of 1000 mm between its entry and exit.
 std::unique_ptr<COven> MakeOven(int type, int inside)
 {
@@ -384,11 +394,7 @@ TEST_F(ProcessSheetPagesTest, AClickOnTheOvenPreviewShowsItEnlarged)
         }
         return static_cast<int>(IDOK);
     });
-    const QPointF at(preview->width() / 2.0, preview->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(preview, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(preview, &release);
+    ClickCentre(preview);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(markedWhileOpen);
     EXPECT_FALSE(page->GetOvenPreview()->GetSelected());
@@ -415,11 +421,7 @@ TEST_F(ProcessSheetPagesTest, TheProductsProbesAreShownAndEnlargedOnAClick)
         }
         return static_cast<int>(IDOK);
     });
-    const QPointF at(view->width() / 2.0, view->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &release);
+    ClickCentre(view);
     EXPECT_EQ(opened, 1);
 
     file->SetProduct(nullptr);
@@ -509,11 +511,7 @@ TEST_F(ProcessSheetPagesTest, TheProductIsShownInItsOwnViewAndEnlargedAsShown)
             }
             return static_cast<int>(IDOK);
         });
-        const QPointF at(shown->width() / 2.0, shown->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(shown, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(shown, &release);
+        ClickCentre(shown);
         EXPECT_EQ(opened, std::vector<CLargePreviewerDlg::EContent>{c.enlarged});
 
         // Without a product no view is shown.
