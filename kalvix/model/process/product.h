@@ -108,7 +108,8 @@ public:
     //                     survey pages' and the enlarged preview's choice)
     //   m_bProbeMapOption the probe map page's alignment option
     //   m_strNote         the file the picture was taken from
-    // m_nOption13 is kept, copied, compared and stored only.
+    //   m_nOption13       the laminator's choice, 1 or 4 (the product
+    //                     page offers it for a laminator oven)
     int Has3DModel() const { return m_bLayered; }
     void Set3DModel(int on) { m_bLayered = on ? 1 : 0; }
     void Get3DView(Vector3& eye, Vector3& direction) const
@@ -127,6 +128,8 @@ public:
     void Set3DObjectKind(int kind) { m_nLayoutKind = kind; }
     int GetShelfShape() const { return m_nOption14; }
     void SetShelfShape(int shape) { m_nOption14 = shape; }
+    int GetLaminatorChoice() const { return m_nOption13; }
+    void SetLaminatorChoice(int choice) { m_nOption13 = choice; }
     int GetAlignmentOption() const { return m_bProbeMapOption; }
     void SetAlignmentOption(int on) { m_bProbeMapOption = on; }
     // The file the product's picture was taken from (empty when unknown).

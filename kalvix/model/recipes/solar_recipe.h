@@ -18,6 +18,12 @@ public:
     void Serialize(CArchive& ar) override;
     int CreateDefaultAnalyses() override;
     int HasDefaultAnalyses() const override;
+    // The settings the recipe's process type starts with: the level of the
+    // time above it and the temperature band of the solar analysis, and
+    // for contact firing the slope periods; Fahrenheit users get round
+    // Fahrenheit temperatures. Nothing without the slope and solar
+    // parameters.
+    void ApplyTypeDefaults(int celsius) override;
 
     // Results the solar analysis of a run reports for a recipe type (0 for
     // non-solar types).

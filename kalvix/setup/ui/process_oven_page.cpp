@@ -413,6 +413,8 @@ void CPPageProcessOvenDlg::DoDataExchange(CDataExchange* pDX)
                 recipe->AdaptToOven(*oven);
                 adapted = true;
             }
+            // Another process: the recipe starts from that process's settings.
+            recipe->ApplyTypeDefaults(m_formatter == nullptr || m_formatter->GetTemperatureUnit() == 0 ? 1 : 0);
         }
         if (recipe && !adapted)
             recipe->ClampAnalysisZones(*oven);

@@ -6,7 +6,9 @@
 #include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -24,11 +26,13 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process_notes_dlg.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
+#include "kalvix/setup/ui/product/product_views.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
@@ -156,6 +160,7 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     layout->addWidget(AddControl(preview, IDC_PREVIEW), row++, 0, 1, 4);
     m_productView = new CProbeMapEditor(this, 0);
     m_productView->setMinimumSize(320, 120);
+    m_productViewRow = row;
     layout->addWidget(AddControl(m_productView, IDC_PRODUCT_VIEW), row++, 0, 1, 4);
     m_productView->SetClickCallback([this](int, CProbeMapEditor*, const SProbeMapEvent&) { OnProductViewClicked(); });
     m_summary = new CGXGrid(this);
@@ -188,6 +193,10 @@ CPPageProcessOverviewDlg::~CPPageProcessOverviewDlg()
 {
     // The map goes before the window that shows it.
     m_productView->SetProduct(nullptr, 0, nullptr);
+    if (m_boardView != nullptr)
+        m_boardView->SetProduct(nullptr);
+    if (m_3DView != nullptr)
+        m_3DView->SetModel(nullptr, 0, 0);
 }
 
 CProcessFile* CPPageProcessOverviewDlg::File() const
@@ -435,6 +444,64 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
     m_summary->show();
 }
 
+CPPageProcessOverviewDlg::EProductView CPPageProcessOverviewDlg::ChooseProductView() const
+{
+    CProcessFile* file = File();
+    const CProduct* product = file ? file->GetProduct() : nullptr;
+    if (product == nullptr)
+        return kProbeMapView;
+    const auto* board = dynamic_cast<const CNodedPcb*>(product);
+    if (board != nullptr && board->IsNodeModelEnabled())
+        return kBoardView;
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    const int family = options ? options->GetProductFamily() : 0;
+    // The rack's form that is laid out flat, and the kiln's stacked form.
+    constexpr int kOverviewFlatRackForm = 3;
+    constexpr int kOverviewStackedKilnForm = 4;
+    const int form = product->Get3DObjectKind();
+    if (product->Has3DModel() == 1 && ((family == kFamilyFood && form != kOverviewFlatRackForm) ||
+                                       (family == kFamilyKiln && form == kOverviewStackedKilnForm)))
+        return k3DView;
+    return kProbeMapView;
+}
+
+int CPPageProcessOverviewDlg::OnBoardViewReleased(int, va_list)
+{
+    OnProductViewClicked();
+    return 1;
+}
+
+void CPPageProcessOverviewDlg::MakeBoardView()
+{
+    if (m_boardView != nullptr)
+        return;
+    // The board seen from below with its probes and components, without
+    // holes, shown only: a click enlarges it instead of picking.
+    m_boardView = MakeProductBoardWindow("PageProcessPCBWindowOverview", 1, 1, 0);
+    m_boardView->SetShowHoles(0);
+    m_boardView->SetBackgroundColour(kEmptyBoardColour);
+    m_boardView->SetLButtonUpCallback(
+        new CMemberPtr<CPPageProcessOverviewDlg>(this, &CPPageProcessOverviewDlg::OnBoardViewReleased));
+    m_boardView->setMinimumSize(320, 120);
+    m_boardView->setProperty("controlId", IDC_PRODUCT_VIEW);
+    static_cast<QGridLayout*>(layout())->addWidget(m_boardView, m_productViewRow, 0, 1, 4);
+}
+
+void CPPageProcessOverviewDlg::Make3DView()
+{
+    if (m_3DView != nullptr)
+        return;
+    // Shown only: the rack keeps its place, a click enlarges it.
+    m_3DView = MakeProduct3DWindow("PageProcessOverview3DProbeWindow");
+    m_3DView->SetProbeMoving(0);
+    m_3DView->SetFixedView(TRUE);
+    m_3DView->SetLButtonUpCallback([this](CG3DProbeWindow&) { OnProductViewClicked(); });
+    m_3DView->setMinimumSize(320, 120);
+    m_3DView->setProperty("controlId", IDC_3D_VIEW);
+    static_cast<QGridLayout*>(layout())->addWidget(m_3DView, m_productViewRow, 0, 1, 4);
+}
+
 void CPPageProcessOverviewDlg::RefreshProductArea()
 {
     CProcessFile* file = File();
@@ -443,15 +510,43 @@ void CPPageProcessOverviewDlg::RefreshProductArea()
     // The map lets go of the old probes before it is made anew.
     m_productView->SetProduct(nullptr, 0, nullptr);
     m_productMap.reset();
-    m_productView->setVisible(product != nullptr);
+    if (m_boardView != nullptr)
+        m_boardView->SetProduct(nullptr);
+    if (m_3DView != nullptr)
+        m_3DView->SetModel(nullptr, 0, 0);
+    const EProductView view = ChooseProductView();
+    if (product != nullptr && view == kBoardView)
+        MakeBoardView();
+    if (product != nullptr && view == k3DView)
+        Make3DView();
+    m_productView->setVisible(product != nullptr && view == kProbeMapView);
+    if (m_boardView != nullptr)
+        m_boardView->setVisible(product != nullptr && view == kBoardView);
+    if (m_3DView != nullptr)
+        m_3DView->setVisible(product != nullptr && view == k3DView);
     if (product == nullptr)
         return;
     const IAppServices* app = GetAppServices();
     const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    const int family = options ? options->GetProductFamily() : 0;
+    const int shown = CLargePreviewerDlg::ShownProbeCount(product, family);
+    switch (view) {
+    case kBoardView: {
+        auto* board = static_cast<CNodedPcb*>(product);
+        if (board->GetPcb() != nullptr && board->GetNodeHolder() != nullptr && board->IsModelReady())
+            m_boardView->SetProduct(board, 1, shown);
+        else
+            m_boardView->SetBackgroundColour(kEmptyBoardColour);
+        m_boardView->RefreshScene();
+        return;
+    }
+    case k3DView:
+        ShowProductRack(m_3DView, product, family == kFamilyFood ? 0 : 1);
+        return;
+    case kProbeMapView: break;
+    }
     m_productMap = std::make_unique<CProductProbeMap>(product);
-    m_productView->SetProduct(m_productMap.get(),
-                              CLargePreviewerDlg::ShownProbeCount(product, options ? options->GetProductFamily() : 0),
-                              m_productMap->GetImage());
+    m_productView->SetProduct(m_productMap.get(), shown, m_productMap->GetImage());
     m_productView->SetDisplayFlag(1);
     m_productView->RecalcLayout();
     m_productView->Redraw();
@@ -460,12 +555,24 @@ void CPPageProcessOverviewDlg::RefreshProductArea()
 void CPPageProcessOverviewDlg::OnProductViewClicked()
 {
     CProcessFile* file = File();
-    if (file == nullptr || file->GetProduct() == nullptr)
+    CProduct* product = file ? file->GetProduct() : nullptr;
+    if (product == nullptr)
         return;
+    const EProductView view = ChooseProductView();
+    if (view == kBoardView) {
+        // A board without its node model has nothing to enlarge.
+        auto* board = static_cast<CNodedPcb*>(product);
+        if (board->GetPcb() == nullptr || board->GetNodeHolder() == nullptr || !board->IsModelReady())
+            return;
+    }
     CLargePreviewerDlg dialog(this);
     dialog.SetProcessFile(file);
-    dialog.SetProduct(file->GetProduct());
-    dialog.ShowProbeMapEditor(0, 0);
+    dialog.SetProduct(product);
+    switch (view) {
+    case kBoardView: dialog.ShowPcbWindow(0, m_boardView); break;
+    case k3DView: dialog.Show3DProbeWindow(0, m_3DView); break;
+    case kProbeMapView: dialog.ShowProbeMapEditor(0, 0); break;
+    }
     dialog.DoModal();
     RefreshProductArea();
 }

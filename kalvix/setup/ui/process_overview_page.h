@@ -10,9 +10,12 @@
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/ui/property_sheet.h"
 
+#include <cstdarg>
 #include <functional>
 #include <memory>
 
+class CG3DProbeWindow;
+class CGNodedPcbWindow;
 class CGOvenPreview;
 class CGXGrid;
 class CPSheetProcess;
@@ -41,6 +44,7 @@ public:
         IDC_PRODUCT_NAME = 2054,
         IDC_PREVIEW = 1883,
         IDC_PRODUCT_VIEW = 1658,
+        IDC_3D_VIEW = 1973,
         IDC_SUMMARY = 1989,
         IDC_NO_RECIPE = 2713,
         IDC_LOCK = 2684,
@@ -55,6 +59,8 @@ public:
     // Colours of the summary's note rows and of the lock indicator.
     static constexpr COLORREF kNoteRowColour = 0xE1E1E1;
     static constexpr COLORREF kWarningColour = 0x0000FF;
+    // The board view's background while it shows no board.
+    static constexpr COLORREF kEmptyBoardColour = 0x646464;
 
     CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mode);
     ~CPPageProcessOverviewDlg() override;
@@ -80,9 +86,17 @@ public:
     void RefreshProductArea();
     // A click on the oven preview: the oven enlarged.
     void OnOvenPreviewClicked();
-    // A click on the product's probe map: the map enlarged.
+    // How the product is shown: a noded board with its node model on its
+    // board, a food or kiln rack laid out in 3-D as a rack, any other as
+    // its probes over its picture.
+    enum EProductView { kProbeMapView, kBoardView, k3DView };
+    EProductView ChooseProductView() const;
+    // A click on the product's view: the same view enlarged.
     void OnProductViewClicked();
     CProbeMapEditor* GetProductView() const { return m_productView; }
+    // The board and 3-D windows, made when a product first needs them.
+    CGNodedPcbWindow* GetBoardView() const { return m_boardView; }
+    CG3DProbeWindow* Get3DView() const { return m_3DView; }
 
     // The checks of the file dialogs: true accepts the chosen file.
     bool AcceptOvenFile(const CString& path) const;
@@ -116,6 +130,9 @@ private:
     void AfterProcessFileSaved();
     void AddSummaryRow(const CString& label, const CString& value);
     void AddNoteRow(UINT textId, bool red);
+    int OnBoardViewReleased(int event, va_list args);
+    void MakeBoardView();
+    void Make3DView();
 
     CPSheetProcess* m_pSheet;
     int m_nMode;
@@ -126,4 +143,8 @@ private:
     // The product's probes over its picture, shown only.
     CProbeMapEditor* m_productView = nullptr;
     std::unique_ptr<CProductProbeMap> m_productMap;
+    CGNodedPcbWindow* m_boardView = nullptr;
+    CG3DProbeWindow* m_3DView = nullptr;
+    // Where the product's view goes in the page's layout.
+    int m_productViewRow = 0;
 };

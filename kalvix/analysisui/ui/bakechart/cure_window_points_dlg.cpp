@@ -136,6 +136,13 @@ BOOL CCureWindowPointsDlg::OnInitDialog()
     m_grid->FillGrid();
     if (m_grid->GetRowCount() > 0)
         m_grid->SetCurrentCell(m_grid->GetRowCount(), 1);
+    // A value typed into a point goes into the window, and the graph shows
+    // it at once (the grid's own fills and row changes tell nothing).
+    connect(m_grid.get(), &CGXGrid::styleChangeNotification, this,
+            [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
+                if (change != nullptr && change->nRow != 0)
+                    OnPointChanged(static_cast<int>(change->nRow));
+            });
 
     m_graph = std::make_unique<CBakeChartGraph>();
     m_graph->Units = m_pUnitsFormatter;

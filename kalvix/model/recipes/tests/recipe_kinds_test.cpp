@@ -96,6 +96,39 @@ TEST(RecipeKinds, SolarTimesFollowTheRecipeSlopeParameters)
     noSolar.SyncSolarTimes();
 }
 
+// The batch processes keep no time window of their own and no level other
+// than the one at 0 °C; a recipe missing either parameter set is left alone.
+TEST(RecipeKinds, SolarBatchTypesMeasureTheWholeRunAndMissingParametersChangeNothing)
+{
+    for (int type : {14, 15}) {
+        SCOPED_TRACE(type);
+        CSolarRecipe recipe;
+        recipe.SetRecipeType(type);
+        recipe.AddAnalysisParameters(new CSlopeAnalysisParameters);
+        auto* solar = new CSolarAnalysisParameters;
+        solar->StartTime = CMilliseconds(7000);
+        solar->EndTime = CMilliseconds(9000);
+        solar->TimeAtParameters.SetLevel(0, 250.0);
+        solar->TimeAtParameters.AddLevel(300.0, 1, -1);
+        recipe.AddAnalysisParameters(solar);
+        recipe.ApplyTypeDefaults(1);
+        EXPECT_EQ(solar->StartTime.GetMilliseconds(), 0);
+        EXPECT_EQ(solar->EndTime.GetMilliseconds(), 0);
+        ASSERT_EQ(solar->TimeAtParameters.GetLevelCount(), 1);
+        EXPECT_EQ(solar->TimeAtParameters.GetLevel(0), 0.0);
+        EXPECT_EQ(solar->TimeAtParameters.IsLevelAbove(0), 1);
+    }
+    CSolarRecipe noSlope;
+    noSlope.SetRecipeType(13);
+    auto* solar = new CSolarAnalysisParameters;
+    solar->StartTime = CMilliseconds(7000);
+    noSlope.AddAnalysisParameters(solar);
+    noSlope.ApplyTypeDefaults(1);
+    EXPECT_EQ(solar->StartTime.GetMilliseconds(), 7000);
+    EXPECT_DOUBLE_EQ(solar->GetLowTemperature().GetCelsius(), 300.0);
+    EXPECT_DOUBLE_EQ(solar->GetHighTemperature().GetCelsius(), 400.0);
+}
+
 }  // namespace
 
 }  // namespace recipe_kinds_test

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
@@ -31,12 +32,14 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <tuple>
 
 namespace process_product_page {
@@ -83,11 +86,19 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
         layout->addWidget(AddControl(new QLabel, unit), row++, 2);
         connect(box, &QLineEdit::textEdited, this, [this, id = edit] { OnDimensionEdited(id); });
     }
-    for (auto [id, text] : {std::pair{IDC_ALIGNMENT_MODE, "Align probes"}, std::pair{IDC_ALIGNMENT_PARAMETER, "Centre"}}) {
+    for (auto [id, text] : {std::pair{IDC_ALIGNMENT_MODE, "Align probes"}, std::pair{IDC_ALIGNMENT_PARAMETER, "Centre"},
+                            std::pair{IDC_ALIGNMENT_OPTION, "Aligned along the belt"}}) {
         auto* box = new QCheckBox(QString::fromLatin1(text));
         layout->addWidget(AddControl(box, id), row++, 0, 1, 3);
         connect(box, &QCheckBox::clicked, this, [this] { ApplyAlignmentRule(); });
     }
+    // A laminator's product: its choice of 1 or 4.
+    addLabel("Laminator:", IDC_LAMINATOR_LABEL, row);
+    auto* laminator = new QComboBox;
+    for (int choice : {1, 4})
+        laminator->addItem(QString::number(choice), choice);
+    layout->addWidget(AddControl(laminator, IDC_LAMINATOR), row++, 1);
+    connect(laminator, qOverload<int>(&QComboBox::activated), this, [this](int) { OnLaminatorChoice(); });
     auto* typeNote = new QLabel;
     typeNote->setWordWrap(true);
     layout->addWidget(AddControl(typeNote, IDC_PRODUCT_TYPE_NOTE), row++, 0, 1, 3);
@@ -292,7 +303,7 @@ BOOL CPPageProcessProductDlg::OnSetActive()
     const BOOL open = m_bEditable && !m_bFixedLayout ? TRUE : FALSE;
     for (int id : {IDC_NAME, IDC_FAMILY, IDC_COMMENTS})
         EnableDlgItem(this, id, m_bEditable ? TRUE : FALSE);
-    for (int id : {IDC_LENGTH, IDC_WIDTH, IDC_ALIGNMENT_MODE})
+    for (int id : {IDC_LENGTH, IDC_WIDTH, IDC_ALIGNMENT_MODE, IDC_LAMINATOR})
         EnableDlgItem(this, id, open);
     m_probes->EnableEditing(open, m_bEditable ? TRUE : FALSE);
     ApplyAlignmentRule();
@@ -344,6 +355,9 @@ void CPPageProcessProductDlg::ApplyLayout()
     const bool alignmentShown = !simplified && !forced;
     for (int id : {IDC_ALIGNMENT_MODE, IDC_ALIGNMENT_PARAMETER})
         GetDlgItem(id)->setVisible(alignmentShown);
+    GetDlgItem(IDC_ALIGNMENT_OPTION)->setVisible(alignmentShown && m_nFamily == kFamilyOven);
+    for (int id : {IDC_LAMINATOR_LABEL, IDC_LAMINATOR})
+        GetDlgItem(id)->setVisible(IsLaminatorChoiceShown());
     // The reflow line keeps the dimensions in its simplified layout.
     const bool dimensionsShown = !simplified || m_nFamily == kFamilyReflow;
     for (int id : {IDC_LENGTH_LABEL, IDC_LENGTH, IDC_LENGTH_UNIT, IDC_WIDTH_LABEL, IDC_WIDTH, IDC_WIDTH_UNIT})
@@ -366,6 +380,26 @@ void CPPageProcessProductDlg::ApplyAlignmentRule()
     if (!mode->isChecked())
         parameter->setChecked(false);
     parameter->setEnabled(mode->isChecked() && m_bEditable && !m_bFixedLayout);
+    GetDlgItem(IDC_ALIGNMENT_OPTION)->setEnabled(mode->isChecked() && m_bEditable && !m_bFixedLayout);
+}
+
+bool CPPageProcessProductDlg::IsLaminatorChoiceShown() const
+{
+    // Only a process file knows its oven.
+    constexpr int kProductPageLaminatorOven = 6;
+    const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    const COven* oven = file ? file->GetOven() : nullptr;
+    return !m_bProductFile && oven != nullptr && oven->GetOvenTypeCode() == kProductPageLaminatorOven;
+}
+
+void CPPageProcessProductDlg::OnLaminatorChoice()
+{
+    CProduct* product = Product();
+    auto* choice = GetDlgItemAs<QComboBox>(IDC_LAMINATOR);
+    if (product == nullptr || m_bLoading || choice->currentIndex() < 0)
+        return;
+    product->SetLaminatorChoice(choice->currentData().toInt());
+    MarkProductChanged();
 }
 
 void CPPageProcessProductDlg::OnDimensionEdited(int id)
@@ -428,6 +462,11 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
         mode = 1;
     DDX_Check(pDX, IDC_ALIGNMENT_MODE, mode);
     DDX_Check(pDX, IDC_ALIGNMENT_PARAMETER, parameter);
+    int alongBelt = product->GetAlignmentOption();
+    DDX_Check(pDX, IDC_ALIGNMENT_OPTION, alongBelt);
+    auto* laminator = GetDlgItemAs<QComboBox>(IDC_LAMINATOR);
+    if (!pDX->m_bSaveAndValidate)
+        laminator->setCurrentIndex(std::max(0, laminator->findData(product->GetLaminatorChoice())));
     CNodedPcb* board = BoardProduct();
     int nodeModel = board ? board->IsNodeModelEnabled() : 0;
     if (board)
@@ -489,6 +528,9 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
         parameter = 0;
     product->SetProbeAlignmentMode(mode);
     product->SetProbeAlignmentParameter(parameter);
+    product->SetAlignmentOption(alongBelt);
+    if (IsLaminatorChoiceShown() && laminator->currentIndex() >= 0)
+        product->SetLaminatorChoice(laminator->currentData().toInt());
 }
 
 BOOL CPPageProcessProductDlg::OnQueryCancel()

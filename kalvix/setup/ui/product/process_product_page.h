@@ -58,6 +58,9 @@ public:
         IDC_WIDTH_UNIT = 2984,
         IDC_ALIGNMENT_MODE = 1793,
         IDC_ALIGNMENT_PARAMETER = 1823,
+        IDC_ALIGNMENT_OPTION = 5114,
+        IDC_LAMINATOR_LABEL = 4774,
+        IDC_LAMINATOR = 1774,
         IDC_PRODUCT_TYPE_NOTE = 1988,
         IDC_LOAD = 2002,
         IDC_SAVE_AS = 2001,
@@ -100,6 +103,10 @@ public:
     bool IsSimplifiedLayout() const;
     // The reflow line's wave products are always aligned.
     bool IsAlignmentForced() const;
+    // The laminator's choice of 1 or 4: offered for a process file whose
+    // oven is a laminator; written into the product when chosen.
+    bool IsLaminatorChoiceShown() const;
+    void OnLaminatorChoice();
     // The picture of a file becomes the product's, stored at 400 by 400 and
     // unturned; false (nothing changed) when the file is no picture.
     bool TakePicture(const CString& path);

@@ -605,8 +605,17 @@ void CPPageProcessRecipeSettingsDlg::OnLoadRecipe()
         loaded->CreateDefaultAnalyses();
     recipe->CopyFrom(*loaded, 1);
     recipe->SetFilePath(path);
-    if (file->GetOven() != nullptr)
-        recipe->AdaptToOven(*file->GetOven());
+    // The oven is made anew to the loaded recipe's zones, so that the
+    // recipe keeps every zone's temperatures.
+    if (COven* oven = file->GetOven()) {
+        const COvenSettings& zones = recipe->GetOvenSettings();
+        if (zones.GetZoneCount() > 0) {
+            oven->CreateZones(zones.GetZoneCount());
+            oven->ApplyOvenSettings(zones, recipe->GetRecipeType());
+        } else {
+            recipe->AdaptToOven(*oven);
+        }
+    }
     if (document.setUpDefaults)
         document.setUpDefaults(file);
     OnSetActive();

@@ -20,8 +20,14 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/prediction/tests/oven_fixture.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
@@ -74,6 +80,16 @@ CStringTable::Texts SheetTexts()
             {2152, "characterised"}, {251, "all timed"}, {269, "Time"}, {527, "Line speed"},
             {24379, "No line speed"}, {1487, "Mixed"}, {538, "(%s)"}, {24382, "[%s]"}, {33124, "min"},
             {178, "wrong product"}};
+}
+
+// A left click in the middle of a window: pressed and let go.
+void ClickCentre(QWidget* window)
+{
+    const QPointF at(window->width() / 2.0, window->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
 }
 
 // An oven with `inside` zones of 1000 mm between its entry and exit.
@@ -378,11 +394,7 @@ TEST_F(ProcessSheetPagesTest, AClickOnTheOvenPreviewShowsItEnlarged)
         }
         return static_cast<int>(IDOK);
     });
-    const QPointF at(preview->width() / 2.0, preview->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(preview, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(preview, &release);
+    ClickCentre(preview);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(markedWhileOpen);
     EXPECT_FALSE(page->GetOvenPreview()->GetSelected());
@@ -409,16 +421,108 @@ TEST_F(ProcessSheetPagesTest, TheProductsProbesAreShownAndEnlargedOnAClick)
         }
         return static_cast<int>(IDOK);
     });
-    const QPointF at(view->width() / 2.0, view->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &release);
+    ClickCentre(view);
     EXPECT_EQ(opened, 1);
 
     file->SetProduct(nullptr);
     page->RefreshProductArea();
     EXPECT_TRUE(view->isHidden());
+}
+
+// The product is shown in the view that suits it: a board with its node
+// model on its board, a food or kiln rack laid out in 3-D as a rack, any
+// other as its probe map; a click enlarges that same view.
+TEST_F(ProcessSheetPagesTest, TheProductIsShownInItsOwnViewAndEnlargedAsShown)
+{
+    enum EProduct { kImportedBoard, kBoardWithoutModel, kRack };
+    struct SViewCase
+    {
+        const char* name;
+        int family;
+        EProduct product;
+        int layered;
+        int form;
+        CPPageProcessOverviewDlg::EProductView view;
+        CLargePreviewerDlg::EContent enlarged;
+    };
+    const SViewCase cases[] = {
+        {"board", kFamilyReflow, kImportedBoard, 0, 0, CPPageProcessOverviewDlg::kBoardView,
+         CLargePreviewerDlg::kPcbWindow},
+        {"board, node model off", kFamilyReflow, kBoardWithoutModel, 0, 0, CPPageProcessOverviewDlg::kProbeMapView,
+         CLargePreviewerDlg::kProbeMap},
+        {"food rack", kFamilyFood, kRack, 1, 0, CPPageProcessOverviewDlg::k3DView, CLargePreviewerDlg::k3DProbeWindow},
+        {"food rack laid flat", kFamilyFood, kRack, 1, 3, CPPageProcessOverviewDlg::kProbeMapView,
+         CLargePreviewerDlg::kProbeMap},
+        {"food rack not in 3-D", kFamilyFood, kRack, 0, 0, CPPageProcessOverviewDlg::kProbeMapView,
+         CLargePreviewerDlg::kProbeMap},
+        {"stacked kiln", kFamilyKiln, kRack, 1, 4, CPPageProcessOverviewDlg::k3DView,
+         CLargePreviewerDlg::k3DProbeWindow},
+        {"kiln not stacked", kFamilyKiln, kRack, 1, 0, CPPageProcessOverviewDlg::kProbeMapView,
+         CLargePreviewerDlg::kProbeMap},
+    };
+    for (const SViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFamily(c.family);
+        auto file = MakeFile(0, 2);
+        CProduct* product = nullptr;
+        if (c.product == kImportedBoard) {
+            product = oven_fixture::ImportSampleBoard(
+                KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 3);
+            ASSERT_NE(product, nullptr);
+        } else if (c.product == kBoardWithoutModel) {
+            product = new CNodedPcb;
+            product->SetProbeCount(2, 1);
+        } else {
+            product = new CProduct;
+            product->SetLength(CMillimeters(600, kLengthMillimeters));
+            product->SetWidth(CMillimeters(400, kLengthMillimeters));
+            product->SetProbeCount(3, 1);
+            product->Set3DModel(c.layered);
+            product->Set3DObjectKind(c.form);
+        }
+        file->SetProduct(product);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+        EXPECT_EQ(page->ChooseProductView(), c.view);
+        QWidget* shown = page->GetProductView();
+        if (c.view == CPPageProcessOverviewDlg::kBoardView) {
+            ASSERT_NE(page->GetBoardView(), nullptr);
+            EXPECT_EQ(page->GetBoardView()->GetProduct(), product);
+            EXPECT_EQ(page->GetBoardView()->GetShownProbeCount(), 3);
+            shown = page->GetBoardView();
+        } else if (c.view == CPPageProcessOverviewDlg::k3DView) {
+            ASSERT_NE(page->Get3DView(), nullptr);
+            EXPECT_EQ(page->Get3DView()->GetModel(), product);
+            EXPECT_EQ(page->Get3DView()->GetMode(), c.family == kFamilyFood ? 0 : 1);
+            shown = page->Get3DView();
+        }
+        // Only the chosen view is on the page.
+        for (QWidget* view : {static_cast<QWidget*>(page->GetProductView()),
+                              static_cast<QWidget*>(page->GetBoardView()), static_cast<QWidget*>(page->Get3DView())})
+            if (view != nullptr)
+                EXPECT_EQ(view->isHidden(), view != shown);
+
+        std::vector<CLargePreviewerDlg::EContent> opened;
+        kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
+            if (auto* large = dynamic_cast<CLargePreviewerDlg*>(&dialog)) {
+                opened.push_back(large->GetContent());
+                EXPECT_EQ(large->GetProduct(), product);
+                EXPECT_EQ(large->IsInteractive(), 0);
+            }
+            return static_cast<int>(IDOK);
+        });
+        ClickCentre(shown);
+        EXPECT_EQ(opened, std::vector<CLargePreviewerDlg::EContent>{c.enlarged});
+
+        // Without a product no view is shown.
+        file->SetProduct(nullptr);
+        page->RefreshProductArea();
+        for (QWidget* view : {static_cast<QWidget*>(page->GetProductView()),
+                              static_cast<QWidget*>(page->GetBoardView()), static_cast<QWidget*>(page->Get3DView())})
+            if (view != nullptr)
+                EXPECT_TRUE(view->isHidden());
+        sheet.RemovePage(page.get());
+    }
 }
 
 // Reflow installations take products of the oven's kind and recipes of its
@@ -578,6 +682,67 @@ TEST_F(ProcessSheetPagesTest, AnOvenTypeNotOfferedBecomesTheFirstOffered)
         auto page = OvenPage(sheet, *file, 0);
         EXPECT_EQ(file->GetOven()->GetOvenTypeCode(), c.expected) << c.family;
     }
+}
+
+// In a solar installation another process chosen on the oven page gives the
+// recipe that process's settings (round Fahrenheit values for Fahrenheit
+// users); the same process again keeps what the user set.
+TEST_F(ProcessSheetPagesTest, ASolarRecipeTakesTheSettingsOfTheProcessChosen)
+{
+    UseFamily(kFamilySolar);
+    struct SSolarCase
+    {
+        const char* name;
+        int unit;
+        int chosenType;
+        int recipeType;
+        double level;
+        double low;
+        double high;
+        long long period;
+    };
+    const double f570 = (570.0 - 32) * 5 / 9, f1470 = (1470.0 - 32) * 5 / 9, f750 = (750.0 - 32) * 5 / 9;
+    const SSolarCase cases[] = {
+        {"contact firing", 0, 7, 13, 800, 300, 800, 1000},
+        {"contact firing, Fahrenheit", 1, 7, 13, f1470, f570, f1470, 1000},
+        {"anti-reflective coating, Fahrenheit", 1, 10, 16, f750, f750, f570, 20000},
+        {"laminator kept", 0, 6, 12, 123, 310, 410, 20000},
+    };
+    for (const SSolarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter.SetTemperatureUnit(c.unit);
+        auto file = MakeFile(6, 3);
+        auto* recipe = new CSolarRecipe;
+        recipe->AdaptToOven(*file->GetOven());
+        recipe->CreateDefaultAnalyses();
+        file->SetRecipe(recipe, 1);
+        auto* solar = dynamic_cast<CSolarAnalysisParameters*>(recipe->FindAnalysisParameters(28, 0));
+        auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
+        ASSERT_NE(solar, nullptr);
+        ASSERT_NE(slope, nullptr);
+        // What the user had set for the laminator.
+        solar->GetTimeAtParameters().SetLevel(0, 123);
+        solar->LowTemperature = CDegreesC(310, kUnitCelsius);
+        solar->HighTemperature = CDegreesC(410, kUnitCelsius);
+        slope->SetSlopePeriod(CMilliseconds(20000));
+        slope->SetNegativeSlopePeriod(CMilliseconds(20000));
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        auto* type = qobject_cast<QComboBox*>(page->GetDlgItem(CPPageProcessOvenDlg::IDC_TYPE));
+        ASSERT_GE(type->findData(c.chosenType), 0);
+        type->setCurrentIndex(type->findData(c.chosenType));
+        emit type->activated(type->currentIndex());
+        ASSERT_TRUE(page->UpdateData(TRUE));
+
+        EXPECT_EQ(recipe->GetRecipeType(), c.recipeType);
+        ASSERT_EQ(solar->GetTimeAtParameters().GetLevelCount(), 1);
+        EXPECT_NEAR(solar->GetTimeAtParameters().GetLevel(0), c.level, 1e-6);
+        EXPECT_NEAR(solar->GetLowTemperature().GetCelsius(), c.low, 1e-6);
+        EXPECT_NEAR(solar->GetHighTemperature().GetCelsius(), c.high, 1e-6);
+        EXPECT_EQ(slope->GetSlopePeriod().GetMilliseconds(), c.period);
+        EXPECT_EQ(slope->GetNegativeSlopePeriod().GetMilliseconds(), c.period);
+    }
+    formatter.SetTemperatureUnit(0);
 }
 
 TEST_F(ProcessSheetPagesTest, KilnScaleAndCountHaveTheirRanges)

@@ -88,6 +88,25 @@ TEST_F(CureWindowPointsTest, DeleteNeedsMoreThanThreePointsAndOkWritesTheWindowB
     EXPECT_EQ(parameters.GetCureWindow(0)->GetName().str(), "Oven A");
 }
 
+// A value typed into the grid moves the point on the graph before OK; the
+// caller's window changes only with OK.
+TEST_F(CureWindowPointsTest, ATypedPointShowsOnTheGraphAtOnce)
+{
+    AddWindow(3);
+    CCureWindowPointsDlg dialog;
+    dialog.m_pSource = &parameters;
+    dialog.EnsureInitialised();
+    CBCTempGrid* grid = dialog.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    const ROWCOL temperature = grid->GetColCount();
+    grid->SetValueRange(CGXRange(2, temperature), "175");
+    EXPECT_DOUBLE_EQ(dialog.GetWorkingParameters()->GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
+    EXPECT_DOUBLE_EQ(dialog.GetGraph()->GetCureWindows()[0].GetPoint(1).GetValue(), 175.0);
+    EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 110.0);
+    dialog.OnOK();
+    EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
+}
+
 TEST_F(CureWindowPointsTest, ReadOnlyCancelAndAMissingWindowWriteNothing)
 {
     AddWindow(4);

@@ -37,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -602,6 +603,80 @@ TEST_F(ProductPageTest, TheSimplifiedLayoutHidesAlignmentAndDimensions)
         EXPECT_EQ(file.GetProduct()->GetProbeAlignmentMode(), 1);
         EXPECT_DOUBLE_EQ(file.GetProduct()->GetLength().GetMillimeters(), 500);
     }
+}
+
+// The Oven line keeps whether probes are aligned along the belt; it can be
+// set only while the probes are aligned, and other lines and timed ovens do
+// not show it.
+TEST_F(ProductPageTest, TheAlongTheBeltFlagIsOfferedOnTheOvenLineWhileProbesAreAligned)
+{
+    struct SAlongCase
+    {
+        int family;
+        int ovenType;
+        bool shown;
+    };
+    for (const SAlongCase& c : {SAlongCase{kFamilyOven, 0, true}, SAlongCase{kFamilyOven, 1, false},
+                                SAlongCase{kFamilyReflow, 0, false}, SAlongCase{kFamilySolar, 0, false}}) {
+        UseFamily(c.family);
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(c.ovenType);
+        file.SetOven(oven, 1);
+        file.GetProduct()->SetProbeAlignmentMode(0);
+        file.GetProduct()->SetAlignmentOption(0);
+        auto page = Page(0);
+        QCheckBox* along = Box(*page, CPPageProcessProductDlg::IDC_ALIGNMENT_OPTION);
+        ASSERT_NE(along, nullptr);
+        EXPECT_EQ(!along->isHidden(), c.shown) << c.family << " " << c.ovenType;
+        if (!c.shown)
+            continue;
+        EXPECT_FALSE(along->isEnabled());
+        Box(*page, CPPageProcessProductDlg::IDC_ALIGNMENT_MODE)->click();
+        ASSERT_TRUE(along->isEnabled());
+        along->click();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(file.GetProduct()->GetAlignmentOption(), 1);
+        EXPECT_EQ(file.GetProduct()->GetProbeAlignmentMode(), 1);
+        // Shown again as kept; a locked process file cannot change it.
+        file.SetPassword("secret");
+        auto again = Page(0);
+        EXPECT_TRUE(Box(*again, CPPageProcessProductDlg::IDC_ALIGNMENT_OPTION)->isChecked());
+        EXPECT_FALSE(Box(*again, CPPageProcessProductDlg::IDC_ALIGNMENT_OPTION)->isEnabled());
+        file.SetPassword("");
+    }
+}
+
+// A product of a laminator's process file takes its choice of 1 or 4 on the
+// page; products of other ovens and products edited by themselves are not
+// offered it.
+TEST_F(ProductPageTest, ALaminatorsProductTakesItsChoiceOfOneOrFour)
+{
+    UseFamily(kFamilySolar);
+    for (int type : {6, 7}) {
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(type);
+        file.SetOven(oven, 1);
+        file.GetProduct()->SetLaminatorChoice(4);
+        auto page = Page(0);
+        auto* choice = qobject_cast<QComboBox*>(page->GetDlgItem(CPPageProcessProductDlg::IDC_LAMINATOR));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(!choice->isHidden(), type == 6) << type;
+        if (type != 6)
+            continue;
+        EXPECT_EQ(choice->currentData().toInt(), 4);
+        sheet.SetModified(0);
+        choice->setCurrentIndex(choice->findData(1));
+        emit choice->activated(choice->currentIndex());
+        EXPECT_EQ(file.GetProduct()->GetLaminatorChoice(), 1);
+        EXPECT_TRUE(sheet.IsModified());
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(file.GetProduct()->GetLaminatorChoice(), 1);
+    }
+    auto* laminator = new COven;
+    laminator->SetOvenTypeCode(6);
+    file.SetOven(laminator, 1);
+    auto alone = Page(1);
+    EXPECT_TRUE(alone->GetDlgItem(CPPageProcessProductDlg::IDC_LAMINATOR)->isHidden());
 }
 
 // The reflow line's wave and pallet products say what they are where the

@@ -453,6 +453,42 @@ TEST_F(RecipeSettingsPageTest, ARecipeEditedAloneIsLoadedAndSavedAsFromThePage)
     EXPECT_TRUE(messages.empty());
 }
 
+// A recipe loaded on the page brings its zones: the oven is made anew to
+// them, the first zone's timed flag included, and every zone keeps its
+// temperatures.
+TEST_F(RecipeSettingsPageTest, ALoadedRecipeRebuildsTheOvenToItsZones)
+{
+    COven fiveZones;
+    fiveZones.CreateZones(7);
+    CRecipe stored;
+    stored.AdaptToOven(fiveZones);
+    for (int zone = 1; zone <= 5; ++zone)
+        stored.GetOvenSettings().SetZoneSettings(zone, CDegreesC(100.0 + zone, kUnitCelsius),
+                                                 CDegreesC(100.0 + zone, kUnitCelsius), zone == 1 ? 1 : 0);
+    ASSERT_TRUE(SaveRecipe(&stored, Path("five.rcx")));
+    auto page = AlonePage(new CRecipe, Path("line.rcx"));
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {Path("five.rcx")};
+            return true;
+        });
+    Button(*page, CPPageProcessRecipeSettingsDlg::IDC_LOAD)->click();
+    const COven* oven = file.GetOven();
+    ASSERT_EQ(oven->GetZoneCount(), 7);
+    EXPECT_EQ(oven->GetZoneCount(0, 1), 5);
+    EXPECT_EQ(oven->GetZone(1)->IsTimedZone(), 1);
+    EXPECT_EQ(oven->GetZone(2)->IsTimedZone(), 0);
+    ASSERT_EQ(file.GetRecipe()->GetOvenSettings().GetZoneCount(), 7);
+    for (int zone = 1; zone <= 5; ++zone) {
+        double first = 0;
+        double second = 0;
+        Temperatures(zone, first, second);
+        EXPECT_DOUBLE_EQ(first, 100.0 + zone) << zone;
+        EXPECT_DOUBLE_EQ(second, 100.0 + zone) << zone;
+    }
+    EXPECT_EQ(page->GetGrid()->GetRowCount(), 5u);
+}
+
 TEST_F(RecipeSettingsPageTest, AFileThatDoesNotReadLeavesTheRecipeAsItWas)
 {
     auto* recipe = new CRecipe;
