@@ -165,6 +165,11 @@ std::string ProgramVersionText(const CUnitsFormatter* formatter)
     return info.FormatVersion(info.GetFileVersion());
 }
 
+std::string ProgramFileVersion()
+{
+    return CFileVersionInfo(RegisteredProgramFile(), nullptr).GetFileVersion();
+}
+
 std::string ProgramCopyrightText()
 {
     return CFileVersionInfo(RegisteredProgramFile(), nullptr).GetLegalCopyright();

@@ -65,4 +65,7 @@ void RegisterProgramVersion(const std::string& programFile, const std::string& f
 // The program's version as the user sees it ("9.01"), "x.xx" before it is
 // registered; the program's legal notice.
 std::string ProgramVersionText(const CUnitsFormatter* formatter);
+// The registered file version ("9.1.0.0"), whatever the running program's
+// file is called by then (replaced by an upgrade while it runs).
+std::string ProgramFileVersion();
 std::string ProgramCopyrightText();

@@ -1637,6 +1637,11 @@ void CGraph::DrawTools(QPainter& painter)
     }
 }
 
+int CGraph::GetLegendRowHeight() const
+{
+    return ChartLegendRowHeight(*m_legendFont);
+}
+
 void CGraph::DrawLegend(QPainter& painter)
 {
     const auto entries = LegendEntries();

@@ -252,6 +252,8 @@ public:
     void SetLegendTextStyle(long style) { m_legendTextStyle = style; }
     // The width of the legend's symbols in percent of the legend's width.
     long GetLegendSymbolWidth() const { return m_legendSymbolWidth; }
+    // The distance from one legend row to the next, in pixels.
+    int GetLegendRowHeight() const;
     void SetLegendSymbolWidth(long percent) { m_legendSymbolWidth = percent; }
     long GetLegendShadowSize() const { return m_legendShadow; }
     void SetLegendShadowSize(long s) { m_legendShadow = s; }

@@ -244,9 +244,8 @@ void CKalvixApp::RegisterCommands()
             return;
         CAboutDlg::SContent content;
         content.productName = GetProductName(TRUE);
-        const CFileVersionInfo version(GetExeFileName().str(), nullptr);
-        content.fileVersion = version.GetFileVersion().c_str();
-        content.copyright = version.GetLegalCopyright().c_str();
+        content.fileVersion = ProgramFileVersion().c_str();
+        content.copyright = ProgramCopyrightText().c_str();
         content.webAddress = m_profile.webAddress.c_str();
         content.textOf = [this](UINT id) { return Text(id); };
         content.showDebugOptions = [this](QWidget* parent) {

@@ -210,6 +210,10 @@ public:
     // Grows the row (and with the cell's fitColumns the columns) to what the
     // cell's text needs in its font.
     void FitCellToText(int row, int column);
+    // Grows every row to the lines its word-wrapped cells take in the width
+    // their columns have now (a heading whose column was widened or left
+    // narrower than its longest line after its text was set).
+    void FitRowsToWrappedText();
     virtual void Draw();
     virtual void DrawCells();
     virtual void DrawCell(int row, int column);
@@ -226,6 +230,8 @@ private:
     CRect PlaceCellText(int row, int column, const SCellInfo* cell, const CRect& R, const CRect& T, int a);
     void DrawCellLights(const SCellInfo* cell, const CRect& R, int inset);
     void DrawCellText(const SCellInfo* cell, CRect D, const CRect& T, int a, bool charByChar);
+    // Grows the row, or the rows a downward span covers, to the height.
+    void GrowRowsToHeight(int row, const SCellInfo* cell, int firstRow, int lastRow, int height);
 
 protected:
     // The cell's font: bold, alternate or normal by its style, or null when

@@ -193,6 +193,11 @@ void CReportGrid::FitCellToText(int row, int column)
         }
     }
 
+    GrowRowsToHeight(row, cell, firstRow, lastRow, needed.cy);
+}
+
+void CReportGrid::GrowRowsToHeight(int row, const SCellInfo* cell, int firstRow, int lastRow, int height)
+{
     if ((cell->spanFlags & REPORT_SPAN_DOWN) && lastRow > firstRow) {
         int count = 0;
         int sum = 0;
@@ -201,16 +206,40 @@ void CReportGrid::FitCellToText(int row, int column)
                 ++count;
                 sum += GetRowHeight(r);
             }
-        if (sum < needed.cy && count > 0) {
-            const int share = needed.cy / count;
+        if (sum < height && count > 0) {
+            const int share = height / count;
             for (int r = firstRow; r <= lastRow; ++r)
                 if (IsRowVisible(r) && GetRowHeight(r) < share)
                     SetRowHeight(r, share);
         }
         return;
     }
-    if (GetRowHeight(row) < needed.cy)
-        SetRowHeight(row, needed.cy);
+    if (GetRowHeight(row) < height)
+        SetRowHeight(row, height);
+}
+
+void CReportGrid::FitRowsToWrappedText()
+{
+    if (!m_dc)
+        return;
+    for (int row = 0; row < GetRowCount(); ++row) {
+        if (!IsRowVisible(row))
+            continue;
+        for (int column = 0; column < GetColumnCount(); ++column) {
+            SCellInfo* cell = GetCell(row, column);
+            if (!cell || cell->hidden || cell->text.IsEmpty() || !(cell->textFormat & DT_WORDBREAK) ||
+                (cell->spanFlags & (REPORT_SPAN_UP | REPORT_SPAN_LEFT)) || !IsColumnVisible(column))
+                continue;
+            int firstRow = row;
+            int lastRow = row;
+            int firstColumn = column;
+            int lastColumn = column;
+            GetSpan(row, column, firstRow, lastRow, firstColumn, lastColumn);
+            const int width = GetColumnsWidth(firstColumn, lastColumn);
+            if (width > 0)
+                GrowRowsToHeight(row, cell, firstRow, lastRow, MeasureCell(CRect(0, 0, width, 0), cell).cy);
+        }
+    }
 }
 
 void CReportGrid::SetColumnWidth(int column, int width, int refitRows)

@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/pred_test_masses_page.h"
 
 #include "grid/grid.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -76,6 +77,9 @@ BOOL CPPagePredTestMasses::OnInitDialog()
         m_grid->SetColWidth(col, 50);
     }
     m_grid->SetRowHeight(0, 30);
+    // The headings' two lines whole in the grid's font.
+    GrowGridColumnsToHeadings(m_grid, 1, 4);
+    m_grid->GrowRowHeightToFitText(0);
     layout->addWidget(m_grid, 1, 0, 1, 4);
     connect(align, &QPushButton::clicked, this, [this] { OnLoadAndAlign(); });
     connect(predict, &QPushButton::clicked, this, [this] { OnPredict(); });

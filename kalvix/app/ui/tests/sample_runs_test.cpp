@@ -21,6 +21,9 @@
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -211,6 +214,25 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
         frame->hide();
         app.ExitInstance();
     }
+}
+
+// The set-up files beside the samples carry the names the runs print: the
+// oven sample's process file its process, product, oven and recipe, the
+// reflow sample's recipe its name.
+TEST_F(SampleRunsTest, TheSamplesSetUpFilesCarryTheirNames)
+{
+    CProcessFile process;
+    ASSERT_TRUE(LoadProcessFile(&process, CString(SamplePath("Sample Oven Process.pro").c_str()), 0, 0));
+    EXPECT_EQ(process.GetProcessName(), CString("Sample Oven Process.pro"));
+    ASSERT_NE(process.GetProduct(), nullptr);
+    EXPECT_EQ(process.GetProduct()->GetProductName(), CString("Sample circuit board"));
+    ASSERT_NE(process.GetOven(), nullptr);
+    EXPECT_EQ(process.GetOven()->GetManufacturer(), CString("Sample Oven"));
+    ASSERT_NE(process.GetRecipe(), nullptr);
+    EXPECT_EQ(process.GetRecipe()->GetName(), CString("Sample Recipe"));
+    CReflowRecipe recipe;
+    ASSERT_TRUE(LoadRecipe(&recipe, CString(SamplePath("Sample Reflow Recipe.rcx").c_str()), 0, 0));
+    EXPECT_EQ(recipe.GetName(), CString("Sample Reflow Recipe"));
 }
 
 // The cook value is off unless the options switch it on: the F0 grid of

@@ -14,6 +14,7 @@
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "grid/grid.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -149,6 +150,49 @@ private:
     {
         findings.push_back({window, Describe(widget) + ": \"" + text.toStdString() + "\" " + problem});
     }
+    // The column headings (row 0) of a grid: each shown whole on one line
+    // in its columns' width, or, where it wraps, with every word whole and
+    // the heading row tall enough for its lines.
+    void InspectGridHeadings(CGXGrid& grid, const std::string& window)
+    {
+        bool wraps = false;
+        for (ROWCOL col = 0; col <= static_cast<ROWCOL>(grid.GetColCount()); ++col) {
+            CGXRange covered;
+            ROWCOL last = col;
+            if (grid.GetCoveredCellsRowCol(0, col, covered)) {
+                if (covered.left != col || covered.top != 0)
+                    continue;
+                last = covered.right;
+            }
+            if (grid.IsColHidden(col))
+                continue;
+            const CGXStyle style = grid.LookupStyleRowCol(0, col);
+            const QString text = kalvix::ui::ToQString(style.GetValue());
+            if (text.isEmpty())
+                continue;
+            Text(text, window);
+            int width = 0;
+            for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
+                width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+            if (width <= 0)
+                continue;
+            const bool wrapped = style.GetWrapText() != FALSE;
+            wraps = wraps || wrapped;
+            const QStringList pieces =
+                text.split(wrapped ? QRegularExpression(QStringLiteral("[ \\n]")) : QRegularExpression(QStringLiteral("\\n")));
+            for (const QString& piece : pieces)
+                if (grid.GetTextExtentInStyle(kalvix::ui::ToCString(piece), style).cx + 4 > width) {
+                    Report(window, &grid, text, "is wider than its grid column");
+                    break;
+                }
+        }
+        // Measured by growing the row, which is then put back as it was.
+        const int height = grid.GetRowHeight(0);
+        if (wraps && grid.GrowRowHeightToFitText(0)) {
+            Report(window, &grid, QStringLiteral("heading row"), "is lower than its wrapped headings");
+            grid.SetRowHeight(0, 0, height);
+        }
+    }
     void InspectWidget(QWidget* widget, const std::string& window)
     {
         const QFontMetrics metrics(widget->font());
@@ -197,6 +241,10 @@ private:
             }
             return;
         }
+        if (auto* grid = qobject_cast<CGXGrid*>(widget)) {
+            InspectGridHeadings(*grid, window);
+            return;
+        }
         if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
             for (int tab = 0; tab < tabs->count(); ++tab)
                 Text(tabs->tabText(tab), window);
@@ -216,6 +264,23 @@ TEST(WindowTextsCheck, FindsEachKindOfFaultAndPassesAWholeDialog)
     auto* box = new QCheckBox(QStringLiteral("Show the calculations"), &dialog);
     auto* button = new QPushButton(QStringLiteral("Align Automatically"), &dialog);
     auto* placeholder = new QLabel(QStringLiteral("Steepest rise %s"), &dialog);
+    // A grid whose one-line heading is cut, and one whose wrapped heading
+    // keeps its words whole but not its lines.
+    auto* grid = new CGXGrid(&dialog);
+    grid->Initialize();
+    grid->SetRowCount(1);
+    grid->SetColCount(1);
+    grid->SetValueRange(CGXRange(0, 1), "Length (cm)");
+    grid->SetColWidth(1, 1, 30);
+    grid->setGeometry(0, 120, 200, 60);
+    auto* wrapping = new CGXGrid(&dialog);
+    wrapping->Initialize();
+    wrapping->SetRowCount(1);
+    wrapping->SetColCount(1);
+    wrapping->SetStyleRange(CGXRange(0, 1), CGXStyle().SetWrapText(TRUE));
+    wrapping->SetValueRange(CGXRange(0, 1), "Time of steepest rise (ss.ss)");
+    wrapping->SetColWidth(1, 1, 80);
+    wrapping->setGeometry(200, 120, 200, 60);
     label->setGeometry(0, 0, 40, 20);
     box->setGeometry(0, 30, 40, 20);
     button->setGeometry(0, 60, 40, 24);
@@ -228,16 +293,19 @@ TEST(WindowTextsCheck, FindsEachKindOfFaultAndPassesAWholeDialog)
     std::string all;
     for (const SFinding& finding : cut.findings)
         all += finding.what + "\n";
-    EXPECT_EQ(cut.findings.size(), 5u) << all;
+    EXPECT_EQ(cut.findings.size(), 7u) << all;
     for (const char* expected : {"program's name", "Time of steepest rise (ss.ss)\" is wider than its label",
                                  "Show the calculations\" is wider", "Align Automatically\" is wider",
-                                 "placeholder in \"Steepest rise %s\""})
+                                 "placeholder in \"Steepest rise %s\"", "Length (cm)\" is wider than its grid column",
+                                 "lower than its wrapped headings"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
 
     dialog.setWindowTitle(QStringLiteral("Probe Alignment"));
     placeholder->setText(QStringLiteral("Font size (%):"));
     for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(box), static_cast<QWidget*>(button)})
         widget->resize(widget->sizeHint().width() + 4, widget->height());
+    grid->SetColWidth(1, 1, grid->GetTextExtentInStyle("Length (cm)", grid->LookupStyleRowCol(0, 1)).cx + 10);
+    wrapping->GrowRowHeightToFitText(0);
     CWindowInspector whole;
     whole.Inspect(&dialog, "fixture");
     EXPECT_TRUE(whole.findings.empty()) << (whole.findings.empty() ? "" : whole.findings.front().what);

@@ -27,12 +27,23 @@ int CGBakeChartLegend::DrawLegend(CGraph* chart)
     // graph recorded them, so that its symbols sit beside these titles.
     const std::vector<long>& chartRows = bake.GetLegendRows();
     const bool onChartRows = !chartRows.empty() && bake.GetChart() == chart;
-    const CRect l = onChartRows ? bake.GetLegendRect() : GetLegendRect();
+    const CRect legend = onChartRows ? bake.GetLegendRect() : GetLegendRect();
+    // Rows past the legend's height stand in further columns: each column
+    // has its symbols and titles as a legend of one column has them.
+    const int columns = onChartRows ? bake.GetLegendColumnCount() : 1;
+    const long columnWidth = columns > 1 ? bake.GetLegendColumnWidth() : legend.right - legend.left;
+    const std::vector<long>& rowLefts = bake.GetLegendRowLefts();
     const double symbols = static_cast<double>(chart->GetLegendSymbolWidth()) / 100;
-    const long xt = l.left + static_cast<long>((l.right - l.left) * symbols) + 5;
-    const CRect box(static_cast<int>(xt), l.top + 2, l.right - 3, l.bottom - 1);
+    auto columnRect = [&](long left) {
+        return CRect(static_cast<int>(left), legend.top,
+                     columns > 1 ? static_cast<int>(std::min<long>(legend.right, left + columnWidth)) : legend.right,
+                     legend.bottom);
+    };
+    auto titleLeft = [&](const CRect& column) { return column.left + static_cast<long>(columnWidth * symbols) + 5; };
     const int rop = dc->SetROP2(R2_COPYPEN);
-    {
+    for (int c = 0; c < columns; ++c) {
+        const CRect column = columnRect(legend.left + c * columnWidth);
+        const CRect box(static_cast<int>(titleLeft(column)), column.top + 2, column.right - 3, column.bottom - 1);
         CBrush white(RGB(255, 255, 255));
         CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
         CBrush* oldBrush = dc->SelectObject(&white);
@@ -44,6 +55,8 @@ int CGBakeChartLegend::DrawLegend(CGraph* chart)
         dc->SelectObject(oldPen);
         dc->SelectObject(oldBrush);
     }
+    CRect l = columnRect(legend.left);
+    long xt = titleLeft(l);
     const CCanvasStateSaver saver(canvas);
     canvas.GetBrush().SetColor(RGB(255, 255, 255));
     canvas.GetBrush().SetStyle(bsSolid);
@@ -59,6 +72,10 @@ int CGBakeChartLegend::DrawLegend(CGraph* chart)
             y = chartRows[rowIndex];
             rowTop = y + 1;
             bottom = y + h - 1;
+            if (rowIndex < rowLefts.size()) {
+                l = columnRect(rowLefts[rowIndex]);
+                xt = titleLeft(l);
+            }
         }
     };
     auto rowFits = [&]() { return onChartRows ? rowIndex < chartRows.size() : bottom + 2 <= l.bottom; };

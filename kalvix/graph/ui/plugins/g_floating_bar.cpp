@@ -459,7 +459,9 @@ void CGFloatingBar::DrawScaleSection(double start, double end, long& labelEdge, 
         canvas.LineWithZ(px, edge, px, edge + direction * 7, front);
         const std::string label = ScaleLabel(v, limit);
         const long lw = canvas.TextWidth(label);
-        const long labelLeft = px - lw / 2;
+        // Centred on its tick, but within the bar's frame: the first and
+        // last labels would otherwise straddle its edges ("0|0").
+        const long labelLeft = std::max<long>(bar.left + 2, std::min<long>(px - lw / 2, bar.right - lw - 2));
         if (!label.empty() && labelLeft > labelEdge + 2) {
             const long y = m_scaleAtBottom ? bar.bottom - textHeight - 7 : bar.top + 7;
             canvas.TextOut3D(labelLeft, y, front, label);

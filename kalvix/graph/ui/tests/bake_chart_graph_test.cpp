@@ -28,6 +28,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -378,10 +380,15 @@ TEST_F(BakeChartGraphTest, LegendRowsTooNearTheBottomGoOffTheCanvas)
     EXPECT_EQ(top, graph.GetChart()->GetAxisPosition(atTop) + 22);
 }
 
-TEST_F(BakeChartGraphTest, ALegendTallerThanTheChartKeepsItsRowsApart)
+// A run of forty probes lists more rows than the chart's height holds: the
+// legend reaches down to the bottom axis and its rows go on in further
+// columns side by side within its width, each row a line of the legend's
+// font below the one before in its column, none past the bottom. Printed
+// at another size, the rows are laid out on the axes of that drawing (the
+// chart asks for the legend before it places them): a taller page holds
+// the same rows in fewer columns.
+TEST_F(BakeChartGraphTest, ALegendTallerThanTheChartGoesOnInColumns)
 {
-    // An overlaid run lists many rows: the legend is cut at the bottom axis
-    // and the rows that no longer fit go, those that stay keep a text height.
     CBakeChartGraph graph;
     graph.Units = &units;
     graph.Parameters = &parameters;
@@ -389,25 +396,52 @@ TEST_F(BakeChartGraphTest, ALegendTallerThanTheChartKeepsItsRowsApart)
     graph.TitleVisible = 0;
     CGraph* chart = graph.GetChart();
     chart->SetLegendVisible(TRUE);
-    for (int i = 1; i <= 19; ++i)
-        chart->AddSeries(nullptr, "#" + std::to_string(i) + " Overlay probe", scLine);
+    constexpr size_t kRows = 41;   // forty probes and their average
+    for (size_t i = 1; i <= kRows; ++i)
+        chart->AddSeries(nullptr, "#" + std::to_string(i), scLine);
+    QFont legendFont(QString::fromStdString(chart->GetLegendFont().GetName()));
+    legendFont.setPixelSize(static_cast<int>(chart->GetLegendFont().GetHeight()));
+    const long legendLine = QFontMetrics(legendFont).height();
+    const long textHeight = QFontMetrics(chart->font()).height();
+    auto expectEveryRowInItsColumn = [&](const char* drawing) {
+        SCOPED_TRACE(drawing);
+        const std::vector<long>& rows = graph.GetLegendRows();
+        const std::vector<long>& lefts = graph.GetLegendRowLefts();
+        const CRect legend = graph.GetLegendRect();
+        ASSERT_EQ(rows.size(), kRows) << "every probe has its row";
+        ASSERT_EQ(lefts.size(), kRows);
+        EXPECT_LE(legend.bottom, chart->GetAxisPosition(atBottom));
+        EXPECT_EQ(legend.top, chart->GetAxisPosition(atTop));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_GE(rows[r], legend.top);
+            EXPECT_LT(rows[r], legend.bottom - textHeight);
+            EXPECT_GE(lefts[r], legend.left);
+            EXPECT_LE(lefts[r] + graph.GetLegendColumnWidth(), legend.right);
+            if (r == 0)
+                continue;
+            if (lefts[r] == lefts[r - 1])
+                EXPECT_GE(rows[r] - rows[r - 1], legendLine) << "a line apart in its column";
+            else
+                EXPECT_EQ(lefts[r] - lefts[r - 1], graph.GetLegendColumnWidth()) << "the next column";
+        }
+    };
     // The legend follows the axes of the layout before it.
     chart->GetPicture();
     chart->Repaint();
     chart->GetPicture();
-    const std::vector<long>& rows = graph.GetLegendRows();
-    const CRect legend = graph.GetLegendRect();
-    const long textHeight = QFontMetrics(chart->font()).height();
-    ASSERT_GE(rows.size(), 2u);
-    EXPECT_LT(rows.size(), 19u) << "the rows below the chart are moved off it";
-    EXPECT_LE(legend.bottom, chart->GetAxisPosition(atBottom));
-    // Each row a line of the legend's font apart.
-    QFont legendFont(QString::fromStdString(chart->GetLegendFont().GetName()));
-    legendFont.setPixelSize(static_cast<int>(chart->GetLegendFont().GetHeight()));
-    const long legendLine = QFontMetrics(legendFont).height();
-    for (size_t r = 1; r < rows.size(); ++r)
-        EXPECT_GE(rows[r] - rows[r - 1], legendLine) << "row " << r;
-    EXPECT_LT(rows.back(), legend.bottom - textHeight);
+    expectEveryRowInItsColumn("on screen");
+    const int screenColumns = graph.GetLegendColumnCount();
+    EXPECT_GT(screenColumns, 1);
+
+    QImage page(600, 900, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        chart->Print(painter, QRect(0, 0, 600, 900));
+    }
+    expectEveryRowInItsColumn("printed taller");
+    EXPECT_LT(graph.GetLegendColumnCount(), screenColumns);
 }
 
 TEST_F(BakeChartGraphTest, LegendTitlesAreCutToAFifthOfTheChartsWidth)

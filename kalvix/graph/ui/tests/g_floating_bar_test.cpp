@@ -160,6 +160,32 @@ TEST_F(GFloatingBarTest, ScaleStepsLeaveRoomBetweenLabels)
     EXPECT_LT(major, 10000);
 }
 
+// The scale's first label stands at the bar's left edge: it is drawn inside
+// the frame, not centred across it (which read "0|0"). No dark pixel lies
+// left of the frame in the bar's rows, and the label's ink starts inside.
+TEST_F(GFloatingBarTest, TheFirstScaleLabelStandsInsideTheBar)
+{
+    CGOvenBar oven(&r.run);
+    LabelOwner owner;
+    oven.SetScaleLabels(TRUE, "###0.###", [&owner](const SAxisLabelRequest& e) { return owner.OnLabel(e); });
+    ASSERT_TRUE(graph.AttachPlugin(&oven));
+    Render();
+    const QImage picture = graph.GetPicture();
+    const CRect bar = oven.GetDrawnRect();
+    ASSERT_FALSE(bar.IsRectEmpty());
+    ASSERT_GT(bar.left, 12);
+    auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 100; };
+    int outside = 0, inside = 0;
+    for (int y = bar.top + 2; y < bar.bottom - 1; ++y) {
+        for (int x = bar.left - 12; x < bar.left - 1; ++x)
+            outside += dark(x, y) ? 1 : 0;
+        for (int x = bar.left + 2; x < bar.left + 12; ++x)
+            inside += dark(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(outside, 0) << "nothing of the label left of the frame";
+    EXPECT_GT(inside, 0) << "the first label just inside it";
+}
+
 TEST_F(GFloatingBarTest, MimicPicturesAreTurnedOnceAndDrawnAtTheirPlaces)
 {
     // A red 8 x 8 picture with a magenta corner colour, twice at the bar's

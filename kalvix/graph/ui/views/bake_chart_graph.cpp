@@ -277,6 +277,8 @@ bool CBakeChartGraph::Create(QWidget* parent, const QRect& rect, unsigned id, co
     });
     m_pChart->SetOnBeforeDrawChart([this](CGraph*) {
         m_legendRows.clear();
+        m_legendRowLefts.clear();
+        m_legendPlaced = 0;
         return 0;
     });
     m_pChart->SetOnMouseUp([this](const SChartMouseEvent& event) {

@@ -181,6 +181,12 @@ public:
     const std::string& GetStatusText() const { return m_status; }
     // The legend rows recorded at the last drawing (row tops in pixels).
     const std::vector<long>& GetLegendRows() const { return m_legendRows; }
+    // Rows that do not fit under one another go on in further columns side
+    // by side, which share the legend's width: the left edge of each
+    // recorded row's column and the columns' width.
+    const std::vector<long>& GetLegendRowLefts() const { return m_legendRowLefts; }
+    long GetLegendColumnWidth() const { return m_legendColumnWidth; }
+    int GetLegendColumnCount() const { return m_legendColumns; }
     // The legend rectangle as the graph placed it at the last drawing.
     CRect GetLegendRect() const;
     // The chart series of each legend row, in the rows' order.
@@ -206,6 +212,8 @@ public:
     // The legend rectangle and one row of it.
     void OnLegendRect(long* left, long* top, long* right, long* bottom);
     void OnLegendPosition(long* x, long* y, long* xColour);
+    // The legend's top and bottom on the chart's axes, and its columns.
+    void LayOutLegendRows();
     // A row title cut, with the ellipsis text, to a fifth of the chart's width.
     void OnLegendText(std::string* text) const;
     // The tooltip of the first visible line within 5 pixels of the point
@@ -317,6 +325,14 @@ private:
     long m_legendWidth = 100;
     long m_symbolLeft = 0, m_symbolRight = 0;
     std::vector<long> m_legendRows;
+    std::vector<long> m_legendRowLefts;
+    long m_legendColumnWidth = 100;
+    int m_legendColumns = 1;
+    long m_legendRowsPerColumn = 1;
+    long m_legendRowStep = 1;
+    long m_legendPlaced = 0;   // rows the chart has placed in this drawing
+    long m_legendHeight = 0;   // as the chart laid the legend out
+    long m_legendShift = 0;    // from the chart's rows to the plot's top
 
     int m_highlighted = -1;
     int m_savedWidth = 1;

@@ -45,31 +45,68 @@ void CBakeChartGraph::OnLegendRect(long* left, long* top, long* right, long* bot
 {
     if (m_pChart == nullptr || left == nullptr || top == nullptr || right == nullptr || bottom == nullptr)
         return;
-    const long height = *bottom - *top;
-    *top = m_pChart->GetAxisPosition(atTop) + (TitleVisible ? 22 : 0);
-    *bottom = *top + height;
-    const long axisBottom = m_pChart->GetAxisPosition(atBottom);
-    if (axisBottom < *bottom)
-        *bottom = axisBottom;
+    m_legendHeight = *bottom - *top;
     m_legend[0] = *left;
-    m_legend[1] = *top;
     m_legend[2] = *right;
-    m_legend[3] = *bottom;
     m_legendWidth = *right - *left;
     m_pChart->SetLegendSymbolWidth(15);
+    LayOutLegendRows();
+    *top = m_legend[1];
+    *bottom = m_legend[3];
+}
+
+void CBakeChartGraph::LayOutLegendRows()
+{
+    // Level with the plot's top, as high as the chart made it, within the
+    // plot; more rows than that holds reach down to the bottom axis, so that
+    // their columns are as few (and as wide) as the plot's height allows.
+    const long rows = static_cast<long>(LegendRowSeries().size());
+    m_legendRowStep = std::max(1, m_pChart->GetLegendRowHeight());
+    const long top = m_pChart->GetAxisPosition(atTop) + (TitleVisible ? 22 : 0);
+    long bottom = top + m_legendHeight;
+    const long axisBottom = m_pChart->GetAxisPosition(atBottom);
+    if (m_legendRowStep * rows + 6 > bottom - top)
+        bottom = axisBottom;
+    bottom = std::min(bottom, axisBottom);
+    m_legend[1] = top;
+    m_legend[3] = bottom;
+    // The rows its height holds under one another (a row fits while its top
+    // stays a text's height above the bottom), and the columns they need.
+    const long textHeight = QFontMetrics(m_pChart->font()).height();
+    const long room = bottom - textHeight - (top + 3);
+    m_legendRowsPerColumn = std::max(1L, (room + m_legendRowStep - 1) / m_legendRowStep);
+    m_legendColumns = static_cast<int>(std::max(1L, (rows + m_legendRowsPerColumn - 1) / m_legendRowsPerColumn));
+    m_legendColumnWidth = m_legendWidth / m_legendColumns;
+    m_legendPlaced = 0;
 }
 
 void CBakeChartGraph::OnLegendPosition(long* x, long* y, long* xColour)
 {
     if (m_pChart == nullptr || x == nullptr || y == nullptr || xColour == nullptr)
         return;
-    m_symbolLeft = m_legend[0] + 5;
-    m_symbolRight = m_symbolLeft + 4 + m_legendWidth * m_pChart->GetLegendSymbolWidth() / 100;
+    // The chart asks for the legend's rectangle before it places its axes:
+    // drawn at another size than the last (printed), the rows are laid out
+    // again on the axes of this drawing as its first row is placed.
+    if (m_legendPlaced == 0) {
+        const long asked = m_legend[1];
+        LayOutLegendRows();
+        m_legendShift = m_legend[1] - asked;
+    }
+    *y += m_legendShift;
+    // The row's column, and its place in it: as high as the row that many
+    // rows before it in the first column.
+    const long column = m_legendPlaced / m_legendRowsPerColumn;
+    ++m_legendPlaced;
+    const long left = m_legend[0] + column * m_legendColumnWidth;
+    m_symbolLeft = left + 5;
+    m_symbolRight = m_symbolLeft + 4 + m_legendColumnWidth * m_pChart->GetLegendSymbolWidth() / 100;
     *xColour = m_symbolLeft;
     *x = m_symbolRight;
+    *y -= column * m_legendRowsPerColumn * m_legendRowStep;
     const long textHeight = QFontMetrics(m_pChart->font()).height();
-    if (*y < m_legend[3] - textHeight) {
+    if (column < m_legendColumns && *y < m_legend[3] - textHeight) {
         m_legendRows.push_back(*y);
+        m_legendRowLefts.push_back(left);
     } else {
         *x = 10000;
         *xColour = 10000;

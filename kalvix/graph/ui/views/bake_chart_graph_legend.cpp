@@ -158,25 +158,30 @@ void CBakeChartGraph::DrawLegendSymbols()
         dc->SelectObject(oldBrush);
         dc->SelectObject(oldPen);
     }
-    const long cellLeft = m_legend[0] + (writeTitles ? 3 : 1);
-    const long cellRight = m_symbolRight - 3;
+    // Each row in its column: the column's left edge, its symbol's span and
+    // the right edge its title may reach.
+    auto columnLeft = [&](long r) {
+        return r < static_cast<long>(m_legendRowLefts.size()) ? m_legendRowLefts[static_cast<size_t>(r)] : m_legend[0];
+    };
+    auto symbolLeft = [&](long r) { return columnLeft(r) + 5; };
+    auto symbolRight = [&](long r) {
+        return symbolLeft(r) + 4 + m_legendColumnWidth * m_pChart->GetLegendSymbolWidth() / 100;
+    };
+    auto titleRight = [&](long r) {
+        return m_legendColumns > 1 ? std::min(m_legend[2], columnLeft(r) + m_legendColumnWidth) : m_legend[2];
+    };
     auto rowRect = [&](long r) {
         const long top = m_legendRows[static_cast<size_t>(r)] + 1;
-        long bottom;
-        if (r + 1 < rowCount)
-            bottom = m_legendRows[static_cast<size_t>(r + 1)] - 1;
-        else if (rowCount == 1)
-            bottom = m_legend[3] - 1;
-        else
-            bottom = top + (m_legendRows[1] - m_legendRows[0]) - 1;
-        return CRect(static_cast<int>(cellLeft), static_cast<int>(top), static_cast<int>(cellRight),
-                     static_cast<int>(bottom));
+        const long bottom = rowCount == 1 ? m_legend[3] - 1 : top + m_legendRowStep - (r + 1 < rowCount ? 2 : 1);
+        return CRect(static_cast<int>(columnLeft(r) + (writeTitles ? 3 : 1)), static_cast<int>(top),
+                     static_cast<int>(symbolRight(r) - 3), static_cast<int>(bottom));
     };
+    long titleEnd = m_legend[2];
     auto writeTitle = [&](const CRect& cell, const std::string& title) {
         if (!writeTitles)
             return;
-        const std::string text = CGLegend::FitText(m_pChart, title, m_legend[2] - cell.right - 5);
-        CRect back(cell.right + 3, cell.top - 1, static_cast<int>(m_legend[2]), cell.bottom + 1);
+        const std::string text = CGLegend::FitText(m_pChart, title, titleEnd - cell.right - 5);
+        CRect back(cell.right + 3, cell.top - 1, static_cast<int>(titleEnd), cell.bottom + 1);
         dc->FillSolidRect(&back, RGB(255, 255, 255));
         canvas.TextOut(cell.right + 3, cell.top - 1, text);
     };
@@ -186,18 +191,20 @@ void CBakeChartGraph::DrawLegendSymbols()
     for (size_t k = 0; k < series.size() && row < std::min(lineRows, rowCount); ++k, ++row) {
         const CTSeries s = m_pChart->GetSeries(series[k]);
         const CRect cell = rowRect(row);
+        const long rowSymbolLeft = symbolLeft(row), rowSymbolRight = symbolRight(row);
+        titleEnd = titleRight(row);
         dc->FillSolidRect(&cell, RGB(255, 255, 255));
         const long cls = s.GetSeriesClass();
         const int width = static_cast<int>(s.GetLinePen().GetWidth());
         const int mid = cell.top + cell.Height() / 2;
         if (cls == scLine && s.GetOutlinePen().GetVisible()) {
             const int h = width + 4;
-            CRect bar(static_cast<int>(m_symbolLeft - 2), mid - h / 2, static_cast<int>(m_symbolRight - 5),
+            CRect bar(static_cast<int>(rowSymbolLeft - 2), mid - h / 2, static_cast<int>(rowSymbolRight - 5),
                       mid - h / 2 + h);
             dc->FillSolidRect(&bar, s.GetOutlinePen().GetColor());
         }
         if (cls != scPoint && width >= 1) {
-            CRect bar(static_cast<int>(m_symbolLeft - 1), mid - width / 2, static_cast<int>(m_symbolRight - 6),
+            CRect bar(static_cast<int>(rowSymbolLeft - 1), mid - width / 2, static_cast<int>(rowSymbolRight - 6),
                       mid - width / 2 + width);
             dc->FillSolidRect(&bar, s.GetColor());
         }
@@ -211,11 +218,13 @@ void CBakeChartGraph::DrawLegendSymbols()
     const std::vector<COLORREF>& colours = m_windowColours;
     for (size_t i = 0; i < m_windows->size() && row < rowCount; ++i, ++row) {
         const CRect cell = rowRect(row);
+        const long rowSymbolLeft = symbolLeft(row), rowSymbolRight = symbolRight(row);
+        titleEnd = titleRight(row);
         dc->FillSolidRect(&cell, RGB(255, 255, 255));
         const int hatch = hatches.empty() ? -1 : hatches[i % hatches.size()];
         const COLORREF colour = colours.empty() ? RGB(255, 255, 255) : colours[i % colours.size()];
         DrawAreaSymbol(*dc, hatch, colour,
-                       CRect(static_cast<int>(m_symbolLeft - 1), cell.top, static_cast<int>(m_symbolRight - 3),
+                       CRect(static_cast<int>(rowSymbolLeft - 1), cell.top, static_cast<int>(rowSymbolRight - 3),
                              cell.bottom));
         const std::string name((*m_windows)[i].GetName());
         writeTitle(cell, name.empty() ? LoadStringText(kTextUnnamedCureWindow) : name);

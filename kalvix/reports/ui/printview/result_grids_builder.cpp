@@ -165,6 +165,9 @@ void FinishResultGrid(const SResultGridContext& context, SResultGrid& entry)
     entry.grid->SetWarningColour(context.warningColour);
     entry.grid->SetMonochrome(context.monochrome ? 1 : 0);
     entry.grid->SetFramePenWidth(context.thickPen);
+    // A heading fitted before its column took its final width (a caption
+    // over a narrower column, a later value widening it) still wraps there.
+    entry.grid->FitRowsToWrappedText();
 }
 
 // The results of the set's analysis when they are of the kind asked for.

@@ -217,6 +217,12 @@ void COvenZoneTable::Rebuild(BOOL headers)
         SetDlgItemString(m_page, m_controls.total, CString(m_formatter->FormatLength(oven->GetZonesLength(0, 0)).c_str()));
     SetDlgItemString(m_page, m_controls.count, CString(std::to_string(GetZoneCountForDisplay(oven, m_nFamily)).c_str()));
 
+    // The stored widths were measured for another font: a heading that
+    // would be cut widens its column, with zones or without.
+    const auto fitColumns = [grid, timedColumn, columns] {
+        SetGridColumnWidthsFromResource(grid, timedColumn ? oven_zone_table::IDS_WIDTHS_TIMED : oven_zone_table::IDS_WIDTHS);
+        GrowGridColumnsToHeadings(grid, 0, static_cast<DWORD>(columns));
+    };
     const int inside = oven->GetZoneCount(0, 1);
     if (inside == 0) {
         // No zone inside the oven: one grey row says so, and the oven has no length.
@@ -226,6 +232,7 @@ void COvenZoneTable::Rebuild(BOOL headers)
                             CGXStyle().SetInterior(oven_zone_table::kNoZonesRowColour).SetEnabled(FALSE).SetReadOnly(TRUE));
         grid->SetValueRange(CGXRange(1, 0), LoadWizardString(oven_zone_table::IDS_NO_INSIDE_ZONES));
         oven->SetLength(CMillimeters(0, kLengthMillimeters));
+        fitColumns();
         m_bFilling = false;
         return;
     }
@@ -285,10 +292,7 @@ void COvenZoneTable::Rebuild(BOOL headers)
     }
     if (inside >= 1)
         grid->SetStyleRange(CGXRange(1, kStartColumn), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));
-    const UINT widths = timedColumn ? oven_zone_table::IDS_WIDTHS_TIMED : oven_zone_table::IDS_WIDTHS;
-    SetGridColumnWidthsFromResource(grid, widths);
-    // The stored widths were measured for another font.
-    GrowGridColumnsToHeadings(grid, 0, static_cast<DWORD>(columns));
+    fitColumns();
     if (!m_bEditable && inside > 0)
         grid->EnableCells(DWORD{1}, DWORD{1}, static_cast<DWORD>(inside), static_cast<DWORD>(columns), FALSE);
     grid->EnableCellSelection(FALSE);

@@ -33,6 +33,7 @@
 #include "platform/ui/modal_loop.h"
 
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
@@ -243,6 +244,80 @@ TEST_F(PrintFixture, PrintedResultHeadingsShowEveryLine)
             }
             dc.SelectObject(old);
         }
+    }
+}
+
+// A heading whose text was set before its column had its final width wraps
+// there to more lines than it was measured with: the ramp-up grid's nominal
+// cure heading ("Time reached" over "100.0°C (ss.ss)") stands under the
+// narrower "Nominal cure" caption and takes three lines. Every heading cell
+// of every printed result grid holds all the lines its text wraps to, in
+// the font it is drawn in, on the PDF's pages and in the preview's.
+TEST_F(PrintFixture, EveryPrintedHeadingHoldsTheLinesItWrapsTo)
+{
+    units.SetTimeUnit(1);   // ss.ss, as the program starts
+    CRampUpAnalysis rampUp;
+    auto* display = new CRampUpAnalysisDisplayOptions;
+    display->SetShowRampRate(1);
+    display->SetShowNominalCure(1);
+    rampUp.SetDisplayOptions(display);
+    auto* parameters = new CRampUpAnalysisParameters;
+    parameters->SetNominalCureTemperature(CDegreesC(100.0, kUnitCelsius));
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    // With more grids beside it than page 1 holds under the graph, the
+    // results go to a page of their own, whose grids keep their widths.
+    for (const char* name : {"Second maximum and minimum", "Third maximum and minimum", "Ramp up"}) {
+        CResultsSet set;
+        set.SetName(name);
+        set.AddAnalysis(std::string(name) == "Ramp up" ? static_cast<CAnalysis*>(&rampUp) : &maxMin);
+        run->AddResultsSet(set);
+    }
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        run->GetResultsSet(i)->SetVekfile(run.get());
+    run->CalculateRun(true, false, 99);
+    for (const bool pdf : {true, false}) {
+        SCOPED_TRACE(pdf ? "to PDF" : "preview");
+        SPlannedJob planned(job, pdf);
+        QImage page(7016 / 8, 4961 / 8, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.scale(0.125, 0.125);
+        CDC dc(&painter);
+        ASSERT_EQ(planned.view.GetResultGridCount(), 4);
+        EXPECT_EQ(planned.view.GetPagination().GetResultsPageRange(1), std::make_pair(-1, -1));
+        bool sawCureHeading = false;
+        for (int number = 1; number <= planned.view.GetPageCount(); ++number) {
+            SCOPED_TRACE(number);
+            planned.view.PrintPage(dc, number);
+            for (int g = 0; g < planned.view.GetResultGridCount(); ++g) {
+                CReportGrid* grid = planned.view.GetResultGrid(g);
+                for (int row = 0; row < grid->GetHeaderRowCount(); ++row)
+                    for (int column = grid->GetFirstColumn(); column <= grid->GetLastColumn(); ++column) {
+                        const SCellInfo* cell = grid->GetCell(row, column);
+                        CRect rect;
+                        grid->GetCellRect(&rect, row, column, TRUE);
+                        if (!cell || cell->text.IsEmpty() || !(cell->textFormat & DT_WORDBREAK) ||
+                            (cell->spanFlags & (REPORT_SPAN_UP | REPORT_SPAN_LEFT)) ||
+                            !grid->IsColumnVisible(column) || rect.Width() <= 0)
+                            continue;
+                        CFont* old = dc.SelectObject((cell->styleFlags & REPORT_STYLE_BOLD)
+                                                         ? planned.view.GetTextBoldFont()
+                                                         : planned.view.GetTextFont());
+                        CRect drawn = rect;
+                        dc.DrawText(cell->text, &drawn, DT_CALCRECT | DT_WORDBREAK);
+                        CRect oneLine = rect;
+                        dc.DrawText("X", &oneLine, DT_CALCRECT);
+                        dc.SelectObject(old);
+                        EXPECT_LE(drawn.Height(), rect.Height())
+                            << "grid " << g << " row " << row << ": " << cell->text.GetString();
+                        if (cell->text.Find("Time reached") == 0) {
+                            sawCureHeading = true;
+                            EXPECT_GE(drawn.Height(), 3 * oneLine.Height()) << "the heading wraps to three lines: " << cell->text.GetString() << " in " << rect.Width();
+                        }
+                    }
+            }
+        }
+        EXPECT_TRUE(sawCureHeading);
     }
 }
 
