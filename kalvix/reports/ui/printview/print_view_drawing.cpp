@@ -27,6 +27,8 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/graph_print_rules.h"
@@ -1333,20 +1335,19 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
                 cursorHidden.cursor->SetVisible(FALSE);
             }
         }
-        bool legend = false;
-        if (type == REPORT_GRAPH)
-            legend = m_run != nullptr && m_run->CountProbesOfType(0, false, true) > 1;
-        if (type == REPORT_BAKE_CHART_GRAPH || type == REPORT_TREND)
-            legend = true;
-        if (type == REPORT_STANDARD)
-            legend = dress.HasMargins() && (chart->GetLegendVisible() || (items & ITEM_GRAPH_LEGEND) ||
-                                            !(items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)));
-        // The temperature difference graph names its traces itself; the
-        // bake chart graph's probes are its legend.
-        if (type == REPORT_STANDARD && extraGraph)
-            legend = false;
-        if (type == REPORT_STANDARD && bakeChartGraph)
-            legend = true;
+        SLegendQuery legendQuery;
+        legendQuery.reportType = type;
+        legendQuery.chart = query.chart;
+        legendQuery.screenGraphView = m_screenGraphView != nullptr;
+        legendQuery.screenDisplayMode = m_screenGraphView != nullptr ? m_screenGraphView->GetDisplayMode() : 0;
+        legendQuery.temperatureProbes = m_run != nullptr ? m_run->CountProbesOfType(0, false, true) : 0;
+        legendQuery.shownOnChart = chart->GetLegendVisible() != FALSE;
+        legendQuery.legendItem = (items & ITEM_GRAPH_LEGEND) != 0;
+        legendQuery.detailBlocks = (items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)) != 0;
+        legendQuery.roomForLegend = dress.HasMargins();
+        legendQuery.probeKeyOption =
+            m_globalOptions == nullptr || m_globalOptions->GetGraphOptions().ShowProbeKey != 0;
+        const bool legend = PrintedLegendShown(legendQuery);
         chart->SetLegendVisible(legend ? TRUE : FALSE);
         chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
         // The run graph of the bake chart report is too small for its bars.
