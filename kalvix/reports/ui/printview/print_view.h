@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CAlarm;
 class CAnalysisDisplayOptions;
 class CAnalysis;
 class CBrush;
@@ -689,6 +690,8 @@ private:
     void BuildAlarmSummaryGrid(CDC& dc);
     void DrawAlarmSummaryBlock(CDC& dc);
     void BuildAlarmsGrid(CDC& dc);
+    // The name column of an alarm row.
+    CString AlarmsGridTitle(const CAlarm& alarm) const;
     // Whether page n carries the alarms section (blocks recorded), the
     // section starting on firstPage at y.
     bool PlanAlarmPage(int page, int firstPage, int y);
