@@ -6,6 +6,8 @@
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -167,6 +169,7 @@ public:
         m_walls = chart->GetBackWallColor();
         m_legend = chart->GetLegendVisible();
         m_title = chart->GetTitleVisible(0);
+        m_titleText = chart->GetTitleText(0);
         m_haveMargins = chart->GetPanelMargin(m_left, m_top, m_right, m_bottom) != FALSE;
     }
     ~CChartPaperDress()
@@ -174,6 +177,7 @@ public:
         m_chart->SetBackWallColor(m_walls);
         m_chart->SetLegendVisible(m_legend);
         m_chart->SetTitleVisible(0, m_title);
+        m_chart->SetTitleText(0, m_titleText);
         if (m_haveMargins)
             m_chart->SetPanelMargin(m_left, m_top, m_right, m_bottom);
     }
@@ -187,6 +191,7 @@ private:
     COLORREF m_walls = 0;
     BOOL m_legend = FALSE;
     BOOL m_title = FALSE;
+    std::string m_titleText;
     bool m_haveMargins = false;
     long m_left = 0;
     long m_top = 0;
@@ -254,6 +259,52 @@ private:
     SChartBars m_room;
     CGQIBand* m_qiBand = nullptr;
     COLORREF m_qiColour = 0;
+};
+
+// The trend's limit bands and the survey's windows on paper: the bands
+// white on a black-and-white printer, the window chosen on screen not
+// picked out; both as they were when the print is over.
+class CChartRangesOnPaper
+{
+public:
+    CChartRangesOnPaper(CGraph* chart, bool monochrome)
+    {
+        for (long i = 0; i < chart->GetNumberOfPlugins(); ++i) {
+            if (auto* trend = dynamic_cast<CGZentrioTrend*>(chart->GetPlugin(i)); trend != nullptr && trend->IsVisible()) {
+                STrendKept kept{trend, {}};
+                std::copy(std::begin(trend->m_bandColours), std::end(trend->m_bandColours), kept.bands);
+                if (monochrome)
+                    std::fill(std::begin(trend->m_bandColours), std::end(trend->m_bandColours), RGB(255, 255, 255));
+                m_trends.push_back(kept);
+            } else if (auto* ranges = dynamic_cast<CGRanges*>(chart->GetPlugin(i)); ranges != nullptr) {
+                m_ranges.push_back({ranges, ranges->GetHighlightSelected()});
+                ranges->SetHighlightSelected(FALSE);
+            }
+        }
+    }
+    ~CChartRangesOnPaper()
+    {
+        for (const STrendKept& kept : m_trends)
+            std::copy(std::begin(kept.bands), std::end(kept.bands), kept.trend->m_bandColours);
+        for (const SRangesKept& kept : m_ranges)
+            kept.ranges->SetHighlightSelected(kept.highlight);
+    }
+    CChartRangesOnPaper(const CChartRangesOnPaper&) = delete;
+    CChartRangesOnPaper& operator=(const CChartRangesOnPaper&) = delete;
+
+private:
+    struct STrendKept
+    {
+        CGZentrioTrend* trend;
+        COLORREF bands[3];
+    };
+    struct SRangesKept
+    {
+        CGRanges* ranges;
+        BOOL highlight;
+    };
+    std::vector<STrendKept> m_trends;
+    std::vector<SRangesKept> m_ranges;
 };
 
 // The texts of the probe labels.
@@ -1349,7 +1400,11 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
             m_globalOptions == nullptr || m_globalOptions->GetGraphOptions().ShowProbeKey != 0;
         const bool legend = PrintedLegendShown(legendQuery);
         chart->SetLegendVisible(legend ? TRUE : FALSE);
-        chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
+        // The temperature difference graph carries its caption as its title.
+        chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH || extraGraph ? TRUE : FALSE);
+        if (extraGraph)
+            chart->SetTitleText(0, static_cast<const char*>(m_temperatureDifferenceCaption));
+        const CChartRangesOnPaper ranges(chart, m_monochrome);
         // The run graph of the bake chart report is too small for its bars.
         const bool smallBakeChartRun = type == REPORT_BAKE_CHART && query.chart == PRINTED_CHART_RUN;
         CChartBarsOnPaper bars(chart, type == REPORT_BAKE_CHART || compact);

@@ -35,6 +35,7 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QImage>
@@ -484,6 +485,27 @@ TEST_F(PrintFixture, ThePrintedChartKeepsRoomForItsBarsAndItsAxis)
     chart.DetachPlugin(&ovenBar);
 }
 
+// A survey's set-point windows print without the one picked on screen
+// picked out; the screen's chart picks it out again afterwards.
+TEST_F(PrintFixture, ThePrintedSurveyWindowsPickNoneOut)
+{
+    CGRanges ranges;
+    ASSERT_TRUE(chart.AttachPlugin(&ranges));
+    ranges.SetHighlightSelected(TRUE);
+    std::vector<BOOL> seen;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            seen.push_back(ranges.GetHighlightSelected());
+        return 0;
+    });
+    job.options->JobReportType = REPORT_GRAPH;
+    SPlannedJob planned(job);
+    EXPECT_EQ(seen, std::vector<BOOL>({FALSE}));
+    EXPECT_TRUE(ranges.GetHighlightSelected());
+    chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&ranges);
+}
+
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
 {
     bool failing = true;
@@ -862,8 +884,9 @@ TEST_F(PrintFixture, DataListingFollowsTheSortTheChosenRunAndTheZoom)
 }
 
 // The standard report that asks for the temperature difference graph prints
-// the analysis pane's chart of it on a page of its own at the end, under the
-// chart's caption, when the run has a temperature difference analysis.
+// the analysis pane's chart of it on a page of its own at the end, the
+// chart's caption as its title, when the run has a temperature difference
+// analysis; the chart on screen keeps its own title.
 TEST_F(PrintFixture, TheTemperatureDifferenceGraphTakesAPageOfItsOwn)
 {
     CGraph difference;
@@ -905,9 +928,13 @@ TEST_F(PrintFixture, TheTemperatureDifferenceGraphTakesAPageOfItsOwn)
     }
 
     job.options->JobReportType = REPORT_STANDARD;
+    difference.SetTitleText(0, "screen title");
+    difference.SetTitleVisible(0, FALSE);
     const std::string path = PathIn("difference.pdf");
     const int pages = CPrintManager::PrintToPdf(job, path);
     ASSERT_GE(pages, 2) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(difference.GetTitleText(0), "screen title");
+    EXPECT_FALSE(difference.GetTitleVisible(0));
     const std::string last = CommandOutput("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) +
                                            " '" + path + "' - 2>/dev/null");
     EXPECT_NE(last.find("#1 - #2"), std::string::npos) << last;
