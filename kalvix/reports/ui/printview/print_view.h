@@ -303,6 +303,8 @@ public:
     // The last probe-map picture drawn and the probe labels the product
     // block's position table listed.
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
+    // The rows of the bake chart report's key, as last drawn.
+    const std::vector<CString>& GetBakeChartKeyRows() const { return m_bakeChartKeyRows; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
     // The entries the furnace survey's product block listed, with their
     // swatch colours.
@@ -812,6 +814,9 @@ private:
     void RestoreSortOrders();
     // The direction of travel in the product block's strip: its picture at
     // the strip's bottom (centred for a board), its caption above it.
+    // The bake chart report's key of probes, average and cure windows in
+    // the strip beside the product's picture.
+    void DrawBakeChartKey(CDC& dc, const CRect& strip, int averageWidth, int rowStep);
     void DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight);
     // The survey report's reference (print_view_survey_reference.cpp).
     void BuildSurveyReferenceGrid(CDC& dc);
@@ -917,6 +922,7 @@ private:
     CString m_documentFileName;
     SReportInstallation m_installation;
     bool m_extendedHeader = true;
+    std::vector<CString> m_bakeChartKeyRows;
 
     SResolvedReport m_report;
     SPrintPage m_page;

@@ -224,7 +224,7 @@ void CPrintView::DrawBakeChartFirstPageBlocks(CDC& dc, int page)
     if (!m_notesRect.IsRectEmpty())
         DrawNotesBlock(dc, page);
     if (!m_probeMapRect.IsRectEmpty())
-        DrawProductBlock(dc, false);
+        DrawProductBlock(dc, true);
     const CRect& box = m_bakeChartBoxes[3];
     m_bakeChartRunGraphRect = CRect();
     if (box.IsRectEmpty())

@@ -369,3 +369,52 @@ TEST_F(BakeChartReportFixture, TheBakeChartTakesTheReportsProbeOrderForThePrintO
 }
 
 } // namespace print_view_bake_chart_test
+
+namespace print_view_bake_chart_test {
+
+// Beside the product the bake chart report keys what its graph shows: each
+// probe with its label, the average when the analysis draws it, each cure
+// window by its name (unnamed ones by their kind). Without the extended
+// header the key takes the whole block and no picture is drawn.
+TEST_F(BakeChartReportFixture, TheProductBlockKeysTheProbesTheAverageAndTheCureWindows)
+{
+    AddBakeChartResults(6);
+    CAnalysis* printed = nullptr;
+    for (int i = 0; i < run->GetResultsSetCount() && printed == nullptr; ++i)
+        printed = run->GetResultsSet(i)->FindAnalysis(11, 0);
+    ASSERT_NE(printed, nullptr);
+    printed->SetFlags(3);
+    auto* parameters = dynamic_cast<CBakeChartAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(11, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->RemoveAllCureWindows();
+    CCureWindow named;
+    named.SetName("Epoxy cure");
+    parameters->AddCureWindow(named);
+    parameters->AddCureWindow(CCureWindow());
+    run->GetProbeResult(0)->SetLabel("Top edge");
+    GiveTheRunAProduct(1);
+    options.GetPrintOptions().ItemsToInclude |= ITEM_PROBE_MAP;
+    std::vector<CString> expected;
+    for (int i = 0; i < run->GetProbeCount(); ++i) {
+        CString row;
+        row.Format("#%d %s", run->GetProbeResult(i)->GetProbeNumber(),
+                   static_cast<const char*>(run->GetProbeResult(i)->GetLabel()));
+        expected.push_back(row);
+    }
+    expected.push_back(CPrintView::LoadReportText(2704));
+    expected.push_back("Epoxy cure");
+    expected.push_back(CPrintView::LoadReportText(34015));
+    for (const bool extended : {true, false}) {
+        SCOPED_TRACE(extended);
+        job.extendedHeader = extended;
+        SPlannedJob planned(job, true, true);
+        const CPrintView& view = planned.view;
+        ASSERT_EQ(view.GetReportType(), REPORT_BAKE_CHART);
+        EXPECT_EQ(view.GetBakeChartKeyRows(), expected);
+        EXPECT_EQ(view.GetProbeMapDrawing().centres.size(), extended ? 1u : 0u) << "the picture beside the key";
+        if (extended)
+            ExpectTexts(FirstPageText("bake_chart_key.pdf"), {"#1 Top edge", "Epoxy cure"});
+    }
+}
+
+} // namespace print_view_bake_chart_test
