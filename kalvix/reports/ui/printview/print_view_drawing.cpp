@@ -9,6 +9,7 @@
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
@@ -305,6 +306,38 @@ private:
     };
     std::vector<STrendKept> m_trends;
     std::vector<SRangesKept> m_ranges;
+};
+
+// Traces outlined in the palette's white would lose their outline on
+// paper: they are outlined light grey for the print.
+class CProbeOutlinesOnPaper
+{
+public:
+    CProbeOutlinesOnPaper(CGraph* chart, const CProbeColors* colours)
+    {
+        if (colours == nullptr || colours->m_colouredOverlayBorders == 0)
+            return;
+        const COLORREF white = colours->GetPaletteColour(colours->FindNearestPaletteIndex(RGB(255, 255, 255)));
+        for (long i = 0; i < chart->GetNumberOfPlugins(); ++i)
+            if (auto* trace = dynamic_cast<CGProbeResult*>(chart->GetPlugin(i));
+                trace != nullptr && trace->IsEnabled() && trace->GetOutlineColour() == white) {
+                m_kept.push_back(trace);
+                trace->SetOutlineColour(kPaperOutline);
+            }
+        m_white = white;
+    }
+    ~CProbeOutlinesOnPaper()
+    {
+        for (CGProbeResult* trace : m_kept)
+            trace->SetOutlineColour(m_white);
+    }
+    CProbeOutlinesOnPaper(const CProbeOutlinesOnPaper&) = delete;
+    CProbeOutlinesOnPaper& operator=(const CProbeOutlinesOnPaper&) = delete;
+
+private:
+    static constexpr COLORREF kPaperOutline = 0xC6C6C6;
+    std::vector<CGProbeResult*> m_kept;
+    COLORREF m_white = 0;
 };
 
 // The texts of the probe labels.
@@ -1405,6 +1438,8 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
         if (extraGraph)
             chart->SetTitleText(0, static_cast<const char*>(m_temperatureDifferenceCaption));
         const CChartRangesOnPaper ranges(chart, m_monochrome);
+        const CProbeOutlinesOnPaper outlines(chart, m_globalOptions != nullptr ? m_globalOptions->GetProbeColors()
+                                                                               : nullptr);
         // The run graph of the bake chart report is too small for its bars.
         const bool smallBakeChartRun = type == REPORT_BAKE_CHART && query.chart == PRINTED_CHART_RUN;
         CChartBarsOnPaper bars(chart, type == REPORT_BAKE_CHART || compact);

@@ -34,6 +34,7 @@
 
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
@@ -504,6 +505,46 @@ TEST_F(PrintFixture, ThePrintedSurveyWindowsPickNoneOut)
     EXPECT_TRUE(ranges.GetHighlightSelected());
     chart.SetOnAfterDraw(nullptr);
     chart.DetachPlugin(&ranges);
+}
+
+// Overlay traces outlined in the palette's white print outlined light grey,
+// which white paper shows; the screen keeps their white outlines, and
+// traces outlined in another colour are left alone.
+TEST_F(PrintFixture, TracesOutlinedInWhitePrintOutlinedGrey)
+{
+    CProbeColors& colours = *options.GetProbeColors();
+    colours.m_colouredOverlayBorders = 1;
+    const COLORREF white = colours.GetPaletteColour(colours.FindNearestPaletteIndex(RGB(255, 255, 255)));
+    CGProbeResult outlinedWhite(run.get(), 0);
+    CGProbeResult outlinedRed(run.get(), 1);
+    ASSERT_TRUE(chart.AttachPlugin(&outlinedWhite));
+    ASSERT_TRUE(chart.AttachPlugin(&outlinedRed));
+    outlinedWhite.SetOutlineColour(white);
+    outlinedRed.SetOutlineColour(RGB(200, 0, 0));
+    std::vector<std::pair<COLORREF, COLORREF>> seen;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            seen.emplace_back(outlinedWhite.GetOutlineColour(), outlinedRed.GetOutlineColour());
+        return 0;
+    });
+    job.options->JobReportType = REPORT_GRAPH;
+    {
+        SPlannedJob planned(job);
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, static_cast<COLORREF>(0xC6C6C6));
+    EXPECT_EQ(seen[0].second, RGB(200, 0, 0));
+    EXPECT_EQ(outlinedWhite.GetOutlineColour(), white);
+    colours.m_colouredOverlayBorders = 0;
+    seen.clear();
+    {
+        SPlannedJob planned(job);
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, white) << "without outlined overlays nothing changes";
+    chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&outlinedRed);
+    chart.DetachPlugin(&outlinedWhite);
 }
 
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
