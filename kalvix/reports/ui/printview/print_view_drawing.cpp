@@ -171,6 +171,8 @@ public:
         m_legend = chart->GetLegendVisible();
         m_title = chart->GetTitleVisible(0);
         m_titleText = chart->GetTitleText(0);
+        m_titleColour = chart->GetTitleFont().GetColor();
+        m_axisTitleSize = chart->GetAxisTitleSize(0);
         m_haveMargins = chart->GetPanelMargin(m_left, m_top, m_right, m_bottom) != FALSE;
     }
     ~CChartPaperDress()
@@ -179,6 +181,8 @@ public:
         m_chart->SetLegendVisible(m_legend);
         m_chart->SetTitleVisible(0, m_title);
         m_chart->SetTitleText(0, m_titleText);
+        m_chart->GetTitleFont().SetColor(m_titleColour);
+        m_chart->SetAxisTitleSize(0, m_axisTitleSize);
         if (m_haveMargins)
             m_chart->SetPanelMargin(m_left, m_top, m_right, m_bottom);
     }
@@ -193,6 +197,8 @@ private:
     BOOL m_legend = FALSE;
     BOOL m_title = FALSE;
     std::string m_titleText;
+    COLORREF m_titleColour = 0;
+    long m_axisTitleSize = 0;
     bool m_haveMargins = false;
     long m_left = 0;
     long m_top = 0;
@@ -1440,8 +1446,13 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
         const CChartRangesOnPaper ranges(chart, m_monochrome);
         const CProbeOutlinesOnPaper outlines(chart, m_globalOptions != nullptr ? m_globalOptions->GetProbeColors()
                                                                                : nullptr);
-        // The run graph of the bake chart report is too small for its bars.
+        // The run graph of the bake chart report is too small for its bars
+        // and its time axis title.
         const bool smallBakeChartRun = type == REPORT_BAKE_CHART && query.chart == PRINTED_CHART_RUN;
+        if (smallBakeChartRun)
+            chart->SetAxisTitleSize(0, 0);
+        if (m_monochrome)
+            chart->GetTitleFont().SetColor(RGB(0, 0, 0));
         CChartBarsOnPaper bars(chart, type == REPORT_BAKE_CHART || compact);
         if (type != REPORT_TREND && dress.HasMargins() && secondGraph) {
             // The second chart keeps its own margins but the bottom one.

@@ -20,6 +20,7 @@
 #include "platform/chart/graph.h"
 
 #include <QColor>
+#include <algorithm>
 #include <QImage>
 
 namespace print_view_bake_chart_test {
@@ -304,7 +305,19 @@ TEST_F(BakeChartReportFixture, PageOneBoxesHoldTheDetailsNotesProductAndTheRunsG
     AddBakeChartResults(6);
     run->SetNotes("Panel batch 7");
     GiveTheRunAProduct(1);
+    // The run's small graph prints without its time axis title.
+    chart.SetAxisTitleSize(0, 3);
+    std::vector<long> titleSizes;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            titleSizes.push_back(graph->GetAxisTitleSize(0));
+        return 0;
+    });
     SPlannedJob planned(job, true, true);
+    chart.SetOnAfterDraw(nullptr);
+    ASSERT_FALSE(titleSizes.empty());
+    EXPECT_EQ(std::count(titleSizes.begin(), titleSizes.end(), 0L), static_cast<long>(titleSizes.size()));
+    EXPECT_EQ(chart.GetAxisTitleSize(0), 3);
     const CPrintView& view = planned.view;
     ASSERT_EQ(view.GetReportType(), REPORT_BAKE_CHART);
     EXPECT_EQ(view.GetRunDetailsRect().top, view.GetBakeChartBox(0).top);

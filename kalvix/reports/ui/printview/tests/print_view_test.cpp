@@ -547,6 +547,34 @@ TEST_F(PrintFixture, TracesOutlinedInWhitePrintOutlinedGrey)
     chart.DetachPlugin(&outlinedWhite);
 }
 
+// On a black-and-white printer the chart's title prints black; the screen
+// keeps its colour.
+TEST_F(PrintFixture, ABlackAndWhitePrintTitlesTheChartInBlack)
+{
+    chart.GetTitleFont().SetColor(RGB(0, 0, 200));
+    chart.SetTitleText(0, "Line 3");
+    std::vector<COLORREF> seen;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            seen.push_back(graph->GetTitleFont().GetColor());
+        return 0;
+    });
+    job.options->JobReportType = REPORT_GRAPH;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(PathIn("titled.pdf")));
+    for (const int printerType : {1, 2}) {
+        SCOPED_TRACE(printerType);
+        seen.clear();
+        job.options->PrinterType = printerType;
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), printerType == 1 ? RGB(0, 0, 0) : RGB(0, 0, 200));
+        EXPECT_EQ(chart.GetTitleFont().GetColor(), RGB(0, 0, 200));
+    }
+    chart.SetOnAfterDraw(nullptr);
+}
+
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
 {
     bool failing = true;
