@@ -46,6 +46,7 @@ class CReportGrid;
 class CReportGridPages;
 class CResultsGraphView;
 class CTrendAnalysis;
+class CPredictor;
 class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
@@ -254,6 +255,9 @@ public:
     // block then adds the process, oven, recipe and product notes that the
     // print options ask for.
     void SetExtendedHeader(bool on) { m_extendedHeader = on; }
+    // The prediction the run is the result of: its set-up files are named
+    // in the run details.
+    void SetPredictor(const CPredictor* predictor) { m_predictor = predictor; }
     // The audit trail lists who made each entry.
     void SetAuditTrailUserColumn(bool on) { m_auditTrailUserColumn = on; }
 
@@ -922,6 +926,7 @@ private:
     CString m_documentFileName;
     SReportInstallation m_installation;
     bool m_extendedHeader = true;
+    const CPredictor* m_predictor = nullptr;
     std::vector<CString> m_bakeChartKeyRows;
 
     SResolvedReport m_report;

@@ -30,6 +30,8 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/reports/furnace_survey_details.h"
@@ -96,6 +98,10 @@ constexpr UINT kDetailsUnnamedCorrection = 2504;
 constexpr UINT kDetailsMixedIntervals = 1487;
 constexpr UINT kDetailsCharacterisedOven = 1266;
 constexpr UINT kDetailsProductFile = 919;
+constexpr UINT kDetailsBoardRun = 1398;
+constexpr UINT kDetailsBoardProfile = 1184;
+constexpr UINT kDetailsPredictionCurve = 948;
+constexpr UINT kDetailsPredictionRecipe = 921;
 constexpr UINT kDetailsOvenLabel = 1009;
 constexpr UINT kDetailsRecipeLabel = 1011;
 constexpr UINT kDetailsNone = 2078;
@@ -1134,6 +1140,20 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             row(ReportText(kDetailsCharacterisedOven), GetFileNameFromPath(oven->GetFilePath()));
         if (product != nullptr)
             row(ReportText(kDetailsProductFile), GetFileNameFromPath(product->GetFilePath()));
+        // A board modelled from a run of its own names that run.
+        if (const auto* board = dynamic_cast<const CNodedPcb*>(product); board != nullptr && board->GetFitProfile()) {
+            const CString name = GetFileNameFromPath(board->GetFitProfile()->GetFilename());
+            row(ReportText(kDetailsBoardRun), name.IsEmpty() ? ReportText(kDetailsBoardProfile) : name);
+        }
+        // The prediction's aim: its profile, or the recipe it searched.
+        if (const auto* prediction = dynamic_cast<const CReflowPredictor*>(m_predictor)) {
+            if (prediction->GetKind() == 0) {
+                if (const CToleranceCurve* aim = prediction->GetIdealProfile())
+                    row(ReportText(kDetailsPredictionCurve), GetFileNameFromPath(aim->GetFilename()));
+            } else if ((prediction->GetKind() == 1 || prediction->GetKind() == 2) && recipe != nullptr) {
+                row(ReportText(kDetailsPredictionRecipe), GetFileNameFromPath(recipe->GetFilePath()));
+            }
+        }
     }
     row(ReportText(kDetailsOperator), m_run->GetOperatorName());
     // The process file the run was recorded with.

@@ -36,6 +36,7 @@
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -573,6 +574,52 @@ TEST_F(PrintFixture, ABlackAndWhitePrintTitlesTheChartInBlack)
         EXPECT_EQ(chart.GetTitleFont().GetColor(), RGB(0, 0, 200));
     }
     chart.SetOnAfterDraw(nullptr);
+}
+
+// A predicted run's details name what the prediction aimed at: the
+// profile it matched, or the recipe it searched; a made run without a
+// prediction names neither.
+TEST_F(PrintFixture, APredictedRunsDetailsNameThePredictionsAim)
+{
+    run->SetSourceType(1);
+    run->SetRunType(9);
+    run->GetRecipe()->SetFilePath("/recipes/lead free.rcp");
+    // (Labels and values are read apart: the details are two columns.)
+    CReflowPredictor prediction;
+    auto* aim = new CToleranceCurve;
+    aim->SetFilename("/profiles/paste curve.tol");
+    prediction.SetIdealProfile(aim);
+    CStringTable::Instance().Set(948, "Tolerance curve");
+    CStringTable::Instance().Set(921, "Searched recipe");
+    job.options->JobReportType = REPORT_STANDARD;
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS;
+    const struct
+    {
+        const char* what;
+        bool predicted;
+        int kind;
+        const char* label;
+        const char* value;
+        const char* notNamed;
+    } cases[] = {
+        {"a profile prediction", true, 0, "Tolerance curve", "paste curve.tol", "Searched recipe"},
+        {"a recipe search", true, 1, "Searched recipe", "lead free.rcp", "Tolerance curve"},
+        {"no prediction", false, 0, nullptr, nullptr, "Tolerance curve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prediction.SetKind(c.kind);
+        job.predictor = c.predicted ? &prediction : nullptr;
+        std::string text;
+        for (const char ch : FirstPageText("predicted.pdf"))
+            if (ch != ' ' || text.empty() || text.back() != ' ')
+                text += ch == '\n' ? ' ' : ch;
+        for (const char* expected : {c.label, c.value})
+            if (expected != nullptr)
+                EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        EXPECT_EQ(text.find(c.notNamed), std::string::npos) << text;
+    }
+    job.predictor = nullptr;
 }
 
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
