@@ -183,6 +183,8 @@ struct SPrintRequest
     // What is printed: the current run, else the current trend analysis.
     CVekfile* run = nullptr;
     CSimpleTrendAnalysis* trend = nullptr;
+    // The prediction whose result run is printed (null: none).
+    const CPredictor* predictor = nullptr;
     CString entryPath{};
     int pagesWritten = 0;   // output
     // The user's customisation: what it hides is not printed (null: the

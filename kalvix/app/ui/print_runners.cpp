@@ -151,6 +151,7 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
     job.options = job.globalOptions != nullptr ? &job.globalOptions->GetPrintOptions() : nullptr;
     job.run = request.run;
     job.trend = request.trend;
+    job.predictor = request.predictor;
     job.documentFileName = request.entryPath;
     if (job.globalOptions != nullptr)
         ApplyFamilyReports(job.globalOptions->GetProductFamily(), job.installation);

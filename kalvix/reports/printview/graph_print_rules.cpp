@@ -79,3 +79,28 @@ SChartSideMargins PrintedChartSideMargins(int reportType, int chart, bool legend
         margins.right = 4;
     return margins;
 }
+
+bool PrintedLegendShown(const SLegendQuery& q)
+{
+    const int type = q.reportType;
+    bool legend = false;
+    // The profile and the combined display modes of the graph view key their
+    // probes; the graph report keys them whatever the view shows.
+    if (q.screenGraphView &&
+        (((q.screenDisplayMode == 1 || q.screenDisplayMode == 6) && type != REPORT_F0) || type == REPORT_GRAPH))
+        legend = q.temperatureProbes > 1;
+    if (type == REPORT_BAKE_CHART_GRAPH || type == REPORT_TREND)
+        legend = true;
+    if (type == REPORT_STANDARD) {
+        legend = q.roomForLegend && (legend || q.shownOnChart || q.legendItem || !q.detailBlocks);
+        // The temperature difference graph names its traces itself; the
+        // bake chart graph's probes are its legend.
+        if (q.chart == PRINTED_CHART_EXTRA)
+            legend = false;
+        if (q.chart == PRINTED_CHART_BAKE_CHART)
+            return true;
+    }
+    if (q.chart == PRINTED_CHART_BAKE_CHART)
+        return legend;
+    return legend && q.probeKeyOption;
+}

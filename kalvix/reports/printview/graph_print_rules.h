@@ -48,3 +48,19 @@ struct SChartSideMargins
     int right = 2;
 };
 SChartSideMargins PrintedChartSideMargins(int reportType, int chart, bool legend);
+
+// Whether a printed chart shows its legend (probe key).
+struct SLegendQuery
+{
+    int reportType = 0;
+    int chart = PRINTED_CHART_RUN;
+    bool screenGraphView = false;    // the run is shown in a graph view
+    int screenDisplayMode = 0;       // that view's display mode
+    int temperatureProbes = 0;       // the run's enabled temperature probes
+    bool shownOnChart = false;       // the chart's own legend is on
+    bool legendItem = false;         // the report asks for the probe key
+    bool detailBlocks = false;       // run details, notes or probe map printed
+    bool roomForLegend = true;       // the chart lets its margins be set
+    bool probeKeyOption = true;      // the graph options show the probe key
+};
+bool PrintedLegendShown(const SLegendQuery& query);

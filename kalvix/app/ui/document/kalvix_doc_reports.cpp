@@ -122,6 +122,7 @@ void CKalvixDoc::FillPrintSubject(SPrintRequest& request)
 {
     request.run = GetVekfile();
     request.trend = request.run == nullptr ? GetCurrentTrendAnalysis() : nullptr;
+    request.predictor = IsCurrentPrediction() ? FindPredictor() : nullptr;
     request.features = m_features;
     const CFileManager* entry = GetEntry(m_nCurrent);
     request.entryPath = entry != nullptr ? entry->GetPath() : CString();

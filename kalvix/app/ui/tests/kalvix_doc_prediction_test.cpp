@@ -497,6 +497,25 @@ protected:
     }
 };
 
+// Printing the shown prediction hands the report the prediction with its
+// run, so that the run details name its aim; a run printed names none.
+TEST_F(PredictionFilesTest, APrintedPredictionTravelsWithItsRun)
+{
+    std::vector<SPrintRequest> prints;
+    CScopedCommandRunner<SPrintRequest> engine([&prints](SPrintRequest& request) {
+        prints.push_back(request);
+        return IDOK;
+    });
+    Run(ID_FILE_PRINT);
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0].predictor, nullptr);
+    CountingPredictor* predictor = AddPrediction(0);
+    Run(ID_FILE_PRINT);
+    ASSERT_EQ(prints.size(), 2u);
+    EXPECT_EQ(prints[1].predictor, predictor);
+    EXPECT_EQ(prints[1].run, predictor->GetPredictedRun());
+}
+
 TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
 {
     CStringTable::Instance().Set(1048, "Prediction");

@@ -4,7 +4,8 @@
 // column; the furnace survey's set-point windows are the dwells of its
 // trace, and its class file and thermocouple correction are what the survey
 // wizard reads; each sample's printed run details name its process,
-// product, oven and recipe.
+// product, oven and recipe; the retort cycle's F0 report shows its
+// limits, its alarms and its verdict.
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
@@ -25,8 +26,11 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -38,6 +42,7 @@
 #include "kalvix/model/survey/tests/survey_plateau_trace.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/ui/command.h"
 #include "platform/ui/modal_loop.h"
 
@@ -263,6 +268,155 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
             for (ROWCOL col = 1; col <= grid->GetColCount(); ++col)
                 if (col != 3)
                     EXPECT_FALSE(grid->GetValueRowCol(row, col).IsEmpty()) << row << "," << col;
+        frame->hide();
+        app.ExitInstance();
+    }
+}
+
+// The text of a PDF's pages (empty without pdftotext), and the colours of
+// its first page's top right corner, where the pass/fail lamps are.
+std::string PdfText(const std::string& pdf)
+{
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    std::string squeezed;
+    for (const char ch : text)
+        if (ch != ' ' || squeezed.empty() || squeezed.back() != ' ')
+            squeezed += ch;
+    return squeezed;
+}
+
+struct SLampColours
+{
+    bool read = false;
+    bool red = false;
+    bool green = false;
+};
+
+SLampColours LampColours(const std::string& pdf, const std::string& folder)
+{
+    SLampColours lamps;
+    const std::string stem = folder + "/lamps";
+    if (std::system(("pdftoppm -r 40 -f 1 -l 1 -singlefile '" + pdf + "' '" + stem + "' 2>/dev/null").c_str()) != 0)
+        return lamps;
+    std::ifstream in(stem + ".ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> width >> height >> depth;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0)
+        return lamps;
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    lamps.read = in.good();
+    for (int y = 0; y < height / 15; ++y)
+        for (int x = width * 4 / 5; x < width; ++x) {
+            const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            lamps.red = lamps.red || (p[0] > 180 && p[1] < 90 && p[2] < 90);
+            lamps.green = lamps.green || (p[1] > 120 && p[0] < 90 && p[2] < 90);
+        }
+    return lamps;
+}
+
+// The retort cycle checked against its limits, printed as its F0 report with
+// File > Print to PDF: the lethality set used with its reference
+// temperature, z and D and the F0 limit; the cumulative F0 chart; the lamps
+// lit red when a can falls short and green when every check is met; the
+// alarms listing the failed F0 and the time held at the sterilising
+// temperature, the time-at rule named with its level.
+TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
+{
+    SetFamily(kProductFood);
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const struct
+    {
+        const char* what;
+        double f0Minimum;      // minutes: probes hold 15.91, 14.51 and 13.24
+        double holdMinimum;    // minutes at 118 °C or above
+        bool fails;
+    } cases[] = {
+        {"short of both", 14.0, 60.0, true},
+        {"every check met", 10.0, 1.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeApp app(folder.Folder());
+        app.englishPack = &english.english;
+        CMainFrame* frame = Start(app, "Sample Retort Run.vek");
+        ASSERT_NE(frame, nullptr);
+        CKalvixDoc* document = app.GetDocument();
+        CVekfile* run = document->GetVekfile();
+        ASSERT_NE(run, nullptr);
+        auto* f0 = dynamic_cast<CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(10, 0));
+        auto* timeAt =
+            dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(3, 0));
+        ASSERT_TRUE(f0 != nullptr && timeAt != nullptr);
+        // "F0 below" and "Time above too short" ticked, as the recipe's
+        // alarm pages set them, and the results calculated again.
+        for (int i = 0; i < f0->GetAlarmParametersCount(); ++i)
+            if (auto* rule = dynamic_cast<CAlarmParametersTime*>(f0->GetAlarmParameters(i));
+                rule != nullptr && rule->GetAlarmId() == CF0AnalysisParameters::alarmValueBelow) {
+                rule->SetLimit(CMilliseconds(static_cast<long long>(c.f0Minimum * 60000)));
+                rule->SetEnabled(1);
+            }
+        ASSERT_EQ(timeAt->GetLevelCount(), 0);
+        timeAt->AddLevel(118.0, 1, -1);
+        timeAt->SetSelectedLevel(0);
+        for (int i = 0; i < timeAt->GetAlarmParametersCount(); ++i)
+            if (auto* rule = dynamic_cast<CAlarmParametersTime*>(timeAt->GetAlarmParameters(i));
+                rule != nullptr && rule->GetAlarmId() == CTimeAtMeasurementAnalysisResults::alarmAboveTooShort) {
+                rule->SetLimit(CMilliseconds(static_cast<long long>(c.holdMinimum * 60000)));
+                rule->SetEnabled(1);
+            }
+        for (const int type : {10, 3}) {
+            document->RecalculateAnalysisOfType(type);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (document->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_GE(SelectResultsPage(frame, document, 10), 0);
+        app.GetGlobalOptions()->GetPrintOptions().SetReportType(8);
+        const std::string name = std::string("retort ") + (c.fails ? "fails" : "passes");
+        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
+            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
+            if (pdf == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
+            pdf->GetNameEdit()->setText(QString::fromStdString(name));
+            pdf->OnOK();
+            return pdf->result();
+        });
+        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
+        QApplication::processEvents();
+        const std::string pdf = folder.Path(name + ".pdf");
+        ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
+        const std::string text = PdfText(pdf);
+        if (!text.empty()) {
+            char limit[64];
+            std::snprintf(limit, sizeof limit, "Minimum F0 %.2f min", c.f0Minimum);
+            for (const char* expected : {"F0 parameters - F0 121.1", "Reference temperature 121.1 °C",
+                                         "z value 10.0 °C", "D value ", "F0 (min)", "#1 15.91"})
+                EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+            EXPECT_NE(text.find(limit), std::string::npos) << limit << "\n" << text;
+            if (c.fails) {
+                EXPECT_NE(text.find("(13.24 below 14.00)"), std::string::npos) << text;
+                EXPECT_EQ(text.find("(14.51 below"), std::string::npos) << "a can that passes is not listed";
+                EXPECT_NE(text.find("Time At Temperature (118.0°C) #1 #1: Time above the level (ss.ss) shorter than the limit"), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(text.find("Alarms"), std::string::npos) << text;
+            }
+        }
+        const SLampColours lamps = LampColours(pdf, folder.Path(""));
+        if (lamps.read) {
+            EXPECT_EQ(lamps.red, c.fails);
+            EXPECT_EQ(lamps.green, !c.fails);
+        }
         frame->hide();
         app.ExitInstance();
     }

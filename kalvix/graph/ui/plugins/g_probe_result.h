@@ -43,6 +43,7 @@ public:
     void SetRun(CVekfile* run);
     void SetColour(COLORREF colour);
     void SetOutlineColour(COLORREF colour);
+    COLORREF GetOutlineColour() const { return m_outlineColour; }
     void SetOutlineVisible(BOOL visible);
     BOOL IsOutlineVisible() const;
     // 0..4 kept, any other value becomes 0 (solid).

@@ -174,6 +174,57 @@ TEST(GraphPrintRules, SideMarginsOfEachReportsChart)
     }
 }
 
+// The printed legend: the graph view's profile modes key a run of several
+// probes (not on the F0 report); the standard report keys its chart when
+// it has room and the blocks beside it are left out or the key is asked
+// for; the probe key switched off in the graph options hides every legend
+// but the bake chart graph's, whose probes are its key.
+TEST(PrintedLegend, FollowsTheReportTheViewAndTheGraphOptions)
+{
+    auto query = [](int type, int chart, int mode, int probes) {
+        SLegendQuery q;
+        q.reportType = type;
+        q.chart = chart;
+        q.screenGraphView = true;
+        q.screenDisplayMode = mode;
+        q.temperatureProbes = probes;
+        q.detailBlocks = true;
+        return q;
+    };
+    struct
+    {
+        const char* what;
+        SLegendQuery q;
+        bool shown;
+    } cases[] = {
+        {"profile mode, several probes", query(REPORT_BASELINE_SURVEY, PRINTED_CHART_RUN, 1, 3), true},
+        {"combined mode", query(REPORT_BASELINE_SURVEY, PRINTED_CHART_RUN, 6, 3), true},
+        {"one probe", query(REPORT_BASELINE_SURVEY, PRINTED_CHART_RUN, 1, 1), false},
+        {"3-D mode", query(REPORT_BASELINE_SURVEY, PRINTED_CHART_RUN, 2, 3), false},
+        {"F0 report", query(REPORT_F0, PRINTED_CHART_RUN, 1, 3), false},
+        {"graph report in any mode", query(REPORT_GRAPH, PRINTED_CHART_RUN, 2, 3), true},
+        {"trend", query(REPORT_TREND, PRINTED_CHART_RUN, 0, 0), true},
+        {"standard beside its blocks", query(REPORT_STANDARD, PRINTED_CHART_RUN, 2, 3), false},
+        {"standard keyed by the view", query(REPORT_STANDARD, PRINTED_CHART_RUN, 1, 3), true},
+        {"standard's extra graph", query(REPORT_STANDARD, PRINTED_CHART_EXTRA, 1, 3), false},
+        {"standard's bake chart graph", query(REPORT_STANDARD, PRINTED_CHART_BAKE_CHART, 2, 1), true},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(PrintedLegendShown(c.q), c.shown) << c.what;
+        c.q.probeKeyOption = false;
+        EXPECT_EQ(PrintedLegendShown(c.q), c.shown && c.q.chart == PRINTED_CHART_BAKE_CHART)
+            << c.what << ", probe key off";
+    }
+    SLegendQuery standard = query(REPORT_STANDARD, PRINTED_CHART_RUN, 2, 3);
+    standard.legendItem = true;
+    EXPECT_TRUE(PrintedLegendShown(standard)) << "the report's probe key item";
+    standard.roomForLegend = false;
+    EXPECT_FALSE(PrintedLegendShown(standard)) << "a chart that keeps its margins";
+    standard = query(REPORT_STANDARD, PRINTED_CHART_RUN, 2, 3);
+    standard.detailBlocks = false;
+    EXPECT_TRUE(PrintedLegendShown(standard)) << "the graph alone on its width";
+}
+
 } // namespace
 
 #include "kalvix/reports/printview/preview_zoom.h"

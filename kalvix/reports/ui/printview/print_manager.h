@@ -19,6 +19,8 @@ struct SGraphViewContext;
 class CGraphView;
 class QWidget;
 
+class CPredictor;
+
 struct SPrintJob
 {
     CPrintOptions* options = nullptr;
@@ -26,6 +28,8 @@ struct SPrintJob
     CUnitsFormatter* units = nullptr;
     CVekfile* run = nullptr;
     CTrendAnalysis* trend = nullptr;
+    // The prediction the printed run is the result of (null: none).
+    const CPredictor* predictor = nullptr;
     CGraph* graph = nullptr;
     // What the on-screen graph view reads (null: none); the SPC report
     // draws the items the screen does not show through it.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CAlarm;
 class CAnalysisDisplayOptions;
 class CAnalysis;
 class CBrush;
@@ -45,6 +46,7 @@ class CReportGrid;
 class CReportGridPages;
 class CResultsGraphView;
 class CTrendAnalysis;
+class CPredictor;
 class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
@@ -253,6 +255,9 @@ public:
     // block then adds the process, oven, recipe and product notes that the
     // print options ask for.
     void SetExtendedHeader(bool on) { m_extendedHeader = on; }
+    // The prediction the run is the result of: its set-up files are named
+    // in the run details.
+    void SetPredictor(const CPredictor* predictor) { m_predictor = predictor; }
     // The audit trail lists who made each entry.
     void SetAuditTrailUserColumn(bool on) { m_auditTrailUserColumn = on; }
 
@@ -302,6 +307,8 @@ public:
     // The last probe-map picture drawn and the probe labels the product
     // block's position table listed.
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
+    // The rows of the bake chart report's key, as last drawn.
+    const std::vector<CString>& GetBakeChartKeyRows() const { return m_bakeChartKeyRows; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
     // The entries the furnace survey's product block listed, with their
     // swatch colours.
@@ -689,6 +696,8 @@ private:
     void BuildAlarmSummaryGrid(CDC& dc);
     void DrawAlarmSummaryBlock(CDC& dc);
     void BuildAlarmsGrid(CDC& dc);
+    // The name column of an alarm row.
+    CString AlarmsGridTitle(const CAlarm& alarm) const;
     // Whether page n carries the alarms section (blocks recorded), the
     // section starting on firstPage at y.
     bool PlanAlarmPage(int page, int firstPage, int y);
@@ -809,6 +818,9 @@ private:
     void RestoreSortOrders();
     // The direction of travel in the product block's strip: its picture at
     // the strip's bottom (centred for a board), its caption above it.
+    // The bake chart report's key of probes, average and cure windows in
+    // the strip beside the product's picture.
+    void DrawBakeChartKey(CDC& dc, const CRect& strip, int averageWidth, int rowStep);
     void DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight);
     // The survey report's reference (print_view_survey_reference.cpp).
     void BuildSurveyReferenceGrid(CDC& dc);
@@ -914,6 +926,8 @@ private:
     CString m_documentFileName;
     SReportInstallation m_installation;
     bool m_extendedHeader = true;
+    const CPredictor* m_predictor = nullptr;
+    std::vector<CString> m_bakeChartKeyRows;
 
     SResolvedReport m_report;
     SPrintPage m_page;

@@ -10,7 +10,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -28,7 +30,9 @@ constexpr UINT kAlarmsNameHeading = 33713;
 constexpr UINT kAlarmsProbesHeading = 33661;
 constexpr UINT kAlarmsDescriptionHeading = 33711;
 constexpr UINT kAlarmsF0Name = 33512;
+constexpr UINT kAlarmsPuName = 33907;
 constexpr int kAlarmsF0Type = 10;
+constexpr int kAlarmsTimeAtType = 3;
 constexpr UINT kAlarmsProbeNumber = 33658;
 constexpr UINT kAlarmsReferenceProbe = 33995;
 constexpr UINT kAlarmsComparedProbe = 33886;
@@ -114,6 +118,25 @@ void CPrintView::DrawAlarmSummaryBlock(CDC& dc)
     grid.Draw();
 }
 
+CString CPrintView::AlarmsGridTitle(const CAlarm& alarm) const
+{
+    const bool pu = m_globalOptions != nullptr && m_globalOptions->GetShowPuForFo() != 0;
+    CString title = GetAlarmTitle(&alarm, LoadReportText(pu ? kAlarmsPuName : kAlarmsF0Name));
+    // A time-at-temperature rule named by its kind alone says which level
+    // it checks.
+    if (alarm.GetAnalysisType() != kAlarmsTimeAtType || IsRaisedAlarm(&alarm) || !alarm.GetTitle().IsEmpty() ||
+        alarm.GetUnitKind() != 0 || m_run == nullptr || m_run->GetRecipe() == nullptr || m_units == nullptr)
+        return title;
+    const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
+        m_run->GetRecipe()->FindAnalysisParameters(kAlarmsTimeAtType, 0));
+    if (levels == nullptr || alarm.m_nItemIndex < 0 || alarm.m_nItemIndex >= levels->GetLevelCount())
+        return title;
+    CString level;
+    level.Format(" (%s%s)", m_units->FormatTemperature(levels->GetLevel(alarm.m_nItemIndex)).c_str(),
+                 m_units->GetTemperatureUnitText().c_str());
+    return title + level;
+}
+
 void CPrintView::BuildAlarmsGrid(CDC& dc)
 {
     m_alarmsGrid.reset();
@@ -164,8 +187,7 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
                 continue;
             }
             grid->SetCellText(row, 1, AlarmNumberText(++number), 1, kAlarmTitleFormat);
-            grid->SetCellText(row, 2, GetAlarmTitle(alarm, LoadReportText(kAlarmsF0Name)), 1,
-                              DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+            grid->SetCellText(row, 2, AlarmsGridTitle(*alarm), 1, DT_LEFT | DT_VCENTER | DT_NOPREFIX);
             CString probes;
             bool pair = false;
             if (alarm->GetAnalysisType() == kAlarmProbePairType && alarm->m_nProbe >= 0 &&

@@ -224,7 +224,7 @@ void CPrintView::DrawBakeChartFirstPageBlocks(CDC& dc, int page)
     if (!m_notesRect.IsRectEmpty())
         DrawNotesBlock(dc, page);
     if (!m_probeMapRect.IsRectEmpty())
-        DrawProductBlock(dc, false);
+        DrawProductBlock(dc, true);
     const CRect& box = m_bakeChartBoxes[3];
     m_bakeChartRunGraphRect = CRect();
     if (box.IsRectEmpty())
@@ -248,14 +248,8 @@ void CPrintView::DrawTemperatureDifferenceGraphPage(CDC& dc, int page)
 {
     if (m_temperatureDifferenceGraphPage <= 0 || page != m_temperatureDifferenceGraphPage)
         return;
-    // The caption in a strip under the page header, the chart in the rest
-    // of the page.
-    const CRect area = GetBakeChartGraphPageRect();
-    const int strip = m_metrics.lineHeight / 2;
-    DrawSectionCaption(dc, CRect(area.left, area.top, area.right, area.top + strip), m_temperatureDifferenceCaption,
-                       m_textBoldFont.get());
-    PrintGraph(dc, m_temperatureDifferenceGraph,
-               CRect(area.left, area.top + strip + m_metrics.gap, area.right, area.bottom), page);
+    // The chart across the page under the header, its caption its title.
+    PrintGraph(dc, m_temperatureDifferenceGraph, GetBakeChartGraphPageRect(), page);
 }
 
 bool CPrintView::DrawBakeChartPage(CDC& dc, int page)

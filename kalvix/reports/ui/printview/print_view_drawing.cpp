@@ -6,7 +6,10 @@
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
 
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
@@ -27,6 +30,10 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/graph_print_rules.h"
@@ -91,6 +98,10 @@ constexpr UINT kDetailsUnnamedCorrection = 2504;
 constexpr UINT kDetailsMixedIntervals = 1487;
 constexpr UINT kDetailsCharacterisedOven = 1266;
 constexpr UINT kDetailsProductFile = 919;
+constexpr UINT kDetailsBoardRun = 1398;
+constexpr UINT kDetailsBoardProfile = 1184;
+constexpr UINT kDetailsPredictionCurve = 948;
+constexpr UINT kDetailsPredictionRecipe = 921;
 constexpr UINT kDetailsOvenLabel = 1009;
 constexpr UINT kDetailsRecipeLabel = 1011;
 constexpr UINT kDetailsNone = 2078;
@@ -165,6 +176,9 @@ public:
         m_walls = chart->GetBackWallColor();
         m_legend = chart->GetLegendVisible();
         m_title = chart->GetTitleVisible(0);
+        m_titleText = chart->GetTitleText(0);
+        m_titleColour = chart->GetTitleFont().GetColor();
+        m_axisTitleSize = chart->GetAxisTitleSize(0);
         m_haveMargins = chart->GetPanelMargin(m_left, m_top, m_right, m_bottom) != FALSE;
     }
     ~CChartPaperDress()
@@ -172,6 +186,9 @@ public:
         m_chart->SetBackWallColor(m_walls);
         m_chart->SetLegendVisible(m_legend);
         m_chart->SetTitleVisible(0, m_title);
+        m_chart->SetTitleText(0, m_titleText);
+        m_chart->GetTitleFont().SetColor(m_titleColour);
+        m_chart->SetAxisTitleSize(0, m_axisTitleSize);
         if (m_haveMargins)
             m_chart->SetPanelMargin(m_left, m_top, m_right, m_bottom);
     }
@@ -185,6 +202,9 @@ private:
     COLORREF m_walls = 0;
     BOOL m_legend = FALSE;
     BOOL m_title = FALSE;
+    std::string m_titleText;
+    COLORREF m_titleColour = 0;
+    long m_axisTitleSize = 0;
     bool m_haveMargins = false;
     long m_left = 0;
     long m_top = 0;
@@ -252,6 +272,84 @@ private:
     SChartBars m_room;
     CGQIBand* m_qiBand = nullptr;
     COLORREF m_qiColour = 0;
+};
+
+// The trend's limit bands and the survey's windows on paper: the bands
+// white on a black-and-white printer, the window chosen on screen not
+// picked out; both as they were when the print is over.
+class CChartRangesOnPaper
+{
+public:
+    CChartRangesOnPaper(CGraph* chart, bool monochrome)
+    {
+        for (long i = 0; i < chart->GetNumberOfPlugins(); ++i) {
+            if (auto* trend = dynamic_cast<CGZentrioTrend*>(chart->GetPlugin(i)); trend != nullptr && trend->IsVisible()) {
+                STrendKept kept{trend, {}};
+                std::copy(std::begin(trend->m_bandColours), std::end(trend->m_bandColours), kept.bands);
+                if (monochrome)
+                    std::fill(std::begin(trend->m_bandColours), std::end(trend->m_bandColours), RGB(255, 255, 255));
+                m_trends.push_back(kept);
+            } else if (auto* ranges = dynamic_cast<CGRanges*>(chart->GetPlugin(i)); ranges != nullptr) {
+                m_ranges.push_back({ranges, ranges->GetHighlightSelected()});
+                ranges->SetHighlightSelected(FALSE);
+            }
+        }
+    }
+    ~CChartRangesOnPaper()
+    {
+        for (const STrendKept& kept : m_trends)
+            std::copy(std::begin(kept.bands), std::end(kept.bands), kept.trend->m_bandColours);
+        for (const SRangesKept& kept : m_ranges)
+            kept.ranges->SetHighlightSelected(kept.highlight);
+    }
+    CChartRangesOnPaper(const CChartRangesOnPaper&) = delete;
+    CChartRangesOnPaper& operator=(const CChartRangesOnPaper&) = delete;
+
+private:
+    struct STrendKept
+    {
+        CGZentrioTrend* trend;
+        COLORREF bands[3];
+    };
+    struct SRangesKept
+    {
+        CGRanges* ranges;
+        BOOL highlight;
+    };
+    std::vector<STrendKept> m_trends;
+    std::vector<SRangesKept> m_ranges;
+};
+
+// Traces outlined in the palette's white would lose their outline on
+// paper: they are outlined light grey for the print.
+class CProbeOutlinesOnPaper
+{
+public:
+    CProbeOutlinesOnPaper(CGraph* chart, const CProbeColors* colours)
+    {
+        if (colours == nullptr || colours->m_colouredOverlayBorders == 0)
+            return;
+        const COLORREF white = colours->GetPaletteColour(colours->FindNearestPaletteIndex(RGB(255, 255, 255)));
+        for (long i = 0; i < chart->GetNumberOfPlugins(); ++i)
+            if (auto* trace = dynamic_cast<CGProbeResult*>(chart->GetPlugin(i));
+                trace != nullptr && trace->IsEnabled() && trace->GetOutlineColour() == white) {
+                m_kept.push_back(trace);
+                trace->SetOutlineColour(kPaperOutline);
+            }
+        m_white = white;
+    }
+    ~CProbeOutlinesOnPaper()
+    {
+        for (CGProbeResult* trace : m_kept)
+            trace->SetOutlineColour(m_white);
+    }
+    CProbeOutlinesOnPaper(const CProbeOutlinesOnPaper&) = delete;
+    CProbeOutlinesOnPaper& operator=(const CProbeOutlinesOnPaper&) = delete;
+
+private:
+    static constexpr COLORREF kPaperOutline = 0xC6C6C6;
+    std::vector<CGProbeResult*> m_kept;
+    COLORREF m_white = 0;
 };
 
 // The texts of the probe labels.
@@ -1042,6 +1140,20 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             row(ReportText(kDetailsCharacterisedOven), GetFileNameFromPath(oven->GetFilePath()));
         if (product != nullptr)
             row(ReportText(kDetailsProductFile), GetFileNameFromPath(product->GetFilePath()));
+        // A board modelled from a run of its own names that run.
+        if (const auto* board = dynamic_cast<const CNodedPcb*>(product); board != nullptr && board->GetFitProfile()) {
+            const CString name = GetFileNameFromPath(board->GetFitProfile()->GetFilename());
+            row(ReportText(kDetailsBoardRun), name.IsEmpty() ? ReportText(kDetailsBoardProfile) : name);
+        }
+        // The prediction's aim: its profile, or the recipe it searched.
+        if (const auto* prediction = dynamic_cast<const CReflowPredictor*>(m_predictor)) {
+            if (prediction->GetKind() == 0) {
+                if (const CToleranceCurve* aim = prediction->GetIdealProfile())
+                    row(ReportText(kDetailsPredictionCurve), GetFileNameFromPath(aim->GetFilename()));
+            } else if ((prediction->GetKind() == 1 || prediction->GetKind() == 2) && recipe != nullptr) {
+                row(ReportText(kDetailsPredictionRecipe), GetFileNameFromPath(recipe->GetFilePath()));
+            }
+        }
     }
     row(ReportText(kDetailsOperator), m_run->GetOperatorName());
     // The process file the run was recorded with.
@@ -1333,24 +1445,34 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
                 cursorHidden.cursor->SetVisible(FALSE);
             }
         }
-        bool legend = false;
-        if (type == REPORT_GRAPH)
-            legend = m_run != nullptr && m_run->CountProbesOfType(0, false, true) > 1;
-        if (type == REPORT_BAKE_CHART_GRAPH || type == REPORT_TREND)
-            legend = true;
-        if (type == REPORT_STANDARD)
-            legend = dress.HasMargins() && (chart->GetLegendVisible() || (items & ITEM_GRAPH_LEGEND) ||
-                                            !(items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)));
-        // The temperature difference graph names its traces itself; the
-        // bake chart graph's probes are its legend.
-        if (type == REPORT_STANDARD && extraGraph)
-            legend = false;
-        if (type == REPORT_STANDARD && bakeChartGraph)
-            legend = true;
+        SLegendQuery legendQuery;
+        legendQuery.reportType = type;
+        legendQuery.chart = query.chart;
+        legendQuery.screenGraphView = m_screenGraphView != nullptr;
+        legendQuery.screenDisplayMode = m_screenGraphView != nullptr ? m_screenGraphView->GetDisplayMode() : 0;
+        legendQuery.temperatureProbes = m_run != nullptr ? m_run->CountProbesOfType(0, false, true) : 0;
+        legendQuery.shownOnChart = chart->GetLegendVisible() != FALSE;
+        legendQuery.legendItem = (items & ITEM_GRAPH_LEGEND) != 0;
+        legendQuery.detailBlocks = (items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)) != 0;
+        legendQuery.roomForLegend = dress.HasMargins();
+        legendQuery.probeKeyOption =
+            m_globalOptions == nullptr || m_globalOptions->GetGraphOptions().ShowProbeKey != 0;
+        const bool legend = PrintedLegendShown(legendQuery);
         chart->SetLegendVisible(legend ? TRUE : FALSE);
-        chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
-        // The run graph of the bake chart report is too small for its bars.
+        // The temperature difference graph carries its caption as its title.
+        chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH || extraGraph ? TRUE : FALSE);
+        if (extraGraph)
+            chart->SetTitleText(0, static_cast<const char*>(m_temperatureDifferenceCaption));
+        const CChartRangesOnPaper ranges(chart, m_monochrome);
+        const CProbeOutlinesOnPaper outlines(chart, m_globalOptions != nullptr ? m_globalOptions->GetProbeColors()
+                                                                               : nullptr);
+        // The run graph of the bake chart report is too small for its bars
+        // and its time axis title.
         const bool smallBakeChartRun = type == REPORT_BAKE_CHART && query.chart == PRINTED_CHART_RUN;
+        if (smallBakeChartRun)
+            chart->SetAxisTitleSize(0, 0);
+        if (m_monochrome)
+            chart->GetTitleFont().SetColor(RGB(0, 0, 0));
         CChartBarsOnPaper bars(chart, type == REPORT_BAKE_CHART || compact);
         if (type != REPORT_TREND && dress.HasMargins() && secondGraph) {
             // The second chart keeps its own margins but the bottom one.

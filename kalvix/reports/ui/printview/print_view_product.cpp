@@ -3,7 +3,15 @@
 // product's size and the table of probe positions.
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/reports/print_options.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -49,6 +57,13 @@ constexpr double kProbeTableStripShare = 0.07;
 constexpr UINT kMarkerTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kProductTextFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kProductCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+// The bake chart report's key beside the product.
+constexpr short kKeyBakeChartType = 11;
+constexpr unsigned kBakeChartAveragesFlag = 2;
+constexpr UINT kBakeChartAverageText = 2704;
+constexpr UINT kBakeChartUnnamedWindow = 34015;
+constexpr double kBakeChartPictureShare = 0.6;
+constexpr UINT kLegendTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 } // namespace
 
@@ -195,15 +210,21 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture)
                                                                                       : kProductBlockCaption),
                  m_smallFont.get(), kProductCaptionFormat);
     int e = b.right;
-    if (tableMode)
+    const bool bakeChartKey = tableMode && type == REPORT_BAKE_CHART;
+    if (bakeChartKey)
+        e = m_extendedHeader ? b.left + static_cast<int>(kBakeChartPictureShare * b.Width()) : b.left;
+    else if (tableMode)
         e = b.right - PercentOfLength(m_pageRect.Width(), kProbeTableStripShare * 100.0);
+    m_bakeChartKeyRows.clear();
+    if (bakeChartKey)
+        DrawBakeChartKey(dc, CRect(e, cb, b.right, b.bottom), a, s);
     m_productTableRows = 0;
     m_productTableLabels.clear();
     m_travelDirectionRect = CRect();
     if (tableMode && ShowsTravelDirection())
         DrawTravelDirection(dc, CRect(e, cb, b.right, b.bottom), product->IsProductTypeOneOrTwo(), a,
                             tm.tmHeight);
-    if (tableMode && !product->IsProductTypeOneOrTwo()) {
+    if (tableMode && !bakeChartKey && !product->IsProductTypeOneOrTwo()) {
         int labelWidth = 0;
         const int probes = m_run->CountProbesOfType(0, false, true);
         std::vector<CString> labels;
@@ -254,7 +275,9 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture)
     const CRect picture(b.left, cb, e, b.bottom);
     auto* board = dynamic_cast<CNodedPcb*>(product);
     QImage fixed;
-    if (fixedPicture > 0 && kalvix::ui::LoadBitmapResource(fixedPicture, fixed) && !fixed.isNull()) {
+    if (picture.Width() <= 0) {
+        // The bake chart's key alone.
+    } else if (fixedPicture > 0 && kalvix::ui::LoadBitmapResource(fixedPicture, fixed) && !fixed.isNull()) {
         CBitmap bitmap;
         bitmap.CreateFromImage(fixed);
         DrawBitmapInRect(&dc, &bitmap, picture, TRUE, FALSE, TRUE, RGB(0, 0, 0), nullptr, SRCCOPY);
@@ -275,6 +298,99 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture)
     if (m_report.pictures.planned)
         DrawProbeMapPage(dc, 2, CRect(b.left, b.top, captionEnd, cb));
     return 0;
+}
+
+void CPrintView::DrawBakeChartKey(CDC& dc, const CRect& strip, int a, int s)
+{
+    // What the bake chart graph shows: the probes with their markers, the
+    // average, the cure windows in their colours.
+    const CProbeColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetProbeColors() : nullptr;
+    // A black-and-white printer asked to print colours black.
+    const bool black = m_monochrome && m_options != nullptr && m_options->UseBlackForColours != 0;
+    const CAnalysis* analysis = nullptr;
+    for (int i = 0; i < m_run->GetResultsSetCount() && analysis == nullptr; ++i)
+        if (const CResultsSet* set = m_run->GetResultsSet(i))
+            analysis = set->FindAnalysis(kKeyBakeChartType, 0);
+    const auto* display =
+        analysis != nullptr ? dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
+                            : nullptr;
+    int labelWidth = 0;
+    std::vector<std::pair<const CProbeResult*, CString>> probes;
+    for (int i = 0; i < m_run->GetProbeCount(); ++i) {
+        const CProbeResult* probe = m_run->GetProbeResult(i);
+        if (probe == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+            continue;
+        const CString number = ProbeNumberLabel(m_run, i, probe->GetProbeNumber());
+        labelWidth = std::max(labelWidth, static_cast<int>(dc.GetTextExtent(number).cx));
+        probes.emplace_back(probe, number + " " + probe->GetLabel());
+    }
+    const int f = strip.left + a + std::max(labelWidth, 2 * s);
+    const int x = strip.left + a + (f - strip.left - a) / 2 - s / 2;
+    const int tenth = static_cast<int>(0.1 * s);
+    int v = strip.top + s / 2;
+    auto row = [&](const CString& text) {
+        if (v + s > strip.bottom)
+            return false;
+        DrawTextCell(dc, CRect(f, v, strip.right, v + s), text, m_smallFont.get(), kLegendTextFormat);
+        m_bakeChartKeyRows.push_back(text);
+        return true;
+    };
+    auto swatch = [&](COLORREF colour) {
+        CBrush brush(colour);
+        const CRect area(x, v + tenth, x + s, v + s - tenth);
+        dc.FillRect(&area, &brush);
+    };
+    for (const auto& [probe, text] : probes) {
+        if (v + s > strip.bottom)
+            break;
+        const COLORREF colour =
+            black || colours == nullptr ? RGB(0, 0, 0) : colours->GetProbeColour(probe->GetProbeNumber() - 1, -1);
+        CPen pen(PS_SOLID, 1, colour);
+        CBrush fill(colour);
+        CPen* previousPen = dc.SelectObject(&pen);
+        CBrush* previousBrush = dc.SelectObject(&fill);
+        const int middle = v + tenth + s / 2;
+        if (display == nullptr || display->GetLinesJoined() != 0) {
+            dc.MoveTo(strip.left + a, middle);
+            dc.LineTo(f - a, middle);
+        }
+        const int r = std::max(1, s / 4);
+        dc.Ellipse(x + s / 2 - r, middle - r, x + s / 2 + r, middle + r);
+        if (previousPen != nullptr)
+            dc.SelectObject(previousPen);
+        if (previousBrush != nullptr)
+            dc.SelectObject(previousBrush);
+        row(text);
+        v += s;
+    }
+    if (analysis != nullptr && (analysis->GetFlags() & kBakeChartAveragesFlag) != 0 && v + s <= strip.bottom) {
+        const int top = v + static_cast<int>(0.15 * s) + tenth;
+        const int quarter = static_cast<int>(0.25 * s);
+        const CRect box(x + quarter, top, x + s - quarter, v + s - 2 * tenth);
+        DrawRule(dc, box.left, box.top, box.right, box.top);
+        DrawRule(dc, box.left, box.bottom, box.right, box.bottom);
+        DrawRule(dc, box.left, box.top, box.left, box.bottom);
+        DrawRule(dc, box.right, box.top, box.right, box.bottom);
+        const int middle = (v + static_cast<int>(0.15 * s) + v + s - tenth) / 2;
+        DrawRule(dc, x, middle, x + s, middle);
+        row(LoadReportText(kBakeChartAverageText));
+        v += s;
+    }
+    const CRecipe* recipe = m_run->GetRecipe();
+    const auto* parameters = recipe != nullptr ? dynamic_cast<const CBakeChartAnalysisParameters*>(
+                                                     recipe->FindAnalysisParameters(kKeyBakeChartType, 0))
+                                               : nullptr;
+    for (int i = 0; parameters != nullptr && i < parameters->GetCureWindowCount(); ++i) {
+        const CCureWindow* window = parameters->GetCureWindow(i);
+        if (window == nullptr || v + s > strip.bottom)
+            break;
+        COLORREF colour = RGB(192, 192, 192);
+        if (display != nullptr && display->GetColourCount() > 0 && colours != nullptr)
+            colour = colours->GetPaletteColour(display->GetColour(i % display->GetColourCount()));
+        swatch(black ? RGB(192, 192, 192) : colour);
+        row(window->GetName().IsEmpty() ? LoadReportText(kBakeChartUnnamedWindow) : window->GetName());
+        v += s;
+    }
 }
 
 void CPrintView::DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight)

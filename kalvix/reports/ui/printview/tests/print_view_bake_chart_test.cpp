@@ -20,6 +20,7 @@
 #include "platform/chart/graph.h"
 
 #include <QColor>
+#include <algorithm>
 #include <QImage>
 
 namespace print_view_bake_chart_test {
@@ -304,7 +305,19 @@ TEST_F(BakeChartReportFixture, PageOneBoxesHoldTheDetailsNotesProductAndTheRunsG
     AddBakeChartResults(6);
     run->SetNotes("Panel batch 7");
     GiveTheRunAProduct(1);
+    // The run's small graph prints without its time axis title.
+    chart.SetAxisTitleSize(0, 3);
+    std::vector<long> titleSizes;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            titleSizes.push_back(graph->GetAxisTitleSize(0));
+        return 0;
+    });
     SPlannedJob planned(job, true, true);
+    chart.SetOnAfterDraw(nullptr);
+    ASSERT_FALSE(titleSizes.empty());
+    EXPECT_EQ(std::count(titleSizes.begin(), titleSizes.end(), 0L), static_cast<long>(titleSizes.size()));
+    EXPECT_EQ(chart.GetAxisTitleSize(0), 3);
     const CPrintView& view = planned.view;
     ASSERT_EQ(view.GetReportType(), REPORT_BAKE_CHART);
     EXPECT_EQ(view.GetRunDetailsRect().top, view.GetBakeChartBox(0).top);
@@ -366,6 +379,55 @@ TEST_F(BakeChartReportFixture, TheBakeChartTakesTheReportsProbeOrderForThePrintO
     EXPECT_EQ(display->GetSortBy(), 1) << "the user's order back";
     ASSERT_GE(CPrintManager::PrintToPdf(job, PathIn("bake_chart_order.pdf")), 1);
     EXPECT_EQ(display->GetSortBy(), 1);
+}
+
+} // namespace print_view_bake_chart_test
+
+namespace print_view_bake_chart_test {
+
+// Beside the product the bake chart report keys what its graph shows: each
+// probe with its label, the average when the analysis draws it, each cure
+// window by its name (unnamed ones by their kind). Without the extended
+// header the key takes the whole block and no picture is drawn.
+TEST_F(BakeChartReportFixture, TheProductBlockKeysTheProbesTheAverageAndTheCureWindows)
+{
+    AddBakeChartResults(6);
+    CAnalysis* printed = nullptr;
+    for (int i = 0; i < run->GetResultsSetCount() && printed == nullptr; ++i)
+        printed = run->GetResultsSet(i)->FindAnalysis(11, 0);
+    ASSERT_NE(printed, nullptr);
+    printed->SetFlags(3);
+    auto* parameters = dynamic_cast<CBakeChartAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(11, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->RemoveAllCureWindows();
+    CCureWindow named;
+    named.SetName("Epoxy cure");
+    parameters->AddCureWindow(named);
+    parameters->AddCureWindow(CCureWindow());
+    run->GetProbeResult(0)->SetLabel("Top edge");
+    GiveTheRunAProduct(1);
+    options.GetPrintOptions().ItemsToInclude |= ITEM_PROBE_MAP;
+    std::vector<CString> expected;
+    for (int i = 0; i < run->GetProbeCount(); ++i) {
+        CString row;
+        row.Format("#%d %s", run->GetProbeResult(i)->GetProbeNumber(),
+                   static_cast<const char*>(run->GetProbeResult(i)->GetLabel()));
+        expected.push_back(row);
+    }
+    expected.push_back(CPrintView::LoadReportText(2704));
+    expected.push_back("Epoxy cure");
+    expected.push_back(CPrintView::LoadReportText(34015));
+    for (const bool extended : {true, false}) {
+        SCOPED_TRACE(extended);
+        job.extendedHeader = extended;
+        SPlannedJob planned(job, true, true);
+        const CPrintView& view = planned.view;
+        ASSERT_EQ(view.GetReportType(), REPORT_BAKE_CHART);
+        EXPECT_EQ(view.GetBakeChartKeyRows(), expected);
+        EXPECT_EQ(view.GetProbeMapDrawing().centres.size(), extended ? 1u : 0u) << "the picture beside the key";
+        if (extended)
+            ExpectTexts(FirstPageText("bake_chart_key.pdf"), {"#1 Top edge", "Epoxy cure"});
+    }
 }
 
 } // namespace print_view_bake_chart_test

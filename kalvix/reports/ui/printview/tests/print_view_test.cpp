@@ -35,7 +35,10 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QImage>
@@ -559,6 +562,141 @@ TEST_F(PrintFixture, ThePrintedChartKeepsRoomForItsBarsAndItsAxis)
     chart.DetachPlugin(&ovenBar);
 }
 
+// A survey's set-point windows print without the one picked on screen
+// picked out; the screen's chart picks it out again afterwards.
+TEST_F(PrintFixture, ThePrintedSurveyWindowsPickNoneOut)
+{
+    CGRanges ranges;
+    ASSERT_TRUE(chart.AttachPlugin(&ranges));
+    ranges.SetHighlightSelected(TRUE);
+    std::vector<BOOL> seen;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            seen.push_back(ranges.GetHighlightSelected());
+        return 0;
+    });
+    job.options->JobReportType = REPORT_GRAPH;
+    SPlannedJob planned(job);
+    EXPECT_EQ(seen, std::vector<BOOL>({FALSE}));
+    EXPECT_TRUE(ranges.GetHighlightSelected());
+    chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&ranges);
+}
+
+// Overlay traces outlined in the palette's white print outlined light grey,
+// which white paper shows; the screen keeps their white outlines, and
+// traces outlined in another colour are left alone.
+TEST_F(PrintFixture, TracesOutlinedInWhitePrintOutlinedGrey)
+{
+    CProbeColors& colours = *options.GetProbeColors();
+    colours.m_colouredOverlayBorders = 1;
+    const COLORREF white = colours.GetPaletteColour(colours.FindNearestPaletteIndex(RGB(255, 255, 255)));
+    CGProbeResult outlinedWhite(run.get(), 0);
+    CGProbeResult outlinedRed(run.get(), 1);
+    ASSERT_TRUE(chart.AttachPlugin(&outlinedWhite));
+    ASSERT_TRUE(chart.AttachPlugin(&outlinedRed));
+    outlinedWhite.SetOutlineColour(white);
+    outlinedRed.SetOutlineColour(RGB(200, 0, 0));
+    std::vector<std::pair<COLORREF, COLORREF>> seen;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            seen.emplace_back(outlinedWhite.GetOutlineColour(), outlinedRed.GetOutlineColour());
+        return 0;
+    });
+    job.options->JobReportType = REPORT_GRAPH;
+    {
+        SPlannedJob planned(job);
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, static_cast<COLORREF>(0xC6C6C6));
+    EXPECT_EQ(seen[0].second, RGB(200, 0, 0));
+    EXPECT_EQ(outlinedWhite.GetOutlineColour(), white);
+    colours.m_colouredOverlayBorders = 0;
+    seen.clear();
+    {
+        SPlannedJob planned(job);
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, white) << "without outlined overlays nothing changes";
+    chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&outlinedRed);
+    chart.DetachPlugin(&outlinedWhite);
+}
+
+// On a black-and-white printer the chart's title prints black; the screen
+// keeps its colour.
+TEST_F(PrintFixture, ABlackAndWhitePrintTitlesTheChartInBlack)
+{
+    chart.GetTitleFont().SetColor(RGB(0, 0, 200));
+    chart.SetTitleText(0, "Line 3");
+    std::vector<COLORREF> seen;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting())
+            seen.push_back(graph->GetTitleFont().GetColor());
+        return 0;
+    });
+    job.options->JobReportType = REPORT_GRAPH;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(PathIn("titled.pdf")));
+    for (const int printerType : {1, 2}) {
+        SCOPED_TRACE(printerType);
+        seen.clear();
+        job.options->PrinterType = printerType;
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), printerType == 1 ? RGB(0, 0, 0) : RGB(0, 0, 200));
+        EXPECT_EQ(chart.GetTitleFont().GetColor(), RGB(0, 0, 200));
+    }
+    chart.SetOnAfterDraw(nullptr);
+}
+
+// A predicted run's details name what the prediction aimed at: the
+// profile it matched, or the recipe it searched; a made run without a
+// prediction names neither.
+TEST_F(PrintFixture, APredictedRunsDetailsNameThePredictionsAim)
+{
+    run->SetSourceType(1);
+    run->SetRunType(9);
+    run->GetRecipe()->SetFilePath("/recipes/lead free.rcp");
+    // (Labels and values are read apart: the details are two columns.)
+    CReflowPredictor prediction;
+    auto* aim = new CToleranceCurve;
+    aim->SetFilename("/profiles/paste curve.tol");
+    prediction.SetIdealProfile(aim);
+    CStringTable::Instance().Set(948, "Tolerance curve");
+    CStringTable::Instance().Set(921, "Searched recipe");
+    job.options->JobReportType = REPORT_STANDARD;
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS;
+    const struct
+    {
+        const char* what;
+        bool predicted;
+        int kind;
+        const char* label;
+        const char* value;
+        const char* notNamed;
+    } cases[] = {
+        {"a profile prediction", true, 0, "Tolerance curve", "paste curve.tol", "Searched recipe"},
+        {"a recipe search", true, 1, "Searched recipe", "lead free.rcp", "Tolerance curve"},
+        {"no prediction", false, 0, nullptr, nullptr, "Tolerance curve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prediction.SetKind(c.kind);
+        job.predictor = c.predicted ? &prediction : nullptr;
+        std::string text;
+        for (const char ch : FirstPageText("predicted.pdf"))
+            if (ch != ' ' || text.empty() || text.back() != ' ')
+                text += ch == '\n' ? ' ' : ch;
+        for (const char* expected : {c.label, c.value})
+            if (expected != nullptr)
+                EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        EXPECT_EQ(text.find(c.notNamed), std::string::npos) << text;
+    }
+    job.predictor = nullptr;
+}
+
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
 {
     bool failing = true;
@@ -937,8 +1075,9 @@ TEST_F(PrintFixture, DataListingFollowsTheSortTheChosenRunAndTheZoom)
 }
 
 // The standard report that asks for the temperature difference graph prints
-// the analysis pane's chart of it on a page of its own at the end, under the
-// chart's caption, when the run has a temperature difference analysis.
+// the analysis pane's chart of it on a page of its own at the end, the
+// chart's caption as its title, when the run has a temperature difference
+// analysis; the chart on screen keeps its own title.
 TEST_F(PrintFixture, TheTemperatureDifferenceGraphTakesAPageOfItsOwn)
 {
     CGraph difference;
@@ -980,9 +1119,13 @@ TEST_F(PrintFixture, TheTemperatureDifferenceGraphTakesAPageOfItsOwn)
     }
 
     job.options->JobReportType = REPORT_STANDARD;
+    difference.SetTitleText(0, "screen title");
+    difference.SetTitleVisible(0, FALSE);
     const std::string path = PathIn("difference.pdf");
     const int pages = CPrintManager::PrintToPdf(job, path);
     ASSERT_GE(pages, 2) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(difference.GetTitleText(0), "screen title");
+    EXPECT_FALSE(difference.GetTitleVisible(0));
     const std::string last = CommandOutput("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) +
                                            " '" + path + "' - 2>/dev/null");
     EXPECT_NE(last.find("#1 - #2"), std::string::npos) << last;
