@@ -25,6 +25,7 @@ class CAnalysis;
 class CBrush;
 class CCalCertInfo;
 class CCureWindow;
+class CLoggerInformationArray;
 class CDC;
 class CFont;
 class CG3DProbeWindow;
@@ -638,6 +639,8 @@ private:
     // The texts ("label: value") of survey details items 6, 7, 1 and 9,
     // empty where the details lack one; none without details.
     std::vector<CString> SurveyHeaderItems();
+    // The options' logger register the survey details read, or null.
+    const CLoggerInformationArray* SurveyLoggerList() const;
     void DrawTrendPageHeader(CDC& dc);
     // The audit trail's and the furnace survey report's header: the run's
     // file and the print time, then the survey's details (or the oven and
