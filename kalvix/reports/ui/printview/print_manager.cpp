@@ -284,6 +284,25 @@ void CPrintManager::ApplyPrinterChoice(QPrinter& printer)
     printer.setDuplex(choice.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
 }
 
+bool CPrintManager::GetPrinterPaper(QPageSize& paper)
+{
+    const SPrinterSetUpChoice& choice = PrinterSetUpChoice();
+    if (choice.chosen && choice.pageSizeId >= 0) {
+        const QPageSize chosen(static_cast<QPageSize::PageSizeId>(choice.pageSizeId));
+        if (chosen.isValid()) {
+            paper = chosen;
+            return true;
+        }
+    }
+    const QPrinterInfo printer = choice.chosen && !choice.printerName.empty()
+                                     ? QPrinterInfo::printerInfo(QString::fromStdString(choice.printerName))
+                                     : QPrinterInfo::defaultPrinter();
+    if (printer.isNull() || !printer.defaultPageSize().isValid())
+        return false;
+    paper = printer.defaultPageSize();
+    return true;
+}
+
 void CPrintManager::ForgetPrinterChoice()
 {
     PrinterSetUpChoice() = SPrinterSetUpChoice();

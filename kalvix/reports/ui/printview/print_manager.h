@@ -14,6 +14,7 @@ class CPrintOptions;
 class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
+class QPageSize;
 class QPrinter;
 struct SGraphViewContext;
 class CGraphView;
@@ -92,6 +93,10 @@ public:
     static void ApplyPrinterChoice(QPrinter& printer);
     // The system's default printer again (tests).
     static void ForgetPrinterChoice();
+    // The paper of the printer the next print goes to: the printer set-up's
+    // choice, else the system's default printer's paper. False (paper left
+    // as it is) when neither is known.
+    static bool GetPrinterPaper(QPageSize& paper);
     // The preview in the main window's place; the preview deletes itself
     // when it closes and shows the main window again.
     static CKalvixPreviewView* PrintPreview(const SPrintJob& job, QWidget* mainWindow);
