@@ -102,6 +102,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetSecondGraph(job.secondGraph);
     view.SetViewDataRun(job.viewDataRun);
     view.SetTemperatureDifferenceGraph(job.temperatureDifferenceGraph, job.temperatureDifferenceCaption);
+    view.SetPrintedGrid(job.printedGrid, job.printedGridCaption);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

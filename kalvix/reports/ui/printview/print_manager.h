@@ -8,6 +8,7 @@
 #include <string>
 
 class CGlobalOptions;
+class CGXGrid;
 class CGraph;
 class CKalvixPreviewView;
 class CPrintOptions;
@@ -62,6 +63,11 @@ struct SPrintJob
     // its own.
     CGraph* temperatureDifferenceGraph = nullptr;
     CString temperatureDifferenceCaption;
+    // An on-screen grid printed after the result tables, with a caption line
+    // below it (null: none); the profile-adjusted temperature edit page
+    // prints its grid and notes so.
+    const CGXGrid* printedGrid = nullptr;
+    CString printedGridCaption;
 };
 
 class CPrintManager

@@ -32,6 +32,7 @@ class CG3DProbeWindow;
 class CGNodedPcbWindow;
 class CNodedPcb;
 class CGlobalOptions;
+class CGXGrid;
 class CGraph;
 class CGraphView;
 class CMeasurementCorrection;
@@ -237,6 +238,13 @@ public:
     // The analysis pane's temperature difference chart and its caption
     // (null: none): a page of its own in the standard report that asks for
     // it, when the run has a temperature difference analysis.
+    // An on-screen grid printed after the result tables, the caption on a
+    // line below it (null: none).
+    void SetPrintedGrid(const CGXGrid* grid, const CString& caption)
+    {
+        m_printedGrid = grid;
+        m_printedGridCaption = caption;
+    }
     void SetTemperatureDifferenceGraph(CGraph* graph, const CString& caption)
     {
         m_temperatureDifferenceGraph = graph;
@@ -884,6 +892,7 @@ private:
     // result grids, and the list of its runs.
     STrendGridSource MakeTrendGridSource(int item) const;
     void AppendTrendGrids(CDC& dc, std::vector<SResultGrid>& grids);
+    void AppendPrintedGrid(CDC& dc, std::vector<SResultGrid>& grids);
     // Where the SPC report's graphs end: above the results of every item
     // on a page each when each item fits under the same graph, else every
     // graph on a page of its own before its item's results.
@@ -989,6 +998,8 @@ private:
     int m_bakeChartGraphPage = 0;
     CGraph* m_temperatureDifferenceGraph = nullptr;
     CString m_temperatureDifferenceCaption;
+    const CGXGrid* m_printedGrid = nullptr;
+    CString m_printedGridCaption;
     int m_temperatureDifferenceGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
