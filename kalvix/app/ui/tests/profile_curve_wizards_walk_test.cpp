@@ -306,13 +306,7 @@ TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedT
     EXPECT_TRUE(IsPdf(pdf));
     // Below the chart the page's grid, its rows headed as on screen and the
     // typed temperature in it, and the notes on a line after it.
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string text = PdfText(pdf);
     ASSERT_FALSE(gridCorner.empty());
     EXPECT_NE(text.find(gridCorner), std::string::npos) << text;
     EXPECT_NE(text.find("300"), std::string::npos) << text;
