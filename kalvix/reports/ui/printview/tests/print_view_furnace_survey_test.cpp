@@ -36,6 +36,7 @@
 #include "kalvix/model/survey/tests/survey_plateau_trace.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,51 @@ CFurnaceSurveyAnalysisResults* AddFurnaceSurvey(CVekfile& run, CFurnaceSurveyAna
     return results;
 }
 
+// A furnace survey report of the fixture's run: a survey of two set points
+// (AddFurnaceSurvey) in a furnace installation.
+struct SurveyReportFixture : PrintFixture
+{
+    CFurnaceSurveyAnalysis survey;
+
+    // False when the run could not take the survey.
+    bool StartSurveyReport()
+    {
+        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        job.installation.furnaceFamily = true;
+        options.GetPrintOptions().SetReportType(6);
+        return AddFurnaceSurvey(*run, survey) != nullptr;
+    }
+};
+
+// A run of the probes' plateau readings with a furnace survey at the set
+// points (the trace's tolerance either side), calculated as the program
+// does; the run's results set holds the survey, which the caller keeps.
+std::unique_ptr<CVekfile> CalculatedSurveyRun(int probes, const std::function<double(int, int)>& reading,
+                                              const std::vector<double>& setPoints, CFurnaceSurveyAnalysis& survey)
+{
+    namespace trace = survey_plateau_trace;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(probes, trace::kSamples, reading, true, trace::kIntervalMs);
+    run->GetProcessFile()->SetProduct(new CProduct);
+    auto* parameters = new CFurnaceSurveyAnalysisParameters;
+    for (const double t : setPoints) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+        parameters->AddSetPoint(point);
+    }
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetCategory(2);
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    run->CalculateSetPointTimes(true, false);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    return run;
+}
+
 TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
 {
     CFurnaceSurveyAnalysis survey;
@@ -114,38 +160,21 @@ TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
 TEST_F(PrintFixture, TheSurveyTablesPrintTheSpreadTheRecoveryTimeAndTheOverallPpk)
 {
     namespace trace = survey_plateau_trace;
+    CFurnaceSurveyAnalysis survey;
     {
         // Probe 2 takes the trace of the -3 probe (probe 7), which takes the
         // +1 trace: the coldest probe stands in the first band, the hottest
         // (probe 6, +3) in the second.
-        run = MakeSampleRun(trace::kProbes, trace::kSamples,
-                            [](int probe, int sample) {
-                                const int source = probe == 1 ? 6 : probe == 6 ? 1 : probe;
-                                return trace::Reading(source, sample);
-                            },
-                            true, trace::kIntervalMs);
-        run->GetProcessFile()->SetProduct(new CProduct);
+        run = CalculatedSurveyRun(
+            trace::kProbes,
+            [](int probe, int sample) {
+                const int source = probe == 1 ? 6 : probe == 6 ? 1 : probe;
+                return trace::Reading(source, sample);
+            },
+            {trace::kSetPoints.begin(), trace::kSetPoints.end()}, survey);
         job.run = run.get();
         job.installation.furnaceFamily = true;
         options.GetPrintOptions().SetReportType(6);
-        auto* parameters = new CFurnaceSurveyAnalysisParameters;
-        for (const double t : trace::kSetPoints) {
-            CFurnaceSurveyAnalysisSetPoint point;
-            point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
-            point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
-            point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
-            parameters->AddSetPoint(point);
-        }
-        run->GetRecipe()->AddAnalysisParameters(parameters);
-        CFurnaceSurveyAnalysis survey;
-        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-        CResultsSet set;
-        set.SetCategory(2);
-        set.AddAnalysis(&survey);
-        run->AddResultsSet(set);
-        run->CalculateSetPointTimes(true, false);
-        run->ResetResultsSets(false, false, 99);
-        run->CalculateRun(true, false, 99);
 
         const std::string path = PathIn("survey.pdf");
         ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
@@ -195,27 +224,11 @@ TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
     namespace trace = survey_plateau_trace;
     for (const int probes : {9, 16}) {
         SCOPED_TRACE(probes);
-        run = MakeSampleRun(probes, trace::kSamples, trace::Reading, true, trace::kIntervalMs);
-        run->GetProcessFile()->SetProduct(new CProduct);
+        CFurnaceSurveyAnalysis survey;
+        run = CalculatedSurveyRun(probes, trace::Reading, {400.0}, survey);
         job.run = run.get();
         job.installation.furnaceFamily = true;
         options.GetPrintOptions().SetReportType(6);
-        auto* parameters = new CFurnaceSurveyAnalysisParameters;
-        CFurnaceSurveyAnalysisSetPoint point;
-        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
-        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
-        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
-        parameters->AddSetPoint(point);
-        run->GetRecipe()->AddAnalysisParameters(parameters);
-        CFurnaceSurveyAnalysis survey;
-        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-        CResultsSet set;
-        set.SetCategory(2);
-        set.AddAnalysis(&survey);
-        run->AddResultsSet(set);
-        run->CalculateSetPointTimes(true, false);
-        run->ResetResultsSets(false, false, 99);
-        run->CalculateRun(true, false, 99);
 
         SPlannedJob planned(job, true, true);
         ASSERT_EQ(planned.view.GetReportType(), 6);
@@ -241,13 +254,9 @@ TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
 // run saved under a name shows that name) and the print stamp, then the
 // survey date and time, the furnace and the operator from the details; the
 // logger is no header cell (it stood there struck through by a rule).
-TEST_F(PrintFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
+TEST_F(SurveyReportFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     run->SetFurnaceSurveyRun(true, false);
     run->SetLoggerName("Logger #123456");
     run->SetOperatorName("Ann");
@@ -298,13 +307,9 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
         EXPECT_LT(title, table) << "the title comes first";
 }
 
-TEST_F(PrintFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)
+TEST_F(SurveyReportFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     const struct
     {
         unsigned items;
@@ -465,13 +470,9 @@ TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAnd
     EXPECT_GE(CPrintManager::PrintToPdf(job, PathIn("survey_no_block.pdf")), 1);
 }
 
-TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
+TEST_F(SurveyReportFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     CFurnaceSurveyDetails* details = options.GetPrintOptions().GetFurnaceSurveyDetails();
     ASSERT_NE(details, nullptr);
     const int fixed = details->GetItemCount();
@@ -513,13 +514,9 @@ TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
 // from the menu the report still shows the run's own texts (the logger, the
 // operator, the survey's start) and user items, as the set-up pages did,
 // and the program's record is left as it was.
-TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
+TEST_F(SurveyReportFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     run->SetFurnaceSurveyRun(true, false);
     run->SetLoggerName("Logger 7");
     run->SetOperatorName("Ann");
@@ -565,13 +562,9 @@ TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
 // details; a run without survey details takes the type its logger is
 // registered with in the options (the type of the logger's correction file);
 // else the types the probes were recorded with.
-TEST_F(PrintFixture, TheThermocoupleTypeIsTypedElseTheLoggersRegisteredTypeElseTheProbes)
+TEST_F(SurveyReportFixture, TheThermocoupleTypeIsTypedElseTheLoggersRegisteredTypeElseTheProbes)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     run->SetLoggerName("Logger #123456");
     CLoggerInformation registered;
     registered.SetLoggerName("123456");
@@ -684,13 +677,9 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
     EXPECT_EQ(text.find(graphCaption, captionAt + 1), std::string::npos) << "once";
 }
 
-TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
+TEST_F(SurveyReportFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     ASSERT_GE(run->GetProbeCount(), 2);
     const int firstProbe = run->GetProbeNumber(0);
     const int secondProbe = run->GetProbeNumber(1);
@@ -1018,13 +1007,9 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
     EXPECT_LT(caption, text.find("Set point 1"));
 }
 
-TEST_F(PrintFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
+TEST_F(SurveyReportFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     CFurnaceSurveyAnalysisParameters* parameters =
         dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
     ASSERT_NE(parameters, nullptr);
@@ -1056,13 +1041,9 @@ TEST_F(PrintFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
         planned.Print(page);
 }
 
-TEST_F(PrintFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
+TEST_F(SurveyReportFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     auto* correction = new CMeasurementCorrection;
     CMeasurementCorrectionProbes set;
     set.AddProbe(static_cast<unsigned>(run->GetProbeNumber(0)));
